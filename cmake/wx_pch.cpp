@@ -1,0 +1,1 @@
+// Carries the toolkit's precompiled header; see KendavorTargets.cmake.

@@ -1,0 +1,64 @@
+// Growable arrays: the three operations that every list of the core uses.
+#include "core/util_array.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+
+int util_array_reserve(int needed, void** storage, int* capacity, int element_size)
+{
+    assert(storage && capacity && element_size > 0);
+    int wanted = needed > 0 ? needed : 1;
+    if (*capacity >= wanted)
+        return 1;
+
+    long long new_capacity;
+    if (needed <= 20000)
+        new_capacity = (long long)*capacity + wanted + 100;
+    else
+        new_capacity = (long long)((double)wanted * 1.4);
+    // The byte size must stay a signed 32-bit figure.
+    long long bytes = new_capacity * element_size;
+    if (bytes > 0x7fffffffLL)
+        return 0;
+
+    void* block = calloc((size_t)new_capacity, (size_t)element_size);
+    if (!block)
+        return 0;
+    if (*storage) {
+        memcpy(block, *storage, (size_t)*capacity * (size_t)element_size);
+        free(*storage);
+    }
+    *storage = block;
+    *capacity = (int)new_capacity;
+    return 1;
+}
+
+void util_array_remove(int index, int number, void* storage, int element_size, int count)
+{
+    assert(index >= 0 && number >= 0 && index + number <= count);
+    if (number <= 0 || !storage)
+        return;
+    char* base = static_cast<char*>(storage);
+    if (index + number < count)
+        memmove(base + (size_t)index * element_size,
+                base + (size_t)(index + number) * element_size,
+                (size_t)(count - index - number) * element_size);
+    memset(base + (size_t)(count - number) * element_size, 0, (size_t)number * element_size);
+}
+
+int util_array_insert(int index, void** storage, int* capacity, int element_size, int count)
+{
+    if (index > count || index < 0)
+        return 0;
+    if (!util_array_reserve(count + 1, storage, capacity, element_size))
+        return 0;
+    if (index == count)
+        return 1;
+    char* base = static_cast<char*>(*storage);
+    memmove(base + (size_t)(index + 1) * element_size,
+            base + (size_t)index * element_size,
+            (size_t)(count - index) * element_size);
+    memset(base + (size_t)index * element_size, 0, (size_t)element_size);
+    return 1;
+}

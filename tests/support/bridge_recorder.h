@@ -1,0 +1,19 @@
+// Recording doubles of the bridge functions, for core tests that run
+// without a toolkit. Each call is recorded; answers are scripted.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct recorded_message_box {
+    std::string message;
+    std::string caption;
+    int style;
+};
+
+// Message boxes shown since the last reset, in order.
+std::vector<recorded_message_box>& bridge_recorder_message_boxes();
+// The answer the next message boxes return (MB_OK until changed).
+void bridge_recorder_set_answer(int answer);
+// Forgets everything recorded and restores the default answers.
+void bridge_recorder_reset();

@@ -1,0 +1,70 @@
+// main() of the GUI test programs: starts a toolkit application in-process
+// and installs a temporary configuration file, then runs the tests on the
+// GUI thread.
+#include "tests/support/gui_test.h"
+#include "tests/support/test_env.h"
+
+#include <clocale>
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/image.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+
+namespace {
+
+wxFileConfig* run_config = nullptr;
+std::string run_config_path;
+
+class TestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+} // namespace
+
+wxFileConfig* kd_test_config()
+{
+    return run_config;
+}
+
+const std::string& kd_test_config_path()
+{
+    return run_config_path;
+}
+
+wxIMPLEMENT_APP_NO_MAIN(TestApp);
+
+int main(int argc, char** argv)
+{
+    kd_test_prepare_environment();
+    testing::InitGoogleTest(&argc, argv);
+    if (testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+
+    if (!wxEntryStart(argc, argv)) {
+        fprintf(stderr, "cannot start the toolkit (is DISPLAY set? run under xvfb-run)\n");
+        return 1;
+    }
+    setlocale(LC_ALL, "C.UTF-8");
+    wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
+
+    run_config_path = kd_test_home() + "/.config/Kendavor/Kendavor.conf";
+    wxFileName::Mkdir(wxString::FromUTF8((kd_test_home() + "/.config/Kendavor").c_str()), 0700,
+                      wxPATH_MKDIR_FULL);
+    run_config = new wxFileConfig("Kendavor", "Tollbrook LLC",
+                                  wxString::FromUTF8(run_config_path.c_str()), wxEmptyString,
+                                  wxCONFIG_USE_LOCAL_FILE);
+    wxConfigBase::Set(run_config);
+
+    int result = RUN_ALL_TESTS();
+
+    delete wxConfigBase::Set(nullptr);
+    run_config = nullptr;
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    kd_test_remove_environment();
+    return result;
+}

@@ -1,0 +1,102 @@
+// The private HOME and XDG folders of a test run, and small file helpers.
+#include "tests/support/test_env.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string home_folder;
+std::atomic<int> dir_counter{0};
+} // namespace
+
+const std::string& kd_test_home()
+{
+    return home_folder;
+}
+
+void kd_test_prepare_environment()
+{
+    if (!home_folder.empty())
+        return;
+    std::string base = fs::temp_directory_path().string() + "/kendavor-test-XXXXXX";
+    if (!mkdtemp(base.data())) {
+        perror("mkdtemp");
+        abort();
+    }
+    home_folder = base;
+    const char* folders[][2] = {{"HOME", ""},
+                                {"XDG_CONFIG_HOME", "/.config"},
+                                {"XDG_DATA_HOME", "/.local/share"},
+                                {"XDG_CACHE_HOME", "/.cache"},
+                                {"TMPDIR", "/tmp"}};
+    for (auto& folder : folders) {
+        std::string path = home_folder + folder[1];
+        fs::create_directories(path);
+        setenv(folder[0], path.c_str(), 1);
+    }
+}
+
+void kd_test_remove_environment()
+{
+    if (home_folder.empty() || getenv("KD_KEEP_TEST_HOME"))
+        return;
+    std::error_code ignored;
+    fs::remove_all(home_folder, ignored);
+}
+
+std::string kd_test_make_dir(const char* name_hint)
+{
+    std::string path = home_folder + "/work/" + (name_hint ? name_hint : "dir") + "-" +
+                       std::to_string(dir_counter++);
+    fs::remove_all(path);
+    fs::create_directories(path);
+    return path;
+}
+
+std::string kd_test_read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool kd_test_write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), (std::streamsize)bytes.size());
+    return (bool)out;
+}
+
+std::string kd_test_run(const std::string& command_line, int* exit_code)
+{
+    std::string output;
+    FILE* pipe = popen(command_line.c_str(), "r");
+    if (!pipe) {
+        if (exit_code)
+            *exit_code = -1;
+        return output;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    int status = pclose(pipe);
+    if (exit_code)
+        *exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+bool kd_test_have_program(const char* program)
+{
+    int code = 0;
+    kd_test_run(std::string("command -v ") + program + " >/dev/null 2>&1", &code);
+    return code == 0;
+}

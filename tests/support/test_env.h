@@ -1,0 +1,30 @@
+// Test environment shared by every test program.
+#pragma once
+
+#include <string>
+
+// The private folder of this test run, set as HOME, XDG_CONFIG_HOME,
+// XDG_DATA_HOME, XDG_CACHE_HOME and TMPDIR before any test starts, and
+// removed when the run ends.
+const std::string& kd_test_home();
+
+// Makes the run's private folder and points the environment at it. Called
+// once by the test mains before anything else.
+void kd_test_prepare_environment();
+// Removes the run's private folder (unless KD_KEEP_TEST_HOME is set).
+void kd_test_remove_environment();
+
+// A fresh, empty folder under the run's private folder, unique per call.
+std::string kd_test_make_dir(const char* name_hint);
+
+// Whole-file helpers for assertions.
+std::string kd_test_read_file(const std::string& path);
+bool kd_test_write_file(const std::string& path, const std::string& bytes);
+
+// Runs a shell command line made by the test (for tools such as tiffinfo
+// that confirm our output) and returns its standard output; *exit_code gets
+// the exit status.
+std::string kd_test_run(const std::string& command_line, int* exit_code = nullptr);
+
+// True when `program` is on the PATH.
+bool kd_test_have_program(const char* program);
