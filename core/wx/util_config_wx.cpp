@@ -4,6 +4,7 @@
 
 #include "core/util_string.h"
 
+#include <charconv>
 #include <wx/colour.h>
 #include <wx/config.h>
 #include <wx/datetime.h>
@@ -49,16 +50,24 @@ void util_wx_config_read_double(wxConfigBase* config, const char* key, double* v
 {
     if (!config || !value)
         return;
-    double number = default_value;
-    config->Read(key_of(key), &number, default_value);
-    *value = number;
+    wxString text;
+    double number;
+    // The point form first, then the current locale's.
+    if (config->Read(key_of(key), &text) && (text.ToCDouble(&number) || text.ToDouble(&number)))
+        *value = number;
+    else
+        *value = default_value;
 }
 
 void util_wx_config_write_double(wxConfigBase* config, const char* key, double value)
 {
     if (!config)
         return;
-    config->Write(key_of(key), value);
+    // "%g" with a point whatever the locale.
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 6);
+    *result.ptr = 0;
+    config->Write(key_of(key), wxString::FromAscii(text));
 }
 
 void util_wx_config_read_text(wxConfigBase* config, const char* key, char* buffer, int size,

@@ -1,0 +1,155 @@
+// SHA-1 (FIPS 180), with the context, reset, input and result steps of the
+// reference implementation, and its hexadecimal helpers.
+#include "core/util_sha.h"
+
+#include "core/util_file_stream.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+uint32_t rotate_left(uint32_t value, int bits)
+{
+    return (value << bits) | (value >> (32 - bits));
+}
+
+void process_block(sha1_context* c)
+{
+    static const uint32_t K[4] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
+    uint32_t w[80];
+    for (int t = 0; t < 16; t++)
+        w[t] = (uint32_t)c->block[t * 4] << 24 | (uint32_t)c->block[t * 4 + 1] << 16 |
+               (uint32_t)c->block[t * 4 + 2] << 8 | (uint32_t)c->block[t * 4 + 3];
+    for (int t = 16; t < 80; t++)
+        w[t] = rotate_left(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
+
+    uint32_t a = c->intermediate[0], b = c->intermediate[1], cc = c->intermediate[2],
+             d = c->intermediate[3], e = c->intermediate[4];
+    for (int t = 0; t < 80; t++) {
+        uint32_t f;
+        if (t < 20)
+            f = (b & cc) | (~b & d);
+        else if (t < 40 || t >= 60)
+            f = b ^ cc ^ d;
+        else
+            f = (b & cc) | (b & d) | (cc & d);
+        uint32_t temp = rotate_left(a, 5) + f + e + w[t] + K[t / 20];
+        e = d;
+        d = cc;
+        cc = rotate_left(b, 30);
+        b = a;
+        a = temp;
+    }
+    c->intermediate[0] += a;
+    c->intermediate[1] += b;
+    c->intermediate[2] += cc;
+    c->intermediate[3] += d;
+    c->intermediate[4] += e;
+    c->block_index = 0;
+}
+
+void pad_message(sha1_context* c)
+{
+    c->block[c->block_index++] = 0x80;
+    if (c->block_index > 56) {
+        while (c->block_index < 64)
+            c->block[c->block_index++] = 0;
+        process_block(c);
+    }
+    while (c->block_index < 56)
+        c->block[c->block_index++] = 0;
+    for (int i = 0; i < 4; i++) {
+        c->block[56 + i] = (uint8_t)(c->length_high >> (24 - 8 * i));
+        c->block[60 + i] = (uint8_t)(c->length_low >> (24 - 8 * i));
+    }
+    process_block(c);
+}
+
+} // namespace
+
+void sha1_reset(sha1_context* c)
+{
+    memset(c, 0, sizeof *c);
+    c->intermediate[0] = 0x67452301;
+    c->intermediate[1] = 0xEFCDAB89;
+    c->intermediate[2] = 0x98BADCFE;
+    c->intermediate[3] = 0x10325476;
+    c->intermediate[4] = 0xC3D2E1F0;
+}
+
+void sha1_input(sha1_context* c, const void* bytes, uint32_t count)
+{
+    if (count == 0)
+        return;
+    if (c->computed) {
+        c->corrupted = 1;
+        return;
+    }
+    if (c->corrupted)
+        return;
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    while (count-- && !c->corrupted) {
+        c->block[c->block_index++] = *p++;
+        c->length_low += 8;
+        if (c->length_low == 0) {
+            c->length_high++;
+            if (c->length_high == 0)
+                c->corrupted = 1;
+        }
+        if (c->block_index == 64)
+            process_block(c);
+    }
+}
+
+int sha1_result(sha1_context* c)
+{
+    if (c->corrupted)
+        return 0;
+    if (!c->computed) {
+        pad_message(c);
+        memset(c->block, 0, sizeof c->block);
+        c->length_low = 0;
+        c->length_high = 0;
+        c->computed = 1;
+    }
+    return 1;
+}
+
+namespace {
+
+void format_sha1(const sha1_context* c, char* destination)
+{
+    snprintf(destination, 41, "%08x%08x%08x%08x%08x", c->intermediate[0], c->intermediate[1],
+             c->intermediate[2], c->intermediate[3], c->intermediate[4]);
+}
+
+} // namespace
+
+int util_sha1_hex(const void* bytes, uint32_t count, char* destination)
+{
+    sha1_context context;
+    sha1_reset(&context);
+    sha1_input(&context, bytes, count);
+    if (!sha1_result(&context)) {
+        destination[0] = 0;
+        return 0;
+    }
+    format_sha1(&context, destination);
+    return 1;
+}
+
+long long util_sha1_file_hex(const char* path, char* destination)
+{
+    destination[0] = 0;
+    sha1_context context;
+    sha1_reset(&context);
+    // Streamed in blocks, so a large sheet file is never held whole.
+    long long size = util_stream_file(path, [&](const unsigned char* bytes, size_t count) {
+        sha1_input(&context, bytes, (uint32_t)count);
+    });
+    if (size <= 0 || !sha1_result(&context))
+        return 0;
+    format_sha1(&context, destination);
+    return size;
+}
