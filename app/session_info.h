@@ -52,6 +52,10 @@ struct request_context {
     int32_t user_id;              // logged-in account user; -1 when none
     int32_t time_diff;            // clock difference from the login reply, sent back as is
     char current_user_name[244];  // the account user chosen at login
+    // The project server's origin, "https://host[:port]" without a final
+    // '/', copied from the setting "/Server/Origin" at start-up; empty =
+    // no server (the program works offline).
+    char server_origin[256];
 };
 
 // The program and session record. Starts with the request context, so a
