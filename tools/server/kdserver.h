@@ -67,11 +67,20 @@ struct kdserver_fault {
     int count = 1;
     int delay_ms = 0;  // delay only
     std::string text;  // value of error_reply/retry; empty = "Server fault" / ""
+    int status = 0;    // html_page only: the HTTP status sent with the page; 0 = 200
 };
 
 // Starts a server on 127.0.0.1 with its own threads. Returns the server, or
 // null when the store, the certificate or the socket could not be set up.
-// Freed by kdserver_stop.
+// Freed by kdserver_stop. The process then ignores SIGPIPE, so that a client
+// that hung up never ends it.
+//
+// Paths: "/account/kendavor.php" (Basic authentication against the
+// accounts), "/kds/kendavor.php" (no authentication; the user_id parameter
+// names the account) and "/trouble/" (crash open, crash upload, problem
+// report). Verbs: read=echo and write=echo (the request described back:
+// success, method, body_size), read=project_list, write=new_project,
+// write=project_info, read=volume_measurements (a file reply).
 kdserver* kdserver_start(const kdserver_options& options);
 
 // Stops the server (ending any delayed reply at once), closes the store and
@@ -97,8 +106,8 @@ void kdserver_clear_requests(kdserver* server);
 
 // Stores (or replaces) the file `bytes` under `key`. The file verbs serve
 // stored files as file replies: "read=volume_measurements" serves the key
-// kdserver_measurement_key(volume_id, phase_num); "read=file" serves the key
-// given in its parameter "key". Returns 1, or 0 when the store failed.
+// kdserver_measurement_key(volume_id, phase_num). Returns 1, or 0 when the
+// store failed.
 int kdserver_put_file(kdserver* server, const std::string& key, const std::string& bytes);
 
 // The bytes stored under `key` into *bytes. Returns 1, -1 when there is no
