@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 #include <strings.h>
+#include <sys/socket.h>
 
 #include <cassert>
 #include <chrono>
@@ -197,6 +198,12 @@ kdserver* kdserver_start(const kdserver_options& options)
     http.new_task_queue = [] { return new httplib::ThreadPool(worker_count); };
     // Short keep-alive so that stopping never waits long on an idle client.
     http.set_keep_alive_timeout(2);
+    // SO_REUSEADDR only: with the library's SO_REUSEPORT a second server could
+    // share a port already in use and take half of its requests.
+    http.set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     auto handler = [server](const httplib::Request& req, httplib::Response& res) {
         handle(server, req, res);
     };
