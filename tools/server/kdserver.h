@@ -49,19 +49,21 @@ enum class kdserver_fault_kind {
     none,              // no fault: setting it clears the switch
     error_reply,       // "<error>TEXT</error>" in place of the reply
     retry,             // "<retry>TEXT</retry>" in place of the reply
-    malformed_tags,    // the reply's last element left without its closing tag
-    out_of_order_tags, // the reply's elements in reverse order
-    upper_sha1,        // a file reply whose SHA-1 header is upper-case
-    wrong_sha1,        // a file reply whose SHA-1 header is not the contents'
+    malformed_tags,    // tag replies: the last element left without its closing tag
+    out_of_order_tags, // tag replies: the elements in reverse order
+    upper_sha1,        // file replies: the SHA-1 header in upper case
+    wrong_sha1,        // file replies: a SHA-1 header that is not the contents'
     not_found,         // HTTP 404 with a short page
     server_error,      // HTTP 500 with a short page
     html_page,         // HTTP 200 with an HTML page (as a captive proxy sends)
-    delay,             // wait delay_ms, then answer normally
+    delay,             // wait delay_ms (cut short by kdserver_stop), then answer
     dropped_connection // send the headers and part of the reply, then close
 };
 
 // A fault switch. It catches the next `count` requests it matches (then
-// switches itself off); a count <= 0 catches every one until cleared.
+// switches itself off); a count <= 0 catches every one until cleared. A
+// caught request whose reply the kind does not apply to (a SHA-1 fault on a
+// tag reply or on "304 Not Modified\n") is answered unchanged all the same.
 struct kdserver_fault {
     kdserver_fault_kind kind = kdserver_fault_kind::none;
     int count = 1;

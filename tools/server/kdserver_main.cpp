@@ -4,6 +4,7 @@
 //   kdserver [--data FOLDER] [--port N] [--https CERT KEY]
 //   kdserver --data FOLDER --add-account USER   (password on standard input)
 #include "tools/server/kdserver.h"
+#include "tools/server/kdserver_store.h"
 
 #include <signal.h>
 
@@ -53,23 +54,29 @@ int main(int argc, char** argv)
     sigaddset(&stop_signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-    if (!new_user.empty() && options.data_folder.empty()) return usage();
-    kdserver* server = kdserver_start(options);
-    if (!server) {
-        std::fprintf(stderr, "kdserver: cannot start (store, certificate or port)\n");
-        return 1;
-    }
     if (!new_user.empty()) {
+        if (options.data_folder.empty()) return usage();
+        kdserver_store* store = kdserver_store_open(options.data_folder);
+        if (!store) {
+            std::fprintf(stderr, "kdserver: cannot open the store in %s\n", options.data_folder.c_str());
+            return 1;
+        }
         std::string password;
         std::getline(std::cin, password);
-        int user_id = kdserver_add_account(server, new_user, password);
-        kdserver_stop(server);
+        int user_id = kdserver_store_add_account(store, new_user, password);
+        kdserver_store_close(store);
         if (user_id <= 0) {
             std::fprintf(stderr, "kdserver: cannot add the account\n");
             return 1;
         }
         std::printf("account %s: user_id %d\n", new_user.c_str(), user_id);
         return 0;
+    }
+
+    kdserver* server = kdserver_start(options);
+    if (!server) {
+        std::fprintf(stderr, "kdserver: cannot start (store, certificate or port)\n");
+        return 1;
     }
 
     std::printf("kdserver listening on %s\n", kdserver_origin(server).c_str());
