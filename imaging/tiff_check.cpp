@@ -41,9 +41,9 @@ int tiff_check(const char* path, bool* bilevel, int* compression, int* width, in
         if (tags.width == 0 || tags.height == 0)
             return TIFF_CHECK_REFUSED;
         return TIFF_CHECK_USABLE;
-    } else if (tags.bilevel) {
+    } else if (tags.compression != COMPRESSION_CCITTFAX4 && tags.bilevel) {
         set_message(message, message_size, "Changing Compression");
-    } else if (!above) {
+    } else if (tags.compression != COMPRESSION_CCITTFAX4 && !above) {
         return TIFF_CHECK_COLOR;
     } else if (message && message_size > 0) {
         int new_width, new_height, new_dpi;
