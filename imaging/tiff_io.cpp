@@ -104,24 +104,24 @@ void tiff_read_tags(TIFF* tiff, tiff_tags* tags)
     tags->bilevel = tags->bits_per_sample == 1 && tags->samples_per_pixel == 1;
 }
 
+// Formats libtiff's message into at most 1,024 characters and prints it
+// with its kind and module; never stops the operation.
 static void print_message(const char* kind, const char* module, const char* format, va_list arguments)
 {
-    if (module)
-        std::printf("%s: ", module);
-    std::printf("%s: ", kind);
-    std::vprintf(format, arguments);
-    std::printf("\n");
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    std::printf("Tiff %s in %s: %s\n", kind, module ? module : "", text);
     std::fflush(stdout);
 }
 
 void tiff_warning_handler(const char* module, const char* format, va_list arguments)
 {
-    print_message("warning", module, format, arguments);
+    print_message("Warning", module, format, arguments);
 }
 
 void tiff_error_handler(const char* module, const char* format, va_list arguments)
 {
-    print_message("error", module, format, arguments);
+    print_message("Error", module, format, arguments);
 }
 
 void tiff_install_handlers()

@@ -44,9 +44,11 @@ struct tiff_tags {
 // Reads the tags of the current directory into `tags`.
 void tiff_read_tags(TIFF* tiff, tiff_tags* tags);
 
-// libtiff's warning and error handlers: print "module: text" on the
-// standard output. The application installs them at start-up with
-// tiff_install_handlers (TIFFSetWarningHandler / TIFFSetErrorHandler).
+// libtiff's warning and error handlers: format the message into at most
+// 1,024 characters and print "Tiff Warning in <module>: <text>" or "Tiff
+// Error in <module>: <text>" on the standard output; nothing else.
+// tiff_install_handlers installs both; the application calls it once at
+// start-up, after the toolkit's image handlers installed theirs.
 void tiff_warning_handler(const char* module, const char* format, va_list arguments);
 void tiff_error_handler(const char* module, const char* format, va_list arguments);
 void tiff_install_handlers();

@@ -307,3 +307,17 @@ TEST(TiffRead, BrokenFilesGiveNothing)
         std::free(rows);
     }
 }
+
+TEST(TiffMessages, PrintedOnTheStandardOutput)
+{
+    tiff_install_handlers();
+    testing::internal::CaptureStdout();
+    TIFFWarning("ReadDir", "unknown field %d", 700);
+    TIFFError("image", "%s", std::string(2000, 'x').c_str());
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ("Tiff Warning in ReadDir: unknown field 700\nTiff Error in image: " +
+                  std::string(1023, 'x') + "\n",
+              printed);
+    TIFFSetWarningHandler(nullptr);
+    TIFFSetErrorHandler(nullptr);
+}
