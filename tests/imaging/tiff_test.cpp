@@ -308,6 +308,21 @@ TEST(TiffRead, BrokenFilesGiveNothing)
     }
 }
 
+TEST(TiffRead, SidesBeyondTheLimitAreRefusedBeforeAllocating)
+{
+    // 70,000 x 2 pixels: small on disk, wider than any sheet the program takes.
+    const int width = 70000, height = 2;
+    std::vector<uint8_t> lines((size_t)(width + 7) / 8 * height, 0x81);
+    std::string path = write_fixture("too_wide.tif", {width, height, 1, 1, COMPRESSION_CCITTFAX4, 0, 300, 0}, lines);
+    bool bilevel, bw;
+    int compression, w = -1, h = -1, dpi, bits;
+    EXPECT_EQ(4, tiff_check(path.c_str(), &bilevel, &compression, &w, &h, &dpi, nullptr, 0, 400));
+    EXPECT_EQ(-1, w) << "nothing is delivered for a refused size";
+    EXPECT_EQ(nullptr, tiff_read_mono_rows(path.c_str(), &w, &h, &dpi));
+    EXPECT_EQ(nullptr, tiff_read_rgb(false, nullptr, path.c_str(), nullptr, &bw, &w, &h, &dpi, &bits, 400));
+    EXPECT_FALSE(c_tiff_write_g4((fixture_dir() + "/out_too_wide.tif").c_str(), nullptr, width, height, 300, 1, 0, lines.data()));
+}
+
 TEST(TiffMessages, PrintedOnTheStandardOutput)
 {
     tiff_install_handlers();
