@@ -105,7 +105,7 @@ TEST(RleMonoImage, RefusesWhatIsNotStripGroupFour)
     std::vector<uint8_t> drawing = test_drawing_lines(64, 32);
     struct {
         const char* name;
-        test_tiff spec;
+        test_tiff layout;
     } cases[] = {
         {"group3.tif", {64, 32, 1, 1, COMPRESSION_CCITTFAX3, 0, 300, 0}},
         {"tiled_g4.tif", {64, 32, 1, 1, COMPRESSION_CCITTFAX4, 0, 300, 16}},
@@ -114,7 +114,7 @@ TEST(RleMonoImage, RefusesWhatIsNotStripGroupFour)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = fixture_dir() + "/" + c.name;
-        ASSERT_TRUE(write_test_tiff(path, c.spec, drawing));
+        ASSERT_TRUE(write_test_tiff(path, c.layout, drawing));
         EXPECT_EQ(nullptr, rle_mono_image_from_tiff(path.c_str()));
     }
     EXPECT_EQ(nullptr, rle_mono_image_from_tiff((fixture_dir() + "/missing.tif").c_str()));
