@@ -68,7 +68,7 @@ int item_calc_group_totals(const vector_saved* store, int n, group_totals* total
         if (vector_saved__measure_group_id(store, i) != group.group_id) continue;
         count++;
         if (!totals) continue;
-        measure m;
+        measure m = {};
         if (!vector_saved__get_measure(store, i, &m)) return 0;
         totals->length += length_of(m, dpi);
         totals->area += area_of(m, dpi);
@@ -92,7 +92,7 @@ int item_calc_item_totals(const vector_saved* store, int n, int item_id, group_t
     for (int i = 0; i < measure_count; i++) {
         if (vector_saved__measure_group_id(store, i) != group.group_id) continue;
         count++;
-        measure m;
+        measure m = {};
         const bool ok = vector_saved__get_measure_copy(store, i, &m)
             && vector_saved__measure_quantity_for_item(store, item_id, i, &m);
         vector_saved__free_measure_copy(&m);

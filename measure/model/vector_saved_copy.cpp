@@ -56,14 +56,18 @@ int vector_saved__copy_measure(bool deep, measure* out, const saved_measure* rec
     return failed ? 0 : 1;
 }
 
+// Copies refused for a bad index still leave `out` zeroed, so that the
+// caller's release after a failure never frees what it did not get.
 int vector_saved__get_measure(const vector_saved* store, int n, measure* out)
 {
+    if (out) memset(out, 0, sizeof *out);
     if (!store || !out || n < 0 || n >= store->measure_count) return 0;
     return vector_saved__copy_measure(false, out, &store->measurements[n]);
 }
 
 int vector_saved__get_measure_copy(const vector_saved* store, int n, measure* out)
 {
+    if (out) memset(out, 0, sizeof *out);
     if (!store || !out || n < 0 || n >= store->measure_count) return 0;
     return vector_saved__copy_measure(true, out, &store->measurements[n]);
 }
@@ -125,6 +129,7 @@ static void copy_annot_plain(const saved_annot* r, annot* out)
 int vector_saved__peek_annot(const vector_saved* store, int n, annot* out)
 {
     if (!out) return 0;
+    memset(out, 0, sizeof *out);
     if (!store || n < 0 || n >= store->annotation_count) return 0;
     copy_annot_plain(&store->annotations[n], out);
     return 1;

@@ -186,7 +186,9 @@ TEST(MeasurementStore, MeasureCopiesAreDeepOrPlain)
     EXPECT_EQ(nullptr, copy.points);
     EXPECT_EQ(0, copy.point_count);
     EXPECT_EQ(0, copy.deduct_rect_count);
+    memset(&copy, 0x5a, sizeof copy);
     EXPECT_EQ(0, vector_saved__get_measure_copy(store.get(), 1, &copy));
+    vector_saved__free_measure_copy(&copy); // a refused copy is safe to release
 }
 
 TEST(MeasurementStore, AnnotationPeekCopyAndRelease)
@@ -222,7 +224,9 @@ TEST(MeasurementStore, AnnotationPeekCopyAndRelease)
     vector_saved__free_annot(&copy);
     EXPECT_EQ(nullptr, copy.text);
     EXPECT_EQ(0, copy.point_count);
+    memset(&copy, 0x5a, sizeof copy);
     EXPECT_EQ(0, vector_saved__get_annot(store.get(), 1, &copy));
+    vector_saved__free_annot(&copy);
 }
 
 TEST(MeasurementStore, FindAnnotationRevision)
