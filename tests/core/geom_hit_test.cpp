@@ -27,6 +27,11 @@ TEST(SegmentsCross, TouchingCountsCollinearDisjointDoesNot)
         // Products beyond 32 bits: nearly parallel long segments that miss by one pixel.
         {"large coordinates miss", {0, 0}, {100000, 99999}, {0, 1}, {100000, 100000}, false},
         {"large coordinates cross", {0, 0}, {100000, 100001}, {0, 1}, {100000, 100000}, true},
+        // Differences of 4e9 whose products pass 64 bits.
+        {"extreme diagonals cross", {-2000000000, -2000000000}, {2000000000, 2000000000},
+         {-2000000000, 2000000000}, {2000000000, -2000000000}, true},
+        {"extreme parallels miss", {-2000000000, -2000000000}, {2000000000, 2000000000},
+         {-2000000000, -1999999999}, {2000000000, 2000000001}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,6 +75,10 @@ TEST(PointInPolygon, HalfOpenRuleOnEdgesAndVertices)
     // Self-crossing: even-odd.
     EXPECT_TRUE(geom_point_in_polygon(BOW_TIE, 5, geom_point{2, 5}));
     EXPECT_FALSE(geom_point_in_polygon(BOW_TIE, 5, geom_point{5, 2}));
+    const geom_point huge[] = {{-2000000000, -2000000000}, {2000000000, -2000000000},
+                               {2000000000, 2000000000}, {-2000000000, 2000000000}};
+    EXPECT_TRUE(geom_point_in_polygon(huge, 4, geom_point{1999999999, 0}));
+    EXPECT_FALSE(geom_point_in_polygon(huge, 4, geom_point{2000000001, 0}));
     EXPECT_FALSE(geom_point_in_polygon(nullptr, 4, geom_point{5, 5}));
     EXPECT_FALSE(geom_point_in_polygon(SQUARE, 0, geom_point{5, 5}));
 }
