@@ -1,5 +1,5 @@
 // Integer hit tests: every decision is an exact sign or comparison of
-// 64-bit products, so sheets of tens of thousands of pixels never round.
+// integer products, so no sheet size ever rounds or overflows.
 #include "core/geom_hit.h"
 
 #include "core/geom_angle.h"
@@ -14,11 +14,23 @@ bool is_shape_end(geom_point p)
     return p.x == -1 && p.y == -1;
 }
 
+// Products of two coordinate differences need 65 bits at the extremes of
+// the int range; 128 bits keep every test exact for any input.
+typedef __int128 wide_int;
+
 // Sign (-1, 0, 1) of (b.y - a.y)(c.x - b.x) - (b.x - a.x)(c.y - b.y).
 int orientation(geom_point a, geom_point b, geom_point c)
 {
-    int64_t v = ((int64_t)b.y - a.y) * ((int64_t)c.x - b.x) - ((int64_t)b.x - a.x) * ((int64_t)c.y - b.y);
+    wide_int v = ((wide_int)b.y - a.y) * ((wide_int)c.x - b.x) - ((wide_int)b.x - a.x) * ((wide_int)c.y - b.y);
     return (v > 0) - (v < 0);
+}
+
+// A coordinate sum held inside the int range (a rectangle reaching beyond
+// it is cut at the range's end).
+int clamped_sum(int a, int b)
+{
+    int64_t v = (int64_t)a + b;
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : (int)v;
 }
 
 // True when c lies within the bounding box of a-b.
@@ -45,10 +57,11 @@ int without_closing_mark(const geom_point* points, int n)
 
 void rect_corners(const geom_rect* rect, geom_point corners[4])
 {
+    const int right = clamped_sum(rect->x, rect->width), bottom = clamped_sum(rect->y, rect->height);
     corners[0] = geom_point{rect->x, rect->y};
-    corners[1] = geom_point{rect->x + rect->width, rect->y};
-    corners[2] = geom_point{rect->x + rect->width, rect->y + rect->height};
-    corners[3] = geom_point{rect->x, rect->y + rect->height};
+    corners[1] = geom_point{right, rect->y};
+    corners[2] = geom_point{right, bottom};
+    corners[3] = geom_point{rect->x, bottom};
 }
 
 // The span [low, high] of one axis of a rectangle whose extent may be
@@ -96,8 +109,8 @@ bool geom_point_in_polygon(const geom_point* points, int n, geom_point point)
             continue;
         // Does the edge pass to the right of the point? Compare
         // point.x < a.x + (point.y - a.y)(b.x - a.x)/(b.y - a.y) without dividing.
-        int64_t left = ((int64_t)point.x - a.x) * ((int64_t)b.y - a.y);
-        int64_t right = ((int64_t)point.y - a.y) * ((int64_t)b.x - a.x);
+        wide_int left = ((wide_int)point.x - a.x) * ((wide_int)b.y - a.y);
+        wide_int right = ((wide_int)point.y - a.y) * ((wide_int)b.x - a.x);
         if (b.y > a.y ? left < right : left > right)
             inside = !inside;
     }
@@ -169,8 +182,10 @@ bool geom_polyline_near_point(const geom_point* points, int n, geom_point a, geo
             return true;
     if (closing)
         return false;
-    const geom_point top_left{b.x - 1, b.y - 1}, top_right{b.x + 1, b.y - 1};
-    const geom_point bottom_left{b.x - 1, b.y + 1}, bottom_right{b.x + 1, b.y + 1};
+    const int left = clamped_sum(b.x, -1), right = clamped_sum(b.x, 1);
+    const int top = clamped_sum(b.y, -1), bottom = clamped_sum(b.y, 1);
+    const geom_point top_left{left, top}, top_right{right, top};
+    const geom_point bottom_left{left, bottom}, bottom_right{right, bottom};
     return segment_crosses_square_side(points, last_end, top_left, top_right) ||
            segment_crosses_square_side(points, last_end, bottom_left, bottom_right) ||
            segment_crosses_square_side(points, last_end, top_left, bottom_left) ||

@@ -1,6 +1,8 @@
 // Integer rectangles: growing, inflating and point tests.
 #include "core/geom_rect.h"
 
+#include <cstdint>
+
 namespace {
 
 bool is_cleared(const geom_rect* rect)
@@ -90,8 +92,8 @@ bool geom_point_in_rect(const geom_rect* rect, geom_point point)
 {
     if (!rect)
         return false;
-    return rect->x <= point.x && point.x <= rect->x + rect->width && rect->y <= point.y &&
-           point.y <= rect->y + rect->height;
+    return rect->x <= point.x && point.x <= (int64_t)rect->x + rect->width && rect->y <= point.y &&
+           point.y <= (int64_t)rect->y + rect->height;
 }
 
 void geom_points_bounds(const geom_point* points, int n, geom_rect* out)
