@@ -44,8 +44,8 @@ geom_point geom_point_toward(geom_point a, geom_point b, double d);
 double geom_triangle_area(geom_point p, geom_point q, geom_point r);
 
 // The two other corners of the rectangle with diagonal p-q whose sides run
-// at rotation angle a; either output may be null. With a = 0 they are
-// (q.x, p.y) and (p.x, q.y).
+// at rotation angle a, rounded to the nearest pixel; either output may be
+// null. With a = 0 they are (q.x, p.y) and (p.x, q.y).
 void geom_turned_rect_corners(geom_point p, geom_point q, double a, geom_point* c1,
                               geom_point* c2);
 

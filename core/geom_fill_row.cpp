@@ -38,12 +38,35 @@ void geom_fill_row_toggle(int x, fill_row* row)
     row->crossing_count++;
 }
 
-// Toggles where the edge from P crosses row y: x = (y - P.y) * slope + P.x
-// rounded half away from zero; dropped at or beyond the set width.
-void toggle_edge_crossing(const fill_vertex* p, int y, int width, fill_row* row)
+// The crossing of the edge p -> c with row y, p.x + (y - p.y)(c.x - p.x) /
+// (c.y - p.y), rounded half away from zero on the exact value.
+long long exact_rounded_crossing(const fill_vertex* p, const fill_vertex* c, int y)
+{
+    __int128 den = (__int128)c->y - p->y;
+    __int128 num = (__int128)p->x * den + ((__int128)y - p->y) * ((__int128)c->x - p->x);
+    if (den < 0) {
+        den = -den;
+        num = -num;
+    }
+    // floor((2 |num| + den) / (2 den)), with the sign of num put back.
+    __int128 magnitude = ((num < 0 ? -num : num) * 2 + den) / (2 * den);
+    return (long long)(num < 0 ? -magnitude : magnitude);
+}
+
+// Toggles where the edge p -> c crosses row y: x = (y - p.y) * slope + p.x
+// rounded half away from zero; dropped at or beyond the set width. The
+// stored slope serves every row; only where the value lies next to half a
+// pixel, which the double product may miss by a hair either way, is the
+// crossing worked out exactly.
+void toggle_edge_crossing(const fill_vertex* p, const fill_vertex* c, int y, int width, fill_row* row)
 {
     double x = ((double)y - p->y) * p->inverse_slope + p->x;
-    double rounded = x >= 0 ? std::floor(x + 0.5) : -std::floor(-x + 0.5);
+    double rounded;
+    double fraction = x - std::floor(x);
+    if (std::fabs(fraction - 0.5) < 1e-6)
+        rounded = (double)exact_rounded_crossing(p, c, y);
+    else
+        rounded = x >= 0 ? std::floor(x + 0.5) : -std::floor(-x + 0.5);
     if (rounded >= width)
         return;
     geom_fill_row_toggle(rounded < 0 ? 0 : (int)rounded, row);
@@ -80,9 +103,9 @@ void add_polygon_crossings(const fill_set* set, const fill_polygon* polygon, int
             }
         } else if (y == c->y) {
             if ((y > p->y) != (c->up != 0))
-                toggle_edge_crossing(p, y, width, row);
+                toggle_edge_crossing(p, c, y, width, row);
         } else {
-            toggle_edge_crossing(p, y, width, row);
+            toggle_edge_crossing(p, c, y, width, row);
         }
     }
 }
