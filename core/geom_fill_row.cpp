@@ -153,9 +153,17 @@ void blend_span(fill_span* span, rgb_color color, int alpha)
 // effect at h.
 void paint_run(fill_row* row, int* cursor, int g, int h, rgb_color color, int alpha, int mode)
 {
-    int i = *cursor;
-    while (i + 1 < row->span_count && row->spans[i + 1].start <= g)
-        i++;
+    // The last span starting at or before g, by bisection: rows of a busy
+    // sheet hold hundreds of spans.
+    int low = *cursor, high = row->span_count - 1;
+    while (low < high) {
+        int mid = low + (high - low + 1) / 2;
+        if (row->spans[mid].start <= g)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    int i = low;
 
     // What the row shows just before each change; restored at h.
     fill_span before = row->spans[i];
