@@ -95,7 +95,7 @@ char* util_read_file(const char* path, int* length)
         return nullptr;
     struct stat info;
     if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
-        info.st_size >= INT_MAX) {
+        info.st_size > INT_MAX) {
         fclose(file);
         return nullptr;
     }

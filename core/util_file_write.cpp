@@ -4,6 +4,8 @@
 // step removes the temporary file and leaves the target as it was.
 #include "core/util_file.h"
 
+#include "core/util_file_stream.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -112,40 +114,18 @@ int util_copy_file(const char* target, const char* source)
 {
     if (!target || !*target || !source || !*source)
         return 0;
-    int in = open(source, O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return 0;
     struct stat info;
-    if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
-        info.st_size > INT_MAX) {
-        close(in);
+    if (stat(source, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+        info.st_size > INT_MAX)
         return 0;
-    }
     replacement_file file;
-    if (!replacement_open(target, info.st_mode & 07777, &file)) {
-        close(in);
+    if (!replacement_open(target, info.st_mode & 07777, &file))
         return 0;
-    }
     bool ok = true;
-    long long copied = 0;
-    char block[65536];
-    for (;;) {
-        ssize_t n = read(in, block, sizeof block);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        if (!write_all(file.fd, block, (size_t)n)) {
-            ok = false;
-            break;
-        }
-        copied += n;
-    }
-    close(in);
+    long long copied = util_stream_file(source, [&](const unsigned char* block, size_t n) {
+        if (ok)
+            ok = write_all(file.fd, (const char*)block, n);
+    });
     // A copy shorter than the source was counts as failed.
     if (copied < (long long)info.st_size)
         ok = false;

@@ -3,6 +3,7 @@
 
 #include "core/util_string.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -150,11 +151,27 @@ int util_to_uint(const char* text, unsigned int* result)
 {
     if (!text || !result)
         return 0;
+    // strtoul negates a "-" number in the width of unsigned long; the
+    // stored texts expect the 32-bit result ("-1" is 4294967295), so the
+    // magnitude is read and negated in 32 bits.
+    const char* p = text;
+    while (isspace((unsigned char)*p))
+        p++;
+    bool negative = *p == '-';
+    if (negative)
+        p++;
+    else if (*p == '+')
+        p++;
+    if (!util_is_digit(*p)) {
+        // No number after the sign: 0, like a text without digits.
+        *result = 0;
+        return 1;
+    }
     errno = 0;
-    unsigned long value = strtoul(text, nullptr, 0);
+    unsigned long long value = strtoull(p, nullptr, 0);
     if (errno == ERANGE || value > UINT_MAX)
         return 0;
-    *result = (unsigned int)value;
+    *result = negative ? (unsigned int)(0u - (unsigned int)value) : (unsigned int)value;
     return 1;
 }
 

@@ -27,7 +27,8 @@ int util_parse_digits(const char* text, int* position);
 
 // strtol-style conversions (leading white space skipped, "0x" hexadecimal,
 // leading 0 octal, trailing characters ignored, no digits = 0). 1 and the
-// value, or 0 (result untouched) on a range error.
+// value, or 0 (result untouched) on a range error. util_to_uint negates a
+// "-" number in 32 bits ("-1" gives 4294967295).
 int util_to_int(const char* text, int* result);
 int util_to_int64(const char* text, long long* result);
 int util_to_uint(const char* text, unsigned int* result);

@@ -4,11 +4,11 @@
 
 #include "core/util_string.h"
 
+#include <cassert>
 #include <charconv>
 #include <wx/colour.h>
 #include <wx/config.h>
 #include <wx/datetime.h>
-#include <wx/intl.h>
 
 namespace {
 
@@ -96,7 +96,8 @@ void util_wx_config_read_int64(wxConfigBase* config, const char* key, long long*
 {
     if (!config || !value)
         return;
-    wxString default_text = wxString::Format(wxGetTranslation("%lld"), default_value);
+    // The stored number's format is not translated either.
+    wxString default_text = wxString::Format("%lld", default_value);
     wxString text = config->Read(key_of(key), default_text);
     // A leading number counts even when other characters follow it.
     wxString digits;
@@ -167,8 +168,12 @@ void util_wx_config_flush(wxConfigBase* config)
 
 int util_wx_first_time_today(wxConfigBase* config, const char* name)
 {
+    assert(config);
+    if (!config)
+        return 0;
     wxString today = wxDateTime::Now().Format("%x");
-    wxString key = wxGetTranslation("/Daily_Message/") + wxString::FromUTF8(name ? name : "");
+    // Keys are never translated: a catalogue must not move the marks.
+    wxString key = "/Daily_Message/" + wxString::FromUTF8(name ? name : "");
     wxString stored = config->Read(key, wxString());
     if (stored == today)
         return 0;

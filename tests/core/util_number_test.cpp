@@ -114,3 +114,23 @@ TEST(Numbers, DigitsAndIntegers)
     EXPECT_EQ(0.25, util_inverse(4));
     EXPECT_EQ(0, util_inverse(-4));
 }
+
+TEST(Numbers, UnsignedNegativesWrapIn32Bits)
+{
+    struct {
+        const char* text;
+        int result;
+        unsigned int value; // 7 when left untouched
+    } cases[] = {
+        {"-1", 1, 4294967295u},  {"-0x1", 1, 4294967295u}, {" +12", 1, 12},
+        {"0x10", 1, 16},         {"4294967296", 0, 7},     {"-4294967296", 0, 7},
+        {"-4294967295", 1, 1},   {"- 5", 1, 0},            {"x", 1, 0},
+        {"99999999999999999999999", 0, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        unsigned int value = 7;
+        EXPECT_EQ(c.result, util_to_uint(c.text, &value));
+        EXPECT_EQ(c.value, value);
+    }
+}

@@ -97,3 +97,28 @@ TEST(ReplyTags, StopsAtTheGivenLengthNotTheTerminator)
     position = 0;
     EXPECT_EQ(0, util_next_tag_value(reply.c_str(), &position, 6, tag, 31, value, 1001));
 }
+
+TEST(ReplyTags, RefusesBadArgumentsAndStopsAtAZeroByte)
+{
+    char tag[31] = "old", value[1001] = "old";
+    int position = 0;
+    const char reply[] = "<a>1</a>";
+    EXPECT_EQ(0, util_next_tag_value(nullptr, &position, 8, tag, 31, value, 1001));
+    EXPECT_EQ(0, util_next_tag_value(reply, nullptr, 8, tag, 31, value, 1001));
+    EXPECT_EQ(0, util_next_tag_value(reply, &position, -1, tag, 31, value, 1001));
+    EXPECT_EQ(0, util_next_tag_value(reply, &position, 8, tag, 0, value, 1001));
+    EXPECT_EQ(0, util_next_tag_value(reply, &position, 8, tag, 31, nullptr, 1001));
+    position = -3;
+    EXPECT_EQ(0, util_next_tag_value(reply, &position, 8, tag, 31, value, 1001));
+    EXPECT_STREQ("", tag);
+    EXPECT_STREQ("", value);
+
+    // A zero byte inside the reply ends it, even within the given length.
+    std::string with_zero("<a>1</a>\0<b>2</b>", 17);
+    position = 0;
+    EXPECT_EQ(1, util_next_tag_value(with_zero.data(), &position, 17, tag, 31, value, 1001));
+    EXPECT_EQ(0, util_next_tag_value(with_zero.data(), &position, 17, tag, 31, value, 1001));
+    std::string zero_in_value("<a>1\0" "2</a>", 10);
+    position = 0;
+    EXPECT_EQ(0, util_next_tag_value(zero_in_value.data(), &position, 10, tag, 31, value, 1001));
+}
