@@ -27,3 +27,7 @@ int util_wx_zip_has_entry(const char* archive_path, const char* entry_name,
 // once UTIL_ZIP_MAX_EXTRACTED_BYTES would be exceeded, removing the entry
 // it was writing. Always returns 1: callers check the extracted files.
 int util_wx_unzip(const char* archive_path, const char* folder);
+
+// util_wx_unzip with a total of `max_bytes` in place of
+// UTIL_ZIP_MAX_EXTRACTED_BYTES.
+int util_wx_unzip_capped(const char* archive_path, const char* folder, long long max_bytes);

@@ -2,6 +2,8 @@
 // before upload, expanding downloaded libraries and language data.
 #include "core/util_gzip.h"
 
+#include "core/util_file.h"
+
 #include <cstdio>
 #include <wx/log.h>
 #include <wx/wfstream.h>
@@ -32,7 +34,7 @@ int util_wx_gzip_file(const char* source_path, const char* target_path)
         ok = target.Close() && ok;
     }
     if (!ok) {
-        remove(target_path);
+        util_unlink(target_path);
         return 0;
     }
     return 1;
@@ -70,7 +72,7 @@ int util_wx_gunzip_file(const char* log_path, const char* source_path, const cha
     if (fclose(target) != 0)
         ok = false;
     if (!ok) {
-        remove(target_path);
+        util_unlink(target_path);
         return 0;
     }
     return 1;

@@ -3,6 +3,7 @@
 
 #include "core/report_log.h"
 #include "core/util_file_name.h"
+#include "core/wx/util_text_wx.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,7 +67,13 @@ wxString util_wx_local_path_copy(const char* log_path, const wxString& path, uin
 
     struct stat info;
     if (stat(utf8.c_str(), &info) != 0) {
-        trace(log_path, __LINE__, "no file at the path, using it as it is");
+        // A path received with typographic dashes or quotation marks may
+        // name the file that carries plain ones.
+        trace(log_path, __LINE__, "no file at the path, trying plain punctuation");
+        wxString plain = path;
+        util_wx_plain_punctuation(plain);
+        if (stat(plain.utf8_str(), &info) == 0)
+            return plain;
         return path;
     }
     trace(log_path, __LINE__, extension ? "extension:" : "extension null", extension);

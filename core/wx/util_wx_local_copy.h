@@ -8,8 +8,9 @@
 #include <wx/string.h>
 
 // Returns the path the caller is to use for the document at `path`. A path
-// the cleaner leaves unchanged, or a missing document, is returned as it
-// is with *copied 0. An existing document with another path is copied to a
+// the cleaner leaves unchanged is returned as it is with *copied 0; so is a
+// missing document, unless the path with plain dashes and quotation marks
+// (util_wx_plain_punctuation) names a file, which is then returned. An existing document with another path is copied to a
 // new file "temp<random>[.<extension>]" made exclusively (mode 0600) in
 // `temp_folder` (which should be the program's private folder, ending in a
 // separator); that name is returned and *copied set to 1, and the caller

@@ -3,6 +3,8 @@
 // archive into a folder, which refuses entries that would land outside it.
 #include "core/util_zip.h"
 
+#include "core/util_file.h"
+
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
-#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -130,7 +131,8 @@ std::set<std::string> link_entry_names(const char* archive_path)
 // writes to *total. Returns false when the cap was reached (the target is
 // removed then); a target that cannot be opened writes nothing and is no
 // failure.
-bool write_entry(wxZipInputStream& zip, const std::string& target, long long* total)
+bool write_entry(wxZipInputStream& zip, const std::string& target, long long* total,
+                 long long cap)
 {
     wxFFileOutputStream out(wxString::FromUTF8(target.c_str()), "wb");
     if (!out.IsOk())
@@ -141,7 +143,7 @@ bool write_entry(wxZipInputStream& zip, const std::string& target, long long* to
         size_t count = zip.LastRead();
         if (count == 0)
             break;
-        if (*total + (long long)count > UTIL_ZIP_MAX_EXTRACTED_BYTES) {
+        if (*total + (long long)count > cap) {
             out.Close();
             remove(target.c_str());
             return false;
@@ -160,7 +162,7 @@ bool write_entry(wxZipInputStream& zip, const std::string& target, long long* to
 // link to a file already there becomes a copy of it; otherwise the target
 // holds the link text. Returns false when the cap was reached.
 bool write_link_entry(wxZipInputStream& zip, const std::string& folder, const std::string& root,
-                      const std::string& target, long long* total)
+                      const std::string& target, long long* total, long long cap)
 {
     std::string text;
     char block[1024];
@@ -179,17 +181,18 @@ bool write_link_entry(wxZipInputStream& zip, const std::string& folder, const st
     struct stat info;
     bool linked_is_file = lstat(linked.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
                           parent_resolves_inside(linked, root);
-    long long size = linked_is_file ? (long long)info.st_size : (long long)text.size();
-    if (*total + size > UTIL_ZIP_MAX_EXTRACTED_BYTES)
+    long long size = (long long)text.size() + (linked_is_file ? (long long)info.st_size : 0);
+    if (*total + size > cap)
         return false;
     *total += size;
-    if (linked_is_file) {
-        wxCopyFile(wxString::FromUTF8(linked.c_str()), wxString::FromUTF8(target.c_str()), true);
-        return true;
-    }
-    wxFFileOutputStream out(wxString::FromUTF8(target.c_str()), "wb");
-    if (out.IsOk())
+    {
+        wxFFileOutputStream out(wxString::FromUTF8(target.c_str()), "wb");
+        if (!out.IsOk())
+            return true;
         out.Write(text.data(), text.size());
+    }
+    if (linked_is_file)
+        util_copy_file(target.c_str(), linked.c_str());
     return true;
 }
 
@@ -223,6 +226,11 @@ int util_wx_zip_has_entry(const char* archive_path, const char* entry_name,
 }
 
 int util_wx_unzip(const char* archive_path, const char* folder_path)
+{
+    return util_wx_unzip_capped(archive_path, folder_path, UTIL_ZIP_MAX_EXTRACTED_BYTES);
+}
+
+int util_wx_unzip_capped(const char* archive_path, const char* folder_path, long long max_bytes)
 {
     if (!archive_path || !folder_path || !*folder_path)
         return 1;
@@ -259,8 +267,8 @@ int util_wx_unzip(const char* archive_path, const char* folder_path)
         // An existing link in the folder would carry the write elsewhere.
         if (is_symbolic_link(target) || !parent_resolves_inside(target, root))
             continue;
-        bool within_cap = is_link ? write_link_entry(zip, folder, root, target, &total)
-                                  : write_entry(zip, target, &total);
+        bool within_cap = is_link ? write_link_entry(zip, folder, root, target, &total, max_bytes)
+                                  : write_entry(zip, target, &total, max_bytes);
         if (!within_cap)
             break;
     }

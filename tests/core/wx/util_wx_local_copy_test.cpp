@@ -56,6 +56,13 @@ TEST(LocalPathCopy, MissingDocumentOrNoTemporaryFolder)
     EXPECT_EQ(doc, std::string(used.utf8_str()));
     EXPECT_EQ(0, copied);
 
+    // Typographic dashes in the request, a plain hyphen on disk.
+    kd_test_write_file(dir + "/A-1 plan.pdf", "x");
+    used = util_wx_local_path_copy(nullptr, wxString::FromUTF8((dir + "/A\xe2\x80\x93" "1 plan.pdf").c_str()),
+                                   &copied, wxString::FromUTF8((dir + "/").c_str()), "pdf");
+    EXPECT_EQ(dir + "/A-1 plan.pdf", std::string(used.utf8_str()));
+    EXPECT_EQ(0, copied);
+
     kd_test_write_file(doc, "x");
     used = util_wx_local_path_copy(nullptr, wxString::FromUTF8(doc.c_str()), &copied,
                                    wxString::FromUTF8((dir + "/no/such/").c_str()), "pdf");

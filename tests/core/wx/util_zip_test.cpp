@@ -165,4 +165,21 @@ TEST(ZipHostile, WritesNothingOutsideTheFolder)
     EXPECT_EQ("private key\n", kd_test_read_file(base + "/secret"));
 }
 
+TEST(ZipHostile, ExpansionStopsAtTheCap)
+{
+    std::string base = kd_test_make_dir("bomb");
+    std::string dest = base + "/dest";
+    mkdir(dest.c_str(), 0700);
+    std::string archive = base + "/bomb.zip";
+    write_raw_zip(archive, {{"small.txt", "small\n", false},
+                            {"zeros.bin", std::string(1 << 20, '\0'), false},
+                            {"after.txt", "after\n", false}});
+    EXPECT_EQ(1, util_wx_unzip_capped(archive.c_str(), dest.c_str(), 100000));
+    EXPECT_EQ("small\n", kd_test_read_file(dest + "/small.txt"));
+    EXPECT_FALSE(exists(dest + "/zeros.bin"));
+    EXPECT_FALSE(exists(dest + "/after.txt"));
+    EXPECT_EQ(1, util_wx_unzip(archive.c_str(), dest.c_str()));
+    EXPECT_EQ(std::string(1 << 20, '\0'), kd_test_read_file(dest + "/zeros.bin"));
+}
+
 } // namespace
