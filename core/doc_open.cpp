@@ -11,6 +11,7 @@
 #include "core/platform_registry.h"
 #include "core/report_log.h"
 #include "core/util_file_name.h"
+#include "core/util_path.h"
 #include "core/util_string.h"
 #include "volume/volume_records.h"
 
@@ -60,8 +61,7 @@ std::string volume_document_name(const volume_record& volume, int volume_index)
     char name[804];
     util_strncpy(name, volume.name, sizeof name);
     util_to_lower(name);
-    util_cut_doc_extension(name);
-    util_strncat(name, ".pdf", sizeof name);
+    util_set_extension(name, sizeof name, ".pdf");
     char safe[51];
     util_make_file_name(safe, sizeof safe, volume_index + 1, name, nullptr, true);
     size_t length = strlen(safe);
