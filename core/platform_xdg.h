@@ -1,5 +1,5 @@
 // The desktop's default programs, read the way the freedesktop.org
-// specifications lay them down: the "mimeapps.list" files (then the older
+// standards lay them down: the "mimeapps.list" files (then the older
 // "defaults.list" and the "mimeinfo.cache" of each applications folder)
 // name the launcher entry (".desktop" file) of a MIME type, and the entry's
 // Exec line is the program's command line.
