@@ -146,6 +146,7 @@ struct session_info : request_context {
 
     // current project: the project record and the local store state are
     // added with their records.
+    int32_t project_kind;            // 1 server, 3 local folder, 4 file server; 0 none
     uint8_t read_only;
     uint8_t editing_copy;
     uint8_t changed;
