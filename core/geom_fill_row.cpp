@@ -251,6 +251,17 @@ void geom_fill_span_paint(unsigned char* pixels, int from, int to, int mode, rgb
     }
 }
 
+// One polygon's part in row y: its crossings when its bounding box touches
+// the row, then the merge of its group's crossings when it closes the group.
+void visit_polygon(const fill_set* set, int k, int y, fill_row* row)
+{
+    const fill_polygon* polygon = &set->polygons[k];
+    if (polygon->min_y <= y && y <= polygon->max_y && polygon->max_x >= 0 && polygon->min_x < set->width)
+        add_polygon_crossings(set, polygon, y, row);
+    if (polygon->flush && row->crossing_count > 0)
+        geom_fill_row_merge(polygon->color, polygon->alpha, polygon->mode, row);
+}
+
 } // namespace
 
 fill_row* geom_fill_row_create(int width)
@@ -286,17 +297,26 @@ bool geom_fill_row_crossings(const fill_set* set, int y, fill_row* row)
     row->span_count = 1;
     row->spans[0] = fill_span{0, {0, 0, 0}, 0, GEOM_PAINT_NONE};
 
-    const int width = set->width;
-    for (int k = 0; k < set->polygon_count; k++) {
-        const fill_polygon* polygon = &set->polygons[k];
-        if (polygon->min_y <= y && y <= polygon->max_y && polygon->max_x >= 0 &&
-            polygon->min_x < width) {
-            add_polygon_crossings(set, polygon, y, row);
-        }
-        if (polygon->flush && row->crossing_count > 0)
-            geom_fill_row_merge(polygon->color, polygon->alpha, polygon->mode, row);
+    const int band = y >= 0 ? y / GEOM_FILL_BAND_ROWS : -1;
+    if (set->unindexed || band < 0 || band >= GEOM_FILL_MAX_BANDS) {
+        for (int k = 0; k < set->polygon_count; k++)
+            visit_polygon(set, k, y, row);
+        return true;
     }
-    return row->span_count > 0;
+    // The row's band and the tall polygons, both in drawing order, merged.
+    static const fill_index_list no_polygons = {0, 0, nullptr};
+    const fill_index_list* near = band < set->band_count ? &set->bands[band] : &no_polygons;
+    const fill_index_list* tall = &set->tall;
+    int a = 0, b = 0;
+    while (a < near->count || b < tall->count) {
+        int k;
+        if (b >= tall->count || (a < near->count && near->items[a] < tall->items[b]))
+            k = near->items[a++];
+        else
+            k = tall->items[b++];
+        visit_polygon(set, k, y, row);
+    }
+    return true;
 }
 
 void geom_fill_row_paint(const fill_row* row, unsigned char* pixels, bool has_alpha)
