@@ -1,0 +1,117 @@
+// Files on disk: sizes, times, whole-file reads, renames and deletions.
+#include "core/util_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+long long util_file_size(const char* path)
+{
+    struct stat info;
+    if (!path || !*path || stat(path, &info) != 0)
+        return -1;
+    return (long long)info.st_size;
+}
+
+int util_file_size_mb(const char* path)
+{
+    long long size = util_file_size(path);
+    if (size < 0)
+        return -1;
+    return (int)(size / 1048576);
+}
+
+int util_same_size(const char* first, const char* second)
+{
+    long long first_size = util_file_size(first);
+    long long second_size = util_file_size(second);
+    if (first_size <= 0 || second_size < 0)
+        return 0;
+    return first_size == second_size ? 1 : 0;
+}
+
+long long util_file_mtime(const char* path)
+{
+    struct stat info;
+    if (!path || !*path || stat(path, &info) != 0)
+        return -1;
+    return (long long)info.st_mtime;
+}
+
+int util_set_file_mtime(const char* path, long long time)
+{
+    if (!path || !*path)
+        return -1;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_NOW;
+    times[1].tv_sec = (time_t)time;
+    times[1].tv_nsec = 0;
+    return utimensat(AT_FDCWD, path, times, 0) == 0 ? 0 : -1;
+}
+
+int util_touch(const char* path)
+{
+    if (!path || !*path)
+        return 0;
+    struct stat info;
+    if (stat(path, &info) == 0)
+        return utimensat(AT_FDCWD, path, nullptr, 0) == 0 ? 1 : 0;
+    FILE* file = fopen(path, "ab");
+    if (!file)
+        return 0;
+    fclose(file);
+    return 1;
+}
+
+int util_unlink(const char* path)
+{
+    if (!path || !*path)
+        return 0;
+    return unlink(path) == 0 ? 1 : 0;
+}
+
+int util_rename_replace(const char* target, const char* source)
+{
+    if (!target || !*target || !source || !*source)
+        return 0;
+    // rename() replaces an existing target atomically; deleting it first
+    // would lose it whenever the rename then failed.
+    return rename(source, target) == 0 ? 1 : 0;
+}
+
+char* util_read_file(const char* path, int* length)
+{
+    if (length)
+        *length = 0;
+    if (!path || !*path || !length)
+        return nullptr;
+    FILE* file = fopen(path, "rb");
+    if (!file)
+        return nullptr;
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+        info.st_size >= INT_MAX) {
+        fclose(file);
+        return nullptr;
+    }
+    size_t size = (size_t)info.st_size;
+    char* buffer = (char*)malloc(size + 1);
+    if (!buffer) {
+        fclose(file);
+        return nullptr;
+    }
+    size_t got = fread(buffer, 1, size, file);
+    fclose(file);
+    if (got != size) {
+        free(buffer);
+        return nullptr;
+    }
+    buffer[size] = 0;
+    *length = (int)size;
+    return buffer;
+}

@@ -1,0 +1,55 @@
+// Files on disk: sizes and times, whole-file reads and writes, copies,
+// renames and deletions. Paths are UTF-8. Nothing here logs or shows
+// anything; every failure is reported through the result alone.
+//
+// A file that replaces another (util_write_file, util_copy_file) is written
+// to a temporary file beside its target and renamed over it, so the target
+// is either the old file or the whole new one.
+#pragma once
+
+// Size in bytes; -1 when the path is null, empty or cannot be examined. A
+// folder gives the size the system reports for it.
+long long util_file_size(const char* path);
+
+// Size in whole MiB (size / 1,048,576, fraction dropped); -1 as above.
+int util_file_size_mb(const char* path);
+
+// 1 when both files exist, the first is not empty and both have the same
+// size, else 0.
+int util_same_size(const char* first, const char* second);
+
+// Last-modification time in seconds since 1970; -1 when the file cannot be
+// examined.
+long long util_file_mtime(const char* path);
+
+// Sets the last-modification time to `time` and the last-access time to
+// now. 0 on success, -1 on failure (the C library's convention).
+int util_set_file_mtime(const char* path, long long time);
+
+// Sets an existing file's times to now, or creates it empty. 1 on success,
+// 0 on failure and for a null or empty path.
+int util_touch(const char* path);
+
+// Deletes a file. 1 on success.
+int util_unlink(const char* path);
+
+// Renames `source` over `target` in one step: the target is replaced when
+// the rename succeeds and left as it was when it fails. 1 on success.
+int util_rename_replace(const char* target, const char* source);
+
+// Copies a non-empty source (below 2 GiB) over the target. 1 when the
+// target then holds the whole source; 0 for a null, empty, missing or
+// oversized source or a failed copy (the target is then left as it was).
+int util_copy_file(const char* target, const char* source);
+
+// The whole file in a new buffer with a zero byte after the data, its
+// length in *length. Null (and *length 0) when an argument is null or the
+// file cannot be opened or read, is empty or is 2 GiB or larger. The caller
+// frees the buffer with free().
+char* util_read_file(const char* path, int* length);
+
+// Creates or replaces the file with `length` bytes of `data`. Returns the
+// number of bytes written: `length` on success, 0 when the length is 0 or
+// less, the data or path is null, or the file cannot be written (an
+// existing file is then left as it was).
+int util_write_file(const char* path, int length, const void* data);
