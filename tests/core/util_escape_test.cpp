@@ -1,0 +1,58 @@
+#include "core/util_escape.h"
+
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+
+TEST(Escapes, XmlEscapeFollowsTheRoomRule)
+{
+    struct {
+        const char* text;
+        int size;
+        int result;
+        const char* expected;
+    } cases[] = {
+        {"plain", 6, 1, "plain"},   // nothing to escape: fits with no spare byte
+        {"plain", 5, 0, "plain"},   // as long as the size
+        {"&", 7, 1, "&amp;"},       // five characters, the spare byte, the terminator
+        {"&", 6, 0, "&"},
+        {"a<b>c", 64, 1, "a&lt;b&gt;c"},
+        {"\"x'", 64, 1, "&quot;x&apos;"},
+        {"R&D \"A\"", 64, 1, "R&amp;D &quot;A&quot;"},
+        {"", 1, 1, ""},
+        {"5'-0\" <2>", 18, 0, "5'-0\" <2>"}, // failed: the text is left as it was
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        char text[64];
+        memset(text, 'Z', sizeof text);
+        strcpy(text, c.text);
+        EXPECT_EQ(c.result, util_xml_escape(text, c.size));
+        EXPECT_STREQ(c.expected, text);
+    }
+    EXPECT_EQ(0, util_xml_escape(nullptr, 8));
+}
+
+TEST(Escapes, NewlinesRoundTrip)
+{
+    const char* original = "line one\nline two\n\nend";
+    char text[64];
+    strcpy(text, original);
+    EXPECT_EQ(1, util_escape_newlines(text, sizeof text));
+    EXPECT_STREQ("line one\\nline two\\n\\nend", text);
+    EXPECT_EQ(nullptr, strchr(text, '\n'));
+    util_unescape_newlines(text);
+    EXPECT_STREQ(original, text);
+
+    strcpy(text, "a\nb");
+    EXPECT_EQ(0, util_escape_newlines(text, 5)); // "a\\nb" needs 6 with the spare byte
+    EXPECT_STREQ("a\nb", text);
+    EXPECT_EQ(1, util_escape_newlines(text, 6));
+    EXPECT_STREQ("a\\nb", text);
+
+    // A backslash typed before an n becomes a line feed too.
+    strcpy(text, "C:\\new");
+    util_unescape_newlines(text);
+    EXPECT_STREQ("C:\new", text);
+    util_unescape_newlines(nullptr);
+}
