@@ -203,20 +203,3 @@ void item_db__free_rows(item_db_rows* rows)
     free(rows->rows);
     memset(rows, 0, sizeof *rows);
 }
-
-int item_db__next_field(const char* line, int* position, char* buffer, int size)
-{
-    if (!line || !position || !buffer || size < 1)
-        return 0;
-    const char* start = line + *position;
-    const char* end = strchr(start, '\t');
-    int length = end ? (int)(end - start) : (int)strlen(start);
-    if (length > size - 1) {
-        buffer[0] = 0;
-        return 0;
-    }
-    memcpy(buffer, start, length);
-    buffer[length] = 0;
-    *position += length + (end ? 1 : 0);
-    return 1;
-}

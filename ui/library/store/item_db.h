@@ -56,8 +56,3 @@ int item_db__row_callback(void* state, int column_count, char** values, char** n
 // Frees the lines of a result set and zeroes it; null is ignored.
 void item_db__free_rows(item_db_rows* rows);
 
-// Copies the next tab-separated field of a result line, starting at
-// *position, into `buffer` and moves *position past the field and its tab.
-// At the end of the line it gives an empty field and 1. 0 when the field
-// is longer than size - 1 bytes (nothing is cut silently).
-int item_db__next_field(const char* line, int* position, char* buffer, int size);

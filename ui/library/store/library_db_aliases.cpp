@@ -2,6 +2,8 @@
 // Alias tags are never NULL (they are part of the key); empty tags are ''.
 #include "ui/library/store/library_db.h"
 
+#include "core/util_line_reader.h"
+
 #include "ui/library/store/library_sql.h"
 
 #include <cstdlib>
@@ -31,13 +33,13 @@ int library_db__parse_alias_row(const char* line, library_alias* alias)
     int* numbers[] = {&alias->rowid, &alias->alias_source_id, &alias->entry_source_id,
                       &alias->entry_id};
     for (int* number : numbers) {
-        if (!item_db__next_field(line, &p, field, sizeof field))
+        if (!util_next_field(line, &p, field, sizeof field))
             return 0;
         *number = atoi(field);
     }
-    return item_db__next_field(line, &p, alias->tag_1, sizeof alias->tag_1) &&
-           item_db__next_field(line, &p, alias->tag_2, sizeof alias->tag_2) &&
-           item_db__next_field(line, &p, alias->tag_3, sizeof alias->tag_3);
+    return util_next_field(line, &p, alias->tag_1, sizeof alias->tag_1) &&
+           util_next_field(line, &p, alias->tag_2, sizeof alias->tag_2) &&
+           util_next_field(line, &p, alias->tag_3, sizeof alias->tag_3);
 }
 
 int library_db__get_alias(sqlite3** db, int rowid, library_alias* alias)

@@ -2,6 +2,8 @@
 // checksum, and the whole-entry selections and counts.
 #include "ui/library/store/library_db.h"
 
+#include "core/util_line_reader.h"
+
 #include "core/util_number.h"
 #include "core/util_string.h"
 #include "ui/library/store/library_sql.h"
@@ -150,7 +152,7 @@ int library_db__get_entry(sqlite3** db, int source_id, int entry_id, measure_ite
 static int next_int(const char* line, int* position, int* value)
 {
     char field[32];
-    if (!item_db__next_field(line, position, field, sizeof field))
+    if (!util_next_field(line, position, field, sizeof field))
         return 0;
     *value = atoi(field);
     return 1;
@@ -159,7 +161,7 @@ static int next_int(const char* line, int* position, int* value)
 static int next_real(const char* line, int* position, double* value)
 {
     char field[400];
-    if (!item_db__next_field(line, position, field, sizeof field))
+    if (!util_next_field(line, position, field, sizeof field))
         return 0;
     *value = 0;
     util_parse_number(field, value);
@@ -178,34 +180,34 @@ int library_db__parse_entry_row(int alias_prefix, const char* line, measure_item
         ok = next_int(line, &p, &item->alias_row_id) && next_int(line, &p, &item->alias_source_id);
     ok = ok && next_int(line, &p, &item->source_id) && next_int(line, &p, &item->entry_id) &&
          next_int(line, &p, &global) &&
-         item_db__next_field(line, &p, item->raw_units, sizeof item->raw_units) &&
-         item_db__next_field(line, &p, item->raw_what, sizeof item->raw_what) &&
+         util_next_field(line, &p, item->raw_units, sizeof item->raw_units) &&
+         util_next_field(line, &p, item->raw_what, sizeof item->raw_what) &&
          next_real(line, &p, &item->mult_1) &&
-         item_db__next_field(line, &p, item->mult_var_1, LIBRARY_VAR_SIZE) &&
+         util_next_field(line, &p, item->mult_var_1, LIBRARY_VAR_SIZE) &&
          next_real(line, &p, &item->mult_2) &&
-         item_db__next_field(line, &p, item->mult_var_2, LIBRARY_VAR_SIZE) &&
+         util_next_field(line, &p, item->mult_var_2, LIBRARY_VAR_SIZE) &&
          next_real(line, &p, &item->divisor_1) &&
-         item_db__next_field(line, &p, item->divisor_var_1, LIBRARY_VAR_SIZE) &&
+         util_next_field(line, &p, item->divisor_var_1, LIBRARY_VAR_SIZE) &&
          next_real(line, &p, &item->divisor_2) &&
-         item_db__next_field(line, &p, item->divisor_var_2, LIBRARY_VAR_SIZE) &&
+         util_next_field(line, &p, item->divisor_var_2, LIBRARY_VAR_SIZE) &&
          next_real(line, &p, &item->addend) &&
-         item_db__next_field(line, &p, item->addend_var, LIBRARY_VAR_SIZE) &&
+         util_next_field(line, &p, item->addend_var, LIBRARY_VAR_SIZE) &&
          next_real(line, &p, &item->labor_unit) && next_int(line, &p, &precision) &&
          next_int(line, &p, &item->round_up) &&
-         item_db__next_field(line, &p, item->tag_1, LIBRARY_TAG_SIZE) &&
-         item_db__next_field(line, &p, item->tag_2, LIBRARY_TAG_SIZE) &&
-         item_db__next_field(line, &p, item->tag_3, LIBRARY_TAG_SIZE) &&
-         item_db__next_field(line, &p, item->item_num, LIBRARY_ITEM_NUM_SIZE) &&
-         item_db__next_field(line, &p, item->description, LIBRARY_DESC_SIZE) &&
-         item_db__next_field(line, &p, item->var_desc, LIBRARY_VAR_DESC_SIZE) &&
-         item_db__next_field(line, &p, item->units, LIBRARY_UNITS_SIZE) &&
+         util_next_field(line, &p, item->tag_1, LIBRARY_TAG_SIZE) &&
+         util_next_field(line, &p, item->tag_2, LIBRARY_TAG_SIZE) &&
+         util_next_field(line, &p, item->tag_3, LIBRARY_TAG_SIZE) &&
+         util_next_field(line, &p, item->item_num, LIBRARY_ITEM_NUM_SIZE) &&
+         util_next_field(line, &p, item->description, LIBRARY_DESC_SIZE) &&
+         util_next_field(line, &p, item->var_desc, LIBRARY_VAR_DESC_SIZE) &&
+         util_next_field(line, &p, item->units, LIBRARY_UNITS_SIZE) &&
          next_real(line, &p, &item->line_width) &&
-         item_db__next_field(line, &p, item->line_width_var, LIBRARY_VAR_SIZE) &&
+         util_next_field(line, &p, item->line_width_var, LIBRARY_VAR_SIZE) &&
          next_int(line, &p, &item->r) && next_int(line, &p, &item->g) &&
          next_int(line, &p, &item->b) && next_int(line, &p, &item->has_color) &&
          next_int(line, &p, &item->symbol_id) &&
-         item_db__next_field(line, &p, item->cmp_cksum2, LIBRARY_CKSUM_SIZE) &&
-         item_db__next_field(line, &p, item->alias_cmp_cksum2, LIBRARY_CKSUM_SIZE);
+         util_next_field(line, &p, item->cmp_cksum2, LIBRARY_CKSUM_SIZE) &&
+         util_next_field(line, &p, item->alias_cmp_cksum2, LIBRARY_CKSUM_SIZE);
     item->global = global != 0;
     item->precision = precision;
     return ok ? 1 : 0;

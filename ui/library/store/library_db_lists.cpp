@@ -3,6 +3,8 @@
 // condition texts that the window builds from its selections.
 #include "ui/library/store/library_db.h"
 
+#include "core/util_line_reader.h"
+
 #include "core/util_string.h"
 #include "ui/library/store/library_sql.h"
 
@@ -182,7 +184,7 @@ char* library_db__in_list(const item_db_rows* rows, const char* column)
     for (int i = 0; i < rows->count; ++i) {
         char first[ITEM_DB_LINE_SIZE];
         int p = 0;
-        if (!item_db__next_field(rows->rows[i], &p, first, sizeof first) || !first[0])
+        if (!util_next_field(rows->rows[i], &p, first, sizeof first) || !first[0])
             continue;
         sql.add(added++ ? ", " : "").quoted(first);
     }
@@ -206,7 +208,7 @@ char* library_db__tag_combo_list(const item_db_rows* rows, int use_tag_1, int us
         char tags[3][LIBRARY_TAG_SIZE] = {};
         int p = 0;
         for (auto& tag : tags)
-            item_db__next_field(rows->rows[i], &p, tag, sizeof tag);
+            util_next_field(rows->rows[i], &p, tag, sizeof tag);
         sql.add(groups++ ? " OR ( " : "( ");
         int terms = 0;
         for (int t = 0; t < 3; ++t) {

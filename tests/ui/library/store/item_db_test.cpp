@@ -110,21 +110,4 @@ TEST(ItemDbLifecycle, CloseTwiceAndNullHandles)
     EXPECT_EQ(0, item_db__close(&db));
 }
 
-TEST(ItemDbFields, NextField)
-{
-    const char* line = "ab\t\tcdef";
-    char buffer[4];
-    int p = 0;
-    EXPECT_EQ(1, item_db__next_field(line, &p, buffer, sizeof buffer));
-    EXPECT_STREQ("ab", buffer);
-    EXPECT_EQ(1, item_db__next_field(line, &p, buffer, sizeof buffer));
-    EXPECT_STREQ("", buffer);
-    EXPECT_EQ(0, item_db__next_field(line, &p, buffer, sizeof buffer)); // 4 > 3
-    char wide[8];
-    EXPECT_EQ(1, item_db__next_field(line, &p, wide, sizeof wide));
-    EXPECT_STREQ("cdef", wide);
-    EXPECT_EQ(1, item_db__next_field(line, &p, wide, sizeof wide));
-    EXPECT_STREQ("", wide);
-}
-
 } // namespace
