@@ -82,16 +82,21 @@ int item_db__exec(sqlite3** db, const char* sql)
     return 1;
 }
 
-// Joins the texts with tabs into `line` (NULL texts as empty fields).
+// Joins the texts with tabs into `line` (NULL texts as empty fields), cut
+// at size - 1 bytes on a character boundary.
 static void join_fields(char* line, int size, int count, char** texts)
 {
-    line[0] = 0;
-    for (int i = 0; i < count; ++i) {
+    int used = 0;
+    for (int i = 0; i < count && used < size - 1; ++i) {
         if (i > 0)
-            util_strncat(line, "\t", size);
-        if (texts[i])
-            util_strncat(line, texts[i], size);
+            line[used++] = '\t';
+        if (texts[i] && used < size - 1) {
+            int length = util_utf8_prefix_length(texts[i], size - 1 - used);
+            memcpy(line + used, texts[i], (size_t)length);
+            used += length;
+        }
     }
+    line[used] = 0;
 }
 
 int item_db__row_callback(void* state, int column_count, char** values, char** names)

@@ -37,25 +37,22 @@ static void flatten_texts(measure_item* item)
                 *c = ' ';
 }
 
-// A heap copy of the item, flattened, with checksums from its own tags.
-static measure_item* stored_form(const measure_item* item)
+// Makes `copy` the item as it is stored: flattened, with checksums from
+// its own tags.
+static void stored_form(const measure_item* item, measure_item* copy)
 {
-    measure_item* copy = (measure_item*)malloc(sizeof *copy);
-    if (!copy)
-        return nullptr;
     memcpy(copy, item, sizeof *copy);
     flatten_texts(copy);
     library_db__compute_cksums(copy, copy->tag_1, copy->tag_2, copy->tag_3);
-    return copy;
 }
 
 int library_db__insert_entry(sqlite3** db, const measure_item* item)
 {
     if (!item)
         return 0;
-    measure_item* e = stored_form(item);
-    if (!e)
-        return 0;
+    measure_item stored;
+    measure_item* e = &stored;
+    stored_form(item, e);
     library_sql sql;
     sql.add("INSERT INTO entries ( source_id, entry_id, global, raw_s_units, raw_description, "
             "mult_1, mult_2, div_1, div_2, addend, mult_1_var, mult_2_var, div_1_var, div_2_var, "
@@ -78,7 +75,6 @@ int library_db__insert_entry(sqlite3** db, const measure_item* item)
     sql.quoted(e->line_width_var);
     sql.add(", ").integer(e->r).add(", ").integer(e->g).add(", ").integer(e->b).add(", ");
     sql.integer(e->has_color ? 1 : 0).add(", ").integer(e->symbol_id).add(", 1 )");
-    free(e);
     return sql.ok && item_db__exec(db, sql.c_str());
 }
 
@@ -86,9 +82,9 @@ int library_db__update_entry(sqlite3** db, const measure_item* item)
 {
     if (!item || item->source_id != 0)
         return 0;
-    measure_item* e = stored_form(item);
-    if (!e)
-        return 0;
+    measure_item stored;
+    measure_item* e = &stored;
+    stored_form(item, e);
     library_sql sql;
     sql.add("UPDATE entries SET raw_s_units = ").quoted(e->raw_units);
     sql.add(", raw_description = ").quoted(e->raw_what);
@@ -111,7 +107,6 @@ int library_db__update_entry(sqlite3** db, const measure_item* item)
     sql.add(", has_color = ").integer(e->has_color ? 1 : 0);
     sql.add(", symbol_id = ").integer(e->symbol_id);
     sql.add(" WHERE source_id = 0 AND entry_id = ").integer(e->entry_id);
-    free(e);
     return sql.ok && item_db__exec(db, sql.c_str());
 }
 

@@ -30,6 +30,7 @@ static const char* const source_name = "library_io";
 struct library_reader {
     FILE* file;
     char line[LINE_SIZE];
+    bool pending; // `line` was put back and is the next line
     const char* log_path;
 };
 
@@ -42,6 +43,10 @@ static void trace(const library_reader* r, const char* message, const char* extr
 // end of the file.
 static int next_line(library_reader* r)
 {
+    if (r->pending) {
+        r->pending = false;
+        return 1;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (util_read_line(r->file, r->line, LINE_SIZE) <= 0)
             return 0;
@@ -71,8 +76,20 @@ static const char* take(library_reader* r, const char* key, const char* old_key 
 // As take, but a line without the key is put back for the next read.
 static const char* take_optional(library_reader* r, const char* key, const char* old_key = nullptr)
 {
-    long position = ftell(r->file);
     const char* value = take(r, key, old_key);
+    if (!value && r->line[0])
+        r->pending = true;
+    return value;
+}
+
+// As take_optional, for the line before a block that another reader takes
+// from the file itself: an absent line is put back into the file.
+static const char* take_optional_before_block(library_reader* r, const char* key)
+{
+    if (r->pending)
+        return take_optional(r, key); // cannot happen after a whole entry
+    long position = ftell(r->file);
+    const char* value = take(r, key);
     if (!value && position >= 0)
         fseek(r->file, position, SEEK_SET);
     return value;
@@ -315,6 +332,7 @@ int load_library(sqlite3** db, vector* vec, const char* path, int source_id, int
     library_reader r;
     r.log_path = log_path;
     r.line[0] = 0;
+    r.pending = false;
     bool own = !path;
     if (own) {
         source_id = 0;
@@ -381,6 +399,9 @@ int load_library(sqlite3** db, vector* vec, const char* path, int source_id, int
         trace(&r, "just allocated library_saved");
     }
     library_saved* saved = vec->library;
+    // One transaction for the whole file; what was inserted before a
+    // failure is committed all the same.
+    bool in_transaction = item_db__exec(db, "BEGIN") == 1;
     bool ok = true;
     if (own) {
         saved->next_entry_id = 1;
@@ -390,7 +411,7 @@ int load_library(sqlite3** db, vector* vec, const char* path, int source_id, int
     }
     ok = ok && read_entries(&r, db, saved, source_id, global, substs, subst_count);
     if (ok) {
-        const char* combo = take_optional(&r, "combo_count=");
+        const char* combo = take_optional_before_block(&r, "combo_count=");
         ok = !combo || strcmp(combo, "0") == 0;
     }
     ok = ok && symbols__read(nullptr, r.file, source_id, r.line, &saved->symbol_count, &saved->symbols,
@@ -400,6 +421,8 @@ int load_library(sqlite3** db, vector* vec, const char* path, int source_id, int
     ok = ok && read_aliases(&r, db, source_id, global);
     ok = ok && expect(&r, "end_library");
     fclose(r.file);
+    if (in_transaction)
+        item_db__exec(db, "COMMIT");
     if (!ok) {
         trace(&r, "load_library failed");
         return 0;
