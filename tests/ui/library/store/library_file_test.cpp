@@ -11,6 +11,7 @@
 #include "tests/ui/library/store/library_fixture.h"
 #include "ui/library/store/library_db.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -130,6 +131,18 @@ TEST_F(LibraryFile, Version11RoundTripIsByteForByte)
     unload_library(session, vec);
     ASSERT_EQ(1, load_own(kd_test_read_file(vec->library_path)));
     ASSERT_EQ(1, save_library(session, vec));
+    EXPECT_EQ(v11_file, kd_test_read_file(vec->library_path));
+}
+
+TEST_F(LibraryFile, RoundTripUnderADecimalCommaLocale)
+{
+    std::string previous = setlocale(LC_ALL, nullptr);
+    if (!setlocale(LC_ALL, "de_DE.UTF-8") && !setlocale(LC_ALL, "de_DE.utf8"))
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    ASSERT_EQ(1, load_own(v11_file));
+    EXPECT_EQ(2.5, entry(0, 3).mult_2);
+    ASSERT_EQ(1, save_library(session, vec));
+    setlocale(LC_ALL, previous.c_str());
     EXPECT_EQ(v11_file, kd_test_read_file(vec->library_path));
 }
 
