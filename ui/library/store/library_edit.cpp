@@ -8,33 +8,18 @@
 #include "core/util_string.h"
 #include "measure/engine/vector.h"
 #include "ui/library/store/library_db.h"
+#include "ui/library/store/library_item_copy.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <strings.h>
 
-namespace {
-struct free_deleter {
-    void operator()(void* p) const { free(p); }
-};
-using item_ptr = std::unique_ptr<measure_item, free_deleter>;
-
-item_ptr new_item(const measure_item* from)
-{
-    measure_item* item = (measure_item*)calloc(1, sizeof(measure_item));
-    if (item && from)
-        memcpy(item, from, sizeof *item);
-    return item_ptr(item);
-}
-
-void copy_tags(measure_item* item, const char* tag_1, const char* tag_2, const char* tag_3)
+static void copy_tags(measure_item* item, const char* tag_1, const char* tag_2, const char* tag_3)
 {
     util_strncpy(item->tag_1, tag_1, sizeof item->tag_1);
     util_strncpy(item->tag_2, tag_2, sizeof item->tag_2);
     util_strncpy(item->tag_3, tag_3, sizeof item->tag_3);
 }
-} // namespace
 
 void library__set_changed(vector* vec)
 {
@@ -111,8 +96,8 @@ int library__edit_entry(session_info* session, vector* vec, int source_id, int e
     if (!session || !vec || !vec->library || !item)
         return 0;
     sqlite3** db = &session->item_db;
-    item_ptr edited = new_item(item);
-    item_ptr stored = new_item(nullptr);
+    library_item_ptr edited = library_item_new(item);
+    library_item_ptr stored = library_item_new();
     if (!edited || !stored || !library_db__get_entry(db, source_id, entry_id, stored.get()))
         return 0;
     if (edited->line_width_var[0])
@@ -148,7 +133,7 @@ int library__edit_entry(session_info* session, vector* vec, int source_id, int e
         separate_alias = alias_rowid > 0;
     }
 
-    item_ptr copy = new_item(nullptr);
+    library_item_ptr copy = library_item_new();
     if (!copy)
         return 0;
     item_calc_copy_item(copy.get(), edited.get());
@@ -183,7 +168,7 @@ int library__set_entry_tags(session_info* session, vector* vec, int source_id, i
     if (!session || !vec || !vec->library || !tag_1 || !tag_2 || !tag_3)
         return 0;
     sqlite3** db = &session->item_db;
-    item_ptr entry = new_item(nullptr);
+    library_item_ptr entry = library_item_new();
     if (!entry || !library_db__get_entry(db, source_id, entry_id, entry.get()))
         return 0;
     if (alias_rowid <= 0) {
@@ -223,7 +208,7 @@ int library__delete_entry(session_info* session, vector* vec, int source_id, int
         int first = library_db__first_own_alias(db, entry_id);
         if (first > 0) {
             library_alias alias;
-            item_ptr entry = new_item(nullptr);
+            library_item_ptr entry = library_item_new();
             if (!entry || !library_db__get_alias(db, first, &alias) ||
                 !library_db__get_entry(db, 0, entry_id, entry.get()))
                 return 0;
@@ -246,7 +231,7 @@ int library__set_entry_item_num(session_info* session, vector* vec, int entry_id
 {
     if (!session || !item_num)
         return 0;
-    item_ptr entry = new_item(nullptr);
+    library_item_ptr entry = library_item_new();
     if (!entry || !library_db__get_entry(&session->item_db, 0, entry_id, entry.get()))
         return 0;
     util_strncpy(entry->item_num, item_num, sizeof entry->item_num);

@@ -9,29 +9,11 @@
 #include "core/util_string.h"
 #include "measure/engine/vector.h"
 #include "ui/library/store/library_db.h"
+#include "ui/library/store/library_item_copy.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
-namespace {
-struct free_deleter {
-    void operator()(void* p) const { free(p); }
-};
-using item_ptr = std::unique_ptr<measure_item, free_deleter>;
-
-item_ptr new_item(const measure_item* from)
-{
-    measure_item* item = (measure_item*)malloc(sizeof(measure_item));
-    if (item) {
-        if (from)
-            memcpy(item, from, sizeof *item);
-        else
-            memset(item, 0, sizeof *item);
-    }
-    return item_ptr(item);
-}
-} // namespace
 
 // Asks unless quiet; quiet counts as Yes.
 static bool ask(int code, int quiet, wxWindow* parent)
@@ -65,7 +47,7 @@ static int update_duplicate(sqlite3** db, vector* vec, int entry_id, const rgb_c
                             const symbol_def* symbol, const measure_item* item, int quiet,
                             wxWindow* parent)
 {
-    item_ptr stored = new_item(nullptr);
+    library_item_ptr stored = library_item_new();
     if (!stored || !library_db__get_entry(db, 0, entry_id, stored.get()))
         return 0;
     bool rate_changed = false, symbol_changed = false;
@@ -124,7 +106,7 @@ int library__save_entry(sqlite3** db, vector* vec, const char* tag_1, const char
 {
     if (!vec || !vec->library || !item)
         return 0;
-    item_ptr probe = new_item(item);
+    library_item_ptr probe = library_item_new(item);
     if (!probe || !library_db__set_cksums(probe.get(), tag_1, tag_2, tag_3))
         return 0;
     int exact = 0, source_id = -1, entry_id = -1;
