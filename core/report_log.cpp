@@ -94,6 +94,11 @@ int report__get_level()
     return report_level;
 }
 
+void report__set_level_quiet(int level)
+{
+    report_level = level;
+}
+
 void report__stopwatch_start(const char* log_path, const char* source_file, int line, int level,
                              int number)
 {

@@ -31,6 +31,10 @@ void report__set_level(int level, const char* log_path);
 // The current report level.
 int report__get_level();
 
+// Sets the report level without writing a line (the problem reports raise
+// it around their own lines and put it back).
+void report__set_level_quiet(int level);
+
 // Reads /DebugSettings/ReportSetting (0 none, 1 medium, 2 all until
 // /DebugSettings/ReportHighUntil) and sets the report level from it. A
 // setting of 2 whose time has passed is written back as 1. `now` is seconds

@@ -17,3 +17,9 @@ std::vector<recorded_message_box>& bridge_recorder_message_boxes();
 void bridge_recorder_set_answer(int answer);
 // Forgets everything recorded and restores the default answers.
 void bridge_recorder_reset();
+
+// Calls of yield_check_cancel since the last bridge_recorder_set_cancel.
+int bridge_recorder_yield_calls();
+// What yield_check_cancel answers from now on (non-zero: cancel); also
+// zeroes the call count.
+void bridge_recorder_set_cancel(int cancel);

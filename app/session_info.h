@@ -1,0 +1,269 @@
+// The program's state records: `session_info` (program and session:
+// account, HTTP handles, folders, preferences and modes, the open project,
+// the main timer's state) and `frame_info` (window, display, toolbar, the
+// loaded volume and its sheets, repaint and wheel timers, the volume table).
+//
+// Both are plain data. The main frame embeds them, zero-fills them before
+// anything else is set and passes them by address to the core, always in the
+// order session_info, frame_info, view, vector; the close handler frees the
+// owned pointers. Strings are fixed-size arrays ending in a zero byte. Toolkit
+// classes are only forward-declared here, so core code may include this
+// header without seeing the toolkit.
+//
+// Fields are added by the modules that own them, each in its group below, so
+// that the group order stays as laid out here.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <cstdint>
+
+class wxBitmap;
+class wxConfigBase;
+class wxFrame;
+class wxTimer;
+class wxToolBarBase;
+class wxToolBarToolBase;
+class wxWindow;
+
+class KendavorApp;
+class KendavorListCtrl;
+class SpeedThread;
+class WorkerThread;
+
+struct sqlite3;
+
+struct changed_meas_file;
+struct project_record;
+struct sheet_record;
+struct user_list_entry;
+struct volume_record;
+
+// The request context: the leading fields of `session_info`, which are all
+// the server request reads. `timer_context` and the background threads'
+// records have this same layout with an easy handle of their own, so each
+// thread sends on its own handle.
+struct request_context {
+    CURL* curl;                   // libcurl easy handle, used by one thread only
+    char* log_path;               // owned: trace log path ("progress_log.txt" in local_projects)
+    char* user_name;              // owned: the account's user name; null before a login
+    char* password;               // owned: the account's password; null before a login
+    char version[12];             // program version text (kd_version, User-Agent)
+    int32_t user_id;              // logged-in account user; -1 when none
+    int32_t time_diff;            // clock difference from the login reply, sent back as is
+    char current_user_name[244];  // the account user chosen at login
+    // The project server's origin, "https://host[:port]" without a final
+    // '/', copied from the setting "/Server/Origin" at start-up; empty =
+    // no server (the program works offline).
+    char server_origin[256];
+};
+
+// The program and session record. Starts with the request context, so a
+// `session_info*` is accepted wherever a `request_context*` is asked for.
+struct session_info : request_context {
+    // timer context: the main timer's own request record. Its log_path is
+    // `timer_log_path`, a second owned copy of log_path made by the
+    // constructor; its user_id starts at -1; the login copies the account
+    // fields into it.
+    request_context timer_context;
+
+    // threads and links
+    WorkerThread* worker_thread;  // the upload thread; null once asked to end
+    wxTimer* timer_worker;        // id -31792
+    wxTimer* timer_library;       // id -31791, serves the item library
+    SpeedThread* speed_thread;    // the sheet-image thread
+    CURL* speed_curl;             // the easy handle handed to the SpeedThread
+    KendavorApp* app;
+    uint8_t prefetch_disabled;    // no background sheet downloads
+    uint8_t dark_background;      // the system shows light text on a dark background
+    uint8_t speed_thread_ended;   // set by the SpeedThread as its last act
+    uint8_t worker_thread_ended;  // set by the WorkerThread as its last act
+    int32_t cpu_count;
+    int32_t font_sizing;          // -1 automatic, 0 smaller, 1 normal, 2 larger, 3 largest
+
+    // phases
+    int32_t working_phase;        // a shown phase other than this one is read-only
+
+    // item library
+    KendavorListCtrl* library_list;
+    sqlite3* item_db;             // the in-memory item database
+    wxConfigBase* config;         // the toolkit's global configuration object
+
+    // toolbar
+    int32_t large_toolbar;        // 1 for 48-pixel tools, 0 for 32-pixel, -1 undecided
+    wxBitmap* toolbar_small_bitmaps[19];  // owned: the 32-pixel tool bitmaps
+
+    // folders (each with a trailing separator unless a program path)
+    char local_projects_path[1024];  // empty: the frame is not (or no longer) usable
+    char tesseract_path[1024];       // full path of the OCR engine
+    char queue_path[1024];
+    char cache_path[1024];
+    char server_cache_path[1024];
+    char tmp_zip_path[1024];
+    char pdf2image_path[1024];       // full path of the PDF converter
+
+    // preferences and modes
+    int32_t project_list_sort;       // 0..5
+    int32_t date_description;        // 0..6
+    int32_t document_description;    // 0..5
+    int32_t download_type;
+    int32_t archived_count;          // archived server projects in the last list reply
+    uint8_t organizer_mode;
+    uint8_t tour_mode;
+    uint8_t basic_mode;              // the program runs without a server login
+    uint8_t auto_number_volumes;
+    uint8_t auto_insert_dash;
+    uint8_t auto_separate_sheets;
+    uint8_t import_ask_dpi;
+    uint8_t import_strip_num;
+    int32_t import_dpi;              // 300 or 400
+    uint8_t startup_done;            // the main window is up
+    double wheel_factor;
+    uint8_t wheel_reversed;
+    char file_server_path[1024];     // folder of file-server projects
+    uint8_t file_server_enabled;
+    uint8_t file_server_use_note;
+    uint8_t file_server_updates;
+    char open_file_path[1024];       // the file named on the command line
+
+    // images (owned)
+    wxBitmap* pdf_down_bitmap;
+    wxBitmap* pdf_next_bitmap;
+    wxBitmap* history_bitmap;
+
+    // import options
+    int32_t spec_min_class;          // 4 at start
+    int32_t spec_max_mb;             // 32 at start
+    int32_t image_pdf_limit;         // 12 at start
+
+    // review and annotations
+    int32_t review_return_to;        // 0 nothing, 1 Item Creator, 2 Item Summary
+    int32_t annot_index;             // -1 at start
+
+    // account
+    user_list_entry* users;          // owned array
+    int32_t user_count;
+
+    // current project: the project record and the local store state are
+    // added with their records.
+    uint8_t read_only;
+    uint8_t editing_copy;
+    uint8_t changed;
+    uint8_t last_save_partial;
+    int64_t backup_time;
+    changed_meas_file* changed_meas; // owned array
+    int32_t changed_meas_count;
+    int32_t max_volume_id;
+    int32_t local_volume_count;
+    volume_record* local_volumes;    // owned array
+
+    // session timing
+    int64_t last_input_time;         // set to now by the constructor
+
+    // main timer
+    wxTimer* timer_main;             // id -31799
+    uint8_t save_failed;
+    char pending_offer_text[201];
+    char pending_offer_url[201];
+    wxWindow* pending_offer_parent;
+    uint8_t pending_first_action;
+    uint8_t pending_select_sheet;
+    uint8_t pending_modal_close;
+    int32_t keepalive_failures;      // consecutive failed keep-alive requests
+    int32_t modal_close_reason;
+    int32_t modal_close_passes;
+    char modal_close_text[1024];
+
+    // tips
+    int32_t tip_count;
+    int32_t tip_delay_ms;
+    int32_t tip_next;
+    uint8_t tips_active;
+    wxTimer* timer_tip_fetch;        // id -31790
+    wxTimer* timer_tip_images;       // id -31789
+    wxTimer* timer_link_preview;     // id -31785
+
+    // input and archiving
+    uint8_t input_allowed;           // 1 at start; 0 while a bulk copy runs
+    uint8_t archiving;
+    uint8_t archiving_cancel;
+    uint8_t pause_keepalives;
+    int32_t project_list_value;
+
+    // internet project
+    uint8_t limited_mode;
+    int64_t kdv_loaded;              // positive while an internet project is open
+    int32_t kdv_volume_count;
+    volume_record* kdv_volumes;      // owned array
+    int64_t cache_cleared;
+
+    // project list
+    int32_t project_count;
+    project_record* project_list;    // owned array of project_count
+
+    // the rest: the state of the other modules, added with them.
+};
+
+// The window record. The Peek window holds a second one of its own.
+struct frame_info {
+    // windows
+    wxFrame* window;                 // the owning frame
+    wxWindow* canvas;
+    wxFrame* peek;
+    wxFrame* main_frame;
+
+    // display, in device pixels
+    int32_t display_width;
+    int32_t display_height;
+    int32_t display_real_width;      // widest mode when scaled by 200 %, else the client area
+    int32_t display_real_height;
+    int32_t display_dpi;             // 92 when the system reports none
+
+    // toolbar
+    wxToolBarBase* toolbar;
+    uint8_t toolbar_hold;            // leave the tool states alone while set
+    wxToolBarToolBase* item_creator_tool;
+    wxToolBarToolBase* item_summary_tool;
+    wxToolBarToolBase* touch_tool;
+    wxToolBarToolBase* undo_tool;
+    wxToolBarToolBase* pan_tool;
+    wxToolBarToolBase* context_tool;
+
+    // loaded volume
+    int32_t volume_id;               // -1 when none
+    char volume_name[400];
+    char volume_file_base[1024];
+    char volume_doc_path[1024];      // local path of its document
+
+    // loaded sheets
+    int32_t sheet_ct;
+    uint8_t volume_pdf;              // one PDF shown page by page
+    uint8_t multi_page;              // that PDF has more than one page
+    uint8_t volume_new_file;
+    sheet_record* sheets;            // owned array of sheet_ct
+    int32_t volume_index;            // position in tmp_volumes
+
+    // repaint and wheel
+    wxTimer* timer_repaint;          // id -31798
+    int32_t update_left;
+    int32_t update_top;
+    int32_t update_right;
+    int32_t update_bottom;
+    uint8_t update_rect_pending;
+    int32_t wheel_pending;
+    wxTimer* timer_wheel;            // id -31797
+    wxTimer* timer_caret;            // id -31784
+    wxTimer* timer_sheet_work;       // id -31796
+    uint8_t repaint_pending;
+
+    // volume table
+    int32_t last_volume_id;          // -1 at start and after an unload
+    volume_record* tmp_volumes;      // owned array of tmp_volume_ct
+    int32_t tmp_volume_ct;
+    sheet_record* pending_sheets;    // owned array of pending_sheet_ct
+    int32_t pending_sheet_ct;
+
+    // the rest: added by the modules that own them.
+    char* pdf_text;                  // owned
+    int32_t pdf_text_len;
+};

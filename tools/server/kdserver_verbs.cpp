@@ -1,0 +1,225 @@
+// The verbs of the stand-in server and its problem-report endpoints.
+#include "tools/server/kdserver_verbs.h"
+
+#include "tools/server/kdserver.h"
+#include "tools/server/kdserver_store.h"
+#include "tools/server/kdserver_text.h"
+
+#include <cstring>
+
+namespace {
+
+std::string param(const kdserver_call& call, const char* key)
+{
+    for (const auto& p : call.params) {
+        if (p.first == key) return p.second;
+    }
+    return std::string();
+}
+
+bool has_param(const kdserver_call& call, const char* key)
+{
+    for (const auto& p : call.params) {
+        if (p.first == key) return true;
+    }
+    return false;
+}
+
+void error_reply(kdserver_reply* reply, const char* message)
+{
+    reply->form = kdserver_reply_form::tags;
+    reply->body.clear();
+    kdserver_add_tag(&reply->body, "error", message);
+}
+
+// The account a request acts for: the authenticated one, else (on the kds
+// script) the user_id it names.
+int acting_user(const kdserver_call& call, const std::vector<std::pair<std::string, std::string>>* body)
+{
+    if (call.account_id > 0) return call.account_id;
+    int user_id = kdserver_to_int(param(call, "user_id"));
+    if (user_id <= 0 && body) user_id = kdserver_to_int(kdserver_element(*body, "user_id"));
+    return user_id;
+}
+
+// Answers with a small description of the request itself; serves the
+// generic request paths (GET and POST alike).
+void verb_echo(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    kdserver_add_tag(&reply->body, "success", 1);
+    kdserver_add_tag(&reply->body, "method", call.method);
+    kdserver_add_tag(&reply->body, "body_size", (long long)call.body.size());
+}
+
+void verb_project_list(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    std::vector<kdserver_project> projects;
+    if (!kdserver_store_projects(store, acting_user(call, nullptr), &projects)) {
+        error_reply(reply, "Unable to read the project list");
+        return;
+    }
+    kdserver_add_tag(&reply->body, "archived_count", 0);
+    kdserver_add_tag(&reply->body, "count", (long long)projects.size());
+    for (const kdserver_project& p : projects) {
+        std::string& r = reply->body;
+        r += '\n';
+        kdserver_add_tag(&r, "project_id", p.project_id);
+        kdserver_add_tag(&r, "status", kdserver_xml_escape(p.status));
+        kdserver_add_tag(&r, "user_id", p.user_id);
+        kdserver_add_tag(&r, "bid_date", kdserver_xml_escape(p.bid_date));
+        kdserver_add_tag(&r, "bid_time", kdserver_xml_escape(p.bid_time));
+        kdserver_add_tag(&r, "bid_zone", kdserver_xml_escape(p.bid_zone));
+        kdserver_add_tag(&r, "project", kdserver_xml_escape(p.title));
+        kdserver_add_tag(&r, "note", kdserver_xml_escape(p.note));
+        kdserver_add_tag(&r, "proj_status_id", p.proj_status_id);
+        kdserver_add_tag(&r, "created_by", p.created_by);
+        kdserver_add_tag(&r, "volume_count", p.volume_count);
+        kdserver_add_tag(&r, "shared", 0);
+        kdserver_add_tag(&r, "priv_url", 0);
+        kdserver_add_tag(&r, "review", 0);
+        kdserver_add_tag(&r, "publisher_url", kdserver_xml_escape(p.publisher_url));
+        kdserver_add_tag(&r, "publisher_id", kdserver_xml_escape(p.publisher_id));
+        kdserver_add_tag(&r, "created", p.created);
+        kdserver_add_tag(&r, "worked_on", p.worked_on);
+        kdserver_add_tag(&r, "sent_from", 0);
+    }
+}
+
+// The project fields of a new-project or project-information body.
+kdserver_project project_from_body(const std::vector<std::pair<std::string, std::string>>& body)
+{
+    kdserver_project p;
+    p.bid_date = kdserver_element(body, "bid_date");
+    p.bid_time = kdserver_element(body, "bid_time");
+    p.bid_zone = kdserver_element(body, "bid_zone");
+    p.title = kdserver_element(body, "project_title");
+    p.note = kdserver_element(body, "note");
+    p.proj_status_id = kdserver_to_int(kdserver_element(body, "proj_status_id"));
+    p.publisher_url = kdserver_element(body, "publisher_url");
+    p.publisher_id = kdserver_element(body, "publisher_id");
+    return p;
+}
+
+void verb_new_project(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    auto body = kdserver_body_elements(call.body);
+    kdserver_project p = project_from_body(body);
+    p.user_id = acting_user(call, &body);
+    p.created_by = p.user_id;
+    if (p.user_id <= 0) {
+        error_reply(reply, "Unknown user");
+        return;
+    }
+    int id = kdserver_store_new_project(store, p);
+    if (id <= 0) {
+        error_reply(reply, "Unable to create the project");
+        return;
+    }
+    kdserver_add_tag(&reply->body, "project_id", id);
+}
+
+void verb_project_info(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    auto body = kdserver_body_elements(call.body);
+    kdserver_project p = project_from_body(body);
+    p.user_id = acting_user(call, &body);
+    p.project_id = kdserver_to_int(kdserver_element(body, "project_id"));
+    int rc = kdserver_store_set_project(store, p);
+    if (rc < 0) {
+        error_reply(reply, "Project not found");
+    } else if (rc == 0) {
+        error_reply(reply, "Unable to change the project");
+    } else {
+        kdserver_add_tag(&reply->body, "success", 1);
+    }
+}
+
+// A stored file as a file reply, or the not-modified text when the client
+// already holds the same contents.
+void verb_volume_measurements(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    std::string key = kdserver_measurement_key(kdserver_to_int(param(call, "volume_id")),
+                                               kdserver_to_int(param(call, "phase_num")));
+    std::string bytes;
+    int rc = kdserver_store_get_file(store, key, &bytes);
+    if (rc != 1) {
+        error_reply(reply, rc < 0 ? "No measurement file" : "Store failed");
+        return;
+    }
+    std::string sha1 = kdserver_sha1_hex(bytes);
+    if (has_param(call, "existing_sha1") && param(call, "existing_sha1") == sha1) {
+        reply->form = kdserver_reply_form::text;
+        reply->body = "304 Not Modified\n";
+        return;
+    }
+    reply->form = kdserver_reply_form::file;
+    reply->body = sha1 + "\n" + bytes;
+}
+
+typedef void (*verb_function)(kdserver_store*, const kdserver_call&, kdserver_reply*);
+
+const struct {
+    const char* direction; // "read" or "write"
+    const char* name;
+    verb_function answer;
+} verbs[] = {
+    {"read", "echo", verb_echo},
+    {"write", "echo", verb_echo},
+    {"read", "project_list", verb_project_list},
+    {"write", "new_project", verb_new_project},
+    {"write", "project_info", verb_project_info},
+    {"read", "volume_measurements", verb_volume_measurements},
+};
+
+} // namespace
+
+std::string kdserver_verb_name(const kdserver_call& call)
+{
+    for (const auto& p : call.params) {
+        if (p.first == "read" || p.first == "write") return p.second;
+    }
+    return std::string();
+}
+
+void kdserver_answer_script(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    *reply = kdserver_reply();
+    for (const auto& p : call.params) {
+        if (p.first != "read" && p.first != "write") continue;
+        for (const auto& verb : verbs) {
+            if (p.first == verb.direction && p.second == verb.name) {
+                verb.answer(store, call, reply);
+                return;
+            }
+        }
+        break;
+    }
+    error_reply(reply, "Unknown request");
+}
+
+void kdserver_answer_trouble(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    *reply = kdserver_reply();
+    reply->form = kdserver_reply_form::text;
+    std::string version = param(call, "kd_version");
+    std::string platform = param(call, "kendavor-platform");
+    if (param(call, "crash") == "1") {
+        int id = kdserver_store_new_crash(store, version, platform);
+        if (id > 0) {
+            reply->body = "reported\n" + std::to_string(id);
+        } else {
+            reply->status = 500;
+            reply->body = "error\n";
+        }
+    } else if (param(call, "crash_upload") == "1") {
+        int rc = kdserver_store_add_crash_upload(store, kdserver_to_int(param(call, "crash_id")),
+                                                 param(call, "upload_what"), call.body);
+        reply->body = rc > 0 ? "received\n" : rc < 0 ? "unknown crash\n" : "error\n";
+    } else if (param(call, "issue") == "1") {
+        int rc = kdserver_store_add_issue(store, version, platform, param(call, "message"));
+        reply->body = rc > 0 ? "received\n" : "error\n";
+    } else {
+        reply->status = 400;
+        reply->body = "unknown request\n";
+    }
+}

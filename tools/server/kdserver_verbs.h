@@ -1,0 +1,44 @@
+// The answers of the stand-in server: the verbs of the account and kds
+// scripts and the problem-report endpoints, each producing the reply the
+// program expects before any fault switch changes it.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct kdserver_store;
+
+// What a reply holds, so that fault switches know what they may change.
+enum class kdserver_reply_form {
+    tags, // flat tag reply "<tag>value</tag>..."
+    file, // 40 hex digits of SHA-1, a line feed, then the contents
+    text  // anything else (not-modified text, problem-report answers, pages)
+};
+
+// The reply to one request.
+struct kdserver_reply {
+    int status = 200;
+    kdserver_reply_form form = kdserver_reply_form::tags;
+    std::string body;
+};
+
+// One request as the answering functions see it.
+struct kdserver_call {
+    std::string method;                                      // "GET" or "POST"
+    std::vector<std::pair<std::string, std::string>> params; // decoded, in order
+    std::string body;
+    int account_id = 0; // user id of the Basic-authenticated account; 0 on /kds/
+};
+
+// The verb's name: the value of the first parameter "read" or "write";
+// empty when there is none.
+std::string kdserver_verb_name(const kdserver_call& call);
+
+// Answers a request to the account or kds script: runs its verb against
+// the store and fills *reply. Unknown verbs get an error reply.
+void kdserver_answer_script(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply);
+
+// Answers a request under "/trouble/": crash open ("reported", a line feed
+// and the new crash id), crash upload and problem report.
+void kdserver_answer_trouble(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply);
