@@ -18,17 +18,15 @@
 #include "imaging/file_cache_memory.h"
 #include "imaging/file_cache_temp.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-const char* const reduced_suffixes[] = {".50", ".25"};
+// The full file and its reduced copies, in the order a hit writes them.
+const char* const copy_suffixes[] = {"", ".50", ".25"};
 
 // The memory store's entry for `key` + `suffix`, or -1. A name that is too
 // long was stored cut and is never found.
@@ -43,22 +41,9 @@ int find_copy(const session_info* session, const char* key, const char* suffix)
 // Writes the bytes to a new file at `path`. False (no file left) on failure.
 bool write_new_file(const std::string& path, const unsigned char* data, int size)
 {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    long long written = 0;
-    while (written < size) {
-        ssize_t n = write(fd, data + written, (size_t)(size - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    bool ok = close(fd) == 0 && written == size;
-    if (!ok)
-        unlink(path.c_str());
-    return ok;
+    if (size == 0)
+        return util_touch(path.c_str()) == 1;
+    return util_write_file(path.c_str(), size, data) == size;
 }
 
 // A memory-store lookup; the result and path as volume_cache__check_cache
@@ -66,11 +51,10 @@ bool write_new_file(const std::string& path, const unsigned char* data, int size
 long long check_memory(session_info* session, const char* key, char* path, int size,
                        int must_exist, long long* checked_at)
 {
-    const char* suffixes[] = {"", ".50", ".25"};
     int found[3];
     int primary = -1;
     for (int i = 0; i < 3; i++) {
-        found[i] = find_copy(session, key, suffixes[i]);
+        found[i] = find_copy(session, key, copy_suffixes[i]);
         if (primary < 0 && found[i] >= 0)
             primary = found[i];
     }
@@ -86,16 +70,16 @@ long long check_memory(session_info* session, const char* key, char* path, int s
         if (found[i] < 0)
             continue;
         const cache_entry* entry = &session->mem_cache[found[i]];
-        if (!write_new_file(std::string(copy) + suffixes[i], entry->data, entry->size)) {
+        if (!write_new_file(std::string(copy) + copy_suffixes[i], entry->data, entry->size)) {
             // A short copy must not be handed out as the file.
             for (int j = 0; j < i; j++)
-                unlink((std::string(copy) + suffixes[j]).c_str());
+                util_unlink((std::string(copy) + copy_suffixes[j]).c_str());
             return 0;
         }
     }
     // Most recently used: the reduced copies, then the full file.
     for (int i = 2; i >= 0; i--) {
-        int index = find_copy(session, key, suffixes[i]);
+        int index = find_copy(session, key, copy_suffixes[i]);
         if (index >= 0)
             volume_cache__mem_touch(session, index);
     }
@@ -112,8 +96,8 @@ int store_in_memory(session_info* session, const char* key, const char* suffix,
 {
     bool full_file = !suffix || !*suffix;
     if (full_file && find_copy(session, key, "") >= 0) {
-        for (const char* reduced : reduced_suffixes) {
-            int index = find_copy(session, key, reduced);
+        for (int i = 1; i < 3; i++) {
+            int index = find_copy(session, key, copy_suffixes[i]);
             if (index >= 0)
                 volume_cache__mem_remove(session, index);
         }
@@ -272,7 +256,7 @@ void volume_cache__mark_checked(session_info* session, const char* key, char* pa
         return;
     if (session->limited_mode) {
         long long now = file_cache_clock__now();
-        for (const char* suffix : {"", ".50", ".25"}) {
+        for (const char* suffix : copy_suffixes) {
             int index = find_copy(session, key, suffix);
             if (index >= 0)
                 session->mem_cache[index].checked_at = now;

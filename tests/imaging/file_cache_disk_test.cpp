@@ -4,6 +4,7 @@
 #include "imaging/file_cache_disk.h"
 #include "imaging/file_cache_index.h"
 #include "tests/imaging/file_cache_test_clock.h"
+#include "tests/imaging/file_size_limit.h"
 #include "tests/support/bridge_recorder.h"
 #include "tests/support/test_env.h"
 
@@ -12,12 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <string>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -257,21 +256,6 @@ TEST_F(DiskCache, CleanUpDeletesFilesNotWrittenForFourteenDays)
     EXPECT_EQ(-1, util_file_size(kept_file.c_str()));
     EXPECT_TRUE(find("k").found);
 }
-
-// Writes fail beyond `limit` bytes while alive (the file-size limit of the
-// process), as on a full disk.
-struct file_size_limit {
-    explicit file_size_limit(rlim_t limit)
-    {
-        signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        struct rlimit small = saved;
-        small.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~file_size_limit() { setrlimit(RLIMIT_FSIZE, &saved); }
-    struct rlimit saved;
-};
 
 TEST_F(DiskCache, AFailedWriteIsNeverServed)
 {

@@ -6,6 +6,7 @@
 #include "imaging/file_cache_memory.h"
 #include "imaging/file_cache_temp.h"
 #include "tests/imaging/file_cache_test_clock.h"
+#include "tests/imaging/file_size_limit.h"
 #include "tests/support/test_env.h"
 
 #include "app/session_info.h"
@@ -199,6 +200,21 @@ TEST_F(CacheFront, FilesHandedOutByMemoryHitsAreDeletedWithTheSession)
         EXPECT_EQ(-1, util_file_size(path.c_str())) << path;
     EXPECT_EQ(0, util_is_folder(first.path.substr(0, first.path.rfind('/')).c_str()));
     EXPECT_EQ(0, session->mem_cache_temp_count);
+}
+
+TEST_F(CacheFront, AMemoryHitWhoseFileCannotBeWrittenIsAMiss)
+{
+    session->limited_mode = 1;
+    ASSERT_EQ(1, store("k", std::string(4096, 'b')));
+    {
+        file_size_limit limit(1000);
+        lookup failed = check("k");
+        EXPECT_EQ(0, failed.result);
+        EXPECT_EQ("", failed.path);
+    }
+    lookup hit = check("k");
+    EXPECT_EQ(1000, hit.result);
+    EXPECT_EQ(4096, util_file_size(hit.path.c_str()));
 }
 
 TEST_F(CacheFront, KeysOf2048BytesOrMoreAreNeverFoundInMemory)
