@@ -33,6 +33,8 @@ class WorkerThread;
 
 struct sqlite3;
 
+struct cache_entry;
+struct cache_temp_file;
 struct changed_meas_file;
 struct project_record;
 struct sheet_record;
@@ -75,6 +77,7 @@ struct session_info : request_context {
     CURL* speed_curl;             // the easy handle handed to the SpeedThread
     KendavorApp* app;
     uint8_t prefetch_disabled;    // no background sheet downloads
+    uint8_t prefetch_paused;      // set while download-and-export walks a volume's sheets
     uint8_t dark_background;      // the system shows light text on a dark background
     uint8_t speed_thread_ended;   // set by the SpeedThread as its last act
     uint8_t worker_thread_ended;  // set by the WorkerThread as its last act
@@ -201,6 +204,17 @@ struct session_info : request_context {
     // project list
     int32_t project_count;
     project_record* project_list;    // owned array of project_count
+
+    // file caches: the memory store of limited-mode projects, oldest entry
+    // first (the disk store lives in cache_path; cache_cleared is the time
+    // it was last emptied)
+    cache_entry* mem_cache;          // owned growable array; null until the first store
+    int32_t mem_cache_capacity;      // slots allocated
+    int32_t mem_cache_count;         // entries in use
+    int32_t mem_cache_bytes;         // sum of the entries' sizes
+    cache_temp_file* mem_cache_temps;  // owned: the files handed out by memory hits
+    int32_t mem_cache_temp_capacity;
+    int32_t mem_cache_temp_count;
 
     // the rest: the state of the other modules, added with them.
 };
