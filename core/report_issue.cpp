@@ -4,6 +4,7 @@
 #include "core/report_issue.h"
 
 #include "core/report_log.h"
+#include "core/util_local_time.h"
 #include "core/util_string.h"
 #include "imaging/url_encode.h"
 #include "volume/curl_http.h"
@@ -100,14 +101,6 @@ char* read_upload(const char* path, int whole_file, int* size)
     return buffer;
 }
 
-void local_time_text(char* text, int size)
-{
-    time_t now = time(nullptr);
-    struct tm local;
-    localtime_r(&now, &local);
-    snprintf(text, size, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-             local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-}
 
 } // namespace
 
@@ -168,7 +161,7 @@ void report__issue(const request_context* context, const char* message, int cras
     report__set_level_quiet(REPORT_LEVEL_ALL);
 
     char when[40], stamp[48];
-    local_time_text(when, sizeof when);
+    util_local_time_text(when, sizeof when);
     snprintf(stamp, sizeof stamp, "(%s)", when);
     trace(context->log_path, "report__issue:", stamp);
     trace(context->log_path, message);

@@ -5,6 +5,7 @@
 #include "core/platform_os_version.h"
 #include "core/report_issue.h"
 #include "core/report_log.h"
+#include "core/util_local_time.h"
 #include "core/util_config.h"
 #include "core/util_day_start.h"
 #include "core/util_file.h"
@@ -42,14 +43,6 @@ void keep_copy(const char* source, const char* suffix)
     util_copy_file(target.c_str(), source);
 }
 
-void local_time_text(char* text, int size)
-{
-    time_t now = time(nullptr);
-    struct tm local;
-    localtime_r(&now, &local);
-    snprintf(text, size, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-             local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-}
 
 // Copies what the crashed run left, sends it as a crash report and turns
 // full logging on until the next midnight.
@@ -118,7 +111,7 @@ void write_banner(const char* log_path, const char* version)
     trace(log_path, line);
 
     char when[40];
-    local_time_text(when, sizeof when);
+    util_local_time_text(when, sizeof when);
     trace(log_path, "Started:", when);
 }
 
@@ -172,7 +165,7 @@ void report__session_end(wxConfigBase* config, const char* log_path)
         return;
     }
     char when[40];
-    local_time_text(when, sizeof when);
+    util_local_time_text(when, sizeof when);
     trace(log_path, "Closed:", when);
     write_flushed(config, "/Status/State", "Exited");
 }
