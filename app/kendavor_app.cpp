@@ -3,6 +3,7 @@
 #include "app/kendavor_app.h"
 
 #include "core/report_log.h"
+#include "imaging/tiff_io.h"
 
 #include <ctime>
 #include <wx/fileconf.h>
@@ -31,6 +32,9 @@ bool KendavorApp::OnInit()
 
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Kendavor", wxDefaultPosition, wxSize(1024, 768));
     frame->Show();
+    // libtiff's texts go to the standard output, replacing the handlers
+    // that the toolkit's TIFF image handler installed.
+    tiff_install_handlers();
     return true;
 }
 

@@ -1,0 +1,278 @@
+// The colour run image: building rows into pooled blocks, reading them back,
+// and pasting a rectangle of new pixels.
+#include "imaging/rle_rgb_image.h"
+
+#include "imaging/image_kind.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+
+int rle_rgb_image_init(rle_rgb_image* image, int width, int height, int dpi)
+{
+    *image = rle_rgb_image{};
+    if (width < 0 || height < 0 || width > IMAGE_MAX_SIDE || height > IMAGE_MAX_SIDE)
+        return 0;
+    size_t rows = height > 0 ? (size_t)height : 1;
+    if (!(image->run_blocks = (uint16_t**)std::calloc(RLE_RGB_RUN_BLOCK_SLOTS, sizeof(uint16_t*))))
+        return 0;
+    if (!(image->row_run_offset = (uint32_t*)std::calloc(rows, sizeof(uint32_t))))
+        return 0;
+    if (!(image->row_run_block = (uint32_t*)std::calloc(rows, sizeof(uint32_t))))
+        return 0;
+    if (!(image->pixel_blocks =
+              (unsigned char**)std::calloc(RLE_RGB_PIXEL_BLOCK_SLOTS, sizeof(unsigned char*))))
+        return 0;
+    if (!(image->row_pixel_offset = (uint32_t*)std::calloc(rows, sizeof(uint32_t))))
+        return 0;
+    if (!(image->row_pixel_block = (uint32_t*)std::calloc(rows, sizeof(uint32_t))))
+        return 0;
+    image->width = width;
+    image->height = height;
+    image->dpi = dpi;
+    return 1;
+}
+
+void rle_rgb_image_free(rle_rgb_image* image)
+{
+    if (!image)
+        return;
+    if (image->run_blocks)
+        for (int i = 0; i < image->run_block_count; ++i)
+            std::free(image->run_blocks[i]);
+    if (image->pixel_blocks)
+        for (int i = 0; i < image->pixel_block_count; ++i)
+            std::free(image->pixel_blocks[i]);
+    std::free(image->run_blocks);
+    std::free(image->row_run_offset);
+    std::free(image->row_run_block);
+    std::free(image->pixel_blocks);
+    std::free(image->row_pixel_offset);
+    std::free(image->row_pixel_block);
+    *image = rle_rgb_image{};
+}
+
+// Pairs of a row of `width` pixels, `non_white(x)` telling each pixel's
+// class. Returns the pair count; `pairs` needs width + 2 entries.
+template <typename NonWhite>
+static int encode_runs(int width, NonWhite non_white, uint16_t* pairs)
+{
+    int count = 0;
+    unsigned white_run = 0, colour_run = 0;
+    for (int x = 0; x < width; ++x) {
+        if (non_white(x)) {
+            ++colour_run;
+        } else if (colour_run > 0) {
+            pairs[2 * count] = (uint16_t)white_run;
+            pairs[2 * count + 1] = (uint16_t)colour_run;
+            ++count;
+            white_run = 1;
+            colour_run = 0;
+        } else {
+            ++white_run;
+        }
+    }
+    if (white_run > 0 || colour_run > 0) {
+        pairs[2 * count] = (uint16_t)white_run;
+        pairs[2 * count + 1] = (uint16_t)colour_run;
+        ++count;
+    }
+    return count;
+}
+
+static inline bool is_white(const unsigned char* pixel)
+{
+    return pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255;
+}
+
+uint16_t* rle_rgb_encode_row(const unsigned char* row, int width, int* pair_count)
+{
+    *pair_count = 0;
+    if (width < 0)
+        return nullptr;
+    uint16_t* pairs = (uint16_t*)std::malloc(((size_t)width + 2) * sizeof(uint16_t));
+    if (!pairs)
+        return nullptr;
+    *pair_count = encode_runs(width, [row](int x) { return !is_white(row + (size_t)x * 3); }, pairs);
+    return pairs;
+}
+
+int rle_rgb_image_append_row(rle_rgb_image* image, const uint16_t* pairs, int pair_count,
+                             const unsigned char* pixels, int row, int32_t* run_fill,
+                             int32_t* pixel_fill)
+{
+    assert(image && row >= 0 && row < image->height);
+    if (pair_count < 0 || 2LL * pair_count > RLE_RGB_RUN_BLOCK_ENTRIES ||
+        3LL * image->width > RLE_RGB_PIXEL_BLOCK_BYTES)
+        return 0;
+    if (image->run_block_count == 0 || RLE_RGB_RUN_BLOCK_ENTRIES - *run_fill < 2 * pair_count) {
+        if (image->run_block_count >= RLE_RGB_RUN_BLOCK_SLOTS)
+            return 0;
+        uint16_t* block = (uint16_t*)std::malloc(RLE_RGB_RUN_BLOCK_ENTRIES * sizeof(uint16_t));
+        if (!block)
+            return 0;
+        image->run_blocks[image->run_block_count++] = block;
+        *run_fill = 0;
+    }
+    if (image->pixel_block_count == 0 ||
+        RLE_RGB_PIXEL_BLOCK_BYTES - *pixel_fill < 3 * image->width) {
+        if (image->pixel_block_count >= RLE_RGB_PIXEL_BLOCK_SLOTS)
+            return 0;
+        unsigned char* block = (unsigned char*)std::malloc(RLE_RGB_PIXEL_BLOCK_BYTES);
+        if (!block)
+            return 0;
+        image->pixel_blocks[image->pixel_block_count++] = block;
+        *pixel_fill = 0;
+    }
+    image->row_run_offset[row] = (uint32_t)*run_fill;
+    image->row_run_block[row] = (uint32_t)(image->run_block_count - 1);
+    image->row_pixel_offset[row] = (uint32_t)*pixel_fill;
+    image->row_pixel_block[row] = (uint32_t)(image->pixel_block_count - 1);
+
+    uint16_t* runs = image->run_blocks[image->run_block_count - 1];
+    unsigned char* stored = image->pixel_blocks[image->pixel_block_count - 1];
+    int column = 0;
+    for (int i = 0; i < pair_count; ++i) {
+        uint16_t white = pairs[2 * i], colour = pairs[2 * i + 1];
+        runs[(*run_fill)++] = white;
+        runs[(*run_fill)++] = colour;
+        column += white;
+        // Pairs that claim more than the row holds are cut at its end.
+        int copy = colour;
+        if (column + copy > image->width)
+            copy = image->width - column > 0 ? image->width - column : 0;
+        std::memcpy(stored + *pixel_fill, pixels + (size_t)column * 3, (size_t)copy * 3);
+        *pixel_fill += copy * 3;
+        column += colour;
+    }
+    return 1;
+}
+
+const uint16_t* rle_rgb_image_row_runs(const rle_rgb_image* image, int row)
+{
+    if (!image || !image->run_blocks || row < 0 || row >= image->height)
+        return nullptr;
+    uint32_t block = image->row_run_block[row];
+    if ((int)block >= image->run_block_count)
+        return nullptr;
+    return image->run_blocks[block] + image->row_run_offset[row];
+}
+
+bool rle_rgb_image_row(const rle_rgb_image* image, int row, unsigned char* out)
+{
+    if (!out)
+        return false;
+    const uint16_t* runs = rle_rgb_image_row_runs(image, row);
+    if (!runs || (int)image->row_pixel_block[row] >= image->pixel_block_count)
+        return false;
+    const unsigned char* stored =
+        image->pixel_blocks[image->row_pixel_block[row]] + image->row_pixel_offset[row];
+    std::memset(out, 255, (size_t)image->width * 3);
+    int column = 0;
+    while (column < image->width) {
+        int white = *runs++, colour = *runs++;
+        column += white;
+        if (column + colour > image->width)
+            colour = image->width - column > 0 ? image->width - column : 0;
+        std::memcpy(out + (size_t)column * 3, stored, (size_t)colour * 3);
+        stored += (size_t)colour * 3;
+        column += colour;
+        if (white == 0 && colour == 0)
+            break;
+    }
+    return true;
+}
+
+rle_rgb_image* rle_rgb_image_from_raw(const unsigned char* pixels, int width, int height,
+                                      int bits, int dpi)
+{
+    if (bits != 24 || !pixels)
+        return nullptr;
+    rle_rgb_image* image = (rle_rgb_image*)std::malloc(sizeof(rle_rgb_image));
+    if (!image)
+        return nullptr;
+    bool ok = rle_rgb_image_init(image, width, height, dpi) == 1;
+    int32_t run_fill = 0, pixel_fill = 0;
+    for (int y = 0; ok && y < height; ++y) {
+        const unsigned char* row = pixels + (size_t)width * 3 * y;
+        int count = 0;
+        uint16_t* pairs = rle_rgb_encode_row(row, width, &count);
+        ok = pairs && rle_rgb_image_append_row(image, pairs, count, row, y, &run_fill, &pixel_fill);
+        std::free(pairs);
+    }
+    if (!ok) {
+        rle_rgb_image_free(image);
+        std::free(image);
+        return nullptr;
+    }
+    return image;
+}
+
+rle_rgb_image* rle_rgb_image_paste(rle_rgb_image* image, const unsigned char* pixels,
+                                   int rect_width, int rect_height, int x, int y)
+{
+    if (!image || !pixels || x < 0 || y < 0 || rect_width < 0 || rect_height < 0 ||
+        (long long)x + rect_width > image->width || (long long)y + rect_height > image->height)
+        return nullptr;
+    const int width = image->width;
+    rle_rgb_image* result = (rle_rgb_image*)std::malloc(sizeof(rle_rgb_image));
+    unsigned char* row = (unsigned char*)std::malloc((size_t)width * 3 + 3);
+    unsigned char* classes = (unsigned char*)std::malloc((size_t)width + 1);
+    uint16_t* pairs = (uint16_t*)std::malloc(((size_t)width + 2) * sizeof(uint16_t));
+    bool ok = result && row && classes && pairs;
+    if (ok)
+        ok = rle_rgb_image_init(result, width, image->height, image->dpi) == 1;
+    int32_t run_fill = 0, pixel_fill = 0;
+    for (int r = 0; ok && r < image->height; ++r) {
+        const uint16_t* old_runs = rle_rgb_image_row_runs(image, r);
+        ok = old_runs && rle_rgb_image_row(image, r, row);
+        if (!ok)
+            break;
+        if (r < y || r >= y + rect_height) {
+            // Same pairs, same pixels: count the old row's pairs.
+            int count = 0, column = 0;
+            while (column < width) {
+                int white = old_runs[2 * count], colour = old_runs[2 * count + 1];
+                column += white + colour;
+                ++count;
+                if (white == 0 && colour == 0)
+                    break;
+            }
+            ok = rle_rgb_image_append_row(result, old_runs, count, row, r, &run_fill,
+                                          &pixel_fill) == 1;
+            continue;
+        }
+        // Old pixels keep the class their pairs gave them; pasted ones are
+        // classed by their bytes.
+        std::memset(classes, 0, (size_t)width);
+        int column = 0;
+        for (const uint16_t* run = old_runs; column < width; run += 2) {
+            int white = run[0], colour = run[1];
+            column += white;
+            for (int i = 0; i < colour && column + i < width; ++i)
+                classes[column + i] = 1;
+            column += colour;
+            if (white == 0 && colour == 0)
+                break;
+        }
+        const unsigned char* pasted = pixels + (size_t)rect_width * 3 * (r - y);
+        std::memcpy(row + (size_t)x * 3, pasted, (size_t)rect_width * 3);
+        for (int i = 0; i < rect_width; ++i)
+            classes[x + i] = !is_white(pasted + (size_t)i * 3);
+        int count = encode_runs(width, [classes](int i) { return classes[i] != 0; }, pairs);
+        ok = rle_rgb_image_append_row(result, pairs, count, row, r, &run_fill, &pixel_fill) == 1;
+    }
+    std::free(row);
+    std::free(classes);
+    std::free(pairs);
+    if (!ok) {
+        if (result) {
+            rle_rgb_image_free(result);
+            std::free(result);
+        }
+        return nullptr;
+    }
+    rle_rgb_image_free(image);
+    std::free(image);
+    return result;
+}

@@ -1,0 +1,249 @@
+#include "imaging/rle_mono_image.h"
+#include "imaging/tiff_image.h"
+#include "tests/imaging/imaging_test_files.h"
+
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+std::string fixture_dir()
+{
+    static std::string dir = kd_test_make_dir("mono");
+    return dir;
+}
+
+void free_image(rle_mono_image* image)
+{
+    rle_mono_image_free(image);
+    std::free(image);
+}
+
+// One-bit pixels (1 black) of the whole image through a scale-1 window.
+std::vector<uint8_t> rendered_pixels(const rle_mono_image* image)
+{
+    int w, h, dpi, bits;
+    unsigned char* rows = image_mono_render(image, false, 1, 0, 0, -1, -1, &w, &h, &dpi, &bits);
+    if (!rows)
+        return {};
+    std::vector<uint8_t> pixels = test_unpack_bits(rows, w, h, (w + 31) / 32 * 4);
+    std::free(rows);
+    return pixels;
+}
+
+// A mono image of rows given as runs.
+rle_mono_image make_image(int width, const std::vector<std::vector<uint16_t>>& rows)
+{
+    rle_mono_image image;
+    EXPECT_EQ(1, rle_mono_image_init(&image, width, (int)rows.size(), 200));
+    for (const auto& runs : rows)
+        EXPECT_EQ(1, rle_mono_image_append_row(&image, (int)runs.size(), runs.data(), nullptr));
+    return image;
+}
+}  // namespace
+
+TEST(RleMonoImage, GroupFourRunsMatchLibtiffDecode)
+{
+    const int width = 333, height = 150;
+    std::vector<uint8_t> drawing = test_drawing_lines(width, height);
+    std::vector<uint8_t> expected = test_unpack_bits(drawing.data(), width, height, (width + 7) / 8);
+    struct {
+        const char* name;
+        int photometric;
+        bool invert_data;
+    } cases[] = {
+        {"white_zero.tif", PHOTOMETRIC_MINISWHITE, false},
+        // The same drawing stored min-is-black: its data bits are inverted.
+        {"black_zero.tif", PHOTOMETRIC_MINISBLACK, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> lines = drawing;
+        if (c.invert_data)
+            for (uint8_t& byte : lines)
+                byte = (uint8_t)~byte;
+        std::string path = fixture_dir() + "/" + c.name;
+        ASSERT_TRUE(write_test_tiff(path, {width, height, 1, 1, COMPRESSION_CCITTFAX4, c.photometric, 300, 0}, lines));
+        rle_mono_image* image = rle_mono_image_from_tiff(path.c_str());
+        ASSERT_NE(nullptr, image);
+        EXPECT_EQ(width, image->width);
+        EXPECT_EQ(height, image->row_count);
+        EXPECT_EQ(300, image->dpi);
+        EXPECT_EQ(0, rle_mono_image_row_runs(image, 0)[0]) << "the frame starts every row black";
+        EXPECT_EQ(expected, rendered_pixels(image));
+        // The row reader honours the photometric the same way.
+        int w, h, dpi;
+        unsigned char* rows = tiff_read_mono_rows(path.c_str(), &w, &h, &dpi);
+        ASSERT_NE(nullptr, rows);
+        EXPECT_EQ(expected, test_unpack_bits(rows, w, h, (w + 31) / 32 * 4));
+        std::free(rows);
+        free_image(image);
+    }
+}
+
+TEST(RleMonoImage, OurWriterOutputReadsBack)
+{
+    const int width = 1000, height = 64;
+    std::vector<uint8_t> drawing = test_drawing_lines(width, height);
+    const size_t stride = (width + 31) / 32 * 4, line = (width + 7) / 8;
+    std::vector<uint8_t> rows(stride * height, 0);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rows[stride * y], &drawing[line * y], line);
+    std::string path = fixture_dir() + "/ours.tif";
+    ASSERT_TRUE(c_tiff_write_g4(path.c_str(), nullptr, width, height, 400, 1, 0, rows.data()));
+    rle_mono_image* image = rle_mono_image_from_tiff(path.c_str());
+    ASSERT_NE(nullptr, image);
+    EXPECT_EQ(400, image->dpi);
+    EXPECT_EQ(test_unpack_bits(drawing.data(), width, height, line), rendered_pixels(image));
+    free_image(image);
+}
+
+TEST(RleMonoImage, RefusesWhatIsNotStripGroupFour)
+{
+    std::vector<uint8_t> drawing = test_drawing_lines(64, 32);
+    struct {
+        const char* name;
+        test_tiff spec;
+    } cases[] = {
+        {"group3.tif", {64, 32, 1, 1, COMPRESSION_CCITTFAX3, 0, 300, 0}},
+        {"tiled_g4.tif", {64, 32, 1, 1, COMPRESSION_CCITTFAX4, 0, 300, 16}},
+        {"plain.tif", {64, 32, 1, 1, COMPRESSION_NONE, 0, 300, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = fixture_dir() + "/" + c.name;
+        ASSERT_TRUE(write_test_tiff(path, c.spec, drawing));
+        EXPECT_EQ(nullptr, rle_mono_image_from_tiff(path.c_str()));
+    }
+    EXPECT_EQ(nullptr, rle_mono_image_from_tiff((fixture_dir() + "/missing.tif").c_str()));
+
+    std::string no_resolution = fixture_dir() + "/no_dpi.tif";
+    ASSERT_TRUE(write_test_tiff(no_resolution, {64, 32, 1, 1, COMPRESSION_CCITTFAX4, 0, 0, 0}, drawing));
+    rle_mono_image* image = rle_mono_image_from_tiff(no_resolution.c_str());
+    ASSERT_NE(nullptr, image);
+    EXPECT_EQ(0, image->dpi);
+    free_image(image);
+}
+
+TEST(RleMonoImage, ThreadsReadGroupFourAtTheSameTime)
+{
+    // Two different sheets decoded over and over on two threads: each must
+    // come out as its own drawing.
+    std::string paths[2];
+    std::vector<uint8_t> expected[2];
+    const int sizes[2][2] = {{500, 300}, {301, 420}};
+    for (int i = 0; i < 2; ++i) {
+        std::vector<uint8_t> drawing = test_drawing_lines(sizes[i][0], sizes[i][1]);
+        if (i == 1)
+            for (size_t k = 0; k < drawing.size(); k += 3)
+                drawing[k] ^= 0x5A;
+        paths[i] = fixture_dir() + "/thread" + std::to_string(i) + ".tif";
+        ASSERT_TRUE(write_test_tiff(paths[i], {sizes[i][0], sizes[i][1], 1, 1, COMPRESSION_CCITTFAX4, 0, 300, 0}, drawing));
+        expected[i] = test_unpack_bits(drawing.data(), sizes[i][0], sizes[i][1], (sizes[i][0] + 7) / 8);
+    }
+    bool good[2] = {true, true};
+    auto work = [&](int i) {
+        for (int round = 0; round < 15; ++round) {
+            rle_mono_image* image = rle_mono_image_from_tiff(paths[i].c_str());
+            if (!image || rendered_pixels(image) != expected[i])
+                good[i] = false;
+            free_image(image);
+        }
+    };
+    std::thread first(work, 0), second(work, 1);
+    first.join();
+    second.join();
+    EXPECT_TRUE(good[0]);
+    EXPECT_TRUE(good[1]);
+}
+
+TEST(RleMonoImage, OneBitWindows)
+{
+    // Row 0: 3 white, 5 black, 25 white (width 33); row 1 starts black.
+    rle_mono_image image = make_image(33, {{3, 5, 25, 0}, {0, 2, 31}});
+    struct {
+        bool polarity;
+        int x, width;
+        int out_width;
+        std::vector<uint8_t> row0, row1;
+    } cases[] = {
+        {false, 0, -1, 33, {0x1F, 0, 0, 0, 0, 0, 0, 0}, {0xC0, 0, 0, 0, 0, 0, 0, 0}},
+        {true, 0, -1, 33, {0xE0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {0x3F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {false, 5, 32, 28, {0xE0, 0, 0, 0}, {0, 0, 0, 0}},  // x not a multiple of 8
+        {false, 0, 32, 32, {0x1F, 0, 0, 0}, {0xC0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << " width " << c.width << " polarity " << c.polarity);
+        int w, h, dpi, bits;
+        unsigned char* out = image_mono_render(&image, c.polarity, 1, c.x, 0, c.width, -1, &w, &h, &dpi, &bits);
+        ASSERT_NE(nullptr, out);
+        EXPECT_EQ(c.out_width, w);
+        EXPECT_EQ(2, h);
+        EXPECT_EQ(200, dpi);
+        EXPECT_EQ(1, bits);
+        size_t stride = c.row0.size();
+        EXPECT_EQ(c.row0, std::vector<uint8_t>(out, out + stride));
+        EXPECT_EQ(c.row1, std::vector<uint8_t>(out + stride, out + 2 * stride));
+        std::free(out);
+    }
+    int w, h, dpi, bits;
+    EXPECT_EQ(nullptr, image_mono_render(&image, false, 1, 40, 0, -1, -1, &w, &h, &dpi, &bits));
+    EXPECT_EQ(nullptr, image_mono_render(nullptr, false, 1, 0, 0, -1, -1, &w, &h, &dpi, &bits));
+    rle_mono_image_free(&image);
+}
+
+TEST(RleMonoImage, ReducedGreyAtScaleTwo)
+{
+    // 4 columns, 6 rows: the left half black, the right half white.
+    std::vector<std::vector<uint16_t>> rows(6, std::vector<uint16_t>{0, 2, 2});
+    rle_mono_image image = make_image(4, rows);
+    int w, h, dpi, bits;
+    unsigned char* out = image_mono_render(&image, false, 2, 0, 0, -1, -1, &w, &h, &dpi, &bits);
+    ASSERT_NE(nullptr, out);
+    EXPECT_EQ(2, w);
+    EXPECT_EQ(3, h);
+    EXPECT_EQ(100, dpi);
+    EXPECT_EQ(8, bits);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(0, out[i * 2]);
+        EXPECT_EQ(255, out[i * 2 + 1]);
+    }
+    std::free(out);
+    rle_mono_image_free(&image);
+
+    // Half-black rows alternate with white rows: row 0 is source row 0
+    // alone, row 1 source row 1 alone, row 2 rows 2 and 3 together.
+    image = make_image(2, {{0, 1, 1}, {2, 0}, {0, 1, 1}, {2, 0}, {0, 1, 1}, {2, 0}});
+    out = image_mono_render(&image, false, 2, 0, 0, -1, -1, &w, &h, &dpi, &bits);
+    ASSERT_NE(nullptr, out);
+    ASSERT_EQ(3, h);
+    EXPECT_EQ(255 - 255 / 2, out[0]);  // one row, half of two columns
+    EXPECT_EQ(255, out[1]);            // the white row alone
+    EXPECT_EQ(255 - 255 / 4, out[2]);  // one black pixel of four
+    std::free(out);
+    rle_mono_image_free(&image);
+}
+
+TEST(RleMonoImage, AppendKeepsExactFitInTheBlockAndCopyIsIndependent)
+{
+    rle_mono_image image;
+    ASSERT_EQ(1, rle_mono_image_init(&image, 10, 3, 300));
+    uint32_t runs[3] = {4, 6, 0};
+    ASSERT_EQ(1, rle_mono_image_append_row(&image, 3, nullptr, runs));
+    image.block_fill = RLE_MONO_BLOCK_ENTRIES - 3;
+    ASSERT_EQ(1, rle_mono_image_append_row(&image, 3, nullptr, runs));
+    EXPECT_EQ(1, image.block_count);
+    ASSERT_EQ(1, rle_mono_image_append_row(&image, 3, nullptr, runs));
+    EXPECT_EQ(2, image.block_count);
+    EXPECT_EQ(0, rle_mono_image_append_row(&image, 3, nullptr, runs)) << "no fourth row in a 3-row image";
+
+    rle_mono_image copy = {};
+    ASSERT_EQ(1, rle_mono_image_copy(&copy, &image));
+    rle_mono_image_free(&image);
+    ASSERT_NE(nullptr, rle_mono_image_row_runs(&copy, 2));
+    EXPECT_EQ(6, rle_mono_image_row_runs(&copy, 2)[1]);
+    EXPECT_EQ(0, rle_mono_image_copy(&image, nullptr));
+    rle_mono_image_free(&copy);
+}

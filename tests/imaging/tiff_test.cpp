@@ -1,0 +1,323 @@
+#include "imaging/tiff_image.h"
+#include "imaging/tiff_io.h"
+#include "tests/imaging/imaging_test_files.h"
+
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+std::string fixture_dir()
+{
+    static std::string dir = kd_test_make_dir("tiff");
+    return dir;
+}
+
+// Decodes a TIFF with plain libtiff into TIFF scan lines.
+std::vector<uint8_t> libtiff_lines(const std::string& path, int* width, int* height)
+{
+    std::vector<uint8_t> lines;
+    TIFF* tiff = TIFFOpen(path.c_str(), "r");
+    if (!tiff)
+        return lines;
+    uint32_t w = 0, h = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &h);
+    size_t line = (size_t)TIFFScanlineSize(tiff);
+    lines.resize(line * h);
+    for (uint32_t y = 0; y < h; ++y)
+        TIFFReadScanline(tiff, &lines[line * y], y, 0);
+    TIFFClose(tiff);
+    *width = (int)w;
+    *height = (int)h;
+    return lines;
+}
+
+std::string write_fixture(const char* name, const test_tiff& spec, std::vector<uint8_t> lines = {})
+{
+    if (lines.empty()) {
+        lines.resize(test_tiff_line_bytes(spec) * spec.height);
+        for (size_t i = 0; i < lines.size(); ++i)
+            lines[i] = (uint8_t)(i * 7 + i / 13);
+    }
+    std::string path = fixture_dir() + "/" + name;
+    EXPECT_TRUE(write_test_tiff(path, spec, lines)) << name;
+    return path;
+}
+}  // namespace
+
+TEST(TiffWrite, GroupFourPassesTiffinfoAndDecodesIdentically)
+{
+    const int width = 301, height = 120;
+    // An 8-bit raster: 127 is black, 128 white; the drawing decides which.
+    std::vector<uint8_t> drawing = test_drawing_lines(width, height);
+    std::vector<uint8_t> expected = test_unpack_bits(drawing.data(), width, height, (width + 7) / 8);
+    std::vector<uint8_t> grey(expected.size());
+    for (size_t i = 0; i < grey.size(); ++i)
+        grey[i] = expected[i] ? 127 : 128;
+    std::string path = fixture_dir() + "/written_g4.tif";
+    ASSERT_TRUE(c_tiff_write_g4(path.c_str(), nullptr, width, height, 300, 8, 0, grey.data()));
+
+    int code = -1;
+    std::string info = kd_test_run("tiffinfo '" + path + "' 2>&1", &code);
+    EXPECT_EQ(0, code) << info;
+    EXPECT_NE(std::string::npos, info.find("CCITT Group 4")) << info;
+    EXPECT_NE(std::string::npos, info.find("Resolution: 300, 300 pixels/inch")) << info;
+    EXPECT_NE(std::string::npos, info.find("min-is-white")) << info;
+
+    int w = 0, h = 0;
+    std::vector<uint8_t> decoded = libtiff_lines(path, &w, &h);
+    ASSERT_EQ(width, w);
+    ASSERT_EQ(height, h);
+    EXPECT_EQ(expected, test_unpack_bits(decoded.data(), w, h, (w + 7) / 8));
+}
+
+TEST(TiffWrite, EveryPixelDepthTestsTheRightByte)
+{
+    // One row of four pixels: black, white, black, white by the tested byte.
+    struct {
+        int bits;
+        std::vector<uint8_t> row;
+    } cases[] = {
+        {1, {0xA0, 0, 0, 0}},
+        {8, {0, 255, 127, 128}},
+        {16, {10, 0, 200, 0, 100, 255, 128, 0}},
+        {24, {255, 0, 255, 0, 255, 0, 0, 127, 0, 0, 128, 0}},
+        {32, {255, 0, 255, 9, 0, 255, 0, 9, 0, 127, 0, 9, 0, 128, 0, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits);
+        std::string path = fixture_dir() + "/depth" + std::to_string(c.bits) + ".tif";
+        ASSERT_TRUE(tiff_write_g4_rows(path.c_str(), nullptr, 4, 1, 200, c.bits, 0, c.row.data()));
+        int w, h;
+        std::vector<uint8_t> decoded = libtiff_lines(path, &w, &h);
+        ASSERT_EQ(1u, decoded.size());
+        EXPECT_EQ(0xA0, decoded[0] & 0xF0);
+    }
+    std::string path = fixture_dir() + "/depth12.tif";
+    uint8_t pixels[8] = {};
+    EXPECT_FALSE(tiff_write_g4_rows(path.c_str(), nullptr, 4, 1, 200, 12, 0, pixels));
+    EXPECT_FALSE(c_tiff_write_g4(path.c_str(), nullptr, 4, 1, 200, 8, 0, nullptr));
+    EXPECT_FALSE(c_tiff_write_g4(nullptr, nullptr, 4, 1, 200, 8, 0, pixels));
+}
+
+TEST(TiffWrite, OpenFileStaysOpenAndReadyDataIsCopiedAsTheStrip)
+{
+    const int width = 64, height = 40;
+    std::vector<uint8_t> drawing = test_drawing_lines(width, height);
+    test_tiff spec;
+    spec.width = width;
+    spec.height = height;
+    std::string source = write_fixture("source_g4.tif", spec, drawing);
+    // Take the strip's Group 4 bytes out of a one-strip file of ours.
+    std::vector<uint8_t> rows((size_t)height * 8);  // 64 pixels: 8 bytes, already word-padded
+    std::memcpy(rows.data(), drawing.data(), rows.size());
+    std::string one_strip = fixture_dir() + "/one_strip.tif";
+    ASSERT_TRUE(c_tiff_write_g4(one_strip.c_str(), nullptr, width, height, 150, 1, 0, rows.data()));
+    TIFF* tiff = TIFFOpen(one_strip.c_str(), "r");
+    ASSERT_NE(nullptr, tiff);
+    ASSERT_EQ(1u, TIFFNumberOfStrips(tiff));
+    std::vector<uint8_t> raw((size_t)TIFFRawStripSize(tiff, 0));
+    ASSERT_GT(TIFFReadRawStrip(tiff, 0, raw.data(), (tmsize_t)raw.size()), 0);
+    TIFFClose(tiff);
+
+    std::string copy = fixture_dir() + "/from_raw.tif";
+    FILE* file = std::fopen(copy.c_str(), "w+b");
+    ASSERT_NE(nullptr, file);
+    ASSERT_TRUE(c_tiff_write_g4(nullptr, file, width, height, 150, 1, (long)raw.size(), raw.data()));
+    EXPECT_EQ(0, std::fputc('x', file) == EOF) << "the caller's file was closed";
+    std::fclose(file);
+    int w, h;
+    EXPECT_EQ(libtiff_lines(source, &w, &h), libtiff_lines(copy, &w, &h));
+}
+
+TEST(TiffCheck, VerdictsAndMessages)
+{
+    struct {
+        const char* name;
+        test_tiff spec;
+        int limit;
+        int verdict;
+        const char* message;
+    } cases[] = {
+        {"plain_bilevel.tif", {40, 30, 1, 1, COMPRESSION_NONE, 0, 300, 0}, 400, 2, "Adding Compression"},
+        {"lzw_bilevel.tif", {40, 30, 1, 1, COMPRESSION_LZW, 0, 300, 0}, 400, 2, "Changing Compression"},
+        {"lzw_rgb.tif", {40, 30, 8, 3, COMPRESSION_LZW, PHOTOMETRIC_RGB, 300, 0}, 400, 3, ""},
+        {"g4_usable.tif", {40, 30, 1, 1, COMPRESSION_CCITTFAX4, 0, 400, 0}, 400, 1, ""},
+        {"g4_497.tif", {40, 30, 1, 1, COMPRESSION_CCITTFAX4, 0, 497, 0}, 400, 1, ""},
+        {"g4_600.tif", {40, 30, 1, 1, COMPRESSION_CCITTFAX4, 0, 600, 0}, 400, 2, "Reducing DPI from 600 to 400"},
+        {"grey16_600.tif", {40, 30, 16, 1, COMPRESSION_LZW, PHOTOMETRIC_MINISBLACK, 600, 0}, 400, 4, "Reducing DPI from 600 to 400"},
+        {"grey16_300_lzw.tif", {40, 30, 16, 1, COMPRESSION_LZW, PHOTOMETRIC_MINISBLACK, 300, 0}, 400, 3, ""},
+        {"grey16_300_plain.tif", {40, 30, 16, 1, COMPRESSION_NONE, PHOTOMETRIC_MINISBLACK, 300, 0}, 400, 2, "Adding Compression"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = write_fixture(c.name, c.spec);
+        bool bilevel = false;
+        int compression = 0, width = 0, height = 0, dpi = 0;
+        char message[64] = "";
+        EXPECT_EQ(c.verdict, tiff_check(path.c_str(), &bilevel, &compression, &width, &height, &dpi,
+                                        message, sizeof message, c.limit));
+        EXPECT_STREQ(c.message, message);
+        EXPECT_EQ(c.spec.width, width);  // delivered unreduced
+        EXPECT_EQ(c.spec.height, height);
+        EXPECT_EQ((int)c.spec.dpi, dpi);
+        EXPECT_EQ(c.spec.compression, compression);
+        EXPECT_EQ(c.spec.bits == 1 && c.spec.samples == 1, bilevel);
+    }
+    bool bilevel;
+    int compression, width, height, dpi;
+    EXPECT_EQ(4, tiff_check((fixture_dir() + "/missing.tif").c_str(), &bilevel, &compression, &width,
+                            &height, &dpi, nullptr, 0, 400));
+}
+
+TEST(TiffRead, MinIsBlackReadsAsItsInverseWithMinIsWhite)
+{
+    const int width = 45, height = 20;
+    std::vector<uint8_t> drawing = test_drawing_lines(width, height);
+    std::vector<uint8_t> inverse = drawing;
+    for (uint8_t& byte : inverse)
+        byte = (uint8_t)~byte;
+    test_tiff white_zero{width, height, 1, 1, COMPRESSION_NONE, PHOTOMETRIC_MINISWHITE, 200, 0};
+    test_tiff black_zero = white_zero;
+    black_zero.photometric = PHOTOMETRIC_MINISBLACK;
+    std::string a = write_fixture("miniswhite.tif", white_zero, drawing);
+    std::string b = write_fixture("minisblack.tif", black_zero, inverse);
+
+    bool bw_a, bw_b;
+    int w, h, dpi, bits;
+    unsigned char* rgb_a = tiff_read_rgb(false, nullptr, a.c_str(), nullptr, &bw_a, &w, &h, &dpi, &bits, 400);
+    unsigned char* rgb_b = tiff_read_rgb(false, nullptr, b.c_str(), nullptr, &bw_b, &w, &h, &dpi, &bits, 400);
+    ASSERT_TRUE(rgb_a && rgb_b);
+    EXPECT_TRUE(bw_a && bw_b);
+    EXPECT_EQ(24, bits);
+    EXPECT_EQ(200, dpi);
+    EXPECT_EQ(0, std::memcmp(rgb_a, rgb_b, (size_t)w * h * 3));
+    EXPECT_EQ(0, rgb_a[0]);  // the frame is black
+    std::free(rgb_a);
+    std::free(rgb_b);
+
+    unsigned char* rows_a = tiff_read_mono_rows(a.c_str(), &w, &h, &dpi);
+    unsigned char* rows_b = tiff_read_mono_rows(b.c_str(), &w, &h, &dpi);
+    ASSERT_TRUE(rows_a && rows_b);
+    const size_t stride = (width + 31) / 32 * 4;
+    EXPECT_EQ(0, std::memcmp(rows_a, rows_b, stride * height));
+    EXPECT_EQ(test_unpack_bits(drawing.data(), width, height, (width + 7) / 8),
+              test_unpack_bits(rows_a, width, height, stride));
+    std::free(rows_a);
+    std::free(rows_b);
+}
+
+TEST(TiffRead, TiledFilesReadLikeStrips)
+{
+    const int width = 100, height = 70;
+    std::vector<uint8_t> rgb((size_t)width * height * 3);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = (uint8_t)(i * 31 % 251);
+    test_tiff strips{width, height, 8, 3, COMPRESSION_LZW, PHOTOMETRIC_RGB, 300, 0};
+    test_tiff tiles = strips;
+    tiles.tile = 32;
+    std::string a = write_fixture("rgb_strips.tif", strips, rgb);
+    std::string b = write_fixture("rgb_tiles.tif", tiles, rgb);
+    bool bw;
+    int w, h, dpi, bits;
+    for (const std::string& path : {a, b}) {
+        SCOPED_TRACE(path);
+        unsigned char* pixels = tiff_read_rgb(false, nullptr, path.c_str(), nullptr, &bw, &w, &h, &dpi, &bits, 400);
+        ASSERT_NE(nullptr, pixels);
+        EXPECT_FALSE(bw);
+        ASSERT_EQ(width, w);
+        ASSERT_EQ(height, h);
+        EXPECT_EQ(0, std::memcmp(rgb.data(), pixels, rgb.size()));
+        std::free(pixels);
+    }
+    // Bilevel tiles too.
+    std::vector<uint8_t> drawing = test_drawing_lines(width, height);
+    test_tiff mono_tiles{width, height, 1, 1, COMPRESSION_CCITTFAX4, 0, 300, 16};
+    std::string c = write_fixture("g4_tiles.tif", mono_tiles, drawing);
+    unsigned char* rows = tiff_read_mono_rows(c.c_str(), &w, &h, &dpi);
+    ASSERT_NE(nullptr, rows);
+    EXPECT_EQ(test_unpack_bits(drawing.data(), width, height, (width + 7) / 8),
+              test_unpack_bits(rows, width, height, (width + 31) / 32 * 4));
+    std::free(rows);
+}
+
+TEST(TiffRead, FineScanIsReducedWhileReading)
+{
+    // 1,000 rows at 700 DPI, limit 400: factor 0.5, 500 output rows; output
+    // row k >= 1 averages source rows 2k - 1 and 2k.
+    const int width = 8, height = 1000;
+    std::vector<uint8_t> rgb((size_t)width * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                rgb[((size_t)y * width + x) * 3 + c] = (uint8_t)((y % 200) + (x % 2) * 40);
+    std::string path = write_fixture("fine.tif", {width, height, 8, 3, COMPRESSION_LZW, PHOTOMETRIC_RGB, 700, 0}, rgb);
+    bool bw;
+    int w, h, dpi, bits;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    unsigned char* out = tiff_read_rgb(false, nullptr, nullptr, file, &bw, &w, &h, &dpi, &bits, 400);
+    EXPECT_EQ(0, std::fseek(file, 0, SEEK_SET)) << "the caller's file must stay open";
+    std::fclose(file);
+    ASSERT_NE(nullptr, out);
+    EXPECT_EQ(4, w);
+    EXPECT_EQ(500, h);
+    EXPECT_EQ(350, dpi);
+    auto source = [&](int y, int x) { return (int)rgb[((size_t)y * width + x) * 3]; };
+    // Columns: pixel 0 alone, pixel 1 alone, then pairs (2, 3), (4, 5).
+    auto shrunk = [&](int y, int k) {
+        static const int first[] = {0, 1, 2, 4}, count[] = {1, 1, 2, 2};
+        int sum = 0;
+        for (int i = 0; i < count[k]; ++i)
+            sum += source(y, first[k] + i);
+        return sum / count[k];
+    };
+    EXPECT_EQ(shrunk(0, 2), out[2 * 3]);
+    for (int k : {1, 2, 77, 499}) {
+        SCOPED_TRACE(k);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ((shrunk(2 * k - 1, x) + shrunk(2 * k, x)) / 2, out[((size_t)k * 4 + x) * 3]);
+    }
+    std::free(out);
+}
+
+TEST(TiffRead, BrokenFilesGiveNothing)
+{
+    const int width = 200, height = 300;
+    std::vector<uint8_t> drawing = test_drawing_lines(width, height);
+    std::string good = write_fixture("to_cut.tif", {width, height, 1, 1, COMPRESSION_CCITTFAX4, 0, 300, 0}, drawing);
+    std::string bytes = kd_test_read_file(good);
+    std::string cut = fixture_dir() + "/cut.tif";
+    std::string garbage = fixture_dir() + "/garbage.tif";
+    ASSERT_TRUE(kd_test_write_file(cut, bytes.substr(0, bytes.size() / 3)));
+    ASSERT_TRUE(kd_test_write_file(garbage, "II*\0garbage that is no directory at all"));
+    for (const std::string& path : {cut, garbage, fixture_dir() + "/missing.tif"}) {
+        SCOPED_TRACE(path);
+        bool bw;
+        int w, h, dpi, bits;
+        unsigned char* rgb = tiff_read_rgb(false, nullptr, path.c_str(), nullptr, &bw, &w, &h, &dpi, &bits, 400);
+        unsigned char* rows = tiff_read_mono_rows(path.c_str(), &w, &h, &dpi);
+        if (path != cut) {
+            EXPECT_EQ(nullptr, rgb);
+            EXPECT_EQ(nullptr, rows);
+        }
+        std::free(rgb);
+        std::free(rows);
+    }
+}
+
+TEST(TiffMessages, PrintedOnTheStandardOutput)
+{
+    tiff_install_handlers();
+    testing::internal::CaptureStdout();
+    TIFFWarning("ReadDir", "unknown field %d", 700);
+    TIFFError("image", "%s", std::string(2000, 'x').c_str());
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ("Tiff Warning in ReadDir: unknown field 700\nTiff Error in image: " +
+                  std::string(1023, 'x') + "\n",
+              printed);
+    TIFFSetWarningHandler(nullptr);
+    TIFFSetErrorHandler(nullptr);
+}
