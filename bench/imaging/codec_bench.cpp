@@ -125,7 +125,7 @@ void BM_Group4_IntoRunImage(benchmark::State& state)
     const std::string& path = sheet_path();
     for (auto _ : state) {
         rle_mono_image* image = rle_mono_image_from_tiff(path.c_str());
-        if (!image)
+        if (!image || image->row_count != kSheetHeight || image->width != kSheetWidth)
             state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(image);
         rle_mono_image_free(image);
