@@ -1,0 +1,217 @@
+// The PDF converter program. The program starts it with an argument vector
+// and reads the files it writes:
+//
+//   pdf2image explore      PDF resolution colour_mode layout_file   [password]
+//   pdf2image extract      PDF resolution colour_mode page output_base [password]
+//   pdf2image extract_all  PDF resolution colour_mode first_number output_base [password]
+//   pdf2image split        PDF page 1 output_pdf [password]
+//   pdf2image extract_text PDF resolution words_file [password]
+//
+// The resolution is in dots per inch, or -1 for each page's own; colour
+// mode 3 renders every page black and white. A password may also come as
+// one line on standard input, which is read only when the PDF asks for one.
+// Exit status 0 on success; otherwise one line on standard error.
+#include "tools/pdf2image/layout_file.h"
+#include "tools/pdf2image/output_file.h"
+#include "tools/pdf2image/page_image.h"
+#include "tools/pdf2image/page_plan.h"
+#include "tools/pdf2image/page_split.h"
+#include "tools/pdf2image/pdf2image_status.h"
+#include "tools/pdf2image/pdf_document.h"
+#include "tools/pdf2image/words_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
+#include <string>
+
+namespace {
+const char* const USAGE =
+    "usage: pdf2image explore|extract|extract_all|split|extract_text PDF arguments... [password]";
+
+// One command: its word and the number of arguments after the word,
+// without the password.
+struct command_form {
+    const char* word;
+    int arguments;
+};
+const command_form COMMANDS[] = {
+    {"explore", 4}, {"extract", 5}, {"extract_all", 5}, {"split", 4}, {"extract_text", 3},
+};
+
+// A whole decimal integer (optional minus) in [low, high]. 1 and the value,
+// or 0.
+int read_integer(const char* text, long low, long high, int* value)
+{
+    if (!text || !*text)
+        return 0;
+    char* end = nullptr;
+    errno = 0;
+    long number = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != 0 || number < low || number > high)
+        return 0;
+    *value = (int)number;
+    return 1;
+}
+
+int usage(const char* problem)
+{
+    pdf2image_fail(PDF2IMAGE_USAGE, "%s", problem);
+    return pdf2image_fail(PDF2IMAGE_USAGE, "%s", USAGE);
+}
+
+int read_resolution(const char* text, int* dpi)
+{
+    if (read_integer(text, -1, PAGE_DPI_MAX, dpi) && *dpi != 0)
+        return 1;
+    return 0;
+}
+
+// explore: the layout file, or its password line.
+int run_explore(char** arg, pdf_password* password)
+{
+    int dpi = 0, mode = 0;
+    if (!read_resolution(arg[1], &dpi) || !read_integer(arg[2], 0, 255, &mode))
+        return usage("bad resolution or colour mode");
+    pdf_document pdf;
+    int code = pdf_document_open(arg[0], password, &pdf);
+    if (code == PDF2IMAGE_PASSWORD) {
+        std::string line = std::string(PDF2IMAGE_PASSWORD_TEXT) + "\n";
+        if (!output_file_write_text(arg[3], line.c_str()))
+            pdf2image_fail(PDF2IMAGE_WRITE, "cannot write %s", arg[3]);
+        return code;
+    }
+    if (code != PDF2IMAGE_OK)
+        return code;
+    return layout_file_write(&pdf, dpi, mode, arg[3]);
+}
+
+// One page to `base` plus the extension.
+int render_page(const pdf_document& pdf, int page_number, int dpi, int mode, const char* base)
+{
+    std::unique_ptr<poppler::page> page(pdf.document->create_page(page_number - 1));
+    page_plan plan;
+    if (!page || !page_plan_make(page.get(), dpi, mode, &plan))
+        return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "page %d has no usable size", page_number);
+    return page_image_write(page.get(), &plan, page_number, base);
+}
+
+// extract and extract_all.
+int run_extract(bool all, char** arg, pdf_password* password)
+{
+    int dpi = 0, mode = 0, number = 0;
+    if (!read_resolution(arg[1], &dpi) || !read_integer(arg[2], 0, 255, &mode))
+        return usage("bad resolution or colour mode");
+    if (!read_integer(arg[3], 1, INT_MAX, &number))
+        return usage(all ? "bad first output number" : "bad page number");
+    pdf_document pdf;
+    int code = pdf_document_open(arg[0], password, &pdf);
+    if (code != PDF2IMAGE_OK)
+        return code;
+    int count = pdf.document->pages();
+    if (!all) {
+        if (number > count)
+            return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "no page %d in the PDF file", number);
+        return render_page(pdf, number, dpi, mode, arg[4]);
+    }
+    // Every page; one that cannot be rendered does not stop the others, a
+    // write error does.
+    int result = PDF2IMAGE_OK;
+    for (int page = 1; page <= count; ++page) {
+        if (number > INT_MAX - (page - 1))
+            return usage("bad first output number");
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, "_%04d", number + page - 1);
+        code = render_page(pdf, page, dpi, mode, (std::string(arg[4]) + suffix).c_str());
+        if (code == PDF2IMAGE_WRITE)
+            return code;
+        if (code != PDF2IMAGE_OK && result == PDF2IMAGE_OK)
+            result = code;
+    }
+    return result;
+}
+
+int run_split(char** arg, pdf_password* password)
+{
+    int page = 0, count = 0;
+    if (!read_integer(arg[1], 1, INT_MAX, &page))
+        return usage("bad page number");
+    if (!read_integer(arg[2], 1, 1, &count))
+        return usage("split writes one page: the page count must be 1");
+    // poppler checks the file and the password first, as for every command.
+    pdf_document pdf;
+    int code = pdf_document_open(arg[0], password, &pdf);
+    if (code != PDF2IMAGE_OK)
+        return code;
+    if (page > pdf.document->pages())
+        return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "no page %d in the PDF file", page);
+    pdf.document.reset();
+    return page_split_write(arg[0], pdf.password.c_str(), page, arg[3]);
+}
+
+int run_extract_text(char** arg, pdf_password* password)
+{
+    int dpi = 0;
+    if (!read_resolution(arg[1], &dpi))
+        return usage("bad resolution");
+    pdf_document pdf;
+    int code = pdf_document_open(arg[0], password, &pdf);
+    if (code == PDF2IMAGE_PASSWORD) {
+        std::string line = std::string(PDF2IMAGE_PASSWORD_TEXT) + "\n";
+        if (!output_file_write_text(arg[2], line.c_str()))
+            pdf2image_fail(PDF2IMAGE_WRITE, "cannot write %s", arg[2]);
+        return code;
+    }
+    if (code != PDF2IMAGE_OK)
+        return code;
+    return words_file_write(&pdf, dpi, arg[2]);
+}
+
+int run(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage("no command");
+    const command_form* form = nullptr;
+    for (const command_form& c : COMMANDS)
+        if (std::strcmp(argv[1], c.word) == 0)
+            form = &c;
+    if (!form)
+        return usage("unknown command");
+    int given = argc - 2;
+    if (given != form->arguments && given != form->arguments + 1)
+        return usage("wrong number of arguments");
+    char** arg = argv + 2;
+    pdf_password password;
+    if (given == form->arguments + 1)
+        password.argument = arg[form->arguments];
+    if (std::strcmp(form->word, "explore") == 0)
+        return run_explore(arg, &password);
+    if (std::strcmp(form->word, "extract") == 0)
+        return run_extract(false, arg, &password);
+    if (std::strcmp(form->word, "extract_all") == 0)
+        return run_extract(true, arg, &password);
+    if (std::strcmp(form->word, "split") == 0)
+        return run_split(arg, &password);
+    return run_extract_text(arg, &password);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The libraries report running out of memory by exception; the
+    // converter ends with its one line instead of a crash.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        return pdf2image_fail(PDF2IMAGE_UNREADABLE, "cannot process the PDF file: %s",
+                              error.what());
+    } catch (...) {
+        return pdf2image_fail(PDF2IMAGE_UNREADABLE, "cannot process the PDF file");
+    }
+}
