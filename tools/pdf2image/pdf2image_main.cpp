@@ -13,7 +13,7 @@
 // Exit status 0 on success; otherwise one line on standard error.
 #include "tools/pdf2image/layout_file.h"
 #include "tools/pdf2image/output_file.h"
-#include "tools/pdf2image/page_image.h"
+#include "tools/pdf2image/page_extract.h"
 #include "tools/pdf2image/page_plan.h"
 #include "tools/pdf2image/page_split.h"
 #include "tools/pdf2image/pdf2image_status.h"
@@ -26,9 +26,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <malloc.h>
 #include <memory>
 #include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-page.h>
 #include <string>
 
 namespace {
@@ -92,16 +92,6 @@ int run_explore(char** arg, pdf_password* password)
     return layout_file_write(&pdf, dpi, mode, arg[3]);
 }
 
-// One page to `base` plus the extension.
-int render_page(const pdf_document& pdf, int page_number, int dpi, int mode, const char* base)
-{
-    std::unique_ptr<poppler::page> page(pdf.document->create_page(page_number - 1));
-    page_plan plan;
-    if (!page || !page_plan_make(page.get(), dpi, mode, &plan))
-        return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "page %d has no usable size", page_number);
-    return page_image_write(page.get(), &plan, page_number, base);
-}
-
 // extract and extract_all.
 int run_extract(bool all, char** arg, pdf_password* password)
 {
@@ -114,27 +104,9 @@ int run_extract(bool all, char** arg, pdf_password* password)
     int code = pdf_document_open(arg[0], password, &pdf);
     if (code != PDF2IMAGE_OK)
         return code;
-    int count = pdf.document->pages();
-    if (!all) {
-        if (number > count)
-            return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "no page %d in the PDF file", number);
-        return render_page(pdf, number, dpi, mode, arg[4]);
-    }
-    // Every page; one that cannot be rendered does not stop the others, a
-    // write error does.
-    int result = PDF2IMAGE_OK;
-    for (int page = 1; page <= count; ++page) {
-        if (number > INT_MAX - (page - 1))
-            return usage("bad first output number");
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, "_%04d", number + page - 1);
-        code = render_page(pdf, page, dpi, mode, (std::string(arg[4]) + suffix).c_str());
-        if (code == PDF2IMAGE_WRITE)
-            return code;
-        if (code != PDF2IMAGE_OK && result == PDF2IMAGE_OK)
-            result = code;
-    }
-    return result;
+    if (all)
+        return page_extract_all(&pdf, number, dpi, mode, arg[4]);
+    return page_extract_one(&pdf, number, dpi, mode, arg[4]);
 }
 
 int run_split(char** arg, pdf_password* password)
@@ -204,6 +176,13 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Pages are rendered one after another into buffers of about the same
+    // size. Kept in the heap (not mapped afresh for each buffer, not given
+    // back after each page), every page after the first reuses memory that
+    // is already mapped instead of faulting in tens of megabytes again.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+
     // The libraries report running out of memory by exception; the
     // converter ends with its one line instead of a crash.
     try {
