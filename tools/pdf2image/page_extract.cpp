@@ -28,6 +28,8 @@ int render(const pdf_document* pdf, int page_number, int asked_dpi, int colour_m
     page_plan plan;
     if (!page || !page_plan_make(page.get(), asked_dpi, colour_mode, &plan))
         return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "page %d has no usable size", page_number);
+    if (!plan.renderable)
+        return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "page %d is too large to render", page_number);
     return page_image_render(page.get(), &plan, page_number, raster);
 }
 

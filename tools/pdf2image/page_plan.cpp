@@ -15,6 +15,8 @@ namespace {
 const double TEST_PIXELS = 250000;
 const double TEST_DPI_MIN = 8;
 const double TEST_DPI_MAX = 72;
+// Above this many pixels the minimum gives way (absurdly large pages).
+const double TEST_PIXELS_MAX = 4000000;
 // Channels of a grey pixel differ by rounding only; colour differs more.
 const int COLOUR_SPREAD = 40;
 
@@ -55,8 +57,10 @@ int page_plan_dpi(double width_in, double height_in, int asked, bool* scaled)
 
 bool page_plan_has_colour(const poppler::page* page, double width_in, double height_in)
 {
-    double dpi = std::sqrt(TEST_PIXELS / (width_in * height_in));
-    dpi = std::fmax(TEST_DPI_MIN, std::fmin(TEST_DPI_MAX, dpi));
+    double area = width_in * height_in;
+    double dpi = std::sqrt(TEST_PIXELS / area);
+    double floor_dpi = std::fmin(TEST_DPI_MIN, std::sqrt(TEST_PIXELS_MAX / area));
+    dpi = std::fmax(floor_dpi, std::fmin(TEST_DPI_MAX, dpi));
     poppler::page_renderer renderer;
     renderer.set_image_format(poppler::image::format_rgb24);
     // Without smoothing a thin coloured line keeps its own colour instead of
@@ -95,6 +99,7 @@ int page_plan_make(const poppler::page* page, int asked_dpi, int colour_mode, pa
     plan->dpi = page_plan_dpi(width, height, asked_dpi, &plan->scaled);
     plan->pixel_width = page_plan_pixels(width, plan->dpi);
     plan->pixel_height = page_plan_pixels(height, plan->dpi);
+    plan->renderable = fits(width, height, plan->dpi);
     plan->mono = colour_mode == COLOUR_MODE_FORCE_MONO || !page_plan_has_colour(page, width, height);
     return 1;
 }

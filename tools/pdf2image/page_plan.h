@@ -35,13 +35,16 @@ struct page_plan {
     bool mono;         // the page is rendered black and white
     int pixel_width;   // size of the rendered image
     int pixel_height;
+    bool renderable;   // the image stays within the limits (false only for pages
+                       // too large even at 1 dpi)
 };
 
 // The resolution for a page of `width_in` x `height_in` inches when
 // `asked` dots per inch are asked for (-1: the program's own choice by
 // size). Lowered, with *scaled set, until the image has at most
 // PAGE_PIXEL_BUDGET pixels and no side longer than the image checks accept.
-// Returns the resolution (at least 1); *scaled is false when unchanged.
+// Returns the resolution (at least 1, which may still be too much for a
+// page thousands of feet long); *scaled is false when unchanged.
 int page_plan_dpi(double width_in, double height_in, int asked, bool* scaled);
 
 // The pixel size poppler gives a side of `inches` rendered at `dpi`.

@@ -33,7 +33,7 @@
 
 namespace {
 const char* const USAGE =
-    "usage: pdf2image explore|extract|extract_all|split|extract_text PDF arguments... [password]";
+    "pdf2image explore|extract|extract_all|split|extract_text PDF arguments... [password]";
 
 // One command: its word and the number of arguments after the word,
 // without the password.
@@ -62,8 +62,7 @@ int read_integer(const char* text, long low, long high, int* value)
 
 int usage(const char* problem)
 {
-    pdf2image_fail(PDF2IMAGE_USAGE, "%s", problem);
-    return pdf2image_fail(PDF2IMAGE_USAGE, "%s", USAGE);
+    return pdf2image_fail(PDF2IMAGE_USAGE, "%s (usage: %s)", problem, USAGE);
 }
 
 int read_resolution(const char* text, int* dpi)

@@ -175,3 +175,37 @@ TEST(ConverterBadInput, RefusesBadCommandLines)
     }
     EXPECT_EQ("one.pdf\n", kd_test_run("ls '" + dir + "'"));
 }
+
+TEST(ConverterBadInput, AnAbsurdlyLargePageIsListedButNotRendered)
+{
+    // 27,778 x 13,889 inches: more than the image limits allow even at 1 dpi.
+    std::string dir = kd_test_make_dir("huge");
+    std::vector<sample_page> pages(2);
+    pages[0].width_pt = 2e6;
+    pages[0].height_pt = 1e6;
+    pages[0].content = sample_text(72, 72, 12, "FAR");
+    pages[1].width_pt = 14400;  // 200 x 200 inches, lowered to 60 dpi
+    pages[1].height_pt = 14400;
+    std::string pdf = dir + "/huge.pdf";
+    ASSERT_TRUE(sample_pdf_write(pdf, pages));
+
+    std::string layout = dir + "/layout.txt";
+    converter_result run = run_converter({"explore", pdf, "-1", "1", layout});
+    ASSERT_EQ(0, run.exit_code) << run.error;
+    EXPECT_EQ("Sheets=2\nTitle=Page 1\n"
+              "DefaultTitle=1,Width=27777.77777778,Height=13888.88888889,Dpi=1,Mono=1,Scaled=1\n"
+              "Title=Page 2\nDefaultTitle=1,Width=200,Height=200,Dpi=60,Mono=1,Scaled=1\n",
+              kd_test_read_file(layout));
+
+    run = run_converter({"extract", pdf, "-1", "1", "1", dir + "/far"});
+    EXPECT_NE(0, run.exit_code);
+    EXPECT_TRUE(one_error_line(run.error)) << run.error;
+    EXPECT_FALSE(file_exists(dir + "/far.tif"));
+
+    // extract_all still renders the page that fits, and says it failed.
+    run = run_converter({"extract_all", pdf, "-1", "1", "1", dir + "/all"});
+    EXPECT_NE(0, run.exit_code);
+    EXPECT_FALSE(file_exists(dir + "/all_0001.tif"));
+    EXPECT_NE(std::string::npos,
+              kd_test_run("tiffinfo '" + dir + "/all_0002.tif'").find("Image Width: 12000"));
+}
