@@ -5,6 +5,7 @@
 
 #include "tests/support/test_env.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -56,6 +57,9 @@ inline converter_result run_converter(const std::vector<std::string>& arguments,
     }
     close(in_pipe[0]);
     close(err_pipe[1]);
+    // The converter reads standard input only when the PDF asks for a
+    // password; a write after it ended must not end the test.
+    signal(SIGPIPE, SIG_IGN);
     if (input) {
         std::string text = input;
         ssize_t written = write(in_pipe[1], text.data(), text.size());

@@ -110,10 +110,17 @@ TEST(ConverterExtract, WritesEachPageAtItsSizeAndResolution)
         std::string image = base + c.extension;
         ASSERT_TRUE(file_exists(image));
         EXPECT_FALSE(file_exists(other));
-        if (std::string(c.extension) == ".tif")
+        if (std::string(c.extension) == ".tif") {
             EXPECT_EQ(c.facts, tiff_facts(image));
-        else
+        } else {
             EXPECT_EQ(c.facts, jpeg_facts(image));
+            // Inside the green box (points 72..272 x 72..172 from the bottom).
+            int r = -1, g = -1, b = -1;
+            std::string pixel =
+                kd_test_run("identify -format '%[pixel:p{300,1400}]' '" + image + "'");
+            EXPECT_EQ(3, std::sscanf(pixel.c_str(), "srgb(%d,%d,%d)", &r, &g, &b)) << pixel;
+            EXPECT_TRUE(r < 40 && g > 130 && g < 175 && b < 40) << pixel;
+        }
         unlink(image.c_str());
     }
 }

@@ -80,6 +80,17 @@ TEST(ConverterPassword, ExploreAndTextTellAMissingOrWrongPassword)
     }
 }
 
+TEST(ConverterPassword, AnOpenFileIgnoresAPasswordOnStandardInput)
+{
+    std::string dir = kd_test_make_dir("password_unneeded");
+    std::string pdf = dir + "/open.pdf";
+    ASSERT_TRUE(sample_pdf_write(pdf, {sample_page()}));
+    std::string layout = dir + "/layout.txt";
+    converter_result run = run_converter({"explore", pdf, "-1", "1", layout}, "secret\n");
+    EXPECT_EQ(0, run.exit_code) << run.error;
+    EXPECT_EQ(0u, kd_test_read_file(layout).rfind("Sheets=1\n", 0));
+}
+
 TEST(ConverterPassword, RendersAndSplitsWithThePasswordOnStandardInput)
 {
     std::string dir = kd_test_make_dir("password_pages");
