@@ -33,7 +33,8 @@ void rle_mono_fax_fill(unsigned char*, uint32_t* first_run, uint32_t* end_run, u
 
 rle_mono_image* rle_mono_image_from_tiff(const char* path)
 {
-    TIFF* tiff = tiff_open_path_read(path);
+    tiff_read_watch watch = {false, 0};
+    TIFF* tiff = tiff_open_path_read(path, &watch);
     if (!tiff)
         return nullptr;
     tiff_tags tags;
@@ -59,8 +60,10 @@ rle_mono_image* rle_mono_image_from_tiff(const char* path)
     if (ok) {
         capture.image = image;
         capture.invert = tags.photometric == PHOTOMETRIC_MINISBLACK;
+        watch.decoding = true;
         for (uint32_t row = 0; row < tags.height && ok; ++row)
-            ok = TIFFReadScanline(tiff, scratch, row, 0) >= 0;
+            ok = TIFFReadScanline(tiff, scratch, row, 0) >= 0 && watch.problems == 0;
+        watch.decoding = false;
         capture.image = nullptr;
         capture.invert = false;
     }

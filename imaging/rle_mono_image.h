@@ -60,7 +60,8 @@ const uint16_t* rle_mono_image_row_runs(const rle_mono_image* image, int row);
 // the decoder's runs (record from malloc: rle_mono_image_free then free()).
 // A min-is-black file has its runs inverted so that black is always the
 // second run of a pair. Null for a file that cannot be opened, is not a
-// TIFF, is not Group 4, is tiled, is too large or fails to decode.
+// TIFF, is not Group 4, is tiled, is too large or fails to decode (libtiff
+// reports a cut or corrupt strip: no partial sheet is handed over).
 // Safe to call from several threads at once.
 rle_mono_image* rle_mono_image_from_tiff(const char* path);
 

@@ -31,8 +31,9 @@ int tiff_check(const char* path, bool* bilevel, int* compression, int* width, in
 // Reads a bilevel TIFF (strips or tiles) into one-bit rows padded to 32-bit
 // words, most significant bit first, a set bit black (a min-is-black file is
 // inverted). Outputs width, height and DPI. Returns a new buffer the caller
-// frees with free(), or null when the file cannot be opened or read, is not
-// bilevel, is too large, or memory is short.
+// frees with free(), or null when the file cannot be opened, is not
+// bilevel, is too large, its rows fail to decode (libtiff reports a cut or
+// corrupt strip), or memory is short.
 unsigned char* tiff_read_mono_rows(const char* path, int* width, int* height, int* dpi);
 
 // Reads a TIFF as a 24-bit raster (red, green, blue), from `path` or from
@@ -41,7 +42,8 @@ unsigned char* tiff_read_mono_rows(const char* path, int* width, int* height, in
 // image_dpi_reduction. `black_white` is true for a bilevel file. The colour
 // search (`color_search`, `regions`) is reserved for the colour-region
 // module and not run by this reader. Outputs width, height, DPI and bits
-// (24). Returns a new raster the caller frees with free(), or null.
+// (24). Returns a new raster the caller frees with free(), or null (also
+// when libtiff reports a cut or corrupt strip while the rows are decoded).
 unsigned char* tiff_read_rgb(bool color_search, color_region_set* regions, const char* path,
                              FILE* file, bool* black_white, int* width, int* height, int* dpi,
                              int* bits, int dpi_limit);

@@ -63,23 +63,43 @@ void tiff_io_unmap_none(thandle_t, void*, toff_t)
 {
 }
 
-TIFF* tiff_open_stream(FILE* file, const char* mode, bool tiff_owns_file)
+// Notes a message about a watched file; 0 lets the program-wide handlers
+// print it as well.
+static int watch_message(TIFF*, void* user_data, const char*, const char*, va_list)
+{
+    tiff_read_watch* watch = (tiff_read_watch*)user_data;
+    if (watch && watch->decoding)
+        watch->problems++;
+    return 0;
+}
+
+TIFF* tiff_open_stream(FILE* file, const char* mode, bool tiff_owns_file, tiff_read_watch* watch)
 {
     if (!file || !mode)
         return nullptr;
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options)
+        return nullptr;
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, (tmsize_t)512 * 1024 * 1024);
+    if (watch) {
+        TIFFOpenOptionsSetWarningHandlerExtR(options, watch_message, watch);
+        TIFFOpenOptionsSetErrorHandlerExtR(options, watch_message, watch);
+    }
     bool writing = mode[0] == 'w';
-    return TIFFClientOpen("image", mode, (thandle_t)file, tiff_io_read,
-                          writing ? tiff_io_write : tiff_io_write_none, tiff_io_seek,
-                          tiff_owns_file ? tiff_io_close : tiff_io_close_none, tiff_io_size,
-                          tiff_io_map_none, tiff_io_unmap_none);
+    TIFF* tiff = TIFFClientOpenExt("image", mode, (thandle_t)file, tiff_io_read,
+                                   writing ? tiff_io_write : tiff_io_write_none, tiff_io_seek,
+                                   tiff_owns_file ? tiff_io_close : tiff_io_close_none,
+                                   tiff_io_size, tiff_io_map_none, tiff_io_unmap_none, options);
+    TIFFOpenOptionsFree(options);
+    return tiff;
 }
 
-TIFF* tiff_open_path_read(const char* path)
+TIFF* tiff_open_path_read(const char* path, tiff_read_watch* watch)
 {
     FILE* file = path ? std::fopen(path, "rb") : nullptr;
     if (!file)
         return nullptr;
-    TIFF* tiff = tiff_open_stream(file, "r", true);
+    TIFF* tiff = tiff_open_stream(file, "r", true, watch);
     if (!tiff)
         std::fclose(file);
     return tiff;

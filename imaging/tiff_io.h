@@ -19,15 +19,26 @@ toff_t tiff_io_size(thandle_t file);     // size of the open file
 int tiff_io_map_none(thandle_t file, void** base, toff_t* size);  // 0: no mapping
 void tiff_io_unmap_none(thandle_t file, void* base, toff_t size);
 
+// Counts libtiff's warnings and errors about one open file while its rows
+// are decoded: libtiff carries on after a cut or corrupt strip (filling
+// white), so the readers look here to refuse such a file.
+struct tiff_read_watch {
+    bool decoding;  // set by the reader around its row loop
+    int problems;   // warnings and errors seen while decoding
+};
+
 // Opens libtiff named "image" on an open stdio `file` with `mode` ("r" or
 // "w"). With `tiff_owns_file` TIFFClose closes the file too; otherwise the
-// file stays the caller's. Returns the handle (closed with TIFFClose), or
-// null; on null the file is never closed here.
-TIFF* tiff_open_stream(FILE* file, const char* mode, bool tiff_owns_file);
+// file stays the caller's. `watch` (may be null; must outlive the handle)
+// counts the messages about this file; they still reach the handlers below.
+// No single libtiff allocation may exceed 512 MiB. Returns the handle
+// (closed with TIFFClose), or null; on null the file is never closed here.
+TIFF* tiff_open_stream(FILE* file, const char* mode, bool tiff_owns_file,
+                       tiff_read_watch* watch = nullptr);
 
 // Opens `path` for reading ("rb") with libtiff owning the file. Null when
 // either open fails (the file is closed then).
-TIFF* tiff_open_path_read(const char* path);
+TIFF* tiff_open_path_read(const char* path, tiff_read_watch* watch = nullptr);
 
 // The tags the readers need, as the file gives them.
 struct tiff_tags {

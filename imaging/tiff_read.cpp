@@ -21,7 +21,8 @@ static bool sides_acceptable(const tiff_tags& tags)
 
 unsigned char* tiff_read_mono_rows(const char* path, int* width, int* height, int* dpi)
 {
-    TIFF* tiff = tiff_open_path_read(path);
+    tiff_read_watch watch = {false, 0};
+    TIFF* tiff = tiff_open_path_read(path, &watch);
     if (!tiff)
         return nullptr;
     tiff_tags tags;
@@ -39,8 +40,9 @@ unsigned char* tiff_read_mono_rows(const char* path, int* width, int* height, in
     // A min-is-black file stores black as 0 bits; the rows handed over are
     // always set-bit-black.
     const bool invert = tags.photometric == PHOTOMETRIC_MINISBLACK;
+    watch.decoding = true;
     for (uint32_t y = 0; ok && y < tags.height; ++y) {
-        if (!tiff_lines_read(&lines, y, line)) {
+        if (!tiff_lines_read(&lines, y, line) || watch.problems) {
             ok = false;
             break;
         }
@@ -99,7 +101,8 @@ unsigned char* tiff_read_rgb(bool color_search, color_region_set* regions, const
 {
     if ((path == nullptr) == (file == nullptr))
         return nullptr;
-    TIFF* tiff = path ? tiff_open_path_read(path) : tiff_open_stream(file, "r", false);
+    tiff_read_watch watch = {false, 0};
+    TIFF* tiff = path ? tiff_open_path_read(path, &watch) : tiff_open_stream(file, "r", false, &watch);
     if (!tiff)
         return nullptr;
     tiff_tags tags;
@@ -129,10 +132,11 @@ unsigned char* tiff_read_rgb(bool color_search, color_region_set* regions, const
         ok = (converted[i] = (unsigned char*)std::malloc(source_row_bytes)) != nullptr;
     if (ok)
         std::memset(raster, 255, total);
+    watch.decoding = true;
 
     if (ok && factor == 1) {
         for (uint32_t y = 0; y < tags.height && ok; ++y) {
-            ok = tiff_lines_read(&lines, y, line) == 1;
+            ok = tiff_lines_read(&lines, y, line) == 1 && watch.problems == 0;
             if (ok)
                 tiff_row_to_rgb(tiff, line, raster + out_row_bytes * y);
         }
@@ -143,7 +147,7 @@ unsigned char* tiff_read_rgb(bool color_search, color_region_set* regions, const
             int count = h <= next ? 1 : h == (long long)next + 1 ? 2 : 3;
             count = (int)std::min<long long>(count, (long long)tags.height - next);
             for (int k = 0; k < count && ok; ++k) {
-                ok = tiff_lines_read(&lines, next + k, line) == 1;
+                ok = tiff_lines_read(&lines, next + k, line) == 1 && watch.problems == 0;
                 std::memset(converted[k], 255, source_row_bytes);
                 tiff_row_to_rgb(tiff, line, converted[k]);
                 raw_row_shrink(factor, (int)tags.width, converted[k], 24);

@@ -22,43 +22,43 @@ struct test_tiff {
 };
 
 // Bytes of one TIFF scan line of the layout.
-inline size_t test_tiff_line_bytes(const test_tiff& spec)
+inline size_t test_tiff_line_bytes(const test_tiff& layout)
 {
-    return ((size_t)spec.width * spec.bits * spec.samples + 7) / 8;
+    return ((size_t)layout.width * layout.bits * layout.samples + 7) / 8;
 }
 
 // Writes `lines` (height scan lines, packed as TIFF stores them) with
 // libtiff. True on success.
-inline bool write_test_tiff(const std::string& path, const test_tiff& spec,
+inline bool write_test_tiff(const std::string& path, const test_tiff& layout,
                             const std::vector<uint8_t>& lines)
 {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     if (!tiff)
         return false;
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, (uint32_t)spec.width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, (uint32_t)spec.height);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, spec.bits);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, spec.samples);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, spec.compression);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, spec.photometric);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, (uint32_t)layout.width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, (uint32_t)layout.height);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, layout.bits);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, layout.samples);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, layout.compression);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, layout.photometric);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    if (spec.dpi > 0) {
-        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, spec.dpi);
-        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, spec.dpi);
+    if (layout.dpi > 0) {
+        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, layout.dpi);
+        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, layout.dpi);
         TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     }
-    const size_t line = test_tiff_line_bytes(spec);
+    const size_t line = test_tiff_line_bytes(layout);
     bool ok = true;
-    if (spec.tile > 0) {
-        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, (uint32_t)spec.tile);
-        TIFFSetField(tiff, TIFFTAG_TILELENGTH, (uint32_t)spec.tile);
-        const size_t tile_row = ((size_t)spec.tile * spec.bits * spec.samples + 7) / 8;
-        std::vector<uint8_t> tile(tile_row * spec.tile);
-        for (int ty = 0; ty < spec.height && ok; ty += spec.tile)
-            for (int tx = 0; tx < spec.width && ok; tx += spec.tile) {
+    if (layout.tile > 0) {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, (uint32_t)layout.tile);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, (uint32_t)layout.tile);
+        const size_t tile_row = ((size_t)layout.tile * layout.bits * layout.samples + 7) / 8;
+        std::vector<uint8_t> tile(tile_row * layout.tile);
+        for (int ty = 0; ty < layout.height && ok; ty += layout.tile)
+            for (int tx = 0; tx < layout.width && ok; tx += layout.tile) {
                 std::fill(tile.begin(), tile.end(), 0);
-                size_t x_byte = (size_t)tx * spec.bits * spec.samples / 8;
-                for (int r = 0; r < spec.tile && ty + r < spec.height; ++r) {
+                size_t x_byte = (size_t)tx * layout.bits * layout.samples / 8;
+                for (int r = 0; r < layout.tile && ty + r < layout.height; ++r) {
                     size_t take = std::min(tile_row, line - x_byte);
                     std::memcpy(&tile[tile_row * r], &lines[line * (ty + r) + x_byte], take);
                 }
@@ -67,7 +67,7 @@ inline bool write_test_tiff(const std::string& path, const test_tiff& spec,
     } else {
         TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 64);
         std::vector<uint8_t> copy(line);
-        for (int y = 0; y < spec.height && ok; ++y) {
+        for (int y = 0; y < layout.height && ok; ++y) {
             std::memcpy(copy.data(), &lines[line * y], line);
             ok = TIFFWriteScanline(tiff, copy.data(), y, 0) >= 0;
         }

@@ -105,7 +105,7 @@ TEST(RleMonoImage, RefusesWhatIsNotStripGroupFour)
     std::vector<uint8_t> drawing = test_drawing_lines(64, 32);
     struct {
         const char* name;
-        test_tiff spec;
+        test_tiff layout;
     } cases[] = {
         {"group3.tif", {64, 32, 1, 1, COMPRESSION_CCITTFAX3, 0, 300, 0}},
         {"tiled_g4.tif", {64, 32, 1, 1, COMPRESSION_CCITTFAX4, 0, 300, 16}},
@@ -114,10 +114,30 @@ TEST(RleMonoImage, RefusesWhatIsNotStripGroupFour)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = fixture_dir() + "/" + c.name;
-        ASSERT_TRUE(write_test_tiff(path, c.spec, drawing));
+        ASSERT_TRUE(write_test_tiff(path, c.layout, drawing));
         EXPECT_EQ(nullptr, rle_mono_image_from_tiff(path.c_str()));
     }
     EXPECT_EQ(nullptr, rle_mono_image_from_tiff((fixture_dir() + "/missing.tif").c_str()));
+
+    // A Group 4 strip that ends early fails to decode: no image, not a
+    // partial one.
+    const int width = 2000, height = 600;
+    std::vector<uint8_t> big = test_drawing_lines(width, height);
+    const size_t stride = (width + 31) / 32 * 4, line = (width + 7) / 8;
+    std::vector<uint8_t> rows(stride * height, 0);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rows[stride * y], &big[line * y], line);
+    std::string whole = fixture_dir() + "/whole.tif";
+    ASSERT_TRUE(c_tiff_write_g4(whole.c_str(), nullptr, width, height, 300, 1, 0, rows.data()));
+    TIFF* tiff = TIFFOpen(whole.c_str(), "r");
+    ASSERT_NE(nullptr, tiff);
+    ASSERT_EQ(1u, TIFFNumberOfStrips(tiff));
+    std::vector<uint8_t> strip((size_t)TIFFRawStripSize(tiff, 0));
+    ASSERT_GT(TIFFReadRawStrip(tiff, 0, strip.data(), (tmsize_t)strip.size()), 0);
+    TIFFClose(tiff);
+    std::string cut = fixture_dir() + "/cut_strip.tif";
+    ASSERT_TRUE(c_tiff_write_g4(cut.c_str(), nullptr, width, height, 300, 1, (long)strip.size() / 3, strip.data()));
+    EXPECT_EQ(nullptr, rle_mono_image_from_tiff(cut.c_str()));
 
     std::string no_resolution = fixture_dir() + "/no_dpi.tif";
     ASSERT_TRUE(write_test_tiff(no_resolution, {64, 32, 1, 1, COMPRESSION_CCITTFAX4, 0, 0, 0}, drawing));

@@ -34,15 +34,15 @@ std::vector<uint8_t> libtiff_lines(const std::string& path, int* width, int* hei
     return lines;
 }
 
-std::string write_fixture(const char* name, const test_tiff& spec, std::vector<uint8_t> lines = {})
+std::string write_fixture(const char* name, const test_tiff& layout, std::vector<uint8_t> lines = {})
 {
     if (lines.empty()) {
-        lines.resize(test_tiff_line_bytes(spec) * spec.height);
+        lines.resize(test_tiff_line_bytes(layout) * layout.height);
         for (size_t i = 0; i < lines.size(); ++i)
             lines[i] = (uint8_t)(i * 7 + i / 13);
     }
     std::string path = fixture_dir() + "/" + name;
-    EXPECT_TRUE(write_test_tiff(path, spec, lines)) << name;
+    EXPECT_TRUE(write_test_tiff(path, layout, lines)) << name;
     return path;
 }
 }  // namespace
@@ -106,10 +106,10 @@ TEST(TiffWrite, OpenFileStaysOpenAndReadyDataIsCopiedAsTheStrip)
 {
     const int width = 64, height = 40;
     std::vector<uint8_t> drawing = test_drawing_lines(width, height);
-    test_tiff spec;
-    spec.width = width;
-    spec.height = height;
-    std::string source = write_fixture("source_g4.tif", spec, drawing);
+    test_tiff layout;
+    layout.width = width;
+    layout.height = height;
+    std::string source = write_fixture("source_g4.tif", layout, drawing);
     // Take the strip's Group 4 bytes out of a one-strip file of ours.
     std::vector<uint8_t> rows((size_t)height * 8);  // 64 pixels: 8 bytes, already word-padded
     std::memcpy(rows.data(), drawing.data(), rows.size());
@@ -136,7 +136,7 @@ TEST(TiffCheck, VerdictsAndMessages)
 {
     struct {
         const char* name;
-        test_tiff spec;
+        test_tiff layout;
         int limit;
         int verdict;
         const char* message;
@@ -153,18 +153,18 @@ TEST(TiffCheck, VerdictsAndMessages)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = write_fixture(c.name, c.spec);
+        std::string path = write_fixture(c.name, c.layout);
         bool bilevel = false;
         int compression = 0, width = 0, height = 0, dpi = 0;
         char message[64] = "";
         EXPECT_EQ(c.verdict, tiff_check(path.c_str(), &bilevel, &compression, &width, &height, &dpi,
                                         message, sizeof message, c.limit));
         EXPECT_STREQ(c.message, message);
-        EXPECT_EQ(c.spec.width, width);  // delivered unreduced
-        EXPECT_EQ(c.spec.height, height);
-        EXPECT_EQ((int)c.spec.dpi, dpi);
-        EXPECT_EQ(c.spec.compression, compression);
-        EXPECT_EQ(c.spec.bits == 1 && c.spec.samples == 1, bilevel);
+        EXPECT_EQ(c.layout.width, width);  // delivered unreduced
+        EXPECT_EQ(c.layout.height, height);
+        EXPECT_EQ((int)c.layout.dpi, dpi);
+        EXPECT_EQ(c.layout.compression, compression);
+        EXPECT_EQ(c.layout.bits == 1 && c.layout.samples == 1, bilevel);
     }
     bool bilevel;
     int compression, width, height, dpi;
@@ -306,6 +306,21 @@ TEST(TiffRead, BrokenFilesGiveNothing)
         std::free(rgb);
         std::free(rows);
     }
+}
+
+TEST(TiffRead, SidesBeyondTheLimitAreRefusedBeforeAllocating)
+{
+    // 70,000 x 2 pixels: small on disk, wider than any sheet the program takes.
+    const int width = 70000, height = 2;
+    std::vector<uint8_t> lines((size_t)(width + 7) / 8 * height, 0x81);
+    std::string path = write_fixture("too_wide.tif", {width, height, 1, 1, COMPRESSION_CCITTFAX4, 0, 300, 0}, lines);
+    bool bilevel, bw;
+    int compression, w = -1, h = -1, dpi, bits;
+    EXPECT_EQ(4, tiff_check(path.c_str(), &bilevel, &compression, &w, &h, &dpi, nullptr, 0, 400));
+    EXPECT_EQ(-1, w) << "nothing is delivered for a refused size";
+    EXPECT_EQ(nullptr, tiff_read_mono_rows(path.c_str(), &w, &h, &dpi));
+    EXPECT_EQ(nullptr, tiff_read_rgb(false, nullptr, path.c_str(), nullptr, &bw, &w, &h, &dpi, &bits, 400));
+    EXPECT_FALSE(c_tiff_write_g4((fixture_dir() + "/out_too_wide.tif").c_str(), nullptr, width, height, 300, 1, 0, lines.data()));
 }
 
 TEST(TiffMessages, PrintedOnTheStandardOutput)
