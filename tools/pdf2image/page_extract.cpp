@@ -96,6 +96,10 @@ int page_extract_all(const pdf_document* pdf, int first_number, int asked_dpi, i
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, "_%04d", first_number + page - 1);
         job->base = std::string(base) + suffix;
+        // A colour raster holds three bytes a pixel: it is written before
+        // the next page renders, so that no more than one is held at once.
+        if (writing && !writing->raster.mono)
+            finish_writing();
         int code = render_page(pdf, page, asked_dpi, colour_mode, &job->raster);
         finish_writing();
         if (code != PDF2IMAGE_OK) {

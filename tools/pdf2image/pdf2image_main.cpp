@@ -8,7 +8,8 @@
 //   pdf2image extract_text PDF resolution words_file [password]
 //
 // The resolution is in dots per inch, or -1 for each page's own; colour
-// mode 3 renders every page black and white. A password may also come as
+// mode 3 renders every page black and white, any other mode renders a page
+// in colour when it shows colour. A password may also come as
 // one line on standard input, which is read only when the PDF asks for one.
 // Exit status 0 on success; otherwise one line on standard error.
 #include "tools/pdf2image/layout_file.h"
