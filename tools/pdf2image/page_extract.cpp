@@ -81,17 +81,21 @@ int page_extract_all(const pdf_document* pdf, int first_number, int asked_dpi, i
     if (first_number < 1 || first_number > INT_MAX - (count - 1))
         return pdf2image_fail(PDF2IMAGE_USAGE, "bad first output number %d", first_number);
     int result = PDF2IMAGE_OK;
+    bool write_failed = false;
     std::unique_ptr<page_write> writing;  // the job on the writer thread
     std::thread writer;
     auto finish_writing = [&]() {
         if (!writing)
             return;
-        writer.join();
+        if (writer.joinable())
+            writer.join();
+        if (writing->code == PDF2IMAGE_WRITE)
+            write_failed = true;
         if (writing->code != PDF2IMAGE_OK && result == PDF2IMAGE_OK)
             result = writing->code;
         writing.reset();
     };
-    for (int page = 1; page <= count && result != PDF2IMAGE_WRITE; ++page) {
+    for (int page = 1; page <= count && !write_failed; ++page) {
         std::unique_ptr<page_write> job(new page_write);
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, "_%04d", first_number + page - 1);
@@ -107,10 +111,14 @@ int page_extract_all(const pdf_document* pdf, int first_number, int asked_dpi, i
                 result = code;
             continue;
         }
-        if (result == PDF2IMAGE_WRITE)
+        if (write_failed)
             break;
         writing = std::move(job);
-        writer = std::thread(write_page, writing.get());
+        try {
+            writer = std::thread(write_page, writing.get());
+        } catch (const std::exception&) {
+            write_page(writing.get());  // no thread to be had: write it here
+        }
     }
     finish_writing();
     return result;

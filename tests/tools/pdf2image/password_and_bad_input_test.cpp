@@ -220,3 +220,26 @@ TEST(ConverterBadInput, AnAbsurdlyLargePageIsListedButNotRendered)
     EXPECT_NE(std::string::npos,
               kd_test_run("tiffinfo '" + dir + "/all_0002.tif'").find("Image Width: 12000"));
 }
+
+TEST(ConverterBadInput, AnOutputThatCannotBeWrittenEndsTheRun)
+{
+    std::string dir = kd_test_make_dir("unwritable");
+    std::string pdf = dir + "/three.pdf";
+    ASSERT_TRUE(sample_pdf_write(pdf, {sample_page(), sample_page(), sample_page()}));
+    std::string missing = dir + "/no_such_folder";
+    std::vector<std::vector<std::string>> commands = {
+        {"explore", pdf, "-1", "1", missing + "/layout.txt"},
+        {"extract", pdf, "72", "1", "1", missing + "/one"},
+        {"extract_all", pdf, "72", "1", "1", missing + "/all"},
+        {"split", pdf, "1", "1", missing + "/split.pdf"},
+        {"extract_text", pdf, "72", missing + "/pdf.txt"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command[0]);
+        converter_result run = run_converter(command);
+        EXPECT_NE(0, run.exit_code);
+        // extract_all stops at the first page instead of failing three times.
+        EXPECT_TRUE(one_error_line(run.error)) << run.error;
+    }
+    EXPECT_EQ("three.pdf\n", kd_test_run("ls '" + dir + "'"));
+}
