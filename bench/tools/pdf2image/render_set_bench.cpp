@@ -1,0 +1,154 @@
+// Rendering a 20-page drawing set (24 x 36 inch sheets of line work and
+// labels) at 300 dpi with the converter's extract_all, beside poppler's own
+// pdftoppm rendering the same pages black and white at the same
+// resolution. The converter writes Group 4 TIFFs, pdftoppm plain bitmaps.
+// Colour mode 3 renders every page black and white; mode 1 first tests
+// each page for colour. The ratios to pdftoppm are printed at the end.
+#include "tests/tools/pdf2image/sample_pdf.h"
+
+#include <algorithm>
+#include <chrono>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <map>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+const int kPages = 20;
+
+std::string scratch_folder()
+{
+    static std::string folder;
+    if (folder.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/kd_bench_XXXXXX";
+        if (!mkdtemp(&folder[0]))
+            std::abort();
+    }
+    return folder;
+}
+
+const std::string& drawing_set()
+{
+    static std::string path;
+    if (path.empty()) {
+        std::vector<sample_page> pages(kPages);
+        for (int i = 0; i < kPages; ++i) {
+            pages[i].width_pt = 36 * 72;
+            pages[i].height_pt = 24 * 72;
+            pages[i].content = sample_drawing(pages[i].width_pt, pages[i].height_pt, 1500, i + 1);
+        }
+        path = scratch_folder() + "/drawing_set.pdf";
+        if (!sample_pdf_write(path, pages))
+            std::abort();
+    }
+    return path;
+}
+
+std::string output_folder()
+{
+    std::string folder = scratch_folder() + "/out";
+    mkdir(folder.c_str(), 0700);
+    return folder;
+}
+
+void empty_folder(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (dirent* entry = readdir(dir))
+        if (entry->d_name[0] != '.')
+            unlink((folder + "/" + entry->d_name).c_str());
+    closedir(dir);
+}
+
+// Runs a program with an argument vector; its exit status.
+int run(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Fastest whole run of each benchmark, in seconds.
+std::map<std::string, double>& best_times()
+{
+    static std::map<std::string, double> times;
+    return times;
+}
+
+void time_runs(benchmark::State& state, const std::string& name,
+               const std::vector<std::string>& command)
+{
+    std::string out = output_folder();
+    double best = 1e30;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        if (run(command) != 0)
+            state.SkipWithError("the program failed");
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best = std::min(best, seconds);
+        state.PauseTiming();
+        empty_folder(out);
+        state.ResumeTiming();
+    }
+    best_times()[name] = best;
+    state.counters["pages_per_s"] = benchmark::Counter(kPages / best);
+}
+
+void BM_Converter_ExtractAll(benchmark::State& state)
+{
+    std::string mode = std::to_string(state.range(0));
+    time_runs(state, "pdf2image mode " + mode,
+              {std::string(KD_BUILD_DIR) + "/bin/pdf2image", "extract_all", drawing_set(), "300",
+               mode, "1", output_folder() + "/sheet"});
+}
+BENCHMARK(BM_Converter_ExtractAll)->Arg(3)->Arg(1)->Iterations(3)->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Pdftoppm_Mono(benchmark::State& state)
+{
+    time_runs(state, "pdftoppm",
+              {"pdftoppm", "-r", "300", "-mono", drawing_set(), output_folder() + "/page"});
+}
+BENCHMARK(BM_Pdftoppm_Mono)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const std::map<std::string, double>& times = best_times();
+    auto engine = times.find("pdftoppm");
+    if (engine != times.end())
+        for (const auto& entry : times)
+            if (entry.first != "pdftoppm")
+                std::printf("%s: best %.2f s, %.2f x pdftoppm's best %.2f s\n",
+                            entry.first.c_str(), entry.second, entry.second / engine->second,
+                            engine->second);
+    std::string folder = scratch_folder();
+    empty_folder(folder + "/out");
+    rmdir((folder + "/out").c_str());
+    std::remove(drawing_set().c_str());
+    rmdir(folder.c_str());
+    return 0;
+}

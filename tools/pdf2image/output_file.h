@@ -1,0 +1,37 @@
+// Output files written whole or not at all: each one is written to a
+// private temporary file beside its target (same folder, so the same file
+// system) and renamed over the target only when complete. A reader never
+// sees half a file, and a converter stopped by the caller's time-out leaves
+// the previous file, or none, in place.
+#pragma once
+
+#include <cstdio>
+
+// A file being written: its temporary path and the final path.
+struct output_file {
+    FILE* file;           // open for writing ("wb"); null once closed
+    char temp_path[4200];
+    char target_path[4096];
+};
+
+// Creates the temporary file beside `target` (mkstemp; on commit it
+// takes the mode that the umask gives a new file) and opens it. 1 on success; 0 when the target path is too
+// long or the folder cannot take the file.
+int output_file_begin(output_file* out, const char* target);
+
+// Closes the stream of the temporary file (for writers that open files by
+// name: they then write `temp_path` themselves). 1 when every byte written
+// so far reached the file, else 0.
+int output_file_close_stream(output_file* out);
+
+// Closes the stream when still open, checking that every byte reached the
+// file, and renames the temporary file over the target. 1 on success; 0
+// when the close or the rename fails (the temporary file is removed then).
+int output_file_commit(output_file* out);
+
+// Closes and removes the temporary file; the target is left as it was.
+void output_file_discard(output_file* out);
+
+// Writes `text` as the whole content of `target`, whole or not at all.
+// 1 on success, 0 on failure.
+int output_file_write_text(const char* target, const char* text);

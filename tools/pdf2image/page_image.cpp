@@ -1,0 +1,111 @@
+// One rendered page into a Group 4 TIFF or a JPEG file.
+#include "tools/pdf2image/page_image.h"
+
+#include "imaging/image_size.h"
+#include "imaging/jpeg_codec.h"
+#include "imaging/tiff_image.h"
+#include "tools/pdf2image/output_file.h"
+#include "tools/pdf2image/page_plan.h"
+#include "tools/pdf2image/pdf2image_status.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
+#include <poppler/cpp/poppler-page.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+const char* const IMAGE_EXTENSIONS[] = {".jpg", ".kdi", ".tif"};
+
+// Turns poppler's one-bit rows (a set bit is paper) into the TIFF writer's
+// (a set bit black), in place. The image is whole 32-pixel words wide, so
+// its rows are already padded as the writer reads them; the columns past
+// the page become white padding.
+void invert_mono_rows(poppler::image* image)
+{
+    size_t total = (size_t)image->bytes_per_row() * (size_t)image->height();
+    unsigned char* data = (unsigned char*)image->data();
+    for (size_t i = 0; i < total; ++i)
+        data[i] = (unsigned char)~data[i];
+}
+
+// Moves poppler's RGB rows together so that they follow each other without
+// padding, as the JPEG writer reads them. Rows only move towards the start.
+void pack_rgb_rows(poppler::image* image)
+{
+    size_t row = (size_t)image->width() * 3;
+    size_t stride = (size_t)image->bytes_per_row();
+    if (stride == row)
+        return;
+    char* data = image->data();
+    for (int y = 1; y < image->height(); ++y)
+        std::memmove(data + (size_t)y * row, data + (size_t)y * stride, row);
+}
+
+}  // namespace
+
+int page_image_render(const poppler::page* page, const page_plan* plan, int page_number,
+                      page_raster* raster)
+{
+    poppler::page_renderer renderer;
+    int width = plan->pixel_width;
+    if (plan->mono) {
+        renderer.set_image_format(poppler::image::format_mono);
+        // poppler pads one-bit rows to 32 bits while it renders but hands
+        // them over as if unpadded; a width of whole 32-pixel words keeps
+        // both the same. The columns past the page are paper.
+        width = (plan->pixel_width + 31) / 32 * 32;
+    } else {
+        renderer.set_image_format(poppler::image::format_rgb24);
+        renderer.set_render_hints(poppler::page_renderer::antialiasing |
+                                  poppler::page_renderer::text_antialiasing);
+    }
+    raster->image =
+        renderer.render_page(page, plan->dpi, plan->dpi, 0, 0, width, plan->pixel_height);
+    raster->width = plan->pixel_width;
+    raster->dpi = plan->dpi;
+    raster->mono = plan->mono;
+    raster->page_number = page_number;
+    const poppler::image& image = raster->image;
+    if (!image.is_valid() || image.width() != width || image.height() != plan->pixel_height ||
+        (plan->mono && (size_t)image.bytes_per_row() != image_row_bytes(plan->pixel_width, 1))) {
+        raster->image = poppler::image();
+        return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "cannot render page %d", page_number);
+    }
+    if (plan->mono)
+        invert_mono_rows(&raster->image);
+    return PDF2IMAGE_OK;
+}
+
+int page_image_save(page_raster* raster, const char* base)
+{
+    poppler::image& image = raster->image;
+    std::string target = std::string(base) + (raster->mono ? ".tif" : ".jpg");
+    output_file out;
+    if (!output_file_begin(&out, target.c_str()))
+        return pdf2image_fail(PDF2IMAGE_WRITE, "cannot write %s", target.c_str());
+    int ok;
+    if (raster->mono) {
+        ok = tiff_write_g4_rows(nullptr, out.file, raster->width, image.height(), raster->dpi, 1,
+                                0, (const unsigned char*)image.const_data());
+    } else {
+        // The JPEG writer opens its file by name: it fills the temporary
+        // file under its private name.
+        pack_rgb_rows(&image);
+        ok = output_file_close_stream(&out) &&
+             c_jpeg_write_file(out.temp_path, image.width(), image.height(), raster->dpi,
+                               (const unsigned char*)image.const_data(), 24);
+    }
+    if (!ok || !output_file_commit(&out)) {
+        output_file_discard(&out);
+        return pdf2image_fail(PDF2IMAGE_WRITE, "cannot write %s", target.c_str());
+    }
+    for (const char* extension : IMAGE_EXTENSIONS) {
+        std::string other = std::string(base) + extension;
+        if (other != target)
+            unlink(other.c_str());
+    }
+    return PDF2IMAGE_OK;
+}
