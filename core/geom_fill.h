@@ -1,0 +1,62 @@
+// The polygon fill: coloured polygons collected in drawing order and
+// painted row by row into 24-bit (r, g, b) or 32-bit (r, g, b, a) pixel
+// rows, by the even-odd rule per group of joined polygons.
+//
+// Use: create a set with the output row width and the view geometry; add
+// polygons in drawing order (later ones paint over earlier ones); create one
+// row of the same width; for every output row y call
+// geom_fill_row_crossings and then geom_fill_row_paint on that row's
+// pixels; destroy the row and the set.
+//
+// Pixel rule: a pixel (x, y) is filled when the row has an odd number of
+// its group's edge crossings at or left of x. Rows on a polygon's top edge
+// are left out and rows on its bottom edge are filled, so the rectangle
+// with corners (0, 0) and (10, 10) fills rows 1 to 10, columns 0 to 9.
+#pragma once
+
+#include "core/geom_fill_types.h"
+
+// A new empty set painting rows of `width` pixels; `xform` (kept, not
+// owned; may be null for no turn and zoom 1) and `offset` serve polygons
+// added with transform. Returns null when memory runs out. Free with
+// geom_fill_destroy.
+fill_set* geom_fill_create(const sheet_xform* xform, int width, geom_point offset);
+
+// Frees the set and its arrays; null is allowed.
+void geom_fill_destroy(fill_set* set);
+
+// Appends a polygon of n points (not closed by a repeated first point)
+// painted in `color` with `alpha` (0..255) and `mode` (GEOM_PAINT_*).
+// With `transform` each point is turned by the set's view geometry, moved
+// by the set's offset and scaled by its zoom (truncated); without it the
+// points are output pixels already. With `join` the polygon is filled
+// together with the one added before it, so that its inside becomes a hole
+// or an extra part of that group. Returns 1, or 0 when memory ran out (the
+// set then keeps the polygons added before and stays usable).
+int geom_fill_add_polygon(const geom_point* points, int n, rgb_color color, int alpha, int mode,
+                          bool transform, bool join, fill_set* set);
+
+// Adds the rectangle with corners a and b as the polygon (a.x, a.y),
+// (a.x, b.y), (b.x, b.y), (b.x, a.y), always with transform. Returns as
+// geom_fill_add_polygon.
+int geom_fill_add_rect(geom_point a, geom_point b, rgb_color color, int alpha, int mode, bool join,
+                       fill_set* set);
+
+// A row state for rows of `width` pixels (width >= 1), or null when the
+// width is below 1 or memory runs out. Free with geom_fill_row_destroy.
+fill_row* geom_fill_row_create(int width);
+
+// Frees the row; null is allowed.
+void geom_fill_row_destroy(fill_row* row);
+
+// Builds the span list of output row y from the whole set. The row must be
+// at least as wide as the set. Always returns true: the list holds at least
+// the span at 0.
+bool geom_fill_row_crossings(const fill_set* set, int y, fill_row* row);
+
+// Paints the row's span list into `pixels`, one row of row->width pixels of
+// 3 bytes (r, g, b), or 4 bytes (r, g, b, a) when `has_alpha` is set.
+// Opaque spans set the colour (alpha 255); translucent spans set colour and
+// their alpha in 4-byte rows and multiply (colour x old / 255) in 3-byte
+// rows.
+void geom_fill_row_paint(const fill_row* row, unsigned char* pixels, bool has_alpha);

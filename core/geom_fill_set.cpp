@@ -1,0 +1,142 @@
+// The polygon fill's set of polygons: creation, and adding polygons with
+// their vertices turned and scaled to output pixels and each edge's slope
+// and direction worked out once.
+#include "core/geom_fill.h"
+
+#include "core/geom_quarter_turn.h"
+#include "core/util_array.h"
+
+#include <cassert>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+constexpr double HORIZONTAL_EDGE_SLOPE = 100000;
+
+// Truncates toward zero, holding absurd values (corrupt coordinates times a
+// zoom) inside the int range instead of overflowing.
+int truncate_clamped(double v)
+{
+    if (v >= 2e9)
+        return 2000000000;
+    if (v <= -2e9)
+        return -2000000000;
+    return (int)v;
+}
+
+geom_point output_point(const fill_set* set, geom_point p, bool transform)
+{
+    if (!transform)
+        return p;
+    geom_point turned = p;
+    double zoom = 1;
+    if (set->xform) {
+        geom_rotate_point(set->xform, p, &turned);
+        zoom = set->xform->zoom;
+    }
+    return geom_point{truncate_clamped(((double)turned.x + set->offset.x) * zoom),
+                      truncate_clamped(((double)turned.y + set->offset.y) * zoom)};
+}
+
+// Slopes and up flags of the n edges starting at v (edge i runs from v[i]
+// to v[(i + 1) % n]). A horizontal edge takes the direction of the first
+// non-horizontal edge after it, which is where the outline next leaves the
+// edge's row; with none, its flag stays clear.
+void set_edge_directions(fill_vertex* v, int n)
+{
+    int last_sloped = -1;
+    for (int i = 0; i < n; i++) {
+        const fill_vertex& next = v[i + 1 < n ? i + 1 : 0];
+        if (next.y == v[i].y) {
+            v[i].inverse_slope = HORIZONTAL_EDGE_SLOPE;
+            v[i].up = 0;
+        } else {
+            v[i].inverse_slope = ((double)next.x - v[i].x) / ((double)next.y - v[i].y);
+            v[i].up = next.y < v[i].y;
+            last_sloped = i;
+        }
+    }
+    if (last_sloped < 0)
+        return;
+    // Walk backward from a sloped edge once around, carrying its direction
+    // into the horizontal edges before it.
+    unsigned char carry = v[last_sloped].up;
+    for (int step = 1; step < n; step++) {
+        int i = (last_sloped - step + n) % n;
+        if (v[i].y == v[(i + 1) % n].y)
+            v[i].up = carry;
+        else
+            carry = v[i].up;
+    }
+}
+
+} // namespace
+
+fill_set* geom_fill_create(const sheet_xform* xform, int width, geom_point offset)
+{
+    fill_set* set = static_cast<fill_set*>(calloc(1, sizeof(fill_set)));
+    if (!set)
+        return nullptr;
+    set->width = width;
+    set->offset = offset;
+    set->xform = xform;
+    return set;
+}
+
+void geom_fill_destroy(fill_set* set)
+{
+    if (!set)
+        return;
+    free(set->polygons);
+    free(set->vertices);
+    free(set);
+}
+
+int geom_fill_add_polygon(const geom_point* points, int n, rgb_color color, int alpha, int mode,
+                          bool transform, bool join, fill_set* set)
+{
+    assert(set);
+    if (n < 0 || (n > 0 && !points))
+        n = 0;
+    if (!util_array_reserve(set->polygon_count + 1, &set->polygons, &set->polygon_capacity))
+        return 0;
+    if (n > INT_MAX - set->vertex_count ||
+        !util_array_reserve(set->vertex_count + n, &set->vertices, &set->vertex_capacity))
+        return 0;
+
+    fill_polygon* polygon = &set->polygons[set->polygon_count];
+    polygon->first_vertex = set->vertex_count;
+    polygon->vertex_count = n;
+    polygon->color = color;
+    polygon->alpha = alpha;
+    polygon->mode = mode;
+    polygon->flush = 1;
+    // A polygon without points misses every row but still closes its group.
+    polygon->min_x = polygon->min_y = INT_MAX;
+    polygon->max_x = polygon->max_y = INT_MIN;
+
+    fill_vertex* v = set->vertices + set->vertex_count;
+    for (int i = 0; i < n; i++) {
+        geom_point p = output_point(set, points[i], transform);
+        v[i] = fill_vertex{p.x, p.y, 0, 0};
+        if (p.x < polygon->min_x) polygon->min_x = p.x;
+        if (p.x > polygon->max_x) polygon->max_x = p.x;
+        if (p.y < polygon->min_y) polygon->min_y = p.y;
+        if (p.y > polygon->max_y) polygon->max_y = p.y;
+    }
+    set_edge_directions(v, n);
+
+    if (join && set->polygon_count > 0)
+        set->polygons[set->polygon_count - 1].flush = 0;
+    set->vertex_count += n;
+    set->polygon_count++;
+    return 1;
+}
+
+int geom_fill_add_rect(geom_point a, geom_point b, rgb_color color, int alpha, int mode, bool join,
+                       fill_set* set)
+{
+    const geom_point corners[4] = {{a.x, a.y}, {a.x, b.y}, {b.x, b.y}, {b.x, a.y}};
+    return geom_fill_add_polygon(corners, 4, color, alpha, mode, true, join, set);
+}
