@@ -2,6 +2,7 @@
 // when asked) and as the reduced ".50" and ".25" copies.
 #include "imaging/rle_rgb_jpeg.h"
 
+#include "imaging/image_rotate.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/rle_rgb_extract.h"
 #include "imaging/rle_rgb_image.h"
@@ -41,16 +42,13 @@ void write_rows(jpeg_compress_struct* info, write_state* state)
         }
         return;
     }
-    if (state->turns != 0)
-        return;  // ROTATION_PENDING
     for (int first = 0; first < state->out_height; first += RLE_RGB_JPEG_STRIP_ROWS) {
         int count = state->out_height - first;
         if (count > RLE_RGB_JPEG_STRIP_ROWS)
             count = RLE_RGB_JPEG_STRIP_ROWS;
         int strip_width = 0, strip_height = 0;
-        state->strip = nullptr;  // ROTATION_PENDING
-        (void)strip_width;
-        (void)strip_height;
+        state->strip = rle_rgb_image_rotated_strip(image, state->turns, first, count,
+                                                   &strip_width, &strip_height);
         if (!state->strip)
             return;
         for (int k = 0; k < strip_height; ++k) {

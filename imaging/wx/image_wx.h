@@ -32,6 +32,10 @@ wxImage* image_mono_to_wx(const rle_mono_image* image);
 // Group 4), so that the toolkit's TIFF handler writes a one-bit Group 4 file.
 void image_wx_set_mono_options(wxImage& image);
 
+// Dithers `image` to black and white in place (error diffusion on its
+// 24-bit pixels) and sets the Group 4 options. Invalid images are left.
+void image_wx_to_mono_g4(wxImage& image);
+
 // The resolution of `image` in DPI: the options "Resolution", "ResolutionX"
 // and "ResolutionY" (0 when absent), times 2.54 for "ResolutionUnit" 2
 // (centimetres); X and Y both above 90 that differ by 1 to 10 (truncated)

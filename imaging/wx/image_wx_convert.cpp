@@ -2,6 +2,7 @@
 // resolution options, and the resolution read back.
 #include "imaging/wx/image_wx.h"
 
+#include "imaging/image_dither.h"
 #include "imaging/raw_rows.h"
 #include "imaging/rle_mono_image.h"
 
@@ -61,6 +62,14 @@ wxImage* image_mono_to_wx(const rle_mono_image* image)
     wxImage* result = image_raw_2_wx(rows, true, width, height, dpi, bits);
     std::free(rows);
     return result;
+}
+
+void image_wx_to_mono_g4(wxImage& image)
+{
+    if (!image.IsOk())
+        return;
+    image_dither_mono(image.GetWidth(), image.GetHeight(), image.GetData(), 24);
+    image_wx_set_mono_options(image);
 }
 
 namespace {

@@ -258,3 +258,20 @@ TEST(ImageWx, BevelDrawsTheFrameAndKeepsTheInterior)
     wxImage invalid;
     EXPECT_FALSE(image_wx_is_ok(&invalid));
 }
+
+TEST(ImageWx, DitheringLeavesBlackAndWhiteWithGroup4Options)
+{
+    wxImage image = filled(40, 40, 128);
+    image.SetRGB(wxRect(0, 0, 40, 10), 250, 250, 250);
+    image_wx_to_mono_g4(image);
+    int black = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            int v = grey_at(image, x, y);
+            EXPECT_TRUE(v == 0 || v == 255);
+            black += v == 0 && y >= 10;
+        }
+    EXPECT_NEAR(600, black, 60) << "mid grey dithers to about half black";
+    EXPECT_EQ(4, image.GetOptionInt(wxIMAGE_OPTION_COMPRESSION));
+    EXPECT_EQ(1, image.GetOptionInt(wxIMAGE_OPTION_BITSPERSAMPLE));
+}
