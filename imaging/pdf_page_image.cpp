@@ -38,6 +38,36 @@ bool copy_range(pdf_writer* writer, int source, uint64_t start, uint64_t count)
     return true;
 }
 
+// Light pixels (grey >= 128, or red + green + blue >= 382) as set bits,
+// most significant bit first; `line` starts zeroed.
+void pack_light_row(const unsigned char* row, size_t width, int bits, unsigned char* line)
+{
+    size_t x = 0;
+    if (bits == 8) {
+        // A grey level of 128 or more is exactly one whose top bit is set:
+        // gather the top bits of eight bytes into one, the first byte's
+        // bit leftmost (the multiplier moves byte i's bit to bit 56 + i
+        // without carries).
+        for (; x + 8 <= width; x += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, row + x, 8);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            eight = __builtin_bswap64(eight);
+#endif
+            line[x >> 3] =
+                (unsigned char)(((eight & 0x8080808080808080ULL) * 0x0002040810204081ULL) >> 56);
+        }
+        for (; x < width; ++x)
+            if (row[x] >= 128)
+                line[x >> 3] |= (unsigned char)(0x80 >> (x & 7));
+        return;
+    }
+    for (; x < width; ++x) {
+        const unsigned char* p = row + x * 3;
+        line[x >> 3] |= (unsigned char)(((int)p[0] + p[1] + p[2] >= 382) << (7 - (x & 7)));
+    }
+}
+
 // The page's pixels as one TIFF strip: packed to one bit (a light pixel
 // set) for Group 4, or expanded to 24 bits for JPEG. Returns a new buffer
 // (free()) of *size bytes, or `pixels` itself when they serve as they are
@@ -53,17 +83,9 @@ unsigned char* strip_bytes(const pdf_page_image& page, const unsigned char* pixe
         unsigned char* packed = (unsigned char*)std::calloc(height, row_bytes);
         if (!packed)
             return nullptr;
-        const size_t step = (size_t)bits / 8;
-        for (size_t y = 0; y < height; ++y) {
-            const unsigned char* row = pixels + y * width * step;
-            unsigned char* line = packed + y * row_bytes;
-            for (size_t x = 0; x < width; ++x) {
-                const unsigned char* p = row + x * step;
-                bool light = bits == 8 ? p[0] >= 128 : (int)p[0] + p[1] + p[2] >= 382;
-                if (light)
-                    line[x >> 3] |= (unsigned char)(0x80 >> (x & 7));
-            }
-        }
+        for (size_t y = 0; y < height; ++y)
+            pack_light_row(pixels + y * width * ((size_t)bits / 8), width, bits,
+                           packed + y * row_bytes);
         return packed;
     }
     *size = width * height * 3;
@@ -75,7 +97,7 @@ unsigned char* strip_bytes(const pdf_page_image& page, const unsigned char* pixe
     if (!expanded)
         return nullptr;
     for (size_t i = 0, n = width * height; i < n; ++i)
-        std::memset(expanded + i * 3, pixels[i], 3);
+        expanded[i * 3] = expanded[i * 3 + 1] = expanded[i * 3 + 2] = pixels[i];
     return expanded;
 }
 
