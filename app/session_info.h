@@ -14,6 +14,8 @@
 // that the group order stays as laid out here.
 #pragma once
 
+#include "app/phase_name.h"
+
 #include <curl/curl.h>
 
 #include <cstdint>
@@ -33,9 +35,12 @@ class WorkerThread;
 
 struct sqlite3;
 
+struct cache_entry;
+struct cache_temp_file;
 struct changed_meas_file;
 struct project_record;
 struct sheet_record;
+struct summary_row;
 struct user_list_entry;
 struct volume_record;
 
@@ -75,6 +80,7 @@ struct session_info : request_context {
     CURL* speed_curl;             // the easy handle handed to the SpeedThread
     KendavorApp* app;
     uint8_t prefetch_disabled;    // no background sheet downloads
+    uint8_t prefetch_paused;      // set while download-and-export walks a volume's sheets
     uint8_t dark_background;      // the system shows light text on a dark background
     uint8_t speed_thread_ended;   // set by the SpeedThread as its last act
     uint8_t worker_thread_ended;  // set by the WorkerThread as its last act
@@ -83,6 +89,8 @@ struct session_info : request_context {
 
     // phases
     int32_t working_phase;        // a shown phase other than this one is read-only
+    int32_t phase_count;          // phases of the current project
+    phase_name phases[12];        // their names, in order
 
     // item library
     KendavorListCtrl* library_list;
@@ -146,6 +154,7 @@ struct session_info : request_context {
 
     // current project: the project record and the local store state are
     // added with their records.
+    int32_t project_kind;            // 1 server, 3 local folder, 4 file server; 0 none
     uint8_t read_only;
     uint8_t editing_copy;
     uint8_t changed;
@@ -200,6 +209,23 @@ struct session_info : request_context {
     // project list
     int32_t project_count;
     project_record* project_list;    // owned array of project_count
+
+    // file caches: the memory store of limited-mode projects, oldest entry
+    // first (the disk store lives in cache_path; cache_cleared is the time
+    // it was last emptied)
+    cache_entry* mem_cache;          // owned growable array; null until the first store
+    int32_t mem_cache_capacity;      // slots allocated
+    int32_t mem_cache_count;         // entries in use
+    int32_t mem_cache_bytes;         // sum of the entries' sizes
+    cache_temp_file* mem_cache_temps;  // owned: the files handed out by memory hits
+    int32_t mem_cache_temp_capacity;
+    int32_t mem_cache_temp_count;
+
+    // Item Summary: the rows of the list, rebuilt by each build and freed
+    // when the dialog closes
+    summary_row* summary_rows;       // owned growable array
+    int32_t summary_row_count;
+    int32_t summary_row_capacity;
 
     // the rest: the state of the other modules, added with them.
 };

@@ -110,21 +110,14 @@ void add_polygon_crossings(const fill_set* set, const fill_polygon* polygon, int
     }
 }
 
-void insert_span(fill_row* row, int index, const fill_span& span)
+// Moves the spans from `from` to the end of the list by `shift` places (a
+// negative shift closes a gap) and adjusts the count.
+void shift_tail(fill_row* row, int from, int shift)
 {
-    assert(row->span_count < row->width && index <= row->span_count);
-    memmove(row->spans + index + 1, row->spans + index,
-            (size_t)(row->span_count - index) * sizeof(fill_span));
-    row->spans[index] = span;
-    row->span_count++;
-}
-
-void remove_spans(fill_row* row, int from, int to)
-{
-    if (to <= from)
-        return;
-    memmove(row->spans + from, row->spans + to, (size_t)(row->span_count - to) * sizeof(fill_span));
-    row->span_count -= to - from;
+    assert(row->span_count + shift <= row->width && from + shift >= 0);
+    memmove(row->spans + from + shift, row->spans + from,
+            (size_t)(row->span_count - from) * sizeof(fill_span));
+    row->span_count += shift;
 }
 
 bool same_color(rgb_color a, rgb_color b)
@@ -148,66 +141,70 @@ void blend_span(fill_span* span, rgb_color color, int alpha)
     span->alpha = alpha;
 }
 
-// Paints [g, h) into the span list. `cursor` is the index of a span that
-// starts at or before g (the walk starts there) and is left at the span in
+// The index of the first span in [from, count) whose start is at least x
+// (count when none), by bisection: rows of a busy sheet hold hundreds of
+// spans.
+int first_span_from(const fill_row* row, int from, int x)
+{
+    int low = from, high = row->span_count;
+    while (low < high) {
+        int mid = low + (high - low) / 2;
+        if (row->spans[mid].start < x)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+// Paints [g, h) into the span list: the span in effect at g is split there
+// (unless the paint would leave its colour and mode as they are), the spans
+// inside take the paint (translucent paint blends into each of them, opaque
+// paint replaces them), and the state the row had just before h is put
+// back at h. The list is spliced with one move of its tail. `cursor` is the
+// index of a span that starts at or before g and is left at the span in
 // effect at h.
 void paint_run(fill_row* row, int* cursor, int g, int h, rgb_color color, int alpha, int mode)
 {
-    // The last span starting at or before g, by bisection: rows of a busy
-    // sheet hold hundreds of spans.
-    int low = *cursor, high = row->span_count - 1;
-    while (low < high) {
-        int mid = low + (high - low + 1) / 2;
-        if (row->spans[mid].start <= g)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    int i = low;
+    const int i = first_span_from(row, *cursor + 1, g + 1) - 1; // last span starting at or before g
+    const int k = first_span_from(row, i + 1, h);               // first span starting at or after h
+    fill_span* spans = row->spans;
+    // What the row showed just before h, before this paint.
+    fill_span restore = spans[k - 1];
+    restore.start = h;
+    const bool at_g = spans[i].start == g;
+    const bool split = !at_g && !(mode == spans[i].mode && same_color(color, spans[i].color));
+    const bool need_h = !(k < row->span_count && spans[k].start == h) && h >= 0 && h < row->width;
 
-    // What the row shows just before each change; restored at h.
-    fill_span before = row->spans[i];
-    int first; // first span to paint
-    bool span_at_g = true;
-    if (row->spans[i].start == g) {
-        first = i;
-    } else if (mode == row->spans[i].mode && same_color(color, row->spans[i].color)) {
-        first = i + 1; // the paint would not change the span: no split at g
-        span_at_g = false;
-    } else {
-        fill_span split = row->spans[i];
-        split.start = g;
-        insert_span(row, i + 1, split);
-        first = i + 1;
-    }
-
-    int j = first;
     if (mode == GEOM_PAINT_TRANSLUCENT) {
-        for (; j < row->span_count && row->spans[j].start < h; j++) {
-            before = row->spans[j];
-            blend_span(&row->spans[j], color, alpha);
+        // Kept spans inside (g, h) move up by one when g splits a span.
+        const int mid_shift = split ? 1 : 0;
+        shift_tail(row, k, mid_shift + (need_h ? 1 : 0));
+        if (split) {
+            memmove(spans + i + 2, spans + i + 1, (size_t)(k - i - 1) * sizeof(fill_span));
+            spans[i + 1] = spans[i];
+            spans[i + 1].start = g;
         }
+        for (int j = at_g ? i : i + 1; j < k + mid_shift; j++)
+            blend_span(&spans[j], color, alpha);
+        if (need_h)
+            spans[k + mid_shift] = restore;
+        *cursor = k + mid_shift;
     } else {
-        if (span_at_g) {
-            before = row->spans[first];
-            row->spans[first].color = color;
-            row->spans[first].alpha = alpha;
-            row->spans[first].mode = mode;
-            j = first + 1;
-        }
-        int k = j;
-        while (k < row->span_count && row->spans[k].start < h) {
-            before = row->spans[k];
-            k++;
-        }
-        remove_spans(row, j, k);
+        // Spans from `write` up to k are replaced by the painted span at g
+        // (when there is one) and the restoring span at h.
+        const int write = at_g ? i : i + 1;
+        const int added = (at_g || split ? 1 : 0) + (need_h ? 1 : 0);
+        shift_tail(row, k, added - (k - write));
+        int at = write;
+        if (at_g || split)
+            spans[at++] = fill_span{g, color, alpha, mode};
+        if (need_h)
+            spans[at] = restore;
+        *cursor = at;
     }
-
-    if (!(j < row->span_count && row->spans[j].start == h) && h >= 0 && h < row->width) {
-        before.start = h;
-        insert_span(row, j, before);
-    }
-    *cursor = j < row->span_count ? j : row->span_count - 1;
+    if (*cursor >= row->span_count)
+        *cursor = row->span_count - 1;
 }
 
 // Paints the pending crossings of a group, taken in pairs (an unpaired last
@@ -254,6 +251,17 @@ void geom_fill_span_paint(unsigned char* pixels, int from, int to, int mode, rgb
     }
 }
 
+// One polygon's part in row y: its crossings when its bounding box touches
+// the row, then the merge of its group's crossings when it closes the group.
+void visit_polygon(const fill_set* set, int k, int y, fill_row* row)
+{
+    const fill_polygon* polygon = &set->polygons[k];
+    if (polygon->min_y <= y && y <= polygon->max_y && polygon->max_x >= 0 && polygon->min_x < set->width)
+        add_polygon_crossings(set, polygon, y, row);
+    if (polygon->flush && row->crossing_count > 0)
+        geom_fill_row_merge(polygon->color, polygon->alpha, polygon->mode, row);
+}
+
 } // namespace
 
 fill_row* geom_fill_row_create(int width)
@@ -289,17 +297,26 @@ bool geom_fill_row_crossings(const fill_set* set, int y, fill_row* row)
     row->span_count = 1;
     row->spans[0] = fill_span{0, {0, 0, 0}, 0, GEOM_PAINT_NONE};
 
-    const int width = set->width;
-    for (int k = 0; k < set->polygon_count; k++) {
-        const fill_polygon* polygon = &set->polygons[k];
-        if (polygon->min_y <= y && y <= polygon->max_y && polygon->max_x >= 0 &&
-            polygon->min_x < width) {
-            add_polygon_crossings(set, polygon, y, row);
-        }
-        if (polygon->flush && row->crossing_count > 0)
-            geom_fill_row_merge(polygon->color, polygon->alpha, polygon->mode, row);
+    const int band = y >= 0 ? y / GEOM_FILL_BAND_ROWS : -1;
+    if (set->unindexed || band < 0 || band >= GEOM_FILL_MAX_BANDS) {
+        for (int k = 0; k < set->polygon_count; k++)
+            visit_polygon(set, k, y, row);
+        return true;
     }
-    return row->span_count > 0;
+    // The row's band and the tall polygons, both in drawing order, merged.
+    static const fill_index_list no_polygons = {0, 0, nullptr};
+    const fill_index_list* near = band < set->band_count ? &set->bands[band] : &no_polygons;
+    const fill_index_list* tall = &set->tall;
+    int a = 0, b = 0;
+    while (a < near->count || b < tall->count) {
+        int k;
+        if (b >= tall->count || (a < near->count && near->items[a] < tall->items[b]))
+            k = near->items[a++];
+        else
+            k = tall->items[b++];
+        visit_polygon(set, k, y, row);
+    }
+    return true;
 }
 
 void geom_fill_row_paint(const fill_row* row, unsigned char* pixels, bool has_alpha)

@@ -71,6 +71,69 @@ void set_edge_directions(fill_vertex* v, int n)
     }
 }
 
+// The bands [first, last] that rows min_y..max_y reach into, clipped to the
+// indexed bands; false when none.
+bool band_range(int min_y, int max_y, int* first, int* last)
+{
+    const int limit = GEOM_FILL_MAX_BANDS * GEOM_FILL_BAND_ROWS;
+    if (max_y < 0 || min_y >= limit || min_y > max_y)
+        return false;
+    *first = min_y < 0 ? 0 : min_y / GEOM_FILL_BAND_ROWS;
+    *last = max_y >= limit ? GEOM_FILL_MAX_BANDS - 1 : max_y / GEOM_FILL_BAND_ROWS;
+    return true;
+}
+
+bool append_index(fill_index_list* list, int index)
+{
+    if (!util_array_reserve(list->count + 1, &list->items, &list->capacity))
+        return false;
+    list->items[list->count++] = index;
+    return true;
+}
+
+// Enters polygon `index` into the bands of its rows joined with those of
+// the group it closes, so that a row whose crossings come from an earlier
+// member still reaches the polygon that paints them.
+void index_polygon(fill_set* set, int index, bool join)
+{
+    const fill_polygon* polygon = &set->polygons[index];
+    int first, last;
+    bool has_rows = band_range(polygon->min_y, polygon->max_y, &first, &last);
+    if (join && set->group_first_band <= set->group_last_band) {
+        if (!has_rows) {
+            first = set->group_first_band;
+            last = set->group_last_band;
+            has_rows = true;
+        } else {
+            if (set->group_first_band < first) first = set->group_first_band;
+            if (set->group_last_band > last) last = set->group_last_band;
+        }
+    }
+    set->group_first_band = has_rows ? first : 1;
+    set->group_last_band = has_rows ? last : 0;
+    if (!has_rows || set->unindexed)
+        return;
+
+    if (last - first + 1 > GEOM_FILL_TALL_BANDS) {
+        if (!append_index(&set->tall, index))
+            set->unindexed = 1;
+        return;
+    }
+    if (last >= set->band_count) {
+        if (!util_array_reserve(last + 1, &set->bands, &set->band_capacity)) {
+            set->unindexed = 1;
+            return;
+        }
+        set->band_count = last + 1;
+    }
+    for (int band = first; band <= last; band++) {
+        if (!append_index(&set->bands[band], index)) {
+            set->unindexed = 1;
+            return;
+        }
+    }
+}
+
 } // namespace
 
 fill_set* geom_fill_create(const sheet_xform* xform, int width, geom_point offset)
@@ -81,6 +144,8 @@ fill_set* geom_fill_create(const sheet_xform* xform, int width, geom_point offse
     set->width = width;
     set->offset = offset;
     set->xform = xform;
+    set->group_first_band = 1;
+    set->group_last_band = 0;
     return set;
 }
 
@@ -90,6 +155,10 @@ void geom_fill_destroy(fill_set* set)
         return;
     free(set->polygons);
     free(set->vertices);
+    for (int band = 0; band < set->band_count; band++)
+        free(set->bands[band].items);
+    free(set->bands);
+    free(set->tall.items);
     free(set);
 }
 
@@ -127,10 +196,12 @@ int geom_fill_add_polygon(const geom_point* points, int n, rgb_color color, int 
     }
     set_edge_directions(v, n);
 
-    if (join && set->polygon_count > 0)
+    const bool joins = join && set->polygon_count > 0;
+    if (joins)
         set->polygons[set->polygon_count - 1].flush = 0;
     set->vertex_count += n;
     set->polygon_count++;
+    index_polygon(set, set->polygon_count - 1, joins);
     return 1;
 }
 

@@ -41,6 +41,23 @@ struct fill_polygon {
     int min_x, max_x, min_y, max_y; // bounds of the stored vertices
 };
 
+// Polygon indexes in drawing order, grown with util_array_reserve.
+struct fill_index_list {
+    int count;
+    int capacity;
+    int* items;
+};
+
+// The row index of a fill set: rows are grouped in bands of
+// GEOM_FILL_BAND_ROWS from row 0; a polygon spanning more than
+// GEOM_FILL_TALL_BANDS bands is kept in one list visited on every row, and
+// rows beyond GEOM_FILL_MAX_BANDS bands (or above row 0) visit every polygon.
+enum {
+    GEOM_FILL_BAND_ROWS = 16,
+    GEOM_FILL_TALL_BANDS = 64,
+    GEOM_FILL_MAX_BANDS = 65536
+};
+
 // Coloured polygons to paint into rows of `width` pixels. Owns its arrays.
 struct fill_set {
     int width;                // row width; crossings at or beyond it are dropped
@@ -52,6 +69,15 @@ struct fill_set {
     int vertex_count;
     int vertex_capacity;
     fill_vertex* vertices;    // the vertices of all polygons, back to back
+    // Row index, so that a row visits only the polygons that can touch it
+    // instead of testing every bounding box.
+    int band_count;
+    int band_capacity;
+    fill_index_list* bands;   // per band: the polygons whose rows (or whose group's rows) reach into it
+    fill_index_list tall;     // polygons spanning more than GEOM_FILL_TALL_BANDS bands
+    int group_first_band;     // band range of the group being built; first > last when it has none
+    int group_last_band;
+    unsigned char unindexed;  // set when the index ran out of memory: every row visits every polygon
 };
 
 // One run of a row: from `start` to the next span's start (the last span

@@ -68,5 +68,5 @@ bool geom_scale_matches(double a, double b);
 
 // True when the point lies off the sheet in view orientation: x < 0,
 // y < 0, x >= width or y >= height, width and height swapped for
-// rotations 1 and 3.
+// rotations 1 and 3. A missing geometry counts as off the sheet.
 bool geom_point_off_sheet(const sheet_xform* xform, geom_point point);

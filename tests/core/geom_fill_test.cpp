@@ -253,7 +253,7 @@ TEST(PolygonFill, MatchesThePerPixelReferenceOnRandomPolygons)
     // points, self-crossings and shapes over the raster edges common. One
     // alpha for all paints, since a paint that leaves a span's colour and
     // mode unchanged does not split it to change its alpha.
-    const int width = 24, height = 20;
+    const int width = 24, height = 40;
     const rgb_color palette[] = {RED, BLUE, YELLOW, {30, 200, 90}};
     std::mt19937 random(20261213);
     for (int trial = 0; trial < 1000; trial++) {
@@ -289,6 +289,40 @@ TEST(PolygonFill, MatchesThePerPixelReferenceOnRandomPolygons)
                 }
             }
         }
+        geom_fill_destroy(set);
+    }
+}
+
+TEST(PolygonFill, GroupsAndTallShapesAcrossRowBands)
+{
+    // Rows are indexed in bands; a group whose members lie in different
+    // bands, shapes taller than the index keeps per band, and shapes above
+    // row 0 must paint as the plain per-pixel rule says.
+    const int width = 8, height = 2100;
+    auto rect = [](int x0, int y0, int x1, int y1) {
+        return std::vector<geom_point>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    };
+    struct {
+        const char* name;
+        std::vector<ref_polygon> polygons;
+    } cases[] = {
+        {"a group closed far below its first member",
+         {{rect(0, 0, 4, 10), RED, 64, 1, false}, {rect(2, 40, 6, 50), BLUE, 64, 1, true}}},
+        {"a tall shape with a joined hole",
+         {{rect(0, -5, 7, 2050), YELLOW, 64, 2, false}, {rect(2, 100, 5, 110), YELLOW, 64, 2, true}}},
+        {"a hole far off the raster closing a small shape",
+         {{rect(1, 3, 6, 20), RED, 64, 1, false}, {rect(0, -900, 3, -800), RED, 64, 1, true},
+          {rect(0, 5, 8, 9), BLUE, 64, 2, false}}},
+        {"a tall group member and a small closing one",
+         {{rect(0, 0, 3, 2090), RED, 64, 1, false}, {rect(4, 1500, 6, 1510), BLUE, 64, 1, true},
+          {rect(5, 10, 7, 30), YELLOW, 64, 2, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill_set* set = new_set(width);
+        for (const ref_polygon& p : c.polygons)
+            geom_fill_add_polygon(p.points.data(), (int)p.points.size(), p.color, p.alpha, p.mode, false, p.join, set);
+        EXPECT_EQ(reference_raster(c.polygons, width, height, false, 200), paint_raster(set, width, height, false, 200));
         geom_fill_destroy(set);
     }
 }

@@ -186,17 +186,13 @@ TEST_F(CurlHttp, LogsEmptyRepliesToTheErrorLog)
     EXPECT_EQ(0, s.length);
     EXPECT_EQ("Zero bytes receievd: " + address + "\n", kd_test_read_file(error_log));
 
-    // A stopped server: the transfer fails, which is no status line.
-    int port = kdserver_port(server);
-    kdserver_stop(server);
-    server = kdserver_start(kdserver_options());
-    address = "http://127.0.0.1:" + std::to_string(port) + "/kds/x?a=1";
-    if (kdserver_port(server) != port) {
-        s = send(handle, address, nullptr, 5, nullptr, nullptr, nullptr, error_log.c_str());
-        EXPECT_EQ(nullptr, s.reply);
-        EXPECT_EQ(CURLE_COULDNT_CONNECT, s.result);
-        EXPECT_EQ(std::string::npos, kd_test_read_file(error_log).find(address));
-    }
+    // Nothing listens on port 1: the transfer fails, which is no status line.
+    // (A port freed by a stopped server could be taken by a parallel test.)
+    address = "http://127.0.0.1:1/kds/x?a=1";
+    s = send(handle, address, nullptr, 5, nullptr, nullptr, nullptr, error_log.c_str());
+    EXPECT_EQ(nullptr, s.reply);
+    EXPECT_EQ(CURLE_COULDNT_CONNECT, s.result);
+    EXPECT_EQ(std::string::npos, kd_test_read_file(error_log).find(address));
 }
 
 TEST_F(CurlHttp, SendsBasicAuthenticationOnlyEncryptedOrToLoopback)

@@ -1,0 +1,47 @@
+// What opening an external document needs of the volume layer, the file
+// cache and the project store: fetching an internet project's documents,
+// making a server volume's specification document local, and finding a
+// local project's document file. The volume and project store modules
+// define them; core tests link recording doubles.
+#pragma once
+
+#include <cstdint>
+
+struct session_info;
+struct frame_info;
+class wxFrame;
+class wxWindow;
+
+// Fetches the document at `url` into the file cache (unless a current copy
+// is cached under `cache_key`), showing progress in `main_frame`'s status
+// bar, and writes the cached copy's local path into `out_path` (of
+// `out_size` bytes), which stays empty when the fetch failed (the user has
+// then been told). `suffix` may be null; `result_text` may be null.
+int volume_get__internet_proj_url(session_info* session, const char* url, const char* cache_key,
+                                  const char* suffix, char* out_path, int out_size,
+                                  char* result_text, int flag_1, int flag_2, wxFrame* main_frame,
+                                  wxWindow* parent);
+
+// 1 when volume `volume_index`'s specification PDF is at the volume's
+// local document path (*fetched 0 when it was there already, 1 when it was
+// fetched now); 0 when the volume has none or the fetch failed.
+int volume_get__spec_pdf(session_info* session, frame_info* frame, int volume_index,
+                         uint8_t* fetched, wxFrame* main_frame);
+
+// For an internet volume that is one PDF document: fetches it when needed,
+// sets the volume's local document path, makes one sheet per page and sets
+// the volume's pages-made flag. `path` is a 1024-byte buffer.
+int volume_sheet__load_kdv_pages(session_info* session, int volume_index, char* path,
+                                 wxFrame* main_frame, wxWindow* parent);
+
+// Makes the volume's document of the current local project available as a
+// local file and writes its path into `out_path` (of `out_size` bytes,
+// 1024); empty when not available.
+void volume_zad__get_file(session_info* session, uint8_t zad_flag, const char* file_base,
+                          const char* doc_member, char* out_path, int out_size);
+
+// 0 when no usable copy of `key` is cached; else the copy's stored time
+// (-1 unknown) and its local path in `out_path` (emptied on a miss);
+// *needs_check 1 when the copy should be confirmed with the server first.
+int64_t volume_cache__check_cache(session_info* session, const char* key, char* out_path,
+                                  int out_size, uint8_t* needs_check, int must_exist);

@@ -1,0 +1,79 @@
+// Gzip files on the toolkit's zlib streams: compressing the user's library
+// before upload, expanding downloaded libraries and language data.
+#include "core/util_gzip.h"
+
+#include "core/util_file.h"
+
+#include <cstdio>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+#include <wx/zstream.h>
+
+int util_wx_gzip_file(const char* source_path, const char* target_path)
+{
+    if (!source_path || !target_path)
+        return 0;
+    wxLogNull quiet; // failures are answered by the result alone
+    bool ok;
+    {
+        wxFFileOutputStream target(wxString::FromUTF8(target_path), "wb");
+        if (!target.IsOk())
+            return 0;
+        {
+            wxZlibOutputStream zlib(target, -1, wxZLIB_GZIP);
+            wxFFileInputStream source(wxString::FromUTF8(source_path), "rb");
+            ok = source.IsOk() && zlib.IsOk();
+            if (ok) {
+                zlib.Write(source);
+                // Write() stops at the source's end; anything else is a
+                // read or write error.
+                ok = source.GetLastError() == wxSTREAM_EOF || source.GetLastError() == wxSTREAM_NO_ERROR;
+            }
+            ok = zlib.Close() && ok;
+        }
+        ok = target.Close() && ok;
+    }
+    if (!ok) {
+        util_unlink(target_path);
+        return 0;
+    }
+    return 1;
+}
+
+int util_wx_gunzip_file(const char* log_path, const char* source_path, const char* target_path)
+{
+    (void)log_path;
+    if (!source_path || !target_path)
+        return 0;
+    wxLogNull quiet;
+    wxFFileInputStream source(wxString::FromUTF8(source_path), "rb");
+    if (!source.IsOk())
+        return 0;
+    wxZlibInputStream zlib(source, wxZLIB_AUTO);
+    if (!zlib.IsOk())
+        return 0;
+    FILE* target = fopen(target_path, "wb");
+    if (!target)
+        return 0;
+    char block[1024];
+    bool ok = true;
+    for (;;) {
+        zlib.Read(block, sizeof block);
+        size_t count = zlib.LastRead();
+        if (count > 0 && fwrite(block, 1, count, target) != count) {
+            ok = false;
+            break;
+        }
+        if (count < sizeof block) {
+            ok = zlib.GetLastError() == wxSTREAM_EOF;
+            break;
+        }
+    }
+    if (fclose(target) != 0)
+        ok = false;
+    if (!ok) {
+        util_unlink(target_path);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,9 @@
+// Releasing a toolkit image from plain code, which holds it only as an
+// opaque pointer. Implemented on the toolkit side (imaging/wx); core tests
+// link a recording double.
+#pragma once
+
+class wxImage;
+
+// Destroys `image` (allocated with new); null is ignored.
+void toolkit_image_destroy(wxImage* image);

@@ -1,0 +1,113 @@
+// The item database on a real in-memory SQLite: schema, result lines,
+// single values, quoting and closing.
+#include "ui/library/store/item_db.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct ItemDb : ::testing::Test {
+    sqlite3* db = nullptr;
+    void SetUp() override { ASSERT_EQ(1, item_db__open(&db)); }
+    void TearDown() override { item_db__close(&db); }
+};
+
+TEST_F(ItemDb, SchemaIsStrictAndKeyed)
+{
+    // STRICT: text in an integer column is refused.
+    EXPECT_EQ(0, item_db__exec(&db, "INSERT INTO shared_names VALUES ( 'x', 'name' )"));
+    EXPECT_EQ(1, item_db__exec(&db, "INSERT INTO shared_names VALUES ( 5, 'name' )"));
+    EXPECT_EQ(0, item_db__exec(&db, "INSERT INTO shared_names VALUES ( 5, 'again' )"));
+    // aliases alone has a row id.
+    EXPECT_EQ(1, item_db__exec(&db, "INSERT INTO aliases VALUES ( 0, 0, 1, '', '', '' )"));
+    double rowid = 0;
+    EXPECT_EQ(1, item_db__query_value(&db, "SELECT rowid FROM aliases", &rowid));
+    EXPECT_EQ(1, rowid);
+    EXPECT_EQ(-1, item_db__query(&db, "SELECT rowid FROM prod_rates", nullptr));
+    item_db_rows rows;
+    EXPECT_EQ(-1, item_db__query(&db, "SELECT rowid FROM prod_rates", &rows));
+    EXPECT_EQ(0, rows.count);
+    EXPECT_EQ(nullptr, rows.rows);
+}
+
+TEST_F(ItemDb, QueryJoinsColumnsWithTabsAndCutsLongLines)
+{
+    item_db_rows rows;
+    EXPECT_EQ(0, item_db__query(&db, "SELECT * FROM entries", &rows));
+    EXPECT_EQ(nullptr, rows.rows);
+    EXPECT_STREQ("", rows.header);
+
+    ASSERT_EQ(2, item_db__query(&db, "SELECT 1 AS a, NULL AS b, 'x' AS c UNION ALL SELECT 2, 'y', NULL", &rows));
+    EXPECT_STREQ("a\tb\tc", rows.header);
+    EXPECT_STREQ("1\t\tx", rows.rows[0]);
+    EXPECT_STREQ("2\ty\t", rows.rows[1]);
+    item_db__free_rows(&rows);
+
+    std::string sql = "SELECT '" + std::string(6000, 'z') + "', 'lost'";
+    ASSERT_EQ(1, item_db__query(&db, sql.c_str(), &rows));
+    EXPECT_EQ(4999u, strlen(rows.rows[0]));
+    item_db__free_rows(&rows);
+
+    // Many rows grow the array.
+    item_db__exec(&db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
+                       "INSERT INTO annot_history SELECT i, 'add', 'Line' FROM n");
+    ASSERT_EQ(250, item_db__query(&db, "SELECT time FROM annot_history ORDER BY time", &rows));
+    EXPECT_STREQ("250", rows.rows[249]);
+    item_db__free_rows(&rows);
+}
+
+TEST_F(ItemDb, QueryValue)
+{
+    double value = 7;
+    EXPECT_EQ(1, item_db__query_value(&db, "SELECT count ( item_num ) FROM prod_rates", &value));
+    EXPECT_EQ(0, value);
+    EXPECT_EQ(1, item_db__query_value(&db, "SELECT 2.5 UNION ALL SELECT 4.25", &value));
+    EXPECT_EQ(4.25, value);
+    EXPECT_EQ(1, item_db__query_value(&db, "SELECT NULL", &value));
+    EXPECT_EQ(0, value);
+    EXPECT_EQ(0, item_db__query_value(&db, "SELECT 'abc'", &value));
+    EXPECT_EQ(0, item_db__query_value(&db, "SELECT * FROM nowhere", &value));
+}
+
+TEST(ItemDbQuote, Literals)
+{
+    const std::string a47(47, 'a');
+    struct {
+        const char* text;
+        int size;
+        int result;
+        const char* expected;
+    } cases[] = {
+        {"", 5, 1, "NULL"},
+        {"", 4, 0, "untouched"},
+        {"it's", 8, 1, "'it''s'"},
+        {"it's", 7, 0, "untouched"},
+        {a47.c_str(), 50, 1, nullptr},
+        {"plain", 8, 1, "'plain'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        char buffer[64] = "untouched";
+        EXPECT_EQ(c.result, item_db__quote(c.text, buffer, c.size));
+        if (c.expected) {
+            EXPECT_STREQ(c.expected, buffer);
+        }
+    }
+    char buffer[64];
+    EXPECT_EQ(0, item_db__quote(std::string(48, 'a').c_str(), buffer, 50));
+}
+
+TEST(ItemDbLifecycle, CloseTwiceAndNullHandles)
+{
+    sqlite3* db = nullptr;
+    EXPECT_EQ(0, item_db__open(nullptr));
+    EXPECT_EQ(0, item_db__exec(&db, "SELECT 1"));
+    ASSERT_EQ(1, item_db__open(&db));
+    EXPECT_EQ(1, item_db__close(&db));
+    EXPECT_EQ(nullptr, db);
+    EXPECT_EQ(0, item_db__close(&db));
+}
+
+} // namespace

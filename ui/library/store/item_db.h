@@ -1,0 +1,58 @@
+// The item database: the program's private in-memory SQLite database that
+// holds the item library (entries, aliases, company production rates and
+// hides, shared library names) and the annotation history.
+//
+// This is the only place that talks to SQLite. Callers build their SQL as
+// text (integers with "%d", numbers with util_format_number, texts only
+// through item_db__quote) and read query results as tab-joined lines.
+#pragma once
+
+struct sqlite3;
+
+// Width of one result line and of the header, terminator included.
+enum { ITEM_DB_LINE_SIZE = 5000, ITEM_DB_HEADER_SIZE = 5004 };
+
+// One result line: the row's values joined by a tab, NULL as an empty field.
+typedef char item_db_line[ITEM_DB_LINE_SIZE];
+
+// The result set of one query. All zero when the query gave no row.
+struct item_db_rows {
+    int count;                        // number of lines in `rows`
+    char header[ITEM_DB_HEADER_SIZE]; // column names joined by a tab
+    item_db_line* rows;               // heap array of `count` lines, freed by the caller (item_db__free_rows)
+};
+
+// Opens a new database on ":memory:" into *db and creates the six tables.
+// 1 ok; 0 when db is null, the open fails (*db untouched) or a CREATE fails
+// (the handle stays stored so that it can be closed).
+int item_db__open(sqlite3** db);
+
+// Runs the statement(s) in `sql` without reading rows. 1 ok; 0 when db or
+// *db is null or SQLite reports an error (printed with the statement).
+int item_db__exec(sqlite3** db, const char* sql);
+
+// Zeroes *out and runs the query, gathering every row. Returns the number of
+// rows; -1 when an argument or the handle is null or SQLite reports an
+// error (*out then stays zeroed). With rows, out->rows belongs to the caller.
+int item_db__query(sqlite3** db, const char* sql, item_db_rows* out);
+
+// Sets *value to 0, runs the query and stores the first column of the last
+// row as a number (NULL counts 0). 1 when the query ran; 0 on a null
+// argument, an SQLite error, or a first column that is not a number.
+int item_db__query_value(sqlite3** db, const char* sql, double* value);
+
+// Writes `text` as an SQL literal into `buffer`: the empty text as NULL,
+// any other between single quotes with each single quote doubled. 0, with
+// the buffer untouched, when the literal and terminator do not fit `size`.
+int item_db__quote(const char* text, char* buffer, int size);
+
+// Closes the connection and sets *db to null. 0 when nothing is open.
+int item_db__close(sqlite3** db);
+
+// The row callback of both query operations, handed to sqlite3_exec with a
+// gatherer state (private to item_db.cpp). 0 goes on, 1 aborts the query.
+int item_db__row_callback(void* state, int column_count, char** values, char** names);
+
+// Frees the lines of a result set and zeroes it; null is ignored.
+void item_db__free_rows(item_db_rows* rows);
+

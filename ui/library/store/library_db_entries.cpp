@@ -1,0 +1,347 @@
+// Entries of the library store: insert, update, delete, read back, find by
+// checksum, and the whole-entry selections and counts.
+#include "ui/library/store/library_db.h"
+
+#include "core/util_line_reader.h"
+
+#include "core/util_number.h"
+#include "core/util_string.h"
+#include "ui/library/store/library_sql.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+
+const char* const library_db_entry_columns =
+    "source_id, entry_id, global, raw_s_units, raw_description, mult_1, mult_1_var, mult_2, "
+    "mult_2_var, div_1, div_1_var, div_2, div_2_var, addend, addend_var, labor_unit, prec, "
+    "round_up, tag_1, tag_2, tag_3, item_num, item_desc, var_desc, f_units, line_width, "
+    "line_width_var, r, g, b, has_color, symbol_id, cmp_cksum2, alias_cmp_cksum2";
+
+static const char* const shown_order =
+    " ORDER BY tag_1 NULLS LAST, tag_2 NULLS LAST, tag_3 NULLS LAST, item_num NULLS LAST, "
+    "item_desc NULLS LAST, entry_id";
+
+// Blanks the tabs and line breaks of every stored text of a copy of the
+// item, so that its checksums describe the row as it is stored.
+static void flatten_texts(measure_item* item)
+{
+    char* texts[] = {item->raw_units,     item->raw_what,      item->mult_var_1,
+                     item->mult_var_2,    item->divisor_var_1, item->divisor_var_2,
+                     item->addend_var,    item->tag_1,         item->tag_2,
+                     item->tag_3,         item->item_num,      item->description,
+                     item->var_desc,      item->units,         item->line_width_var};
+    for (char* text : texts)
+        for (char* c = text; *c; ++c)
+            if (*c == '\t' || *c == '\n' || *c == '\r')
+                *c = ' ';
+}
+
+// Makes `copy` the item as it is stored: flattened, with checksums from
+// its own tags.
+static void stored_form(const measure_item* item, measure_item* copy)
+{
+    memcpy(copy, item, sizeof *copy);
+    flatten_texts(copy);
+    library_db__compute_cksums(copy, copy->tag_1, copy->tag_2, copy->tag_3);
+}
+
+int library_db__insert_entry(sqlite3** db, const measure_item* item)
+{
+    if (!item)
+        return 0;
+    measure_item stored;
+    measure_item* e = &stored;
+    stored_form(item, e);
+    library_sql sql;
+    sql.add("INSERT INTO entries ( source_id, entry_id, global, raw_s_units, raw_description, "
+            "mult_1, mult_2, div_1, div_2, addend, mult_1_var, mult_2_var, div_1_var, div_2_var, "
+            "addend_var, tag_1, tag_2, tag_3, item_num, item_desc, var_desc, f_units, cmp_cksum2, "
+            "alias_cmp_cksum2, labor_unit, prec, round_up, line_width, line_width_var, r, g, b, "
+            "has_color, symbol_id, show ) VALUES ( ");
+    sql.integer(e->source_id).add(", ").integer(e->entry_id).add(", ").integer(e->global ? 1 : 0).add(", ");
+    sql.quoted(e->raw_units).add(", ").quoted(e->raw_what);
+    sql.add(", ").number(e->mult_1).add(", ").number(e->mult_2).add(", ");
+    sql.number(e->divisor_1).add(", ").number(e->divisor_2).add(", ").number(e->addend).add(", ");
+    const char* texts[] = {e->mult_var_1, e->mult_var_2, e->divisor_var_1, e->divisor_var_2,
+                           e->addend_var, e->tag_1,      e->tag_2,         e->tag_3,
+                           e->item_num,   e->description, e->var_desc,     e->units,
+                           e->cmp_cksum2};
+    for (const char* text : texts)
+        sql.quoted(text).add(", ");
+    sql.quoted(e->alias_cmp_cksum2);
+    sql.add(", ").number(e->labor_unit).add(", ").integer((int)e->precision).add(", ");
+    sql.integer(e->round_up).add(", ").number(e->line_width).add(", ");
+    sql.quoted(e->line_width_var);
+    sql.add(", ").integer(e->r).add(", ").integer(e->g).add(", ").integer(e->b).add(", ");
+    sql.integer(e->has_color ? 1 : 0).add(", ").integer(e->symbol_id).add(", 1 )");
+    return sql.ok && item_db__exec(db, sql.c_str());
+}
+
+int library_db__update_entry(sqlite3** db, const measure_item* item)
+{
+    if (!item || item->source_id != 0)
+        return 0;
+    measure_item stored;
+    measure_item* e = &stored;
+    stored_form(item, e);
+    library_sql sql;
+    sql.add("UPDATE entries SET raw_s_units = ").quoted(e->raw_units);
+    sql.add(", raw_description = ").quoted(e->raw_what);
+    sql.add(", mult_1 = ").number(e->mult_1).add(", mult_2 = ").number(e->mult_2).add(", ");
+    sql.add("div_1 = ").number(e->divisor_1).add(", div_2 = ").number(e->divisor_2);
+    sql.add(", addend = ").number(e->addend).add(", mult_1_var = ").quoted(e->mult_var_1);
+    sql.add(", mult_2_var = ").quoted(e->mult_var_2);
+    sql.add(", div_1_var = ").quoted(e->divisor_var_1);
+    sql.add(", div_2_var = ").quoted(e->divisor_var_2);
+    sql.add(", addend_var = ").quoted(e->addend_var);
+    sql.add(", tag_1 = ").quoted(e->tag_1).add(", tag_2 = ").quoted(e->tag_2);
+    sql.add(", tag_3 = ").quoted(e->tag_3).add(", item_num = ").quoted(e->item_num);
+    sql.add(", item_desc = ").quoted(e->description).add(", var_desc = ").quoted(e->var_desc);
+    sql.add(", f_units = ").quoted(e->units).add(", cmp_cksum2 = ").quoted(e->cmp_cksum2);
+    sql.add(", alias_cmp_cksum2 = ").quoted(e->alias_cmp_cksum2);
+    sql.add(", labor_unit = ").number(e->labor_unit).add(", prec = ").integer((int)e->precision);
+    sql.add(", round_up = ").integer(e->round_up).add(", line_width = ").number(e->line_width);
+    sql.add(", line_width_var = ").quoted(e->line_width_var);
+    sql.add(", r = ").integer(e->r).add(", g = ").integer(e->g).add(", b = ").integer(e->b);
+    sql.add(", has_color = ").integer(e->has_color ? 1 : 0);
+    sql.add(", symbol_id = ").integer(e->symbol_id);
+    sql.add(" WHERE source_id = 0 AND entry_id = ").integer(e->entry_id);
+    return sql.ok && item_db__exec(db, sql.c_str());
+}
+
+int library_db__delete_entry(sqlite3** db, int source_id, int entry_id)
+{
+    library_sql sql;
+    sql.add("DELETE FROM entries WHERE source_id = ").integer(source_id);
+    sql.add(" AND entry_id = ").integer(entry_id);
+    return item_db__exec(db, sql.c_str());
+}
+
+int library_db__clear(sqlite3** db, int all)
+{
+    if (all)
+        return item_db__exec(db, "DELETE FROM entries") && item_db__exec(db, "DELETE FROM aliases") &&
+               item_db__exec(db, "DELETE FROM shared_names");
+    return item_db__exec(db, "DELETE FROM entries WHERE source_id = 0") &&
+           item_db__exec(db, "DELETE FROM aliases WHERE alias_source_id = 0 AND entry_source_id = 0");
+}
+
+int library_db__get_entry(sqlite3** db, int source_id, int entry_id, measure_item* item)
+{
+    if (!item)
+        return 0;
+    memset(item, 0, sizeof *item);
+    library_sql sql;
+    sql.add("SELECT ").add(library_db_entry_columns);
+    sql.add(" FROM entries WHERE show = 1 AND source_id = ").integer(source_id);
+    sql.add(" AND entry_id = ").integer(entry_id);
+    item_db_rows rows;
+    int count = item_db__query(db, sql.c_str(), &rows);
+    int ok = count == 1 && library_db__parse_entry_row(0, rows.rows[0], item);
+    item_db__free_rows(&rows);
+    return ok;
+}
+
+// Reads the next field as an integer (C decimal conversion, empty = 0).
+static int next_int(const char* line, int* position, int* value)
+{
+    char field[32];
+    if (!util_next_field(line, position, field, sizeof field))
+        return 0;
+    *value = atoi(field);
+    return 1;
+}
+
+static int next_real(const char* line, int* position, double* value)
+{
+    char field[400];
+    if (!util_next_field(line, position, field, sizeof field))
+        return 0;
+    *value = 0;
+    util_parse_number(field, value);
+    return 1;
+}
+
+int library_db__parse_entry_row(int alias_prefix, const char* line, measure_item* item)
+{
+    if (!line || !item)
+        return 0;
+    memset(item, 0, sizeof *item);
+    int p = 0;
+    int global = 0, precision = 0;
+    bool ok = true;
+    if (alias_prefix)
+        ok = next_int(line, &p, &item->alias_row_id) && next_int(line, &p, &item->alias_source_id);
+    ok = ok && next_int(line, &p, &item->source_id) && next_int(line, &p, &item->entry_id) &&
+         next_int(line, &p, &global) &&
+         util_next_field(line, &p, item->raw_units, sizeof item->raw_units) &&
+         util_next_field(line, &p, item->raw_what, sizeof item->raw_what) &&
+         next_real(line, &p, &item->mult_1) &&
+         util_next_field(line, &p, item->mult_var_1, LIBRARY_VAR_SIZE) &&
+         next_real(line, &p, &item->mult_2) &&
+         util_next_field(line, &p, item->mult_var_2, LIBRARY_VAR_SIZE) &&
+         next_real(line, &p, &item->divisor_1) &&
+         util_next_field(line, &p, item->divisor_var_1, LIBRARY_VAR_SIZE) &&
+         next_real(line, &p, &item->divisor_2) &&
+         util_next_field(line, &p, item->divisor_var_2, LIBRARY_VAR_SIZE) &&
+         next_real(line, &p, &item->addend) &&
+         util_next_field(line, &p, item->addend_var, LIBRARY_VAR_SIZE) &&
+         next_real(line, &p, &item->labor_unit) && next_int(line, &p, &precision) &&
+         next_int(line, &p, &item->round_up) &&
+         util_next_field(line, &p, item->tag_1, LIBRARY_TAG_SIZE) &&
+         util_next_field(line, &p, item->tag_2, LIBRARY_TAG_SIZE) &&
+         util_next_field(line, &p, item->tag_3, LIBRARY_TAG_SIZE) &&
+         util_next_field(line, &p, item->item_num, LIBRARY_ITEM_NUM_SIZE) &&
+         util_next_field(line, &p, item->description, LIBRARY_DESC_SIZE) &&
+         util_next_field(line, &p, item->var_desc, LIBRARY_VAR_DESC_SIZE) &&
+         util_next_field(line, &p, item->units, LIBRARY_UNITS_SIZE) &&
+         next_real(line, &p, &item->line_width) &&
+         util_next_field(line, &p, item->line_width_var, LIBRARY_VAR_SIZE) &&
+         next_int(line, &p, &item->r) && next_int(line, &p, &item->g) &&
+         next_int(line, &p, &item->b) && next_int(line, &p, &item->has_color) &&
+         next_int(line, &p, &item->symbol_id) &&
+         util_next_field(line, &p, item->cmp_cksum2, LIBRARY_CKSUM_SIZE) &&
+         util_next_field(line, &p, item->alias_cmp_cksum2, LIBRARY_CKSUM_SIZE);
+    item->global = global != 0;
+    item->precision = precision;
+    return ok ? 1 : 0;
+}
+
+// Runs a two-column (source_id, entry_id) look-up; 1 with the ids when
+// exactly one row came back.
+static int single_match(sqlite3** db, const char* sql, int* source_id, int* entry_id)
+{
+    item_db_rows rows;
+    int count = item_db__query(db, sql, &rows);
+    int ok = 0;
+    if (count == 1) {
+        int p = 0;
+        ok = next_int(rows.rows[0], &p, source_id) && next_int(rows.rows[0], &p, entry_id);
+    }
+    item_db__free_rows(&rows);
+    return ok;
+}
+
+int library_db__find_by_cksum(sqlite3** db, const measure_item* item, int* exact, int* source_id,
+                              int* entry_id)
+{
+    if (!item || !exact || !source_id || !entry_id)
+        return 0;
+    *exact = 0;
+    *source_id = -1;
+    *entry_id = -1;
+    int s, e;
+    library_sql sql;
+    sql.add("SELECT source_id, entry_id FROM entries WHERE show = 1 AND cmp_cksum2 = ");
+    sql.tag(item->cmp_cksum2);
+    if (sql.ok && single_match(db, sql.c_str(), &s, &e)) {
+        *exact = 1;
+        *source_id = s;
+        *entry_id = e;
+        return 1;
+    }
+    library_sql alias_sql;
+    alias_sql.add("SELECT source_id, entry_id FROM entries WHERE show = 1 AND alias_cmp_cksum2 = ");
+    alias_sql.tag(item->alias_cmp_cksum2);
+    if (alias_sql.ok && single_match(db, alias_sql.c_str(), &s, &e)) {
+        *source_id = s;
+        *entry_id = e;
+        return 1;
+    }
+    return 0;
+}
+
+int library_db__select_by_item_num(sqlite3** db, const char* item_num, item_db_rows* rows)
+{
+    if (!rows)
+        return -1;
+    // Equality ignoring ASCII case: an item number is a name, not a pattern,
+    // so "_" and "%" in it must not match other numbers.
+    library_sql sql;
+    sql.add("SELECT ").add(library_db_entry_columns);
+    sql.add(" FROM entries WHERE show = 1 AND item_num = ").quoted(item_num);
+    sql.add(" COLLATE NOCASE");
+    if (!sql.ok) {
+        memset(rows, 0, sizeof *rows);
+        return -1;
+    }
+    return item_db__query(db, sql.c_str(), rows);
+}
+
+int library_db__clear_item_nums(sqlite3** db, int* changed)
+{
+    if (!item_db__exec(db, "UPDATE entries SET item_num = NULL, cmp_cksum2 = NULL, "
+                           "alias_cmp_cksum2 = NULL WHERE source_id = 0;"))
+        return 0;
+    if (changed)
+        *changed = 1;
+    return 1;
+}
+
+int library_db__select_shown(sqlite3** db, item_db_rows* rows)
+{
+    library_sql sql;
+    sql.add("SELECT ").add(library_db_entry_columns).add(" FROM entries WHERE show = 1").add(shown_order);
+    return item_db__query(db, sql.c_str(), rows);
+}
+
+int library_db__select_own(sqlite3** db, item_db_rows* rows, int by_id)
+{
+    library_sql sql;
+    sql.add("SELECT ").add(library_db_entry_columns).add(" FROM entries WHERE source_id = 0");
+    sql.add(by_id ? " ORDER BY entry_id" : shown_order);
+    return item_db__query(db, sql.c_str(), rows);
+}
+
+int library_db__list_own_entry_ids(sqlite3** db, item_db_rows* rows)
+{
+    return item_db__query(db,
+                          "SELECT entry_id FROM entries WHERE source_id = 0 ORDER BY tag_1 NULLS "
+                          "LAST, tag_2 NULLS LAST, tag_3 NULLS LAST, entry_id;",
+                          rows);
+}
+
+int library_db__list_source_items(sqlite3** db, int source_id, item_db_rows* rows)
+{
+    library_sql sql;
+    sql.add("SELECT item_num, item_desc FROM entries WHERE source_id = ").integer(source_id);
+    sql.add(" ORDER BY item_num, item_desc");
+    return item_db__query(db, sql.c_str(), rows);
+}
+
+// A count query through the scalar look-up; 0 on failure.
+int library_db_count(sqlite3** db, const char* sql)
+{
+    double value = 0;
+    if (!item_db__query_value(db, sql, &value))
+        return 0;
+    return (int)value;
+}
+
+int library_db__count_entries(sqlite3** db, int* own_count, int* shared_count)
+{
+    double own = 0, shared = 0;
+    int ok = item_db__query_value(db, "SELECT count ( entry_id ) FROM entries WHERE source_id = 0", &own) &&
+             item_db__query_value(db,
+                                  "SELECT count ( entry_id ) FROM entries WHERE show = 1 AND "
+                                  "source_id > 0",
+                                  &shared);
+    if (own_count)
+        *own_count = (int)own;
+    if (shared_count)
+        *shared_count = (int)shared;
+    return ok;
+}
+
+int library_db__count_count_entries(sqlite3** db)
+{
+    return library_db_count(db, "SELECT count ( entry_id ) FROM entries WHERE show = 1 AND "
+                                "raw_description IN ( 'Area Count', 'Length Count' )");
+}
+
+int library_db__count_addend_entries(sqlite3** db)
+{
+    return library_db_count(db, "SELECT count ( entry_id ) FROM entries WHERE show = 1 AND ( "
+                                "addend > 0 OR addend_var IS NOT NULL )");
+}

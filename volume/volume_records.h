@@ -1,0 +1,28 @@
+// The volume and sheet records: one volume of a project (a plan set or a
+// specification document) and one sheet of a volume. Plain data; arrays of
+// them are zero-filled with the C allocator and freed with free() by their
+// owner (the frame's volume table, an internet project's volume list, a
+// volume's sheet list). Texts are UTF-8, always terminated.
+#pragma once
+
+#include <cstdint>
+
+struct volume_record {
+    char name[400];
+    char source_url[2048];     // address of an internet project's document
+    char doc_path[1024];       // local path of its document; empty when none
+    uint8_t is_spec;           // the volume is a specification document
+    int32_t sheet_count;
+    uint8_t is_document;       // internet volume opened as one document, not by sheets
+    uint8_t pages_made;        // the document's pages have been made into sheets
+    uint8_t zad_flag;          // how the project store finds the document
+    char file_base[41];        // the volume's file base in the project store
+    char doc_member[256];      // the document's member name in the project store
+};
+
+struct sheet_record {
+    int32_t sheet_id;          // for a PDF's pages: the page number from 1
+    char description[201];     // the sheet's title
+    char source_url[2048];     // key of prefetch and cache look-ups
+    int32_t rotation;          // stored rotation, quarter turns
+};
