@@ -111,9 +111,13 @@ size_t pdf_write_string(const char* text, int file)
     return pdf_write_all(file, literal.data(), literal.size());
 }
 
+std::string pdf_length_ref(uint32_t object)
+{
+    return "/Length " + std::to_string((unsigned long)object) + " 0 R\n";
+}
+
 size_t pdf_write_length_ref(uint32_t object, int file)
 {
-    char text[64];
-    int length = std::snprintf(text, sizeof text, "/Length %lu 0 R\n", (unsigned long)object);
-    return pdf_write_all(file, text, (size_t)length);
+    std::string text = pdf_length_ref(object);
+    return pdf_write_all(file, text.data(), text.size());
 }

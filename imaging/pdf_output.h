@@ -33,6 +33,9 @@ std::string pdf_format_real(double value);
 // included.
 std::string pdf_literal_string(const char* text);
 
+// "/Length <object> 0 R\n", the reference to a stream's length object.
+std::string pdf_length_ref(uint32_t object);
+
 // Numbers the next object, records its offset and writes "<n> 0 obj\n".
 // Returns the number, or 0 (writer in error) when the table is full or the
 // write fails.

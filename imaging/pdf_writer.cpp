@@ -141,7 +141,7 @@ void put_page_and_content(pdf_writer* writer, uint32_t page_object, unsigned ima
 
     pdf_begin_object(writer);
     pdf_put_text(writer, "<<\n");
-    pdf_put_format(writer, "/Length %lu 0 R\n", (unsigned long)(page_object + 2));
+    pdf_put_text(writer, pdf_length_ref(page_object + 2).c_str());
     pdf_put_text(writer, " >>\nstream\n");
     std::string line = "q  ";
     for (int i = 0; i < 6; ++i)
@@ -161,7 +161,7 @@ void put_image(pdf_writer* writer, uint32_t page_object, unsigned image_name,
     const pdf_page_image& page = writer->page;
     pdf_begin_object(writer);
     pdf_put_text(writer, "<<\n");
-    pdf_put_format(writer, "/Length %lu 0 R\n", (unsigned long)(page_object + 4));
+    pdf_put_text(writer, pdf_length_ref(page_object + 4).c_str());
     pdf_put_format(writer,
                    "/Type /XObject\n/Subtype /Image\n/Name /Im%u\n/Width %lu\n/Height %lu\n"
                    "/BitsPerComponent %u\n/ColorSpace %s/Filter ",

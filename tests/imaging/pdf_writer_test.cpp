@@ -370,6 +370,7 @@ TEST(PdfWriter, ScratchFilesStayInAPrivateFolderThatIsRemoved)
     setenv("TMPDIR", saved.c_str(), 1);
     EXPECT_EQ("", kd_test_run("ls -A '" + tmp + "' '" + work + "' | grep -v ':$' | grep -v '^$'"));
     EXPECT_EQ("600", kd_test_run("stat -c %a '" + path + "' | tr -d '\\n'"));
+    expect_qpdf_check(path);
 }
 
 TEST(PdfWriter, OffsetsBeyondFourGibibytesStayExact)
