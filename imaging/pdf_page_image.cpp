@@ -6,7 +6,7 @@
 #include "imaging/pdf_writer.h"
 #include "imaging/rle_rgb_image.h"
 #include "imaging/rle_rgb_jpeg.h"
-#include "imaging/scratch_folder.h"
+#include "imaging/image_scratch.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,7 +16,18 @@
 #include <unistd.h>
 
 namespace {
-enum { COPY_BLOCK = 4096 };
+enum { COPY_BLOCK = 4096, SCRATCH_PATH = 1100 };
+
+// A new scratch file "pdf_XXXXXX" in the writer's private folder, opened
+// for reading and writing; its name goes to `path`. Null on failure.
+FILE* open_scratch(const pdf_writer* writer, char* path)
+{
+    char folder[SCRATCH_PATH], prefix[SCRATCH_PATH];
+    std::snprintf(folder, sizeof folder, "%s/", writer->scratch_folder);
+    if (!image_scratch_prefix(folder, "pdf", prefix, sizeof prefix))
+        return nullptr;
+    return image_scratch_open(prefix, path, SCRATCH_PATH);
+}
 
 // Copies `count` bytes from offset `start` of `source` into the PDF.
 // True when every byte was read and written.
@@ -129,13 +140,17 @@ bool set_strip_fields(TIFF* tiff, const pdf_page_image& page)
 bool put_pixel_strip(pdf_writer* writer, const unsigned char* pixels, int bits,
                      uint64_t* byte_count)
 {
-    char path[1100];
-    int fd = scratch_file_create(writer->scratch_folder, "pdf_", path, sizeof path);
-    if (fd < 0)
+    char path[SCRATCH_PATH];
+    FILE* file = open_scratch(writer, path);
+    if (!file)
         return false;
-    TIFF* tiff = TIFFFdOpen(fd, "tmp_tiff", "w");
+    // libtiff gets a descriptor of its own, closed by TIFFClose.
+    int fd = dup(fileno(file));
+    TIFF* tiff = fd >= 0 ? TIFFFdOpen(fd, "tmp_tiff", "w") : nullptr;
     if (!tiff) {
-        close(fd);
+        if (fd >= 0)
+            close(fd);
+        std::fclose(file);
         unlink(path);
         return false;
     }
@@ -159,7 +174,8 @@ bool put_pixel_strip(pdf_writer* writer, const unsigned char* pixels, int bits,
         ok = copy_range(writer, fd, (uint64_t)before, (uint64_t)(after - before));
         *byte_count = (uint64_t)(after - before);
     }
-    TIFFClose(tiff);  // closes the descriptor too
+    TIFFClose(tiff);
+    std::fclose(file);
     unlink(path);
     return ok;
 }
@@ -168,16 +184,11 @@ bool put_pixel_strip(pdf_writer* writer, const unsigned char* pixels, int bits,
 // the whole file into the PDF.
 bool put_rle_jpeg(pdf_writer* writer, const rle_rgb_image* image, uint64_t* byte_count)
 {
-    char path[1100];
-    int fd = scratch_file_create(writer->scratch_folder, "pdf_", path, sizeof path);
-    if (fd < 0)
+    char path[SCRATCH_PATH];
+    FILE* file = open_scratch(writer, path);
+    if (!file)
         return false;
-    FILE* file = fdopen(fd, "w+b");
-    if (!file) {
-        close(fd);
-        unlink(path);
-        return false;
-    }
+    const int fd = fileno(file);
     bool ok = rle_rgb_image_write_jpeg(image, nullptr, file, 0) == 1 && std::fflush(file) == 0;
     off_t size = ok ? lseek(fd, 0, SEEK_END) : -1;
     ok = ok && size > 0 && copy_range(writer, fd, 0, (uint64_t)size);

@@ -1,4 +1,4 @@
-// Private scratch folders and the unique files made inside them.
+// Private scratch folders: made unique, removed with what they hold.
 #include "imaging/scratch_folder.h"
 
 #include "core/util_string.h"
@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -24,21 +23,6 @@ int scratch_folder_make(char* folder, int size)
         return 0;
     util_strncpy(folder, pattern.c_str(), size);
     return 1;
-}
-
-int scratch_file_create(const char* folder, const char* prefix, char* path, int size)
-{
-    if (!folder || !*folder || !prefix || !path || size < 1)
-        return -1;
-    path[0] = '\0';
-    std::string pattern = std::string(folder) + "/" + prefix + "XXXXXX";
-    if ((long long)pattern.size() >= size)
-        return -1;
-    int fd = mkostemp(&pattern[0], O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    util_strncpy(path, pattern.c_str(), size);
-    return fd;
 }
 
 int scratch_folder_remove(const char* folder)

@@ -1,7 +1,6 @@
 // Private folders for scratch files: a folder of mode 0700 made with a
-// unique name under the user's temporary folder, and files made inside it
-// with unique names, so that no fixed or guessable name is ever opened and
-// no other user can plant or read a scratch file.
+// unique name under the user's temporary folder, so that no other user can
+// plant or read the scratch files made inside it (image_scratch.h).
 #pragma once
 
 // Makes a new private folder "<tmp>/kendavor-XXXXXX" (mode 0700), where
@@ -9,12 +8,6 @@
 // (no trailing "/") into `folder` of `size` bytes. 1 on success; 0 when the
 // folder cannot be made or the path does not fit (`folder` empty then).
 int scratch_folder_make(char* folder, int size);
-
-// Creates a new empty file "<folder>/<prefix>XXXXXX" (mode 0600, opened for
-// reading and writing, close-on-exec) and writes its path into `path` of
-// `size` bytes. Returns the open descriptor (the caller closes it and
-// deletes the file), or -1 when it cannot be made.
-int scratch_file_create(const char* folder, const char* prefix, char* path, int size);
 
 // Deletes every file left in `folder`, then the folder itself. 1 when the
 // folder is gone; 0 for a null or empty path or a failure.
