@@ -1,7 +1,8 @@
 // Writing a 40-page PDF of Group 4 plan sheets at 300 dpi (24 x 36 inches,
 // 7,200 x 10,800 pixels, handed over as 8-bit grey) beside the I/O floor:
 // `cp` of 40 Group 4 TIFF files of the same sheets, and `cp` of the PDF
-// itself (the same bytes the writer produces, without any encoding).
+// itself (the same bytes the writer produces, without any encoding); and
+// libtiff encoding the 40 sheets as Group 4 TIFF files (the codec floor).
 #include "imaging/pdf_writer.h"
 #include "imaging/tiff_image.h"
 
@@ -96,6 +97,18 @@ void BM_PdfWriter_40Group4Pages(benchmark::State& state)
     std::fclose(file);
 }
 BENCHMARK(BM_PdfWriter_40Group4Pages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The codec floor: libtiff encoding the same 40 sheets as Group 4 TIFF files.
+void BM_Group4Tiff_40Sheets(benchmark::State& state)
+{
+    const std::vector<uint8_t>& grey = sheet();
+    const std::string path = folder() + "/encoded.tif";
+    for (auto _ : state)
+        for (int page = 0; page < kPages; ++page)
+            if (!c_tiff_write_g4(path.c_str(), nullptr, kWidth, kHeight, kDpi, 8, 0, grey.data()))
+                std::abort();
+}
+BENCHMARK(BM_Group4Tiff_40Sheets)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Cp_40Group4Tiffs(benchmark::State& state)
 {
