@@ -156,12 +156,20 @@ static void fill_bits(unsigned char* row, int start, int count, bool value)
 // not add up to the width.
 static int row_run_limit(const rle_mono_image* image, int row)
 {
+    assert(row >= 0 && row < image->row_count);
     uint32_t block = image->row_block[row];
     if (row + 1 < image->row_count && image->row_block[row + 1] == block)
         return (int)(image->row_offset[row + 1] - image->row_offset[row]);
     if ((int)block == image->block_count - 1)
         return image->block_fill - (int)image->row_offset[row];
     return RLE_MONO_BLOCK_ENTRIES - (int)image->row_offset[row];
+}
+
+int rle_mono_image_row_run_limit(const rle_mono_image* image, int row)
+{
+    if (!rle_mono_image_row_runs(image, row))
+        return 0;
+    return row_run_limit(image, row);
 }
 
 static unsigned char* render_mono(const rle_mono_image* image, bool polarity, int x, int y,

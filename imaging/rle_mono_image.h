@@ -56,6 +56,10 @@ int rle_mono_image_append_row_inverted(rle_mono_image* image, int run_count,
 // 0 .. height - 1 or a row not stored.
 const uint16_t* rle_mono_image_row_runs(const rle_mono_image* image, int row);
 
+// How many runs the walk of row `row` may read at most (its runs end there
+// even when they do not add up to the width); 0 when the row is not stored.
+int rle_mono_image_row_run_limit(const rle_mono_image* image, int row);
+
 // Reads a Group 4 TIFF (strips, not tiles) into a new image by capturing
 // the decoder's runs (record from malloc: rle_mono_image_free then free()).
 // A min-is-black file has its runs inverted so that black is always the

@@ -39,9 +39,11 @@ unsigned char* tiff_read_mono_rows(const char* path, int* width, int* height, in
 // Reads a TIFF as a 24-bit raster (red, green, blue), from `path` or from
 // the open `file` (exactly one; the file stays open and the caller's). A
 // resolution above dpi_limit + 97 is reduced while reading by the rule of
-// image_dpi_reduction. `black_white` is true for a bilevel file. The colour
-// search (`color_search`, `regions`) is reserved for the colour-region
-// module and not run by this reader. Outputs width, height, DPI and bits
+// image_dpi_reduction. `black_white` is true for a bilevel file. With
+// `color_search`, a file that is not bilevel is judged by
+// image_find_color_regions (filling `regions` when given); when its colour
+// is negligible the raster is dithered to black and white and `black_white`
+// becomes true. Outputs width, height, DPI and bits
 // (24). Returns a new raster the caller frees with free(), or null (also
 // when libtiff reports a cut or corrupt strip while the rows are decoded).
 unsigned char* tiff_read_rgb(bool color_search, color_region_set* regions, const char* path,

@@ -2,6 +2,8 @@
 // any file, reduced while reading when the scan is too fine.
 #include "imaging/tiff_image.h"
 
+#include "imaging/color_regions.h"
+#include "imaging/image_dither.h"
 #include "imaging/image_kind.h"
 #include "imaging/image_size.h"
 #include "imaging/raw_rows.h"
@@ -170,9 +172,14 @@ unsigned char* tiff_read_rgb(bool color_search, color_region_set* regions, const
         std::free(raster);
         return nullptr;
     }
-    (void)color_search;
-    (void)regions;
     *black_white = tags.bilevel;
+    // A colour or grey scan whose colour is negligible becomes black and
+    // white here, so that it can be stored as a Group 4 sheet.
+    if (!tags.bilevel && color_search &&
+        image_find_color_regions(raster, out_width, out_height, 24, regions) == 0) {
+        image_dither_mono(out_width, out_height, raster, 24);
+        *black_white = true;
+    }
     *width = out_width;
     *height = out_height;
     *dpi = out_dpi;

@@ -1,0 +1,181 @@
+#include "imaging/rle_convert.h"
+#include "imaging/rle_mono_image.h"
+#include "imaging/rle_rgb_image.h"
+#include "tests/imaging/sheet_test_images.h"
+
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+namespace {
+// A mono run image from rows of '.' (white) and '#' (black).
+rle_mono_image* mono_from(const std::vector<std::string>& rows, int dpi = 200)
+{
+    rle_mono_image* image = (rle_mono_image*)std::calloc(1, sizeof(rle_mono_image));
+    const int width = (int)rows[0].size();
+    EXPECT_EQ(1, rle_mono_image_init(image, width, (int)rows.size(), dpi));
+    for (const std::string& row : rows) {
+        std::vector<uint16_t> runs;
+        char colour = '.';
+        int length = 0;
+        for (char c : row) {
+            if (c != colour) {
+                runs.push_back((uint16_t)length);
+                colour = c;
+                length = 0;
+            }
+            ++length;
+        }
+        runs.push_back((uint16_t)length);
+        EXPECT_EQ(1, rle_mono_image_append_row(image, (int)runs.size(), runs.data(), nullptr));
+    }
+    return image;
+}
+
+void free_mono(rle_mono_image* image)
+{
+    rle_mono_image_free(image);
+    std::free(image);
+}
+
+void free_rgb(rle_rgb_image* image)
+{
+    rle_rgb_image_free(image);
+    std::free(image);
+}
+
+std::vector<uint16_t> pairs_of(const rle_rgb_image* image, int row)
+{
+    const uint16_t* runs = rle_rgb_image_row_runs(image, row);
+    std::vector<uint16_t> out;
+    int column = 0;
+    while (column < image->width) {
+        out.push_back(runs[0]);
+        out.push_back(runs[1]);
+        column += runs[0] + runs[1];
+        runs += 2;
+    }
+    return out;
+}
+
+std::vector<uint8_t> pixels_of(const rle_rgb_image* image, int row)
+{
+    std::vector<uint8_t> out((size_t)image->width * 3);
+    EXPECT_TRUE(rle_rgb_image_row(image, row, out.data()));
+    return out;
+}
+}  // namespace
+
+TEST(RleConvert, MonoRowsBecomePairs)
+{
+    rle_mono_image* mono = mono_from({"......", "##..#.", "..####"});
+    struct {
+        int row;
+        std::vector<uint16_t> pairs;
+    } cases[] = {
+        {0, {6, 0}},              // all white: one pair, no pixel
+        {1, {0, 2, 2, 1, 1, 0}},  // starts black: first white count 0
+        {2, {2, 4}},              // ends black
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        int count = 0;
+        uint16_t* pairs = rle_mono_image_row_pairs(mono, c.row, &count);
+        ASSERT_NE(nullptr, pairs);
+        EXPECT_EQ(c.pairs, std::vector<uint16_t>(pairs, pairs + 2 * count));
+        std::free(pairs);
+    }
+    int count;
+    EXPECT_EQ(nullptr, rle_mono_image_row_pairs(nullptr, 0, &count));
+    free_mono(mono);
+}
+
+TEST(RleConvert, ColourFromMonoStoresOnlyBlackPixelsInGrey)
+{
+    rle_mono_image* mono = mono_from({"......", "##..#."}, 150);
+    rle_rgb_image* image = rle_rgb_image_from_mono(mono, 55);
+    ASSERT_NE(nullptr, image);
+    EXPECT_EQ(150, image->dpi);
+    EXPECT_EQ((std::vector<uint16_t>{6, 0}), pairs_of(image, 0));
+    EXPECT_EQ((std::vector<uint16_t>{0, 2, 2, 1, 1, 0}), pairs_of(image, 1));
+    std::vector<uint8_t> row = pixels_of(image, 1);
+    EXPECT_EQ(55, row[0]);
+    EXPECT_EQ(255, row[6]);
+    EXPECT_EQ(55, row[12 + 2]);
+    free_rgb(image);
+    free_mono(mono);
+}
+
+TEST(RleConvert, OverlayPaintsBlackAndMergesRuns)
+{
+    test_raster page(6, 2);
+    page.set(1, 0, 200, 10, 10);
+    page.set(5, 1, 10, 10, 200);
+    rle_rgb_image* colour = rle_rgb_image_from_raw(page.rgb.data(), 6, 2, 24, 300);
+    rle_mono_image* white = mono_from({"......", "......"});
+    rle_rgb_image* same = rle_rgb_image_add_mono(colour, white, 0);
+    ASSERT_NE(nullptr, same);
+    std::vector<uint8_t> all = pixels_of(same, 0), second_row = pixels_of(same, 1);
+    all.insert(all.end(), second_row.begin(), second_row.end());
+    EXPECT_EQ(page.rgb, all);
+    rle_mono_image* layer = mono_from({"..##..", "###..."});
+    rle_rgb_image* painted = rle_rgb_image_add_mono(same, layer, 125);
+    ASSERT_NE(nullptr, painted);
+    // Row 0: colour at 1, grey at 2 and 3: one non-white run 1..3.
+    EXPECT_EQ((std::vector<uint16_t>{1, 3, 2, 0}), pairs_of(painted, 0));
+    std::vector<uint8_t> row = pixels_of(painted, 0);
+    EXPECT_EQ(200, row[3]);
+    EXPECT_EQ(125, row[6]);
+    EXPECT_EQ((std::vector<uint16_t>{0, 3, 2, 1}), pairs_of(painted, 1));
+    // Sizes that differ are refused, nothing freed.
+    rle_mono_image* narrow = mono_from({".....", "....."});
+    EXPECT_EQ(nullptr, rle_rgb_image_add_mono(painted, narrow, 0));
+    EXPECT_EQ(6, painted->width);
+    free_rgb(painted);
+    for (rle_mono_image* m : {white, layer, narrow})
+        free_mono(m);
+}
+
+TEST(RleConvert, ComparisonColours)
+{
+    rle_mono_image* first = mono_from({"##....", "#....."});
+    rle_mono_image* second = mono_from({"..##..", "#....."});
+    rle_rgb_image* image = rle_rgb_image_compare_mono(first, second);
+    ASSERT_NE(nullptr, image);
+    // Black next to black: one run that changes colour at the boundary.
+    EXPECT_EQ((std::vector<uint16_t>{0, 4, 2, 0}), pairs_of(image, 0));
+    std::vector<uint8_t> row = pixels_of(image, 0);
+    EXPECT_EQ((std::vector<uint8_t>{255, 50, 50}), std::vector<uint8_t>(row.begin(), row.begin() + 3));
+    EXPECT_EQ((std::vector<uint8_t>{40, 255, 40}), std::vector<uint8_t>(row.begin() + 6, row.begin() + 9));
+    row = pixels_of(image, 1);
+    EXPECT_EQ((std::vector<uint8_t>{70, 70, 70}), std::vector<uint8_t>(row.begin(), row.begin() + 3));
+    free_rgb(image);
+    rle_rgb_image* self = rle_rgb_image_compare_mono(first, first);
+    row = pixels_of(self, 0);
+    EXPECT_EQ(70, row[0]);
+    EXPECT_EQ(255, row[6]);
+    free_rgb(self);
+    rle_mono_image* shorter = mono_from({"##...."});
+    EXPECT_EQ(nullptr, rle_rgb_image_compare_mono(first, shorter));
+    for (rle_mono_image* m : {first, second, shorter})
+        free_mono(m);
+}
+
+TEST(RleConvert, MonoFromColourRunCounts)
+{
+    test_raster page(5, 2);
+    page.set(1, 0, 1, 2, 3);       // row 0 ends white: odd run count
+    page.set(4, 1, 100, 100, 100); // row 1 ends non-white: even
+    rle_rgb_image* colour = rle_rgb_image_from_raw(page.rgb.data(), 5, 2, 24, 96);
+    rle_mono_image* mono = rle_mono_image_from_rgb(colour);
+    ASSERT_NE(nullptr, mono);
+    EXPECT_EQ(96, mono->dpi);
+    EXPECT_EQ(3, rle_mono_image_row_run_limit(mono, 0));
+    const uint16_t* runs = rle_mono_image_row_runs(mono, 0);
+    EXPECT_EQ((std::vector<uint16_t>{1, 1, 3}), std::vector<uint16_t>(runs, runs + 3));
+    EXPECT_EQ(2, rle_mono_image_row_run_limit(mono, 1));
+    runs = rle_mono_image_row_runs(mono, 1);
+    EXPECT_EQ((std::vector<uint16_t>{4, 1}), std::vector<uint16_t>(runs, runs + 2));
+    free_mono(mono);
+    free_rgb(colour);
+    EXPECT_EQ(nullptr, rle_mono_image_from_rgb(nullptr));
+}
