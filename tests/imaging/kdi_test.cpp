@@ -370,6 +370,9 @@ TEST(KdiRead, ThreadsReadAtOnceThroughTheirOwnScratchFiles)
 {
     const std::string path = write_kdi("threads.kdi", stamped_page());
     const std::string folder = data_folder("kdi_thread_data");
+    // A file left under the old fixed layer name is neither read nor
+    // replaced.
+    ASSERT_TRUE(kd_test_write_file(folder + "parse_kdi_tiff1", "left over"));
     raw_image reference = {};
     ASSERT_EQ(1, kdi_read(KDI_READ_RASTER, path.c_str(), folder.c_str(), &reference, nullptr));
     const size_t size = (size_t)reference.width * reference.height * 3;
@@ -389,5 +392,6 @@ TEST(KdiRead, ThreadsReadAtOnceThroughTheirOwnScratchFiles)
     EXPECT_EQ(0, mismatches[0]);
     EXPECT_EQ(0, mismatches[1]);
     std::free(reference.pixels);
-    EXPECT_TRUE(files_in(folder).empty());
+    EXPECT_EQ(std::vector<std::string>{"parse_kdi_tiff1"}, files_in(folder));
+    EXPECT_EQ("left over", kd_test_read_file(folder + "parse_kdi_tiff1"));
 }
