@@ -380,6 +380,7 @@ int load_measure_file(vector_saved* store, session_info* session, const char* te
         result = read_body(&r, parent) ? 1 : 0;
     }
     free(line);
+    meas_group_index__free(&r.groups);
     if (result == 1) {
         store->modified = 0;
     } else if (result == 0) {

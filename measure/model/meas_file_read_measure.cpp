@@ -200,7 +200,7 @@ bool read_measurement(meas_read* r, saved_measure* m, bool* kept)
         return false;
     if (!read_shares(r, m) || !meas_lines__exact(in, "end_measurement"))
         return false;
-    int g = vector_saved__lookup_group(r->store, m->group_id);
+    int g = meas_group_index__find(&r->groups, m->group_id);
     if (g < 0)
         return false;
     const measure_group& group = r->store->groups[g];
@@ -256,6 +256,7 @@ bool meas_read__points(meas_lines* in, int count, geom_point** points)
 bool meas_read__measurements(meas_read* r)
 {
     vector_saved* store = r->store;
+    meas_group_index__build(&r->groups, store);
     int count = 0;
     if (!meas_lines__int(&r->in, "measure_count=", &count) || count < 0 ||
         count > MEAS_FILE_MAX_ENTRIES)

@@ -4,6 +4,7 @@
 // deviation, with the entry being read released and its slot zeroed.
 #pragma once
 
+#include "measure/model/meas_file_group_index.h"
 #include "measure/model/meas_file_lines.h"
 #include "measure/model/vector_saved.h"
 
@@ -19,6 +20,7 @@ struct meas_read {
     vector_saved* store;
     session_info* session; // for problem reports; may be null
     int version;
+    meas_group_index groups; // built once the groups are read
 };
 
 // "measure_count=" and its entries.

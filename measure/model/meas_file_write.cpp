@@ -14,6 +14,7 @@
 #include "core/util_string.h"
 #include "imaging/symbol_text.h"
 #include "measure/engine/vector.h"
+#include "measure/model/meas_file_group_index.h"
 #include "measure/model/measure_shapes.h"
 #include "measure/model/vector_saved_access.h"
 
@@ -36,6 +37,7 @@ const char* const annot_words[] = {"", "high_rect", "high_poly", "high_cir", "hi
 struct writer {
     text_buffer* out;
     bool ok;
+    meas_group_index groups;
     char line[MEAS_FILE_LINE_SIZE];
 };
 
@@ -214,11 +216,11 @@ int saved_points(const saved_measure& m)
 
 // A measurement is written when it has committed points and a tool word,
 // and its group is written (the reader refuses one without its group).
-bool measure_written(const vector_saved* store, const saved_measure& m)
+bool measure_written(const writer* w, const vector_saved* store, const saved_measure& m)
 {
     if (saved_points(m) <= 0 || m.tool < MEASURE_TOOL_RECTANGLE || m.tool > MEASURE_TOOL_COUNT)
         return false;
-    int g = vector_saved__lookup_group(store, m.group_id);
+    int g = meas_group_index__find(&w->groups, m.group_id);
     return g >= 0 && group_written(store, g);
 }
 
@@ -290,11 +292,11 @@ void write_measurements(writer* w, const vector_saved* store)
 {
     int count = 0;
     for (int i = 0; i < store->measure_count; i++)
-        count += measure_written(store, store->measurements[i]);
+        count += measure_written(w, store, store->measurements[i]);
     put_int(w, "measure_count=", count);
     for (int i = 0; i < store->measure_count; i++) {
         const saved_measure& m = store->measurements[i];
-        if (!measure_written(store, m))
+        if (!measure_written(w, store, m))
             continue;
         put_line(w, "measurement:");
         put_int(w, "group_id=", m.group_id);
@@ -503,7 +505,7 @@ char* meas_file__render(vector_saved* store, int* length)
     if (!store || !length)
         return nullptr;
     repair_raw_quantities(store);
-    writer* w = static_cast<writer*>(malloc(sizeof(writer)));
+    writer* w = static_cast<writer*>(calloc(1, sizeof(writer)));
     if (!w)
         return nullptr;
     w->ok = true;
@@ -512,6 +514,7 @@ char* meas_file__render(vector_saved* store, int* length)
         free(w);
         return nullptr;
     }
+    meas_group_index__build(&w->groups, store);
     put_line(w, store->is_scope ? "kendavor scope:" : "kendavor measurements:");
     put_int(w, "measurement_ver=", MEAS_FILE_VERSION);
     write_scales(w, store);
@@ -526,6 +529,7 @@ char* meas_file__render(vector_saved* store, int* length)
     int n = 0;
     char* text = textbuf_release(w->out, &n);
     bool ok = w->ok;
+    meas_group_index__free(&w->groups);
     free(w);
     if (!ok) {
         free(text);
