@@ -34,6 +34,12 @@ enum {
 int symbols__read(const char* text, int length, int* position, FILE* file, int source,
                   char* line, int line_size, int* count, symbol_def** symbols, int* capacity);
 
+// The same from the open `file` only, for the library file reader: the
+// first and fourth arguments are not used (lines go into a buffer of the
+// reader's own).
+int symbols__read(char* unused, FILE* file, int source, char* unused_line, int* count,
+                  symbol_def** symbols, int* capacity);
+
 // Reads the point count and points of an outline text whose flag letter and
 // comma are already checked (text[0], text[1]) into `area`, whose point
 // count must start at 0. The count is one or two digits, 1..40; each point

@@ -68,6 +68,12 @@ int mea_read__read_generics(const char* text, int length, int* position, FILE* f
                             int from_library, char* line, int line_size, int* count,
                             generic_desc** generics, int* capacity);
 
+// The same from the open `file` only, for the library file reader: the
+// first and fourth arguments are not used (lines go into a buffer of the
+// reader's own).
+int mea_read__read_generics(char* unused, FILE* file, int from_library, char* unused_line,
+                            int* count, generic_desc** generics, int* capacity);
+
 // True when the file at `path` starts with "kendavor measurements:" and has
 // a "group_count=" or "annotation_count=" line above 0. A count line that
 // does not parse gives false at once; so does a missing file.

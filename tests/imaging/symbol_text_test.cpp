@@ -191,6 +191,11 @@ TEST(SymbolText, WrittenBlockReadsBackFromFile)
     EXPECT_EQ(-50, a.symbols[0].areas[0].points[0].x);
     EXPECT_EQ(50, a.symbols[0].areas[0].points[0].y);
     EXPECT_EQ(4, a.symbols[1].symbol_id);
+    // The library reader's form reads the same block.
+    rewind(file);
+    ASSERT_EQ(1, symbols__read(nullptr, file, 3, nullptr, &a.count, &a.symbols, &a.capacity));
+    ASSERT_EQ(4, a.count);
+    EXPECT_EQ(3, a.symbols[3].source);
     fclose(file);
 }
 

@@ -514,6 +514,12 @@ TEST(MeasurementFile, GenericsFromFileAndAbsentBlock)
                                          &list, &capacity));
     ASSERT_TRUE(fgets(line, sizeof line, file));
     EXPECT_STREQ("next\n", line);
+    // The library reader's form reads the same block.
+    rewind(file);
+    ASSERT_EQ(1, mea_read__read_generics(nullptr, file, 0, nullptr, &count, &list, &capacity));
+    ASSERT_EQ(2, count);
+    EXPECT_STREQ("7", list[1].item_num);
+    EXPECT_EQ(0, list[1].from_library);
     fclose(file);
     free(list);
 }
