@@ -4,6 +4,7 @@
 #include "core/util_number.h"
 #include "core/util_string.h"
 #include "measure/model/meas_file.h"
+#include "measure/model/meas_file_limits.h"
 #include "measure/model/meas_file_lines.h"
 #include "measure/model/meas_file_read_parts.h"
 
@@ -18,10 +19,10 @@ bool read_generic(meas_lines* in, generic_desc* g)
     const char* number = meas_lines__value(in, "item_num=");
     if (!number)
         number = meas_lines__after(in->line, "code=");
-    if (!number || strlen(number) > 60)
+    if (!number || strlen(number) > MEAS_LIMIT_ITEM_NUM)
         return false;
     util_strncpy(g->item_num, number, sizeof g->item_num);
-    return meas_lines__text(in, "desc=", g->desc, 250) && meas_lines__exact(in, "end_generic");
+    return meas_lines__text(in, "desc=", g->desc, MEAS_LIMIT_DESCRIPTION) && meas_lines__exact(in, "end_generic");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/util_number.h"
 #include "core/util_string.h"
 #include "imaging/symbol_text.h"
+#include "measure/model/meas_file_limits.h"
 #include "measure/model/meas_file_read_parts.h"
 #include "measure/model/vector_saved_access.h"
 
@@ -40,7 +41,7 @@ bool read_scale(meas_read* r, sheet_scale* s)
     const char* text = meas_lines__value(in, "units=");
     if (!text)
         return false;
-    util_strncpy(units, strlen(text) > 12 ? "invalid" : text, sizeof units);
+    util_strncpy(units, strlen(text) > MEAS_LIMIT_SCALE_UNITS ? "invalid" : text, sizeof units);
     util_strncpy(s->units, units, sizeof s->units);
     if (!meas_lines__number(in, "factor=", &s->factor) || !(s->factor > 0))
         return false;
@@ -127,15 +128,15 @@ bool read_group(meas_read* r, measure_group* g)
     meas_lines* in = &r->in;
     if (!meas_lines__exact(in, "group:") || !meas_lines__int(in, "sheet_id=", &g->sheet_id) ||
         g->sheet_id <= 0 || !meas_lines__int(in, "group_id=", &g->group_id) ||
-        !meas_lines__text(in, "location=", g->location, 123))
+        !meas_lines__text(in, "location=", g->location, MEAS_LIMIT_LOCATION))
         return false;
     const char* work_type = meas_lines__optional(in, "work_type=", nullptr);
     if (work_type) {
-        if (strlen(work_type) > 207)
+        if (strlen(work_type) > MEAS_LIMIT_WORK_TYPE)
             return false;
         util_strncpy(g->work_type, work_type, sizeof g->work_type);
     }
-    if (!meas_lines__text(in, "units=", g->units, 12))
+    if (!meas_lines__text(in, "units=", g->units, MEAS_LIMIT_GROUP_UNITS))
         return false;
     const char* color = meas_lines__value(in, "color=");
     if (!color)
@@ -148,11 +149,11 @@ bool read_group(meas_read* r, measure_group* g)
         return false;
     const char* var = meas_lines__optional(in, "line_width_var=", nullptr);
     if (var) {
-        if (strlen(var) > 27)
+        if (strlen(var) > MEAS_LIMIT_VARIABLE)
             return false;
         util_strncpy(g->line_width_var, var, sizeof g->line_width_var);
     }
-    if (!meas_lines__text(in, "values=", g->values, 483) ||
+    if (!meas_lines__text(in, "values=", g->values, MEAS_LIMIT_VALUES) ||
         !meas_lines__int(in, "symbol_id=", &g->symbol_id) || !meas_lines__exact(in, "end_group"))
         return false;
     g->symbol_index = symbol_index_of(r->store, g->symbol_id);
@@ -181,7 +182,7 @@ bool read_groups(meas_read* r)
     return true;
 }
 
-// "key<decimal>" then an optional "var_key<text>" of at most 27 characters.
+// "key<decimal>" then an optional (or required) "var_key<text>".
 bool factor(meas_lines* in, const char* key, double* value, const char* var_key, char* var,
             bool var_required)
 {
@@ -191,7 +192,7 @@ bool factor(meas_lines* in, const char* key, double* value, const char* var_key,
                                     : meas_lines__optional(in, var_key, nullptr);
     if (!text)
         return !var_required;
-    if (strlen(text) > 27)
+    if (strlen(text) > MEAS_LIMIT_VARIABLE)
         return false;
     util_strncpy(var, text, VS_VAR_SIZE);
     return true;
@@ -220,7 +221,7 @@ bool read_item(meas_read* r, measure_item* it, int position)
     if (it->item_id >= store->next_item_id)
         store->next_item_id = it->item_id + 1;
     if (!meas_lines__int(in, "group_id=", &it->group_id) ||
-        !meas_lines__text(in, "raw_what=", it->raw_what, 25))
+        !meas_lines__text(in, "raw_what=", it->raw_what, MEAS_LIMIT_RAW_WHAT))
         return false;
     it->raw_kind = item_calc_unit_kind(it->raw_what);
     if (it->raw_kind < 1)
@@ -230,7 +231,7 @@ bool read_item(meas_read* r, measure_item* it, int position)
     const char* raw = meas_lines__value(in, "raw_quantity=");
     if (!raw || (store->is_scope && !meas_lines__parse_number(raw, &it->raw_quantity)))
         return false;
-    if (!some_text(meas_lines__value(in, "raw_units="), it->raw_units, 20) ||
+    if (!some_text(meas_lines__value(in, "raw_units="), it->raw_units, MEAS_LIMIT_ITEM_UNITS) ||
         !factor(in, "mult_1=", &it->mult_1, "mult_var_1=", it->mult_var_1, false) ||
         !factor(in, "mult_2=", &it->mult_2, "mult_var_2=", it->mult_var_2, false))
         return false;
@@ -259,19 +260,19 @@ bool read_item(meas_read* r, measure_item* it, int position)
     const char* number = meas_lines__value(in, "item_num=");
     if (!number)
         number = meas_lines__after(in->line, "code=");
-    if (!number || strlen(number) > 60)
+    if (!number || strlen(number) > MEAS_LIMIT_ITEM_NUM)
         return false;
     util_strncpy(it->item_num, number, sizeof it->item_num);
-    if (!meas_lines__text(in, "description=", it->description, 250))
+    if (!meas_lines__text(in, "description=", it->description, MEAS_LIMIT_DESCRIPTION))
         return false;
     if (!it->item_num[0] && !it->description[0])
         return false;
     if (const char* var_desc = meas_lines__optional(in, "var_desc=", nullptr)) {
-        if (strlen(var_desc) > 400)
+        if (strlen(var_desc) > MEAS_LIMIT_VAR_DESC)
             return false;
         util_strncpy(it->var_desc, var_desc, sizeof it->var_desc);
     }
-    if (!some_text(meas_lines__value(in, "units="), it->units, 20))
+    if (!some_text(meas_lines__value(in, "units="), it->units, MEAS_LIMIT_ITEM_UNITS))
         return false;
     const char* quantity = meas_lines__value(in, "quantity=");
     if (!quantity)
@@ -279,7 +280,7 @@ bool read_item(meas_read* r, measure_item* it, int position)
     if (store->is_scope)
         util_strncpy(it->quantity, quantity, sizeof it->quantity);
     if (const char* values = meas_lines__optional(in, "values=", nullptr)) {
-        if (strlen(values) > 483)
+        if (strlen(values) > MEAS_LIMIT_VALUES)
             return false;
         util_strncpy(it->values, values, sizeof it->values);
         meas_lines__optional(in, "value_set=", nullptr);

@@ -5,6 +5,7 @@
 #include "core/util_escape.h"
 #include "core/util_number.h"
 #include "core/util_string.h"
+#include "measure/model/meas_file_limits.h"
 #include "measure/model/meas_file_read_parts.h"
 #include "measure/model/vector_saved_access.h"
 
@@ -14,10 +15,10 @@
 namespace {
 
 enum {
-    TITLE_KEPT = 29,
-    TEXT_MAX = 2000,
-    URL_DESC_KEPT = 403,
-    URL_KEPT = 2047,
+    TITLE_KEPT = MEAS_LIMIT_ANNOT_TITLE,
+    TEXT_MAX = MEAS_LIMIT_ANNOT_TEXT,
+    URL_DESC_KEPT = MEAS_LIMIT_URL_DESC,
+    URL_KEPT = MEAS_LIMIT_URL,
     URL_COUNT_MAX = 1000
 };
 

@@ -9,12 +9,14 @@
 
 #include "core/item_formula.h"
 #include "core/text_buffer.h"
+#include "core/util_escape.h"
 #include "core/util_file.h"
 #include "core/util_number.h"
 #include "core/util_string.h"
 #include "imaging/symbol_text.h"
 #include "measure/engine/vector.h"
 #include "measure/model/meas_file_group_index.h"
+#include "measure/model/meas_file_limits.h"
 #include "measure/model/measure_shapes.h"
 #include "measure/model/vector_saved_access.h"
 
@@ -25,7 +27,7 @@
 
 namespace {
 
-enum { SHARES_PER_LINE = 100, ANNOT_TEXT_MAX = 2000 };
+enum { SHARES_PER_LINE = 100, ANNOT_TEXT_ROOM = 2 * MEAS_LIMIT_ANNOT_TEXT + 2 };
 
 const char* const tool_words[] = {"", "Rectangle", "Polygon", "RectangleLine", "PolygonLine",
                                   "Line", "Count"};
@@ -70,22 +72,12 @@ void put_number(writer* w, const char* key, double value)
     put_line(w, w->line);
 }
 
-// A one-line text of at most `max` bytes: line breaks become blanks and a
-// longer text is cut at a character boundary.
-void one_line(const char* value, int max, char* out)
-{
-    int n = util_utf8_prefix_length(value ? value : "", max);
-    memcpy(out, value ? value : "", (size_t)n);
-    out[n] = 0;
-    for (char* c = out; *c; c++)
-        if (*c == '\n' || *c == '\r')
-            *c = ' ';
-}
-
+// A text written within the reader's limit for it (see meas_file_limits.h).
 void put_text(writer* w, const char* key, const char* value, int max)
 {
     char text[MEAS_FILE_LINE_SIZE];
-    one_line(value, max, text);
+    util_strncpy(text, value ? value : "", sizeof text);
+    meas_limits__fit_line(text, max);
     snprintf(w->line, sizeof w->line, "%s%s", key, text);
     put_line(w, w->line);
 }
@@ -123,7 +115,7 @@ void write_scales(writer* w, const vector_saved* store)
             continue;
         put_line(w, "scale:");
         put_int(w, "sheet_id=", s.sheet_id);
-        put_text(w, "units=", s.units, VS_UNITS_SIZE - 1);
+        put_text(w, "units=", s.units, VS_UNITS_SIZE - 1); // the reader marks long units "invalid"
         put_number(w, "factor=", s.factor);
         if (s.w > 0 && s.h > 0) {
             snprintf(w->line, sizeof w->line, "w=%d\nh=%d", s.w, s.h);
@@ -165,8 +157,8 @@ void write_generics(writer* w, const vector_saved* store)
     for (int i = 0; i < store->generic_desc_count; i++) {
         const generic_desc& g = store->generics[i];
         put_line(w, "generic:");
-        put_text(w, "item_num=", g.item_num, 60);
-        put_text(w, "desc=", g.desc, 250);
+        put_text(w, "item_num=", g.item_num, MEAS_LIMIT_ITEM_NUM);
+        put_text(w, "desc=", g.desc, MEAS_LIMIT_DESCRIPTION);
         put_line(w, "end_generic");
     }
 }
@@ -194,14 +186,14 @@ void write_groups(writer* w, const vector_saved* store)
         put_line(w, "group:");
         put_int(w, "sheet_id=", g.sheet_id);
         put_int(w, "group_id=", g.group_id);
-        put_text(w, "location=", g.location, 123);
-        put_text(w, "work_type=", g.work_type, 207);
-        put_text(w, "units=", g.units, 12);
+        put_text(w, "location=", g.location, MEAS_LIMIT_LOCATION);
+        put_text(w, "work_type=", g.work_type, MEAS_LIMIT_WORK_TYPE);
+        put_text(w, "units=", g.units, MEAS_LIMIT_GROUP_UNITS);
         snprintf(w->line, sizeof w->line, "color=%d,%d,%d", g.color.r, g.color.g, g.color.b);
         put_line(w, w->line);
         put_number(w, "line_width=", g.line_width);
-        put_text(w, "line_width_var=", g.line_width_var, 27);
-        put_text(w, "values=", g.values, 483);
+        put_text(w, "line_width_var=", g.line_width_var, MEAS_LIMIT_VARIABLE);
+        put_text(w, "values=", g.values, MEAS_LIMIT_VALUES);
         put_int(w, "symbol_id=", g.symbol_id);
         put_line(w, "end_group");
     }
@@ -318,16 +310,24 @@ void write_measurements(writer* w, const vector_saved* store)
     }
 }
 
+// True when `text` is not empty once fitted to `max` bytes on one line.
+bool written_non_empty(const char* text, int max)
+{
+    char fitted[MEAS_FILE_LINE_SIZE];
+    util_strncpy(fitted, text, sizeof fitted);
+    meas_limits__fit_line(fitted, max);
+    return fitted[0] != 0;
+}
+
 // An item the reader takes: a known kind, raw and output units, and an
 // item number or a description.
 bool item_written(const measure_item& it)
 {
-    char text[8];
-    one_line(it.item_num, 4, text);
-    bool named = text[0] != 0;
-    one_line(it.description, 4, text);
-    named = named || text[0] != 0;
-    return named && item_calc_unit_kind(it.raw_what) >= 1 && it.raw_units[0] && it.units[0];
+    bool named = written_non_empty(it.item_num, MEAS_LIMIT_ITEM_NUM) ||
+                 written_non_empty(it.description, MEAS_LIMIT_DESCRIPTION);
+    return named && item_calc_unit_kind(it.raw_what) >= 1 &&
+           written_non_empty(it.raw_units, MEAS_LIMIT_ITEM_UNITS) &&
+           written_non_empty(it.units, MEAS_LIMIT_ITEM_UNITS);
 }
 
 void write_items(writer* w, const vector_saved* store)
@@ -344,55 +344,39 @@ void write_items(writer* w, const vector_saved* store)
         put_line(w, "item:");
         put_int(w, "item_id=", it.item_id);
         put_int(w, "group_id=", it.group_id);
-        put_text(w, "raw_what=", it.raw_what, 25);
+        put_text(w, "raw_what=", it.raw_what, MEAS_LIMIT_RAW_WHAT);
         put_number(w, "raw_quantity=", it.raw_quantity);
-        put_text(w, "raw_units=", it.raw_units, 20);
+        put_text(w, "raw_units=", it.raw_units, MEAS_LIMIT_ITEM_UNITS);
         put_number(w, "mult_1=", it.mult_1);
-        put_text(w, "mult_var_1=", it.mult_var_1, 27);
+        put_text(w, "mult_var_1=", it.mult_var_1, MEAS_LIMIT_VARIABLE);
         put_number(w, "mult_2=", it.mult_2);
-        put_text(w, "mult_var_2=", it.mult_var_2, 27);
+        put_text(w, "mult_var_2=", it.mult_var_2, MEAS_LIMIT_VARIABLE);
         put_number(w, "divisor_1=", it.divisor_1);
-        put_text(w, "divisor_var_1=", it.divisor_var_1, 27);
+        put_text(w, "divisor_var_1=", it.divisor_var_1, MEAS_LIMIT_VARIABLE);
         put_number(w, "divisor_2=", it.divisor_2);
-        put_text(w, "divisor_var_2=", it.divisor_var_2, 27);
+        put_text(w, "divisor_var_2=", it.divisor_var_2, MEAS_LIMIT_VARIABLE);
         put_number(w, "addend=", it.addend);
-        put_text(w, "addend_var=", it.addend_var, 27);
+        put_text(w, "addend_var=", it.addend_var, MEAS_LIMIT_VARIABLE);
         put_number(w, "labor_unit=", it.labor_unit);
         put_int(w, "precision=", it.precision < 0 ? 0 : it.precision > 3 ? 3 : it.precision);
         put_int(w, "round_up=", it.round_up);
-        put_text(w, "item_num=", it.item_num, 60);
-        put_text(w, "description=", it.description, 250);
-        put_text(w, "var_desc=", it.var_desc, 400);
-        put_text(w, "units=", it.units, 20);
+        put_text(w, "item_num=", it.item_num, MEAS_LIMIT_ITEM_NUM);
+        put_text(w, "description=", it.description, MEAS_LIMIT_DESCRIPTION);
+        put_text(w, "var_desc=", it.var_desc, MEAS_LIMIT_VAR_DESC);
+        put_text(w, "units=", it.units, MEAS_LIMIT_ITEM_UNITS);
         put_text(w, "quantity=", it.quantity, VS_QUANTITY_SIZE - 1);
-        put_text(w, "values=", it.values, 483);
+        put_text(w, "values=", it.values, MEAS_LIMIT_VALUES);
         put_line(w, "end_item");
     }
 }
 
-// The annotation text on one line: CR LF and lone CRs become line feeds,
-// each line feed is written as "\n", and the result is cut to the reader's
-// 2,000 characters, never inside a character or a "\n".
+// The annotation text on one line, each line feed written as "\n", within
+// the reader's limit. `out` has ANNOT_TEXT_ROOM bytes.
 void annot_text(const char* text, char* out)
 {
-    int n = 0;
-    for (const char* c = text ? text : ""; *c; c++) {
-        const char* piece = *c == '\r' ? (c[1] == '\n' ? nullptr : "\\n")
-                            : *c == '\n' ? "\\n" : nullptr;
-        if (*c == '\r' && !piece)
-            continue; // the line feed that follows is written
-        int need = piece ? 2 : 1;
-        if (n + need > ANNOT_TEXT_MAX)
-            break;
-        if (piece) {
-            out[n++] = '\\';
-            out[n++] = 'n';
-        } else {
-            out[n++] = *c;
-        }
-    }
-    out[n] = 0;
-    out[util_utf8_prefix_length(out, n)] = 0;
+    util_strncpy(out, text ? text : "", ANNOT_TEXT_ROOM);
+    meas_limits__fit_annot_text(out);
+    util_escape_newlines(out, ANNOT_TEXT_ROOM);
 }
 
 // Links the reader takes back: non-empty addresses, at most 1,000.
@@ -406,14 +390,14 @@ int links_written(const saved_annot& a)
 
 void write_links(writer* w, const saved_annot& a)
 {
-    put_text(w, "ref_url_desc=", a.ref_url_desc, 403);
+    put_text(w, "ref_url_desc=", a.ref_url_desc, MEAS_LIMIT_URL_DESC);
     int count = links_written(a);
     put_int(w, "ref_url_count=", count);
     for (int i = 0, n = 0; a.ref_urls && i < a.ref_url_count && n < count; i++) {
         if (!a.ref_urls[i].url[0])
             continue;
-        put_text(w, "url=", a.ref_urls[i].url, 2047);
-        put_text(w, "desc=", a.ref_urls[i].desc, 403);
+        put_text(w, "url=", a.ref_urls[i].url, MEAS_LIMIT_URL);
+        put_text(w, "desc=", a.ref_urls[i].desc, MEAS_LIMIT_URL_DESC);
         n++;
     }
     if (count != 0)
@@ -431,7 +415,7 @@ void write_annotations(writer* w, const vector_saved* store)
     for (int i = 0; i < store->annotation_count; i++)
         count += store->annotations[i].type >= 1 && store->annotations[i].type <= 18;
     put_int(w, "annotation_count=", count);
-    char* text = static_cast<char*>(malloc(ANNOT_TEXT_MAX + 1));
+    char* text = static_cast<char*>(malloc(ANNOT_TEXT_ROOM));
     if (!text) {
         w->ok = false;
         return;
@@ -447,7 +431,7 @@ void write_annotations(writer* w, const vector_saved* store)
         put_line(w, w->line);
         put_int(w, "rot=", a.rot);
         put_int(w, "flip=", a.flip);
-        put_text(w, "title=", a.title, 29);
+        put_text(w, "title=", a.title, MEAS_LIMIT_ANNOT_TITLE);
         annot_text(a.text, text);
         snprintf(w->line, sizeof w->line, "text=%s", text);
         put_line(w, w->line);

@@ -3,6 +3,7 @@
 // writer's refusals, failed writes, and the two scanners.
 #include "core/item_formula.h"
 #include "core/util_file.h"
+#include "measure/model/meas_file_limits.h"
 #include "tests/measure/model/meas_file_fixture.h"
 #include "tests/support/bridge_recorder.h"
 #include "tests/support/test_env.h"
@@ -557,4 +558,33 @@ TEST(MeasurementFile, Scanners)
                                           "symbol_count=0\ngroup_count=0\nmeasure_count=0\n"
                                           "item_count=0\nannotation_count=0\n"));
     EXPECT_FALSE(mea_read__has_content(empty.c_str()));
+}
+
+TEST(MeasurementFile, LimitsApplyWhereTextsEnterTheStore)
+{
+    vector_saved* store = fixture_golden_store();
+    measure_item in = store->items[0];
+    memset(in.description, 'd', 600);
+    in.description[600] = 0;
+    util_strncpy(in.units, "sq\r\nft", sizeof in.units);
+    ASSERT_EQ(1, vector_saved__update_item(store, 0, 0, &in));
+    EXPECT_EQ(250u, strlen(store->items[0].description));
+    EXPECT_STREQ("sq  ft", store->items[0].units);
+    vector_saved__free(store);
+
+    struct {
+        std::string text;
+        std::string fitted;
+    } cases[] = {
+        {"a\r\nb\rc\n", "a\nb\nc\n"},
+        {std::string(1999, 'x') + "\n", std::string(1999, 'x')}, // "\n" would pass 2,000
+        {std::string(1999, 'x') + "\xc3\xa9", std::string(1999, 'x')}, // never half a character
+        {std::string(2000, 'x'), std::string(2000, 'x')},
+    };
+    for (const auto& c : cases) {
+        std::vector<char> text(c.text.begin(), c.text.end());
+        text.push_back(0);
+        meas_limits__fit_annot_text(text.data());
+        EXPECT_EQ(c.fitted, std::string(text.data()));
+    }
 }
