@@ -8,6 +8,7 @@
 #include "tests/support/bridge_recorder.h"
 #include "tests/support/test_env.h"
 
+#include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -587,4 +588,21 @@ TEST(MeasurementFile, LimitsApplyWhereTextsEnterTheStore)
         meas_limits__fit_annot_text(text.data());
         EXPECT_EQ(c.fitted, std::string(text.data()));
     }
+}
+
+TEST(MeasurementFile, NumbersIgnoreADecimalCommaLocale)
+{
+    if (!setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    vector_saved* store = fixture_golden_store();
+    std::string text = fixture_render(store);
+    int result = 0;
+    vector_saved* back = fixture_load(text, &result);
+    setlocale(LC_NUMERIC, "C.UTF-8");
+    EXPECT_EQ(golden_text(), text);
+    ASSERT_EQ(1, result);
+    EXPECT_EQ(0.25, back->scales[1].factor);
+    EXPECT_EQ(0.125, back->measurements[0].symbol_size);
+    vector_saved__free(back);
+    vector_saved__free(store);
 }
