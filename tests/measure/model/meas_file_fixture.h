@@ -131,7 +131,7 @@ inline vector_saved* fixture_golden_store()
     util_strncpy(a.ref_url_desc, "Site", sizeof a.ref_url_desc);
     a.ref_urls = static_cast<ref_url*>(calloc(1, sizeof(ref_url)));
     util_strncpy(a.ref_urls[0].url, "https://example.com/a b", VS_URL_SIZE);
-    util_strncpy(a.ref_urls[0].desc, "Spec", VS_URL_DESC_SIZE);
+    util_strncpy(a.ref_urls[0].desc, "Details", VS_URL_DESC_SIZE);
     a.ref_url_count = 1;
     a.user_id = 42;
     a.rev = 2;

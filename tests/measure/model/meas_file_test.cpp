@@ -171,7 +171,7 @@ TEST(MeasurementFile, ReadsOlderKeysAndForms)
     text = edited(text, "labor_unit=", "prod_rate=");
     text = edited(text, "item_num=03-110", "code=03-110");
     text = edited(text, "values=Depth:4\nend_item", "values=Depth:4\nvalue_set=x\nend_item");
-    text = edited(text, "ref_url_desc=Site\nref_url_count=1\nurl=https://example.com/a b\ndesc=Spec\nend_ref_urls\n",
+    text = edited(text, "ref_url_desc=Site\nref_url_count=1\nurl=https://example.com/a b\ndesc=Details\nend_ref_urls\n",
                   "ref_url=https://old.example\n");
     text = edited(text, "flip=0\n", "");
     text = edited(text, "ref_volume_id=-3", "ref_volume_id=5");
