@@ -606,3 +606,20 @@ TEST(MeasurementFile, NumbersIgnoreADecimalCommaLocale)
     vector_saved__free(back);
     vector_saved__free(store);
 }
+
+TEST(MeasurementFile, WritesOnlyCommittedPointsAndKeptGroups)
+{
+    vector_saved* store = fixture_golden_store();
+    int m = fixture_add_measure(store, 1, MEASURE_TOOL_LINE, 48, {{0, 0}, {5, 5}, {-1, -1}});
+    store->measurements[m].points_saved = 0; // drawn, not committed
+    int open = fixture_add_measure(store, 1, MEASURE_TOOL_POLYGON, 48,
+                                   {{0, 0}, {9, 0}, {9, 9}, {-1, -1}, {1, 1}});
+    store->measurements[open].points_saved = 4; // the open shape's point stays out
+    store->groups[1].is_new = 1;
+    fixture_add_group(store, 3, 11); // the new group is no longer the last: written
+    std::string text = fixture_render(store);
+    EXPECT_NE(std::string::npos, text.find("measure_count=2\n"));
+    EXPECT_NE(std::string::npos, text.find("group_count=3\n"));
+    EXPECT_NE(std::string::npos, text.find("point_count=4\n0,0\n9,0\n9,9\n-1,-1\nend_points"));
+    vector_saved__free(store);
+}
