@@ -2,6 +2,7 @@
 #include "measure/model/vector_saved_access.h"
 
 #include "core/util_string.h"
+#include "measure/model/meas_file_limits.h"
 
 #define COPY_TEXT(field) util_strncpy(item->field, in->field, (int)sizeof item->field)
 
@@ -41,6 +42,8 @@ int vector_saved__update_item(vector_saved* store, int n, int m, const measure_i
     COPY_TEXT(units);
     COPY_TEXT(quantity);
     COPY_TEXT(percent_done);
+    // Texts the measurement file could not hold would make it unloadable.
+    meas_limits__fit_item(item);
     store->modified = 1;
     return 1;
 }

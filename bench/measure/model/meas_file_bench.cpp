@@ -1,0 +1,241 @@
+// Loading and writing a measurement file of 100,000 measurements (a mix of
+// counts, lines, polygons with deductions and rectangles, some with item
+// shares, with their groups, items and annotations), beside `wc -l`
+// reading the same file. Peak memory: run one benchmark alone under
+// /usr/bin/time with KD_MEAS_BENCH_FILE naming a file made before.
+#include "core/util_array.h"
+#include "core/util_file.h"
+#include "core/util_string.h"
+#include "measure/engine/vector.h"
+#include "measure/model/meas_file.h"
+#include "measure/model/meas_modify_symbols.h"
+#include "measure/model/vector_saved_access.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+// The bridges have no window here.
+void show_upgrade_required(const char*, int, wxWindow*) {}
+int yield_check_cancel()
+{
+    return 0;
+}
+
+namespace {
+
+enum { MEASUREMENTS = 100000, GROUPS = 2000, SHEETS = 50, ANNOTATIONS = 2000 };
+
+geom_point* add_points(std::vector<geom_point>& list)
+{
+    geom_point* copy = static_cast<geom_point*>(malloc(sizeof(geom_point) * list.size()));
+    memcpy(copy, list.data(), sizeof(geom_point) * list.size());
+    return copy;
+}
+
+vector_saved* realistic_store(const std::string& path)
+{
+    std::mt19937 random(9);
+    auto coordinate = [&]() { return (int)(random() % 6000); };
+    vector_saved* store = vector_saved__new(1);
+    store->path = strdup(path.c_str());
+    for (int s = 1; s <= SHEETS; s++) {
+        util_array_reserve(store->scale_count + 1, &store->scales, &store->scale_capacity);
+        sheet_scale& scale = store->scales[store->scale_count++];
+        scale.valid = 1;
+        scale.sheet_id = s;
+        scale.factor = 96;
+        scale.dpi = 200;
+        util_strncpy(scale.units, "ft", sizeof scale.units);
+    }
+    util_array_reserve(2, &store->symbols, &store->symbol_capacity);
+    meas_modify__symbol_cross_solid(&store->symbols[0]);
+    store->symbols[0].symbol_id = 1;
+    meas_modify__symbol_caution(&store->symbols[1]);
+    store->symbols[1].symbol_id = 2;
+    store->symbol_count = 2;
+    for (int g = 1; g <= GROUPS; g++) {
+        util_array_reserve(store->group_count + 1, &store->groups, &store->group_capacity);
+        measure_group& group = store->groups[store->group_count++];
+        group.group_id = g;
+        group.sheet_id = 1 + g % SHEETS;
+        snprintf(group.location, sizeof group.location, "Level %d, area %d", g % 7, g);
+        util_strncpy(group.work_type, "Interior finishes", sizeof group.work_type);
+        util_strncpy(group.units, "ft", sizeof group.units);
+        util_strncpy(group.values, "Height:9,Waste:1.1", sizeof group.values);
+        group.color = {g % 256, 100, 200};
+        group.symbol_id = 1 + g % 2;
+        group.symbol_index = g % 2;
+        for (int k = 0; k < 2; k++) {
+            util_array_reserve(store->item_count + 1, &store->items, &store->item_capacity);
+            measure_item& it = store->items[store->item_count++];
+            it.item_id = store->next_item_id++;
+            it.group_id = g;
+            util_strncpy(it.raw_what, k ? "Length" : "Area", sizeof it.raw_what);
+            it.raw_kind = k ? 2 : 1;
+            util_strncpy(it.raw_units, k ? "ft" : "sq ft", sizeof it.raw_units);
+            it.mult_1 = 9;
+            util_strncpy(it.mult_var_1, "?Height?", sizeof it.mult_var_1);
+            it.mult_2 = it.divisor_1 = it.divisor_2 = 1;
+            it.precision = 2;
+            snprintf(it.item_num, sizeof it.item_num, "09-%04d", it.item_id);
+            util_strncpy(it.description, "Gypsum board ?Height? ft walls", sizeof it.description);
+            util_strncpy(it.units, "sq ft", sizeof it.units);
+            util_strncpy(it.values, group.values, sizeof it.values);
+        }
+    }
+    util_array_reserve(MEASUREMENTS, &store->measurements, &store->measure_capacity);
+    for (int i = 0; i < MEASUREMENTS; i++) {
+        saved_measure& m = store->measurements[store->measure_count++];
+        const measure_group& group = store->groups[i % GROUPS];
+        m.group_id = group.group_id;
+        m.sheet_id = group.sheet_id;
+        m.scale = 96;
+        m.line_thickness = 3;
+        m.symbol_size = 40;
+        std::vector<geom_point> points;
+        int kind = i % 20;
+        if (kind < 8) {
+            m.tool = MEASURE_TOOL_COUNT;
+            for (int k = 0, n = 5 + i % 15; k < n; k++)
+                points.push_back({coordinate(), coordinate()});
+        } else if (kind < 13) {
+            m.tool = MEASURE_TOOL_LINE;
+            for (int k = 0, n = 3 + i % 8; k < n; k++)
+                points.push_back({coordinate(), coordinate()});
+            points.push_back({-1, -1});
+        } else if (kind < 17) {
+            m.tool = MEASURE_TOOL_POLYGON;
+            for (int k = 0, n = 5 + i % 8; k < n; k++)
+                points.push_back({coordinate(), coordinate()});
+            points.push_back({-1, -1});
+            if (kind == 16) {
+                std::vector<geom_point> hole = {{10, 10}, {60, 10}, {60, 60}, {-1, -1}};
+                m.deduct_polys = add_points(hole);
+                m.deduct_poly_count = 4;
+            }
+        } else {
+            m.tool = MEASURE_TOOL_RECTANGLE;
+            for (int k = 0; k < 4; k++)
+                points.push_back({coordinate(), coordinate()});
+        }
+        m.points = add_points(points);
+        m.point_count = m.point_capacity = m.points_saved = (int)points.size();
+        if (i % 10 == 0) {
+            m.shape_count = m.shape_capacity = 1;
+            m.shape_shares = static_cast<shape_shares*>(calloc(1, sizeof(shape_shares)));
+            m.shape_shares[0].shares = static_cast<item_share*>(malloc(sizeof(item_share)));
+            m.shape_shares[0].shares[0] = {2 * (i % GROUPS) + 1, 50};
+            m.shape_shares[0].share_count = m.shape_shares[0].share_capacity = 1;
+        }
+    }
+    util_array_reserve(ANNOTATIONS, &store->annotations, &store->annotation_capacity);
+    for (int i = 0; i < ANNOTATIONS; i++) {
+        saved_annot& a = store->annotations[store->annotation_count++];
+        a.annot_id = i + 1;
+        a.sheet_id = 1 + i % SHEETS;
+        a.type = 1 + i % 18;
+        a.text = strdup("Check with the architect\nbefore ordering");
+        a.point = {coordinate(), coordinate()};
+        a.font = 12;
+        a.rev = 1;
+        a.last = 1;
+    }
+    store->modified = 1;
+    return store;
+}
+
+// The benchmark file, written once per run into a private folder and
+// removed at exit. With KD_MEAS_BENCH_FILE set, that file is used (and made
+// there when missing, then kept), so that one benchmark can run alone for
+// its peak memory without the making of the file.
+const std::string& bench_file()
+{
+    static std::string path;
+    if (!path.empty())
+        return path;
+    const char* given = getenv("KD_MEAS_BENCH_FILE");
+    if (given && *given) {
+        path = given;
+        if (util_file_size(given) > 0)
+            return path;
+    } else {
+        static char folder[] = "/tmp/kd_meas_bench_XXXXXX";
+        if (!mkdtemp(folder))
+            abort();
+        path = std::string(folder) + "/volume_1_00_measurements.txt";
+        atexit([] {
+            util_unlink(path.c_str());
+            rmdir(folder);
+        });
+    }
+    vector_saved* store = realistic_store(path);
+    int length = 0;
+    char* text = meas_file__render(store, &length);
+    if (!text || util_write_file(path.c_str(), length, text) != length)
+        abort();
+    free(text);
+    vector_saved__free(store);
+    return path;
+}
+
+vector_saved* load_bench_file(const std::string& path)
+{
+    int length = 0;
+    char* text = util_read_file(path.c_str(), &length);
+    vector_saved* store = vector_saved__new(1);
+    store->path = strdup(path.c_str());
+    if (load_measure_file(store, nullptr, text, length, nullptr) != 1)
+        abort();
+    free(text);
+    return store;
+}
+
+void BM_LoadMeasurementFile(benchmark::State& state)
+{
+    const std::string& path = bench_file();
+    for (auto _ : state) {
+        vector_saved* store = load_bench_file(path);
+        benchmark::DoNotOptimize(store->measure_count);
+        vector_saved__free(store);
+    }
+    state.counters["bytes"] = (double)util_file_size(path.c_str());
+}
+
+void BM_WriteMeasurementFile(benchmark::State& state)
+{
+    const std::string& path = bench_file();
+    vector_saved* store = load_bench_file(path);
+    vector_saved* stores[1] = {store};
+    vector* v = static_cast<vector*>(calloc(1, sizeof(vector)));
+    v->phase_stores = stores;
+    for (auto _ : state) {
+        store->modified = 1;
+        int length = 0;
+        char* text = measure_write_file(v, &length);
+        if (!text)
+            abort();
+        free(text);
+    }
+    free(v);
+    vector_saved__free(store);
+}
+
+void BM_WcLSameFile(benchmark::State& state)
+{
+    std::string command = "wc -l '" + bench_file() + "' > /dev/null";
+    for (auto _ : state)
+        if (system(command.c_str()) != 0)
+            abort();
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadMeasurementFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteMeasurementFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WcLSameFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,30 @@
+// A look-up of groups by id for the measurement file's reader and writer,
+// which look up the group of every measurement: sorted once, searched by
+// bisection, giving the same answer as vector_saved__lookup_group (the
+// first group with the id).
+#pragma once
+
+#include "measure/model/vector_saved.h"
+
+// One group's id and index.
+struct meas_group_key {
+    int group_id;
+    int index;
+};
+
+// Owns `keys` (freed by meas_group_index__free). Without keys (no groups,
+// or memory ran out) the look-up scans the store's groups.
+struct meas_group_index {
+    const vector_saved* store;
+    meas_group_key* keys; // by id, then index
+    int count;
+};
+
+// Indexes the store's groups as they are now; releases an earlier index.
+void meas_group_index__build(meas_group_index* index, const vector_saved* store);
+
+// The index of the first group with `group_id`; -1 when none.
+int meas_group_index__find(const meas_group_index* index, int group_id);
+
+// Releases the keys; the record may be built again.
+void meas_group_index__free(meas_group_index* index);
