@@ -1,7 +1,6 @@
 // Label and text-box boxes, turned offsets and text heights on the sheet.
 #include "measure/model/label_geometry.h"
 
-#include "core/bridge_text_extent.h"
 #include "core/geom_mark_size.h"
 
 #include <algorithm>
@@ -106,17 +105,6 @@ void rasterizer__offset_point_down(geom_point* out, int rotation, geom_point poi
         *out = geom_point{point.x, point.y + d};
         break;
     }
-}
-
-int rasterizer__text_height(double zoom, const char* text, int font_pixels)
-{
-    if (!text || !*text)
-        return 0;
-    int breaks = 0;
-    for (const char* c = text; *c; c++)
-        if (*c == '\t' || *c == '\n' || *c == '\v')
-            breaks++;
-    return rasterize__line_height(zoom, font_pixels) * (2 + breaks);
 }
 
 bool label_box_holds(geom_point a, geom_point b, geom_point p)

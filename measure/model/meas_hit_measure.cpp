@@ -8,7 +8,7 @@
 
 #include "measure/model/vector_saved_access.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -41,13 +41,6 @@ bool rect_edges_hit(const geom_point* pts, int i, geom_point p, double w)
            meas_hit__segment({x1, y2}, {x2, y2}, p, w);
 }
 
-void rect_line_test(const saved_measure& m, geom_point p, double w, shape_found* f)
-{
-    for (int i = 0; i + 1 < m.point_count; i += 2)
-        if (rect_edges_hit(m.points, i, p, w))
-            found(f, i, 2);
-}
-
 // Calls visit(start, points, terminated) for every run of the list.
 template <class Visit>
 void for_each_run(const geom_point* pts, int n, Visit visit)
@@ -62,6 +55,25 @@ void for_each_run(const geom_point* pts, int n, Visit visit)
         visit(start, n - start, false);
 }
 
+// False when p lies further than `margin` outside the box of the run's
+// points: no test of that run can then pass, and one pass of comparisons
+// is far cheaper than the crossing and band tests it spares.
+bool run_near(const geom_point* run, int points, geom_point p, double margin)
+{
+    if (points <= 0)
+        return false;
+    int min_x = run[0].x, max_x = run[0].x, min_y = run[0].y, max_y = run[0].y;
+    for (int k = 1; k < points; k++) {
+        min_x = std::min(min_x, run[k].x);
+        max_x = std::max(max_x, run[k].x);
+        min_y = std::min(min_y, run[k].y);
+        max_y = std::max(max_y, run[k].y);
+    }
+    const long long reach = (long long)margin + 2;
+    return p.x >= min_x - reach && p.x <= max_x + reach && p.y >= min_y - reach &&
+           p.y <= max_y + reach;
+}
+
 // The thick segments of consecutive points of a run, with the closing one
 // when asked.
 bool run_edges_hit(const geom_point* run, int points, bool closing, geom_point p, double w)
@@ -72,58 +84,60 @@ bool run_edges_hit(const geom_point* run, int points, bool closing, geom_point p
     return closing && points > 1 && meas_hit__segment(run[points - 1], run[0], p, w);
 }
 
-void polygon_line_test(const saved_measure& m, geom_point p, double w, shape_found* f)
-{
-    for_each_run(m.points, m.point_count, [&](int start, int points, bool terminated) {
-        if (run_edges_hit(m.points + start, points, terminated, p, w))
-            found(f, start, points + 1);
-    });
-}
-
+// Every shape is first tested for its inside (Rectangle, Polygon) and then,
+// over all shapes again, for its edges; the last positive test wins. So
+// the shape found is the last one whose edge was hit, else the last one
+// whose inside was hit, which one pass over the shapes can tell.
 void measure_test(const saved_measure& m, geom_point p, double w, shape_found* f)
 {
+    shape_found inside{false, -1, 0, 0, 0}, edge{false, -1, 0, 0, 0};
+    const geom_point* pts = m.points;
     switch (m.tool) {
     case MEASURE_TOOL_RECTANGLE:
-        for (int i = 0; i + 1 < m.point_count; i += 2)
-            if (meas_hit__rect(m.points[i], m.points[i + 1], p, (int)w))
-                found(f, i, 2);
-        rect_line_test(m, p, w, f);
-        break;
     case MEASURE_TOOL_RECTANGLE_LINE:
-        rect_line_test(m, p, w, f);
+        for (int i = 0; i + 1 < m.point_count; i += 2) {
+            if (m.tool == MEASURE_TOOL_RECTANGLE && meas_hit__rect(pts[i], pts[i + 1], p, (int)w))
+                found(&inside, i, 2);
+            if (rect_edges_hit(pts, i, p, w))
+                found(&edge, i, 2);
+        }
         break;
     case MEASURE_TOOL_POLYGON:
-        for_each_run(m.points, m.point_count, [&](int start, int points, bool) {
-            if (points > 2 && meas_hit__polygon(m.points + start, points, p, 0))
-                found(f, start, points + 1);
-        });
-        polygon_line_test(m, p, w, f);
-        break;
     case MEASURE_TOOL_POLYGON_LINE:
-        polygon_line_test(m, p, w, f);
+        for_each_run(pts, m.point_count, [&](int start, int points, bool terminated) {
+            if (!run_near(pts + start, points, p, w))
+                return;
+            if (m.tool == MEASURE_TOOL_POLYGON && points > 2 &&
+                meas_hit__polygon(pts + start, points, p, 0))
+                found(&inside, start, points + 1);
+            if (run_edges_hit(pts + start, points, terminated, p, w))
+                found(&edge, start, points + 1);
+        });
         break;
     case MEASURE_TOOL_LINE:
-        for_each_run(m.points, m.point_count, [&](int start, int points, bool terminated) {
-            if (run_edges_hit(m.points + start, points, false, p, w))
-                found(f, start, terminated ? points + 1 : points);
+        for_each_run(pts, m.point_count, [&](int start, int points, bool terminated) {
+            if (run_near(pts + start, points, p, w) &&
+                run_edges_hit(pts + start, points, false, p, w))
+                found(&edge, start, terminated ? points + 1 : points);
         });
         break;
     case MEASURE_TOOL_COUNT: {
         int angle = 0, flags = 0;
         for (int i = 0; i < m.point_count; i++) {
-            const geom_point c = m.points[i];
+            const geom_point c = pts[i];
             if (c.x == -1)
                 angle = c.y;
             else if (c.x == -2)
                 flags = c.y;
             else if (meas_hit__count_point(c, m.symbol_size, p))
-                *f = shape_found{true, i, 1, angle, flags};
+                edge = shape_found{true, i, 1, angle, flags};
         }
         break;
     }
     default:
         break;
     }
+    *f = edge.hit ? edge : inside;
 }
 
 } // namespace
@@ -146,8 +160,9 @@ bool meas_hit__measure(const sheet_xform* xform, int sheet_id, int group_index, 
             continue;
         if (m.point_count <= 0 || !m.points)
             continue;
+        const double w = meas_hit__tolerance(xform, m.line_thickness);
         shape_found f{false, -1, 0, 0, 0};
-        measure_test(m, p, meas_hit__tolerance(xform, m.line_thickness), &f);
+        measure_test(m, p, w, &f);
         if (!f.hit)
             continue;
         if (hit->measure_index != -1 && hit_group_id != m.group_id)
