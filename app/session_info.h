@@ -14,6 +14,8 @@
 // that the group order stays as laid out here.
 #pragma once
 
+#include "app/phase_name.h"
+
 #include <curl/curl.h>
 
 #include <cstdint>
@@ -38,6 +40,7 @@ struct cache_temp_file;
 struct changed_meas_file;
 struct project_record;
 struct sheet_record;
+struct summary_row;
 struct user_list_entry;
 struct volume_record;
 
@@ -86,6 +89,8 @@ struct session_info : request_context {
 
     // phases
     int32_t working_phase;        // a shown phase other than this one is read-only
+    int32_t phase_count;          // phases of the current project
+    phase_name phases[12];        // their names, in order
 
     // item library
     KendavorListCtrl* library_list;
@@ -215,6 +220,12 @@ struct session_info : request_context {
     cache_temp_file* mem_cache_temps;  // owned: the files handed out by memory hits
     int32_t mem_cache_temp_capacity;
     int32_t mem_cache_temp_count;
+
+    // Item Summary: the rows of the list, rebuilt by each build and freed
+    // when the dialog closes
+    summary_row* summary_rows;       // owned growable array
+    int32_t summary_row_count;
+    int32_t summary_row_capacity;
 
     // the rest: the state of the other modules, added with them.
 };

@@ -1,6 +1,8 @@
 // Folders on disk.
 #include "core/util_folder.h"
 
+#include "core/util_path.h"
+
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -41,4 +43,13 @@ int util_rmdir(const char* path)
     if (!path || !*path)
         return 0;
     return rmdir(path) == 0 ? 1 : 0;
+}
+
+void util_mkdir_for_file(const char* path)
+{
+    if (!path || !*path)
+        return;
+    std::string folder(path);
+    util_cut_to_folder(folder.data());
+    util_mkdir_path(folder.c_str());
 }

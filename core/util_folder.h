@@ -16,3 +16,7 @@ void util_mkdir_path(const char* path);
 
 // Removes an empty folder. 1 on success.
 int util_rmdir(const char* path);
+
+// Creates every missing folder of the folder that holds `path` (the path
+// cut after its last separator). Folder failures are not reported.
+void util_mkdir_for_file(const char* path);

@@ -23,3 +23,6 @@ int bridge_recorder_yield_calls();
 // What yield_check_cancel answers from now on (non-zero: cancel); also
 // zeroes the call count.
 void bridge_recorder_set_cancel(int cancel);
+
+// Upgrade notices shown since the test cleared this list, in order.
+std::vector<std::string>& bridge_recorder_upgrade_notices();

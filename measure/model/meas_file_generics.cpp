@@ -1,0 +1,67 @@
+// Reads the optional block of generic descriptions (item number and text)
+// that the measurement file and the library file share.
+#include "core/util_array.h"
+#include "core/util_number.h"
+#include "core/util_string.h"
+#include "measure/model/meas_file.h"
+#include "measure/model/meas_file_lines.h"
+#include "measure/model/meas_file_read_parts.h"
+
+#include <cstring>
+
+namespace {
+
+bool read_generic(meas_lines* in, generic_desc* g)
+{
+    if (!meas_lines__exact(in, "generic:"))
+        return false;
+    const char* number = meas_lines__value(in, "item_num=");
+    if (!number)
+        number = meas_lines__after(in->line, "code=");
+    if (!number || strlen(number) > 60)
+        return false;
+    util_strncpy(g->item_num, number, sizeof g->item_num);
+    return meas_lines__text(in, "desc=", g->desc, 250) && meas_lines__exact(in, "end_generic");
+}
+
+} // namespace
+
+int mea_read__read_generics(const char* text, int length, int* position, FILE* file,
+                            int from_library, char* line, int line_size, int* count,
+                            generic_desc** generics, int* capacity)
+{
+    if (!line || line_size < 2 || !count || !generics || !capacity)
+        return 0;
+    meas_lines in;
+    if (file) {
+        meas_lines__init_file(&in, file, line, line_size);
+    } else {
+        if (!text || !position)
+            return 0;
+        meas_lines__init_text(&in, text, length, *position, line, line_size);
+    }
+    const char* declared = meas_lines__optional(&in, "generic_desc_count=", nullptr);
+    if (!declared)
+        return 1; // no block: the line was put back
+    int ok = 1;
+    int n = 0;
+    if (util_to_int(declared, &n) != 1 || n < 0 || n > MEAS_FILE_MAX_ENTRIES)
+        ok = 0;
+    for (int i = 0; ok && i < n; i++) {
+        if (!util_array_reserve(*count + 1, generics, capacity)) {
+            ok = 0;
+            break;
+        }
+        generic_desc* g = &(*generics)[*count];
+        if (!read_generic(&in, g)) {
+            memset(g, 0, sizeof *g);
+            ok = 0;
+            break;
+        }
+        g->from_library = from_library ? 1 : 0;
+        (*count)++;
+    }
+    if (!file)
+        *position = in.position;
+    return ok;
+}

@@ -1,0 +1,56 @@
+// The line reader under the measurement file's reader and scanners: the
+// next line of a text in memory (or of an open file), putting a line back
+// for an optional key, and the key=value checks with the file's limits.
+//
+// Every check reads the next line and fails (false) when it is missing or
+// does not start with the key; values are taken from the text after the
+// key. Lines longer than the buffer arrive in pieces, the rest as the next
+// line.
+#pragma once
+
+#include <cstdio>
+
+struct meas_lines {
+    const char* text;  // memory text, or null when reading `file`
+    int length;        // bytes of text
+    int position;      // where the next line starts
+    int line_start;    // where the current line started (to put it back)
+    FILE* file;        // read instead of text when given
+    long file_start;   // file offset of the current line
+    char* line;        // the caller's buffer
+    int size;          // its bytes
+};
+
+// Prepares a reader over `length` bytes of `text` from `position`.
+void meas_lines__init_text(meas_lines* in, const char* text, int length, int position, char* line,
+                           int size);
+// Prepares a reader over an open file from its current offset; an empty
+// line is skipped once before each line read.
+void meas_lines__init_file(meas_lines* in, FILE* file, char* line, int size);
+
+// Reads the next line into `line`; false at the end of the input.
+bool meas_lines__next(meas_lines* in);
+// Puts the current line back, so that the next read returns it again.
+void meas_lines__hold(meas_lines* in);
+
+// The text after `key` when `line` starts with it, else null.
+const char* meas_lines__after(const char* line, const char* key);
+
+// The next line is exactly `literal`.
+bool meas_lines__exact(meas_lines* in, const char* literal);
+// The next line starts with `key`; its value, else null.
+const char* meas_lines__value(meas_lines* in, const char* key);
+// The value of the next line when it starts with one of `key` or `other`
+// (other may be null); otherwise the line is put back and null returned.
+const char* meas_lines__optional(meas_lines* in, const char* key, const char* other);
+
+// "key<integer>" (strtol-style, failing only on overflow) into *value.
+bool meas_lines__int(meas_lines* in, const char* key, int* value);
+// "key<decimal>" read without regard to the locale into *value.
+bool meas_lines__number(meas_lines* in, const char* key, double* value);
+// "key<text>" of at most `max_bytes` bytes into `out` (room for
+// max_bytes + 1 bytes).
+bool meas_lines__text(meas_lines* in, const char* key, char* out, int max_bytes);
+
+// A decimal value text (see util_parse_number) into *value.
+bool meas_lines__parse_number(const char* text, double* value);

@@ -1,0 +1,391 @@
+// Reads a measurement file's text into a freshly prepared store: the
+// header and version, then scales, legends, symbols, generic descriptions,
+// groups, measurements, items and annotations in that order, then the
+// items recalculated from the measurements.
+#include "measure/model/meas_file.h"
+
+#include "app/session_info.h"
+#include "core/bridge_upgrade_required.h"
+#include "core/item_calc_group.h"
+#include "core/item_formula.h"
+#include "core/util_array.h"
+#include "core/util_line_reader.h"
+#include "core/util_number.h"
+#include "core/util_string.h"
+#include "imaging/symbol_text.h"
+#include "measure/model/meas_file_read_parts.h"
+#include "measure/model/vector_saved_access.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const newer_version_message =
+    "The measurement file for this Volume has\nbeen updated by a newer version of\n"
+    "Kendavor. Please update Kendavor.";
+
+// A count line of `key` into *count, refused outside 0..limit.
+bool count_line(meas_lines* in, const char* key, int limit, int* count)
+{
+    return meas_lines__int(in, key, count) && *count >= 0 && *count <= limit;
+}
+
+bool read_scale(meas_read* r, sheet_scale* s)
+{
+    meas_lines* in = &r->in;
+    char units[VS_UNITS_SIZE + 8];
+    if (!meas_lines__exact(in, "scale:") || !meas_lines__int(in, "sheet_id=", &s->sheet_id))
+        return false;
+    const char* text = meas_lines__value(in, "units=");
+    if (!text)
+        return false;
+    util_strncpy(units, strlen(text) > 12 ? "invalid" : text, sizeof units);
+    util_strncpy(s->units, units, sizeof s->units);
+    if (!meas_lines__number(in, "factor=", &s->factor) || !(s->factor > 0))
+        return false;
+    if (const char* w = meas_lines__optional(in, "w=", nullptr)) {
+        if (util_to_int(w, &s->w) != 1 || !meas_lines__int(in, "h=", &s->h))
+            return false;
+    }
+    if (!meas_lines__int(in, "dpi=", &s->dpi) || !meas_lines__exact(in, "end_scale"))
+        return false;
+    s->valid = 1;
+    return true;
+}
+
+bool read_scales(meas_read* r)
+{
+    vector_saved* store = r->store;
+    int count = 0;
+    if (!meas_lines__int(&r->in, "scale_count=", &count))
+        return false;
+    for (int i = 0; i < count; i++) {
+        if (!util_array_reserve(store->scale_count + 1, &store->scales, &store->scale_capacity))
+            return false;
+        sheet_scale* s = &store->scales[store->scale_count];
+        if (!read_scale(r, s)) {
+            memset(s, 0, sizeof *s);
+            return false;
+        }
+        store->scale_count++;
+    }
+    return true;
+}
+
+bool read_legend(meas_read* r, sheet_legend* l)
+{
+    meas_lines* in = &r->in;
+    if (!meas_lines__exact(in, "legend:") || !meas_lines__int(in, "sheet_id=", &l->sheet_id) ||
+        !meas_lines__int(in, "rotation=", &l->rotation) || !meas_lines__int(in, "font=", &l->font))
+        return false;
+    if (l->font <= 1)
+        l->font = 2;
+    const char* center = meas_lines__value(in, "center=");
+    if (!center || strlen(in->line) > 37)
+        return false;
+    const char* comma = strchr(center, ',');
+    if (!comma || util_to_int(center, &l->center_x) != 1 ||
+        util_to_int(comma + 1, &l->center_y) != 1 || l->center_x == -1 || l->center_y == -1)
+        return false;
+    return meas_lines__int(in, "width=", &l->width) && meas_lines__int(in, "height=", &l->height) &&
+           meas_lines__exact(in, "end_legend");
+}
+
+bool read_legends(meas_read* r)
+{
+    vector_saved* store = r->store;
+    const char* text = meas_lines__optional(&r->in, "legend_count=", nullptr);
+    if (!text)
+        return true;
+    int count = 0;
+    if (util_to_int(text, &count) != 1)
+        return false;
+    for (int i = 0; i < count; i++) {
+        if (!util_array_reserve(store->legend_count + 1, &store->legends, &store->legend_capacity))
+            return false;
+        sheet_legend* l = &store->legends[store->legend_count];
+        if (!read_legend(r, l)) {
+            memset(l, 0, sizeof *l);
+            return false;
+        }
+        store->legend_count++;
+    }
+    return true;
+}
+
+// `symbol_index` of a symbol id among the symbols read: 0 for id 0 and for
+// an id not found.
+int symbol_index_of(const vector_saved* store, int symbol_id)
+{
+    int index = vector_saved__symbol_index(store, symbol_id);
+    return index < 0 ? 0 : index;
+}
+
+bool read_group(meas_read* r, measure_group* g)
+{
+    meas_lines* in = &r->in;
+    if (!meas_lines__exact(in, "group:") || !meas_lines__int(in, "sheet_id=", &g->sheet_id) ||
+        g->sheet_id <= 0 || !meas_lines__int(in, "group_id=", &g->group_id) ||
+        !meas_lines__text(in, "location=", g->location, 123))
+        return false;
+    const char* work_type = meas_lines__optional(in, "work_type=", nullptr);
+    if (work_type) {
+        if (strlen(work_type) > 207)
+            return false;
+        util_strncpy(g->work_type, work_type, sizeof g->work_type);
+    }
+    if (!meas_lines__text(in, "units=", g->units, 12))
+        return false;
+    const char* color = meas_lines__value(in, "color=");
+    if (!color)
+        return false;
+    meas_read__color(color, &g->color);
+    const char* width = meas_lines__value(in, "line_width=");
+    if (!width)
+        width = meas_lines__after(in->line, "length_width=");
+    if (!width || !meas_lines__parse_number(width, &g->line_width))
+        return false;
+    const char* var = meas_lines__optional(in, "line_width_var=", nullptr);
+    if (var) {
+        if (strlen(var) > 27)
+            return false;
+        util_strncpy(g->line_width_var, var, sizeof g->line_width_var);
+    }
+    if (!meas_lines__text(in, "values=", g->values, 483) ||
+        !meas_lines__int(in, "symbol_id=", &g->symbol_id) || !meas_lines__exact(in, "end_group"))
+        return false;
+    g->symbol_index = symbol_index_of(r->store, g->symbol_id);
+    return true;
+}
+
+bool read_groups(meas_read* r)
+{
+    vector_saved* store = r->store;
+    int count = 0;
+    if (!count_line(&r->in, "group_count=", MEAS_FILE_MAX_ENTRIES, &count))
+        return false;
+    store->last_group_id = 0;
+    for (int i = 0; i < count; i++) {
+        if (!util_array_reserve(store->group_count + 1, &store->groups, &store->group_capacity))
+            return false;
+        measure_group* g = &store->groups[store->group_count];
+        if (!read_group(r, g)) {
+            memset(g, 0, sizeof *g);
+            return false;
+        }
+        if (g->group_id > store->last_group_id)
+            store->last_group_id = g->group_id;
+        store->group_count++;
+    }
+    return true;
+}
+
+// "key<decimal>" then an optional "var_key<text>" of at most 27 characters.
+bool factor(meas_lines* in, const char* key, double* value, const char* var_key, char* var,
+            bool var_required)
+{
+    if (!meas_lines__number(in, key, value))
+        return false;
+    const char* text = var_required ? meas_lines__value(in, var_key)
+                                    : meas_lines__optional(in, var_key, nullptr);
+    if (!text)
+        return !var_required;
+    if (strlen(text) > 27)
+        return false;
+    util_strncpy(var, text, VS_VAR_SIZE);
+    return true;
+}
+
+// Text of 1..max bytes.
+bool some_text(const char* text, char* out, int max)
+{
+    int n = text ? (int)strlen(text) : 0;
+    if (n < 1 || n > max)
+        return false;
+    util_strncpy(out, text, max + 1);
+    return true;
+}
+
+bool read_item(meas_read* r, measure_item* it, int position)
+{
+    meas_lines* in = &r->in;
+    vector_saved* store = r->store;
+    if (!meas_lines__exact(in, "item:"))
+        return false;
+    it->item_id = position;
+    if (const char* id = meas_lines__optional(in, "item_id=", nullptr))
+        if (util_to_int(id, &it->item_id) != 1)
+            return false;
+    if (it->item_id >= store->next_item_id)
+        store->next_item_id = it->item_id + 1;
+    if (!meas_lines__int(in, "group_id=", &it->group_id) ||
+        !meas_lines__text(in, "raw_what=", it->raw_what, 25))
+        return false;
+    it->raw_kind = item_calc_unit_kind(it->raw_what);
+    if (it->raw_kind < 1)
+        return false;
+    // Raw quantities are recomputed from the measurements, except in a
+    // scope file, whose quantities are taken as stored.
+    const char* raw = meas_lines__value(in, "raw_quantity=");
+    if (!raw || (store->is_scope && !meas_lines__parse_number(raw, &it->raw_quantity)))
+        return false;
+    if (!some_text(meas_lines__value(in, "raw_units="), it->raw_units, 20) ||
+        !factor(in, "mult_1=", &it->mult_1, "mult_var_1=", it->mult_var_1, false) ||
+        !factor(in, "mult_2=", &it->mult_2, "mult_var_2=", it->mult_var_2, false))
+        return false;
+    if (!meas_lines__next(in))
+        return false;
+    meas_lines__hold(in);
+    if (meas_lines__after(in->line, "divisor_1=")) {
+        if (!factor(in, "divisor_1=", &it->divisor_1, "divisor_var_1=", it->divisor_var_1, true) ||
+            !factor(in, "divisor_2=", &it->divisor_2, "divisor_var_2=", it->divisor_var_2, true) ||
+            !factor(in, "addend=", &it->addend, "addend_var=", it->addend_var, true))
+            return false;
+    } else {
+        if (!factor(in, "divisor=", &it->divisor_1, "divisor_var=", it->divisor_var_1, false))
+            return false;
+        it->divisor_2 = 1;
+        it->divisor_var_2[0] = 0;
+        it->addend = 0;
+        it->addend_var[0] = 0;
+    }
+    if (const char* labor = meas_lines__optional(in, "labor_unit=", "prod_rate="))
+        if (!meas_lines__parse_number(labor, &it->labor_unit))
+            return false;
+    if (!meas_lines__int(in, "precision=", &it->precision) || it->precision < 0 ||
+        it->precision > 3 || !meas_lines__int(in, "round_up=", &it->round_up))
+        return false;
+    const char* number = meas_lines__value(in, "item_num=");
+    if (!number)
+        number = meas_lines__after(in->line, "code=");
+    if (!number || strlen(number) > 60)
+        return false;
+    util_strncpy(it->item_num, number, sizeof it->item_num);
+    if (!meas_lines__text(in, "description=", it->description, 250))
+        return false;
+    if (!it->item_num[0] && !it->description[0])
+        return false;
+    if (const char* var_desc = meas_lines__optional(in, "var_desc=", nullptr)) {
+        if (strlen(var_desc) > 400)
+            return false;
+        util_strncpy(it->var_desc, var_desc, sizeof it->var_desc);
+    }
+    if (!some_text(meas_lines__value(in, "units="), it->units, 20))
+        return false;
+    const char* quantity = meas_lines__value(in, "quantity=");
+    if (!quantity)
+        return false;
+    if (store->is_scope)
+        util_strncpy(it->quantity, quantity, sizeof it->quantity);
+    if (const char* values = meas_lines__optional(in, "values=", nullptr)) {
+        if (strlen(values) > 483)
+            return false;
+        util_strncpy(it->values, values, sizeof it->values);
+        meas_lines__optional(in, "value_set=", nullptr);
+    }
+    if (!meas_lines__exact(in, "end_item"))
+        return false;
+    item_calc_fill_variables(it->values, it->description, it->expanded_description,
+                             sizeof it->expanded_description);
+    return true;
+}
+
+bool read_items(meas_read* r)
+{
+    vector_saved* store = r->store;
+    int count = 0;
+    if (!count_line(&r->in, "item_count=", MEAS_FILE_MAX_ENTRIES, &count))
+        return false;
+    if (const char* next = meas_lines__optional(&r->in, "next_item_id=", nullptr))
+        if (util_to_int(next, &store->next_item_id) != 1)
+            return false;
+    for (int i = 0; i < count; i++) {
+        if (!util_array_reserve(store->item_count + 1, &store->items, &store->item_capacity))
+            return false;
+        measure_item* it = &store->items[store->item_count];
+        if (!read_item(r, it, i + 1)) {
+            memset(it, 0, sizeof *it);
+            return false;
+        }
+        store->item_count++;
+    }
+    return true;
+}
+
+// Everything after the header line.
+bool read_body(meas_read* r, wxWindow* parent)
+{
+    vector_saved* store = r->store;
+    meas_lines* in = &r->in;
+    if (!meas_lines__int(in, "measurement_ver=", &r->version))
+        return false;
+    if (r->version > MEAS_FILE_VERSION) {
+        show_upgrade_required(newer_version_message, 0, parent);
+        return false;
+    }
+    if (!read_scales(r) || !read_legends(r))
+        return false;
+    if (!symbols__read(in->text, in->length, &in->position, nullptr, 0, in->line, in->size,
+                       &store->symbol_count, &store->symbols, &store->symbol_capacity))
+        return false;
+    if (!mea_read__read_generics(in->text, in->length, &in->position, nullptr, 0, in->line,
+                                 in->size, &store->generic_desc_count, &store->generics,
+                                 &store->generic_desc_capacity))
+        return false;
+    if (!read_groups(r) || !meas_read__measurements(r) || !read_items(r) ||
+        !meas_read__annotations(r))
+        return false;
+    // Text boxes of version 7 files are the current revision.
+    if (r->version == 7)
+        for (int i = 0; i < store->annotation_count; i++)
+            if (store->annotations[i].type == ANNOT_TEXTBOX)
+                store->annotations[i].last = 1;
+    if (!store->is_scope)
+        for (int g = 0; g < store->group_count; g++)
+            item_calc_group_recalculate(store, g);
+    return true;
+}
+
+} // namespace
+
+int load_measure_file(vector_saved* store, session_info* session, const char* text, int length,
+                      wxWindow* parent)
+{
+    if (!store || !store->path)
+        return 0;
+    if (!text || length <= 0)
+        return 1;
+    meas_read r;
+    memset(&r, 0, sizeof r);
+    r.store = store;
+    r.session = session;
+    char* line = static_cast<char*>(malloc(MEAS_FILE_LINE_SIZE));
+    if (!line)
+        return 0;
+    meas_lines__init_text(&r.in, text, length, 0, line, MEAS_FILE_LINE_SIZE);
+    // A text that starts with empty lines is read from its first line that
+    // holds something; one with nothing else is an empty store.
+    bool any = false;
+    while ((any = meas_lines__next(&r.in)) && line[0] == 0) {
+    }
+    int result;
+    if (!any) {
+        result = 1;
+    } else if (strcmp(line, "kendavor measurements:") != 0 &&
+               strcmp(line, "kendavor scope:") != 0) {
+        result = -1;
+    } else {
+        store->is_scope = strcmp(line, "kendavor scope:") == 0;
+        result = read_body(&r, parent) ? 1 : 0;
+    }
+    free(line);
+    if (result == 1) {
+        store->modified = 0;
+    } else if (result == 0) {
+        // A store that failed to load must never replace its file.
+        free(store->path);
+        store->path = nullptr;
+    }
+    return result;
+}

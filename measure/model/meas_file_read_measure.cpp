@@ -1,0 +1,279 @@
+// Reads the measurements of a measurement file: each measurement's tool,
+// points, deductions and per-shape item shares, its display fields taken
+// from its group, and its totals computed from its points.
+#include "app/session_info.h"
+#include "core/report_issue.h"
+#include "core/util_array.h"
+#include "core/util_number.h"
+#include "measure/model/meas_file_read_parts.h"
+#include "measure/model/measure_shapes.h"
+#include "measure/model/vector_saved_access.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+enum { SHARES_PER_LINE = 100 };
+
+struct tool_word {
+    const char* word;
+    int tool;
+};
+
+const tool_word tool_words[] = {
+    {"Rectangle", MEASURE_TOOL_RECTANGLE},     {"Polygon", MEASURE_TOOL_POLYGON},
+    {"RectangleLine", MEASURE_TOOL_RECTANGLE_LINE}, {"PolygonLine", MEASURE_TOOL_POLYGON_LINE},
+    {"Line", MEASURE_TOOL_LINE},               {"Count", MEASURE_TOOL_COUNT},
+    {"Area", MEASURE_TOOL_POLYGON},            {"Length", MEASURE_TOOL_LINE},
+};
+
+int tool_of(const char* word)
+{
+    for (const tool_word& t : tool_words)
+        if (strcmp(word, t.word) == 0)
+            return t.tool;
+    return 0;
+}
+
+// Releases what a measurement being read owns and zeroes its slot.
+void release(saved_measure* m)
+{
+    free(m->points);
+    free(m->deduct_rects);
+    free(m->deduct_polys);
+    for (int s = 0; s < m->shape_count; s++)
+        free(m->shape_shares ? m->shape_shares[s].shares : nullptr);
+    free(m->shape_shares);
+    memset(m, 0, sizeof *m);
+}
+
+// A run of 1 to 7 digits at text[*at].
+bool digits(const char* text, int* at, int* value)
+{
+    *value = util_parse_digits(text, at);
+    return *value >= 0;
+}
+
+// One share line "shape-item:share,item:share..." into the shape's list.
+bool read_share_line(const char* line, saved_measure* m)
+{
+    int at = 0, shape = 0;
+    if (!digits(line, &at, &shape) || shape < 1 || shape > m->shape_count || line[at] != '-')
+        return false;
+    shape_shares* list = &m->shape_shares[shape - 1];
+    at++;
+    for (int pairs = 0;; pairs++) {
+        if (pairs == SHARES_PER_LINE)
+            return true; // the rest of a line beyond 100 shares is ignored
+        int item = 0, percent = 0;
+        if (!digits(line, &at, &item) || item < 1 || line[at] != ':')
+            return false;
+        at++;
+        if (line[at] == '1') {
+            percent = 100;
+            at++;
+        } else if (line[at] == '.') {
+            at++;
+            if (!digits(line, &at, &percent) || percent < 1 || percent > 99)
+                return false;
+        } else {
+            return false;
+        }
+        if (!util_array_reserve(list->share_count + 1, &list->shares, &list->share_capacity))
+            return false;
+        list->shares[list->share_count].item_id = item;
+        list->shares[list->share_count].percent = percent;
+        list->share_count++;
+        if (line[at] == 0)
+            return true;
+        if (line[at] != ',' && line[at] != '-')
+            return false;
+        at++;
+    }
+}
+
+// "states_count=" and its share lines; the measurement (in the store's
+// slot at measure_count) already holds its points.
+bool read_shares(meas_read* r, saved_measure* m)
+{
+    meas_lines* in = &r->in;
+    const char* text = meas_lines__optional(in, "states_count=", nullptr);
+    if (!text)
+        return true;
+    int lines = 0;
+    if (util_to_int(text, &lines) != 1 || lines < 0)
+        return false;
+    if (lines == 0)
+        return true;
+    int shapes = mea_read__shape_count(r->store, r->store->measure_count);
+    if (shapes < 1 || lines > shapes)
+        return false;
+    m->shape_shares = static_cast<shape_shares*>(calloc((size_t)shapes, sizeof(shape_shares)));
+    if (!m->shape_shares)
+        return false;
+    m->shape_count = shapes;
+    m->shape_capacity = shapes;
+    for (int i = 0; i < lines; i++)
+        if (!meas_lines__next(in) || !read_share_line(in->line, m))
+            return false;
+    return meas_lines__exact(in, "end_states");
+}
+
+// A deduction block: "<key><n>", n point lines, and the end line when n > 0.
+bool read_deductions(meas_lines* in, const char* key, const char* end, geom_point** points,
+                     int* count)
+{
+    if (!meas_lines__int(in, key, count) || *count < 0)
+        return false;
+    if (!meas_read__points(in, *count, points))
+        return false;
+    return *count == 0 || meas_lines__exact(in, end);
+}
+
+// A Line measurement must end with the terminator; older files may lack it.
+bool add_missing_terminator(meas_read* r, saved_measure* m)
+{
+    if (m->tool != MEASURE_TOOL_LINE || m->point_count == 0)
+        return true;
+    geom_point last = m->points[m->point_count - 1];
+    if (last.x == -1 || last.y == -1)
+        return true;
+    if (!util_array_reserve(m->point_count + 1, &m->points, &m->point_capacity))
+        return false;
+    m->points[m->point_count].x = -1;
+    m->points[m->point_count].y = -1;
+    m->point_count++;
+    m->points_saved = m->point_count;
+    char message[80];
+    snprintf(message, sizeof message, "had to add missing terminator to meas, ver = %d",
+             r->version);
+    report__issue(r->session, message, 0, 0);
+    return true;
+}
+
+// One entry; *kept is false for a measurement without points, which is
+// read and dropped.
+bool read_measurement(meas_read* r, saved_measure* m, bool* kept)
+{
+    meas_lines* in = &r->in;
+    *kept = false;
+    if (!meas_lines__exact(in, "measurement:") || !meas_lines__int(in, "group_id=", &m->group_id) ||
+        !meas_lines__value(in, "sheet_id="))
+        return false;
+    const char* word = meas_lines__value(in, "tool=");
+    if (!word || !(m->tool = tool_of(word)))
+        return false;
+    int count = 0;
+    if (!meas_lines__number(in, "scale=", &m->scale) ||
+        !meas_lines__number(in, "line_thickness=", &m->line_thickness) ||
+        !meas_lines__number(in, "symbol_size=", &m->symbol_size) ||
+        !meas_lines__int(in, "point_count=", &count) || count < 0)
+        return false;
+    if (count == 0) {
+        if (!meas_lines__exact(in, "end_points"))
+            return false;
+        if (const char* states = meas_lines__optional(in, "states_count=", nullptr))
+            if (strcmp(states, "0") != 0)
+                return false;
+        return meas_lines__exact(in, "end_measurement");
+    }
+    geom_point* points = nullptr;
+    if (!meas_read__points(in, count, &points))
+        return false;
+    m->points = points;
+    m->point_count = count;
+    m->point_capacity = count;
+    m->points_saved = count;
+    if (!meas_lines__exact(in, "end_points"))
+        return false;
+    if (meas_lines__optional(in, "deduct_rect_point_count=", nullptr)) {
+        meas_lines__hold(in);
+        if (!read_deductions(in, "deduct_rect_point_count=", "end_deduct_rect_points",
+                             &m->deduct_rects, &m->deduct_rect_count) ||
+            !read_deductions(in, "deduct_polygon_point_count=", "end_deduct_polygon_points",
+                             &m->deduct_polys, &m->deduct_poly_count))
+            return false;
+    }
+    if (!add_missing_terminator(r, m))
+        return false;
+    if (!read_shares(r, m) || !meas_lines__exact(in, "end_measurement"))
+        return false;
+    int g = vector_saved__lookup_group(r->store, m->group_id);
+    if (g < 0)
+        return false;
+    const measure_group& group = r->store->groups[g];
+    m->color = group.color;
+    m->line_width = group.line_width;
+    m->symbol_id = group.symbol_id;
+    m->symbol_index = group.symbol_index;
+    m->sheet_id = group.sheet_id;
+    if (!r->store->is_scope && !mea_read__calculate_measure(m))
+        return false;
+    *kept = true;
+    return true;
+}
+
+} // namespace
+
+bool meas_read__point(const char* line, geom_point* point)
+{
+    if (strlen(line) > 30)
+        return false;
+    const char* comma = strchr(line, ',');
+    int x = 0, y = 0;
+    if (!comma || util_to_int(line, &x) != 1 || util_to_int(comma + 1, &y) != 1)
+        return false;
+    point->x = x;
+    point->y = y;
+    return true;
+}
+
+bool meas_read__points(meas_lines* in, int count, geom_point** points)
+{
+    *points = nullptr;
+    if (count <= 0)
+        return count == 0;
+    geom_point* list = nullptr;
+    int capacity = 0;
+    for (int i = 0; i < count; i++) {
+        if (!util_array_reserve(i + 1, &list, &capacity) || !meas_lines__next(in) ||
+            !meas_read__point(in->line, &list[i])) {
+            free(list);
+            return false;
+        }
+    }
+    if (capacity > count) {
+        geom_point* exact = static_cast<geom_point*>(realloc(list, sizeof(geom_point) * count));
+        if (exact)
+            list = exact;
+    }
+    *points = list;
+    return true;
+}
+
+bool meas_read__measurements(meas_read* r)
+{
+    vector_saved* store = r->store;
+    int count = 0;
+    if (!meas_lines__int(&r->in, "measure_count=", &count) || count < 0 ||
+        count > MEAS_FILE_MAX_ENTRIES)
+        return false;
+    for (int i = 0; i < count; i++) {
+        if (!util_array_reserve(store->measure_count + 1, &store->measurements,
+                                &store->measure_capacity))
+            return false;
+        saved_measure* m = &store->measurements[store->measure_count];
+        bool kept = false;
+        if (!read_measurement(r, m, &kept)) {
+            release(m);
+            return false;
+        }
+        if (kept)
+            store->measure_count++;
+        else
+            release(m);
+    }
+    return true;
+}

@@ -1,0 +1,40 @@
+// The sections of the measurement file reader that live in files of their
+// own: measurements (points, deductions and item shares) and annotations.
+// Each reads its count line and entries into the store; false at the first
+// deviation, with the entry being read released and its slot zeroed.
+#pragma once
+
+#include "measure/model/meas_file_lines.h"
+#include "measure/model/vector_saved.h"
+
+struct session_info;
+
+enum {
+    MEAS_FILE_MAX_ENTRIES = 1000000 // groups, measurements, items, annotations, generics
+};
+
+// The state of one read.
+struct meas_read {
+    meas_lines in;
+    vector_saved* store;
+    session_info* session; // for problem reports; may be null
+    int version;
+};
+
+// "measure_count=" and its entries.
+bool meas_read__measurements(meas_read* r);
+// "annotation_count=" and its entries.
+bool meas_read__annotations(meas_read* r);
+
+// "r,g,b" into *color: each part clamped to 0..255; a part that does not
+// parse leaves it and the following parts 0.
+void meas_read__color(const char* text, rgb_color* color);
+
+// A point line "x,y" (at most 30 characters, a "," required) into *point.
+bool meas_read__point(const char* line, geom_point* point);
+
+// Reads `count` point lines into a new exact-size array (*points; null for
+// a count of 0). False when a line is missing or does not parse, or memory
+// ran out; *points is then null. The array grows with the lines read, so a
+// huge count in a short file takes no memory.
+bool meas_read__points(meas_lines* in, int count, geom_point** points);

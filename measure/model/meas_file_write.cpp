@@ -1,0 +1,562 @@
+// Renders a measurement store as its measurement file and puts the text
+// over the file. Every line the writer produces stays within what the
+// reader accepts, so a file written here always loads again: texts are cut
+// to the reader's limits (never inside a character) and kept on one line,
+// numbers are written locale-free, and records the reader would refuse are
+// left out rather than written (a measurement whose group is not written,
+// an item without a known kind or units, an annotation of no known type).
+#include "measure/model/meas_file.h"
+
+#include "core/item_formula.h"
+#include "core/text_buffer.h"
+#include "core/util_file.h"
+#include "core/util_number.h"
+#include "core/util_string.h"
+#include "imaging/symbol_text.h"
+#include "measure/engine/vector.h"
+#include "measure/model/measure_shapes.h"
+#include "measure/model/vector_saved_access.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+enum { SHARES_PER_LINE = 100, ANNOT_TEXT_MAX = 2000 };
+
+const char* const tool_words[] = {"", "Rectangle", "Polygon", "RectangleLine", "PolygonLine",
+                                  "Line", "Count"};
+const char* const annot_words[] = {"", "high_rect", "high_poly", "high_cir", "high_ell",
+                                   "cld_rect", "cld_poly", "cld_cir", "cld_ell", "line",
+                                   "polyline", "dim", "rect", "polygon", "circle", "ellipse",
+                                   "sym", "label", "textbox"};
+
+struct writer {
+    text_buffer* out;
+    bool ok;
+    char line[MEAS_FILE_LINE_SIZE];
+};
+
+void put_line(writer* w, const char* text)
+{
+    if (w->ok && !textbuf_add_line(text, w->out))
+        w->ok = false;
+}
+
+void put_int(writer* w, const char* key, int value)
+{
+    snprintf(w->line, sizeof w->line, "%s%d", key, value);
+    put_line(w, w->line);
+}
+
+// A number as the reader takes it back: non-finite values and values too
+// long for the reader's 50 characters are written as 0.
+void number_text(double value, char* out, int size)
+{
+    util_format_number(std::isfinite(value) ? value : 0, out, size);
+    if (strlen(out) > 50)
+        util_strncpy(out, "0", size);
+}
+
+void put_number(writer* w, const char* key, double value)
+{
+    char number[400];
+    number_text(value, number, sizeof number);
+    snprintf(w->line, sizeof w->line, "%s%s", key, number);
+    put_line(w, w->line);
+}
+
+// A one-line text of at most `max` bytes: line breaks become blanks and a
+// longer text is cut at a character boundary.
+void one_line(const char* value, int max, char* out)
+{
+    int n = util_utf8_prefix_length(value ? value : "", max);
+    memcpy(out, value ? value : "", (size_t)n);
+    out[n] = 0;
+    for (char* c = out; *c; c++)
+        if (*c == '\n' || *c == '\r')
+            *c = ' ';
+}
+
+void put_text(writer* w, const char* key, const char* value, int max)
+{
+    char text[MEAS_FILE_LINE_SIZE];
+    one_line(value, max, text);
+    snprintf(w->line, sizeof w->line, "%s%s", key, text);
+    put_line(w, w->line);
+}
+
+void put_point(writer* w, geom_point p)
+{
+    snprintf(w->line, sizeof w->line, "%d,%d", p.x, p.y);
+    put_line(w, w->line);
+}
+
+void put_points(writer* w, const geom_point* points, int count)
+{
+    for (int i = 0; i < count; i++)
+        put_point(w, points[i]);
+}
+
+// A scale the reader takes: valid, with a factor that reads back above 0.
+bool scale_written(const sheet_scale& s)
+{
+    char number[400];
+    double back = 0;
+    number_text(s.factor, number, sizeof number);
+    return s.valid && util_parse_number(number, &back) == 1 && back > 0;
+}
+
+void write_scales(writer* w, const vector_saved* store)
+{
+    int count = 0;
+    for (int i = 0; i < store->scale_count; i++)
+        count += scale_written(store->scales[i]);
+    put_int(w, "scale_count=", count);
+    for (int i = 0; i < store->scale_count; i++) {
+        const sheet_scale& s = store->scales[i];
+        if (!scale_written(s))
+            continue;
+        put_line(w, "scale:");
+        put_int(w, "sheet_id=", s.sheet_id);
+        put_text(w, "units=", s.units, VS_UNITS_SIZE - 1);
+        put_number(w, "factor=", s.factor);
+        if (s.w > 0 && s.h > 0) {
+            snprintf(w->line, sizeof w->line, "w=%d\nh=%d", s.w, s.h);
+            put_line(w, w->line);
+        }
+        put_int(w, "dpi=", s.dpi);
+        put_line(w, "end_scale");
+    }
+}
+
+// A legend at (-1, y) or (x, -1) has no place and cannot be read back.
+bool legend_written(const sheet_legend& l)
+{
+    return l.center_x != -1 && l.center_y != -1;
+}
+
+void write_legends(writer* w, const vector_saved* store)
+{
+    int count = 0;
+    for (int i = 0; i < store->legend_count; i++)
+        count += legend_written(store->legends[i]);
+    put_int(w, "legend_count=", count);
+    for (int i = 0; i < store->legend_count; i++) {
+        const sheet_legend& l = store->legends[i];
+        if (!legend_written(l))
+            continue;
+        put_line(w, "legend:");
+        put_int(w, "sheet_id=", l.sheet_id);
+        snprintf(w->line, sizeof w->line, "rotation=%d\nfont=%d\ncenter=%d,%d\nwidth=%d\nheight=%d",
+                 l.rotation, l.font, l.center_x, l.center_y, l.width, l.height);
+        put_line(w, w->line);
+        put_line(w, "end_legend");
+    }
+}
+
+void write_generics(writer* w, const vector_saved* store)
+{
+    put_int(w, "generic_desc_count=", store->generic_desc_count);
+    for (int i = 0; i < store->generic_desc_count; i++) {
+        const generic_desc& g = store->generics[i];
+        put_line(w, "generic:");
+        put_text(w, "item_num=", g.item_num, 60);
+        put_text(w, "desc=", g.desc, 250);
+        put_line(w, "end_generic");
+    }
+}
+
+// Groups written: all but a trailing group that is still new, and none
+// without a sheet (the reader refuses those).
+bool group_written(const vector_saved* store, int n)
+{
+    const measure_group& g = store->groups[n];
+    if (g.is_new && n == store->group_count - 1)
+        return false;
+    return g.sheet_id > 0;
+}
+
+void write_groups(writer* w, const vector_saved* store)
+{
+    int count = 0;
+    for (int i = 0; i < store->group_count; i++)
+        count += group_written(store, i);
+    put_int(w, "group_count=", count);
+    for (int i = 0; i < store->group_count; i++) {
+        if (!group_written(store, i))
+            continue;
+        const measure_group& g = store->groups[i];
+        put_line(w, "group:");
+        put_int(w, "sheet_id=", g.sheet_id);
+        put_int(w, "group_id=", g.group_id);
+        put_text(w, "location=", g.location, 123);
+        put_text(w, "work_type=", g.work_type, 207);
+        put_text(w, "units=", g.units, 12);
+        snprintf(w->line, sizeof w->line, "color=%d,%d,%d", g.color.r, g.color.g, g.color.b);
+        put_line(w, w->line);
+        put_number(w, "line_width=", g.line_width);
+        put_text(w, "line_width_var=", g.line_width_var, 27);
+        put_text(w, "values=", g.values, 483);
+        put_int(w, "symbol_id=", g.symbol_id);
+        put_line(w, "end_group");
+    }
+}
+
+// The points written of a measurement: its committed ones.
+int saved_points(const saved_measure& m)
+{
+    int n = m.points_saved < m.point_count ? m.points_saved : m.point_count;
+    return m.points ? n : 0;
+}
+
+// A measurement is written when it has committed points and a tool word,
+// and its group is written (the reader refuses one without its group).
+bool measure_written(const vector_saved* store, const saved_measure& m)
+{
+    if (saved_points(m) <= 0 || m.tool < MEASURE_TOOL_RECTANGLE || m.tool > MEASURE_TOOL_COUNT)
+        return false;
+    int g = vector_saved__lookup_group(store, m.group_id);
+    return g >= 0 && group_written(store, g);
+}
+
+// The number of shapes the reader will find in the written points.
+int written_shape_count(const saved_measure& m)
+{
+    saved_measure view = m;
+    view.point_count = saved_points(m);
+    vector_saved one;
+    memset(&one, 0, sizeof one);
+    one.measurements = &view;
+    one.measure_count = 1;
+    one.measure_capacity = 1;
+    return mea_read__shape_count(&one, 0);
+}
+
+// The share line of shape s into `out`; false when the shape has no share
+// the reader would take (item ids of 1 to 7 digits, percentages above 0).
+// At most 100 shares are written: the reader keeps no more of a line.
+bool share_line(const shape_shares& list, int s, char* out, int size)
+{
+    snprintf(out, size, "%d-", s + 1);
+    int written = 0;
+    for (int i = 0; i < list.share_count && written < SHARES_PER_LINE; i++) {
+        const item_share& share = list.shares[i];
+        if (share.percent <= 0 || share.item_id < 1 || share.item_id > 9999999)
+            continue;
+        char pair[40];
+        if (share.percent >= 100)
+            snprintf(pair, sizeof pair, "%s%d:1", written ? "," : "", share.item_id);
+        else
+            snprintf(pair, sizeof pair, "%s%d:.%d", written ? "," : "", share.item_id,
+                     share.percent);
+        util_strncat(out, pair, size);
+        written++;
+    }
+    return written > 0;
+}
+
+void write_shares(writer* w, const saved_measure& m)
+{
+    int shapes = m.shape_shares ? written_shape_count(m) : 0;
+    if (shapes > m.shape_count)
+        shapes = m.shape_count;
+    int lines = 0;
+    for (int s = 0; s < shapes; s++)
+        lines += share_line(m.shape_shares[s], s, w->line, sizeof w->line);
+    put_int(w, "states_count=", lines);
+    if (lines == 0)
+        return;
+    for (int s = 0; s < shapes; s++)
+        if (share_line(m.shape_shares[s], s, w->line, sizeof w->line))
+            put_line(w, w->line);
+    put_line(w, "end_states");
+}
+
+void write_deductions(writer* w, const char* key, const char* end, const geom_point* points,
+                      int count)
+{
+    if (!points)
+        count = 0;
+    put_int(w, key, count);
+    put_points(w, points, count);
+    if (count > 0)
+        put_line(w, end);
+}
+
+void write_measurements(writer* w, const vector_saved* store)
+{
+    int count = 0;
+    for (int i = 0; i < store->measure_count; i++)
+        count += measure_written(store, store->measurements[i]);
+    put_int(w, "measure_count=", count);
+    for (int i = 0; i < store->measure_count; i++) {
+        const saved_measure& m = store->measurements[i];
+        if (!measure_written(store, m))
+            continue;
+        put_line(w, "measurement:");
+        put_int(w, "group_id=", m.group_id);
+        put_int(w, "sheet_id=", m.sheet_id);
+        snprintf(w->line, sizeof w->line, "tool=%s", tool_words[m.tool]);
+        put_line(w, w->line);
+        put_number(w, "scale=", m.scale);
+        put_number(w, "line_thickness=", m.line_thickness);
+        put_number(w, "symbol_size=", m.symbol_size);
+        put_int(w, "point_count=", saved_points(m));
+        put_points(w, m.points, saved_points(m));
+        put_line(w, "end_points");
+        write_deductions(w, "deduct_rect_point_count=", "end_deduct_rect_points", m.deduct_rects,
+                         m.deduct_rect_count);
+        write_deductions(w, "deduct_polygon_point_count=", "end_deduct_polygon_points",
+                         m.deduct_polys, m.deduct_poly_count);
+        write_shares(w, m);
+        put_line(w, "end_measurement");
+    }
+}
+
+// An item the reader takes: a known kind, raw and output units, and an
+// item number or a description.
+bool item_written(const measure_item& it)
+{
+    char text[8];
+    one_line(it.item_num, 4, text);
+    bool named = text[0] != 0;
+    one_line(it.description, 4, text);
+    named = named || text[0] != 0;
+    return named && item_calc_unit_kind(it.raw_what) >= 1 && it.raw_units[0] && it.units[0];
+}
+
+void write_items(writer* w, const vector_saved* store)
+{
+    int count = 0;
+    for (int i = 0; i < store->item_count; i++)
+        count += item_written(store->items[i]);
+    put_int(w, "item_count=", count);
+    put_int(w, "next_item_id=", store->next_item_id);
+    for (int i = 0; i < store->item_count; i++) {
+        const measure_item& it = store->items[i];
+        if (!item_written(it))
+            continue;
+        put_line(w, "item:");
+        put_int(w, "item_id=", it.item_id);
+        put_int(w, "group_id=", it.group_id);
+        put_text(w, "raw_what=", it.raw_what, 25);
+        put_number(w, "raw_quantity=", it.raw_quantity);
+        put_text(w, "raw_units=", it.raw_units, 20);
+        put_number(w, "mult_1=", it.mult_1);
+        put_text(w, "mult_var_1=", it.mult_var_1, 27);
+        put_number(w, "mult_2=", it.mult_2);
+        put_text(w, "mult_var_2=", it.mult_var_2, 27);
+        put_number(w, "divisor_1=", it.divisor_1);
+        put_text(w, "divisor_var_1=", it.divisor_var_1, 27);
+        put_number(w, "divisor_2=", it.divisor_2);
+        put_text(w, "divisor_var_2=", it.divisor_var_2, 27);
+        put_number(w, "addend=", it.addend);
+        put_text(w, "addend_var=", it.addend_var, 27);
+        put_number(w, "labor_unit=", it.labor_unit);
+        put_int(w, "precision=", it.precision < 0 ? 0 : it.precision > 3 ? 3 : it.precision);
+        put_int(w, "round_up=", it.round_up);
+        put_text(w, "item_num=", it.item_num, 60);
+        put_text(w, "description=", it.description, 250);
+        put_text(w, "var_desc=", it.var_desc, 400);
+        put_text(w, "units=", it.units, 20);
+        put_text(w, "quantity=", it.quantity, VS_QUANTITY_SIZE - 1);
+        put_text(w, "values=", it.values, 483);
+        put_line(w, "end_item");
+    }
+}
+
+// The annotation text on one line: CR LF and lone CRs become line feeds,
+// each line feed is written as "\n", and the result is cut to the reader's
+// 2,000 characters, never inside a character or a "\n".
+void annot_text(const char* text, char* out)
+{
+    int n = 0;
+    for (const char* c = text ? text : ""; *c; c++) {
+        const char* piece = *c == '\r' ? (c[1] == '\n' ? nullptr : "\\n")
+                            : *c == '\n' ? "\\n" : nullptr;
+        if (*c == '\r' && !piece)
+            continue; // the line feed that follows is written
+        int need = piece ? 2 : 1;
+        if (n + need > ANNOT_TEXT_MAX)
+            break;
+        if (piece) {
+            out[n++] = '\\';
+            out[n++] = 'n';
+        } else {
+            out[n++] = *c;
+        }
+    }
+    out[n] = 0;
+    out[util_utf8_prefix_length(out, n)] = 0;
+}
+
+// Links the reader takes back: non-empty addresses, at most 1,000.
+int links_written(const saved_annot& a)
+{
+    int count = 0;
+    for (int i = 0; a.ref_urls && i < a.ref_url_count && count < 1000; i++)
+        count += a.ref_urls[i].url[0] != 0;
+    return count;
+}
+
+void write_links(writer* w, const saved_annot& a)
+{
+    put_text(w, "ref_url_desc=", a.ref_url_desc, 403);
+    int count = links_written(a);
+    put_int(w, "ref_url_count=", count);
+    for (int i = 0, n = 0; a.ref_urls && i < a.ref_url_count && n < count; i++) {
+        if (!a.ref_urls[i].url[0])
+            continue;
+        put_text(w, "url=", a.ref_urls[i].url, 2047);
+        put_text(w, "desc=", a.ref_urls[i].desc, 403);
+        n++;
+    }
+    if (count != 0)
+        put_line(w, "end_ref_urls");
+}
+
+double not_negative(double value)
+{
+    return value > 0 ? value : 0;
+}
+
+void write_annotations(writer* w, const vector_saved* store)
+{
+    int count = 0;
+    for (int i = 0; i < store->annotation_count; i++)
+        count += store->annotations[i].type >= 1 && store->annotations[i].type <= 18;
+    put_int(w, "annotation_count=", count);
+    char* text = static_cast<char*>(malloc(ANNOT_TEXT_MAX + 1));
+    if (!text) {
+        w->ok = false;
+        return;
+    }
+    for (int i = 0; i < store->annotation_count; i++) {
+        const saved_annot& a = store->annotations[i];
+        if (a.type < 1 || a.type > 18)
+            continue;
+        put_line(w, "annot:");
+        put_int(w, "annot_id=", a.annot_id);
+        put_int(w, "sheet_id=", a.sheet_id);
+        snprintf(w->line, sizeof w->line, "type=%s", annot_words[a.type]);
+        put_line(w, w->line);
+        put_int(w, "rot=", a.rot);
+        put_int(w, "flip=", a.flip);
+        put_text(w, "title=", a.title, 29);
+        annot_text(a.text, text);
+        snprintf(w->line, sizeof w->line, "text=%s", text);
+        put_line(w, w->line);
+        if (a.points && a.point_count >= 1) {
+            put_int(w, "point_count=", a.point_count);
+            put_points(w, a.points, a.point_count);
+            put_line(w, "end_points");
+        } else {
+            snprintf(w->line, sizeof w->line, "point_count=1\n%d,%d\nend_points", a.point.x,
+                     a.point.y);
+            put_line(w, w->line);
+        }
+        put_int(w, "size=", a.size);
+        snprintf(w->line, sizeof w->line, "arrow1=%d\narrow2=%d\ntimestamp=%d", a.arrow1 ? 1 : 0,
+                 a.arrow2 ? 1 : 0, a.timestamp);
+        put_line(w, w->line);
+        put_number(w, "font=", not_negative(a.font));
+        put_number(w, "dim=", not_negative(a.dim));
+        put_number(w, "scale=", not_negative(a.scale));
+        put_number(w, "line_thickness=", not_negative(a.line_thickness));
+        snprintf(w->line, sizeof w->line, "color=%d,%d,%d", a.color.r, a.color.g, a.color.b);
+        put_line(w, w->line);
+        snprintf(w->line, sizeof w->line, "when=%u\nwhen_hid=%u", a.when, a.when_hid);
+        put_line(w, w->line);
+        snprintf(w->line, sizeof w->line, "ref_volume_id=%d\nref_sheet_id=%d\nref_preview=%d",
+                 a.ref_volume_id, a.ref_sheet_id, a.ref_preview ? 1 : 0);
+        put_line(w, w->line);
+        write_links(w, a);
+        snprintf(w->line, sizeof w->line, "symbol_id=%d\nuser_id=%d\nrev=%d\nlast=%d\nhidden=%d",
+                 a.symbol_id, a.user_id, a.rev, a.last ? 1 : 0, a.hidden);
+        put_line(w, w->line);
+        put_line(w, "end_annot");
+    }
+    free(text);
+}
+
+// Raw quantities that are not numbers become 0, with the quantity text "0".
+void repair_raw_quantities(vector_saved* store)
+{
+    for (int i = 0; i < store->item_count; i++) {
+        measure_item& it = store->items[i];
+        if (util_is_nan(it.raw_quantity)) {
+            it.raw_quantity = 0;
+            util_strncpy(it.quantity, "0", sizeof it.quantity);
+        }
+    }
+}
+
+} // namespace
+
+char* meas_file__render(vector_saved* store, int* length)
+{
+    if (length)
+        *length = 0;
+    if (!store || !length)
+        return nullptr;
+    repair_raw_quantities(store);
+    writer* w = static_cast<writer*>(malloc(sizeof(writer)));
+    if (!w)
+        return nullptr;
+    w->ok = true;
+    w->out = textbuf_create(10000);
+    if (!w->out) {
+        free(w);
+        return nullptr;
+    }
+    put_line(w, store->is_scope ? "kendavor scope:" : "kendavor measurements:");
+    put_int(w, "measurement_ver=", MEAS_FILE_VERSION);
+    write_scales(w, store);
+    write_legends(w, store);
+    if (w->ok && !symbols__write(store->symbols, store->symbol_count, w->out))
+        w->ok = false;
+    write_generics(w, store);
+    write_groups(w, store);
+    write_measurements(w, store);
+    write_items(w, store);
+    write_annotations(w, store);
+    int n = 0;
+    char* text = textbuf_release(w->out, &n);
+    bool ok = w->ok;
+    free(w);
+    if (!ok) {
+        free(text);
+        return nullptr;
+    }
+    *length = n;
+    return text;
+}
+
+char* measure_write_file(vector* v, int* length)
+{
+    if (length)
+        *length = 0;
+    if (!v || !length || v->current_phase < 0 || !v->phase_stores)
+        return nullptr;
+    vector_saved* store = v->phase_stores[v->current_phase];
+    if (!store || !store->modified || !store->path || !store->path[0])
+        return nullptr;
+    if ((store->measure_count > 0 || store->annotation_count > 0) && store->scale_count == 0)
+        return nullptr;
+    int n = 0;
+    char* text = meas_file__render(store, &n);
+    if (!text || util_write_file(store->path, n, text) != n) {
+        // The store stays modified, so the next tick writes it again; the
+        // file on disk is still the previous one.
+        free(text);
+        *length = -1;
+        return nullptr;
+    }
+    store->modified = 0;
+    store->upload_pending = 1;
+    *length = n;
+    return text;
+}
