@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <clocale>
 #include <cstring>
 
 namespace {
@@ -131,11 +130,9 @@ void group__format_reciprocal(double x, char* out, int size)
     out[0] = 0;
     if (x == 0)
         return;
+    // Shown to the user and read back in the user's locale, so "%g" keeps
+    // the locale's decimal mark.
     snprintf(out, size, "%g", group__reciprocal(x));
-    // "%g" follows the locale's decimal mark; numbers shown here use ".".
-    const char* mark = localeconv()->decimal_point;
-    if (mark && mark[0] && mark[0] != '.' && !mark[1])
-        util_replace_char(mark[0], '.', out);
 }
 
 bool group__parse_factor(const char* text, double* value, char* variable, int size,

@@ -40,8 +40,8 @@ void group__raw_kind_label(const char* raw_what, char* out, int size);
 // within 0.001 of it; 0 for x = 0.
 double group__reciprocal(double x);
 
-// group__reciprocal written with "%g" (locale-free), or an empty text for
-// x = 0.
+// group__reciprocal written with "%g" in the user's locale (it is shown
+// and read back there), or an empty text for x = 0.
 void group__format_reciprocal(double x, char* out, int size);
 
 // Reads a factor: a text holding a ?variable? is taken whole as the

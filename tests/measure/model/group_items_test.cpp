@@ -2,7 +2,6 @@
 #include "measure/model/group_items.h"
 #include "tests/measure/model/group_fixture.h"
 
-#include <clocale>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -97,17 +96,12 @@ TEST(GroupItems, Reciprocals)
         double x;
         const char* text;
     } cases[] = {{0.125, "8"}, {0.3, "3.33333"}, {0.3333, "3"}, {0, ""}, {-0.5, "-2"}, {4, "0.25"}};
-    for (const char* locale : {"C", "de_DE.UTF-8"}) {
-        if (!setlocale(LC_NUMERIC, locale))
-            continue;
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.x << " in " << locale);
-            char text[32];
-            group__format_reciprocal(c.x, text, sizeof text);
-            EXPECT_STREQ(c.text, text);
-        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        char text[32];
+        group__format_reciprocal(c.x, text, sizeof text);
+        EXPECT_STREQ(c.text, text);
     }
-    setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(0, group__reciprocal(0));
     EXPECT_EQ(3, group__reciprocal(0.3333));
 }
