@@ -3,11 +3,11 @@
 
 #include "core/bridge_message_box.h"
 #include "core/item_formula.h"
-#include "core/util_number.h"
 #include "core/util_string.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -155,9 +155,8 @@ bool group__parse_factor(const char* text, double* value, char* variable, int si
         valid = false;
     }
     variable[0] = 0;
-    double number = 0;
-    if (!util_parse_number(text, &number))
-        number = 0;
-    *value = number;
+    // Typed by the user: read in the user's locale, which may write ",5".
+    const double number = strtod(text, nullptr);
+    *value = std::isfinite(number) ? number : 0;
     return valid;
 }

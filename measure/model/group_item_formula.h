@@ -49,7 +49,7 @@ void group__format_reciprocal(double x, char* out, int size);
 // parent window, a text whose first character is not a digit, ',', '-' or
 // '.' is refused with "Variable not well formed: ?Wall_Height?, (text)"
 // (caption "Kendavor") and the result is false; the variable text is
-// emptied and *value is the text's leading number (0 when none) in either
-// case. True when the factor is valid.
+// emptied and *value is the text's leading number in the user's locale (0
+// when none) in either case. True when the factor is valid.
 bool group__parse_factor(const char* text, double* value, char* variable, int size,
                          wxWindow* parent);

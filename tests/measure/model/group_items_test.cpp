@@ -2,6 +2,7 @@
 #include "measure/model/group_items.h"
 #include "tests/measure/model/group_fixture.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -58,7 +59,7 @@ TEST(GroupItems, FactorTexts)
         {"12.5", true, 12.5, ""},
         {"-3", true, -3, ""},
         {".5", true, 0.5, ""},
-        {",5", true, 0, ""},
+        {",5", true, 0, ""}, // no number in the C locale
         {"2 x ?Wall_Height?", true, 0, "2 x ?Wall_Height?"},
         {"?Wall_Height?", true, 0, "?Wall_Height?"},
         {"Height", false, 0, ""},
@@ -88,6 +89,13 @@ TEST(GroupItems, FactorTexts)
     EXPECT_TRUE(group__parse_factor("Height", &value, variable, sizeof variable, nullptr));
     EXPECT_EQ(0, value);
     EXPECT_TRUE(bridge_recorder_message_boxes().empty());
+
+    // A decimal-comma locale reads the comma.
+    if (setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        EXPECT_TRUE(group__parse_factor(",5", &value, variable, sizeof variable, nullptr));
+        EXPECT_DOUBLE_EQ(0.5, value);
+        setlocale(LC_NUMERIC, "C");
+    }
 }
 
 TEST(GroupItems, Reciprocals)
