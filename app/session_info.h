@@ -38,6 +38,7 @@ struct sqlite3;
 struct cache_entry;
 struct cache_temp_file;
 struct changed_meas_file;
+struct group_variable;
 struct project_record;
 struct sheet_record;
 struct summary_row;
@@ -96,6 +97,10 @@ struct session_info : request_context {
     KendavorListCtrl* library_list;
     sqlite3* item_db;             // the in-memory item database
     wxConfigBase* config;         // the toolkit's global configuration object
+    group_variable* group_variables;  // owned: the formula variables of one group, at most 12,
+                                      // rebuilt by each collection (measure/model/group_variables.h)
+    int32_t group_variable_count;
+    int32_t group_variable_capacity;
 
     // toolbar
     int32_t large_toolbar;        // 1 for 48-pixel tools, 0 for 32-pixel, -1 undecided

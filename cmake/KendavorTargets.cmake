@@ -10,7 +10,8 @@
 #   with CTest test by test. GUI suites start a toolkit application first.
 #
 # kd_benchmark(NAME [LINK lib...])
-#   One Google Benchmark program of every .cpp in the calling folder.
+#   One Google Benchmark program of every .cpp in the calling folder (the
+#   library supplies main() unless a file defines its own).
 
 # The toolkit's precompiled header, built once and reused by every toolkit
 # library and GUI test so that a 2-core machine parses <wx/wx.h> once.
@@ -58,5 +59,5 @@ function(kd_benchmark name)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} benchmark::benchmark_main)
 endfunction()

@@ -30,4 +30,3 @@ static void BM_DetailLineFiltered(benchmark::State& state)
 }
 BENCHMARK(BM_DetailLineFiltered);
 
-BENCHMARK_MAIN();

@@ -24,11 +24,8 @@ static int run_minimum(int tool)
     return tool == MEASURE_TOOL_LINE ? 1 : 2;
 }
 
-// The next shape at or after *cursor: its first index, its point count
-// without the end, and the index of its last entry (the end of a run).
-// Advances *cursor past it. 0 when there is none.
-static int next_shape(int tool, const geom_point* points, int count, int* cursor, int* start,
-                      int* n, int* last)
+int mea_read__next_shape(int tool, const geom_point* points, int count, int* cursor, int* start,
+                         int* n, int* last)
 {
     if (!points) return 0;
     switch (tool) {
@@ -78,8 +75,21 @@ int mea_read__shape_count(const vector_saved* store, int n)
     if (n == store->measure_count && n >= store->measure_capacity) return -1;
     const saved_measure& m = store->measurements[n];
     int cursor = 0, start = 0, points = 0, last = 0, shapes = 0;
-    while (next_shape(m.tool, m.points, m.point_count, &cursor, &start, &points, &last)) shapes++;
+    while (mea_read__next_shape(m.tool, m.points, m.point_count, &cursor, &start, &points, &last)) shapes++;
     return shapes;
+}
+
+int mea_read__shape_of_point(int tool, const geom_point* points, int count, int p, int* start,
+                             int* last)
+{
+    int cursor = 0, first = 0, n = 0, end = 0;
+    for (int s = 0; mea_read__next_shape(tool, points, count, &cursor, &first, &n, &end); s++) {
+        if (p < first || p > end) continue;
+        if (start) *start = first;
+        if (last) *last = end;
+        return s;
+    }
+    return -1;
 }
 
 int vector_saved__shape_share(const vector_saved* store, int m, int s, int item_id)
@@ -99,7 +109,7 @@ int vector_saved__point_item_share(const vector_saved* store, int item_id, int m
     if (!store || m < 0 || m >= store->measure_count) return -1;
     const saved_measure& record = store->measurements[m];
     int cursor = 0, start = 0, n = 0, last = 0;
-    for (int s = 0; next_shape(record.tool, record.points, record.point_count, &cursor, &start, &n,
+    for (int s = 0; mea_read__next_shape(record.tool, record.points, record.point_count, &cursor, &start, &n,
                                &last);
          s++) {
         const bool rectangle = record.tool == MEASURE_TOOL_RECTANGLE
@@ -168,7 +178,7 @@ int vector_saved__measure_quantity_for_item(const vector_saved* store, int item_
 
     int cursor = 0, start = 0, n = 0, last = 0;
     int last_share = 0;
-    for (int s = 0; next_shape(work->tool, work->points, work->point_count, &cursor, &start, &n,
+    for (int s = 0; mea_read__next_shape(work->tool, work->points, work->point_count, &cursor, &start, &n,
                                &last);
          s++) {
         const int share = vector_saved__shape_share(store, m, s, item_id);

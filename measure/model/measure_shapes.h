@@ -18,6 +18,20 @@
 // while the reader fills that slot, which it has reserved.
 int mea_read__shape_count(const vector_saved* store, int n);
 
+// The next shape of a point list at or after *cursor (start with 0): its
+// first index into *start, its point count without the run's end into *n
+// and the index of its last entry (a run's end) into *last; *cursor moves
+// past it. 1, or 0 when no shape is left. Every function that numbers
+// shapes walks them with this, so that numbers agree everywhere.
+int mea_read__next_shape(int tool, const geom_point* points, int count, int* cursor, int* start,
+                         int* n, int* last);
+
+// The number of the shape that holds point index p (either corner of a
+// pair, any point of a run or its end, a count point), with its first and
+// last index when wanted; -1 when p lies in no shape.
+int mea_read__shape_of_point(int tool, const geom_point* points, int count, int p, int* start,
+                             int* last);
+
 // The percent with which shape s of measurement m counts for `item_id`; 0
 // when the measurement has no shares, s is not below its shape count, the
 // item is not listed, or m is out of range; -1 for s = -1.

@@ -26,3 +26,6 @@ void bridge_recorder_set_cancel(int cancel);
 
 // Upgrade notices shown since the test cleared this list, in order.
 std::vector<std::string>& bridge_recorder_upgrade_notices();
+
+// Calls of bridge_view_regen_all so far (the test may reset it).
+int& bridge_recorder_view_regens();

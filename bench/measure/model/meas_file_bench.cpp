@@ -238,4 +238,3 @@ void BM_WcLSameFile(benchmark::State& state)
 BENCHMARK(BM_LoadMeasurementFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteMeasurementFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WcLSameFile)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

@@ -109,4 +109,3 @@ static void BM_ListQueryForOneUnit(benchmark::State& state)
 }
 BENCHMARK(BM_ListQueryForOneUnit)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-BENCHMARK_MAIN();

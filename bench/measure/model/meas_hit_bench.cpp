@@ -1,0 +1,125 @@
+// The measurement pick runs on every pointer move over the sheet. This
+// picks at random points of a 7200 x 4800 sheet holding 20,000
+// measurements of every tool (rectangles, polygons, outlines, lines and
+// count symbols), at zoom 0.25 where the tolerance is widest. Beside it,
+// the cost of merely deep-copying every candidate once per pick: what a
+// search that copied each measurement would pay before testing anything.
+#include "core/util_array.h"
+#include "measure/model/meas_hit.h"
+#include "measure/model/vector_saved_access.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int SHEET_W = 7200;
+constexpr int SHEET_H = 4800;
+constexpr int MEASUREMENTS = 20000;
+
+void add_points(saved_measure* m, const std::vector<geom_point>& points)
+{
+    m->points = (geom_point*)malloc(points.size() * sizeof(geom_point));
+    for (size_t i = 0; i < points.size(); i++)
+        m->points[i] = points[i];
+    m->point_count = m->point_capacity = m->points_saved = (int)points.size();
+}
+
+vector_saved* busy_sheet()
+{
+    vector_saved* store = vector_saved__new(1);
+    std::mt19937 random(20000);
+    util_array_reserve(50, &store->groups, &store->group_capacity);
+    for (int g = 0; g < 50; g++) {
+        store->groups[g] = measure_group{};
+        store->groups[g].group_id = g + 1;
+        store->groups[g].sheet_id = 1;
+    }
+    store->group_count = 50;
+    util_array_reserve(MEASUREMENTS, &store->measurements, &store->measure_capacity);
+    for (int k = 0; k < MEASUREMENTS; k++) {
+        saved_measure* m = &store->measurements[store->measure_count++];
+        *m = saved_measure{};
+        m->sheet_id = 1;
+        m->group_id = 1 + (int)(random() % 50);
+        m->tool = 1 + (int)(random() % 6);
+        m->line_thickness = 3;
+        m->symbol_size = 30;
+        std::vector<geom_point> points;
+        const int shapes = 1 + (int)(random() % 4);
+        for (int s = 0; s < shapes; s++) {
+            const int cx = (int)(random() % SHEET_W), cy = (int)(random() % SHEET_H);
+            const int size = 20 + (int)(random() % 300);
+            auto near = [&] {
+                return geom_point{cx + (int)(random() % size) - size / 2,
+                                  cy + (int)(random() % size) - size / 2};
+            };
+            switch (m->tool) {
+            case MEASURE_TOOL_RECTANGLE:
+            case MEASURE_TOOL_RECTANGLE_LINE:
+                points.push_back(near());
+                points.push_back(near());
+                break;
+            case MEASURE_TOOL_COUNT:
+                if (s == 1)
+                    points.push_back({-1, 90});
+                points.push_back(near());
+                break;
+            default: {
+                const int n = 3 + (int)(random() % 8);
+                for (int i = 0; i < n; i++)
+                    points.push_back(near());
+                points.push_back({-1, -1});
+                break;
+            }
+            }
+        }
+        add_points(m, points);
+    }
+    return store;
+}
+
+vector_saved* shared_sheet()
+{
+    static vector_saved* store = busy_sheet();
+    return store;
+}
+
+void BM_PickMeasurement(benchmark::State& state)
+{
+    vector_saved* store = shared_sheet();
+    sheet_xform view{};
+    view.image_w = SHEET_W;
+    view.image_h = SHEET_H;
+    view.dpi = 150;
+    view.zoom = 0.25;
+    std::mt19937 random(7);
+    int hits = 0;
+    for (auto _ : state) {
+        const geom_point p{(int)(random() % SHEET_W), (int)(random() % SHEET_H)};
+        measure_hit hit;
+        hits += meas_hit__measure(&view, 1, -1, 0, store, p, &hit);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit_share"] = benchmark::Counter((double)hits / state.iterations());
+}
+BENCHMARK(BM_PickMeasurement)->Unit(benchmark::kMicrosecond);
+
+void BM_CopyEveryCandidate(benchmark::State& state)
+{
+    vector_saved* store = shared_sheet();
+    for (auto _ : state) {
+        for (int i = 0; i < store->measure_count; i++) {
+            measure copy{};
+            vector_saved__get_measure_copy(store, i, &copy);
+            benchmark::DoNotOptimize(copy.points);
+            vector_saved__free_measure_copy(&copy);
+        }
+    }
+}
+BENCHMARK(BM_CopyEveryCandidate)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+

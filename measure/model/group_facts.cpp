@@ -1,0 +1,141 @@
+// Summary texts and small facts about a group.
+#include "measure/model/group_facts.h"
+
+#include "core/item_formula.h"
+#include "core/util_string.h"
+#include "measure/model/meas_modify_store.h"
+#include "measure/model/vector_saved_access.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Group n of the current store, or null.
+const measure_group* group_at(const vector* v, const vector_saved** store, int n)
+{
+    *store = meas_modify__current_store(v);
+    if (!*store || n < 0 || n >= (*store)->group_count)
+        return nullptr;
+    return &(*store)->groups[n];
+}
+
+int items_of(const vector_saved* store, int group_id)
+{
+    int count = 0;
+    for (int i = 0; i < store->item_count; i++)
+        if (store->items[i].group_id == group_id)
+            count++;
+    return count;
+}
+
+void append_part(char* out, int size, int number, const char* word)
+{
+    if (number == 0)
+        return;
+    char part[48];
+    snprintf(part, sizeof part, "%s%d %s%s", out[0] ? ", " : "", number, word,
+             number > 1 ? "s" : "");
+    util_strncat(out, part, size);
+}
+
+} // namespace
+
+void group__summary_text(const vector* v, int n, char* out, int size)
+{
+    if (!out || size <= 0)
+        return;
+    out[0] = 0;
+    const vector_saved* store;
+    if (n == -1) {
+        if (meas_modify__current_store(v))
+            util_strncpy(out, v->tmp_measure_mode && !v->tmp_cleared ? "Temporary" : "None", size);
+        return;
+    }
+    const measure_group* group = group_at(v, &store, n);
+    if (!group)
+        return;
+    if (group->is_new) {
+        util_strncpy(out, "New", size);
+        return;
+    }
+    int areas = 0, lines = 0, symbols = 0;
+    for (int i = 0; i < store->measure_count; i++) {
+        const saved_measure& m = store->measurements[i];
+        if (m.group_id != group->group_id)
+            continue;
+        areas += m.area_shapes;
+        lines += m.line_shapes;
+        symbols += m.count_points;
+    }
+    append_part(out, size, areas, "Area");
+    append_part(out, size, lines, "Line");
+    append_part(out, size, symbols, "Sym");
+    // A group whose measurements hold no finished shape reads as empty too.
+    if (!out[0])
+        util_strncpy(out, "Empty", size);
+    append_part(out, size, items_of(store, group->group_id), "Item");
+}
+
+int group__first_tool(const vector* v, int n)
+{
+    const vector_saved* store;
+    const measure_group* group = group_at(v, &store, n);
+    if (!group || group->is_new)
+        return 0;
+    for (int i = 0; i < store->measure_count; i++)
+        if (store->measurements[i].group_id == group->group_id)
+            return store->measurements[i].tool;
+    return 0;
+}
+
+int group__item_count(const vector* v, int n)
+{
+    const vector_saved* store;
+    const measure_group* group = group_at(v, &store, n);
+    if (!group || group->is_new)
+        return 0;
+    return items_of(store, group->group_id);
+}
+
+bool group__has_count_content(const vector* v, int n)
+{
+    const vector_saved* store;
+    const measure_group* group = group_at(v, &store, n);
+    if (!group || group->is_new)
+        return false;
+    for (int i = 0; i < store->item_count; i++)
+        if (store->items[i].group_id == group->group_id &&
+            store->items[i].raw_kind == UNIT_KIND_COUNT)
+            return true;
+    for (int i = 0; i < store->measure_count; i++)
+        if (store->measurements[i].group_id == group->group_id &&
+            store->measurements[i].count_points > 0)
+            return true;
+    return false;
+}
+
+void group__single_item_desc(const vector* v, int group_id, char* out, int size)
+{
+    if (!out || size <= 0)
+        return;
+    out[0] = 0;
+    const vector_saved* store = meas_modify__current_store(v);
+    if (!store || items_of(store, group_id) != 1)
+        return;
+    for (int i = 0; i < store->item_count; i++) {
+        const measure_item& item = store->items[i];
+        if (item.group_id != group_id)
+            continue;
+        if (!item.expanded_description[0]) {
+            util_strncpy(out, item.item_num, size);
+        } else if (strlen(item.expanded_description) > 50 && size > 51) {
+            util_strncpy(out, item.expanded_description,
+                         util_utf8_prefix_length(item.expanded_description, 48) + 1);
+            util_strncat(out, "...", size);
+        } else {
+            util_strncpy(out, item.expanded_description, size);
+        }
+        return;
+    }
+}

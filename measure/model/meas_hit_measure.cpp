@@ -1,0 +1,217 @@
+// Finding the measurement and shape under a sheet point, and the deduction
+// of a measurement under a point.
+//
+// The search reads the store's records in place instead of copying every
+// candidate: it runs on every pointer move over sheets of many thousands of
+// measurements, and a read-only look needs no copy.
+#include "measure/model/meas_hit.h"
+
+#include "measure/model/vector_saved_access.h"
+
+#include <algorithm>
+
+namespace {
+
+// The shape found inside one measurement.
+struct shape_found {
+    bool hit;
+    int start;
+    int length;
+    int angle;
+    int flags;
+};
+
+void found(shape_found* f, int start, int length)
+{
+    *f = shape_found{true, start, length, 0, 0};
+}
+
+bool is_end(geom_point q)
+{
+    return q.x == -1 && q.y == -1;
+}
+
+// The four edges of the corner pair at i, in the order the edge test uses.
+bool rect_edges_hit(const geom_point* pts, int i, geom_point p, double w)
+{
+    const int x1 = pts[i].x, y1 = pts[i].y, x2 = pts[i + 1].x, y2 = pts[i + 1].y;
+    return meas_hit__segment({x1, y1}, {x2, y1}, p, w) ||
+           meas_hit__segment({x2, y1}, {x2, y2}, p, w) ||
+           meas_hit__segment({x1, y1}, {x1, y2}, p, w) ||
+           meas_hit__segment({x1, y2}, {x2, y2}, p, w);
+}
+
+// Calls visit(start, points, terminated) for every run of the list.
+template <class Visit>
+void for_each_run(const geom_point* pts, int n, Visit visit)
+{
+    int start = 0;
+    for (int i = 0; i < n; i++)
+        if (is_end(pts[i])) {
+            visit(start, i - start, true);
+            start = i + 1;
+        }
+    if (start < n)
+        visit(start, n - start, false);
+}
+
+// False when p lies further than `margin` outside the box of the run's
+// points: no test of that run can then pass, and one pass of comparisons
+// is far cheaper than the crossing and band tests it spares.
+bool run_near(const geom_point* run, int points, geom_point p, double margin)
+{
+    if (points <= 0)
+        return false;
+    int min_x = run[0].x, max_x = run[0].x, min_y = run[0].y, max_y = run[0].y;
+    for (int k = 1; k < points; k++) {
+        min_x = std::min(min_x, run[k].x);
+        max_x = std::max(max_x, run[k].x);
+        min_y = std::min(min_y, run[k].y);
+        max_y = std::max(max_y, run[k].y);
+    }
+    const long long reach = (long long)margin + 2;
+    return p.x >= min_x - reach && p.x <= max_x + reach && p.y >= min_y - reach &&
+           p.y <= max_y + reach;
+}
+
+// The thick segments of consecutive points of a run, with the closing one
+// when asked.
+bool run_edges_hit(const geom_point* run, int points, bool closing, geom_point p, double w)
+{
+    for (int k = 0; k + 1 < points; k++)
+        if (meas_hit__segment(run[k], run[k + 1], p, w))
+            return true;
+    return closing && points > 1 && meas_hit__segment(run[points - 1], run[0], p, w);
+}
+
+// Every shape is first tested for its inside (Rectangle, Polygon) and then,
+// over all shapes again, for its edges; the last positive test wins. So
+// the shape found is the last one whose edge was hit, else the last one
+// whose inside was hit, which one pass over the shapes can tell.
+void measure_test(const saved_measure& m, geom_point p, double w, shape_found* f)
+{
+    shape_found inside{false, -1, 0, 0, 0}, edge{false, -1, 0, 0, 0};
+    const geom_point* pts = m.points;
+    switch (m.tool) {
+    case MEASURE_TOOL_RECTANGLE:
+    case MEASURE_TOOL_RECTANGLE_LINE:
+        for (int i = 0; i + 1 < m.point_count; i += 2) {
+            if (m.tool == MEASURE_TOOL_RECTANGLE && meas_hit__rect(pts[i], pts[i + 1], p, (int)w))
+                found(&inside, i, 2);
+            if (rect_edges_hit(pts, i, p, w))
+                found(&edge, i, 2);
+        }
+        break;
+    case MEASURE_TOOL_POLYGON:
+    case MEASURE_TOOL_POLYGON_LINE:
+        for_each_run(pts, m.point_count, [&](int start, int points, bool terminated) {
+            if (!run_near(pts + start, points, p, w))
+                return;
+            if (m.tool == MEASURE_TOOL_POLYGON && points > 2 &&
+                meas_hit__polygon(pts + start, points, p, 0))
+                found(&inside, start, points + 1);
+            if (run_edges_hit(pts + start, points, terminated, p, w))
+                found(&edge, start, points + 1);
+        });
+        break;
+    case MEASURE_TOOL_LINE:
+        for_each_run(pts, m.point_count, [&](int start, int points, bool terminated) {
+            if (run_near(pts + start, points, p, w) &&
+                run_edges_hit(pts + start, points, false, p, w))
+                found(&edge, start, terminated ? points + 1 : points);
+        });
+        break;
+    case MEASURE_TOOL_COUNT: {
+        int angle = 0, flags = 0;
+        for (int i = 0; i < m.point_count; i++) {
+            const geom_point c = pts[i];
+            if (c.x == -1)
+                angle = c.y;
+            else if (c.x == -2)
+                flags = c.y;
+            else if (meas_hit__count_point(c, m.symbol_size, p))
+                edge = shape_found{true, i, 1, angle, flags};
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    *f = edge.hit ? edge : inside;
+}
+
+} // namespace
+
+bool meas_hit__measure(const sheet_xform* xform, int sheet_id, int group_index, int kind,
+                       const vector_saved* store, geom_point p, measure_hit* hit)
+{
+    if (!xform || !store || !hit)
+        return false;
+    *hit = measure_hit{-1, -1, 0, 0, 0, 0, 0};
+    const int group_id = group_index >= 0 ? vector_saved__group_id(store, group_index) : 0;
+    int hit_group_id = 0;
+    for (int i = 0; i < store->measure_count; i++) {
+        const saved_measure& m = store->measurements[i];
+        if (m.sheet_id != sheet_id)
+            continue;
+        if (group_index >= 0 && m.group_id != group_id)
+            continue;
+        if (kind != 0 && vector_saved__measure_kind(store, i) != kind)
+            continue;
+        if (m.point_count <= 0 || !m.points)
+            continue;
+        const double w = meas_hit__tolerance(xform, m.line_thickness);
+        shape_found f{false, -1, 0, 0, 0};
+        measure_test(m, p, w, &f);
+        if (!f.hit)
+            continue;
+        if (hit->measure_index != -1 && hit_group_id != m.group_id)
+            hit->several_groups = 1;
+        hit_group_id = m.group_id;
+        hit->measure_index = i;
+        hit->shape_start = f.start;
+        hit->shape_length = f.length;
+        const bool count = m.tool == MEASURE_TOOL_COUNT;
+        hit->symbol_angle = count ? f.angle : 0;
+        hit->symbol_flags = count ? f.flags : 0;
+        hit->has_deducts = (m.deduct_rect_count || m.deduct_poly_count) ? 1 : 0;
+    }
+    return hit->measure_index != -1;
+}
+
+bool meas_hit__deduct(const vector_saved* store, int m, geom_point p, bool* is_polygon,
+                      int* index, int* count)
+{
+    if (!is_polygon || !index || !count)
+        return false;
+    *is_polygon = false;
+    *index = -1;
+    *count = 0;
+    measure copy{};
+    if (!vector_saved__get_measure_copy(store, m, &copy)) {
+        vector_saved__free_measure_copy(&copy);
+        return false;
+    }
+    bool result = false;
+    for (int i = 0; i + 1 < copy.deduct_rect_count; i += 2)
+        if (meas_hit__rect(copy.deduct_rects[i], copy.deduct_rects[i + 1], p, 0)) {
+            *index = i;
+            *count = 2;
+            result = true;
+            break;
+        }
+    if (!result)
+        for_each_run(copy.deduct_polys, copy.deduct_poly_count,
+                      [&](int start, int points, bool) {
+                          if (result || points <= 2)
+                              return;
+                          if (meas_hit__polygon(copy.deduct_polys + start, points, p, 0)) {
+                              *is_polygon = true;
+                              *index = start;
+                              *count = points + 1;
+                              result = true;
+                          }
+                      });
+    vector_saved__free_measure_copy(&copy);
+    return result;
+}
