@@ -80,10 +80,10 @@ TEST(ShapeShares, SharesFeedTheItemQuantities)
     fixture_add_measure(s.store(), 1, MEASURE_TOOL_COUNT, 10, {{1, 1}, {2, 2}, {3, 3}});
     ASSERT_EQ(1, meas_modify__set_shape_share(s.v(), 11, 100, 0, 0));
     ASSERT_EQ(1, meas_modify__set_shape_share(s.v(), 11, 25, 0, 2));
-    // The group's items are recalculated at once: the shared part of the
-    // whole count.
+    // The group's items are recalculated at once: the shared 1.25 of the
+    // whole count of 3 is the part done.
     EXPECT_EQ(3, s.store()->items[0].raw_quantity);
-    EXPECT_EQ(1.25, s.store()->items[0].selected_raw);
+    EXPECT_STREQ("41.7", s.store()->items[0].percent_done);
 
     EXPECT_EQ(0, meas_modify__set_shape_share(s.v(), 20, 50, 0, 0)); // item of group 2
     EXPECT_EQ(0, meas_modify__set_shape_share(s.v(), 99, 50, 0, 0));
