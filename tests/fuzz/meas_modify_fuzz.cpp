@@ -3,6 +3,7 @@
 // whose point lists are arbitrary, and checks after each step that every
 // list stays inside its array and that a measurement with shares keeps one
 // share entry per shape.
+#include "core/bridge_yield_check_cancel.h"
 #include "core/util_array.h"
 #include "measure/engine/vector.h"
 #include "measure/engine/vector_undo.h"
@@ -62,6 +63,14 @@ void check(const vector_saved* store)
 }
 
 } // namespace
+
+// The problem report that a Line without its end may send reaches the HTTP
+// client, whose cancel check the toolkit side provides; nothing is sent
+// here (no server address), so the check never runs.
+int yield_check_cancel()
+{
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
