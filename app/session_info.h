@@ -138,6 +138,8 @@ struct session_info : request_context {
     uint8_t file_server_use_note;
     uint8_t file_server_updates;
     char open_file_path[1024];       // the file named on the command line
+    uint8_t show_areas_count;        // item options: offer the Area Count and Length Count kinds
+    uint8_t show_addend;             // item options: show the formula's addend
 
     // images (owned)
     wxBitmap* pdf_down_bitmap;

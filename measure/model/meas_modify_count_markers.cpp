@@ -85,7 +85,7 @@ static int place_marker(vector_saved* store, saved_measure* r, int marker_x, int
             r->points[last - 1] = r->points[last];
             r->points[last] = geom_point{0, 0};
             r->point_count--;
-            r->points_saved--;
+            if (r->points_saved > 0) r->points_saved--;
         } else {
             r->points[last - 1].y = wanted;
         }

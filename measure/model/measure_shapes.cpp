@@ -75,7 +75,8 @@ int mea_read__shape_count(const vector_saved* store, int n)
     if (n == store->measure_count && n >= store->measure_capacity) return -1;
     const saved_measure& m = store->measurements[n];
     int cursor = 0, start = 0, points = 0, last = 0, shapes = 0;
-    while (mea_read__next_shape(m.tool, m.points, m.point_count, &cursor, &start, &points, &last)) shapes++;
+    while (mea_read__next_shape(m.tool, m.points, m.point_count, &cursor, &start, &points, &last))
+        shapes++;
     return shapes;
 }
 
@@ -109,8 +110,8 @@ int vector_saved__point_item_share(const vector_saved* store, int item_id, int m
     if (!store || m < 0 || m >= store->measure_count) return -1;
     const saved_measure& record = store->measurements[m];
     int cursor = 0, start = 0, n = 0, last = 0;
-    for (int s = 0; mea_read__next_shape(record.tool, record.points, record.point_count, &cursor, &start, &n,
-                               &last);
+    for (int s = 0; mea_read__next_shape(record.tool, record.points, record.point_count, &cursor,
+                                         &start, &n, &last);
          s++) {
         const bool rectangle = record.tool == MEASURE_TOOL_RECTANGLE
             || record.tool == MEASURE_TOOL_RECTANGLE_LINE;
@@ -178,8 +179,8 @@ int vector_saved__measure_quantity_for_item(const vector_saved* store, int item_
 
     int cursor = 0, start = 0, n = 0, last = 0;
     int last_share = 0;
-    for (int s = 0; mea_read__next_shape(work->tool, work->points, work->point_count, &cursor, &start, &n,
-                               &last);
+    for (int s = 0; mea_read__next_shape(work->tool, work->points, work->point_count, &cursor,
+                                         &start, &n, &last);
          s++) {
         const int share = vector_saved__shape_share(store, m, s, item_id);
         last_share = share;
