@@ -2,6 +2,8 @@
 // shape, moving a group to the back and overwriting a measurement's style.
 #include "measure/model/meas_modify_delete.h"
 
+#include "measure/model/group_current.h"
+
 #include "app/session_info.h"
 #include "core/report_log.h"
 #include "core/util_array.h"
@@ -143,12 +145,8 @@ int meas_modify__delete_single(session_info* s, vector* v, int* g, int n, int p)
             return 0;
         }
         if (meas_modify__group_is_empty(v, *g)) {
-            if (*g == v->current_group_index) {
-                // No group is current any more; the undo list named
-                // measurements of the group that was.
-                v->current_group_index = -1;
-                vector_undo__clear(v);
-            }
+            if (*g == v->current_group_index)
+                group__set_current(v, -1);
             if (!meas_modify__delete_group(v, *g)) return 0;
             *g = -1;
         }
