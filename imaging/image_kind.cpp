@@ -1,6 +1,7 @@
 // Image kinds by content and by extension, and the DPI reduction rule.
 #include "imaging/image_kind.h"
 
+#include "core/util_path.h"
 #include "core/util_string.h"
 
 #include <cmath>
@@ -8,32 +9,11 @@
 #include <cstring>
 #include <strings.h>
 
-// The 3 or 4 letters after the last dot of the file name, or "".
-static void extension_of(const char* path, char* extension, int size)
-{
-    extension[0] = 0;
-    if (!path)
-        return;
-    const char* slash = std::strrchr(path, '/');
-    const char* backslash = std::strrchr(path, '\\');
-    const char* name = path;
-    if (slash && slash + 1 > name)
-        name = slash + 1;
-    if (backslash && backslash + 1 > name)
-        name = backslash + 1;
-    const char* dot = std::strrchr(name, '.');
-    if (!dot)
-        return;
-    size_t length = std::strlen(dot + 1);
-    if (length < 3 || length > 4)
-        return;
-    util_strncpy(extension, dot + 1, size);
-}
-
 int image_type_by_extension(const char* path)
 {
-    char extension[8];
-    extension_of(path, extension, (int)sizeof extension);
+    const char* extension = util_extension(path);
+    if (!extension)
+        return IMAGE_KIND_UNKNOWN;
     static const char* const images[] = {"tif", "tiff", "jpg", "jpeg", "kdi", "png", "bmp"};
     for (const char* image : images)
         if (strcasecmp(extension, image) == 0)

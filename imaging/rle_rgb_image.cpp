@@ -215,7 +215,8 @@ rle_rgb_image* rle_rgb_image_paste(rle_rgb_image* image, const unsigned char* pi
         (long long)x + rect_width > image->width || (long long)y + rect_height > image->height)
         return nullptr;
     const int width = image->width;
-    rle_rgb_image* result = (rle_rgb_image*)std::malloc(sizeof(rle_rgb_image));
+    // Zero-filled, so that freeing it is safe even when it was never initialised.
+    rle_rgb_image* result = (rle_rgb_image*)std::calloc(1, sizeof(rle_rgb_image));
     unsigned char* row = (unsigned char*)std::malloc((size_t)width * 3 + 3);
     unsigned char* classes = (unsigned char*)std::malloc((size_t)width + 1);
     uint16_t* pairs = (uint16_t*)std::malloc(((size_t)width + 2) * sizeof(uint16_t));

@@ -66,7 +66,9 @@ wxImage* image_wx_center_on_grey(const wxImage& image, int width, int height, bo
 wxImage* image_wx_close_strokes(const wxImage& image, bool mono, int mode);
 
 // Replaces `image` by its turned copy: 1 a quarter turn clockwise, 2 a half
-// turn, 3 a quarter turn counter-clockwise; any other value leaves it.
+// turn, 3 a quarter turn counter-clockwise; any other value (or an invalid
+// image) leaves it. The copy keeps the resolution options (X and Y swapped
+// by a quarter turn) and the Group 4 options.
 void image_wx_rotate(wxImage& image, int rotation);
 
 // False for null, else whether the image is valid.

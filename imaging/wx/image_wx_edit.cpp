@@ -73,14 +73,38 @@ wxImage* image_wx_close_strokes(const wxImage& image, bool mono, int mode)
     return result;
 }
 
+namespace {
+// Carries the resolution and Group 4 options of `from` over to its turned
+// copy `to` (the toolkit's turns drop every option); a quarter turn swaps
+// the X and Y resolutions.
+void copy_turned_options(const wxImage& from, wxImage& to, bool quarter_turn)
+{
+    const wxString x = quarter_turn ? wxIMAGE_OPTION_RESOLUTIONY : wxIMAGE_OPTION_RESOLUTIONX;
+    const wxString y = quarter_turn ? wxIMAGE_OPTION_RESOLUTIONX : wxIMAGE_OPTION_RESOLUTIONY;
+    const struct {
+        wxString source, target;
+    } options[] = {
+        {wxIMAGE_OPTION_RESOLUTION, wxIMAGE_OPTION_RESOLUTION},
+        {x, wxIMAGE_OPTION_RESOLUTIONX},
+        {y, wxIMAGE_OPTION_RESOLUTIONY},
+        {wxIMAGE_OPTION_RESOLUTIONUNIT, wxIMAGE_OPTION_RESOLUTIONUNIT},
+        {wxIMAGE_OPTION_SAMPLESPERPIXEL, wxIMAGE_OPTION_SAMPLESPERPIXEL},
+        {wxIMAGE_OPTION_BITSPERSAMPLE, wxIMAGE_OPTION_BITSPERSAMPLE},
+        {wxIMAGE_OPTION_COMPRESSION, wxIMAGE_OPTION_COMPRESSION},
+    };
+    for (const auto& option : options)
+        if (from.HasOption(option.source))
+            to.SetOption(option.target, from.GetOption(option.source));
+}
+}  // namespace
+
 void image_wx_rotate(wxImage& image, int rotation)
 {
-    switch (rotation) {
-    case 1: image = image.Rotate90(true); break;
-    case 2: image = image.Rotate180(); break;
-    case 3: image = image.Rotate90(false); break;
-    default: break;
-    }
+    if (!image.IsOk() || rotation < 1 || rotation > 3)
+        return;
+    wxImage turned = rotation == 2 ? image.Rotate180() : image.Rotate90(rotation == 1);
+    copy_turned_options(image, turned, rotation != 2);
+    image = turned;
 }
 
 bool image_wx_is_ok(const wxImage* image)

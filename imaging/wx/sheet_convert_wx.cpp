@@ -129,7 +129,9 @@ bool image_convert_sheet_file(int mode, int source_kind, const char* source,
     bool ok;
     if (force_mono || kind == SHEET_OUTPUT_TIFF) {
         util_wx_set_extension(target, ".tif");
-        image_wx_to_mono_g4(*image);
+        // Content judged black and white was dithered by the loader already.
+        if (kind != SHEET_OUTPUT_TIFF)
+            image_wx_to_mono_g4(*image);
         ok = write_replacing(target.utf8_string(), [&](const char* path) {
             return c_tiff_write_g4(path, nullptr, width, height, dpi, 24, 0, image->GetData());
         });

@@ -242,6 +242,31 @@ TEST(ImageWx, RotationTurnsByQuarterTurns)
     }
 }
 
+TEST(ImageWx, TurnedImagesKeepTheirResolutionAndGroup4Options)
+{
+    // The toolkit's own turns drop every option.
+    for (int rotation : {1, 2, 3}) {
+        SCOPED_TRACE(rotation);
+        wxImage image = filled(3, 2, 255);
+        image.SetOption(wxIMAGE_OPTION_RESOLUTIONX, 300);
+        image.SetOption(wxIMAGE_OPTION_RESOLUTIONY, 200);
+        image.SetOption(wxIMAGE_OPTION_RESOLUTIONUNIT, 1);
+        image_wx_set_mono_options(image);
+        image_wx_rotate(image, rotation);
+        const bool quarter = rotation != 2;
+        EXPECT_EQ(quarter ? 200 : 300, image.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONX));
+        EXPECT_EQ(quarter ? 300 : 200, image.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONY));
+        EXPECT_EQ(1, image.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONUNIT));
+        EXPECT_EQ(4, image.GetOptionInt(wxIMAGE_OPTION_COMPRESSION));
+        EXPECT_EQ(1, image.GetOptionInt(wxIMAGE_OPTION_BITSPERSAMPLE));
+        EXPECT_EQ(1, image.GetOptionInt(wxIMAGE_OPTION_SAMPLESPERPIXEL));
+    }
+    wxImage sheet = filled(4, 4, 255);
+    sheet.SetOption(wxIMAGE_OPTION_RESOLUTION, 300);
+    image_wx_rotate(sheet, 2);
+    EXPECT_EQ(300, image_wx_dpi(sheet));
+}
+
 TEST(ImageWx, BevelDrawsTheFrameAndKeepsTheInterior)
 {
     wxImage image = filled(6, 6, 50);
