@@ -10,7 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <string>
+#include <initializer_list>
 #include <strings.h>
 
 enum {
@@ -333,6 +333,20 @@ int item_calc_item_text(const measure_item* item, char* out, int capacity, int t
     return 0;
 }
 
+// Appends the first `length` characters of `text` to `out`, cut at the
+// capacity on a character boundary as util_strncat cuts.
+static void append_span(char* out, int capacity, const char* text, int length)
+{
+    const int used = (int)strlen(out);
+    int room = capacity - 1 - used;
+    if (room <= 0 || length <= 0) return;
+    const bool cut = length > room;
+    int take = cut ? room : length;
+    if (cut) take = util_utf8_prefix_length(text, take);
+    memcpy(out + used, text, (size_t)take);
+    out[used + take] = '\0';
+}
+
 void item_calc_fill_variables(const char* values, const char* template_text, char* out,
                               int capacity)
 {
@@ -359,10 +373,9 @@ void item_calc_fill_variables(const char* values, const char* template_text, cha
         }
         if (!found) continue;
         assert(start >= mark);
-        const std::string before(template_text + mark, (size_t)(start - mark));
         char number[64];
         format_number(value, -1, number, (int)sizeof number);
-        util_strncat(out, before.c_str(), capacity);
+        append_span(out, capacity, template_text + mark, start - mark);
         util_strncat(out, number, capacity);
         mark = position;
     }

@@ -6,6 +6,7 @@
 #include "core/util_number.h"
 #include "core/util_string.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,7 +84,8 @@ int item_db__exec(sqlite3** db, const char* sql)
 }
 
 // Joins the texts with tabs into `line` (NULL texts as empty fields), cut
-// at size - 1 bytes on a character boundary.
+// at size - 1 bytes on a character boundary. The line ends where a field
+// is cut: the fields after it are lost, never shifted into its place.
 static void join_fields(char* line, int size, int count, char** texts)
 {
     int used = 0;
@@ -94,6 +96,8 @@ static void join_fields(char* line, int size, int count, char** texts)
             int length = util_utf8_prefix_length(texts[i], size - 1 - used);
             memcpy(line + used, texts[i], (size_t)length);
             used += length;
+            if (texts[i][length])
+                break;
         }
     }
     line[used] = 0;
@@ -106,7 +110,7 @@ int item_db__row_callback(void* state, int column_count, char** values, char** n
         return 1;
     if (gatherer->scalar_mode) {
         double value = 0;
-        if (column_count > 0 && values[0] && util_parse_number(values[0], &value) != 1)
+        if (column_count > 0 && values[0] && item_db__parse_number(values[0], &value) != 1)
             return 1;
         gatherer->scalar = value;
     } else if (gatherer->rows_mode) {
@@ -190,6 +194,26 @@ int item_db__quote(const char* text, char* buffer, int size)
     *out++ = '\'';
     *out = 0;
     return 1;
+}
+
+int item_db__parse_number(const char* text, double* value)
+{
+    if (!text || !value)
+        return 0;
+    // The plain form first; SQLite turns to the exponent form for reals
+    // below 1e-4 or from 1e15 on, which the plain reader would stop short
+    // in (1.0e-05 read as 1).
+    const char* start = text;
+    while (*start == ' ' || *start == '\t')
+        ++start;
+    const char* end = start + strlen(start);
+    double parsed = 0;
+    std::from_chars_result result = std::from_chars(start, end, parsed);
+    if (result.ec == std::errc() && memchr(start, 'e', (size_t)(result.ptr - start))) {
+        *value = parsed;
+        return 1;
+    }
+    return util_parse_number(text, value);
 }
 
 int item_db__close(sqlite3** db)

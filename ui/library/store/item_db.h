@@ -46,6 +46,12 @@ int item_db__query_value(sqlite3** db, const char* sql, double* value);
 // the buffer untouched, when the literal and terminator do not fit `size`.
 int item_db__quote(const char* text, char* buffer, int size);
 
+// Reads a number of a result line as SQLite writes it: the plain decimal
+// form, or the exponent form it gives very small and very large reals
+// ("1.0e-05", "1.0e+15"); never the locale's. An empty text gives 0. 1 ok;
+// 0 (value untouched) when the text does not start with a number.
+int item_db__parse_number(const char* text, double* value);
+
 // Closes the connection and sets *db to null. 0 when nothing is open.
 int item_db__close(sqlite3** db);
 

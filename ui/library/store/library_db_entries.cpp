@@ -4,7 +4,6 @@
 
 #include "core/util_line_reader.h"
 
-#include "core/util_number.h"
 #include "core/util_string.h"
 #include "ui/library/store/library_sql.h"
 
@@ -159,7 +158,7 @@ static int next_real(const char* line, int* position, double* value)
     if (!util_next_field(line, position, field, sizeof field))
         return 0;
     *value = 0;
-    util_parse_number(field, value);
+    item_db__parse_number(field, value);
     return 1;
 }
 

@@ -403,9 +403,11 @@ int load_library(sqlite3** db, vector* vec, const char* path, int source_id, int
     // failure is committed all the same.
     bool in_transaction = item_db__exec(db, "BEGIN") == 1;
     bool ok = true;
+    // Every library written by the writer has the line; only the own
+    // library's counter takes it, a shared library's is passed over.
+    const char* next = take_optional(&r, "next_entry_id=");
     if (own) {
         saved->next_entry_id = 1;
-        const char* next = take_optional(&r, "next_entry_id=");
         if (next)
             ok = read_int(next, &saved->next_entry_id);
     }

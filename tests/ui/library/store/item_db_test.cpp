@@ -50,6 +50,13 @@ TEST_F(ItemDb, QueryJoinsColumnsWithTabsAndCutsLongLines)
     EXPECT_EQ(4999u, strlen(rows.rows[0]));
     item_db__free_rows(&rows);
 
+    // A field cut before a character that does not fit whole ends the line:
+    // the next column must not slip into the room that is left.
+    sql = "SELECT '" + std::string(4997, 'z') + "\xe2\x82\xac', 'lost'";
+    ASSERT_EQ(1, item_db__query(&db, sql.c_str(), &rows));
+    EXPECT_EQ(std::string(4997, 'z'), rows.rows[0]);
+    item_db__free_rows(&rows);
+
     // Many rows grow the array.
     item_db__exec(&db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
                        "INSERT INTO annot_history SELECT i, 'add', 'Line' FROM n");
@@ -67,6 +74,10 @@ TEST_F(ItemDb, QueryValue)
     EXPECT_EQ(4.25, value);
     EXPECT_EQ(1, item_db__query_value(&db, "SELECT NULL", &value));
     EXPECT_EQ(0, value);
+    EXPECT_EQ(1, item_db__query_value(&db, "SELECT 0.00001", &value)); // written as 1.0e-05
+    EXPECT_EQ(0.00001, value);
+    EXPECT_EQ(1, item_db__query_value(&db, "SELECT 2.5e15", &value));
+    EXPECT_EQ(2.5e15, value);
     EXPECT_EQ(0, item_db__query_value(&db, "SELECT 'abc'", &value));
     EXPECT_EQ(0, item_db__query_value(&db, "SELECT * FROM nowhere", &value));
 }

@@ -193,6 +193,32 @@ TEST_F(LibraryDb, ProductionRates)
     item_db__free_rows(&rows);
 }
 
+// SQLite writes reals below 1e-4 and from 1e15 on in exponent form; they
+// must come back whole, not as the digits before the exponent.
+TEST_F(LibraryDb, SmallAndLargeRealsReadBackWhole)
+{
+    measure_item item = library_test_item(0, 1, "Walls", "W-1", "Paint walls");
+    item.labor_unit = 0.00002;
+    item.mult_1 = 1e15;
+    item.divisor_1 = 0.00005;
+    item.line_width = 0.0001;
+    insert(item);
+    measure_item back;
+    ASSERT_EQ(1, library_db__get_entry(&db, 0, 1, &back));
+    EXPECT_DOUBLE_EQ(0.00002, back.labor_unit);
+    EXPECT_DOUBLE_EQ(1e15, back.mult_1);
+    EXPECT_DOUBLE_EQ(0.00005, back.divisor_1);
+    EXPECT_DOUBLE_EQ(0.0001, back.line_width);
+
+    EXPECT_EQ(1, library_db__set_prod_rate(&db, "W-1", 0.00003));
+    EXPECT_DOUBLE_EQ(0.00003, library_db__get_prod_rate(&db, "W-1"));
+    // Unchanged rate: nothing to do, and the row stays.
+    EXPECT_EQ(1, library_db__set_prod_rate(&db, "W-1", 0.00003));
+    double rows = 0;
+    EXPECT_EQ(1, item_db__query_value(&db, "SELECT count ( * ) FROM prod_rates", &rows));
+    EXPECT_EQ(1, rows);
+}
+
 TEST_F(LibraryDb, LongTextsTabsAndBreaksKeepTheirRow)
 {
     measure_item item = library_test_item(0, 1, "Tag\twith tab", "W-1", "");

@@ -274,6 +274,18 @@ TEST_F(LibraryFile, SharedLibrariesAliasesAndReplacements)
     EXPECT_EQ(1, rows("SELECT count ( * ) FROM aliases WHERE alias_source_id = 8 AND entry_source_id = 9"));
 }
 
+// A shared library as its owner's program wrote it, next_entry_id line
+// and all, loads under the owner's id and leaves the own counter alone.
+TEST_F(LibraryFile, SharedLibraryWrittenByTheWriterLoads)
+{
+    ASSERT_EQ(1, load_shared(v11_file, 9, 0));
+    EXPECT_STREQ("?Height?", entry(9, 3).mult_var_2);
+    EXPECT_EQ(0, vec->library->next_entry_id);
+    EXPECT_EQ(2, rows("SELECT count ( * ) FROM aliases WHERE alias_source_id = 9 AND entry_source_id = 9"));
+    EXPECT_EQ(9, vec->library->symbols[0].source);
+    EXPECT_EQ(1, vec->library->generics[0].from_library);
+}
+
 TEST_F(LibraryFile, NextEntryIdAndUnwritableFile)
 {
     std::string text = v11_file;
