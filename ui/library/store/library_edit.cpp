@@ -255,3 +255,13 @@ int library__clear_own(session_info* session, vector* vec)
     library__set_changed(vec);
     return 1;
 }
+
+void library__update_feature_flags(session_info* session)
+{
+    if (!session)
+        return;
+    if (!session->show_areas_count && library_db__count_count_entries(&session->item_db) > 0)
+        session->show_areas_count = 1;
+    if (!session->show_addend && library_db__count_addend_entries(&session->item_db) > 0)
+        session->show_addend = 1;
+}

@@ -91,6 +91,12 @@ int library__set_entry_item_num(session_info* session, vector* vec, int entry_id
 int library__clear_own(session_info* session, vector* vec);
 
 // The changed flag; without a loaded library: 0, and nothing is changed.
+// Turns on the session's `show_areas_count` option when some shown entry
+// has the raw description "Area Count" or "Length Count", and `show_addend`
+// when some shown entry has an addend above 0 or an addend variable. Never
+// turns them off.
+void library__update_feature_flags(session_info* session);
+
 void library__set_changed(vector* vec);
 int library__is_changed(vector* vec);
 void library__clear_changed(vector* vec);

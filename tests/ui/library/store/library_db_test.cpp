@@ -3,11 +3,16 @@
 // what a statement does.
 #include "ui/library/store/library_db.h"
 
+#include "app/session_info.h"
+#include "core/util_string.h"
+#include "ui/library/store/library_edit.h"
+
 #include "tests/ui/library/store/library_fixture.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -326,3 +331,38 @@ TEST_F(LibraryDb, TagValuesAndConditionBuilders)
 }
 
 } // namespace
+
+TEST_F(LibraryDb, FeatureFlagsTurnOnForCountKindsAndAddendsNeverOff)
+{
+    std::unique_ptr<session_info> session(new session_info());
+    session->item_db = db;
+    library__update_feature_flags(session.get());
+    EXPECT_EQ(0, session->show_areas_count);
+    EXPECT_EQ(0, session->show_addend);
+
+    measure_item plain = library_test_item(0, 1, "Walls", "W-1", "Walls");
+    insert(plain);
+    library__update_feature_flags(session.get());
+    EXPECT_EQ(0, session->show_areas_count);
+    EXPECT_EQ(0, session->show_addend);
+
+    measure_item counted = library_test_item(0, 2, "Doors", "D-1", "Doors");
+    util_strncpy(counted.raw_what, "Area Count", sizeof counted.raw_what);
+    insert(counted);
+    library__update_feature_flags(session.get());
+    EXPECT_EQ(1, session->show_areas_count);
+    EXPECT_EQ(0, session->show_addend);
+
+    measure_item added = library_test_item(0, 3, "Trim", "T-1", "Trim");
+    util_strncpy(added.addend_var, "Waste", sizeof added.addend_var);
+    insert(added);
+    library__update_feature_flags(session.get());
+    EXPECT_EQ(1, session->show_addend);
+
+    // Emptied library: the options stay on.
+    item_db__exec(&db, "DELETE FROM entries");
+    library__update_feature_flags(session.get());
+    EXPECT_EQ(1, session->show_areas_count);
+    EXPECT_EQ(1, session->show_addend);
+    session->item_db = nullptr;
+}
