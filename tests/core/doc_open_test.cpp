@@ -7,6 +7,7 @@
 #include "core/bridge_status_text.h"
 #include "core/bridge_volume_fetch.h"
 #include "core/util_string.h"
+#include "imaging/file_cache_front.h"
 #include "tests/core/launch_recorder.h"
 #include "tests/core/xdg_fixture.h"
 #include "tests/support/bridge_recorder.h"
@@ -58,8 +59,8 @@ void volume_zad__get_file(session_info*, uint8_t, const char*, const char*, char
     util_strncpy(out_path, project_copy.c_str(), out_size);
 }
 
-int64_t volume_cache__check_cache(session_info*, const char*, char* out_path, int out_size,
-                                  uint8_t* needs_check, int)
+long long volume_cache__check_cache(session_info*, const char*, char* out_path, int out_size,
+                                    unsigned char* needs_check, int)
 {
     util_strncpy(out_path, cached_copy.c_str(), out_size);
     *needs_check = 0;
