@@ -215,6 +215,32 @@ TEST_F(RunStatus, CrashOpenReadsOnlyAReportedReply)
     EXPECT_EQ(0, report__crash_open(handle, "", "2.5.1"));
 }
 
+TEST(CrashOpenReply, OnlyAReportedLineFollowedByANumberGivesAnId)
+{
+    struct {
+        const char* reply;
+        int id;
+    } cases[] = {
+        {"reported\n123", 123},
+        {"reported\n  42 and more", 42},
+        {"reported\n+7\n", 7},
+        {"reported123", 0},
+        {"reported", 0},
+        {"reported\n", 0},
+        {"reported\nabc", 0},
+        {"Reported\n5", 0},
+        {"reported \n5", 0},
+        {"reported\r\n5", 0},
+        {"error", 0},
+        {"reported\n99999999999", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        EXPECT_EQ(c.id, report__crash_id_of_reply(c.reply));
+    }
+    EXPECT_EQ(0, report__crash_id_of_reply(nullptr));
+}
+
 TEST_F(RunStatus, UploadsCutLargeFilesInTheMiddle)
 {
     struct {
