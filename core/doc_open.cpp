@@ -6,7 +6,6 @@
 #include "core/bridge_message_box.h"
 #include "core/bridge_status_text.h"
 #include "core/bridge_volume_fetch.h"
-#include "core/platform_doc_types.h"
 #include "core/platform_launch.h"
 #include "core/platform_registry.h"
 #include "core/report_log.h"
@@ -17,7 +16,6 @@
 #include "imaging/scratch_folder.h"
 #include "volume/volume_records.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
