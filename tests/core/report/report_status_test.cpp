@@ -198,6 +198,25 @@ TEST_F(RunStatus, ACrashWithNoServerKeepsItsCopies)
     EXPECT_EQ("2", on_disk("/DebugSettings/ReportSetting"));
 }
 
+TEST_F(RunStatus, EmptyFilesOfACrashedRunReplaceOlderCopies)
+{
+    util_wx_config_write_text(config.get(), "/Server/Origin", "");
+    std::string measurement = folder + "/meas_1_1.txt";
+    ASSERT_TRUE(kd_test_write_file(log_path, ""));
+    ASSERT_TRUE(kd_test_write_file(log_path + ".crash", "an older crash\n"));
+    ASSERT_TRUE(kd_test_write_file(measurement, ""));
+    ASSERT_TRUE(kd_test_write_file(measurement + ".pre_crash", "older measurements\n"));
+    util_wx_config_write_text(config.get(), "/Status/State", "Running");
+    util_wx_config_write_text(config.get(), "/Status/Measurement_Loaded", measurement.c_str());
+
+    report__session_start(config.get(), handle, log_path.c_str(), "2.5.1");
+
+    EXPECT_TRUE(std::filesystem::exists(log_path + ".crash"));
+    EXPECT_EQ("", kd_test_read_file(log_path + ".crash"));
+    EXPECT_EQ("", kd_test_read_file(measurement + ".pre_crash"));
+    EXPECT_FALSE(std::filesystem::exists(measurement + ".back.pre_crash"));
+}
+
 TEST_F(RunStatus, CrashOpenReadsOnlyAReportedReply)
 {
     EXPECT_GT(report__crash_open(handle, context.server_origin, "2.5.1"), 0);
