@@ -1,8 +1,9 @@
-// What opening an external document needs of the volume layer, the file
-// cache and the project store: fetching an internet project's documents,
-// making a server volume's specification document local, and finding a
-// local project's document file. The volume and project store modules
-// define them; core tests link recording doubles.
+// What opening an external document needs of the volume layer and the
+// project store: fetching an internet project's documents, making a server
+// volume's specification document local, and finding a local project's
+// document file (the file cache's look-up is imaging/file_cache_front.h).
+// The volume and project store modules define them; core tests link
+// recording doubles.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +41,3 @@ int volume_sheet__load_kdv_pages(session_info* session, int volume_index, char* 
 void volume_zad__get_file(session_info* session, uint8_t zad_flag, const char* file_base,
                           const char* doc_member, char* out_path, int out_size);
 
-// 0 when no usable copy of `key` is cached; else the copy's stored time
-// (-1 unknown) and its local path in `out_path` (emptied on a miss);
-// *needs_check 1 when the copy should be confirmed with the server first.
-int64_t volume_cache__check_cache(session_info* session, const char* key, char* out_path,
-                                  int out_size, uint8_t* needs_check, int must_exist);

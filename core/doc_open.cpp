@@ -6,16 +6,16 @@
 #include "core/bridge_message_box.h"
 #include "core/bridge_status_text.h"
 #include "core/bridge_volume_fetch.h"
-#include "core/platform_doc_types.h"
 #include "core/platform_launch.h"
 #include "core/platform_registry.h"
 #include "core/report_log.h"
 #include "core/util_file_name.h"
 #include "core/util_path.h"
 #include "core/util_string.h"
+#include "imaging/file_cache_front.h"
+#include "imaging/scratch_folder.h"
 #include "volume/volume_records.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -42,16 +42,15 @@ bool is_file(const char* path)
     return path && *path && stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// A new private folder (mode 0700) under the user's temporary folder, so
-// that a readable fixed name can never meet a file planted by someone
-// else. Empty when it cannot be made.
+// A new private folder (mode 0700) under the user's temporary folder, with
+// a trailing "/", so that a readable fixed name can never meet a file
+// planted by someone else. Empty when it cannot be made.
 std::string private_temp_folder()
 {
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kendavor-open-XXXXXX";
-    if (!mkdtemp(&pattern[0]))
+    char folder[1024];
+    if (!scratch_folder_make(folder, sizeof folder))
         return "";
-    return pattern + "/";
+    return std::string(folder) + "/";
 }
 
 // The document name of a volume of a local or server project: the volume
@@ -197,7 +196,7 @@ void platform_open_external(session_info* session, frame_info* frame, int volume
                 return;
             }
             char path[1024] = "";
-            uint8_t needs_check = 0;
+            unsigned char needs_check = 0;
             if (volume_cache__check_cache(session, sheet.source_url, path, sizeof path,
                                           &needs_check, 1) == 0) {
                 volume_get__internet_proj_url(session, sheet.source_url, sheet.source_url,

@@ -117,17 +117,23 @@ int report__crash_open(CURL* handle, const char* origin, const char* version)
         free(reply);
         return 0;
     }
-    int crash_id = 0;
-    const char* line_feed = strchr(reply, '\n');
-    size_t first_line = line_feed ? (size_t)(line_feed - reply) : strlen(reply);
-    if (line_feed && first_line == 8 && memcmp(reply, "reported", 8) == 0) {
-        char* end = nullptr;
-        long long value = strtoll(line_feed + 1, &end, 10);
-        if (end != line_feed + 1 && value >= INT_MIN && value <= INT_MAX)
-            crash_id = (int)value;
-    }
+    int crash_id = report__crash_id_of_reply(reply);
     free(reply);
     return crash_id;
+}
+
+int report__crash_id_of_reply(const char* reply)
+{
+    if (!reply)
+        return 0;
+    const char* line_feed = strchr(reply, '\n');
+    if (!line_feed || line_feed - reply != 8 || memcmp(reply, "reported", 8) != 0)
+        return 0;
+    char* end = nullptr;
+    long long value = strtoll(line_feed + 1, &end, 10);
+    if (end == line_feed + 1 || value < INT_MIN || value > INT_MAX)
+        return 0;
+    return (int)value;
 }
 
 void report__crash_upload(CURL* handle, const char* origin, const char* path,

@@ -25,6 +25,12 @@ void report__issue(const request_context* context, const char* message, int cras
 // next line by a number.
 int report__crash_open(CURL* handle, const char* origin, const char* version);
 
+// The crash id of a crash-open reply (NUL-terminated): the number on the
+// line after a first line that reads exactly "reported" (blanks before it
+// and a sign allowed, read up to the first non-digit); 0 for any other
+// reply, a reply without digits there, or a number beyond 32 bits.
+int report__crash_id_of_reply(const char* reply);
+
 // Sends the file at `path` (UTF-8) under the crash id as `upload_kind`
 // ("progress_log", "measurement_file" or "measurement_back"). A file of
 // more than 50,000 bytes goes out cut, unless `whole_file`: its first

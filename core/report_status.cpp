@@ -36,11 +36,16 @@ bool file_exists(const char* path)
     return path && *path && util_file_size(path) >= 0;
 }
 
-// Copies `source` to `source` + `suffix`, replacing an older copy.
+// Copies `source` to `source` + `suffix`, replacing an older copy. An
+// empty file leaves an empty copy, so that an older run's copy is never
+// taken for this one's.
 void keep_copy(const char* source, const char* suffix)
 {
     std::string target = std::string(source) + suffix;
-    util_copy_file(target.c_str(), source);
+    if (util_copy_file(target.c_str(), source) == 1 || util_file_size(source) != 0)
+        return;
+    util_unlink(target.c_str());
+    util_touch(target.c_str());
 }
 
 

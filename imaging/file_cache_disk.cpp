@@ -413,6 +413,8 @@ int volume_cache__store_in_file_cache(session_info* session, const char* folder,
     report__log(log, __FILE__, __LINE__, REPORT_DETAIL, "volume_cache__store_in_file_cache",
                 "index planned");
 
+    report__log(log, __FILE__, __LINE__, REPORT_DETAIL, "volume_cache__store_in_file_cache",
+                "content");
     bool full_file = !suffix || !*suffix;
     std::string target = plan.data_path + (full_file ? "" : suffix);
     std::string temp;

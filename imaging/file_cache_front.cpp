@@ -106,6 +106,17 @@ int store_in_memory(session_info* session, const char* key, const char* suffix,
     return volume_cache__mem_add(session, name.c_str(), data, size, mtime);
 }
 
+// Stores a copy in the disk cache of the session's folder; the first disk
+// store of each day cleans the folder first.
+int store_on_disk(session_info* session, const char* key, const char* suffix, unsigned char* data,
+                  const char* source_path, int size, long long mtime, wxWindow* parent)
+{
+    int clean_first =
+        session->config ? util_wx_first_time_today(session->config, "Clean_File_Cache") : 0;
+    return volume_cache__store_in_file_cache(session, session->cache_path, clean_first, key,
+                                             suffix, data, source_path, size, mtime, parent);
+}
+
 }  // namespace
 
 long long volume_cache__check_cache(session_info* session, const char* key, char* path, int size,
@@ -205,10 +216,7 @@ int volume_cache__store_in_cache(session_info* session, const char* key, const c
     } else {
         report__log(log, __FILE__, __LINE__, REPORT_DETAIL, "volume_cache__store_in_cache",
                     "disk");
-        int clean_first =
-            session->config ? util_wx_first_time_today(session->config, "Clean_File_Cache") : 0;
-        result = volume_cache__store_in_file_cache(session, session->cache_path, clean_first, key,
-                                                   suffix, data, nullptr, size, mtime, parent);
+        result = store_on_disk(session, key, suffix, data, nullptr, size, mtime, parent);
     }
     report__log(log, __FILE__, __LINE__, REPORT_DETAIL, "volume_cache__store_in_cache",
                 result ? "bottom, 1" : "bottom, 0");
@@ -239,11 +247,7 @@ int volume_cache__store_file_in_cache(session_info* session, const char* key, co
     } else {
         report__log(log, __FILE__, __LINE__, REPORT_TRACE, "volume_cache__store_file_in_cache",
                     "disk");
-        int clean_first =
-            session->config ? util_wx_first_time_today(session->config, "Clean_File_Cache") : 0;
-        result = volume_cache__store_in_file_cache(session, session->cache_path, clean_first, key,
-                                                   suffix, nullptr, source_path, size, mtime,
-                                                   parent);
+        result = store_on_disk(session, key, suffix, nullptr, source_path, size, mtime, parent);
     }
     report__log(log, __FILE__, __LINE__, REPORT_TRACE, "volume_cache__store_file_in_cache",
                 result ? "bottom, 1" : "bottom, 0");

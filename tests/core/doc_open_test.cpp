@@ -7,6 +7,7 @@
 #include "core/bridge_status_text.h"
 #include "core/bridge_volume_fetch.h"
 #include "core/util_string.h"
+#include "imaging/file_cache_front.h"
 #include "tests/core/launch_recorder.h"
 #include "tests/core/xdg_fixture.h"
 #include "tests/support/bridge_recorder.h"
@@ -58,8 +59,8 @@ void volume_zad__get_file(session_info*, uint8_t, const char*, const char*, char
     util_strncpy(out_path, project_copy.c_str(), out_size);
 }
 
-int64_t volume_cache__check_cache(session_info*, const char*, char* out_path, int out_size,
-                                  uint8_t* needs_check, int)
+long long volume_cache__check_cache(session_info*, const char*, char* out_path, int out_size,
+                                    unsigned char* needs_check, int)
 {
     util_strncpy(out_path, cached_copy.c_str(), out_size);
     *needs_check = 0;
@@ -250,6 +251,57 @@ TEST_F(LoadExternal, CachedSheetIsNotFetchedAgain)
     platform_open_external(session, frame, 0, 0, "xlsx", nullptr, nullptr);
     EXPECT_TRUE(fetches.empty());
     expect_opened_copy("plan.xlsx");
+}
+
+TEST_F(LoadExternal, InternetDocumentVolumeIsFetchedWholeOrMadeIntoPages)
+{
+    session->kdv_volumes = volumes;
+    session->kdv_volume_count = 1;
+    volumes[0].is_document = 1;
+    fetched_copy = source;
+    {
+        launch_recorder recorder;
+        util_strncpy(volumes[0].source_url, "https://p.test/docs/Budget.xlsx", 2048);
+        platform_open_external(session, frame, 0, -1, "xlsx", nullptr, nullptr);
+        EXPECT_EQ(std::vector<std::string>{"https://p.test/docs/Budget.xlsx"}, fetches);
+        EXPECT_STREQ(source.c_str(), volumes[0].doc_path);
+        expect_opened_copy("Budget.xlsx");
+    }
+    {
+        // A PDF document is fetched by making its pages, once.
+        launch_recorder recorder;
+        fetches.clear();
+        volumes[0].doc_path[0] = 0;
+        util_strncpy(volumes[0].source_url, "https://p.test/docs/Spec.pdf", 2048);
+        platform_open_external(session, frame, 0, -1, ".pdf", nullptr, nullptr);
+        platform_open_external(session, frame, 0, -1, ".pdf", nullptr, nullptr);
+        EXPECT_EQ(std::vector<std::string>{"pages"}, fetches);
+        ASSERT_EQ(2u, recorded_launches().size());
+        std::string path = recorded_launches()[1][1];
+        EXPECT_EQ("Spec.pdf", path.substr(path.rfind('/') + 1));
+    }
+    {
+        launch_recorder recorder;
+        volumes[0].pages_made = 0;
+        fetched_copy = source + ".gone";
+        platform_open_external(session, frame, 0, -1, ".pdf", nullptr, nullptr);
+        EXPECT_TRUE(recorded_launches().empty());
+        ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
+        EXPECT_EQ("Error retreiving file. You may need to call your online plan room.",
+                  bridge_recorder_message_boxes()[0].message);
+        EXPECT_EQ("Load External", bridge_recorder_message_boxes()[0].caption);
+    }
+}
+
+TEST_F(LoadExternal, CapitalPdfIsAnotherTypeForItsOwnHandler)
+{
+    launch_recorder recorder;
+    use_internet_sheet("https://plans.test/files/PLAN.PDF");
+    fetched_copy = source;
+    platform_open_external(session, frame, 0, 0, ".PDF", nullptr, nullptr);
+    EXPECT_EQ(std::vector<std::string>{"https://plans.test/files/PLAN.PDF"}, fetches);
+    expect_opened_copy("PLAN.PDF");
+    EXPECT_EQ((std::vector<std::string>{"", "Launching External Program", ""}), status_texts);
 }
 
 TEST_F(LoadExternal, RefusalsStartNothing)

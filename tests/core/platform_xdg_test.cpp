@@ -4,9 +4,14 @@
 #include "core/platform_registry.h"
 #include "core/platform_xdg.h"
 
+#include "app/session_info.h"
+#include "core/report_issue.h"
+#include "core/report_log.h"
 #include "tests/core/xdg_fixture.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -70,6 +75,24 @@ TEST_F(XdgTree, ProgramsAndLauncherEntriesAreNoDocumentTypes)
     }
     EXPECT_STREQ("application/pdf", platform_doc_mime_type(".PDF"));
     EXPECT_STREQ("image/tiff", platform_doc_mime_type("tif"));
+}
+
+TEST_F(XdgTree, AFailedHandlerLookUpSendsAProblemReport)
+{
+    // No server origin: the report is logged and remembered for the next
+    // start, which sends the log.
+    std::unique_ptr<session_info, decltype(&free)> session(
+        (session_info*)calloc(1, sizeof(session_info)), &free);
+    std::string log = kd_test_make_dir("handler_report") + "/progress_log.txt";
+    session->log_path = &log[0];
+    char command[256] = "untouched";
+    EXPECT_EQ(0, platform_handler_command(session.get(), ".xlsx", command, sizeof command));
+    EXPECT_STREQ("", command);
+    std::string message;
+    ASSERT_TRUE(report__issue_reported(&message));
+    EXPECT_EQ("Get Handler command failing. platform:1145", message);
+    EXPECT_NE(std::string::npos,
+              kd_test_read_file(log).find("\nGet Handler command failing. platform:1145\n"));
 }
 
 TEST(PlatformRegistry, NoOwnPdfClassHere)

@@ -198,6 +198,25 @@ TEST_F(RunStatus, ACrashWithNoServerKeepsItsCopies)
     EXPECT_EQ("2", on_disk("/DebugSettings/ReportSetting"));
 }
 
+TEST_F(RunStatus, EmptyFilesOfACrashedRunReplaceOlderCopies)
+{
+    util_wx_config_write_text(config.get(), "/Server/Origin", "");
+    std::string measurement = folder + "/meas_1_1.txt";
+    ASSERT_TRUE(kd_test_write_file(log_path, ""));
+    ASSERT_TRUE(kd_test_write_file(log_path + ".crash", "an older crash\n"));
+    ASSERT_TRUE(kd_test_write_file(measurement, ""));
+    ASSERT_TRUE(kd_test_write_file(measurement + ".pre_crash", "older measurements\n"));
+    util_wx_config_write_text(config.get(), "/Status/State", "Running");
+    util_wx_config_write_text(config.get(), "/Status/Measurement_Loaded", measurement.c_str());
+
+    report__session_start(config.get(), handle, log_path.c_str(), "2.5.1");
+
+    EXPECT_TRUE(std::filesystem::exists(log_path + ".crash"));
+    EXPECT_EQ("", kd_test_read_file(log_path + ".crash"));
+    EXPECT_EQ("", kd_test_read_file(measurement + ".pre_crash"));
+    EXPECT_FALSE(std::filesystem::exists(measurement + ".back.pre_crash"));
+}
+
 TEST_F(RunStatus, CrashOpenReadsOnlyAReportedReply)
 {
     EXPECT_GT(report__crash_open(handle, context.server_origin, "2.5.1"), 0);
@@ -213,6 +232,32 @@ TEST_F(RunStatus, CrashOpenReadsOnlyAReportedReply)
         EXPECT_EQ(0, report__crash_open(handle, context.server_origin, "2.5.1"));
     }
     EXPECT_EQ(0, report__crash_open(handle, "", "2.5.1"));
+}
+
+TEST(CrashOpenReply, OnlyAReportedLineFollowedByANumberGivesAnId)
+{
+    struct {
+        const char* reply;
+        int id;
+    } cases[] = {
+        {"reported\n123", 123},
+        {"reported\n  42 and more", 42},
+        {"reported\n+7\n", 7},
+        {"reported123", 0},
+        {"reported", 0},
+        {"reported\n", 0},
+        {"reported\nabc", 0},
+        {"Reported\n5", 0},
+        {"reported \n5", 0},
+        {"reported\r\n5", 0},
+        {"error", 0},
+        {"reported\n99999999999", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        EXPECT_EQ(c.id, report__crash_id_of_reply(c.reply));
+    }
+    EXPECT_EQ(0, report__crash_id_of_reply(nullptr));
 }
 
 TEST_F(RunStatus, UploadsCutLargeFilesInTheMiddle)
