@@ -5,6 +5,8 @@
 #include "tests/support/test_env.h"
 
 #include <clocale>
+#include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/fileconf.h>
@@ -21,6 +23,24 @@ class TestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
 };
+
+// The X server of a busy test run can refuse a connection now and then.
+// GTK is initialised here, retried for a few seconds, before the toolkit
+// starts (which then finds it initialised), so a loaded machine does not
+// fail a test before it has begun. The function is looked up at run time
+// because the toolkit loads GTK and its headers are not needed otherwise.
+void wait_for_display()
+{
+    using gtk_init_check_fn = int (*)(int*, char***);
+    auto init = reinterpret_cast<gtk_init_check_fn>(dlsym(RTLD_DEFAULT, "gtk_init_check"));
+    if (!init)
+        return;
+    for (int attempt = 0; attempt < 20; attempt++) {
+        if (init(nullptr, nullptr))
+            return;
+        usleep(250000);
+    }
+}
 
 } // namespace
 
@@ -43,6 +63,7 @@ int main(int argc, char** argv)
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
 
+    wait_for_display();
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start the toolkit (is DISPLAY set? run under xvfb-run)\n");
         return 1;
