@@ -60,6 +60,7 @@ bool util_is_blank(const char* text);
 bool util_all_digits(const char* text);
 // True when every character is an ASCII letter (the empty text included).
 bool util_all_letters(const char* text);
+// True for the characters 0 to 9.
 bool util_is_digit(char c);
 
 // Length of the longest prefix of `text` no longer than `max_bytes` that
