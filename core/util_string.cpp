@@ -86,6 +86,9 @@ int util_replace_all(const char* find, const char* replacement, char* text, int 
     if (!find || !*find || !replacement || !text || size <= 1)
         return -1;
     size_t find_length = strlen(find);
+    // A replacement that starts with the text to find would be found again
+    // at the same position for ever.
+    assert(strncmp(replacement, find, find_length) != 0);
     char* rest = (char*)malloc((size_t)size);
     if (!rest)
         return -1;

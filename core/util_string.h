@@ -23,10 +23,10 @@ int util_replace_char(char find, char replacement, char* text);
 
 // Replaces every occurrence of `find` by `replacement`, re-examining the
 // position after each replacement (so "  " -> " " collapses any run of
-// blanks). Text pushed beyond `size` is lost. Returns the number of
-// replacements; -1 when `find` is null or empty, `replacement` or `text` is
-// null, `size` <= 1, or no memory was left for the working copy (the text
-// is then unchanged).
+// blanks), so `replacement` must not begin with `find`. Text pushed beyond
+// `size` is lost. Returns the number of replacements; -1 when `find` is
+// null or empty, `replacement` or `text` is null, `size` <= 1, or no memory
+// was left for the working copy (the text is then unchanged).
 int util_replace_all(const char* find, const char* replacement, char* text, int size);
 
 // Remove leading / trailing tabs, line feeds, carriage returns and blanks.
