@@ -18,12 +18,12 @@ int truncate_to_int(double v)
     return (int)v;
 }
 
-int round_half_away(double v)
+} // namespace
+
+int geom_round_half_away(double v)
 {
     return (int)(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5));
 }
-
-} // namespace
 
 double geom_distance(geom_point a, geom_point b)
 {
@@ -137,9 +137,9 @@ void geom_turned_rect_corners(geom_point p, geom_point q, double a, geom_point* 
     // pixels (9.9999999 for 10), which truncation turned into a corner one
     // pixel off even for an unturned rectangle.
     if (c1)
-        *c1 = geom_point{round_half_away(p.x + hx), round_half_away(p.y + hy)};
+        *c1 = geom_point{geom_round_half_away(p.x + hx), geom_round_half_away(p.y + hy)};
     if (c2)
-        *c2 = geom_point{round_half_away(q.x - hx), round_half_away(q.y - hy)};
+        *c2 = geom_point{geom_round_half_away(q.x - hx), geom_round_half_away(q.y - hy)};
 }
 
 bool geom_snap_to_axis(geom_point a, geom_point b, geom_point* out)

@@ -10,6 +10,10 @@
 
 #include "core/geom_types.h"
 
+// `v` rounded to the nearest integer, halves away from zero (2.5 -> 3,
+// -2.5 -> -3).
+int geom_round_half_away(double v);
+
 // Distance between two points, the differences taken in double precision.
 double geom_distance(geom_point a, geom_point b);
 

@@ -9,11 +9,6 @@
 
 namespace {
 
-bool is_shape_end(geom_point p)
-{
-    return p.x == -1 && p.y == -1;
-}
-
 // Products of two coordinate differences need 65 bits at the extremes of
 // the int range; 128 bits keep every test exact for any input.
 typedef __int128 wide_int;
@@ -44,15 +39,15 @@ bool in_box(geom_point a, geom_point b, geom_point c)
 // or -1 when point i ends a shape and starts no edge.
 int edge_end(const geom_point* points, int n, int i)
 {
-    if (is_shape_end(points[i]))
+    if (geom_is_no_point(points[i]))
         return -1;
-    return (i + 1 < n && !is_shape_end(points[i + 1])) ? i + 1 : 0;
+    return (i + 1 < n && !geom_is_no_point(points[i + 1])) ? i + 1 : 0;
 }
 
 // The count without a closing (-1, -1) at the end.
 int without_closing_mark(const geom_point* points, int n)
 {
-    return (n > 0 && is_shape_end(points[n - 1])) ? n - 1 : n;
+    return (n > 0 && geom_is_no_point(points[n - 1])) ? n - 1 : n;
 }
 
 void rect_corners(const geom_rect* rect, geom_point corners[4])
@@ -157,7 +152,7 @@ bool geom_rect_touches_polygon(const geom_rect* rect, const geom_point* points, 
 {
     if (!rect || !points || n <= 0)
         return false;
-    for (int i = 0; i < n && !is_shape_end(points[i]); i++)
+    for (int i = 0; i < n && !geom_is_no_point(points[i]); i++)
         if (geom_point_in_rect(rect, points[i]))
             return true;
     geom_point corners[4];

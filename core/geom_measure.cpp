@@ -18,11 +18,6 @@ void geom_measure_reset(measure* m)
     m->line_shapes = 0;
 }
 
-static bool is_end(geom_point p)
-{
-    return p.x == -1 && p.y == -1;
-}
-
 // The amount added for a shape counted at `percent`.
 static double scaled(double amount, int percent)
 {
@@ -91,7 +86,7 @@ static bool add_runs(const geom_point* points, int count, int min_points, measur
     if (!points) return true;
     int start = 0;
     for (int i = 0; i < count; i++) {
-        if (!is_end(points[i])) continue;
+        if (!geom_is_no_point(points[i])) continue;
         const int n = i - start;
         if (n > min_points) {
             if (!geom_measure_add_shape(points + start, n, m, 100, deduct)) return false;

@@ -6,15 +6,6 @@
 #include <cassert>
 #include <cmath>
 
-namespace {
-
-int round_half_away(double v)
-{
-    return (int)(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5));
-}
-
-} // namespace
-
 bool geom_arrow_head(geom_point* out, int n, double size, geom_point base, geom_point tip)
 {
     if (!out || n != 3)
@@ -43,8 +34,8 @@ bool geom_thick_segment(geom_point out[5], double t, bool outward, geom_point p,
     const bool normal_y_negative = (q.x > p.x) == (q.y > p.y);
     const double nx = ey, ny = normal_y_negative ? -ex : ex;
 
-    const geom_point c0{round_half_away(p.x - ey / 2), round_half_away(p.y - ny / 2)};
-    const geom_point c3{round_half_away(q.x - ey / 2), round_half_away(q.y - ny / 2)};
+    const geom_point c0{geom_round_half_away(p.x - ey / 2), geom_round_half_away(p.y - ny / 2)};
+    const geom_point c3{geom_round_half_away(q.x - ey / 2), geom_round_half_away(q.y - ny / 2)};
     geom_point c1, c2;
     if (outward) {
         // Round the far side away from the segment: x up (nx >= 0), y in the
@@ -53,8 +44,8 @@ bool geom_thick_segment(geom_point out[5], double t, bool outward, geom_point p,
         c1 = geom_point{(int)std::ceil(c0.x + nx), away_y(c0.y + ny)};
         c2 = geom_point{(int)std::ceil(c3.x + nx), away_y(c3.y + ny)};
     } else {
-        c1 = geom_point{round_half_away(c0.x + nx), round_half_away(c0.y + ny)};
-        c2 = geom_point{round_half_away(c3.x + nx), round_half_away(c3.y + ny)};
+        c1 = geom_point{geom_round_half_away(c0.x + nx), geom_round_half_away(c0.y + ny)};
+        c2 = geom_point{geom_round_half_away(c3.x + nx), geom_round_half_away(c3.y + ny)};
     }
     out[0] = c0;
     out[1] = c1;

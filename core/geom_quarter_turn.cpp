@@ -5,11 +5,6 @@
 
 namespace {
 
-bool is_no_point(geom_point p)
-{
-    return p.x == -1 && p.y == -1;
-}
-
 // a - b and a - b - c, wrapping instead of overflowing for coordinates far
 // off any sheet (the result is then as meaningless as the input).
 int minus(int a, int b)
@@ -28,7 +23,7 @@ void geom_rotate_point(const sheet_xform* xform, geom_point p, geom_point* out)
     assert(xform && out);
     const int w = xform->image_w, h = xform->image_h;
     geom_point r = p;
-    if (!is_no_point(p)) {
+    if (!geom_is_no_point(p)) {
         switch (xform->rotation) {
         case 1: r = {minus(h, p.y), p.x}; break;
         case 2: r = {minus(w, p.x), minus(h, p.y)}; break;
@@ -44,7 +39,7 @@ void geom_unrotate_point(const sheet_xform* xform, geom_point p, geom_point* out
     assert(xform && out);
     const int w = xform->image_w, h = xform->image_h;
     geom_point r = p;
-    if (!is_no_point(p)) {
+    if (!geom_is_no_point(p)) {
         switch (xform->rotation) {
         case 1: r = {p.y, minus(h, p.x)}; break;
         case 2: r = {minus(w, p.x), minus(h, p.y)}; break;

@@ -16,8 +16,9 @@ const char* util_window_title(const session_info* session, const vector* vec, in
     title[0] = 0;
     if (!session || !vec || session->phase_count <= 1 || phase_index < 0)
         return title;
+    const int phase_slots = (int)(sizeof session->phases / sizeof session->phases[0]);
     int current = vec->current_phase;
-    if (current < 0 || current >= session->phase_count || current >= 12)
+    if (current < 0 || current >= session->phase_count || current >= phase_slots)
         return title;
     util_strncpy(title, (vec->basic_mode || viewing) ? "Viewing: " : "Editing: ", sizeof title);
     util_strncat(title, session->phases[current].name, sizeof title);

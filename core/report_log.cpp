@@ -64,6 +64,17 @@ void fill_stopwatches_once()
     stopwatches_filled = true;
 }
 
+// The common start of both stopwatch calls: nothing at all (not even a
+// clock reading) when the line would not be written; otherwise the table
+// is filled on first use, and the number must lie in 1..20.
+bool stopwatch_ready(const char* log_path, int level, int number)
+{
+    if (!line_wanted(log_path, level))
+        return false;
+    fill_stopwatches_once();
+    return number >= 1 && number <= STOPWATCH_COUNT;
+}
+
 } // namespace
 
 void report__log(const char* log_path, const char* source_file, int line, int level,
@@ -102,10 +113,7 @@ void report__set_level_quiet(int level)
 void report__stopwatch_start(const char* log_path, const char* source_file, int line, int level,
                              int number)
 {
-    if (!line_wanted(log_path, level))
-        return;
-    fill_stopwatches_once();
-    if (number < 1 || number > STOPWATCH_COUNT)
+    if (!stopwatch_ready(log_path, level, number))
         return;
     stopwatch_slots[number] = now_millis();
     char text[50];
@@ -116,10 +124,7 @@ void report__stopwatch_start(const char* log_path, const char* source_file, int 
 void report__stopwatch_delay(const char* log_path, const char* source_file, int line, int level,
                              int number)
 {
-    if (!line_wanted(log_path, level))
-        return;
-    fill_stopwatches_once();
-    if (number < 1 || number > STOPWATCH_COUNT)
+    if (!stopwatch_ready(log_path, level, number))
         return;
     long long delay = now_millis() - stopwatch_slots[number];
     char text[120];

@@ -9,10 +9,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// stat() of a path that is neither null nor empty; false when it fails.
+static bool examine(const char* path, struct stat* info)
+{
+    return path && *path && stat(path, info) == 0;
+}
+
 long long util_file_size(const char* path)
 {
     struct stat info;
-    if (!path || !*path || stat(path, &info) != 0)
+    if (!examine(path, &info))
         return -1;
     return (long long)info.st_size;
 }
@@ -37,7 +43,7 @@ int util_same_size(const char* first, const char* second)
 long long util_file_mtime(const char* path)
 {
     struct stat info;
-    if (!path || !*path || stat(path, &info) != 0)
+    if (!examine(path, &info))
         return -1;
     return (long long)info.st_mtime;
 }
@@ -59,7 +65,7 @@ int util_touch(const char* path)
     if (!path || !*path)
         return 0;
     struct stat info;
-    if (stat(path, &info) == 0)
+    if (examine(path, &info))
         return utimensat(AT_FDCWD, path, nullptr, 0) == 0 ? 1 : 0;
     FILE* file = fopen(path, "ab");
     if (!file)

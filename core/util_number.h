@@ -36,7 +36,9 @@ int util_to_uint(const char* text, unsigned int* result);
 // The number formed by four leading digits followed by "^", else -1.
 int util_order_prefix(const char* text);
 
+// The smaller of a and b.
 int util_min(int a, int b);
+// True for a NaN.
 bool util_is_nan(double value);
 // 1 / value when value > 0, else 0.
 double util_inverse(double value);

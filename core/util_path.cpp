@@ -11,18 +11,32 @@ static bool is_separator(char c)
     return c == '/' || c == '\\';
 }
 
+// Whether the characters after the point at `point` hold a separator: the
+// point then belongs to a folder name ("/jobs/v1.2/ab"), not to an
+// extension of the file name.
+static bool separator_after(const char* path, int point)
+{
+    for (const char* p = path + point + 1; *p; p++)
+        if (is_separator(*p))
+            return true;
+    return false;
+}
+
 // Index of the extension's point: the fourth character from the end first,
-// then the fifth; -1 when neither is a point inside the path.
+// then the fifth; -1 when neither is a point inside the file name.
 static int extension_point(const char* path)
 {
     if (!path)
         return -1;
     int length = (int)strlen(path);
+    int point = -1;
     if (length >= 4 && path[length - 4] == '.')
-        return length - 4;
-    if (length >= 5 && path[length - 5] == '.')
-        return length - 5;
-    return -1;
+        point = length - 4;
+    else if (length >= 5 && path[length - 5] == '.')
+        point = length - 5;
+    if (point >= 0 && separator_after(path, point))
+        return -1;
+    return point;
 }
 
 char* util_extension(char* path)

@@ -5,7 +5,8 @@
 //
 // An extension is three or four characters after a point that stands fourth
 // or fifth from the end of the path (".pdf", ".jpeg"); longer or shorter
-// endings are not extensions.
+// endings are not extensions, and neither is an ending that holds a
+// separator (the point then belongs to a folder name).
 #pragma once
 
 // Pointer to the characters after the extension's point inside `path`, or

@@ -3,6 +3,25 @@
 
 #include <cstring>
 
+// Copies the bytes of `reply` from *p up to the `stop` byte into `out` (of
+// `size` bytes, terminated) and leaves *p on the stop byte. Returns the
+// length copied, or -1 when the reply ends first (at `length` or a zero
+// byte) or the text needs more than size - 1 bytes; *p is then where the
+// copy stopped.
+static int copy_until(const char* reply, int length, int* p, char stop, char* out, int size)
+{
+    int copied = 0;
+    while (*p < length && reply[*p] != stop && reply[*p] != 0) {
+        if (copied >= size - 1) {
+            out[copied] = 0;
+            return -1;
+        }
+        out[copied++] = reply[(*p)++];
+    }
+    out[copied] = 0;
+    return (*p < length && reply[*p] == stop) ? copied : -1;
+}
+
 int util_next_tag_value(const char* reply, int* position, int length, char* tag, int tag_size,
                         char* value, int value_size)
 {
@@ -37,33 +56,14 @@ int util_next_tag_value(const char* reply, int* position, int length, char* tag,
     }
     p++;
 
-    int tag_length = 0;
-    while (p < length && reply[p] != '>' && reply[p] != 0) {
-        if (tag_length >= tag_size - 1) {
-            tag[tag_length] = 0;
-            *position = p;
-            return 0;
-        }
-        tag[tag_length++] = reply[p++];
-    }
-    tag[tag_length] = 0;
-    if (p >= length || reply[p] != '>') {
+    const int tag_length = copy_until(reply, length, &p, '>', tag, tag_size);
+    if (tag_length < 0) {
         *position = p;
         return 0;
     }
     p++;
 
-    int value_length = 0;
-    while (p < length && reply[p] != '<' && reply[p] != 0) {
-        if (value_length >= value_size - 1) {
-            value[value_length] = 0;
-            *position = p;
-            return 0;
-        }
-        value[value_length++] = reply[p++];
-    }
-    value[value_length] = 0;
-    if (p >= length || reply[p] != '<') {
+    if (copy_until(reply, length, &p, '<', value, value_size) < 0) {
         *position = p;
         return 0;
     }

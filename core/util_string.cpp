@@ -3,6 +3,7 @@
 #include "core/util_string.h"
 
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -59,7 +60,8 @@ int util_strncat(char* destination, const char* source, int size)
         return size - 1;
     }
     int length = source ? util_utf8_prefix_length(source, size - 1 - used) : 0;
-    memmove(destination + used, source, (size_t)length);
+    if (length > 0)
+        memmove(destination + used, source, (size_t)length);
     destination[used + length] = 0;
     destination[size - 1] = 0;
     return used + length;
@@ -84,7 +86,12 @@ int util_replace_all(const char* find, const char* replacement, char* text, int 
     if (!find || !*find || !replacement || !text || size <= 1)
         return -1;
     size_t find_length = strlen(find);
-    char* rest = new char[size];
+    // A replacement that starts with the text to find would be found again
+    // at the same position for ever.
+    assert(strncmp(replacement, find, find_length) != 0);
+    char* rest = (char*)malloc((size_t)size);
+    if (!rest)
+        return -1;
     int count = 0;
     int position = 0;
     while (text[position]) {
@@ -100,7 +107,7 @@ int util_replace_all(const char* find, const char* replacement, char* text, int 
         }
         position++;
     }
-    delete[] rest;
+    free(rest);
     return count;
 }
 

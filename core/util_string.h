@@ -23,9 +23,10 @@ int util_replace_char(char find, char replacement, char* text);
 
 // Replaces every occurrence of `find` by `replacement`, re-examining the
 // position after each replacement (so "  " -> " " collapses any run of
-// blanks). Text pushed beyond `size` is lost. Returns the number of
-// replacements; -1 when `find` is null or empty, `replacement` or `text` is
-// null, or `size` <= 1.
+// blanks), so `replacement` must not begin with `find`. Text pushed beyond
+// `size` is lost. Returns the number of replacements; -1 when `find` is
+// null or empty, `replacement` or `text` is null, `size` <= 1, or no memory
+// was left for the working copy (the text is then unchanged).
 int util_replace_all(const char* find, const char* replacement, char* text, int size);
 
 // Remove leading / trailing tabs, line feeds, carriage returns and blanks.
@@ -59,6 +60,7 @@ bool util_is_blank(const char* text);
 bool util_all_digits(const char* text);
 // True when every character is an ASCII letter (the empty text included).
 bool util_all_letters(const char* text);
+// True for the characters 0 to 9.
 bool util_is_digit(char c);
 
 // Length of the longest prefix of `text` no longer than `max_bytes` that

@@ -17,6 +17,24 @@ wxString key_of(const char* key)
     return wxString::FromUTF8(key ? key : "");
 }
 
+// While alive, texts are read from the object exactly as they were stored:
+// the toolkit would otherwise replace "$NAME" and "${NAME}" in them by the
+// environment's values, so a stored path or name holding a "$" would come
+// back changed.
+class verbatim_reads {
+public:
+    explicit verbatim_reads(wxConfigBase* config)
+        : config_(config), expanding_(config->IsExpandingEnvVars())
+    {
+        config_->SetExpandEnvVars(false);
+    }
+    ~verbatim_reads() { config_->SetExpandEnvVars(expanding_); }
+
+private:
+    wxConfigBase* config_;
+    bool expanding_;
+};
+
 } // namespace
 
 void util_wx_config_read_int(wxConfigBase* config, const char* key, int* value, int default_value)
@@ -50,6 +68,7 @@ void util_wx_config_read_double(wxConfigBase* config, const char* key, double* v
 {
     if (!config || !value)
         return;
+    verbatim_reads verbatim(config);
     wxString text;
     double number;
     // The point form first, then the current locale's.
@@ -75,6 +94,7 @@ void util_wx_config_read_text(wxConfigBase* config, const char* key, char* buffe
 {
     if (!config || !buffer || size < 1)
         return;
+    verbatim_reads verbatim(config);
     wxString text;
     if (default_value) {
         text = config->Read(key_of(key), wxString::FromUTF8(default_value));
@@ -96,6 +116,7 @@ void util_wx_config_read_int64(wxConfigBase* config, const char* key, long long*
 {
     if (!config || !value)
         return;
+    verbatim_reads verbatim(config);
     // The stored number's format is not translated either.
     wxString default_text = wxString::Format("%lld", default_value);
     wxString text = config->Read(key_of(key), default_text);
@@ -128,6 +149,7 @@ void util_wx_config_read_colour(wxConfigBase* config, const char* key, rgb_color
 {
     if (!config || !value)
         return;
+    verbatim_reads verbatim(config);
     wxString text;
     bool present = config->Read(key_of(key), &text);
     wxColour colour;
@@ -174,7 +196,11 @@ int util_wx_first_time_today(wxConfigBase* config, const char* name)
     wxString today = wxDateTime::Now().Format("%x");
     // Keys are never translated: a catalogue must not move the marks.
     wxString key = "/Daily_Message/" + wxString::FromUTF8(name ? name : "");
-    wxString stored = config->Read(key, wxString());
+    wxString stored;
+    {
+        verbatim_reads verbatim(config);
+        stored = config->Read(key, wxString());
+    }
     if (stored == today)
         return 0;
     config->Write(key, today);

@@ -24,18 +24,22 @@ wxString util_wx_xml_unescape(const wxString& text)
     return result;
 }
 
-char* util_wx_xml_escape_c(char* buffer, int size)
+// Runs `convert` over the UTF-8 text of `buffer` and copies the result back,
+// cut to the buffer's size. Returns the buffer.
+static char* convert_buffer(char* buffer, int size, wxString (*convert)(const wxString&))
 {
     if (!buffer || size <= 0)
         return buffer;
-    util_strncpy(buffer, util_wx_xml_escape(wxString::FromUTF8(buffer)).utf8_str(), size);
+    util_strncpy(buffer, convert(wxString::FromUTF8(buffer)).utf8_str(), size);
     return buffer;
+}
+
+char* util_wx_xml_escape_c(char* buffer, int size)
+{
+    return convert_buffer(buffer, size, util_wx_xml_escape);
 }
 
 char* util_wx_xml_unescape_c(char* buffer, int size)
 {
-    if (!buffer || size <= 0)
-        return buffer;
-    util_strncpy(buffer, util_wx_xml_unescape(wxString::FromUTF8(buffer)).utf8_str(), size);
-    return buffer;
+    return convert_buffer(buffer, size, util_wx_xml_unescape);
 }

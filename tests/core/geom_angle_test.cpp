@@ -178,3 +178,18 @@ TEST(RotateVector, QuarterTurnClockwiseOnTheScreen)
     EXPECT_NEAR(0, x, 1e-8);
     EXPECT_NEAR(1, y, 1e-8);
 }
+
+TEST(Rounding, HalvesGoAwayFromZero)
+{
+    struct {
+        double value;
+        int expected;
+    } cases[] = {
+        {2.5, 3}, {-2.5, -3}, {0.5, 1}, {-0.5, -1}, {2.4999, 2}, {-2.4999, -2},
+        {0, 0},   {7.0, 7},   {-7.0, -7}, {1e9 + 0.5, 1000000001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(c.expected, geom_round_half_away(c.value));
+    }
+}

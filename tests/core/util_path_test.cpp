@@ -22,6 +22,10 @@ TEST(Paths, Extensions)
         {"", nullptr, ""},
         {"/home/u/plan.v2/readme", nullptr, "/home/u/plan.v2/readme"},
         {"C:\\jobs\\plan.PDF", "PDF", "C:\\jobs\\plan"},
+        // a point in a folder name near the end is no extension
+        {"/jobs/v1.2/ab", nullptr, "/jobs/v1.2/ab"},
+        {"/jobs/v.1/ab", nullptr, "/jobs/v.1/ab"},
+        {"C:\\v1.2\\ab", nullptr, "C:\\v1.2\\ab"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -56,6 +60,7 @@ TEST(Paths, SetExtension)
         {"project.lock", 64, ".backup", 1, "project.backup"},
         {"plan.tif", 8, ".pdf", 0, "plan.pd"},  // cut at the buffer size
         {"plan.tif", 9, ".pdf", 1, "plan.pdf"}, // just fits
+        {"/jobs/v1.2/ab", 64, ".pdf", 1, "/jobs/v1.2/ab.pdf"}, // the folder stays whole
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + c.extension);

@@ -55,6 +55,10 @@ TEST(BoundedString, AppendStopsAtTheSize)
         EXPECT_STREQ(c.expected, buffer);
         EXPECT_EQ((int)strlen(c.expected), length);
     }
+    // A null source appends nothing.
+    char buffer[8] = "ab";
+    EXPECT_EQ(2, util_strncat(buffer, nullptr, sizeof buffer));
+    EXPECT_STREQ("ab", buffer);
 }
 
 TEST(BoundedString, ReplaceAll)

@@ -4,6 +4,7 @@
 #include "tests/support/test_env.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
@@ -123,6 +124,31 @@ TEST_F(Settings, Texts)
     char wide[16];
     util_wx_config_read_text(config, "/UserPreferences/Utf8", wide, sizeof wide, nullptr);
     EXPECT_STREQ("Zürich", wide);
+}
+
+TEST_F(Settings, StoredTextsComeBackWithoutEnvironmentExpansion)
+{
+    // The toolkit expands "$NAME" in texts it reads unless told not to; a
+    // stored name or path holding a "$" must still read back as written.
+    setenv("KD_TEST_EXPANDED", "changed", 1);
+    setenv("KD_TEST_NUMBER", "12", 1);
+    ASSERT_TRUE(config->IsExpandingEnvVars());
+    const char* stored = "$KD_TEST_EXPANDED/plans ${KD_TEST_EXPANDED}";
+    util_wx_config_write_text(config, "/UserPreferences/Folder", stored);
+    util_wx_config_write_text(config, "/DebugSettings/Until", "$KD_TEST_NUMBER");
+    reopen();
+    char buffer[64] = "";
+    util_wx_config_read_text(config, "/UserPreferences/Folder", buffer, sizeof buffer, nullptr);
+    EXPECT_STREQ(stored, buffer);
+    util_wx_config_read_text(config, "/UserPreferences/Folder", buffer, sizeof buffer, "x");
+    EXPECT_STREQ(stored, buffer);
+    long long value = 42;
+    util_wx_config_read_int64(config, "/DebugSettings/Until", &value, 0);
+    EXPECT_EQ(42, value);
+    // Other readers of the object keep the toolkit's setting.
+    EXPECT_TRUE(config->IsExpandingEnvVars());
+    unsetenv("KD_TEST_EXPANDED");
+    unsetenv("KD_TEST_NUMBER");
 }
 
 TEST_F(Settings, SixtyFourBitIntegers)
