@@ -8,16 +8,6 @@
 #include "measure/engine/vector_undo.h"
 #include "measure/model/meas_modify_store.h"
 
-static void copy_style(saved_measure* to, const saved_measure* from)
-{
-    to->line_thickness = from->line_thickness;
-    to->symbol_size = from->symbol_size;
-    to->color = from->color;
-    to->line_width = from->line_width;
-    to->symbol_id = from->symbol_id;
-    to->symbol_index = from->symbol_index;
-}
-
 // Starts a new measurement like `source` (sheet, group, scale) with `tool`
 // and source's style; its index, or -1.
 static int start_like(vector* v, vector_saved* store, int source, int tool)
@@ -25,7 +15,7 @@ static int start_like(vector* v, vector_saved* store, int source, int tool)
     const saved_measure from = store->measurements[source];
     if (!meas_modify__new_measure(v, from.sheet_id, from.group_id, from.scale, tool)) return -1;
     const int n = store->measure_count - 1;
-    copy_style(&store->measurements[n], &from);
+    meas_modify__copy_style(&store->measurements[n], &from);
     return n;
 }
 

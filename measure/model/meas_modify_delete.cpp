@@ -195,12 +195,7 @@ int meas_modify__isolate_single(const char* log_path, vector* v, int n, int p)
     saved_measure* fresh = &store->measurements[added];
     replace_points(r, rest, rest_count);
     replace_points(fresh, alone, last - start + 1);
-    fresh->line_thickness = r->line_thickness;
-    fresh->symbol_size = r->symbol_size;
-    fresh->color = r->color;
-    fresh->line_width = r->line_width;
-    fresh->symbol_id = r->symbol_id;
-    fresh->symbol_index = r->symbol_index;
+    meas_modify__copy_style(fresh, r);
 
     if (r->shape_shares && shape < r->shape_count) {
         if (r->shape_shares[shape].shares) {
@@ -279,12 +274,7 @@ int meas_modify__set_measure_style(vector* v, int g, int n, const measure* m)
     if (!store || v->basic_mode || !m || !measure_of_group(store, g, n)) return 0;
     saved_measure* r = &store->measurements[n];
     r->scale = m->scale;
-    r->line_thickness = m->line_thickness;
-    r->symbol_size = m->symbol_size;
-    r->color = m->color;
-    r->line_width = m->line_width;
-    r->symbol_id = m->symbol_id;
-    r->symbol_index = m->symbol_index;
+    meas_modify__copy_style(r, m);
     store->modified = 1;
     return 1;
 }

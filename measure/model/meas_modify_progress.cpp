@@ -101,12 +101,7 @@ int meas_modify__set_current_style(vector* v, const measure* m)
     vector_saved* store = nullptr;
     saved_measure* r = meas_modify__progress_record(v, &store);
     if (!r || !m || v->basic_mode) return 0;
-    r->line_thickness = m->line_thickness;
-    r->symbol_size = m->symbol_size;
-    r->color = m->color;
-    r->line_width = m->line_width;
-    r->symbol_id = m->symbol_id;
-    r->symbol_index = m->symbol_index;
+    meas_modify__copy_style(r, m);
     store->modified = 1;
     return 1;
 }

@@ -52,3 +52,16 @@ void meas_modify__remove_measure(vector_saved* store, int n);
 // A new heap copy of `count` points; null when count is 0 or below or memory
 // ran out (*failed is then set for the latter when given).
 geom_point* meas_modify__copy_points(const geom_point* points, int count, bool* failed);
+
+// Copies the drawing style (line thickness, symbol size, colour, line
+// width, symbol id and index) from one measurement record to another; the
+// two may be a stored record or an engine copy.
+template <class To, class From> void meas_modify__copy_style(To* to, const From* from)
+{
+    to->line_thickness = from->line_thickness;
+    to->symbol_size = from->symbol_size;
+    to->color = from->color;
+    to->line_width = from->line_width;
+    to->symbol_id = from->symbol_id;
+    to->symbol_index = from->symbol_index;
+}
