@@ -81,7 +81,11 @@ static int rebuild_without(int tool, const geom_point* in, int count, int p, geo
         int cursor = 0, start = 0, n = 0, last = 0;
         for (int shape = 0; mea_read__next_shape(tool, in, count, &cursor, &start, &n, &last);
              shape++) {
-            if (p >= start && p <= last) {
+            // A line run is named by its points only: its end marker
+            // (the point after its last one) leaves the run in place.
+            const bool on_line_end = tool == MEASURE_TOOL_LINE && p == last
+                                     && meas_modify__is_end(in[last]);
+            if (p >= start && p <= last && !on_line_end) {
                 *s = shape;
                 continue;
             }
