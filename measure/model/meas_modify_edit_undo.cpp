@@ -13,6 +13,15 @@ static void free_entry(edit_undo_entry* e)
     e->points = e->deduct_rects = e->deduct_polys = nullptr;
 }
 
+// Frees a stored measurement's points and deductions; the pointers are
+// overwritten by the caller.
+static void free_geometry(saved_measure* r)
+{
+    free(r->points);
+    free(r->deduct_rects);
+    free(r->deduct_polys);
+}
+
 void meas_modify__free_edit_undo(vector* v)
 {
     if (!v || !v->edit_undo) return;
@@ -47,9 +56,7 @@ static void save_geometry(vector* v, saved_measure* r, int n)
         e->deduct_rects = r->deduct_rects;
         e->deduct_polys = r->deduct_polys;
     } else {
-        free(r->points);
-        free(r->deduct_rects);
-        free(r->deduct_polys);
+        free_geometry(r);
     }
     r->points = r->deduct_rects = r->deduct_polys = nullptr;
 }
@@ -78,9 +85,7 @@ int meas_modify__replace_points(vector* v, int n, const measure* m, bool push)
     if (push) {
         save_geometry(v, r, n);
     } else {
-        free(r->points);
-        free(r->deduct_rects);
-        free(r->deduct_polys);
+        free_geometry(r);
     }
     r->points = points;
     r->point_capacity = r->point_count = r->points_saved = point_count;
@@ -110,9 +115,7 @@ int meas_modify__undo_edit(vector* v, int sheet_id, int* group_id, int* measure_
         meas_modify__free_edit_undo(v);
         return 0;
     }
-    free(r->points);
-    free(r->deduct_rects);
-    free(r->deduct_polys);
+    free_geometry(r);
     r->points = e->points;
     r->point_capacity = r->point_count = r->points_saved = e->points ? e->point_count : 0;
     r->open_shape_points = 0;
