@@ -63,7 +63,7 @@ static bool annot_acceptable(const annot* a)
     return true;
 }
 
-static void free_record(saved_annot* r)
+void meas_modify__free_annot_record(saved_annot* r)
 {
     free(r->text);
     free(r->points);
@@ -265,7 +265,7 @@ void meas_modify__remove_last_annot(vector* v, int annot_id)
     if (!store || store->annotation_count <= 0) return;
     saved_annot* last = &store->annotations[store->annotation_count - 1];
     if (last->annot_id != annot_id) return;
-    free_record(last);
+    meas_modify__free_annot_record(last);
     memset(last, 0, sizeof *last);
     store->annotation_count--;
     store->modified = 1;
