@@ -46,6 +46,34 @@ const char* factor_text(const measure_item& item, int k)
     }
 }
 
+// Calls visit(index, item copy) for every item of the group with
+// `group_id`, in store order; false when a copy fails or visit says false.
+template <class Visit> bool each_group_item(const vector_saved* store, int group_id, Visit visit)
+{
+    const int count = vector_saved__item_count(store);
+    for (int i = 0; i < count; i++) {
+        if (vector_saved__item_group_id(store, i) != group_id)
+            continue;
+        measure_item item;
+        if (!vector_saved__get_item(store, i, &item) || !visit(i, item))
+            return false;
+    }
+    return true;
+}
+
+// Whether the description or one of the five factor texts of an item
+// names a variable.
+bool item_texts_use_variables(const measure_item& item)
+{
+    char name[GROUP_VARIABLE_NAME_SIZE];
+    if (first_variable(item.description, name, sizeof name))
+        return true;
+    for (int k = 0; k < 5; k++)
+        if (first_variable(factor_text(item, k), name, sizeof name))
+            return true;
+    return false;
+}
+
 // Sets the value of every listed variable named like `name`.
 void set_value(session_info* s, const char* name, double value)
 {
@@ -174,30 +202,25 @@ bool group__collect_variables(session_info* s, vector* v, int n)
     if (!store || !vector_saved__get_group(store, n, &group))
         return false;
     char name[GROUP_VARIABLE_NAME_SIZE];
-    const int count = vector_saved__item_count(store);
-    for (int i = 0; i < count; i++) {
-        if (vector_saved__item_group_id(store, i) != group.group_id)
-            continue;
-        measure_item item;
-        if (!vector_saved__get_item(store, i, &item))
-            return false;
+    const bool named = each_group_item(store, group.group_id, [&](int, const measure_item& item) {
         int position = 0;
         while (item_calc_next_variable(item.description, nullptr, &position, name, sizeof name))
             group__collect_variable(s, name, item.var_desc, item.description);
         for (int k = 0; k < 5; k++)
             if (first_variable(factor_text(item, k), name, sizeof name))
                 group__collect_variable(s, name, "", "");
-    }
+        return true;
+    });
+    if (!named)
+        return false;
     if (first_variable(group.line_width_var, name, sizeof name))
         group__collect_variable(s, name, "", "");
-    for (int i = 0; i < count; i++) {
-        if (vector_saved__item_group_id(store, i) != group.group_id)
-            continue;
-        measure_item item;
-        if (!vector_saved__get_item(store, i, &item))
-            return false;
+    const bool valued = each_group_item(store, group.group_id, [&](int, const measure_item& item) {
         take_values(s, item.values, false);
-    }
+        return true;
+    });
+    if (!valued)
+        return false;
     take_values(s, group.values, true);
     for (int i = 0; i < s->group_variable_count; i++)
         finish_entry(s, &s->group_variables[i]);
@@ -277,13 +300,7 @@ bool group__save_variables(session_info* s, frame_info* f, vector* v, int n, wxW
     }
     report__log(s->log_path, "group_aux", __LINE__, REPORT_TRACE, "setting regen_needed", nullptr);
     bridge_view_regen_all(f);
-    const int count = vector_saved__item_count(store);
-    for (int i = 0; i < count; i++) {
-        if (vector_saved__item_group_id(store, i) != group.group_id)
-            continue;
-        measure_item item;
-        if (!vector_saved__get_item(store, i, &item))
-            return false;
+    const bool saved = each_group_item(store, group.group_id, [&](int i, measure_item item) {
         if (!group__apply_variables_to_item(s, &item, parent))
             return false;
         if (!vector_saved__update_item(store, n, i, &item)) {
@@ -291,7 +308,10 @@ bool group__save_variables(session_info* s, frame_info* f, vector* v, int n, wxW
                                parent);
             return false;
         }
-    }
+        return true;
+    });
+    if (!saved)
+        return false;
     update_compare(v, v->current_phase, n, nullptr);
     return true;
 }
@@ -333,13 +353,8 @@ bool group__item_uses_variables(const measure_item* item)
     if (!item)
         return false;
     char name[GROUP_VARIABLE_NAME_SIZE];
-    if (first_variable(item->description, name, sizeof name) ||
-        first_variable(item->line_width_var, name, sizeof name))
-        return true;
-    for (int k = 0; k < 5; k++)
-        if (first_variable(factor_text(*item, k), name, sizeof name))
-            return true;
-    return false;
+    return first_variable(item->line_width_var, name, sizeof name) ||
+           item_texts_use_variables(*item);
 }
 
 bool group__uses_variables(const vector* v)
@@ -351,16 +366,9 @@ bool group__uses_variables(const vector* v)
     char name[GROUP_VARIABLE_NAME_SIZE];
     if (first_variable(group.line_width_var, name, sizeof name))
         return true;
-    for (int i = 0; i < store->item_count; i++) {
-        if (store->items[i].group_id != group.group_id)
-            continue;
-        const measure_item& item = store->items[i];
-        if (first_variable(item.description, name, sizeof name))
+    for (int i = 0; i < store->item_count; i++)
+        if (store->items[i].group_id == group.group_id && item_texts_use_variables(store->items[i]))
             return true;
-        for (int k = 0; k < 5; k++)
-            if (first_variable(factor_text(item, k), name, sizeof name))
-                return true;
-    }
     return false;
 }
 
