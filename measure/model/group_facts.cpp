@@ -3,6 +3,7 @@
 
 #include "core/item_formula.h"
 #include "core/util_string.h"
+#include "measure/model/meas_modify_group.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/vector_saved_access.h"
 
@@ -18,15 +19,6 @@ const measure_group* group_at(const vector* v, const vector_saved** store, int n
     if (!*store || n < 0 || n >= (*store)->group_count)
         return nullptr;
     return &(*store)->groups[n];
-}
-
-int items_of(const vector_saved* store, int group_id)
-{
-    int count = 0;
-    for (int i = 0; i < store->item_count; i++)
-        if (store->items[i].group_id == group_id)
-            count++;
-    return count;
 }
 
 void append_part(char* out, int size, int number, const char* word)
@@ -74,7 +66,7 @@ void group__summary_text(const vector* v, int n, char* out, int size)
     // A group whose measurements hold no finished shape reads as empty too.
     if (!out[0])
         util_strncpy(out, "Empty", size);
-    append_part(out, size, items_of(store, group->group_id), "Item");
+    append_part(out, size, meas_modify__group_item_count(store, group->group_id), "Item");
 }
 
 int group__first_tool(const vector* v, int n)
@@ -95,7 +87,7 @@ int group__item_count(const vector* v, int n)
     const measure_group* group = group_at(v, &store, n);
     if (!group || group->is_new)
         return 0;
-    return items_of(store, group->group_id);
+    return meas_modify__group_item_count(store, group->group_id);
 }
 
 bool group__has_count_content(const vector* v, int n)
@@ -121,7 +113,7 @@ void group__single_item_desc(const vector* v, int group_id, char* out, int size)
         return;
     out[0] = 0;
     const vector_saved* store = meas_modify__current_store(v);
-    if (!store || items_of(store, group_id) != 1)
+    if (!store || meas_modify__group_item_count(store, group_id) != 1)
         return;
     for (int i = 0; i < store->item_count; i++) {
         const measure_item& item = store->items[i];

@@ -18,14 +18,16 @@ int meas_modify__group_item_count(const vector_saved* store, int group_id)
     return count;
 }
 
-static int record_shapes(const saved_measure& m)
+// Count points, area shapes and line shapes of a stored measurement or an
+// engine copy.
+template <class Record> static int record_shapes(const Record& m)
 {
     return m.count_points + m.area_shapes + m.line_shapes;
 }
 
 int measure__shape_total(const measure* m)
 {
-    return m ? m->count_points + m->area_shapes + m->line_shapes : 0;
+    return m ? record_shapes(*m) : 0;
 }
 
 int group__counts(const vector* v, int n, int* items, int* shapes)
