@@ -1,6 +1,7 @@
 // Collecting and ordering the rows of a sheet's legend.
 #include "measure/model/legend_lines.h"
 
+#include "core/util_array.h"
 #include "core/util_string.h"
 #include "measure/model/vector_saved_access.h"
 
@@ -72,14 +73,9 @@ legend_line* legend__collect_lines(const vector_saved* store, int sheet_id, int*
             free(lines);
             return nullptr;
         }
-        if (n == capacity) {
-            capacity = capacity ? capacity * 2 : 8;
-            legend_line* grown = (legend_line*)realloc(lines, capacity * sizeof *lines);
-            if (!grown) {
-                free(lines);
-                return nullptr;
-            }
-            lines = grown;
+        if (!util_array_reserve(n + 1, &lines, &capacity)) {
+            free(lines);
+            return nullptr;
         }
         legend_line* line = &lines[n];
         memset(line, 0, sizeof *line);
