@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstring>
 
-// The first scale record of the sheet; null when none.
-static sheet_scale* find_scale(const vector_saved* store, int sheet_id)
+sheet_scale* meas_modify__sheet_scale(const vector_saved* store, int sheet_id)
 {
+    if (!store) return nullptr;
     for (int i = 0; i < store->scale_count; i++)
         if (store->scales[i].sheet_id == sheet_id) return &store->scales[i];
     return nullptr;
@@ -20,7 +20,7 @@ static sheet_scale* find_scale(const vector_saved* store, int sheet_id)
 // ran out.
 static sheet_scale* find_or_add_scale(vector_saved* store, int sheet_id)
 {
-    sheet_scale* found = find_scale(store, sheet_id);
+    sheet_scale* found = meas_modify__sheet_scale(store, sheet_id);
     if (found) return found;
     if (!util_array_reserve(store->scale_count + 1, &store->scales, &store->scale_capacity))
         return nullptr;
@@ -52,7 +52,7 @@ int meas_modify__clear_scale(vector* v, int sheet_id)
 {
     vector_saved* store = meas_modify__current_store(v);
     if (!store || v->basic_mode) return 0;
-    sheet_scale* scale = find_scale(store, sheet_id);
+    sheet_scale* scale = meas_modify__sheet_scale(store, sheet_id);
     if (!scale) return 0;
     scale->valid = 0;
     store->modified = 1;
@@ -79,7 +79,7 @@ static const sheet_scale* phase_scale(const vector* v, int phase, int sheet_id)
 {
     if (!meas_modify__current_store(v)) return nullptr;
     const vector_saved* store = meas_modify__phase_store(v, phase);
-    return store ? find_scale(store, sheet_id) : nullptr;
+    return meas_modify__sheet_scale(store, sheet_id);
 }
 
 int meas_modify__scale_units(const vector* v, int phase, int sheet_id, char* dst, int dst_size)
@@ -106,7 +106,7 @@ int meas_modify__scale_size(const vector* v, int sheet_id, int* w, int* h)
 {
     const vector_saved* store = meas_modify__current_store(v);
     if (!store || !w || !h) return 0;
-    const sheet_scale* scale = find_scale(store, sheet_id);
+    const sheet_scale* scale = meas_modify__sheet_scale(store, sheet_id);
     if (!scale || scale->w <= 0 || scale->h <= 0) return 0;
     *w = scale->w;
     *h = scale->h;

@@ -12,6 +12,10 @@
 
 #include "measure/engine/vector.h"
 
+// The first scale record of the sheet in `store`; null when it has none or
+// the store is missing. The record stays the store's.
+sheet_scale* meas_modify__sheet_scale(const vector_saved* store, int sheet_id);
+
 // Sets the sheet's factor, units (cut to 51 characters), w and h, adding
 // its record when it has none. With `valid` the scale becomes valid and the
 // store modified (not in basic mode); without, `valid` and `modified` stay.

@@ -54,9 +54,7 @@ int meas_modify__rescale_sheet(vector* v, int sheet_id, int old_dpi, int new_dpi
 {
     vector_saved* store = meas_modify__current_store(v);
     if (!store || old_dpi < 75 || new_dpi < 75 || store->scale_count <= 0) return 0;
-    sheet_scale* scale = nullptr;
-    for (int i = 0; i < store->scale_count && !scale; i++)
-        if (store->scales[i].sheet_id == sheet_id) scale = &store->scales[i];
+    sheet_scale* scale = meas_modify__sheet_scale(store, sheet_id);
     if (!scale || scale->dpi != old_dpi) return 0;
     scale->dpi = new_dpi;
     scale->w = w;
