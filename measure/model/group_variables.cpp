@@ -342,9 +342,10 @@ bool group__update_item(session_info* s, frame_info* f, vector* v, const measure
         return false;
     if (!vector_saved__update_item(store, n, i, item))
         return false;
+    // Applying the variables refreshes the legend; the checksum is renewed
+    // here too, since the apply stops early when the group cannot be read.
     group__apply_variables(s, f, v, n, sheet_id, parent);
     update_compare(v, v->current_phase, n, nullptr);
-    vector_annot_aux__legend_refresh(v, sheet_id);
     return true;
 }
 

@@ -170,3 +170,26 @@ TEST(GroupVariables, TakingValuesListTextsAndNumbers)
     EXPECT_EQ(0, group__parse_number("12.5 ft"));
     EXPECT_EQ(0, group__parse_number("1234567890.123456789"));
 }
+
+TEST(GroupVariables, UpdatingAnItemReappliesValuesAndRenewsTheChecksum)
+{
+    GroupState g;
+    fixture_add_group(g.store, 1, 1);
+    add_item(g, 1, "W-1", "Wall");
+    measure_item changed = g.store->items[0];
+    util_strncpy(changed.description, "?H? high wall", VS_DESC_SIZE);
+    util_strncpy(changed.values, "H:4", VS_VALUES_SIZE);
+
+    g.v->basic_mode = 1;
+    EXPECT_FALSE(group__update_item(g.s.get(), nullptr, g.v.get(), &changed, 0, 0, 1, nullptr));
+    EXPECT_STREQ("Wall", g.store->items[0].description);
+    g.v->basic_mode = 0;
+    EXPECT_FALSE(group__update_item(g.s.get(), nullptr, g.v.get(), nullptr, 0, 0, 1, nullptr));
+
+    ASSERT_TRUE(group__update_item(g.s.get(), nullptr, g.v.get(), &changed, 0, 0, 1, nullptr));
+    EXPECT_STREQ("?H? high wall", g.store->items[0].description);
+    EXPECT_STREQ("H:4", g.store->items[0].values);
+    EXPECT_STREQ("4 high wall", g.store->items[0].expanded_description);
+    EXPECT_EQ(64u, strlen(g.store->groups[0].compare_cksum));
+    EXPECT_EQ(0, g.s->group_variable_count); // the list is freed again
+}
