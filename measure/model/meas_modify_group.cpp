@@ -12,6 +12,19 @@
 
 #define COPY_TEXT(to, from, field) util_strncpy((to)->field, (from)->field, (int)sizeof (to)->field)
 
+// The fields a new group takes from its model and an edit overwrites:
+// units, location, work type, colour, line width and symbol.
+static void copy_group_look(measure_group* to, const measure_group* from)
+{
+    COPY_TEXT(to, from, units);
+    COPY_TEXT(to, from, location);
+    COPY_TEXT(to, from, work_type);
+    to->color = from->color;
+    to->line_width = from->line_width;
+    to->symbol_id = from->symbol_id;
+    to->symbol_index = from->symbol_index;
+}
+
 int meas_modify__add_group(vector* v, const measure_group* g)
 {
     vector_saved* store = meas_modify__current_store(v);
@@ -27,13 +40,7 @@ int meas_modify__add_group(vector* v, const measure_group* g)
     memset(added, 0, sizeof *added);
     added->group_id = ++store->last_group_id;
     added->sheet_id = g->sheet_id;
-    COPY_TEXT(added, g, units);
-    COPY_TEXT(added, g, location);
-    COPY_TEXT(added, g, work_type);
-    added->line_width = g->line_width;
-    added->color = g->color;
-    added->symbol_id = g->symbol_id;
-    added->symbol_index = g->symbol_index;
+    copy_group_look(added, g);
     added->is_new = 1;
     return store->group_count++;
 }
@@ -52,15 +59,9 @@ int meas_modify__set_group(vector* v, int n, const measure_group* g)
     vector_saved* store = meas_modify__current_store(v);
     if (!store || v->basic_mode || !g || n < 0 || n >= store->group_count) return 0;
     measure_group* to = &store->groups[n];
-    COPY_TEXT(to, g, units);
-    COPY_TEXT(to, g, location);
-    COPY_TEXT(to, g, work_type);
-    to->color = g->color;
+    copy_group_look(to, g);
     COPY_TEXT(to, g, line_width_var);
     COPY_TEXT(to, g, values);
-    to->symbol_id = g->symbol_id;
-    to->line_width = g->line_width;
-    to->symbol_index = g->symbol_index;
     to->flag2 = g->flag2;
     store->modified = 1;
     return update_compare(v, v->current_phase, n, nullptr);
