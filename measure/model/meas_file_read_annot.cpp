@@ -35,14 +35,6 @@ int type_of(const char* word)
     return 0;
 }
 
-void release(saved_annot* a)
-{
-    free(a->text);
-    free(a->points);
-    free(a->ref_urls);
-    memset(a, 0, sizeof *a);
-}
-
 // The first `kept` bytes of `text` (never ending inside a character).
 void keep_prefix(const char* text, char* out, int kept)
 {
@@ -230,7 +222,7 @@ bool meas_read__annotations(meas_read* r)
             return false;
         saved_annot* a = &store->annotations[store->annotation_count];
         if (!read_annot(r, a)) {
-            release(a);
+            vector_saved__free_annot_record(a);
             return false;
         }
         store->annotation_count++;

@@ -16,6 +16,10 @@ vector_saved* vector_saved__new(int volume_id);
 // Frees a store and everything it owns; a null store is ignored.
 void vector_saved__free(vector_saved* store);
 
+// Frees what one annotation record owns (text, points, links) and zeroes
+// the record; a null record is ignored.
+void vector_saved__free_annot_record(saved_annot* a);
+
 // Counts; 0 without a store (symbol count: -1 without a store).
 int vector_saved__is_scope(const vector_saved* store);
 int vector_saved__measure_count(const vector_saved* store);
