@@ -14,18 +14,24 @@ namespace {
 
 bool read_generic(meas_lines* in, generic_desc* g)
 {
-    if (!meas_lines__exact(in, "generic:"))
-        return false;
+    return meas_lines__exact(in, "generic:") &&
+           meas_read__item_num(in, g->item_num, sizeof g->item_num) &&
+           meas_lines__text(in, "desc=", g->desc, MEAS_LIMIT_DESCRIPTION) &&
+           meas_lines__exact(in, "end_generic");
+}
+
+} // namespace
+
+bool meas_read__item_num(meas_lines* in, char* out, int size)
+{
     const char* number = meas_lines__value(in, "item_num=");
     if (!number)
         number = meas_lines__after(in->line, "code=");
     if (!number || strlen(number) > MEAS_LIMIT_ITEM_NUM)
         return false;
-    util_strncpy(g->item_num, number, sizeof g->item_num);
-    return meas_lines__text(in, "desc=", g->desc, MEAS_LIMIT_DESCRIPTION) && meas_lines__exact(in, "end_generic");
+    util_strncpy(out, number, size);
+    return true;
 }
-
-} // namespace
 
 int mea_read__read_generics(const char* text, int length, int* position, FILE* file,
                             int from_library, char* line, int line_size, int* count,

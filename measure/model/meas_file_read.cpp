@@ -257,13 +257,8 @@ bool read_item(meas_read* r, measure_item* it, int position)
     if (!meas_lines__int(in, "precision=", &it->precision) || it->precision < 0 ||
         it->precision > 3 || !meas_lines__int(in, "round_up=", &it->round_up))
         return false;
-    const char* number = meas_lines__value(in, "item_num=");
-    if (!number)
-        number = meas_lines__after(in->line, "code=");
-    if (!number || strlen(number) > MEAS_LIMIT_ITEM_NUM)
-        return false;
-    util_strncpy(it->item_num, number, sizeof it->item_num);
-    if (!meas_lines__text(in, "description=", it->description, MEAS_LIMIT_DESCRIPTION))
+    if (!meas_read__item_num(in, it->item_num, sizeof it->item_num) ||
+        !meas_lines__text(in, "description=", it->description, MEAS_LIMIT_DESCRIPTION))
         return false;
     if (!it->item_num[0] && !it->description[0])
         return false;

@@ -28,6 +28,11 @@ bool meas_read__measurements(meas_read* r);
 // "annotation_count=" and its entries.
 bool meas_read__annotations(meas_read* r);
 
+// The next line as an item number ("item_num=", or the older "code=") of
+// at most 60 characters into `out` (`size` bytes). False when the line is
+// missing, has neither key, or the number is too long.
+bool meas_read__item_num(meas_lines* in, char* out, int size);
+
 // "r,g,b" into *color: each part clamped to 0..255; a part that does not
 // parse leaves it and the following parts 0.
 void meas_read__color(const char* text, rgb_color* color);
