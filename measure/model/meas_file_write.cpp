@@ -82,6 +82,17 @@ void put_text(writer* w, const char* key, const char* value, int max)
     put_line(w, w->line);
 }
 
+// The number of records 0..n-1 for which written(i) holds: the figure of
+// a count line, which counts only the entries the writer puts out.
+template <typename Written>
+int count_written(int n, Written written)
+{
+    int count = 0;
+    for (int i = 0; i < n; i++)
+        count += written(i) ? 1 : 0;
+    return count;
+}
+
 void put_point(writer* w, geom_point p)
 {
     snprintf(w->line, sizeof w->line, "%d,%d", p.x, p.y);
@@ -105,9 +116,8 @@ bool scale_written(const sheet_scale& s)
 
 void write_scales(writer* w, const vector_saved* store)
 {
-    int count = 0;
-    for (int i = 0; i < store->scale_count; i++)
-        count += scale_written(store->scales[i]);
+    const int count = count_written(store->scale_count,
+                                    [store](int i) { return scale_written(store->scales[i]); });
     put_int(w, "scale_count=", count);
     for (int i = 0; i < store->scale_count; i++) {
         const sheet_scale& s = store->scales[i];
@@ -134,9 +144,10 @@ bool legend_written(const sheet_legend& l)
 
 void write_legends(writer* w, const vector_saved* store)
 {
-    int count = 0;
-    for (int i = 0; i < store->legend_count; i++)
-        count += legend_written(store->legends[i]);
+    auto written = [store](int i) {
+        return legend_written(store->legends[i]);
+    };
+    const int count = count_written(store->legend_count, written);
     put_int(w, "legend_count=", count);
     for (int i = 0; i < store->legend_count; i++) {
         const sheet_legend& l = store->legends[i];
@@ -175,9 +186,8 @@ bool group_written(const vector_saved* store, int n)
 
 void write_groups(writer* w, const vector_saved* store)
 {
-    int count = 0;
-    for (int i = 0; i < store->group_count; i++)
-        count += group_written(store, i);
+    const int count = count_written(store->group_count,
+                                    [store](int i) { return group_written(store, i); });
     put_int(w, "group_count=", count);
     for (int i = 0; i < store->group_count; i++) {
         if (!group_written(store, i))
@@ -282,9 +292,10 @@ void write_deductions(writer* w, const char* key, const char* end, const geom_po
 
 void write_measurements(writer* w, const vector_saved* store)
 {
-    int count = 0;
-    for (int i = 0; i < store->measure_count; i++)
-        count += measure_written(w, store, store->measurements[i]);
+    auto written = [w, store](int i) {
+        return measure_written(w, store, store->measurements[i]);
+    };
+    const int count = count_written(store->measure_count, written);
     put_int(w, "measure_count=", count);
     for (int i = 0; i < store->measure_count; i++) {
         const saved_measure& m = store->measurements[i];
@@ -332,9 +343,8 @@ bool item_written(const measure_item& it)
 
 void write_items(writer* w, const vector_saved* store)
 {
-    int count = 0;
-    for (int i = 0; i < store->item_count; i++)
-        count += item_written(store->items[i]);
+    const int count = count_written(store->item_count,
+                                    [store](int i) { return item_written(store->items[i]); });
     put_int(w, "item_count=", count);
     put_int(w, "next_item_id=", store->next_item_id);
     for (int i = 0; i < store->item_count; i++) {
@@ -404,6 +414,12 @@ void write_links(writer* w, const saved_annot& a)
         put_line(w, "end_ref_urls");
 }
 
+// Annotations of a type the reader knows.
+bool annot_written(const saved_annot& a)
+{
+    return a.type >= 1 && a.type <= 18;
+}
+
 double not_negative(double value)
 {
     return value > 0 ? value : 0;
@@ -411,9 +427,10 @@ double not_negative(double value)
 
 void write_annotations(writer* w, const vector_saved* store)
 {
-    int count = 0;
-    for (int i = 0; i < store->annotation_count; i++)
-        count += store->annotations[i].type >= 1 && store->annotations[i].type <= 18;
+    auto written = [store](int i) {
+        return annot_written(store->annotations[i]);
+    };
+    const int count = count_written(store->annotation_count, written);
     put_int(w, "annotation_count=", count);
     char* text = static_cast<char*>(malloc(ANNOT_TEXT_ROOM));
     if (!text) {
@@ -422,7 +439,7 @@ void write_annotations(writer* w, const vector_saved* store)
     }
     for (int i = 0; i < store->annotation_count; i++) {
         const saved_annot& a = store->annotations[i];
-        if (a.type < 1 || a.type > 18)
+        if (!annot_written(a))
             continue;
         put_line(w, "annot:");
         put_int(w, "annot_id=", a.annot_id);
