@@ -296,6 +296,9 @@ bool read_items(meas_read* r)
     if (const char* next = meas_lines__optional(&r->in, "next_item_id=", nullptr))
         if (util_to_int(next, &store->next_item_id) != 1)
             return false;
+    // Item ids start at 1: a damaged id line must not hand out 0 or less.
+    if (store->next_item_id < 1)
+        store->next_item_id = 1;
     for (int i = 0; i < count; i++) {
         if (!util_array_reserve(store->item_count + 1, &store->items, &store->item_capacity))
             return false;
