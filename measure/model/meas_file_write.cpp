@@ -341,6 +341,13 @@ bool item_written(const measure_item& it)
            written_non_empty(it.units, MEAS_LIMIT_ITEM_UNITS);
 }
 
+// A formula factor of an item: its number line, then its variable line.
+void put_factor(writer* w, const char* key, double value, const char* var_key, const char* var)
+{
+    put_number(w, key, value);
+    put_text(w, var_key, var, MEAS_LIMIT_VARIABLE);
+}
+
 void write_items(writer* w, const vector_saved* store)
 {
     const int count = count_written(store->item_count,
@@ -357,16 +364,11 @@ void write_items(writer* w, const vector_saved* store)
         put_text(w, "raw_what=", it.raw_what, MEAS_LIMIT_RAW_WHAT);
         put_number(w, "raw_quantity=", it.raw_quantity);
         put_text(w, "raw_units=", it.raw_units, MEAS_LIMIT_ITEM_UNITS);
-        put_number(w, "mult_1=", it.mult_1);
-        put_text(w, "mult_var_1=", it.mult_var_1, MEAS_LIMIT_VARIABLE);
-        put_number(w, "mult_2=", it.mult_2);
-        put_text(w, "mult_var_2=", it.mult_var_2, MEAS_LIMIT_VARIABLE);
-        put_number(w, "divisor_1=", it.divisor_1);
-        put_text(w, "divisor_var_1=", it.divisor_var_1, MEAS_LIMIT_VARIABLE);
-        put_number(w, "divisor_2=", it.divisor_2);
-        put_text(w, "divisor_var_2=", it.divisor_var_2, MEAS_LIMIT_VARIABLE);
-        put_number(w, "addend=", it.addend);
-        put_text(w, "addend_var=", it.addend_var, MEAS_LIMIT_VARIABLE);
+        put_factor(w, "mult_1=", it.mult_1, "mult_var_1=", it.mult_var_1);
+        put_factor(w, "mult_2=", it.mult_2, "mult_var_2=", it.mult_var_2);
+        put_factor(w, "divisor_1=", it.divisor_1, "divisor_var_1=", it.divisor_var_1);
+        put_factor(w, "divisor_2=", it.divisor_2, "divisor_var_2=", it.divisor_var_2);
+        put_factor(w, "addend=", it.addend, "addend_var=", it.addend_var);
         put_number(w, "labor_unit=", it.labor_unit);
         put_int(w, "precision=", it.precision < 0 ? 0 : it.precision > 3 ? 3 : it.precision);
         put_int(w, "round_up=", it.round_up);
