@@ -67,12 +67,13 @@ bool geom_measure_add_rect(geom_point a, geom_point b, measure* m, int percent, 
 
 // Adds every rectangle given by the corner pairs of `points`; counts each
 // in *shapes when given. False at the first failure.
-static bool add_rect_pairs(const geom_point* points, int count, measure* m, bool deduct,
-                           int* shapes)
+static bool add_rect_pairs(const geom_point* points, int count, measure* m, int percent,
+                           bool deduct, int* shapes)
 {
     if (!points) return true;
     for (int k = 0; 2 * k + 1 < count; k++) {
-        if (!geom_measure_add_rect(points[2 * k], points[2 * k + 1], m, 100, deduct)) return false;
+        if (!geom_measure_add_rect(points[2 * k], points[2 * k + 1], m, percent, deduct))
+            return false;
         if (shapes) (*shapes)++;
     }
     return true;
@@ -80,8 +81,8 @@ static bool add_rect_pairs(const geom_point* points, int count, measure* m, bool
 
 // Adds every run ended by (-1,-1) that has more than `min_points` points;
 // counts each in *shapes when given. False at the first failure.
-static bool add_runs(const geom_point* points, int count, int min_points, measure* m, bool deduct,
-                     int* shapes)
+static bool add_runs(const geom_point* points, int count, int min_points, measure* m,
+                     int percent, bool deduct, int* shapes)
 {
     if (!points) return true;
     int start = 0;
@@ -89,7 +90,7 @@ static bool add_runs(const geom_point* points, int count, int min_points, measur
         if (!geom_is_no_point(points[i])) continue;
         const int n = i - start;
         if (n > min_points) {
-            if (!geom_measure_add_shape(points + start, n, m, 100, deduct)) return false;
+            if (!geom_measure_add_shape(points + start, n, m, percent, deduct)) return false;
             if (shapes) (*shapes)++;
         }
         start = i + 1;
@@ -97,13 +98,11 @@ static bool add_runs(const geom_point* points, int count, int min_points, measur
     return true;
 }
 
-static bool add_deductions(measure* m)
+bool geom_measure_add_deductions(measure* m, int percent)
 {
-    if (m->point_count < 1) return true;
-    if (m->deduct_rect_count >= 2
-        && !add_rect_pairs(m->deduct_rects, m->deduct_rect_count, m, true, nullptr))
-        return false;
-    return add_runs(m->deduct_polys, m->deduct_poly_count, 2, m, true, nullptr);
+    if (!m || m->point_count < 1) return true;
+    return add_rect_pairs(m->deduct_rects, m->deduct_rect_count, m, percent, true, nullptr)
+        && add_runs(m->deduct_polys, m->deduct_poly_count, 2, m, percent, true, nullptr);
 }
 
 bool geom_measure_calculate(measure* m)
@@ -113,19 +112,18 @@ bool geom_measure_calculate(measure* m)
     assert(m->point_count >= 0);
     switch (m->tool) {
     case MEASURE_TOOL_RECTANGLE:
-        if (m->point_count >= 2
-            && !add_rect_pairs(m->points, m->point_count, m, false, &m->area_shapes))
+        if (!add_rect_pairs(m->points, m->point_count, m, 100, false, &m->area_shapes))
             return false;
-        return add_deductions(m);
+        return geom_measure_add_deductions(m, 100);
     case MEASURE_TOOL_POLYGON:
-        if (!add_runs(m->points, m->point_count, 2, m, false, &m->area_shapes)) return false;
-        return add_deductions(m);
+        if (!add_runs(m->points, m->point_count, 2, m, 100, false, &m->area_shapes)) return false;
+        return geom_measure_add_deductions(m, 100);
     case MEASURE_TOOL_RECTANGLE_LINE:
-        return add_rect_pairs(m->points, m->point_count, m, false, &m->line_shapes);
+        return add_rect_pairs(m->points, m->point_count, m, 100, false, &m->line_shapes);
     case MEASURE_TOOL_POLYGON_LINE:
-        return add_runs(m->points, m->point_count, 2, m, false, &m->line_shapes);
+        return add_runs(m->points, m->point_count, 2, m, 100, false, &m->line_shapes);
     case MEASURE_TOOL_LINE:
-        return add_runs(m->points, m->point_count, 1, m, false, &m->line_shapes);
+        return add_runs(m->points, m->point_count, 1, m, 100, false, &m->line_shapes);
     case MEASURE_TOOL_COUNT:
         if (!m->points) return true;
         for (int i = 0; i < m->point_count; i++)

@@ -26,6 +26,13 @@ bool geom_measure_add_shape(const geom_point* points, int n, measure* m, int per
 // (a.x, a.y), (a.x, b.y), (b.x, b.y), (b.x, a.y).
 bool geom_measure_add_rect(geom_point a, geom_point b, measure* m, int percent, bool deduct);
 
+// Subtracts the deductions of `m` at `percent`: each corner pair of
+// deduct_rects as a rectangle and each run of deduct_polys ended by (-1,-1)
+// of more than 2 points, each with the deduct flag (area subtracted,
+// perimeter added). Nothing when `m` has no points. False when a sum
+// stopped being a finite number.
+bool geom_measure_add_deductions(measure* m, int percent);
+
 // Recomputes every total of `m` from its points, every shape at 100
 // percent: corner pairs of rectangles, runs ended by (-1,-1) of more than
 // 2 points (polygons) or 1 point (lines), count points; for Rectangle and

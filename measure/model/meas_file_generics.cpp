@@ -14,18 +14,24 @@ namespace {
 
 bool read_generic(meas_lines* in, generic_desc* g)
 {
-    if (!meas_lines__exact(in, "generic:"))
-        return false;
+    return meas_lines__exact(in, "generic:") &&
+           meas_read__item_num(in, g->item_num, sizeof g->item_num) &&
+           meas_lines__text(in, "desc=", g->desc, MEAS_LIMIT_DESCRIPTION) &&
+           meas_lines__exact(in, "end_generic");
+}
+
+} // namespace
+
+bool meas_read__item_num(meas_lines* in, char* out, int size)
+{
     const char* number = meas_lines__value(in, "item_num=");
     if (!number)
         number = meas_lines__after(in->line, "code=");
     if (!number || strlen(number) > MEAS_LIMIT_ITEM_NUM)
         return false;
-    util_strncpy(g->item_num, number, sizeof g->item_num);
-    return meas_lines__text(in, "desc=", g->desc, MEAS_LIMIT_DESCRIPTION) && meas_lines__exact(in, "end_generic");
+    util_strncpy(out, number, size);
+    return true;
 }
-
-} // namespace
 
 int mea_read__read_generics(const char* text, int length, int* position, FILE* file,
                             int from_library, char* line, int line_size, int* count,
@@ -44,24 +50,15 @@ int mea_read__read_generics(const char* text, int length, int* position, FILE* f
     const char* declared = meas_lines__optional(&in, "generic_desc_count=", nullptr);
     if (!declared)
         return 1; // no block: the line was put back
-    int ok = 1;
-    int n = 0;
-    if (util_to_int(declared, &n) != 1 || n < 0 || n > MEAS_FILE_MAX_ENTRIES)
-        ok = 0;
-    for (int i = 0; ok && i < n; i++) {
-        if (!util_array_reserve(*count + 1, generics, capacity)) {
-            ok = 0;
-            break;
-        }
-        generic_desc* g = &(*generics)[*count];
-        if (!read_generic(&in, g)) {
-            memset(g, 0, sizeof *g);
-            ok = 0;
-            break;
-        }
+    auto read_one = [&in, from_library](generic_desc* g, int) {
+        if (!read_generic(&in, g))
+            return false;
         g->from_library = from_library ? 1 : 0;
-        (*count)++;
-    }
+        return true;
+    };
+    int n = 0;
+    int ok = util_to_int(declared, &n) == 1 && n >= 0 && n <= MEAS_FILE_MAX_ENTRIES &&
+             meas_read__entries(n, generics, count, capacity, read_one);
     if (!file)
         *position = in.position;
     return ok;

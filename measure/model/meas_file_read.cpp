@@ -61,17 +61,8 @@ bool read_scales(meas_read* r)
     int count = 0;
     if (!meas_lines__int(&r->in, "scale_count=", &count))
         return false;
-    for (int i = 0; i < count; i++) {
-        if (!util_array_reserve(store->scale_count + 1, &store->scales, &store->scale_capacity))
-            return false;
-        sheet_scale* s = &store->scales[store->scale_count];
-        if (!read_scale(r, s)) {
-            memset(s, 0, sizeof *s);
-            return false;
-        }
-        store->scale_count++;
-    }
-    return true;
+    return meas_read__entries(count, &store->scales, &store->scale_count, &store->scale_capacity,
+                              [r](sheet_scale* s, int) { return read_scale(r, s); });
 }
 
 bool read_legend(meas_read* r, sheet_legend* l)
@@ -102,17 +93,9 @@ bool read_legends(meas_read* r)
     int count = 0;
     if (util_to_int(text, &count) != 1)
         return false;
-    for (int i = 0; i < count; i++) {
-        if (!util_array_reserve(store->legend_count + 1, &store->legends, &store->legend_capacity))
-            return false;
-        sheet_legend* l = &store->legends[store->legend_count];
-        if (!read_legend(r, l)) {
-            memset(l, 0, sizeof *l);
-            return false;
-        }
-        store->legend_count++;
-    }
-    return true;
+    return meas_read__entries(count, &store->legends, &store->legend_count,
+                              &store->legend_capacity,
+                              [r](sheet_legend* l, int) { return read_legend(r, l); });
 }
 
 // `symbol_index` of a symbol id among the symbols read: 0 for id 0 and for
@@ -167,19 +150,14 @@ bool read_groups(meas_read* r)
     if (!count_line(&r->in, "group_count=", MEAS_FILE_MAX_ENTRIES, &count))
         return false;
     store->last_group_id = 0;
-    for (int i = 0; i < count; i++) {
-        if (!util_array_reserve(store->group_count + 1, &store->groups, &store->group_capacity))
-            return false;
-        measure_group* g = &store->groups[store->group_count];
-        if (!read_group(r, g)) {
-            memset(g, 0, sizeof *g);
-            return false;
-        }
-        if (g->group_id > store->last_group_id)
-            store->last_group_id = g->group_id;
-        store->group_count++;
-    }
-    return true;
+    return meas_read__entries(count, &store->groups, &store->group_count, &store->group_capacity,
+                              [r, store](measure_group* g, int) {
+                                  if (!read_group(r, g))
+                                      return false;
+                                  if (g->group_id > store->last_group_id)
+                                      store->last_group_id = g->group_id;
+                                  return true;
+                              });
 }
 
 // "key<decimal>" then an optional (or required) "var_key<text>".
@@ -257,13 +235,8 @@ bool read_item(meas_read* r, measure_item* it, int position)
     if (!meas_lines__int(in, "precision=", &it->precision) || it->precision < 0 ||
         it->precision > 3 || !meas_lines__int(in, "round_up=", &it->round_up))
         return false;
-    const char* number = meas_lines__value(in, "item_num=");
-    if (!number)
-        number = meas_lines__after(in->line, "code=");
-    if (!number || strlen(number) > MEAS_LIMIT_ITEM_NUM)
-        return false;
-    util_strncpy(it->item_num, number, sizeof it->item_num);
-    if (!meas_lines__text(in, "description=", it->description, MEAS_LIMIT_DESCRIPTION))
+    if (!meas_read__item_num(in, it->item_num, sizeof it->item_num) ||
+        !meas_lines__text(in, "description=", it->description, MEAS_LIMIT_DESCRIPTION))
         return false;
     if (!it->item_num[0] && !it->description[0])
         return false;
@@ -301,17 +274,12 @@ bool read_items(meas_read* r)
     if (const char* next = meas_lines__optional(&r->in, "next_item_id=", nullptr))
         if (util_to_int(next, &store->next_item_id) != 1)
             return false;
-    for (int i = 0; i < count; i++) {
-        if (!util_array_reserve(store->item_count + 1, &store->items, &store->item_capacity))
-            return false;
-        measure_item* it = &store->items[store->item_count];
-        if (!read_item(r, it, i + 1)) {
-            memset(it, 0, sizeof *it);
-            return false;
-        }
-        store->item_count++;
-    }
-    return true;
+    // Item ids start at 1: a damaged id line must not hand out 0 or less.
+    if (store->next_item_id < 1)
+        store->next_item_id = 1;
+    // An item without an id line takes its position in the list, from 1.
+    return meas_read__entries(count, &store->items, &store->item_count, &store->item_capacity,
+                              [r](measure_item* it, int i) { return read_item(r, it, i + 1); });
 }
 
 // Everything after the header line.

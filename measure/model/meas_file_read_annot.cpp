@@ -35,14 +35,6 @@ int type_of(const char* word)
     return 0;
 }
 
-void release(saved_annot* a)
-{
-    free(a->text);
-    free(a->points);
-    free(a->ref_urls);
-    memset(a, 0, sizeof *a);
-}
-
 // The first `kept` bytes of `text` (never ending inside a character).
 void keep_prefix(const char* text, char* out, int kept)
 {
@@ -224,16 +216,11 @@ bool meas_read__annotations(meas_read* r)
     if (!meas_lines__int(&r->in, "annotation_count=", &count) || count < 0 ||
         count > MEAS_FILE_MAX_ENTRIES)
         return false;
-    for (int i = 0; i < count; i++) {
-        if (!util_array_reserve(store->annotation_count + 1, &store->annotations,
-                                &store->annotation_capacity))
-            return false;
-        saved_annot* a = &store->annotations[store->annotation_count];
-        if (!read_annot(r, a)) {
-            release(a);
-            return false;
-        }
-        store->annotation_count++;
-    }
-    return true;
+    return meas_read__entries(count, &store->annotations, &store->annotation_count,
+                              &store->annotation_capacity, [r](saved_annot* a, int) {
+                                  if (read_annot(r, a))
+                                      return true;
+                                  vector_saved__free_annot_record(a);
+                                  return false;
+                              });
 }

@@ -6,6 +6,7 @@
 #include "core/util_array.h"
 #include "core/util_number.h"
 #include "measure/model/meas_file_read_parts.h"
+#include "measure/model/meas_modify_store.h"
 #include "measure/model/measure_shapes.h"
 #include "measure/model/vector_saved_access.h"
 
@@ -40,12 +41,7 @@ int tool_of(const char* word)
 // Releases what a measurement being read owns and zeroes its slot.
 void release(saved_measure* m)
 {
-    free(m->points);
-    free(m->deduct_rects);
-    free(m->deduct_polys);
-    for (int s = 0; s < m->shape_count; s++)
-        free(m->shape_shares ? m->shape_shares[s].shares : nullptr);
-    free(m->shape_shares);
+    meas_modify__free_measure_arrays(m);
     memset(m, 0, sizeof *m);
 }
 

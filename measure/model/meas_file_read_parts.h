@@ -4,9 +4,12 @@
 // deviation, with the entry being read released and its slot zeroed.
 #pragma once
 
+#include "core/util_array.h"
 #include "measure/model/meas_file_group_index.h"
 #include "measure/model/meas_file_lines.h"
 #include "measure/model/vector_saved.h"
+
+#include <cstring>
 
 struct session_info;
 
@@ -28,6 +31,11 @@ bool meas_read__measurements(meas_read* r);
 // "annotation_count=" and its entries.
 bool meas_read__annotations(meas_read* r);
 
+// The next line as an item number ("item_num=", or the older "code=") of
+// at most 60 characters into `out` (`size` bytes). False when the line is
+// missing, has neither key, or the number is too long.
+bool meas_read__item_num(meas_lines* in, char* out, int size);
+
 // "r,g,b" into *color: each part clamped to 0..255; a part that does not
 // parse leaves it and the following parts 0.
 void meas_read__color(const char* text, rgb_color* color);
@@ -40,3 +48,25 @@ bool meas_read__point(const char* line, geom_point* point);
 // ran out; *points is then null. The array grows with the lines read, so a
 // huge count in a short file takes no memory.
 bool meas_read__points(meas_lines* in, int count, geom_point** points);
+
+// Reads `count` entries of a section into the growable array (*array,
+// *used, *capacity), each with read_one(slot, i) into the next slot, which
+// joins the array only when it was read whole. Room grows with the entries
+// read, so a huge count in a short file takes no memory. False at the
+// first entry that fails (its slot zeroed again; read_one frees what it
+// took) or when memory ran out.
+template <typename T, typename ReadOne>
+bool meas_read__entries(int count, T** array, int* used, int* capacity, ReadOne read_one)
+{
+    for (int i = 0; i < count; i++) {
+        if (!util_array_reserve(*used + 1, array, capacity))
+            return false;
+        T* slot = &(*array)[*used];
+        if (!read_one(slot, i)) {
+            memset(static_cast<void*>(slot), 0, sizeof *slot);
+            return false;
+        }
+        (*used)++;
+    }
+    return true;
+}

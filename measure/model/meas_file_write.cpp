@@ -82,6 +82,17 @@ void put_text(writer* w, const char* key, const char* value, int max)
     put_line(w, w->line);
 }
 
+// The number of records 0..n-1 for which written(i) holds: the figure of
+// a count line, which counts only the entries the writer puts out.
+template <typename Written>
+int count_written(int n, Written written)
+{
+    int count = 0;
+    for (int i = 0; i < n; i++)
+        count += written(i) ? 1 : 0;
+    return count;
+}
+
 void put_point(writer* w, geom_point p)
 {
     snprintf(w->line, sizeof w->line, "%d,%d", p.x, p.y);
@@ -105,9 +116,8 @@ bool scale_written(const sheet_scale& s)
 
 void write_scales(writer* w, const vector_saved* store)
 {
-    int count = 0;
-    for (int i = 0; i < store->scale_count; i++)
-        count += scale_written(store->scales[i]);
+    const int count = count_written(store->scale_count,
+                                    [store](int i) { return scale_written(store->scales[i]); });
     put_int(w, "scale_count=", count);
     for (int i = 0; i < store->scale_count; i++) {
         const sheet_scale& s = store->scales[i];
@@ -134,9 +144,10 @@ bool legend_written(const sheet_legend& l)
 
 void write_legends(writer* w, const vector_saved* store)
 {
-    int count = 0;
-    for (int i = 0; i < store->legend_count; i++)
-        count += legend_written(store->legends[i]);
+    auto written = [store](int i) {
+        return legend_written(store->legends[i]);
+    };
+    const int count = count_written(store->legend_count, written);
     put_int(w, "legend_count=", count);
     for (int i = 0; i < store->legend_count; i++) {
         const sheet_legend& l = store->legends[i];
@@ -175,9 +186,8 @@ bool group_written(const vector_saved* store, int n)
 
 void write_groups(writer* w, const vector_saved* store)
 {
-    int count = 0;
-    for (int i = 0; i < store->group_count; i++)
-        count += group_written(store, i);
+    const int count = count_written(store->group_count,
+                                    [store](int i) { return group_written(store, i); });
     put_int(w, "group_count=", count);
     for (int i = 0; i < store->group_count; i++) {
         if (!group_written(store, i))
@@ -282,9 +292,10 @@ void write_deductions(writer* w, const char* key, const char* end, const geom_po
 
 void write_measurements(writer* w, const vector_saved* store)
 {
-    int count = 0;
-    for (int i = 0; i < store->measure_count; i++)
-        count += measure_written(w, store, store->measurements[i]);
+    auto written = [w, store](int i) {
+        return measure_written(w, store, store->measurements[i]);
+    };
+    const int count = count_written(store->measure_count, written);
     put_int(w, "measure_count=", count);
     for (int i = 0; i < store->measure_count; i++) {
         const saved_measure& m = store->measurements[i];
@@ -330,11 +341,17 @@ bool item_written(const measure_item& it)
            written_non_empty(it.units, MEAS_LIMIT_ITEM_UNITS);
 }
 
+// A formula factor of an item: its number line, then its variable line.
+void put_factor(writer* w, const char* key, double value, const char* var_key, const char* var)
+{
+    put_number(w, key, value);
+    put_text(w, var_key, var, MEAS_LIMIT_VARIABLE);
+}
+
 void write_items(writer* w, const vector_saved* store)
 {
-    int count = 0;
-    for (int i = 0; i < store->item_count; i++)
-        count += item_written(store->items[i]);
+    const int count = count_written(store->item_count,
+                                    [store](int i) { return item_written(store->items[i]); });
     put_int(w, "item_count=", count);
     put_int(w, "next_item_id=", store->next_item_id);
     for (int i = 0; i < store->item_count; i++) {
@@ -347,16 +364,11 @@ void write_items(writer* w, const vector_saved* store)
         put_text(w, "raw_what=", it.raw_what, MEAS_LIMIT_RAW_WHAT);
         put_number(w, "raw_quantity=", it.raw_quantity);
         put_text(w, "raw_units=", it.raw_units, MEAS_LIMIT_ITEM_UNITS);
-        put_number(w, "mult_1=", it.mult_1);
-        put_text(w, "mult_var_1=", it.mult_var_1, MEAS_LIMIT_VARIABLE);
-        put_number(w, "mult_2=", it.mult_2);
-        put_text(w, "mult_var_2=", it.mult_var_2, MEAS_LIMIT_VARIABLE);
-        put_number(w, "divisor_1=", it.divisor_1);
-        put_text(w, "divisor_var_1=", it.divisor_var_1, MEAS_LIMIT_VARIABLE);
-        put_number(w, "divisor_2=", it.divisor_2);
-        put_text(w, "divisor_var_2=", it.divisor_var_2, MEAS_LIMIT_VARIABLE);
-        put_number(w, "addend=", it.addend);
-        put_text(w, "addend_var=", it.addend_var, MEAS_LIMIT_VARIABLE);
+        put_factor(w, "mult_1=", it.mult_1, "mult_var_1=", it.mult_var_1);
+        put_factor(w, "mult_2=", it.mult_2, "mult_var_2=", it.mult_var_2);
+        put_factor(w, "divisor_1=", it.divisor_1, "divisor_var_1=", it.divisor_var_1);
+        put_factor(w, "divisor_2=", it.divisor_2, "divisor_var_2=", it.divisor_var_2);
+        put_factor(w, "addend=", it.addend, "addend_var=", it.addend_var);
         put_number(w, "labor_unit=", it.labor_unit);
         put_int(w, "precision=", it.precision < 0 ? 0 : it.precision > 3 ? 3 : it.precision);
         put_int(w, "round_up=", it.round_up);
@@ -404,6 +416,12 @@ void write_links(writer* w, const saved_annot& a)
         put_line(w, "end_ref_urls");
 }
 
+// Annotations of a type the reader knows.
+bool annot_written(const saved_annot& a)
+{
+    return a.type >= 1 && a.type <= 18;
+}
+
 double not_negative(double value)
 {
     return value > 0 ? value : 0;
@@ -411,9 +429,10 @@ double not_negative(double value)
 
 void write_annotations(writer* w, const vector_saved* store)
 {
-    int count = 0;
-    for (int i = 0; i < store->annotation_count; i++)
-        count += store->annotations[i].type >= 1 && store->annotations[i].type <= 18;
+    auto written = [store](int i) {
+        return annot_written(store->annotations[i]);
+    };
+    const int count = count_written(store->annotation_count, written);
     put_int(w, "annotation_count=", count);
     char* text = static_cast<char*>(malloc(ANNOT_TEXT_ROOM));
     if (!text) {
@@ -422,7 +441,7 @@ void write_annotations(writer* w, const vector_saved* store)
     }
     for (int i = 0; i < store->annotation_count; i++) {
         const saved_annot& a = store->annotations[i];
-        if (a.type < 1 || a.type > 18)
+        if (!annot_written(a))
             continue;
         put_line(w, "annot:");
         put_int(w, "annot_id=", a.annot_id);

@@ -3,24 +3,13 @@
 
 #include "core/util_array.h"
 #include "core/util_string.h"
-#include "measure/engine/vector.h"
+#include "measure/model/meas_modify_store.h"
 
 #include <cstring>
 
-namespace {
-
-vector_saved* current_store(vector* v)
-{
-    if (!v || v->current_phase < 0 || !v->phase_stores)
-        return nullptr;
-    return v->phase_stores[v->current_phase];
-}
-
-} // namespace
-
 int meas_modify__find_symbol_by_cksum(vector* v, const symbol_def* s)
 {
-    vector_saved* store = current_store(v);
+    vector_saved* store = meas_modify__current_store(v);
     if (!store || !s || !s->name[0])
         return 0;
     for (int i = 0; i < store->symbol_count; i++)
@@ -31,7 +20,7 @@ int meas_modify__find_symbol_by_cksum(vector* v, const symbol_def* s)
 
 int meas_modify__add_symbol(vector* v, const symbol_def* s)
 {
-    vector_saved* store = current_store(v);
+    vector_saved* store = meas_modify__current_store(v);
     if (!store || !s || !s->name[0] || !memchr(s->name, 0, VS_NAME_SIZE))
         return 0;
     // The outline table holds 20 areas; more would be drawn past its end.
@@ -56,10 +45,8 @@ int meas_modify__add_symbol(vector* v, const symbol_def* s)
 
 int meas_modify__set_symbol_cksum(vector* v, int phase, int n, const char* checksum)
 {
-    if (!v || !v->phase_stores || phase < 0 || !checksum)
-        return 0;
-    vector_saved* store = v->phase_stores[phase];
-    if (!store || n < 0 || n >= store->symbol_count)
+    vector_saved* store = meas_modify__phase_store(v, phase);
+    if (!store || !checksum || n < 0 || n >= store->symbol_count)
         return 0;
     util_strncpy(store->symbols[n].checksum, checksum, VS_CKSUM_SIZE);
     return 1;

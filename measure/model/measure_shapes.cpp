@@ -8,11 +8,6 @@
 
 #include <cassert>
 
-static bool is_end(geom_point p)
-{
-    return p.x == -1 && p.y == -1;
-}
-
 static bool is_marker(geom_point p)
 {
     return p.x == -1 || p.x == -2;
@@ -42,7 +37,7 @@ int mea_read__next_shape(int tool, const geom_point* points, int count, int* cur
     case MEASURE_TOOL_LINE: {
         int run_start = *cursor;
         for (int i = *cursor; i < count; i++) {
-            if (!is_end(points[i])) continue;
+            if (!geom_is_no_point(points[i])) continue;
             if (i - run_start > run_minimum(tool)) {
                 *start = run_start;
                 *n = i - run_start;
@@ -143,28 +138,6 @@ static bool add_one_shape(measure* work, const geom_point* points, int n, int pe
     return geom_measure_add_shape(points, n, work, percent, deduct);
 }
 
-// Subtracts the deductions of `work` at `percent`.
-static bool subtract_deductions(measure* work, int percent)
-{
-    if (work->deduct_rects) {
-        for (int k = 0; 2 * k < work->deduct_rect_count - 1; k++)
-            if (!geom_measure_add_rect(work->deduct_rects[2 * k], work->deduct_rects[2 * k + 1],
-                                       work, percent, true))
-                return false;
-    }
-    if (work->deduct_polys) {
-        int run_start = 0;
-        for (int i = 0; i < work->deduct_poly_count; i++) {
-            if (!is_end(work->deduct_polys[i])) continue;
-            const int n = i - run_start;
-            if (n > 2 && !geom_measure_add_shape(work->deduct_polys + run_start, n, work, percent, true))
-                return false;
-            run_start = i + 1;
-        }
-    }
-    return true;
-}
-
 int vector_saved__measure_quantity_for_item(const vector_saved* store, int item_id, int m,
                                             measure* work)
 {
@@ -195,7 +168,7 @@ int vector_saved__measure_quantity_for_item(const vector_saved* store, int item_
         else
             work->line_shapes++;
     }
-    if (is_area_tool(work->tool) && last_share > 0 && !subtract_deductions(work, last_share))
+    if (is_area_tool(work->tool) && last_share > 0 && !geom_measure_add_deductions(work, last_share))
         return 0;
     return 1;
 }

@@ -16,6 +16,10 @@ vector_saved* vector_saved__new(int volume_id);
 // Frees a store and everything it owns; a null store is ignored.
 void vector_saved__free(vector_saved* store);
 
+// Frees what one annotation record owns (text, points, links) and zeroes
+// the record; a null record is ignored.
+void vector_saved__free_annot_record(saved_annot* a);
+
 // Counts; 0 without a store (symbol count: -1 without a store).
 int vector_saved__is_scope(const vector_saved* store);
 int vector_saved__measure_count(const vector_saved* store);
@@ -100,8 +104,10 @@ void vector_saved__free_annot(annot* a);
 
 // Walks the annotation records in order; for each on the sheet (every
 // sheet when sheet_id is -1) releases `out` and deep-copies the record into
-// it; 1 at the first with annot_id and rev. On 0, `out` holds the last
-// record copied (or zeros) and the caller still releases it.
+// it; 1 at the first with annot_id and rev. `out` is zeroed or a copy from
+// an earlier call, which is released first (without a store it is only
+// zeroed). On 0, `out` holds the last record this call copied (or zeros)
+// and the caller still releases it.
 int vector_saved__find_annot_rev(const vector_saved* store, int sheet_id, int annot_id, int rev,
                                  annot* out);
 

@@ -180,6 +180,10 @@ int vector_saved__find_annot_rev(const vector_saved* store, int sheet_id, int an
         memset(out, 0, sizeof *out);
         return 0;
     }
+    // A copy `out` still holds from an earlier call is never taken for one
+    // of this call, also when no record of the sheet is copied.
+    vector_saved__free_annot(out);
+    memset(out, 0, sizeof *out);
     for (int i = 0; i < store->annotation_count; i++) {
         const saved_annot& r = store->annotations[i];
         if (sheet_id != -1 && r.sheet_id != sheet_id) continue;

@@ -1,7 +1,10 @@
 // Creating and releasing a measurement store.
 #include "measure/model/vector_saved_access.h"
 
+#include "measure/model/meas_modify_store.h"
+
 #include <cstdlib>
+#include <cstring>
 
 vector_saved* vector_saved__new(int volume_id)
 {
@@ -13,22 +16,13 @@ vector_saved* vector_saved__new(int volume_id)
     return store;
 }
 
-static void free_measure_arrays(saved_measure* m)
+void vector_saved__free_annot_record(saved_annot* a)
 {
-    free(m->points);
-    free(m->deduct_rects);
-    free(m->deduct_polys);
-    if (m->shape_shares) {
-        for (int s = 0; s < m->shape_count; s++) free(m->shape_shares[s].shares);
-        free(m->shape_shares);
-    }
-}
-
-static void free_annot_arrays(saved_annot* a)
-{
+    if (!a) return;
     free(a->text);
     free(a->points);
     free(a->ref_urls);
+    memset(a, 0, sizeof *a);
 }
 
 void vector_saved__free(vector_saved* store)
@@ -40,10 +34,12 @@ void vector_saved__free(vector_saved* store)
     free(store->symbols);
     free(store->generics);
     free(store->groups);
-    for (int i = 0; i < store->measure_count; i++) free_measure_arrays(&store->measurements[i]);
+    for (int i = 0; i < store->measure_count; i++)
+        meas_modify__free_measure_arrays(&store->measurements[i]);
     free(store->measurements);
     free(store->items);
-    for (int i = 0; i < store->annotation_count; i++) free_annot_arrays(&store->annotations[i]);
+    for (int i = 0; i < store->annotation_count; i++)
+        vector_saved__free_annot_record(&store->annotations[i]);
     free(store->annotations);
     free(store);
 }

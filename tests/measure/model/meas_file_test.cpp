@@ -1,7 +1,9 @@
 // The measurement file: the golden file byte for byte, round trips of full
 // stores, older keys, the version refusal, the reader's refusals and the
 // writer's refusals, failed writes, and the two scanners.
+#include "app/session_info.h"
 #include "core/item_formula.h"
+#include "core/report_issue.h"
 #include "core/util_file.h"
 #include "measure/model/meas_file_limits.h"
 #include "tests/measure/model/meas_file_fixture.h"
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -202,6 +205,33 @@ TEST(MeasurementFile, ReadsOlderKeysAndForms)
     vector_saved__free(store);
 }
 
+// Text boxes of version 7 files are their current revision; other
+// versions keep the flag as written, and other types never get it.
+TEST(MeasurementFile, Version7TextBoxesAreTheLastRevision)
+{
+    const std::string not_last = edited(golden_text(), "last=1\n", "last=0\n");
+    struct {
+        const char* version;
+        const char* type;
+        int last;
+    } cases[] = {
+        {"measurement_ver=7", "type=textbox", 1},
+        {"measurement_ver=8", "type=textbox", 0},
+        {"measurement_ver=7", "type=label", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " " + c.type);
+        std::string text = edited(not_last, "measurement_ver=17", c.version);
+        text = edited(text, "type=textbox", c.type);
+        int result = 0;
+        vector_saved* store = fixture_load(text, &result);
+        ASSERT_EQ(1, result);
+        ASSERT_EQ(1, store->annotation_count);
+        EXPECT_EQ(c.last, store->annotations[0].last);
+        vector_saved__free(store);
+    }
+}
+
 TEST(MeasurementFile, RefusesNewerVersionWithMessage)
 {
     bridge_recorder_upgrade_notices().clear();
@@ -258,12 +288,26 @@ TEST(MeasurementFile, ReaderValuesAndRepairs)
     EXPECT_EQ(2, store->legends[0].font);
     vector_saved__free(store);
 
-    // A Line without its terminator gets one.
-    store = fixture_load(small_file("tool=Line", "point_count=2\n0,0\n350,20\nend_points\n"), &result);
+    // A Line without its terminator gets one, and the repair is reported.
+    std::unique_ptr<session_info> session(new session_info());
+    const std::string line = small_file("tool=Line", "point_count=2\n0,0\n350,20\nend_points\n");
+    store = fixture_new_store();
+    result = load_measure_file(store, session.get(), line.data(), (int)line.size(), nullptr);
     ASSERT_EQ(1, result);
     ASSERT_EQ(3, store->measurements[0].point_count);
     EXPECT_EQ(-1, store->measurements[0].points[2].x);
     EXPECT_EQ(3, store->measurements[0].points_saved);
+    std::string message;
+    ASSERT_TRUE(report__issue_reported(&message));
+    EXPECT_EQ("had to add missing terminator to meas, ver = 17", message);
+    vector_saved__free(store);
+
+    // Item ids start at 1 whatever a damaged id line says.
+    store = fixture_load(edited(small_file("tool=Count", "point_count=1\n1,1\nend_points\n"),
+                                "item_count=0\n", "item_count=0\nnext_item_id=-4\n"),
+                         &result);
+    ASSERT_EQ(1, result);
+    EXPECT_EQ(1, store->next_item_id);
     vector_saved__free(store);
 
     // A measurement without points is read and dropped.

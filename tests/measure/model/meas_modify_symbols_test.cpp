@@ -149,6 +149,22 @@ TEST(SymbolStore, RefusesBadSymbolsAndMissingStores)
     EXPECT_EQ(0, meas_modify__add_symbol(fv.v, &s));
     EXPECT_EQ(0, meas_modify__find_symbol_by_cksum(fv.v, &s));
     EXPECT_EQ(0, meas_modify__add_symbol(nullptr, &s));
+
+    // No volume is loaded while the first phase has no store, whatever the
+    // current phase says.
+    vector_saved* second = fixture_new_store();
+    vector_saved* phases[2] = {nullptr, second};
+    fv.v->phase_stores = phases;
+    fv.v->current_phase = 1;
+    EXPECT_EQ(0, meas_modify__add_symbol(fv.v, &s));
+    EXPECT_EQ(0, second->symbol_count);
+    std::string text(64, 'a');
+    util_array_reserve(1, &second->symbols, &second->symbol_capacity);
+    second->symbol_count = 1;
+    EXPECT_EQ(0, meas_modify__set_symbol_cksum(fv.v, 1, 0, text.c_str()));
+    EXPECT_STREQ("", second->symbols[0].checksum);
+    fv.v->phase_stores = fv.stores;
+    vector_saved__free(second);
     vector_saved__free(store);
 }
 

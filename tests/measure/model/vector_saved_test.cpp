@@ -242,6 +242,10 @@ TEST(MeasurementStore, FindAnnotationRevision)
     EXPECT_STREQ("first", a.text); // the last record copied
     EXPECT_EQ(1, vector_saved__find_annot_rev(store.get(), 11, 2, 1, &a));
     EXPECT_EQ(nullptr, a.text);
+    EXPECT_EQ(1, vector_saved__find_annot_rev(store.get(), 10, 1, 1, &a));
+    EXPECT_EQ(0, vector_saved__find_annot_rev(store.get(), 12, 1, 1, &a)); // no record there
+    EXPECT_EQ(nullptr, a.text);  // not the copy of the earlier call
+    EXPECT_EQ(0, a.annot_id);
     vector_saved__free_annot(&a);
 }
 
