@@ -63,16 +63,6 @@ static bool annot_acceptable(const annot* a)
     return true;
 }
 
-void meas_modify__free_annot_record(saved_annot* r)
-{
-    free(r->text);
-    free(r->points);
-    free(r->ref_urls);
-    r->text = nullptr;
-    r->points = nullptr;
-    r->ref_urls = nullptr;
-}
-
 int meas_modify__store_annot(vector_saved* store, int n, int annot_id, int rev, const annot* a)
 {
     if (!store || !a || n < 0 || n >= store->annotation_count || !annot_acceptable(a)) return 0;
@@ -265,8 +255,7 @@ void meas_modify__remove_last_annot(vector* v, int annot_id)
     if (!store || store->annotation_count <= 0) return;
     saved_annot* last = &store->annotations[store->annotation_count - 1];
     if (last->annot_id != annot_id) return;
-    meas_modify__free_annot_record(last);
-    memset(last, 0, sizeof *last);
+    vector_saved__free_annot_record(last);
     store->annotation_count--;
     store->modified = 1;
 }

@@ -45,10 +45,6 @@ int meas_modify__hide_annot(vector* v, int annot_id, int hidden_by);
 // failed copy.
 int meas_modify__restore_annot_rev(vector* v, int n, int user_id);
 
-// Frees the text, points and reference URLs of a stored annotation record
-// and sets their pointers to null; the record itself stays where it is.
-void meas_modify__free_annot_record(saved_annot* r);
-
 // Removes the store's last record, with what it owns, when it has
 // annot_id; sets `modified`. Anything else changes nothing.
 void meas_modify__remove_last_annot(vector* v, int annot_id);

@@ -204,7 +204,7 @@ int meas_modify__delete_sheet(vector* v, int sheet_id)
         for (int i = 0; i < store->annotation_count; i++) {
             saved_annot* r = &store->annotations[i];
             if (r->sheet_id == sheet_id) {
-                meas_modify__free_annot_record(r);
+                vector_saved__free_annot_record(r);
                 continue;
             }
             store->annotations[kept++] = *r;
