@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 // The amounts of one measurement in the units of its scale: `s` units per
 // inch of a sheet of `dpi` pixels per inch.
@@ -56,16 +58,27 @@ static void start_totals(group_totals* totals, const measure_group& group)
     util_strncpy(totals->units, group.units, VS_UNITS_SIZE);
 }
 
-int item_calc_group_totals(const vector_saved* store, int n, group_totals* totals)
+// The indices of the measurements of `group_id`, in store order.
+static std::vector<int> measures_of_group(const vector_saved* store, int group_id)
+{
+    std::vector<int> indices;
+    const int measure_count = vector_saved__measure_count(store);
+    for (int i = 0; i < measure_count; i++)
+        if (vector_saved__measure_group_id(store, i) == group_id)
+            indices.push_back(i);
+    return indices;
+}
+
+// Group n's totals over the measurements `indices` (those of the group).
+static int group_totals_over(const vector_saved* store, int n, const std::vector<int>& indices,
+                             group_totals* totals)
 {
     const int dpi = group_dpi(store, n);
     measure_group group;
     if (!vector_saved__get_group(store, n, &group)) return 0;
     if (totals) start_totals(totals, group);
     int count = 0;
-    const int measure_count = vector_saved__measure_count(store);
-    for (int i = 0; i < measure_count; i++) {
-        if (vector_saved__measure_group_id(store, i) != group.group_id) continue;
+    for (int i : indices) {
         count++;
         if (!totals) continue;
         measure m = {};
@@ -80,7 +93,9 @@ int item_calc_group_totals(const vector_saved* store, int n, group_totals* total
     return count;
 }
 
-int item_calc_item_totals(const vector_saved* store, int n, int item_id, group_totals* totals)
+// The totals of `item_id` in group n over the measurements `indices`.
+static int item_totals_over(const vector_saved* store, int n, int item_id,
+                            const std::vector<int>& indices, group_totals* totals)
 {
     if (!totals) return 0;
     const int dpi = group_dpi(store, n);
@@ -88,9 +103,7 @@ int item_calc_item_totals(const vector_saved* store, int n, int item_id, group_t
     if (!vector_saved__get_group(store, n, &group)) return 0;
     start_totals(totals, group);
     int count = 0;
-    const int measure_count = vector_saved__measure_count(store);
-    for (int i = 0; i < measure_count; i++) {
-        if (vector_saved__measure_group_id(store, i) != group.group_id) continue;
+    for (int i : indices) {
         count++;
         measure m = {};
         const bool ok = vector_saved__get_measure_copy(store, i, &m)
@@ -107,12 +120,24 @@ int item_calc_item_totals(const vector_saved* store, int n, int item_id, group_t
     return count;
 }
 
-int item_calc_group_recalculate(vector_saved* store, int n)
+int item_calc_group_totals(const vector_saved* store, int n, group_totals* totals)
 {
-    const int group_id = vector_saved__group_id(store, n);
-    if (group_id == -1) return -1;
+    return group_totals_over(store, n, measures_of_group(store, vector_saved__group_id(store, n)),
+                             totals);
+}
+
+int item_calc_item_totals(const vector_saved* store, int n, int item_id, group_totals* totals)
+{
+    return item_totals_over(store, n, item_id,
+                            measures_of_group(store, vector_saved__group_id(store, n)), totals);
+}
+
+// Recalculates the items of group n from the measurements `indices`.
+static int recalculate_over(vector_saved* store, int n, int group_id,
+                            const std::vector<int>& indices)
+{
     group_totals whole;
-    item_calc_group_totals(store, n, &whole);
+    group_totals_over(store, n, indices, &whole);
     int skipped = 0;
     const int item_count = vector_saved__item_count(store);
     for (int i = 0; i < item_count; i++) {
@@ -123,7 +148,7 @@ int item_calc_group_recalculate(vector_saved* store, int n)
             continue;
         }
         group_totals share;
-        item_calc_item_totals(store, n, item.item_id, &share);
+        item_totals_over(store, n, item.item_id, indices, &share);
         switch (item.raw_kind) {
         case UNIT_KIND_AREA:
             item.raw_quantity = whole.area;
@@ -150,6 +175,33 @@ int item_calc_group_recalculate(vector_saved* store, int n)
         }
         item_calc_item_quantity(&item);
         if (!vector_saved__update_item(store, n, i, &item)) skipped++;
+    }
+    return skipped;
+}
+
+int item_calc_group_recalculate(vector_saved* store, int n)
+{
+    const int group_id = vector_saved__group_id(store, n);
+    if (group_id == -1) return -1;
+    return recalculate_over(store, n, group_id, measures_of_group(store, group_id));
+}
+
+int item_calc_store_recalculate(vector_saved* store)
+{
+    const int group_count = store ? store->group_count : 0;
+    // One pass over the measurements sorts them to their groups, so a store
+    // of many groups is not scanned once per group.
+    std::unordered_map<int, std::vector<int>> by_group;
+    const int measure_count = vector_saved__measure_count(store);
+    for (int i = 0; i < measure_count; i++)
+        by_group[vector_saved__measure_group_id(store, i)].push_back(i);
+    static const std::vector<int> none;
+    int skipped = 0;
+    for (int g = 0; g < group_count; g++) {
+        const int group_id = vector_saved__group_id(store, g);
+        if (group_id == -1) continue;
+        auto found = by_group.find(group_id);
+        skipped += recalculate_over(store, g, group_id, found == by_group.end() ? none : found->second);
     }
     return skipped;
 }

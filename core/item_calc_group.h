@@ -46,6 +46,10 @@ int item_calc_item_totals(const vector_saved* store, int n, int item_id, group_t
 // group.
 int item_calc_group_recalculate(vector_saved* store, int n);
 
+// item_calc_group_recalculate for every group of the store, reading the
+// measurements once for all groups. Returns the number of items skipped.
+int item_calc_store_recalculate(vector_saved* store);
+
 // A new array of copies of group n's items (with `area_length_only`, only
 // items of kind Area or Length), in store order; *count is set in any
 // case. Each copy holds the item id, kind, raw and completed raw quantity,

@@ -311,8 +311,7 @@ bool read_body(meas_read* r, wxWindow* parent)
             if (store->annotations[i].type == ANNOT_TEXTBOX)
                 store->annotations[i].last = 1;
     if (!store->is_scope)
-        for (int g = 0; g < store->group_count; g++)
-            item_calc_group_recalculate(store, g);
+        item_calc_store_recalculate(store);
     return true;
 }
 

@@ -171,6 +171,24 @@ TEST(GroupRecalculation, SmallStoreEndToEnd)
     EXPECT_EQ(-1, item_calc_group_recalculate(store.get(), 5));
 }
 
+TEST(GroupRecalculation, WholeStoreInOnePassEqualsGroupByGroup)
+{
+    Store by_group = recalculation_store();
+    Store whole = recalculation_store();
+    int skipped = 0;
+    for (int g = 0; g < by_group->group_count; g++)
+        skipped += item_calc_group_recalculate(by_group.get(), g);
+    EXPECT_EQ(skipped, item_calc_store_recalculate(whole.get()));
+    ASSERT_EQ(by_group->item_count, whole->item_count);
+    for (int i = 0; i < whole->item_count; i++) {
+        SCOPED_TRACE(whole->items[i].item_id);
+        EXPECT_EQ(by_group->items[i].raw_quantity, whole->items[i].raw_quantity);
+        EXPECT_EQ(by_group->items[i].selected_raw, whole->items[i].selected_raw);
+        EXPECT_STREQ(by_group->items[i].quantity, whole->items[i].quantity);
+        EXPECT_STREQ(by_group->items[i].percent_done, whole->items[i].percent_done);
+    }
+}
+
 TEST(GroupRecalculation, ItemTotalsCountSharedShapesOnly)
 {
     Store store = recalculation_store();
