@@ -2,6 +2,7 @@
 // plain JPEG files for project archives.
 #include "imaging/wx/sheet_convert_wx.h"
 
+#include "core/util_file_replace.h"
 #include "core/util_string.h"
 #include "core/wx/util_wx_doc_names.h"
 #include "imaging/color_regions.h"
@@ -36,20 +37,19 @@ void set_kind(int* output_kind, wxString* destination, int kind, const char* ext
 }
 
 // Writes `target` through `write` (which is given a path and says whether
-// it wrote it) into a unique file beside the target, then renames it over
-// the target, so an existing file is replaced whole or not at all.
+// it wrote it) as a replacement of the target, so an existing file is
+// replaced whole or not at all.
 template <typename Write>
 bool write_replacing(const std::string& target, Write write)
 {
-    std::string temporary = target + ".XXXXXX";
-    int fd = mkstemp(&temporary[0]);
-    if (fd < 0)
+    util_replacement replacement;
+    if (!util_replace_open(target.c_str(), 0666, &replacement))
         return false;
-    close(fd);
-    bool ok = write(temporary.c_str()) && std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok)
-        unlink(temporary.c_str());
-    return ok;
+    // The writer opens the file by name.
+    close(replacement.fd);
+    replacement.fd = -1;
+    bool ok = write(replacement.temp_path);
+    return util_replace_finish(&replacement, target.c_str(), ok) == 1;
 }
 }  // namespace
 

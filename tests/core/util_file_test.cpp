@@ -1,10 +1,12 @@
 #include "core/util_file.h"
+#include "core/util_file_replace.h"
 #include "core/util_folder.h"
 
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <string>
 #include <sys/stat.h>
@@ -208,4 +210,36 @@ TEST(Files, Times)
 
     EXPECT_EQ(-1, util_set_file_mtime((folder + "/missing").c_str(), 1000000000));
     EXPECT_EQ(0, util_touch((folder + "/missing/t").c_str()));
+}
+
+TEST(FileReplacement, WhollyOrNotAtAllKeepingTheTargetsMode)
+{
+    std::string folder = kd_test_make_dir("replace");
+    std::string target = folder + "/sheet.tif";
+    ASSERT_TRUE(kd_test_write_file(target, "old"));
+    chmod(target.c_str(), 0640);
+
+    // Abandoned: the target stays and no temporary file is left.
+    util_replacement replacement;
+    ASSERT_EQ(1, util_replace_open(target.c_str(), 0666, &replacement));
+    ASSERT_EQ(3, write(replacement.fd, "new", 3));
+    EXPECT_EQ(0, util_replace_finish(&replacement, target.c_str(), 0));
+    EXPECT_EQ("old", kd_test_read_file(target));
+
+    // A writer that opens the file by name, then a committed replacement.
+    ASSERT_EQ(1, util_replace_open(target.c_str(), 0666, &replacement));
+    close(replacement.fd);
+    replacement.fd = -1;
+    ASSERT_TRUE(kd_test_write_file(replacement.temp_path, "new"));
+    EXPECT_EQ(1, util_replace_finish(&replacement, target.c_str(), 1));
+    EXPECT_EQ("new", kd_test_read_file(target));
+    struct stat info;
+    ASSERT_EQ(0, stat(target.c_str(), &info));
+    EXPECT_EQ(0640u, info.st_mode & 0777);
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        (void)entry;
+        entries++;
+    }
+    EXPECT_EQ(1, entries);
 }

@@ -13,26 +13,17 @@
 int output_file_begin(output_file* out, const char* target)
 {
     out->file = nullptr;
-    out->temp_path[0] = 0;
+    out->target_path[0] = 0;
+    out->replacement.temp_path[0] = 0;
+    out->replacement.fd = -1;
     if (!target || !*target || std::strlen(target) >= sizeof out->target_path)
         return 0;
     util_strncpy(out->target_path, target, sizeof out->target_path);
-    // The folder of the target, then a hidden name that no reader looks for.
-    const char* slash = std::strrchr(target, '/');
-    int folder_length = slash ? (int)(slash - target + 1) : 0;
-    std::memcpy(out->temp_path, target, folder_length);
-    out->temp_path[folder_length] = 0;
-    util_strncat(out->temp_path, ".pdf2image-XXXXXX", sizeof out->temp_path);
-    int fd = mkstemp(out->temp_path);
-    if (fd < 0) {
-        out->temp_path[0] = 0;
+    if (!util_replace_open(target, 0666, &out->replacement))
         return 0;
-    }
-    out->file = fdopen(fd, "wb");
+    out->file = fdopen(out->replacement.fd, "wb");
     if (!out->file) {
-        close(fd);
-        unlink(out->temp_path);
-        out->temp_path[0] = 0;
+        util_replace_finish(&out->replacement, target, 0);
         return 0;
     }
     return 1;
@@ -45,35 +36,20 @@ int output_file_close_stream(output_file* out)
     bool ok = std::fflush(out->file) == 0;
     ok = std::fclose(out->file) == 0 && ok;
     out->file = nullptr;
+    out->replacement.fd = -1; // closed with the stream
     return ok ? 1 : 0;
 }
 
 int output_file_commit(output_file* out)
 {
-    if (!out->temp_path[0])
-        return 0;
     bool ok = output_file_close_stream(out) == 1;
-    // mkstemp made the file private; give it the mode a plain fopen would.
-    mode_t mask = umask(0);
-    umask(mask);
-    ok = ok && chmod(out->temp_path, 0666 & ~mask) == 0;
-    ok = ok && std::rename(out->temp_path, out->target_path) == 0;
-    if (!ok) {
-        unlink(out->temp_path);
-        return 0;
-    }
-    out->temp_path[0] = 0;
-    return 1;
+    return util_replace_finish(&out->replacement, out->target_path, ok);
 }
 
 void output_file_discard(output_file* out)
 {
-    if (out->file)
-        std::fclose(out->file);
-    out->file = nullptr;
-    if (out->temp_path[0])
-        unlink(out->temp_path);
-    out->temp_path[0] = 0;
+    output_file_close_stream(out);
+    util_replace_finish(&out->replacement, out->target_path, 0);
 }
 
 int output_file_write_text(const char* target, const char* text)

@@ -5,22 +5,24 @@
 // the previous file, or none, in place.
 #pragma once
 
+#include "core/util_file_replace.h"
+
 #include <cstdio>
 
 // A file being written: its temporary path and the final path.
 struct output_file {
-    FILE* file;           // open for writing ("wb"); null once closed
-    char temp_path[4200];
+    FILE* file;                   // open for writing ("wb"); null once closed
+    util_replacement replacement; // the temporary file (temp_path) beside the target
     char target_path[4096];
 };
 
-// Creates the temporary file beside `target` (mkstemp; on commit it
-// takes the mode that the umask gives a new file) and opens it. 1 on success; 0 when the target path is too
+// Creates the temporary file beside `target` (the mode of an existing
+// target, else what the umask gives a new file) and opens it. 1 on success; 0 when the target path is too
 // long or the folder cannot take the file.
 int output_file_begin(output_file* out, const char* target);
 
 // Closes the stream of the temporary file (for writers that open files by
-// name: they then write `temp_path` themselves). 1 when every byte written
+// name: they then write `replacement.temp_path` themselves). 1 when every byte written
 // so far reached the file, else 0.
 int output_file_close_stream(output_file* out);
 

@@ -95,7 +95,7 @@ int page_image_save(page_raster* raster, const char* base)
         // file under its private name.
         pack_rgb_rows(&image);
         ok = output_file_close_stream(&out) &&
-             c_jpeg_write_file(out.temp_path, image.width(), image.height(), raster->dpi,
+             c_jpeg_write_file(out.replacement.temp_path, image.width(), image.height(), raster->dpi,
                                (const unsigned char*)image.const_data(), 24);
     }
     if (!ok || !output_file_commit(&out)) {

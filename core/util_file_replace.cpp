@@ -1,0 +1,74 @@
+// Replacing a file whole or not at all, through a temporary file beside it.
+#include "core/util_file_replace.h"
+
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The process's file creation mask, read without changing it (umask() would
+// briefly clear it for every thread).
+static mode_t current_umask()
+{
+    mode_t mask = 022;
+    FILE* status = fopen("/proc/self/status", "r");
+    if (!status)
+        return mask;
+    char line[256];
+    while (fgets(line, sizeof line, status)) {
+        unsigned int value;
+        if (sscanf(line, "Umask: %o", &value) == 1) {
+            mask = (mode_t)value;
+            break;
+        }
+    }
+    fclose(status);
+    return mask;
+}
+
+int util_replace_open(const char* target, int new_mode, util_replacement* replacement)
+{
+    replacement->fd = -1;
+    replacement->temp_path[0] = 0;
+    static const char name[] = ".kd_replace_XXXXXX";
+    if (!target || !*target)
+        return 0;
+    const char* slash = strrchr(target, '/');
+    size_t folder_length = slash ? (size_t)(slash - target + 1) : 0;
+    if (folder_length + sizeof name > sizeof replacement->temp_path)
+        return 0;
+    memcpy(replacement->temp_path, target, folder_length);
+    memcpy(replacement->temp_path + folder_length, name, sizeof name);
+    replacement->fd = mkstemp(replacement->temp_path);
+    if (replacement->fd < 0) {
+        replacement->temp_path[0] = 0;
+        return 0;
+    }
+    struct stat info;
+    mode_t mode = stat(target, &info) == 0 ? (info.st_mode & 07777)
+                                           : ((mode_t)new_mode & ~current_umask());
+    fchmod(replacement->fd, mode);
+    return 1;
+}
+
+int util_replace_finish(util_replacement* replacement, const char* target, int ok)
+{
+    if (!replacement->temp_path[0])
+        return 0;
+    if (replacement->fd >= 0) {
+        if (ok && fsync(replacement->fd) != 0)
+            ok = 0;
+        if (close(replacement->fd) != 0)
+            ok = 0;
+        replacement->fd = -1;
+    }
+    if (ok && rename(replacement->temp_path, target) != 0)
+        ok = 0;
+    if (!ok)
+        unlink(replacement->temp_path);
+    replacement->temp_path[0] = 0;
+    return ok ? 1 : 0;
+}
