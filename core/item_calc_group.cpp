@@ -69,9 +69,12 @@ static std::vector<int> measures_of_group(const vector_saved* store, int group_i
     return indices;
 }
 
-// Group n's totals over the measurements `indices` (those of the group).
-static int group_totals_over(const vector_saved* store, int n, const std::vector<int>& indices,
-                             group_totals* totals)
+// Group n's totals over the measurements `indices` (those of the group):
+// of the whole group when `item_id` is WHOLE_GROUP, else counting each shape
+// with the share with which it counts for that item.
+static const int WHOLE_GROUP = -1;
+static int totals_over(const vector_saved* store, int n, int item_id,
+                       const std::vector<int>& indices, group_totals* totals)
 {
     const int dpi = group_dpi(store, n);
     measure_group group;
@@ -82,10 +85,18 @@ static int group_totals_over(const vector_saved* store, int n, const std::vector
         count++;
         if (!totals) continue;
         measure m = {};
-        if (!vector_saved__get_measure(store, i, &m)) return 0;
+        if (item_id == WHOLE_GROUP) {
+            if (!vector_saved__get_measure(store, i, &m)) return 0;
+            totals->count_points += m.count_points;
+        } else {
+            const bool ok = vector_saved__get_measure_copy(store, i, &m)
+                && vector_saved__measure_quantity_for_item(store, item_id, i, &m);
+            vector_saved__free_measure_copy(&m);
+            if (!ok) return 0;
+            totals->weighted_count += m.share_count;
+        }
         totals->length += length_of(m, dpi);
         totals->area += area_of(m, dpi);
-        totals->count_points += m.count_points;
         totals->area_shapes += m.area_shapes;
         totals->line_shapes += m.line_shapes;
     }
@@ -93,43 +104,17 @@ static int group_totals_over(const vector_saved* store, int n, const std::vector
     return count;
 }
 
-// The totals of `item_id` in group n over the measurements `indices`.
-static int item_totals_over(const vector_saved* store, int n, int item_id,
-                            const std::vector<int>& indices, group_totals* totals)
-{
-    if (!totals) return 0;
-    const int dpi = group_dpi(store, n);
-    measure_group group;
-    if (!vector_saved__get_group(store, n, &group)) return 0;
-    start_totals(totals, group);
-    int count = 0;
-    for (int i : indices) {
-        count++;
-        measure m = {};
-        const bool ok = vector_saved__get_measure_copy(store, i, &m)
-            && vector_saved__measure_quantity_for_item(store, item_id, i, &m);
-        vector_saved__free_measure_copy(&m);
-        if (!ok) return 0;
-        totals->length += length_of(m, dpi);
-        totals->area += area_of(m, dpi);
-        totals->weighted_count += m.share_count;
-        totals->area_shapes += m.area_shapes;
-        totals->line_shapes += m.line_shapes;
-    }
-    totals->measure_count = count;
-    return count;
-}
-
 int item_calc_group_totals(const vector_saved* store, int n, group_totals* totals)
 {
-    return group_totals_over(store, n, measures_of_group(store, vector_saved__group_id(store, n)),
-                             totals);
+    return totals_over(store, n, WHOLE_GROUP,
+                       measures_of_group(store, vector_saved__group_id(store, n)), totals);
 }
 
 int item_calc_item_totals(const vector_saved* store, int n, int item_id, group_totals* totals)
 {
-    return item_totals_over(store, n, item_id,
-                            measures_of_group(store, vector_saved__group_id(store, n)), totals);
+    if (!totals) return 0;
+    return totals_over(store, n, item_id,
+                       measures_of_group(store, vector_saved__group_id(store, n)), totals);
 }
 
 // Recalculates the items of group n from the measurements `indices`.
@@ -137,7 +122,7 @@ static int recalculate_over(vector_saved* store, int n, int group_id,
                             const std::vector<int>& indices)
 {
     group_totals whole;
-    group_totals_over(store, n, indices, &whole);
+    totals_over(store, n, WHOLE_GROUP, indices, &whole);
     int skipped = 0;
     const int item_count = vector_saved__item_count(store);
     for (int i = 0; i < item_count; i++) {
@@ -148,7 +133,7 @@ static int recalculate_over(vector_saved* store, int n, int group_id,
             continue;
         }
         group_totals share;
-        item_totals_over(store, n, item.item_id, indices, &share);
+        totals_over(store, n, item.item_id, indices, &share);
         switch (item.raw_kind) {
         case UNIT_KIND_AREA:
             item.raw_quantity = whole.area;
