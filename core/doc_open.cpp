@@ -2,7 +2,7 @@
 // document or an internet sheet file.
 #include "core/doc_open.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_status_text.h"
 #include "core/bridge_volume_fetch.h"
@@ -14,7 +14,7 @@
 #include "core/util_string.h"
 #include "imaging/file_cache_front.h"
 #include "imaging/scratch_folder.h"
-#include "volume/volume_records.h"
+#include "core/records/volume_records.h"
 
 #include <cstring>
 #include <filesystem>

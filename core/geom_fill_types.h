@@ -4,7 +4,7 @@
 
 #include "core/geom_types.h"
 #include "core/rgb_color.h"
-#include "core/sheet_xform.h"
+#include "core/records/sheet_xform.h"
 
 // Paint modes of everything drawn over a sheet.
 enum {

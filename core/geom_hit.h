@@ -10,7 +10,7 @@
 #pragma once
 
 #include "core/geom_types.h"
-#include "core/sheet_xform.h"
+#include "core/records/sheet_xform.h"
 
 // True when the segments p1-p2 and q1-q2 share at least one point: they
 // cross, or an end point touches the other segment (collinear overlap

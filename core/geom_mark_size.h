@@ -4,7 +4,7 @@
 // division) is 23 inches or more.
 #pragma once
 
-#include "core/sheet_xform.h"
+#include "core/records/sheet_xform.h"
 
 // The DPI used for sizing: `dpi`, or 150 when it is below 2.
 int geom_sheet_dpi(unsigned int dpi);

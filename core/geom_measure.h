@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/geom_types.h"
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 // Sets every total of `m` to zero: length, perimeter, area, share_count,
 // count_points, area_shapes and line_shapes.

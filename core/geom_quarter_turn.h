@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/geom_types.h"
-#include "core/sheet_xform.h"
+#include "core/records/sheet_xform.h"
 
 // Sheet to view: rotation 1 gives (H - y, x), 2 gives (W - x, H - y),
 // 3 gives (y, W - x); any other rotation, and the point (-1, -1), pass

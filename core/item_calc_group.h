@@ -8,7 +8,7 @@
 // item_calc_group_items allocates.
 #pragma once
 
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 // The raw totals of a group, or of the share of a group that counts for
 // one item. Lengths and areas are in the units of the sheet scale.

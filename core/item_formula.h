@@ -12,7 +12,7 @@
 // Numbers are formatted without regard to the locale.
 #pragma once
 
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 // The kind of an item's raw amount; 0 (zeroed record) and -1 are no kind.
 enum unit_kind {

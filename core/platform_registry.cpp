@@ -2,7 +2,7 @@
 // programs.
 #include "core/platform_registry.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/platform_doc_types.h"
 #include "core/platform_xdg.h"
 #include "core/report_issue.h"

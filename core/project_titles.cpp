@@ -1,11 +1,11 @@
 // The phase title of windows and whether a volume entry opens a document.
 #include "core/project_titles.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "core/util_string.h"
-#include "measure/engine/vector.h"
-#include "volume/volume_records.h"
+#include "core/records/vector.h"
+#include "core/records/volume_records.h"
 
 static const char SOURCE[] = "project_titles";
 

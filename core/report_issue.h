@@ -6,7 +6,7 @@
 // requests go through curl_http on the caller's own easy handle.
 #pragma once
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 
 #include <string>
 

@@ -2,11 +2,11 @@
 // application.
 #include "core/summary_checks.h"
 
-#include "app/session_info.h"
-#include "measure/engine/vector.h"
-#include "measure/model/vector_saved.h"
+#include "core/records/session_info.h"
+#include "core/records/vector.h"
+#include "core/records/vector_saved.h"
 #include "measure/model/vector_saved_access.h"
-#include "ui/items/summary_row.h"
+#include "core/records/summary_row.h"
 
 #include <cstring>
 

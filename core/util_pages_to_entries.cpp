@@ -2,8 +2,8 @@
 #include "core/util_pages_to_entries.h"
 
 #include "core/util_string.h"
-#include "ui/documents/pdf_page_info.h"
-#include "volume/volume_records.h"
+#include "core/records/pdf_page_info.h"
+#include "core/records/volume_records.h"
 
 #include <cassert>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 // names a short or missing file that it did not name before.
 #include "imaging/file_cache_disk.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/bridge_message_box.h"
 #include "core/report_log.h"
 #include "core/util_file.h"

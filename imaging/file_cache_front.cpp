@@ -8,7 +8,7 @@
 // "…/copy.25"), the same layout the disk cache gives its data files.
 #include "imaging/file_cache_front.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "core/util_file.h"

@@ -2,7 +2,7 @@
 // eviction of the least recently used entry.
 #include "imaging/file_cache_memory.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/util_array.h"
 #include "core/util_string.h"
 #include "imaging/file_cache_clock.h"

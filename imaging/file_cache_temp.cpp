@@ -1,7 +1,7 @@
 // The private temporary folder and the recorded copies of memory hits.
 #include "imaging/file_cache_temp.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/util_array.h"
 #include "core/util_string.h"
 

@@ -2,7 +2,7 @@
 // take finished ones back, check their SHA-1 and store them in the cache.
 #include "imaging/prefetch_bridge.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "core/util_sha.h"
 #include "imaging/bridge_speed_thread.h"

@@ -9,7 +9,7 @@
 // white, S solid), the point count and the points: "T,3,0,0,10,0,10,10".
 #pragma once
 
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 // replaces the file on disk.
 #pragma once
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 
 class wxWindow;
 

@@ -1,7 +1,7 @@
 // The sheet view's regenerate-and-repaint request, on the frame's canvas.
 #include "core/bridge_view_regen.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 
 #include <wx/window.h>
 

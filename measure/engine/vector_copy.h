@@ -6,7 +6,7 @@
 // run's end is written as (-65001, -65001).
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 enum { VECTOR_COPY_MARKER = -65001 };
 

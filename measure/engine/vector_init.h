@@ -2,7 +2,7 @@
 // built.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 class wxConfigBase;
 

@@ -8,7 +8,7 @@
 // own and join them there.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 struct frame_info;
 struct session_info;

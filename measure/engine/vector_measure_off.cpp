@@ -1,7 +1,7 @@
 // Switching measuring off: the measurement in progress is kept or dropped.
 #include "measure/engine/vector_measure.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/bridge_view_regen.h"
 #include "core/report_log.h"
 #include "measure/engine/vector_copy.h"

@@ -1,7 +1,7 @@
 // Choosing the measuring tool and its sizes from a measurement.
 #include "measure/engine/vector_measure.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/util_config.h"
 
 void vector__set_tool(session_info* s, vector* v, const measure* m, int tool, int dpi, bool)

@@ -5,7 +5,7 @@
 // reads the list comes with the rest of the measuring engine.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 // Appends measurement index `n` to the undo list of `v`, allocating the list
 // (VECTOR_UNDO_MAX entries) on first use. A push onto a full list, onto a

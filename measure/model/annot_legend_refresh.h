@@ -2,7 +2,7 @@
 // change.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 // Brings the legend of the sheet in the current phase store up to date
 // with the sheet's groups and stores it when it changed. The legend's rows

@@ -2,7 +2,7 @@
 // measurements.
 #include "measure/model/group_create.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_view_regen.h"
 #include "core/report_log.h"

@@ -6,8 +6,8 @@
 // Every function works on the store of the current phase.
 #pragma once
 
-#include "core/sheet_xform.h"
-#include "measure/engine/vector.h"
+#include "core/records/sheet_xform.h"
+#include "core/records/vector.h"
 
 class wxWindow;
 struct frame_info;

@@ -1,7 +1,7 @@
 // The current group of the measuring state.
 #include "measure/model/group_current.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "measure/engine/vector_undo.h"
 #include "measure/model/meas_modify_store.h"

@@ -6,7 +6,7 @@
 // (or gives -1) when there is none.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 struct session_info;
 

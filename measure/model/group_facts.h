@@ -4,7 +4,7 @@
 // symbols, and the description of its only item.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 // Writes the summary of group n into `out` (size bytes): "Temporary" (in
 // temporary mode, not cleared) or "None" for n = -1; "New" for a new

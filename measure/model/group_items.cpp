@@ -1,7 +1,7 @@
 // Adding items to groups, and the temporary item lists.
 #include "measure/model/group_items.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/bridge_message_box.h"
 #include "core/item_calc_group.h"
 #include "core/item_formula.h"

@@ -3,7 +3,7 @@
 // measuring state instead of the store.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 class wxWindow;
 struct session_info;

@@ -1,7 +1,7 @@
 // Default production rates and generic descriptions for a group's items.
 #include "measure/model/group_library.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/bridge_message_box.h"
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/meas_modify_store.h"

@@ -3,7 +3,7 @@
 // kept either in the library or in the measurement store.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 class wxWindow;
 struct session_info;

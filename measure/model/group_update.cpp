@@ -1,7 +1,7 @@
 // Group style, new flag, item recalculation and raw totals.
 #include "measure/model/group_update.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/item_calc_group.h"
 #include "core/item_formula.h"
 #include "core/report_log.h"

@@ -3,7 +3,7 @@
 // measurements; and which raw kinds a group's items use.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 struct session_info;
 

@@ -2,7 +2,7 @@
 // the tests for variables in use.
 #include "measure/model/group_variables.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_view_regen.h"
 #include "core/item_formula.h"

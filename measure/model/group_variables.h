@@ -5,7 +5,7 @@
 // beyond 120 characters); and telling whether variables are used or unset.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 class wxWindow;
 struct frame_info;

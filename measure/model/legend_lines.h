@@ -3,7 +3,7 @@
 // shows them. Read by the legend painter and the legend-row pick.
 #pragma once
 
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 enum { LEGEND_TEXT_SIZE = 208 };
 

@@ -3,7 +3,7 @@
 // menu and the Item Status window show for a right-clicked shape.
 #pragma once
 
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 enum { SHAPE_SHARE_TEXT_SIZE = 11 };
 

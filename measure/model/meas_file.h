@@ -10,7 +10,7 @@
 // "measurement_ver=17".
 #pragma once
 
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 #include <cstdio>
 

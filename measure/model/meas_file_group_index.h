@@ -4,7 +4,7 @@
 // first group with the id).
 #pragma once
 
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 // One group's id and index.
 struct meas_group_key {

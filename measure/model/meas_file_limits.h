@@ -6,7 +6,7 @@
 // record, so that a store always writes a file that loads again.
 #pragma once
 
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 // Longest texts the reader accepts, in bytes.
 enum {

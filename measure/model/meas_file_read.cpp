@@ -4,7 +4,7 @@
 // items recalculated from the measurements.
 #include "measure/model/meas_file.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/bridge_upgrade_required.h"
 #include "core/item_calc_group.h"
 #include "core/item_formula.h"

@@ -1,7 +1,7 @@
 // Reads the measurements of a measurement file: each measurement's tool,
 // points, deductions and per-shape item shares, its display fields taken
 // from its group, and its totals computed from its points.
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/report_issue.h"
 #include "core/util_array.h"
 #include "core/util_number.h"

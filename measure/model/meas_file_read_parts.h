@@ -7,7 +7,7 @@
 #include "core/util_array.h"
 #include "measure/model/meas_file_group_index.h"
 #include "measure/model/meas_file_lines.h"
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 #include <cstring>
 

@@ -14,7 +14,7 @@
 #include "core/util_number.h"
 #include "core/util_string.h"
 #include "imaging/symbol_text.h"
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 #include "measure/model/meas_file_group_index.h"
 #include "measure/model/meas_file_limits.h"
 #include "measure/model/measure_shapes.h"

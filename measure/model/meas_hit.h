@@ -11,8 +11,8 @@
 #pragma once
 
 #include "core/geom_types.h"
-#include "core/sheet_xform.h"
-#include "measure/model/vector_saved.h"
+#include "core/records/sheet_xform.h"
+#include "core/records/vector_saved.h"
 
 // The measurement and shape found by meas_hit__measure.
 struct measure_hit {

@@ -16,7 +16,7 @@
 // current phase or the stores are missing (0). Basic mode refuses none.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 // Writes `a` into record n with annot_id and rev: the common fields and the
 // fields of a's type; `last` stays. 0 with the record unchanged for a type

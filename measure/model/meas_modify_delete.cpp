@@ -4,7 +4,7 @@
 
 #include "measure/model/group_current.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "core/util_array.h"
 #include "measure/engine/vector_undo.h"

@@ -14,7 +14,7 @@
 // missing, or in basic mode (0; -1 for meas_modify__isolate_single).
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 struct session_info;
 

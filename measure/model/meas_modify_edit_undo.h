@@ -8,7 +8,7 @@
 // anything reorders or deletes measurements.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 // Replaces points, deduction rectangles and deduction polygons of
 // measurement n by copies of m's (point_count = points_saved = m's point

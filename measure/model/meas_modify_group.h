@@ -14,7 +14,7 @@
 // stated). The counts on a store take the store itself.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 // Appends a group made from g's sheet_id, units, location, work type, line
 // width, colour and symbol (values and line width variable empty, new

@@ -2,7 +2,7 @@
 // its style, the write-back of counts and totals, and the queries about it.
 #include "measure/model/meas_modify_progress.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/report_issue.h"
 #include "core/report_log.h"
 #include "core/util_array.h"

@@ -13,7 +13,7 @@
 // measuring state's `measuring` flag is set.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 struct session_info;
 

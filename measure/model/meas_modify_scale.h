@@ -10,7 +10,7 @@
 // are missing (0, or 0.0 for the factor).
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 // The first scale record of the sheet in `store`; null when it has none or
 // the store is missing. The record stays the store's.

@@ -5,7 +5,7 @@
 // shape does not count for.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 // Sets the percent with which the shape of measurement n that starts at
 // point index p counts for item_id, bringing the share array to one entry

@@ -2,7 +2,7 @@
 // sheet's take-off, and the scan of the item options in use.
 #include "measure/model/meas_modify_sheet_copy.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "measure/model/meas_modify_annot.h"
 #include "measure/model/meas_modify_delete.h"

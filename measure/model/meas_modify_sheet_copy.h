@@ -4,7 +4,7 @@
 // phase by phase.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 struct session_info;
 

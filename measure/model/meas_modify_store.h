@@ -7,8 +7,8 @@
 // nothing when that gives null.
 #pragma once
 
-#include "measure/engine/vector.h"
-#include "measure/model/vector_saved.h"
+#include "core/records/vector.h"
+#include "core/records/vector_saved.h"
 
 // The store of the current phase: null when `v` is missing, current_phase
 // is negative, or the first phase's store or the current one is missing.

@@ -8,7 +8,7 @@
 // state, a current phase or its store they change nothing and return 0.
 #pragma once
 
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 struct vector;
 

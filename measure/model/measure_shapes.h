@@ -11,7 +11,7 @@
 // final run without its end take no number, here and in the share list.
 #pragma once
 
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 // Number of shapes of measurement n; -1 without a store or when n is
 // negative or above the measurement count. n may equal the count only

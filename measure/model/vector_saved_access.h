@@ -7,7 +7,7 @@
 // the first match wins. Stores are used on the GUI thread only.
 #pragma once
 
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 // A new empty store for a volume: zeroed, in_progress -1, next_item_id 1.
 // Null when memory ran out. Released with vector_saved__free.

@@ -3,7 +3,7 @@
 // fetchers and a recorder in place of the launcher.
 #include "core/doc_open.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/bridge_status_text.h"
 #include "core/bridge_volume_fetch.h"
 #include "core/util_string.h"
@@ -11,7 +11,7 @@
 #include "tests/core/launch_recorder.h"
 #include "tests/core/xdg_fixture.h"
 #include "tests/support/bridge_recorder.h"
-#include "volume/volume_records.h"
+#include "core/records/volume_records.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "core/platform_registry.h"
 #include "core/platform_xdg.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/report_issue.h"
 #include "core/report_log.h"
 #include "tests/core/xdg_fixture.h"

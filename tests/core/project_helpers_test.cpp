@@ -1,14 +1,14 @@
 // The Item Summary checks, the phase title, volume entries that open a
 // document, and folders made for a file.
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/project_titles.h"
 #include "core/summary_checks.h"
 #include "core/util_folder.h"
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 #include "tests/measure/model/store_fixture.h"
 #include "tests/support/test_env.h"
-#include "ui/items/summary_row.h"
-#include "volume/volume_records.h"
+#include "core/records/summary_row.h"
+#include "core/records/volume_records.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Sheets made from a PDF's page list.
 #include "core/util_pages_to_entries.h"
 
-#include "ui/documents/pdf_page_info.h"
-#include "volume/volume_records.h"
+#include "core/records/pdf_page_info.h"
+#include "core/records/volume_records.h"
 
 #include <cstdlib>
 #include <cstring>

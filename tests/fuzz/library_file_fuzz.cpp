@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the library file reader as the own library and
 // as a global shared library. A damaged or hostile file must fail or load
 // cleanly, and must never change the file on disk.
-#include "app/session_info.h"
-#include "measure/engine/vector.h"
+#include "core/records/session_info.h"
+#include "core/records/vector.h"
 #include "ui/library/store/item_db.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_file.h"

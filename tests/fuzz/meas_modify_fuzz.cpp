@@ -5,7 +5,7 @@
 // share entry per shape.
 #include "core/bridge_yield_check_cancel.h"
 #include "core/util_array.h"
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 #include "measure/engine/vector_undo.h"
 #include "measure/model/meas_modify_delete.h"
 #include "measure/model/meas_modify_share.h"

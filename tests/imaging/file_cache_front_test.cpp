@@ -9,7 +9,7 @@
 #include "tests/imaging/file_size_limit.h"
 #include "tests/support/test_env.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/util_file.h"
 #include "core/util_folder.h"
 

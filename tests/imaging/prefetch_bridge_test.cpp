@@ -11,7 +11,7 @@
 #include "tests/imaging/file_cache_test_clock.h"
 #include "tests/support/test_env.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/util_sha.h"
 #include "core/util_string.h"
 

@@ -3,7 +3,7 @@
 // with an easy handle of its own and a private trace log.
 #pragma once
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/util_string.h"
 #include "tests/support/test_env.h"
 #include "tools/server/kdserver.h"

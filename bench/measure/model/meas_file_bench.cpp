@@ -6,7 +6,7 @@
 #include "core/util_array.h"
 #include "core/util_file.h"
 #include "core/util_string.h"
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 #include "measure/model/meas_file.h"
 #include "measure/model/meas_modify_symbols.h"
 #include "measure/model/vector_saved_access.h"

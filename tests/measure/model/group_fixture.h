@@ -1,8 +1,8 @@
 // A measuring state over one phase store, for the tests of the group layer.
 #pragma once
 
-#include "app/session_info.h"
-#include "measure/engine/vector.h"
+#include "core/records/session_info.h"
+#include "core/records/vector.h"
 #include "measure/engine/vector_init.h"
 #include "measure/model/group_variables.h"
 #include "tests/measure/model/hit_fixture.h"

@@ -3,7 +3,7 @@
 
 #include "tests/measure/model/store_fixture.h"
 
-#include "core/sheet_xform.h"
+#include "core/records/sheet_xform.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/util_string.h"
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 #include "measure/model/meas_file.h"
 #include "measure/model/meas_modify_symbols.h"
 #include "tests/measure/model/store_fixture.h"

@@ -1,7 +1,7 @@
 // The measurement file: the golden file byte for byte, round trips of full
 // stores, older keys, the version refusal, the reader's refusals and the
 // writer's refusals, failed writes, and the two scanners.
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/item_formula.h"
 #include "core/report_issue.h"
 #include "core/util_file.h"

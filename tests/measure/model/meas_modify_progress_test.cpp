@@ -1,6 +1,6 @@
 #include "measure/model/meas_modify_progress.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/report_issue.h"
 #include "core/util_sha.h"
 #include "measure/model/meas_modify_symbols.h"

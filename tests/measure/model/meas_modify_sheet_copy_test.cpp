@@ -1,6 +1,6 @@
 #include "measure/model/meas_modify_sheet_copy.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/util_string.h"
 #include "measure/model/meas_modify_annot.h"
 #include "measure/model/meas_modify_symbols.h"

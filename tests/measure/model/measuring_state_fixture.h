@@ -3,7 +3,7 @@
 // builders of store_fixture.h.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 #include "measure/engine/vector_undo.h"
 #include "measure/model/meas_modify_edit_undo.h"
 #include "tests/measure/model/store_fixture.h"

@@ -9,7 +9,7 @@
 // the way in, so that result lines and library files keep their columns.
 #pragma once
 
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 #include "ui/library/store/item_db.h"
 
 // Field widths of the entry texts (terminator included).

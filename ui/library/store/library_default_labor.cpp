@@ -2,7 +2,7 @@
 // production rates.
 #include "ui/library/store/library_default_labor.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/util_string.h"
 #include "ui/library/store/library_db.h"
 

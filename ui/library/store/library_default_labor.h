@@ -2,7 +2,7 @@
 // and the company's production rate say an item of that number takes.
 #pragma once
 
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 struct session_info;
 

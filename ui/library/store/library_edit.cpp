@@ -3,10 +3,10 @@
 // numbers, clearing the own library, and the changed flag.
 #include "ui/library/store/library_edit.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/item_calc_group.h"
 #include "core/util_string.h"
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_item_copy.h"
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/rgb_color.h"
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 #include "ui/library/store/library_saved.h"
 
 struct session_info;

@@ -9,7 +9,7 @@
 #include "core/util_line_reader.h"
 #include "core/util_number.h"
 #include "core/util_string.h"
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_file_services.h"
 

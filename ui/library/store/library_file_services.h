@@ -5,7 +5,7 @@
 // link doubles.
 #pragma once
 
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 #include <cstdio>
 

@@ -2,11 +2,11 @@
 // library from the item database and memory.
 #include "ui/library/store/library_file.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/text_buffer.h"
 #include "core/util_file.h"
 #include "core/util_number.h"
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_file_services.h"
 

@@ -3,7 +3,7 @@
 // themselves. Private to the library store.
 #pragma once
 
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 #include <cstdlib>
 #include <cstring>

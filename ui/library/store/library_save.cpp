@@ -4,10 +4,10 @@
 // difference confirmed by the user unless the save is quiet.
 #include "ui/library/store/library_edit.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/geom_hit.h"
 #include "core/util_string.h"
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_item_copy.h"
 

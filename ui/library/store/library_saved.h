@@ -4,7 +4,7 @@
 // a global shared library applies to descriptions.
 #pragma once
 
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 
 #include "core/util_array.h"
 #include "core/util_string.h"
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 
 #include <cstring>
 #include <strings.h>

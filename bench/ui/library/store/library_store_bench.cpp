@@ -1,8 +1,8 @@
 // Loading a large own library file into the item database, and the list
 // query of the library window over it for one unit system.
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/util_file.h"
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_file.h"
 

@@ -3,7 +3,7 @@
 // what a statement does.
 #include "ui/library/store/library_db.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/util_string.h"
 #include "ui/library/store/library_edit.h"
 

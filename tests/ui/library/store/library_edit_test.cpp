@@ -3,9 +3,9 @@
 // symbols and generic descriptions.
 #include "ui/library/store/library_edit.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/bridge_message_box.h"
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 #include "tests/support/bridge_recorder.h"
 #include "tests/ui/library/store/library_fixture.h"
 #include "ui/library/store/library_db.h"

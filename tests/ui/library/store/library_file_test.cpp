@@ -3,9 +3,9 @@
 // shared libraries, and damaged files that must fail without harm.
 #include "ui/library/store/library_file.h"
 
-#include "app/session_info.h"
+#include "core/records/session_info.h"
 #include "core/util_string.h"
-#include "measure/engine/vector.h"
+#include "core/records/vector.h"
 #include "tests/support/test_env.h"
 #include "tests/ui/library/store/library_file_services_double.h"
 #include "tests/ui/library/store/library_fixture.h"

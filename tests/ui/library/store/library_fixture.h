@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/util_string.h"
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 #include "ui/library/store/item_db.h"
 
 #include <cstring>

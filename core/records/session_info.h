@@ -14,7 +14,7 @@
 // that the group order stays as laid out here.
 #pragma once
 
-#include "app/phase_name.h"
+#include "core/records/phase_name.h"
 
 #include <curl/curl.h>
 

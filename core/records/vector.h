@@ -14,7 +14,7 @@
 
 #include "core/geom_types.h"
 #include "core/rgb_color.h"
-#include "measure/model/vector_saved.h"
+#include "core/records/vector_saved.h"
 
 struct library_saved;
 
