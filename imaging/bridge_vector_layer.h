@@ -1,0 +1,22 @@
+// Laying the measurement layer into a sheet raster, for the sheet view's
+// regeneration, rendered rectangles and the magnifier.
+//
+// The sheet view puts the sheet's pixels into a toolkit image, then calls
+// this; the measuring engine's painter defines it on the toolkit side.
+#pragma once
+
+#include "core/geom_types.h"
+
+struct session_info;
+struct sheet_xform;
+struct vector;
+class wxImage;
+
+// Draws the vector layer of sheet `sheet_id` (measurements of the current
+// phase, annotations, labels, legends, the grid while measuring) into
+// `image` with `xform`'s geometry; `offset` is added to sheet coordinates
+// (the negated sheet point of the image's origin). `render_other` is false
+// for the canvas bitmap (on-canvas positions are recorded for picks) and true
+// for any other image. Does nothing when no measurement store is loaded.
+void rasterize__vectors(session_info* s, int sheet_id, const sheet_xform* xform, vector* v,
+                        bool render_other, wxImage* image, geom_point offset);
