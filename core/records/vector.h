@@ -201,6 +201,8 @@ struct vector {
     edit_undo_entry* edit_undo;    // null until first used
     int edit_undo_capacity;
     int edit_undo_count;
+    int edit_highlight_width;      // width of the edit highlight; 0 clears it
+    unsigned char edit_highlight_done; // the highlight has been shown and cleared
 
     // Move mode.
     unsigned char move_mode;

@@ -1,0 +1,7 @@
+// Ending an open dialog from code that runs outside its own handlers (the
+// main timer's deferred actions).
+#pragma once
+
+// Ends the shown modal dialog whose window name is `name` with `code`.
+// Returns 1 when one was ended, 0 when no such dialog is shown modally.
+int dialog_end_by_name(const char* name, int code);
