@@ -141,6 +141,9 @@ struct session_info : request_context {
     char open_file_path[1024];       // the file named on the command line
     uint8_t show_areas_count;        // item options: offer the Area Count and Length Count kinds
     uint8_t show_addend;             // item options: show the formula's addend
+    uint8_t touch_mode;              // ID_Touch is on: Undo, Pan and Context are on the toolbar
+    uint8_t pan_mode;                // ID_Pan is on
+    uint8_t context_mode;            // ID_Context is on
 
     // images (owned)
     wxBitmap* pdf_down_bitmap;

@@ -357,4 +357,7 @@ struct vector {
     int magnifier_region_width;
     int magnifier_region_x;
     int magnifier_region_y;
+
+    // Rotation.
+    geom_point remembered_point;   // a point kept on the same spot of the sheet through a turn
 };
