@@ -110,7 +110,7 @@ void frame_toolbar_command(frame_records* r, int tool, int ctrl_only)
     case TOOL_PROJECTS:
         trace(r, __LINE__, "Top: OnTBSelectProject");
         if (s->input_allowed) {
-            m_modeless_close_all(r->window, false, false);
+            r->calls->modeless_close_all(false, false);
             measure_off(r);
             select_project(r->window);
         }
@@ -162,7 +162,7 @@ void frame_toolbar_command(frame_records* r, int tool, int ctrl_only)
         trace(r, __LINE__, "top of OnTBMeasureItems");
         if (s->input_allowed) {
             measure_off(r);
-            m_modeless_close_all(r->window, false, false);
+            r->calls->modeless_close_all(false, false);
             items__open_dlg(r->window);
             trace(r, __LINE__, "done OnTBMeasureItems");
         }
@@ -300,7 +300,7 @@ void frame_key_shortcut(frame_records* r, int key_code)
 {
     session_info* s = r->session;
     if (key_code == '7') {
-        m_modeless_close_all(r->window, false, false);
+        r->calls->modeless_close_all(false, false);
         m_measure_scale_open(r->window, s->organizer_mode ? 4 : 1);
         return;
     }
@@ -311,16 +311,16 @@ void frame_key_shortcut(frame_records* r, int key_code)
             _("The measuring tool is currently disabled, go to Kendavor Document Center options "
               "to enable.")
                 .utf8_str(),
-            app_title(1, nullptr).c_str(), MB_OK | MB_ICON_INFORMATION, r->window);
+            app_title(1, nullptr).c_str(), MB_OK | MB_ICON_INFORMATION, r->frame->window);
         return;
     }
     if (key_code == '1') {
-        m_modeless_close_all(r->window, true, false);
+        r->calls->modeless_close_all(true, false);
         m_run_measure_tool_dlg(r->window, 1);
     } else if (key_code == '4') {
         m_run_item_creator_dlg(r->window);
     } else if (key_code == '5') {
-        m_modeless_close_all(r->window, false, false);
+        r->calls->modeless_close_all(false, false);
         items__open_dlg(r->window);
     } else {
         measure_mini_dialog_open(r->window);
@@ -332,7 +332,7 @@ void frame_key_shortcut(frame_records* r, int key_code)
 static bool clipboard_put(frame_records* r, const wxBitmap& bitmap)
 {
     if (!bitmap.IsOk() || !wxTheClipboard->Open()) {
-        bridge_status_text(r->window, 0,
+        bridge_status_text(r->frame->window, 0,
                            _("The image could not be copied: the clipboard is not available")
                                .utf8_str());
         return false;
@@ -354,7 +354,7 @@ void frame_copy_view(frame_records* r)
 void frame_copy_rectangle(frame_records* r)
 {
     vector_select__start(r->measuring, 2);
-    bridge_status_text(r->window, 0,
+    bridge_status_text(r->frame->window, 0,
                        _("Draw rectangle to select partial view to copy to clipboard (With two "
                          "separate clicks, press \"3\" to Undo)")
                            .utf8_str());
@@ -406,7 +406,7 @@ int copy_view_rect_to_clipboard(frame_records* r)
     }
     vector_select__clear_regions(r->measuring);
     if (copied)
-        bridge_status_text(r->window, 0, _("Image copied to Clipboard").utf8_str());
+        bridge_status_text(r->frame->window, 0, _("Image copied to Clipboard").utf8_str());
     image__refresh_all(s, v, 0);
     return 0;
 }
@@ -418,7 +418,7 @@ void frame_on_size(frame_records* r, int client_w, int client_h)
     if (!f->canvas)
         return;
     trace(r, __LINE__, "top of OnSize");
-    m_save_window_geometry(r->window);
+    r->calls->save_window_geometry();
     char line[100];
     snprintf(line, sizeof line, "new size = %d x %d, calling image_canvas_resize (main)", client_w,
              client_h);
@@ -440,7 +440,7 @@ void frame_on_size(frame_records* r, int client_w, int client_h)
 void frame_on_move(frame_records* r)
 {
     trace(r, __LINE__, "top of OnMove");
-    m_save_window_geometry(r->window);
+    r->calls->save_window_geometry();
     trace(r, __LINE__, "done OnMove");
 }
 

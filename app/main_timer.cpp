@@ -6,7 +6,6 @@
 #include "app/dialog_end.h"
 #include "app/measuring_pending.h"
 #include "app/shell_pending.h"
-#include "app/version_check.h"
 #include "app/view_pending.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_timer.h"
@@ -140,13 +139,13 @@ static void run_deferred(frame_records* r, int action)
     };
     if (action == DEFERRED_MODAL_CLOSE) {
         timer_stop(s->timer_main);
-        modal_close_all(r->window, 1, "");
+        r->calls->modal_close_all(1, "");
         log_with_time(s, __LINE__, "timer event returning (1), time: %lu");
         return;
     }
     if (action == DEFERRED_FIRST_ACTION) {
         timer_stop(s->timer_main);
-        version_check_first_action(r);
+        r->calls->default_action1();
         log_with_time(s, __LINE__, "timer event returning (2), time: %lu");
         return;
     }

@@ -131,12 +131,12 @@ void mouse__wheel_rot(session_info*, frame_info*, view*, vector*, int peek, doub
     pending_call("mouse__wheel_rot", std::to_string(peek) + " " + std::to_string(rotation));
 }
 
-void vector_annot_aux__preview_timer(session_info*, frame_info*, view*, vector*, wxFrame*)
+void vector_annot_aux__preview_timer(session_info*, frame_info*, view*, vector*, KendavorFrame*)
 {
     pending_call("vector_annot_aux__preview_timer");
 }
 
-void vector_annot__caret_blink(session_info*, frame_info*, view*, vector*, wxFrame*)
+void vector_annot__caret_blink(session_info*, frame_info*, view*, vector*, KendavorFrame*)
 {
     pending_call("vector_annot__caret_blink");
 }

@@ -10,7 +10,7 @@
 #include "core/records/view.h"
 
 class wxDC;
-class wxFrame;
+class KendavorFrame;
 class wxMouseEvent;
 class wxSetCursorEvent;
 
@@ -55,9 +55,9 @@ void mouse__update_cursor(frame_info* f, wxSetCursorEvent& event);
 void mouse__wheel_rot(session_info* s, frame_info* f, view* v, vector* vec, int peek,
                       double* wheel_correction, int rotation);
 void vector_annot_aux__preview_timer(session_info* s, frame_info* f, view* v, vector* vec,
-                                     wxFrame* frame);
+                                     KendavorFrame* frame);
 void vector_annot__caret_blink(session_info* s, frame_info* f, view* v, vector* vec,
-                               wxFrame* frame);
+                               KendavorFrame* frame);
 // Writes the current phase's measurement file; returns its text (heap,
 // freed by measure_server_save) and its length, or null.
 char* measure_write(vector* vec, int* length, int mode);

@@ -2,35 +2,18 @@
 #include "app/shell_pending.h"
 
 #include "app/pending_calls.h"
-#include "core/bridge_yield_check_cancel.h"
 
-#include <wx/frame.h>
 #include <string>
 
-void update_toolbar(session_info*, frame_info*, view*, int flag)
-{
-    pending_call("update_toolbar", std::to_string(flag));
-}
 
 bool projects_aux__is_project_kind(const session_info* s)
 {
     return s->project_kind >= 1 && s->project_kind <= 4;
 }
 
-int modal_close_all(wxFrame* frame, int reason, const char*)
-{
-    pending_call("modal_close_all", std::to_string(reason));
-    if (reason == 3 && frame)
-        frame->Close(false);
-    return 0;
-}
 
-void m_volume_select_sheet(wxFrame*)
-{
-    pending_call("m_volume_select_sheet");
-}
 
-void m_perform_download(wxFrame*, int defer)
+void m_perform_download(KendavorFrame*, int defer)
 {
     pending_call("m_perform_download", std::to_string(defer));
 }
@@ -62,40 +45,9 @@ void fetch_tip_image(session_info*, int index)
     pending_call("fetch_tip_image", std::to_string(index));
 }
 
-void project_checkin(session_info*, frame_info*, view*, vector*, int, wxFrame*)
-{
-    pending_call("project_checkin");
-}
 
-void m_open_command_line_file(wxFrame*)
-{
-    pending_call("m_open_command_line_file");
-}
 
-void m_show_upgrade_dialog(wxFrame*, const char* message, int resume_startup, int daily_mode)
-{
-    pending_call("m_show_upgrade_dialog", std::string(message) + "|" +
-                                              std::to_string(resume_startup) + "|" +
-                                              std::to_string(daily_mode));
-}
 
-int worker_pause_uploads(WorkerThread*)
-{
-    pending_call("worker_pause_uploads");
-    return 0;
-}
 
-void worker_resume_uploads(WorkerThread*)
-{
-    pending_call("worker_resume_uploads");
-}
 
-void peek_set_unit_system(wxFrame*, int unit_system)
-{
-    pending_call("peek_set_unit_system", std::to_string(unit_system));
-}
 
-int yield_check_cancel()
-{
-    return 0;
-}

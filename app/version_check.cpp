@@ -1,7 +1,8 @@
 // The first tick's action (m_default_action1) and the version check.
 #include "app/version_check.h"
 
-#include "app/shell_pending.h"
+#include "app/kendavor_frame.h"
+#include "app/peek_frame_pending.h"
 #include "core/bridge_message_box.h"
 #include "core/platform_os_version.h"
 #include "core/platform_pdf_entry.h"
@@ -168,7 +169,8 @@ static void check_installation(frame_records* r)
         report__log(s->log_path, SOURCE, __LINE__, REPORT_TRACE, "os user:", user.c_str());
     version_check_os_user(s, s->local_projects_path, user.c_str());
 
-    peek_set_unit_system(r->window, r->measuring->unit_system);
+    if (r->window && r->window->peek_frame)
+        r->window->peek_frame->vector.unit_system = r->measuring->unit_system;
 
     if (platform_pdf_verb_missing())
         platform_register_pdf_verb(wxStandardPaths::Get().GetExecutablePath().utf8_str());
@@ -179,18 +181,18 @@ static void act_on_message(frame_records* r, const version_reply& reply)
 {
     *r->upgrade_required = reply.upgrade_required ? 1 : 0;
     if (reply.every_time) {
-        m_show_upgrade_dialog(r->window, reply.message.c_str(), 1, 0);
+        r->calls->show_upgrade_dialog(reply.message.c_str(), 1, 0);
         return;
     }
     std::string today(wxDateTime::Now().Format("%x").utf8_str());
     bool due = version_daily_due(r->session->config ? r->session->config : wxConfigBase::Get(),
                                  reply.message, today);
     if (due)
-        m_show_upgrade_dialog(r->window, reply.message.c_str(), 1, reply.upgrade_required ? 0 : 1);
+        r->calls->show_upgrade_dialog(reply.message.c_str(), 1, reply.upgrade_required ? 0 : 1);
     else if (reply.upgrade_required)
-        m_show_upgrade_dialog(r->window, reply.message.c_str(), 1, 0);
+        r->calls->show_upgrade_dialog(reply.message.c_str(), 1, 0);
     else
-        m_open_command_line_file(r->window);
+        r->calls->open_command_line_file();
 }
 
 void version_check_first_action(frame_records* r)
@@ -223,7 +225,7 @@ void version_check_first_action(frame_records* r)
                  rc);
         report__log(s->log_path, SOURCE, __LINE__, REPORT_TRACE, line, nullptr);
         *r->upgrade_required = 0;
-        m_open_command_line_file(r->window);
+        r->calls->open_command_line_file();
         return;
     }
     report__log(s->log_path, SOURCE, __LINE__, REPORT_TRACE, "version check returned buf:",
@@ -239,12 +241,12 @@ void version_check_first_action(frame_records* r)
                         _(" (possible firewall interference)");
         MessageBox_replace(text.utf8_str(),
                            s->organizer_mode ? "Kendavor Organizer" : "Kendavor Estimator",
-                           MB_OK | MB_ICON_INFORMATION, r->window);
-        m_open_command_line_file(r->window);
+                           MB_OK | MB_ICON_INFORMATION, (wxWindow*)r->window);
+        r->calls->open_command_line_file();
         return;
     }
     if (reply.kind == VERSION_REPLY_SHORT) {
-        m_open_command_line_file(r->window);
+        r->calls->open_command_line_file();
         return;
     }
     act_on_message(r, reply);

@@ -5,53 +5,44 @@
 
 #include <string>
 
-void m_modeless_close_all(wxFrame*, bool keep_creator, bool keep_other)
-{
-    pending_call("m_modeless_close_all",
-                 std::to_string(keep_creator) + " " + std::to_string(keep_other));
-}
 
-void modeless_close_to_print(wxFrame*)
+void modeless_close_to_print(KendavorFrame*)
 {
     pending_call("modeless_close_to_print");
 }
 
-void select_project(wxFrame*)
-{
-    pending_call("select_project");
-}
 
-void m_prior_sheet(session_info*, frame_info*, view*, vector*, int, int, wxFrame*)
+void m_prior_sheet(session_info*, frame_info*, view*, vector*, int, int, KendavorFrame*)
 {
     pending_call("m_prior_sheet");
 }
 
-void m_next_sheet(session_info*, frame_info*, view*, vector*, void*, int, int, wxFrame*)
+void m_next_sheet(session_info*, frame_info*, view*, vector*, void*, int, int, KendavorFrame*)
 {
     pending_call("m_next_sheet");
 }
 
-void m_download_dlg(wxFrame*, int)
+void m_download_dlg(KendavorFrame*, int)
 {
     pending_call("m_download_dlg");
 }
 
-void m_run_item_creator_dlg(wxFrame*)
+void m_run_item_creator_dlg(KendavorFrame*)
 {
     pending_call("m_run_item_creator_dlg");
 }
 
-void items__open_dlg(wxFrame*)
+void items__open_dlg(KendavorFrame*)
 {
     pending_call("items__open_dlg");
 }
 
-void m_close_turbo_edit(wxFrame*)
+void m_close_turbo_edit(KendavorFrame*)
 {
     pending_call("m_close_turbo_edit");
 }
 
-void group_review__close_if_open(wxFrame*)
+void group_review__close_if_open(KendavorFrame*)
 {
     pending_call("group_review__close_if_open");
 }
@@ -61,7 +52,7 @@ void history_window_close(session_info*, frame_info*, view*, vector*)
     pending_call("history_window_close");
 }
 
-void m_find_close(wxFrame*)
+void m_find_close(KendavorFrame*)
 {
     pending_call("m_find_close");
 }
@@ -77,45 +68,41 @@ void annot_close(session_info*, frame_info*, view*, vector*, wxWindow*)
     pending_call("annot_close");
 }
 
-void volume_store_rotate_flag(session_info*, frame_info*, view*, int, int, int, wxFrame*)
+void volume_store_rotate_flag(session_info*, frame_info*, view*, int, int, int, KendavorFrame*)
 {
     pending_call("volume_store_rotate_flag");
 }
 
-void m_open_find_window(wxFrame*)
+void m_open_find_window(KendavorFrame*)
 {
     pending_call("m_open_find_window");
 }
 
-void m_run_symbol_design_dlg(wxFrame*, int, int)
+void m_run_symbol_design_dlg(KendavorFrame*, int, int)
 {
     pending_call("m_run_symbol_design_dlg");
 }
 
-void debug_offer_do_dlg(wxFrame*)
+void debug_offer_do_dlg(KendavorFrame*)
 {
     pending_call("debug_offer_do_dlg");
 }
 
-void m_run_measure_tool_dlg(wxFrame*, int mode)
+void m_run_measure_tool_dlg(KendavorFrame*, int mode)
 {
     pending_call("m_run_measure_tool_dlg", std::to_string(mode));
 }
 
-void measure_mini_dialog_open(wxFrame*)
+void measure_mini_dialog_open(KendavorFrame*)
 {
     pending_call("measure_mini_dialog_open");
 }
 
-void m_measure_scale_open(wxFrame*, int mode)
+void m_measure_scale_open(KendavorFrame*, int mode)
 {
     pending_call("m_measure_scale_open", std::to_string(mode));
 }
 
-void m_save_window_geometry(wxFrame*)
-{
-    pending_call("m_save_window_geometry");
-}
 
 void setup_tool_state(session_info*, frame_info*, view*, vector*, wxWindow*)
 {

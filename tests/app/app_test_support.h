@@ -19,6 +19,30 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+// The frame's own methods, recorded into pending_calls().
+struct recording_frame_calls : frame_calls {
+    int modal_close_all(int reason, const char*) override
+    {
+        pending_call("modal_close_all", std::to_string(reason));
+        return 0;
+    }
+    void modeless_close_all(bool keep_creator, bool keep_other) override
+    {
+        pending_call("m_modeless_close_all",
+                     std::to_string(keep_creator) + " " + std::to_string(keep_other));
+    }
+    void default_action1() override { pending_call("m_default_action1"); }
+    void open_command_line_file() override { pending_call("m_open_command_line_file"); }
+    void show_upgrade_dialog(const char* message, int resume, int daily) override
+    {
+        pending_call("m_show_upgrade_dialog", std::string(message) + "|" +
+                                                  std::to_string(resume) + "|" +
+                                                  std::to_string(daily));
+    }
+    void close_window() override { pending_call("close_window"); }
+    void save_window_geometry() override { pending_call("m_save_window_geometry"); }
+};
+
 // Zeroed program state for one test, with a log path and a projects folder.
 struct app_state {
     std::unique_ptr<session_info> session{new session_info()};
@@ -27,6 +51,7 @@ struct app_state {
     std::unique_ptr<vector> measuring{new vector()};
     double wheel_correction = 1.0;
     uint8_t upgrade_required = 0;
+    recording_frame_calls calls;
     std::string log_path;
     frame_records records;
 
@@ -45,7 +70,7 @@ struct app_state {
         main_view->sheet_index = -1;
         frame->volume_id = -1;
         measuring->current_phase = -1;
-        records = {session.get(), frame.get(), main_view.get(), measuring.get(), nullptr,
+        records = {session.get(), frame.get(), main_view.get(), measuring.get(), nullptr, &calls,
                    &wheel_correction, &upgrade_required};
         pending_calls().clear();
     }

@@ -248,7 +248,8 @@ TEST(CanvasPaint, TheRealPaintEventPaintsTheCanvasAndSavesAPicture)
     ASSERT_TRUE(pump_until([&] { return paints > 0; }, 5000));
     // The first paint found the size and refitted the view.
     EXPECT_EQ(canvas->GetClientSize().x, fixture.state.main_view->client_w);
-    EXPECT_EQ("update_toolbar 0", pending_calls().front());
+    EXPECT_NE(std::string::npos,
+              read_log(fixture.state).find("calling image_canvas_resize from main->onpaintcanvas"));
 
     // The picture a person checks: the sheet with bands, page hint and lens.
     fixture.state.main_view->xform.image_w = 850;

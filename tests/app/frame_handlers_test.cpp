@@ -31,12 +31,12 @@ TEST(FrameHandlers, ToolsCallTheirWorkOnlyWhileInputIsAllowed)
         const char* call;
         bool guarded; // does nothing while input is not allowed
     } rows[] = {
-        {TOOL_PROJECTS, "select_project", true},
-        {TOOL_SELECT, "m_volume_select_sheet", true},
+        {TOOL_PROJECTS, "m_modeless_close_all 0 0", true},
+        {TOOL_SELECT, "annot_close", true},
         {TOOL_PRIOR, "m_prior_sheet", false},
         {TOOL_NEXT, "m_next_sheet", false},
         {TOOL_ZOOM_IN, "vector_grid__fit_view", true},
-        {TOOL_ZOOM_FIT, "update_toolbar 0", true},
+        {TOOL_ZOOM_FIT, "vector_grid__fit_view", true},
         {TOOL_ROTATE, "volume_store_rotate_flag", true},
         {TOOL_EXPORT, "m_download_dlg", true},
         {TOOL_MEASURE, "m_run_item_creator_dlg", true},
@@ -181,7 +181,7 @@ struct toolbar_fixture {
         }
         bar->Realize();
         state.frame->toolbar = bar;
-        state.records.window = frame;
+        state.frame->window = frame;
     }
     ~toolbar_fixture() { frame->Destroy(); }
     int position(const char* name) { return bar->GetToolPos(wxXmlResource::GetXRCID(name)); }
@@ -316,9 +316,8 @@ TEST(FrameHandlers, SizeRepaintsThroughTheTimerUntilStartUpIsDone)
     frame_on_size(&state.records, 900, 600);
     EXPECT_EQ(0, state.frame->repaint_pending);
     EXPECT_FALSE(repaint.IsRunning());
-    EXPECT_EQ((std::vector<std::string>{"m_save_window_geometry", "update_toolbar 0",
-                                        "vector_grid__fit_view", "m_save_window_geometry",
-                                        "update_toolbar 0", "vector_grid__fit_view"}),
+    EXPECT_EQ((std::vector<std::string>{"m_save_window_geometry", "vector_grid__fit_view",
+                                        "m_save_window_geometry", "vector_grid__fit_view"}),
               pending_calls());
     frame->Destroy();
 }

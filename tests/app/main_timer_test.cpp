@@ -60,17 +60,20 @@ TEST(MainTimer, ATickRunsOneActionAndTheOtherWaitsForTheNextTick)
     counting_timer timer;
     s->timer_main = &timer;
     s->project_kind = 3;
-    s->pending_select_sheet = 1;
+    s->pending_modal_close = 1;
     s->pending_download = 1;
     main_timer_tick(&state.records);
-    EXPECT_EQ(std::vector<std::string>{"m_volume_select_sheet"}, pending_calls());
-    EXPECT_EQ(0, s->pending_select_sheet);
+    EXPECT_EQ(std::vector<std::string>{"modal_close_all 1"}, pending_calls());
+    EXPECT_EQ(0, s->pending_modal_close);
     EXPECT_EQ(1, s->pending_download);
-    EXPECT_TRUE(timer.IsRunning());
-    EXPECT_EQ(MAIN_TIMER_PERIOD_MS, timer.GetInterval());
+    // The modal-close pass stops the timer; modal_close_all re-arms it.
+    EXPECT_FALSE(timer.IsRunning());
+    main_timer_defer(s, &s->pending_download, 250);
     main_timer_tick(&state.records);
     EXPECT_EQ("m_perform_download 0", pending_calls().back());
     EXPECT_EQ(0, s->pending_download);
+    EXPECT_TRUE(timer.IsRunning());
+    EXPECT_EQ(MAIN_TIMER_PERIOD_MS, timer.GetInterval());
     timer.Stop();
 }
 
@@ -204,9 +207,9 @@ TEST(MainTimer, DoesNothingOnceClosingHasBegun)
     app_state state(kd_test_make_dir("closing"));
     session_info* s = state.session.get();
     s->local_projects_path[0] = 0;
-    s->pending_select_sheet = 1;
+    s->pending_first_action = 1;
     main_timer_tick(&state.records);
-    EXPECT_EQ(1, s->pending_select_sheet);
+    EXPECT_EQ(1, s->pending_first_action);
     EXPECT_TRUE(pending_calls().empty());
 }
 
