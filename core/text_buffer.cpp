@@ -40,11 +40,11 @@ static int append(text_buffer* buffer, const char* text, size_t count, const cha
         long long grown = (long long)buffer->capacity + buffer->capacity / 3 + n + 2;
         if (grown > INT_MAX)
             return 0;
-        char* data = (char*)malloc((size_t)grown);
+        // Grown in place where the allocator can: a large text is moved by
+        // remapping its pages rather than copied.
+        char* data = (char*)realloc(buffer->data, (size_t)grown);
         if (!data)
             return 0;
-        memcpy(data, buffer->data, (size_t)buffer->length + 1);
-        free(buffer->data);
         buffer->data = data;
         buffer->capacity = (int)grown;
     }

@@ -22,13 +22,14 @@ int util_array_reserve(int needed, void** storage, int* capacity, int element_si
     if (bytes > 0x7fffffffLL)
         return 0;
 
-    void* block = calloc((size_t)new_capacity, (size_t)element_size);
+    // Grown in place where the allocator can (a large block is moved by
+    // remapping its pages, not by copying them); only the new tail needs
+    // zeroing.
+    const size_t old_bytes = *storage ? (size_t)*capacity * (size_t)element_size : 0;
+    void* block = realloc(*storage, (size_t)bytes);
     if (!block)
         return 0;
-    if (*storage) {
-        memcpy(block, *storage, (size_t)*capacity * (size_t)element_size);
-        free(*storage);
-    }
+    memset(static_cast<char*>(block) + old_bytes, 0, (size_t)bytes - old_bytes);
     *storage = block;
     *capacity = (int)new_capacity;
     return 1;
