@@ -31,6 +31,8 @@ struct bench_ratio {
     double low;
     double high;
     int rounds;
+    double ours;  // median seconds of ours (timed pairs only, else 0)
+    double base;  // median seconds of the library's
 };
 
 // Rounds of each pair: KD_BENCH_ROUNDS when set (at least 5), else 7.
@@ -39,6 +41,14 @@ inline int bench_rounds()
     const char* text = std::getenv("KD_BENCH_ROUNDS");
     int rounds = text ? std::atoi(text) : 7;
     return rounds < 5 ? 5 : rounds;
+}
+
+// Whether the pair named `workload` is to run: KD_BENCH_PAIR_FILTER, when
+// set, is a piece of text that the names of the pairs to run contain.
+inline bool bench_pair_wanted(const char* workload)
+{
+    const char* filter = std::getenv("KD_BENCH_PAIR_FILTER");
+    return !filter || !*filter || std::string(workload).find(filter) != std::string::npos;
 }
 
 // Seconds that one call of `work` takes.
@@ -52,7 +62,7 @@ inline double bench_seconds(const std::function<void()>& work)
 // The median (mean of the middle two for an even count), min and max.
 inline bench_ratio bench_summarise(std::vector<double> ratios)
 {
-    bench_ratio r{0, 0, 0, (int)ratios.size()};
+    bench_ratio r{0, 0, 0, (int)ratios.size(), 0, 0};
     if (ratios.empty())
         return r;
     std::sort(ratios.begin(), ratios.end());
@@ -68,7 +78,7 @@ inline bench_ratio bench_summarise(std::vector<double> ratios)
 inline bench_ratio bench_time_pair(int rounds, const std::function<void()>& ours,
                                    const std::function<void()>& base)
 {
-    std::vector<double> ratios;
+    std::vector<double> ratios, ours_times, base_times;
     for (int i = 0; i < rounds; i++) {
         double a, b;
         if (i % 2 == 0) {
@@ -79,8 +89,13 @@ inline bench_ratio bench_time_pair(int rounds, const std::function<void()>& ours
             a = bench_seconds(ours);
         }
         ratios.push_back(b > 0 ? a / b : 0);
+        ours_times.push_back(a);
+        base_times.push_back(b);
     }
-    return bench_summarise(ratios);
+    bench_ratio r = bench_summarise(ratios);
+    r.ours = bench_summarise(ours_times).median;
+    r.base = bench_summarise(base_times).median;
+    return r;
 }
 
 // Runs a program with an argument vector; its exit status (-1 when it
@@ -111,6 +126,9 @@ inline void bench_report(const char* workload, const bench_ratio& r, double goal
                 r.rounds);
     std::printf("  %s: %.2fx (min %.2f, max %.2f over %d rounds), goal <= %.2fx: %s\n", workload,
                 r.median, r.low, r.high, r.rounds, goal, r.median <= goal ? "met" : "NOT met");
+    if (r.ours > 0)
+        std::printf("    median times: ours %.2f ms, the library's %.2f ms\n", r.ours * 1000,
+                    r.base * 1000);
     std::fflush(stdout);
 }
 

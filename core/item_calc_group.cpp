@@ -117,16 +117,24 @@ int item_calc_item_totals(const vector_saved* store, int n, int item_id, group_t
                        measures_of_group(store, vector_saved__group_id(store, n)), totals);
 }
 
-// Recalculates the items of group n from the measurements `indices`.
-static int recalculate_over(vector_saved* store, int n, int group_id,
+// The indexes of the items of group `group_id`, in store order.
+static std::vector<int> items_of_group(const vector_saved* store, int group_id)
+{
+    std::vector<int> items;
+    const int item_count = vector_saved__item_count(store);
+    for (int i = 0; i < item_count; i++)
+        if (vector_saved__item_group_id(store, i) == group_id) items.push_back(i);
+    return items;
+}
+
+// Recalculates the items `items` of group n from the measurements `indices`.
+static int recalculate_over(vector_saved* store, int n, const std::vector<int>& items,
                             const std::vector<int>& indices)
 {
     group_totals whole;
     totals_over(store, n, WHOLE_GROUP, indices, &whole);
     int skipped = 0;
-    const int item_count = vector_saved__item_count(store);
-    for (int i = 0; i < item_count; i++) {
-        if (vector_saved__item_group_id(store, i) != group_id) continue;
+    for (int i : items) {
         measure_item item;
         if (!vector_saved__get_item(store, i, &item)) {
             skipped++;
@@ -168,7 +176,8 @@ int item_calc_group_recalculate(vector_saved* store, int n)
 {
     const int group_id = vector_saved__group_id(store, n);
     if (group_id == -1) return -1;
-    return recalculate_over(store, n, group_id, measures_of_group(store, group_id));
+    return recalculate_over(store, n, items_of_group(store, group_id),
+                            measures_of_group(store, group_id));
 }
 
 int item_calc_store_recalculate(vector_saved* store)
@@ -176,17 +185,23 @@ int item_calc_store_recalculate(vector_saved* store)
     const int group_count = store ? store->group_count : 0;
     // One pass over the measurements sorts them to their groups, so a store
     // of many groups is not scanned once per group.
-    std::unordered_map<int, std::vector<int>> by_group;
+    // The items likewise, in one pass.
+    std::unordered_map<int, std::vector<int>> by_group, items_by_group;
     const int measure_count = vector_saved__measure_count(store);
     for (int i = 0; i < measure_count; i++)
         by_group[vector_saved__measure_group_id(store, i)].push_back(i);
+    const int item_count = vector_saved__item_count(store);
+    for (int i = 0; i < item_count; i++)
+        items_by_group[vector_saved__item_group_id(store, i)].push_back(i);
     static const std::vector<int> none;
     int skipped = 0;
     for (int g = 0; g < group_count; g++) {
         const int group_id = vector_saved__group_id(store, g);
         if (group_id == -1) continue;
         auto found = by_group.find(group_id);
-        skipped += recalculate_over(store, g, group_id, found == by_group.end() ? none : found->second);
+        auto items = items_by_group.find(group_id);
+        skipped += recalculate_over(store, g, items == items_by_group.end() ? none : items->second,
+                                    found == by_group.end() ? none : found->second);
     }
     return skipped;
 }

@@ -2,8 +2,32 @@
 #include "core/util_array.h"
 
 #include <cassert>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// Blocks of this size or more are asked to be backed by huge pages: the
+// first write to fresh memory costs a page fault per page, which on a large
+// array costs more than the writing itself.
+const size_t HUGE_PAGE_BLOCK = (size_t)4 << 20;
+
+// Asks for huge pages over the whole pages inside [block, block + bytes).
+void advise_huge_pages(void* block, size_t bytes)
+{
+    if (bytes < HUGE_PAGE_BLOCK)
+        return;
+    const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
+    const uintptr_t start = ((uintptr_t)block + page - 1) / page * page;
+    const uintptr_t end = ((uintptr_t)block + bytes) / page * page;
+    if (end > start)
+        madvise((void*)start, end - start, MADV_HUGEPAGE);
+}
+
+} // namespace
 
 int util_array_reserve(int needed, void** storage, int* capacity, int element_size)
 {
@@ -22,14 +46,24 @@ int util_array_reserve(int needed, void** storage, int* capacity, int element_si
     if (bytes > 0x7fffffffLL)
         return 0;
 
-    // Grown in place where the allocator can (a large block is moved by
-    // remapping its pages, not by copying them); only the new tail needs
-    // zeroing.
-    const size_t old_bytes = *storage ? (size_t)*capacity * (size_t)element_size : 0;
-    void* block = realloc(*storage, (size_t)bytes);
-    if (!block)
-        return 0;
-    memset(static_cast<char*>(block) + old_bytes, 0, (size_t)bytes - old_bytes);
+    // A first block comes zeroed from calloc, which leaves a large one's
+    // pages untouched until they are used; a block that grows is grown in
+    // place where the allocator can (a large one is moved by remapping its
+    // pages, not by copying them), and only its new tail is zeroed.
+    void* block;
+    if (!*storage) {
+        block = calloc((size_t)new_capacity, (size_t)element_size);
+        if (!block)
+            return 0;
+        advise_huge_pages(block, (size_t)bytes);
+    } else {
+        const size_t old_bytes = (size_t)*capacity * (size_t)element_size;
+        block = realloc(*storage, (size_t)bytes);
+        if (!block)
+            return 0;
+        advise_huge_pages(block, (size_t)bytes);
+        memset(static_cast<char*>(block) + old_bytes, 0, (size_t)bytes - old_bytes);
+    }
     *storage = block;
     *capacity = (int)new_capacity;
     return 1;

@@ -136,6 +136,8 @@ void cairo_fill_once(const std::vector<bench_polygon>& polygons, cairo_surface_t
 
 void pairs()
 {
+    if (!bench_pair_wanted("fill"))
+        return;
 #ifdef KD_BENCH_CAIRO
     const std::vector<bench_polygon>& polygons = sample_polygons();
     std::vector<unsigned char> raster((size_t)RASTER_W * RASTER_H * 3, 255);

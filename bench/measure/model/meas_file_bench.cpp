@@ -279,28 +279,41 @@ double load_peak_share(const std::string& path)
     return (double)(peak(path) - peak("-")) / (double)util_file_size(path.c_str());
 }
 
+void write_pair(const std::string& path, int rounds);
+
 void pairs()
 {
     const std::string& path = bench_file();
     const int rounds = bench_rounds();
-    bench_report("load the 100,000-measurement file vs reading its bytes",
-                 bench_time_pair(rounds,
-                                 [&] {
-                                     vector_saved* store = load_bench_file(path);
-                                     vector_saved__free(store);
-                                 },
-                                 [&] {
-                                     int length = 0;
-                                     char* text = util_read_file(path.c_str(), &length);
-                                     benchmark::DoNotOptimize(text);
-                                     free(text);
-                                 }),
-                 10);
-    std::vector<double> shares;
-    for (int i = 0; i < rounds; i++)
-        shares.push_back(load_peak_share(path));
-    bench_report("peak memory of that load vs the file's size", bench_summarise(shares), 2.5);
+    if (bench_pair_wanted("load"))
+        bench_report("load the 100,000-measurement file vs reading its bytes",
+                     bench_time_pair(rounds,
+                                     [&] {
+                                         vector_saved* store = load_bench_file(path);
+                                         vector_saved__free(store);
+                                     },
+                                     [&] {
+                                         int length = 0;
+                                         char* text = util_read_file(path.c_str(), &length);
+                                         benchmark::DoNotOptimize(text);
+                                         free(text);
+                                     }),
+                     10);
+    if (bench_pair_wanted("memory")) {
+        std::vector<double> shares;
+        for (int i = 0; i < rounds; i++)
+            shares.push_back(load_peak_share(path));
+        bench_report("peak memory of that load vs the file's size", bench_summarise(shares), 2.5);
+    }
+    if (bench_pair_wanted("write"))
+        write_pair(path, rounds);
+    if (bench_pair_wanted("pick"))
+        meas_hit_pairs();
+}
 
+// The write beside dd.
+void write_pair(const std::string& path, int rounds)
+{
     vector_saved* store = load_bench_file(path);
     std::string target = path + ".written";
     free(store->path);
@@ -329,7 +342,6 @@ void pairs()
     util_unlink(copy.c_str());
     free(v);
     vector_saved__free(store);
-    meas_hit_pairs();
 }
 
 } // namespace

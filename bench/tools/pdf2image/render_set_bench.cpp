@@ -154,25 +154,27 @@ void dense_page_pairs()
         };
     };
     const int rounds = bench_rounds();
-    bench_report("pdf2image extract, dense page 300 dpi, black and white vs pdftoppm -mono",
-                 bench_time_pair(rounds,
-                                 command({converter, "extract", mono_pdf, "300", "3", "1",
-                                          out + "/mono"}),
-                                 command({"pdftoppm", "-r", "300", "-mono", "-singlefile",
-                                          mono_pdf, out + "/mono_ppm"})),
-                 1.1);
-    bench_report("pdf2image extract, dense page 300 dpi, colour JPEG q88 vs pdftoppm -jpeg",
-                 bench_time_pair(rounds,
-                                 command({converter, "extract", colour_pdf, "300", "1", "1",
-                                          out + "/colour"}),
-                                 command({"pdftoppm", "-r", "300", "-jpeg", "-jpegopt",
-                                          "quality=88", "-singlefile", colour_pdf,
-                                          out + "/colour_ppm"})),
-                 1.1);
+    if (bench_pair_wanted("mono"))
+        bench_report("pdf2image extract, dense page 300 dpi, black and white vs pdftoppm -mono",
+                     bench_time_pair(rounds,
+                                     command({converter, "extract", mono_pdf, "300", "3", "1",
+                                              out + "/mono"}),
+                                     command({"pdftoppm", "-r", "300", "-mono", "-singlefile",
+                                              mono_pdf, out + "/mono_ppm"})),
+                     1.1);
+    if (bench_pair_wanted("colour"))
+        bench_report("pdf2image extract, dense page 300 dpi, colour JPEG q88 vs pdftoppm -jpeg",
+                     bench_time_pair(rounds,
+                                     command({converter, "extract", colour_pdf, "300", "1", "1",
+                                              out + "/colour"}),
+                                     command({"pdftoppm", "-r", "300", "-jpeg", "-jpegopt",
+                                              "quality=88", "-singlefile", colour_pdf,
+                                              out + "/colour_ppm"})),
+                     1.1);
     // The rusage peak of a child counts the memory of this process at the
     // start too, which is small here beside a page image.
     std::vector<double> memory;
-    for (int i = 0; i < rounds; i++) {
+    for (int i = 0; i < rounds && bench_pair_wanted("colour memory"); i++) {
         long long ours = 0, theirs = 0;
         if (bench_run({converter, "extract", colour_pdf, "300", "1", "1", out + "/colour"},
                       &ours) != 0 ||
@@ -185,8 +187,9 @@ void dense_page_pairs()
             std::printf("  colour peak memory: pdf2image %.0f MiB, pdftoppm %.0f MiB\n",
                         ours / 1048576.0, theirs / 1048576.0);
     }
-    bench_report("pdf2image extract colour, peak memory vs pdftoppm -jpeg", bench_summarise(memory),
-                 1.1);
+    if (!memory.empty())
+        bench_report("pdf2image extract colour, peak memory vs pdftoppm -jpeg",
+                     bench_summarise(memory), 1.1);
     empty_folder(out);
     std::remove(mono_pdf.c_str());
     std::remove(colour_pdf.c_str());
