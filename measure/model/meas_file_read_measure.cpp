@@ -6,6 +6,7 @@
 #include "core/util_array.h"
 #include "core/util_number.h"
 #include "measure/model/meas_file_read_parts.h"
+#include "measure/model/meas_hit.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/measure_shapes.h"
 #include "measure/model/vector_saved_access.h"
@@ -205,7 +206,9 @@ bool read_measurement(meas_read* r, saved_measure* m, bool* kept)
     m->symbol_id = group.symbol_id;
     m->symbol_index = group.symbol_index;
     m->sheet_id = group.sheet_id;
-    if (!r->store->is_scope && !mea_read__calculate_measure(m))
+    if (r->store->is_scope)
+        meas_hit__measure_box_update(m);
+    else if (!mea_read__calculate_measure(m))
         return false;
     *kept = true;
     return true;

@@ -140,6 +140,19 @@ void measure_test(const saved_measure& m, geom_point p, double w, shape_found* f
     *f = edge.hit ? edge : inside;
 }
 
+// True when m's kept box still matches its points and p lies further from
+// it than any of its tests reach with tolerance w: the bands reach
+// max(w, 1) + 2 beyond their segments, a count symbol half its side (plus
+// rounding) beyond its point.
+bool box_rules_out(const saved_measure& m, geom_point p, double w)
+{
+    if (m.box_points != m.points || m.box_point_count != m.point_count || m.box_tool != m.tool)
+        return false;
+    const double reach = std::max(std::max(w, 1.0), m.symbol_size) + 2;
+    return p.x < m.box_left - reach || p.x > m.box_right + reach || p.y < m.box_top - reach ||
+           p.y > m.box_bottom + reach;
+}
+
 } // namespace
 
 bool meas_hit__measure(const sheet_xform* xform, int sheet_id, int group_index, int kind,
@@ -149,18 +162,23 @@ bool meas_hit__measure(const sheet_xform* xform, int sheet_id, int group_index, 
         return false;
     *hit = measure_hit{-1, -1, 0, 0, 0, 0, 0};
     const int group_id = group_index >= 0 ? vector_saved__group_id(store, group_index) : 0;
+    // The tolerance is the wider of this screen width and a line's own.
+    const double screen_w = meas_hit__tolerance(xform, 0);
     int hit_group_id = 0;
     for (int i = 0; i < store->measure_count; i++) {
         const saved_measure& m = store->measurements[i];
         if (m.sheet_id != sheet_id)
             continue;
+        if (m.point_count <= 0 || !m.points)
+            continue;
+        const double w = std::max(screen_w, m.line_thickness);
+        // The measurement being drawn changes under the engine's hands.
+        if (i != store->in_progress && box_rules_out(m, p, w))
+            continue;
         if (group_index >= 0 && m.group_id != group_id)
             continue;
         if (kind != 0 && vector_saved__measure_kind(store, i) != kind)
             continue;
-        if (m.point_count <= 0 || !m.points)
-            continue;
-        const double w = meas_hit__tolerance(xform, m.line_thickness);
         shape_found f{false, -1, 0, 0, 0};
         measure_test(m, p, w, &f);
         if (!f.hit)

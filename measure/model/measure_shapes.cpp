@@ -2,6 +2,8 @@
 // measurements.
 #include "measure/model/measure_shapes.h"
 
+#include "measure/model/meas_hit.h"
+
 #include "core/geom_measure.h"
 #include "core/item_formula.h"
 #include "measure/model/vector_saved_access.h"
@@ -214,6 +216,7 @@ int vector_saved__add_shape_to_items(const vector_saved* store, measure_item* it
 int mea_read__calculate_measure(saved_measure* record)
 {
     if (!record) return 0;
+    meas_hit__measure_box_update(record);
     measure copy;
     const bool ok = vector_saved__copy_measure(true, &copy, record) && geom_measure_calculate(&copy);
     vector_saved__free_measure_copy(&copy);

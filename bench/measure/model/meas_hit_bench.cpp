@@ -84,6 +84,8 @@ vector_saved* busy_sheet()
             }
         }
         add_points(m, points);
+        // As the reader and every change of points leave it.
+        meas_hit__measure_box_update(m);
     }
     return store;
 }
