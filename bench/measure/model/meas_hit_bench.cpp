@@ -5,10 +5,11 @@
 // the cost of merely deep-copying every candidate once per pick: what a
 // search that copied each measurement would pay before testing anything.
 //
-// The side-by-side pair: picks at random points beside scans of a compact
-// list of the measurements' bounding boxes (grown by each one's pick
+// The side-by-side pair: picks at random points beside scans of the
+// bounding boxes the store keeps in its records (grown by the pick
 // tolerance) at the same points, the floor of any pick that looks at every
-// measurement.
+// measurement; then the same picks beside a scan of a compact copy of the
+// boxes, for comparison.
 #include "bench/bench_pairs.h"
 #include "bench/measure/model/measure_pairs.h"
 #include "core/util_array.h"
@@ -177,15 +178,35 @@ void meas_hit_pairs()
     std::mt19937 random(11);
     for (int i = 0; i < 2000; i++)
         points.push_back({(int)(random() % SHEET_W), (int)(random() % SHEET_H)});
-    bench_report("a pick among 20,000 measurements vs a scan of their bounding boxes",
-                 bench_time_pair(bench_rounds(),
+    auto picks = [&] {
+        for (const geom_point& p : points) {
+            measure_hit hit;
+            benchmark::DoNotOptimize(meas_hit__measure(&view, 1, -1, 0, store, p, &hit));
+        }
+    };
+    // The boxes the store keeps in its records, each grown by the screen
+    // tolerance: what any pick that looks at every record reads.
+    const double reach = meas_hit__tolerance(&view, 0) + 2;
+    bench_report("a pick among 20,000 measurements vs a scan of their stored bounding boxes",
+                 bench_time_pair(bench_rounds(), picks,
                                  [&] {
                                      for (const geom_point& p : points) {
-                                         measure_hit hit;
-                                         benchmark::DoNotOptimize(
-                                             meas_hit__measure(&view, 1, -1, 0, store, p, &hit));
+                                         int last = -1;
+                                         for (int i = 0; i < store->measure_count; i++) {
+                                             const saved_measure& m = store->measurements[i];
+                                             if (m.sheet_id == 1 && p.x >= m.box_left - reach &&
+                                                 p.x <= m.box_right + reach &&
+                                                 p.y >= m.box_top - reach &&
+                                                 p.y <= m.box_bottom + reach)
+                                                 last = i;
+                                         }
+                                         benchmark::DoNotOptimize(last);
                                      }
-                                 },
+                                 }),
+                 3);
+    // For comparison: the same boxes copied into a compact list of their own.
+    bench_report("  (the same pick vs a scan of a compact copy of the boxes)",
+                 bench_time_pair(bench_rounds(), picks,
                                  [&] {
                                      for (const geom_point& p : points) {
                                          int last = -1;
