@@ -217,10 +217,14 @@ int mea_read__calculate_measure(saved_measure* record)
 {
     if (!record) return 0;
     meas_hit__measure_box_update(record);
+    // The totals only read the points: the copy borrows the record's
+    // arrays instead of duplicating them.
     measure copy;
-    const bool ok = vector_saved__copy_measure(true, &copy, record) && geom_measure_calculate(&copy);
-    vector_saved__free_measure_copy(&copy);
-    if (!ok) return 0;
+    vector_saved__copy_measure(false, &copy, record);
+    copy.points = record->points;
+    copy.deduct_rects = record->deduct_rects;
+    copy.deduct_polys = record->deduct_polys;
+    if (!geom_measure_calculate(&copy)) return 0;
     record->length = copy.length;
     record->perimeter = copy.perimeter;
     record->area = copy.area;
