@@ -1,6 +1,8 @@
 // A growable text in memory.
 #include "core/text_buffer.h"
 
+#include "core/util_huge_pages.h"
+
 #include <cassert>
 #include <climits>
 #include <cstdlib>
@@ -18,6 +20,7 @@ text_buffer* textbuf_create(int capacity)
         free(buffer);
         return nullptr;
     }
+    util_advise_huge_pages(buffer->data, (size_t)capacity);
     buffer->data[0] = 0;
     buffer->length = 0;
     buffer->capacity = capacity;
@@ -45,6 +48,7 @@ static int append(text_buffer* buffer, const char* text, size_t count, const cha
         char* data = (char*)realloc(buffer->data, (size_t)grown);
         if (!data)
             return 0;
+        util_advise_huge_pages(data, (size_t)grown);
         buffer->data = data;
         buffer->capacity = (int)grown;
     }

@@ -1,33 +1,11 @@
 // Growable arrays: the three operations that every list of the core uses.
 #include "core/util_array.h"
 
+#include "core/util_huge_pages.h"
+
 #include <cassert>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
-
-namespace {
-
-// Blocks of this size or more are asked to be backed by huge pages: the
-// first write to fresh memory costs a page fault per page, which on a large
-// array costs more than the writing itself.
-const size_t HUGE_PAGE_BLOCK = (size_t)4 << 20;
-
-// Asks for huge pages over the whole pages inside [block, block + bytes).
-void advise_huge_pages(void* block, size_t bytes)
-{
-    if (bytes < HUGE_PAGE_BLOCK)
-        return;
-    const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
-    const uintptr_t start = ((uintptr_t)block + page - 1) / page * page;
-    const uintptr_t end = ((uintptr_t)block + bytes) / page * page;
-    if (end > start)
-        madvise((void*)start, end - start, MADV_HUGEPAGE);
-}
-
-} // namespace
 
 int util_array_reserve(int needed, void** storage, int* capacity, int element_size)
 {
@@ -55,13 +33,13 @@ int util_array_reserve(int needed, void** storage, int* capacity, int element_si
         block = calloc((size_t)new_capacity, (size_t)element_size);
         if (!block)
             return 0;
-        advise_huge_pages(block, (size_t)bytes);
+        util_advise_huge_pages(block, (size_t)bytes);
     } else {
         const size_t old_bytes = (size_t)*capacity * (size_t)element_size;
         block = realloc(*storage, (size_t)bytes);
         if (!block)
             return 0;
-        advise_huge_pages(block, (size_t)bytes);
+        util_advise_huge_pages(block, (size_t)bytes);
         memset(static_cast<char*>(block) + old_bytes, 0, (size_t)bytes - old_bytes);
     }
     *storage = block;
