@@ -29,7 +29,8 @@ struct kdserver {
     int port = 0;
 
     std::mutex lock; // guards everything below
-    std::deque<kdserver_request> requests; // at most KDSERVER_LOG_MAX
+    std::deque<kdserver_request> requests; // at most log_max
+    size_t log_max = KDSERVER_LOG_MAX;
     std::map<std::string, kdserver_fault> faults;
     bool stopping = false;
     std::condition_variable stop_signal; // wakes delayed replies at stop
@@ -111,7 +112,7 @@ void handle(kdserver* server, const httplib::Request& req, httplib::Response& re
     {
         std::lock_guard<std::mutex> guard(server->lock);
         server->requests.push_back(logged);
-        if (server->requests.size() > KDSERVER_LOG_MAX) server->requests.pop_front();
+        if (server->requests.size() > server->log_max) server->requests.pop_front();
     }
 
     if (refused) {
@@ -181,6 +182,7 @@ kdserver* kdserver_start(const kdserver_options& options)
     std::signal(SIGPIPE, SIG_IGN);
     kdserver* server = new kdserver;
     server->https = options.https;
+    server->log_max = options.log_max < 1 ? 1 : options.log_max;
     server->store = kdserver_store_open(options.data_folder);
     if (!server->store) {
         kdserver_stop(server);

@@ -6,11 +6,23 @@
 // program runs the same server by hand.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
 struct kdserver;
+
+// The request log holds the newest requests (KDSERVER_LOG_MAX unless the
+// options say otherwise), each with
+// at most KDSERVER_LOG_BODY_MAX bytes of its body, so that large uploads
+// and long runs do not hold their bodies in memory until the server stops.
+enum : size_t { KDSERVER_LOG_MAX = 1000, KDSERVER_LOG_BODY_MAX = 256 * 1024 };
+
+// Every connection reads and writes under these time-outs (seconds), and
+// enough handler threads serve that a few slow clients cannot hold up the
+// rest.
+enum { KDSERVER_READ_TIMEOUT = 2, KDSERVER_WRITE_TIMEOUT = 5, KDSERVER_WORKERS = 32 };
 
 // How a server is started.
 struct kdserver_options {
@@ -20,17 +32,8 @@ struct kdserver_options {
     std::string data_folder; // folder of the SQLite store "kdserver.sqlite";
                              // empty = a private in-memory store
     int port = 0;            // port on 127.0.0.1; 0 = any free port
+    size_t log_max = KDSERVER_LOG_MAX; // requests the log keeps (at least 1)
 };
-
-// The request log holds the newest KDSERVER_LOG_MAX requests, each with
-// at most KDSERVER_LOG_BODY_MAX bytes of its body, so that large uploads
-// and long runs do not hold their bodies in memory until the server stops.
-enum : size_t { KDSERVER_LOG_MAX = 4096, KDSERVER_LOG_BODY_MAX = 1 << 20 };
-
-// Every connection reads and writes under these time-outs (seconds), and
-// enough handler threads serve that a few slow clients cannot hold up the
-// rest.
-enum { KDSERVER_READ_TIMEOUT = 2, KDSERVER_WRITE_TIMEOUT = 5, KDSERVER_WORKERS = 32 };
 
 // One request as it arrived, in arrival order.
 struct kdserver_request {

@@ -186,15 +186,16 @@ namespace {
 const char* const number_keys[] = {"user_id", "project_id", "proj_status_id", "volume_id",
                                    "phase_num", "crash_id"};
 
-// The first number of the request that is present but not a whole decimal
-// integer; empty when there is none.
+// The first number of the request that is given (not empty) but is not a
+// whole decimal integer; empty when there is none.
 std::string bad_number(const kdserver_call& call,
                        const std::vector<std::pair<std::string, std::string>>& body)
 {
     for (const char* key : number_keys) {
         for (const auto* list : {&call.params, &body}) {
             for (const auto& p : *list)
-                if (p.first == key && !kdserver_read_int(p.second, nullptr)) return key;
+                if (p.first == key && !p.second.empty() && !kdserver_read_int(p.second, nullptr))
+                    return key;
         }
     }
     return std::string();
