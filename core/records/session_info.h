@@ -154,6 +154,14 @@ struct session_info : request_context {
     // review and annotations
     int32_t review_return_to;        // 0 nothing, 1 Item Creator, 2 Item Summary
     int32_t annot_index;             // -1 at start
+    uint8_t review_mode;             // the Review window is open
+    uint8_t review_all;              // "Show All Measurements"
+    uint8_t review_labels;           // item labels shown (quantities, items or counts)
+    uint8_t review_label_items;      // labels name the items ("Show Items")
+    uint8_t review_number_counts;    // "Number Counts"
+    uint8_t review_label_counts;     // "Label Counts"
+    uint8_t review_highlight;        // "Highlight Group"
+    int32_t review_label_size;       // "Label Size: " points, 6..28
 
     // account
     user_list_entry* users;          // owned array
