@@ -140,6 +140,44 @@ struct layer {
     int symbol_loaded;
 };
 
+// Whether any part of a measurement can reach the raster: the bounds of its
+// points and deductions, grown by its widest stroke or symbol, against the
+// raster's part of the sheet. Shapes wholly outside never enter the set.
+bool measure_may_show(const measure& m, const layer& L)
+{
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    auto take = [&](const geom_point* pts, int n) {
+        for (int i = 0; pts && i < n; i++) {
+            const geom_point p = pts[i];
+            if (p.x < 0 && (p.x == -1 || p.x == -2))
+                continue;
+            if (x1 < x0) {
+                x0 = x1 = p.x, y0 = y1 = p.y;
+                continue;
+            }
+            x0 = p.x < x0 ? p.x : x0, x1 = p.x > x1 ? p.x : x1;
+            y0 = p.y < y0 ? p.y : y0, y1 = p.y > y1 ? p.y : y1;
+        }
+    };
+    take(m.points, m.point_count);
+    take(m.deduct_rects, m.deduct_rect_count);
+    take(m.deduct_polys, m.deduct_poly_count);
+    if (x1 < x0)
+        return false;
+    const double zoom = L.xf.zoom > 0 ? L.xf.zoom : 1;
+    double reach = m.line_thickness + m.symbol_size + 8 / zoom;
+    if (m.line_width > 0 && m.scale > 0)
+        reach += L.xf.dpi * (m.line_width / m.scale);
+    geom_point a, b;
+    rasterizer__rotate_point(&L.xf, geom_point{x0, y0}, &a);
+    rasterizer__rotate_point(&L.xf, geom_point{x1, y1}, &b);
+    const double left = (a.x < b.x ? a.x : b.x) - reach, right = (a.x < b.x ? b.x : a.x) + reach;
+    const double top = (a.y < b.y ? a.y : b.y) - reach, bottom = (a.y < b.y ? b.y : a.y) + reach;
+    const double view_left = -L.offset.x, view_top = -L.offset.y;
+    const double view_right = view_left + L.rw / zoom, view_bottom = view_top + L.rh / zoom;
+    return right >= view_left && left <= view_right && bottom >= view_top && top <= view_bottom;
+}
+
 // Step 4: the measurements of the current phase on this sheet.
 bool add_measurements(layer& L)
 {
@@ -179,6 +217,8 @@ bool add_measurements(layer& L)
                 geom_rect_add_point(&uni, b);
             }
         }
+        if (!measure_may_show(m, L))
+            continue;
         const symbol_def* symbol = nullptr;
         if (m.tool == MEASURE_TOOL_COUNT) {
             if (!load_symbol(store, m.symbol_index, L.symbol, &L.symbol_loaded))
