@@ -11,7 +11,6 @@
 struct frame_info;
 struct view;
 class wxFrame;
-class wxWindow;
 
 // Status-bar field 0 shows `text` (UTF-8; null: empty).
 void status_text_set(wxFrame* window, const char* text);
@@ -23,13 +22,14 @@ void status_text_set_now(wxFrame* window, const char* text);
 void status_text_set_field(wxFrame* window, const char* text, int field);
 
 // The pointer in physical client pixels of the main window.
-void mouse_get_position(const frame_info* f, const view* v, geom_point* out);
+void mouse_get_position(frame_info* f, view* w, geom_point* out);
 
-// Moves the pointer to the physical client point `p` of `window`.
-void mouse_warp(const view* v, wxWindow* window, geom_point p);
+// Moves the pointer to the physical client point `window_pt` of
+// `main_frame`.
+void mouse_warp(view* w, wxFrame* main_frame, geom_point window_pt);
 
 // mouse_warp on the main window, then the whole canvas is invalidated.
-void mouse_warp_and_refresh(const frame_info* f, const view* v, geom_point p);
+void mouse_warp_and_refresh(frame_info* f, view* w, geom_point window_pt);
 
 // The text-box caret: a black bar `size` physical pixels high at `p`.
 void draw_text_caret(geom_point p, int size, void* dc, double scale);
@@ -60,7 +60,7 @@ void dc_draw_segment(geom_point a, geom_point b, double width, const rgb_color* 
 int dc_draw_scaled_text(const char* text, int size, int room, geom_point p,
                         const rgb_color* color, void* dc, double scale);
 
-// The display name of tool `code` ("Count Symbol" for 6 with `symbol`) as
-// UTF-8 in `dst` of `size` bytes, cut at a character boundary; empty for
-// an unknown code.
-void measure_type_name(int code, bool symbol, char* dst, int size);
+// The display name of tool `tool` ("Count Symbol" for 6 with `flag` set)
+// as UTF-8 in `buffer` of `size` bytes, cut at a character boundary;
+// empty for an unknown code.
+void measure_type_name(int tool, int flag, char* buffer, int size);

@@ -29,21 +29,22 @@ void status_text_set_field(wxFrame* window, const char* text, int field)
     bridge_status_text(window, field, text ? text : "");
 }
 
-void mouse_get_position(const frame_info* f, const view* v, geom_point* out)
+void mouse_get_position(frame_info* f, view* w, geom_point* out)
 {
     const wxPoint screen = wxGetMousePosition();
     const wxPoint client = f->window->ScreenToClient(screen);
-    *out = geom_point{(int)(client.x * v->content_scale), (int)(client.y * v->content_scale)};
+    *out = geom_point{(int)(client.x * w->content_scale), (int)(client.y * w->content_scale)};
 }
 
-void mouse_warp(const view* v, wxWindow* window, geom_point p)
+void mouse_warp(view* w, wxFrame* main_frame, geom_point window_pt)
 {
-    window->WarpPointer((int)(p.x / v->content_scale), (int)(p.y / v->content_scale));
+    main_frame->WarpPointer((int)(window_pt.x / w->content_scale),
+                            (int)(window_pt.y / w->content_scale));
 }
 
-void mouse_warp_and_refresh(const frame_info* f, const view* v, geom_point p)
+void mouse_warp_and_refresh(frame_info* f, view* w, geom_point window_pt)
 {
-    mouse_warp(v, f->window, p);
+    mouse_warp(w, f->window, window_pt);
     if (f->canvas)
         f->canvas->Refresh(false);
 }

@@ -51,14 +51,14 @@ void measure_type_display_name(int code, bool symbol, wxString* name, wxString* 
         *short_name = w->short_name ? wxGetTranslation(w->short_name) : *name;
 }
 
-void measure_type_name(int code, bool symbol, char* dst, int size)
+void measure_type_name(int tool, int flag, char* buffer, int size)
 {
-    if (!dst || size <= 0)
+    if (!buffer || size <= 0)
         return;
     wxString name;
-    measure_type_display_name(code, symbol, &name, nullptr);
+    measure_type_display_name(tool, flag != 0, &name, nullptr);
     const wxScopedCharBuffer utf8 = name.utf8_str();
     const char* text = utf8.data() ? utf8.data() : "";
     const int keep = util_utf8_prefix_length(text, size - 1);
-    util_strncpy(dst, text, keep + 1);
+    util_strncpy(buffer, text, keep + 1);
 }
