@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -311,4 +312,30 @@ TEST(Rasterizer, BadShapesAreSkippedNotRead)
                                 set);
     EXPECT_EQ(0, set->polygon_count);
     geom_fill_destroy(set);
+}
+
+TEST(Rasterizer, EveryAnnotationTypeSurvivesHugeSizesAndNoDpi)
+{
+    sheet_xform x = xform_at(0.5, 0); // DPI 0 sizes as 150
+    std::vector<geom_point> pts = {{10, 10}, {2000000000, 10}, {10, 2000000000}, {-1, -1}};
+    for (int type = ANNOT_HIGH_RECT; type <= ANNOT_TEXTBOX; type++) {
+        SCOPED_TRACE(type);
+        fill_set* set = geom_fill_create(&x, 200, geom_point{0, 0});
+        annot a{};
+        a.type = type;
+        a.points = pts.data();
+        a.point_count = (int)pts.size();
+        a.point = geom_point{100, 100};
+        a.size = 2000000000;
+        a.font = 1e9;
+        a.timestamp = 2;
+        a.caret = -1;
+
+        snprintf(a.title, sizeof a.title, "%s", "label\\ntwo");
+        rasterizer__rast_vector_set(nullptr, nullptr, &a, type == ANNOT_TEXTBOX, nullptr, false,
+                                    type % 2 == 0, -1, nullptr, 0, set);
+        geom_rect r;
+        rasterizer__annotation_bounds(&a, false, set, &r);
+        geom_fill_destroy(set);
+    }
 }
