@@ -96,6 +96,20 @@ template <typename F> void for_each_symbol(const measure* m, F place)
     }
 }
 
+// One pass of a Count's symbols (fill: the tinted areas), each symbol in
+// the colour of its selection state.
+void add_symbols(const measure_paint& p, int fill, fill_set* set)
+{
+    const measure* m = p.m;
+    symbol_def scaled;
+    if (!m->points || !symbol__scaled_copy(p.call->symbol, fill, m->symbol_size, &scaled))
+        return;
+    for_each_symbol(m, [&](geom_point at, int index, int degrees, bool mx, bool my) {
+        const rgb_color color = fill ? fill_color(p, index) : outline_color(p, index);
+        rasterizer__add_symbol(&scaled, fill, at, mx, my, degrees, color, set);
+    });
+}
+
 void add_fills(measure_paint& p, fill_set* set)
 {
     const measure* m = p.m;
@@ -136,15 +150,7 @@ void add_fills(measure_paint& p, fill_set* set)
         });
         break;
     }
-    case MEASURE_TOOL_COUNT: {
-        symbol_def scaled;
-        if (!m->points || !symbol__scaled_copy(c.symbol, 1, m->symbol_size, &scaled))
-            break;
-        for_each_symbol(m, [&](geom_point at, int index, int degrees, bool mx, bool my) {
-            rasterizer__add_symbol(&scaled, 1, at, mx, my, degrees, fill_color(p, index), set);
-        });
-        break;
-    }
+    case MEASURE_TOOL_COUNT: add_symbols(p, 1, set); break;
     default: break;
     }
     if (!is_area_tool(m->tool))
@@ -199,15 +205,7 @@ void add_outlines(measure_paint& p, fill_set* set)
         });
         break;
     }
-    case MEASURE_TOOL_COUNT: {
-        symbol_def scaled;
-        if (!m->points || !symbol__scaled_copy(c.symbol, 0, m->symbol_size, &scaled))
-            break;
-        for_each_symbol(m, [&](geom_point at, int index, int degrees, bool mx, bool my) {
-            rasterizer__add_symbol(&scaled, 0, at, mx, my, degrees, outline_color(p, index), set);
-        });
-        break;
-    }
+    case MEASURE_TOOL_COUNT: add_symbols(p, 0, set); break;
     default: break;
     }
     if (!is_area_tool(m->tool))
