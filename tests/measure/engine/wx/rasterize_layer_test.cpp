@@ -231,3 +231,58 @@ TEST(MeasurementLayer, ScreenshotOfAPolygonInProgress)
     EXPECT_TRUE(layer_image(rgb, LAYER_W, LAYER_H).SaveFile(dir + "/layer_polygon_in_progress.png",
                                                             wxBITMAP_TYPE_PNG));
 }
+
+TEST(MeasurementLayer, TemporaryMeasurementsAloneWithTheCross)
+{
+    MeasuringState state;
+    layer_fill(state);
+    vector* v = state.v();
+    geom_point pts[1] = {{60, 200}};
+    measure tmp{};
+    tmp.tool = MEASURE_TOOL_COUNT;
+    tmp.points = pts;
+    tmp.point_count = 1;
+    tmp.symbol_size = 40;
+    tmp.line_thickness = 2;
+    tmp.color = rgb_color{0, 0, 255};
+    v->tmp_measure_mode = 1;
+    v->tmp_measures = &tmp;
+    v->tmp_count = 1;
+    const auto rgb = layer_render(state, layer_xform());
+    v->tmp_measures = nullptr;
+    v->tmp_count = 0;
+    // The cross's centre is in the temporary colour; the store's shapes,
+    // annotations and legend are not drawn.
+    EXPECT_TRUE(same(rgb_color{0, 0, 255}, pixel(rgb, LAYER_W, 60, 200)));
+    EXPECT_TRUE(same(rgb_color{255, 255, 255}, pixel(rgb, LAYER_W, 50, 50)));
+    EXPECT_TRUE(same(rgb_color{255, 255, 255}, pixel(rgb, LAYER_W, 310, 110)));
+}
+
+TEST(MeasurementLayer, ReviewHighlightFramesTheGroupAndHistoryHidesLaterRecords)
+{
+    MeasuringState state;
+    layer_fill(state);
+    session_info s{};
+    s.review_mode = 1;
+    s.review_highlight = 1;
+    state.v()->current_group_index = 0; // red
+    std::vector<unsigned char> rgb((size_t)LAYER_W * LAYER_H * 3, 255);
+    sheet_xform x = layer_xform();
+    rasterize__vector_layer(&s, LAYER_SHEET, &x, state.v(), false, rgb.data(), LAYER_W, LAYER_H,
+                            geom_point{0, 0});
+    int navy = 0;
+    for (size_t i = 0; i < (size_t)LAYER_W * LAYER_H; i++)
+        navy += rgb[i * 3] == 0 && rgb[i * 3 + 1] == 0 && rgb[i * 3 + 2] == 128;
+    EXPECT_GT(navy, 100);
+    // At a history time before the highlight circle was made it is not drawn.
+    vector_saved* store = state.store();
+    for (int i = 0; i < store->annotation_count; i++)
+        store->annotations[i].when = 100;
+    store->annotations[3].when = 300; // the highlight circle
+    state.v()->history_time = 200;
+    const auto past = layer_render(state, layer_xform());
+    EXPECT_TRUE(same(rgb_color{255, 255, 255}, pixel(past, LAYER_W, 310, 110)));
+    state.v()->history_time = 0;
+    const auto now = layer_render(state, layer_xform());
+    EXPECT_FALSE(same(rgb_color{255, 255, 255}, pixel(now, LAYER_W, 310, 110)));
+}
