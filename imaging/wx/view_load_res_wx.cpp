@@ -98,7 +98,7 @@ void load_full_color(session_info* s, frame_info* f, view* v)
             delete half;
         images->color_image = raster;
     }
-    if (!images->color_image && exists(images->full_path) && s)
+    if (!images->color_image && exists(images->full_path) && s && s->speed_thread)
         images->color_image = speed_thread__take_raster(s->speed_thread, images->full_path);
     if (!images->color_image && exists(images->full_path)) {
         int kind = image_type_of_file(images->full_path);
@@ -128,9 +128,9 @@ void load_half_color(session_info* s, frame_info* f, view* v)
         }
     }
     SpeedThread* thread = s ? s->speed_thread : nullptr;
-    if (!images->half_image && exists(images->half_path))
+    if (thread && !images->half_image && exists(images->half_path))
         images->half_image = speed_thread__take_image(thread, images->half_path);
-    if (!images->half_image && exists(images->full_path))
+    if (thread && !images->half_image && exists(images->full_path))
         images->half_image = speed_thread__take_image(thread, images->full_path);
     if (!images->half_image && !images->color_image) {
         if (exists(images->half_path))
@@ -178,7 +178,7 @@ void image_prefetch_sheet(session_info* s, view* v, wxWindow*)
                                        nullptr);
         else
             speed_thread__request_file(s->speed_thread, images->full_path, 2, SPEED_REQUEST_JPEG,
-                                       images->half_path);
+                                       images->half_path[0] ? images->half_path : nullptr);
     }
     if (!images->color_image && exists(images->full_path))
         speed_thread__request_file(s->speed_thread, images->full_path, 1, SPEED_REQUEST_RASTER,

@@ -147,6 +147,7 @@ void BM_WheelStep(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         b.zoom_to(0.5);
+        image_clear_shortcuts(nullptr, &b.v);  // a new zoom finds no slot
         state.ResumeTiming();
         image_zoom(&b.s, &b.f, &b.v, &b.vec, true, 120, &pointer);
         image_regen(&b.s, &b.f, &b.v, &b.vec);

@@ -295,3 +295,36 @@ TEST_F(ViewLoad, BadSheetsLeaveNoImageAndNoPaths)
             << h.log();
     }
 }
+
+TEST_F(ViewLoad, APrefetchAsksTheThreadForTheHalfImageAndTheFullRasterAndTakesThemBack)
+{
+    std::string path = folder("prefetch") + "/sheet.jpg";
+    ASSERT_EQ(symlink(big->c_str(), path.c_str()), 0);
+    h.s.speed_thread = reinterpret_cast<SpeedThread*>(&h);  // any thread: the calls are recorded
+    load(path, VIEW_NO_ZOOM);
+    image_prefetch_sheet(&h.s, &h.v, nullptr);
+    speed_calls& calls = recorded_speed_calls();
+    EXPECT_EQ(calls.clears, 1);
+    ASSERT_EQ(calls.requests.size(), 2u);
+    EXPECT_EQ(calls.requests[0], path + " 2 2 " + path + ".50");
+    EXPECT_EQ(calls.requests[1], path + " 1 1 -");
+
+    // the half image the thread decoded is taken instead of decoding here
+    show();
+    calls.next_image = new wxImage(BIG_W / 2, BIG_H / 2);
+    wxImage* handed = calls.next_image;
+    h.clear_log();
+    image__load_res_needed(&h.s, &h.f, &h.v, 0.4);
+    EXPECT_EQ(h.v.images.half_image, handed);
+    EXPECT_EQ(h.count_and_clear("load_jpeg_res"), 0);
+    ASSERT_FALSE(calls.takes.empty());
+    EXPECT_EQ(calls.takes.back(), "image " + path);
+
+    // a mono sheet asks for nothing
+    std::string mono = folder("prefetchmono") + "/plan.tif";
+    ASSERT_TRUE(write_g4_sheet(mono, 600, 400, 300));
+    load(mono, VIEW_NO_ZOOM);
+    calls.requests.clear();
+    image_prefetch_sheet(&h.s, &h.v, nullptr);
+    EXPECT_TRUE(calls.requests.empty());
+}

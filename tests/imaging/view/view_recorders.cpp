@@ -73,6 +73,7 @@ view_harness::view_harness()
     v.sheet_id = -1;
     report__set_level_quiet(REPORT_LEVEL_ALL);
     view_calls_reset();
+    recorded_speed_calls() = speed_calls();
     // The toolkit's own messages go to the standard error: a message box
     // left for the end of the run would wait for a click.
     static bool log_to_stderr = false;
@@ -127,4 +128,46 @@ void view_give_blank_sheet(view_harness* h, int w, int height, int client_w, int
     h->v.xform.dpi = 300;
     h->v.client_w = h->v.phy_client_w = client_w;
     h->v.client_h = h->v.phy_client_h = client_h;
+}
+
+#include "imaging/speed_requests_pending.h"
+
+namespace {
+speed_calls speed;
+} // namespace
+
+speed_calls& recorded_speed_calls()
+{
+    return speed;
+}
+
+void speed_thread__request_file(SpeedThread*, const char* path, int scale, int kind,
+                                const char* copy_path)
+{
+    speed.requests.push_back(std::string(path) + " " + std::to_string(scale) + " " +
+                             std::to_string(kind) + " " + (copy_path ? copy_path : "-"));
+}
+
+wxImage* speed_thread__take_image(SpeedThread*, const char* path)
+{
+    speed.takes.push_back(std::string("image ") + path);
+    wxImage* image = speed.next_image;
+    speed.next_image = nullptr;
+    return image;
+}
+
+rle_rgb_image* speed_thread__take_raster(SpeedThread*, const char* path)
+{
+    speed.takes.push_back(std::string("raster ") + path);
+    return nullptr;
+}
+
+void speed_thread__clear_requests(SpeedThread*)
+{
+    speed.clears++;
+}
+
+void speed_thread__request_save_jpeg(SpeedThread*, const wxImage*, int, const char* path)
+{
+    speed.requests.push_back(std::string("save ") + path);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class wxImage;
+
 struct view_calls {
     int view_changed = 0;       // vector__view_changed
     int ruler_forgotten = 0;    // vector_ruler__forget_end
@@ -50,3 +52,12 @@ struct view_harness {
 // Gives the harness's view a mono sheet of `w` x `h` pixels (no rows
 // stored: enough for geometry) at `dpi`, the client size and zoom 0.
 void view_give_blank_sheet(view_harness* h, int w, int height, int client_w, int client_h);
+
+// Requests made of the sheet-image thread, and what its takes hand over.
+struct speed_calls {
+    int clears = 0;
+    std::vector<std::string> requests;  // "path scale kind copy_path"
+    std::vector<std::string> takes;     // "image path" or "raster path"
+    wxImage* next_image = nullptr;      // handed over by the next image take
+};
+speed_calls& recorded_speed_calls();
