@@ -2,7 +2,7 @@
 // smallest file that serves the wanted zoom.
 #include "imaging/view_load.h"
 
-#include "core/app_title_pending.h"
+#include "core/bridge_app_title.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_status_text.h"
 #include "core/records/session_info.h"
@@ -43,7 +43,7 @@ bool fail(session_info* s, wxWindow* window, const char* text, const char* path)
     std::string message = std::string(text) + (path ? path : "");
     VIEW_LOG(s, REPORT_TRACE, "image__load_file, message: %s", message.c_str());
     if (window)
-        MessageBox_replace(message.c_str(), app_title(0, nullptr),
+        MessageBox_replace(message.c_str(), app_title(s ? s->organizer_mode : 0, nullptr),
                            MB_OK | MB_ICON_INFORMATION, window);
     return false;
 }

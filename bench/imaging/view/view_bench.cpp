@@ -263,3 +263,11 @@ int yield_check_cancel()
 {
     return 0;
 }
+
+#include "core/bridge_app_title.h"
+
+// No message is shown here; the title is never read.
+const char* app_title(int, const char*)
+{
+    return "Kendavor Estimator";
+}

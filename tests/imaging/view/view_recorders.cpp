@@ -171,3 +171,10 @@ void speed_thread__request_save_jpeg(SpeedThread*, const wxImage*, int, const ch
 {
     speed.requests.push_back(std::string("save ") + path);
 }
+
+#include "core/bridge_app_title.h"
+
+const char* app_title(int, const char*)
+{
+    return "Kendavor Estimator";
+}

@@ -220,3 +220,44 @@ TEST_F(ViewRegen, RenderRectHoldsTheRectangleInsideTheSheet)
     EXPECT_EQ(half.GetWidth(), 600);
     EXPECT_EQ(half.GetHeight(), 450);
 }
+
+TEST_F(ViewRegen, APreviewShowsTheWholeTurnedSheetCentredOnGrey)
+{
+    std::string path = mono_sheet(1200, 600);
+    wxImage* preview = image_new_sheet_preview(&h.s, &h.f, &h.v, &h.vec, path.c_str(), 1, 300,
+                                               400, true);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetWidth(), 300);
+    EXPECT_EQ(preview->GetHeight(), 400);
+    // turned a quarter: 600 x 1200 scaled by 1/3 to 200 x 400, grey beside it
+    EXPECT_EQ(preview->GetRed(10, 200), 94);
+    EXPECT_EQ(preview->GetRed(290, 200), 94);
+    EXPECT_NE(preview->GetRed(150, 200), 94);
+    delete preview;
+
+    wxImage* black = image_new_sheet_preview(&h.s, &h.f, &h.v, &h.vec, "/no/such/sheet.tif", 0,
+                                             50, 40, true);
+    ASSERT_NE(black, nullptr);
+    EXPECT_EQ(black->GetWidth(), 50);
+    EXPECT_EQ(black->GetRed(25, 20), 0);
+    delete black;
+}
+
+TEST_F(ViewRegen, AMissingHalfCopyIsWrittenFromTheColourImage)
+{
+    std::string path = kd_test_make_dir("halfcopy") + "/sheet.png";
+    ASSERT_TRUE(write_png_sheet(path, 801, 600));
+    load_and_show(path, VIEW_NO_ZOOM);
+    snprintf(h.v.images.half_path, sizeof h.v.images.half_path, "%s.50", path.c_str());
+    image_write_half_copy(&h.v);
+    int mono = 0, w = 0, hgt = 0, dpi = 0;
+    ASSERT_EQ(c_jpeg_read_header((path + ".50").c_str(), &mono, &w, &hgt, &dpi), 1);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(hgt, 300);
+    EXPECT_EQ(dpi, 150);
+
+    // a folder that cannot take the copy: the path is emptied
+    snprintf(h.v.images.half_path, sizeof h.v.images.half_path, "/no/such/folder/x.50");
+    image_write_half_copy(&h.v);
+    EXPECT_EQ(h.v.images.half_path[0], 0);
+}
