@@ -267,3 +267,30 @@ TEST(ViewClose, CloseKeepsWideLinesAndThePathsOfFreedImagesStay)
     image_zoom(&h.s, &h.f, &h.v, &h.vec, false, 120, nullptr);
     EXPECT_EQ(h.v.xform.zoom, 0.0);
 }
+
+TEST(ViewZoom, ZoomingInFromASheetWithAMarginMovesThePointerWithItsSheetPoint)
+{
+    view_harness h;
+    view_give_blank_sheet(&h, 2000, 1000, 1000, 800);
+    set_zoom(h, 0.4);  // 800 x 400: margins on both axes
+    ASSERT_GT(h.v.margin_y, 0);
+    h.s.touch_mode = 1;
+    h.f.display_dpi = 100;
+    geom_point pointer{300, 300};
+    geom_point sheet;
+    ASSERT_TRUE(image_screen_to_sheet_clamped(&h.v, pointer, &sheet));
+    image_zoom(&h.s, &h.f, &h.v, &h.vec, false, 120, &pointer);
+    ASSERT_EQ(recorded_view_calls().warps.size(), 1u);
+    geom_point moved = recorded_view_calls().warps[0];
+    geom_point expected;
+    image_sheet_to_screen(&h.v.xform, geom_point{h.v.margin_x, h.v.margin_y}, sheet, &expected);
+    EXPECT_EQ(moved.x, expected.x);
+    EXPECT_EQ(moved.y, expected.y);
+    EXPECT_EQ(h.vec.pointer_raw.x, moved.x);
+    EXPECT_EQ(h.vec.pointer.y, moved.y + 75);  // the touch pen draws above the pointer
+    EXPECT_TRUE(h.vec.skip_motion);
+
+    // zooming out never moves the pointer
+    image_zoom(&h.s, &h.f, &h.v, &h.vec, false, -120, &pointer);
+    EXPECT_EQ(recorded_view_calls().warps.size(), 1u);
+}
