@@ -17,6 +17,7 @@
 
 namespace {
 
+// True for an existing regular file.
 bool file_exists(const std::string& path)
 {
     struct stat st;

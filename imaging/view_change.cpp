@@ -30,11 +30,13 @@ void view_changed(session_info* s, frame_info* f, view* v, vector* vec, bool kee
     VIEW_LOG(s, REPORT_DETAIL, "setting regen_needed");
 }
 
+// Holds a pan fraction to 0..1.
 double clamp01(double f)
 {
     return f < 0 ? 0 : (f > 1 ? 1 : f);
 }
 
+// Frees a mono run image and its record; the pointer becomes null.
 void free_mono(rle_mono_image*& image)
 {
     if (image) {
@@ -44,6 +46,7 @@ void free_mono(rle_mono_image*& image)
     }
 }
 
+// Frees a colour run image and its record; the pointer becomes null.
 void free_color(rle_rgb_image*& image)
 {
     if (image) {
@@ -53,6 +56,7 @@ void free_color(rle_rgb_image*& image)
     }
 }
 
+// Deletes a toolkit image through the bridge; the pointer becomes null.
 void destroy_image(wxImage*& image)
 {
     toolkit_image_destroy(image);

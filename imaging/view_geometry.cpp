@@ -5,6 +5,7 @@
 
 namespace {
 
+// True for the quarter turns that swap width and height.
 bool turned(int rotation)
 {
     return rotation == 1 || rotation == 3;
@@ -23,11 +24,13 @@ void axis_layout(int client, double scaled, int32_t* shown, int32_t* margin, dou
     *range = scaled - *shown;
 }
 
+// The smaller of two.
 int min_int(int a, int b)
 {
     return a < b ? a : b;
 }
 
+// Holds a pan fraction to 0..1.
 double clamp01(double f)
 {
     return f < 0 ? 0 : (f > 1 ? 1 : f);

@@ -16,6 +16,7 @@
 
 namespace {
 
+// The smallest of three.
 int min3(int a, int b, int c)
 {
     int m = a < b ? a : b;
@@ -58,6 +59,7 @@ bool box_axis(int c, int offset, int size, int client, int32_t* origin, int* poi
     return false;
 }
 
+// The canvas point of sheet point `p` with the view's margins.
 geom_point canvas_point(const view* v, geom_point p)
 {
     geom_point c;
@@ -65,12 +67,14 @@ geom_point canvas_point(const view* v, geom_point p)
     return c;
 }
 
+// Warps the pointer to canvas point `c` and records it in the measuring state.
 void move_pointer(session_info* s, frame_info* f, view* v, vector* vec, geom_point c)
 {
     mouse_warp(v, f ? f->window : nullptr, c);
     image_note_pointer_moved(s, f, vec, c);
 }
 
+// Repaints the magnifier box grown by 4 pixels on every side, deferred.
 void refresh_box(session_info* s, frame_info* f, view* v, const vector* vec)
 {
     geom_rect box{vec->magnifier_height, vec->magnifier_width, vec->magnifier_x,
@@ -93,6 +97,7 @@ bool reference_point(const vector* vec, geom_point* out)
     return !geom_is_no_point(*out);
 }
 
+// The zoom a place-point action asks for; other actions keep `zoom`.
 double place_zoom(int action, double zoom)
 {
     switch (action) {

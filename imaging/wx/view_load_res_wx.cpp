@@ -27,11 +27,13 @@
 
 namespace {
 
+// True for a non-empty path of an existing file.
 bool exists(const char* path)
 {
     return path[0] && image_file_exists_with_suffix(path, "");
 }
 
+// True for a sheet of an open linked project, which has an address.
 bool linked_sheet(const session_info* s, const sheet_images* images)
 {
     return s && s->kdv_volume_count > 0 && images->full_url[0];
@@ -55,6 +57,7 @@ void make_full_local(session_info* s, frame_info* f, view* v)
         volume_get__internet_sheet(s, f, v);
 }
 
+// Replaces the half-resolution mono image by the full one when that loads.
 void load_full_mono(session_info* s, frame_info* f, view* v)
 {
     sheet_images* images = &v->images;
@@ -83,6 +86,7 @@ void load_full_mono(session_info* s, frame_info* f, view* v)
     }
 }
 
+// Loads the full-resolution colour image: a prefetch, the thread, else a decode here.
 void load_full_color(session_info* s, frame_info* f, view* v)
 {
     sheet_images* images = &v->images;
@@ -113,6 +117,7 @@ void load_full_color(session_info* s, frame_info* f, view* v)
                                                   : "image__load_res_needed: backup failed (1)");
 }
 
+// Loads the half-resolution image: a prefetch, the thread, else a reduced decode here.
 void load_half_color(session_info* s, frame_info* f, view* v)
 {
     sheet_images* images = &v->images;

@@ -32,6 +32,7 @@
 
 namespace {
 
+// The trace log path of `s`, or null.
 const char* log_of(const session_info* s)
 {
     return s ? s->log_path : nullptr;
@@ -48,18 +49,21 @@ bool fail(session_info* s, wxWindow* window, const char* text, const char* path)
     return false;
 }
 
+// Progress text in status field 0 of the main frame, when there is one.
 void status(wxWindow* window, const char* text)
 {
     if (window)
         bridge_status_text(dynamic_cast<wxFrame*>(window), 0, text);
 }
 
+// Writes `path` + `suffix` into a 1,024-byte path field.
 void set_path(char* field, const char* path, const char* suffix)
 {
     std::string joined = std::string(path) + suffix;
     util_strncpy(field, joined.c_str(), 1024);
 }
 
+// Frees a colour run image and its record; null is ignored.
 void free_color(rle_rgb_image* image)
 {
     if (image) {
@@ -68,6 +72,7 @@ void free_color(rle_rgb_image* image)
     }
 }
 
+// Copies the colour image's size and DPI into `images`.
 void size_from_color(sheet_images* images)
 {
     images->width = images->color_image->width;
@@ -114,6 +119,7 @@ bool load_through_toolkit(session_info* s, sheet_images* images, wxWindow* windo
     return true;
 }
 
+// A JPEG sheet by the wanted zoom `x`: a reduced image or the whole file.
 bool load_jpeg(session_info* s, sheet_images* images, bool name_copies, double x,
                wxWindow* window)
 {
@@ -173,6 +179,7 @@ bool load_jpeg(session_info* s, sheet_images* images, bool name_copies, double x
     return true;
 }
 
+// A KDI sheet: from its ".50" copy for small zooms, else the file itself.
 bool load_kdi(session_info* s, sheet_images* images, bool name_copies, double x,
               wxWindow* window)
 {
@@ -200,6 +207,7 @@ bool load_kdi(session_info* s, sheet_images* images, bool name_copies, double x,
     return imag_load_kdi(s, images, images->full_path, window);
 }
 
+// A black-and-white TIFF sheet as a mono run image, from the full file or its ".50".
 bool load_mono_tiff(session_info* s, sheet_images* images, wxWindow* window)
 {
     bool full = image_file_exists_with_suffix(images->full_path, "");
@@ -219,6 +227,7 @@ bool load_mono_tiff(session_info* s, sheet_images* images, wxWindow* window)
     return true;
 }
 
+// A sheet that must be converted first, decoded with the DPI limit of 400.
 bool repair(session_info* s, sheet_images* images, wxWindow* window)
 {
     std::string text = std::string("Fixing Image and rendering view: ") + images->full_path;

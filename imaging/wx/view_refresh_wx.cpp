@@ -16,6 +16,7 @@
 
 namespace {
 
+// Writes the zoom into status field 3 when it changed; empties it at zoom 0.
 void show_status_zoom(frame_info* f, view* v)
 {
     double zoom = v->xform.zoom;
@@ -44,11 +45,13 @@ void invalidate(frame_info* f, view* v, const int* rect)
     f->canvas->Refresh(false, &logical);
 }
 
+// True when more than a second has passed since the last regeneration.
 bool regenerated_long_ago(const frame_info* f)
 {
     return (long long)time(nullptr) > f->last_regen_time + 1;
 }
 
+// Marks a repaint pending and starts the one-shot repaint timer.
 void start_timer(frame_info* f)
 {
     f->repaint_pending = 1;

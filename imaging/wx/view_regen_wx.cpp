@@ -22,11 +22,13 @@
 
 namespace {
 
+// The trace log path of `s`, or null.
 const char* log_of(const session_info* s)
 {
     return s ? s->log_path : nullptr;
 }
 
+// The "time:" trace line of a regeneration step.
 void log_time(session_info* s)
 {
     VIEW_LOG(s, REPORT_DETAIL, "time: %lu", (unsigned long)time(nullptr));
@@ -53,6 +55,7 @@ wxImage** shortcut_slot(view* v, double** zoom, double** pan_x, double** pan_y)
     return &v->shortcut_high;
 }
 
+// Offscreen views and views without the vector layer neither use nor store shortcuts.
 bool shortcuts_allowed(const view* v)
 {
     return !v->offscreen && !v->no_vectors;
@@ -73,6 +76,7 @@ wxImage take_shortcut(session_info* s, view* v)
     return (*slot)->Copy();
 }
 
+// Keeps a copy of the sheet pixels in the slot of the view's zoom.
 void store_shortcut(session_info* s, view* v, const wxImage& work)
 {
     double *zoom, *pan_x, *pan_y;
@@ -88,6 +92,7 @@ void store_shortcut(session_info* s, view* v, const wxImage& work)
     }
 }
 
+// Lays the measurement layer into the canvas image at the view's offset.
 void lay_vectors(session_info* s, view* v, vector* vec, wxImage* work)
 {
     rasterize__vectors(s, v->sheet_id, &v->xform, vec, false, work, image_vector_offset(v));
@@ -103,6 +108,7 @@ void finish(session_info* s, frame_info* f, bool busy)
     report__stopwatch_delay(log_of(s), __FILE__, __LINE__, REPORT_DETAIL, 3);
 }
 
+// value / by, truncated.
 int trunc_div(int value, double by)
 {
     return (int)(value / by);
