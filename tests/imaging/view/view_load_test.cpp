@@ -268,6 +268,7 @@ TEST_F(ViewLoad, PngSheetAsAColourRunImage)
 TEST_F(ViewLoad, BadSheetsLeaveNoImageAndNoPaths)
 {
     std::string d = folder("bad");
+    snprintf(h.s.pdf2image_path, sizeof h.s.pdf2image_path, "%s/bin/pdf2image", KD_BUILD_DIR);
     struct row {
         const char* name;
         std::string bytes;
@@ -278,6 +279,8 @@ TEST_F(ViewLoad, BadSheetsLeaveNoImageAndNoPaths)
         {"header.jpg", std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x01\x01\x2c\x01\x2c", 20),
          "File not valid Image:\n"},
         {"cut.png", cut_png_sheet(d + "/whole.png"), "Error loading image file:\n"},
+        {"broken.pdf", std::string("%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer\n"),
+         "Error reading pdf file:\n"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
