@@ -142,6 +142,8 @@ struct session_info : request_context {
     char open_file_path[1024];       // the file named on the command line
     uint8_t show_areas_count;        // item options: offer the Area Count and Length Count kinds
     uint8_t show_addend;             // item options: show the formula's addend
+    uint8_t touch_mode;              // the pen is used: the drawing point sits above the pointer
+    uint8_t skip_repaint_timer;      // refreshes invalidate at once instead of through timer_repaint
 
     // images (owned)
     wxBitmap* pdf_down_bitmap;
@@ -299,16 +301,18 @@ struct frame_info {
 
     // repaint and wheel
     wxTimer* timer_repaint;          // id -31798
-    int32_t update_left;
-    int32_t update_top;
-    int32_t update_right;
-    int32_t update_bottom;
+    int32_t update_left;             // pending update rectangle, physical pixels:
+    int32_t update_top;              // left and top edges,
+    int32_t update_right;            // width
+    int32_t update_bottom;           // and height
     uint8_t update_rect_pending;
     int32_t wheel_pending;
     wxTimer* timer_wheel;            // id -31797
     wxTimer* timer_caret;            // id -31784
     wxTimer* timer_sheet_work;       // id -31796
     uint8_t repaint_pending;
+    int64_t last_regen_time;         // whole seconds since 1970 of the last view regeneration
+    uint8_t no_busy_cursor;          // regeneration shows no busy cursor
 
     // volume table
     int32_t last_volume_id;          // -1 at start and after an unload
