@@ -6,13 +6,6 @@
 
 #include <cstdio>
 
-void image_sheet_to_screen(const sheet_xform* xform, geom_point margin, geom_point sheet,
-                           geom_point* out)
-{
-    *out = geom_point{(int)(sheet.x * xform->zoom - xform->pan_range_x * xform->pan_x) + margin.x,
-                      (int)(sheet.y * xform->zoom - xform->pan_range_y * xform->pan_y) + margin.y};
-}
-
 bool vector_copy__has_content(const vector* v)
 {
     for (int i = 0; i < v->copy_entry_count && i < VECTOR_COPY_ENTRIES; i++)

@@ -1,8 +1,8 @@
 // Stand-ins for the calls the live overlay painter makes into modes and
 // modules not built yet (find hits, ruler, edit and move overlays, region
-// rectangles, the copy buffer, the dimension text, the sheet view's
-// coordinate map), with the interfaces they will have and the least
-// behaviour. Each goes away when its owner lands.
+// rectangles, the copy buffer, the dimension text), with the interfaces
+// they will have and the least behaviour. Each goes away when its owner
+// lands.
 #pragma once
 
 #include "core/geom_types.h"
@@ -10,11 +10,6 @@
 struct frame_info;
 struct sheet_xform;
 struct vector;
-
-// Canvas point of a view-oriented sheet point: trunc(p * zoom - range *
-// fraction) + margin, per axis.
-void image_sheet_to_screen(const sheet_xform* xform, geom_point margin, geom_point sheet,
-                           geom_point* out);
 
 // Whether the copy buffer holds shapes to place.
 bool vector_copy__has_content(const vector* v);

@@ -9,6 +9,7 @@
 #include "core/geom_outline.h"
 #include "core/geom_quarter_turn.h"
 #include "imaging/label_geometry.h"
+#include "imaging/view_geometry.h"
 #include "measure/engine/bridge_canvas.h"
 #include "measure/engine/overlay_pending.h"
 #include "measure/model/meas_modify_group.h"

@@ -6,6 +6,7 @@
 #include "core/geom_mark_size.h"
 #include "core/geom_quarter_turn.h"
 #include "imaging/rasterizer.h"
+#include "imaging/view_geometry.h"
 #include "measure/engine/bridge_canvas.h"
 #include "measure/engine/overlay_pending.h"
 #include "measure/model/vector_saved_access.h"
