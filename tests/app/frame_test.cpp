@@ -2,15 +2,19 @@
 // checking a saved rectangle, the command line, what follows a load, and
 // the branches of the close handler (the ones that end the process run in
 // a child through a death test).
+#include "app/kendavor_app.h"
 #include "app/kendavor_frame.h"
 #include "app/window_position.h"
 #include "app/worker_thread_pending.h"
+#include "core/bridge_yield_check_cancel.h"
+#include "core/platform_launch.h"
 #include "core/report_log.h"
 #include "tests/app/modal_ender.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/fileconf.h>
 #include <wx/timer.h>
 
@@ -358,6 +362,23 @@ namespace {
         // The upload thread is asked to end but never says it has.
         s.worker_thread = nullptr;
     }
+    if (strncmp(scenario, "upgrade", 7) == 0) {
+        // The upgrade dialog ends the program: with its site button (the
+        // install page goes to the launcher), or with "Exit Now".
+        platform_set_launcher([](const char* const*) { return 1; });
+        config->Write("/Server/WebOrigin", "https://www.example.test");
+        s.project_kind = 3;
+        bool site = strcmp(scenario, "upgrade site") == 0;
+        t->frame->upgrade_required = site ? 0 : 1;
+        wxDialog* dialog = new wxDialog(t->frame, wxID_ANY, "Upgrade", wxDefaultPosition,
+                                        wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "DLG_Upgrade");
+        dialog->SetReturnCode(site ? (int)END_UPGRADE_SITE : (int)wxID_CANCEL);
+        wxWindowModalDialogEvent closed(wxEVT_WINDOW_MODAL_DIALOG_CLOSED, dialog->GetId());
+        closed.SetEventObject(dialog);
+        t->frame->OnUpgrade_ModalClose(closed);
+        fprintf(stderr, "OnUpgrade_ModalClose returned\n");
+        _exit(3);
+    }
     wxCloseEvent event(wxEVT_CLOSE_WINDOW, t->frame->GetId());
     event.SetCanVeto(can_veto);
     t->frame->onclose(event);
@@ -397,4 +418,46 @@ TEST(ClosingDeathTest, AThreadThatNeverEndsHoldsTheCloseOnlyForTheSetWait)
     auto start = std::chrono::steady_clock::now();
     expect_close_exits_zero("hung thread", "KD_CLOSE_CONFIG_HUNG");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+}
+
+TEST(ClosingDeathTest, TheUpgradeDialogsSiteButtonStopsTheProgram)
+{
+    expect_close_exits_zero("upgrade site", "KD_CLOSE_CONFIG_SITE");
+}
+
+TEST(ClosingDeathTest, ExitNowOnARequiredUpgradeStopsTheProgram)
+{
+    expect_close_exits_zero("upgrade required", "KD_CLOSE_CONFIG_REQUIRED");
+}
+
+TEST(UpgradeClose, NotNowContinuesStartUpOnlyWhenAskedTo)
+{
+    std::wstring tiff =
+        wxString::FromUTF8(sample("kendavor_sample_a101.tif").c_str()).ToStdWstring();
+    for (int resume : {1, 0}) {
+        SCOPED_TRACE(resume);
+        test_frame t;
+        t.set_arguments({L"kendavor", tiff.c_str()});
+        t.frame->upgrade_resume_startup = (uint8_t)resume;
+        wxDialog* dialog = new wxDialog(t.frame, wxID_ANY, "Upgrade", wxDefaultPosition,
+                                        wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "DLG_Upgrade");
+        dialog->SetReturnCode(wxID_CANCEL);
+        wxWindowModalDialogEvent closed(wxEVT_WINDOW_MODAL_DIALOG_CLOSED, dialog->GetId());
+        closed.SetEventObject(dialog);
+        t.frame->OnUpgrade_ModalClose(closed);
+        EXPECT_EQ(resume ? 6 : 0, t.frame->session_info.project_kind);
+        EXPECT_EQ(0, t.frame->upgrade_required);
+    }
+}
+
+TEST(YieldCheckCancel, LetsEventsRunAndReportsOnlyAnAskedCancel)
+{
+    int seen_in_yield = -1;
+    wxTheApp->CallAfter([&] { seen_in_yield = in_yield; });
+    EXPECT_EQ(0, yield_check_cancel());
+    EXPECT_EQ(1, seen_in_yield);
+    EXPECT_EQ(0, in_yield);
+    download_cancel = 1;
+    EXPECT_NE(0, yield_check_cancel());
+    download_cancel = 0;
 }
