@@ -4,6 +4,7 @@
 // a child through a death test).
 #include "app/kendavor_app.h"
 #include "app/kendavor_frame.h"
+#include "app/program_path.h"
 #include "app/window_position.h"
 #include "app/worker_thread_pending.h"
 #include "core/bridge_yield_check_cancel.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cwchar>
+#include <sys/stat.h>
 #include <map>
 #include <string>
 
@@ -460,4 +462,47 @@ TEST(YieldCheckCancel, LetsEventsRunAndReportsOnlyAnAskedCancel)
     download_cancel = 1;
     EXPECT_NE(0, yield_check_cancel());
     download_cancel = 0;
+}
+
+TEST(ProgramPaths, TheCaBundleIsTheSettingElseBesideTheProgram)
+{
+    kd_test_config()->DeleteEntry("/Server/CABundle");
+    EXPECT_STREQ("/opt/kendavor/ca-bundle.crt", app_ca_bundle_path("/opt/kendavor/"));
+    kd_test_config()->Write("/Server/CABundle", "/etc/test-ca.pem");
+    EXPECT_STREQ("/etc/test-ca.pem", app_ca_bundle_path("/opt/kendavor/"));
+    EXPECT_STREQ("/etc/test-ca.pem", ca_bundle_path);
+    kd_test_config()->DeleteEntry("/Server/CABundle");
+
+    test_frame t;
+    t.frame->m_set_program_paths("/opt/kendavor/kendavor", t.frame->session_info.log_path);
+    EXPECT_EQ("/opt/kendavor/kendavor", t.frame->program_path);
+    EXPECT_STREQ("/opt/kendavor/pdf2image", t.frame->session_info.pdf2image_path);
+    EXPECT_NE(nullptr, t.frame->session_info.speed_curl);
+    curl_easy_cleanup(t.frame->session_info.speed_curl);
+}
+
+TEST(ProgramPaths, TheProgramIsFoundFromTheKernelElseFromTheFirstArgument)
+{
+    // The kernel's link names this very test program, whatever argv[0] said.
+    EXPECT_NE(std::string::npos, program_path__find("app_tests", "/").find("/app_tests"));
+
+    std::string cwd = kd_test_make_dir("program_path");
+    kd_test_write_file(cwd + "/kendavor", "x");
+    mkdir((cwd + "/bin").c_str(), 0700);
+    kd_test_write_file(cwd + "/bin/other", "x");
+    struct row {
+        const char* argument;
+        std::string path;
+    } rows[] = {
+        {"kendavor", cwd + "/kendavor"},
+        {"./kendavor", cwd + "/kendavor"},
+        {"other", cwd + "/bin/other"},
+        {"/usr/local/bin/kendavor", "/usr/local/bin/kendavor"},
+        {"missing", cwd + "/missing"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.argument);
+        EXPECT_EQ(r.path, program_path__from_argument(r.argument, cwd.c_str()));
+    }
+    EXPECT_EQ(cwd + "/bin/", program_path__folder(cwd + "/bin/other"));
 }

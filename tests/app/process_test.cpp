@@ -211,6 +211,9 @@ TEST(Program, ASecondStartIsRefusedAndSigtermEndsTheFirstInOrder)
     ASSERT_GT(first, 0);
     ASSERT_TRUE(wait_until([&] { return log_has(user, "returning from KendavorApp::OnInit"); }));
 
+    // The instance lock is in the runtime folder.
+    EXPECT_NE(std::string::npos, kd_test_run("ls '" + user.runtime + "'").find("Kendavor-"));
+
     pid_t second = user.start(PROGRAM, {});
     ASSERT_GT(second, 0);
     EXPECT_TRUE(wait_until([&] { return user.x_tool("-list", second).find("Message") != std::string::npos; }))
