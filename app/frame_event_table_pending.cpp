@@ -7,6 +7,4 @@
 wxBEGIN_EVENT_TABLE(KendavorFrame, wxFrame)
     EVT_CLOSE(KendavorFrame::onclose)
     EVT_TIMER(ID_TIMER_MAIN, KendavorFrame::OnTimerMain)
-    EVT_SIZE(KendavorFrame::OnSize)
-    EVT_MOVE(KendavorFrame::OnMove)
 wxEND_EVENT_TABLE()

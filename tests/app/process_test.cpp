@@ -200,7 +200,6 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
     std::string config = user.config();
     EXPECT_NE(std::string::npos, config.find("State=Exited")) << config;
     EXPECT_NE(std::string::npos, config.find("CurrentWorkingDirectory=")) << config;
-    EXPECT_NE(std::string::npos, config.find("Width=")) << config;
     EXPECT_TRUE(log_has(user, "Closed: "));
 }
 
