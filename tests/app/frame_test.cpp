@@ -24,6 +24,7 @@
 #include <cwchar>
 #include <sys/stat.h>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -326,6 +327,48 @@ TEST(Closing, AnArchivingRunVetoesAUsersCloseAndTheUploadsRunOn)
         EXPECT_STRNE("", s.local_projects_path);
         EXPECT_STRNE("", s.running_marker);
         EXPECT_NE(nullptr, s.timer_main);
+    }
+}
+
+TEST(Closing, QueuedUploadsAskFirstAndNoKeepsTheWindowWithUploadsRunning)
+{
+    struct row {
+        int answer;
+        int archiving;
+        const char* second_question;   // null: only the uploads question
+    } rows[] = {
+        {wxID_NO, 0, nullptr},
+        {wxID_NO, 1, nullptr},
+        {wxID_YES, 1, "Do you want to cancel archiving projects?"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.answer << " archiving " << r.archiving);
+        test_frame t;
+        ::session_info& s = t.frame->session_info;
+        s.worker_thread->queued_files = 3;
+        s.archiving = (uint8_t)r.archiving;
+        modal_ender uploads(r.answer);
+        wxCloseEvent event(wxEVT_CLOSE_WINDOW, t.frame->GetId());
+        event.SetCanVeto(true);
+        std::unique_ptr<modal_ender> archiving;
+        uploads.on_end([&] {
+            if (r.second_question)
+                archiving = std::make_unique<modal_ender>(wxID_NO);
+        });
+        t.frame->onclose(event);
+        EXPECT_EQ(1, uploads.ended());
+        EXPECT_EQ("There are 3 files being uploaded.\nAre you sure you want to exit?",
+                  uploads.message());
+        if (r.second_question) {
+            ASSERT_TRUE(archiving);
+            EXPECT_EQ(1, archiving->ended());
+            EXPECT_EQ(r.second_question, archiving->message());
+        }
+        EXPECT_TRUE(event.GetVeto());
+        EXPECT_FALSE(wxIsBusy());
+        wxMutexLocker lock(s.worker_thread->queue_mutex);
+        EXPECT_FALSE(s.worker_thread->paused);
+        EXPECT_STRNE("", s.running_marker);
     }
 }
 
