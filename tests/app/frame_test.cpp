@@ -549,3 +549,25 @@ TEST(ProgramPaths, TheProgramIsFoundFromTheKernelElseFromTheFirstArgument)
     }
     EXPECT_EQ(cwd + "/bin/", program_path__folder(cwd + "/bin/other"));
 }
+
+TEST(WindowGeometry, ANormalWindowWritesItsRectangleUnderItsOwnKeys)
+{
+    test_frame t;
+    t.frame->SetSize(120, 140, 700, 500);
+    t.frame->Show();
+    wxYield();
+    for (int peek : {0, 1}) {
+        SCOPED_TRACE(peek);
+        const char* prefix = peek ? "/UserPreferences/PeekWindow/" : "/UserPreferences/Window/";
+        wxFileConfig* config = kd_test_config();
+        config->DeleteGroup(wxString(prefix).BeforeLast('/'));
+        KendavorFrame::m_save_window_geometry(peek, t.frame, config);
+        wxPoint position = t.frame->GetScreenPosition();
+        EXPECT_EQ(0, config->ReadLong(wxString(prefix) + "Maximized", -1));
+        EXPECT_EQ(position.x, config->ReadLong(wxString(prefix) + "Left", -1));
+        EXPECT_EQ(position.y, config->ReadLong(wxString(prefix) + "Top", -1));
+        EXPECT_EQ(700, config->ReadLong(wxString(prefix) + "Width", -1));
+        EXPECT_EQ(500, config->ReadLong(wxString(prefix) + "Height", -1));
+    }
+    t.frame->Hide();
+}
