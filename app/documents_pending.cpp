@@ -153,6 +153,7 @@ void select_project(KendavorFrame*) {}
 
 void projects_aux__unload(session_info* session, frame_info* frame, view* v, vector*)
 {
+    volume_cache__release_project_files(session);
     session->project_kind = 0;
     frame->sheet_ct = 0;
     delete v->client_bmp;

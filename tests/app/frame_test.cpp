@@ -3,6 +3,7 @@
 // the branches of the close handler (the ones that end the process run in
 // a child through a death test).
 #include "app/kendavor_app.h"
+#include "app/documents_pending.h"
 #include "app/kendavor_frame.h"
 #include "app/program_path.h"
 #include "app/window_position.h"
@@ -10,6 +11,8 @@
 #include "core/bridge_yield_check_cancel.h"
 #include "core/platform_launch.h"
 #include "core/report_log.h"
+#include "imaging/file_cache_memory.h"
+#include "imaging/file_cache_temp.h"
 #include "tests/app/modal_ender.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_env.h"
@@ -570,4 +573,22 @@ TEST(WindowGeometry, ANormalWindowWritesItsRectangleUnderItsOwnKeys)
         EXPECT_EQ(500, config->ReadLong(wxString(prefix) + "Height", -1));
     }
     t.frame->Hide();
+}
+
+TEST(ProjectFiles, UnloadingReleasesTheMemoryStoreAndItsScratchCopies)
+{
+    test_frame t;
+    ::session_info& s = t.frame->session_info;
+    ASSERT_EQ(1, volume_cache__mem_add(&s, "https://x.test/a.tif", (unsigned char*)malloc(10), 10,
+                                       -1));
+    char hit[1024];
+    ASSERT_EQ(1, file_cache_temp__new_hit_path(&s, hit, sizeof hit));
+    ASSERT_TRUE(kd_test_write_file(hit, "sheet"));
+    s.project_kind = 5;
+    projects_aux__unload(&s, &t.frame->frame_info, &t.frame->view, &t.frame->vector);
+    EXPECT_EQ(0, s.mem_cache_count);
+    EXPECT_EQ(0, s.mem_cache_temp_count);
+    struct stat info;
+    EXPECT_NE(0, stat(hit, &info));
+    EXPECT_EQ(0, s.project_kind);
 }
