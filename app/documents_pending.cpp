@@ -137,8 +137,12 @@ int volume_sheet__set(session_info* session, frame_info* frame, view* v, vector*
     v->client_bmp = new wxBitmap(image);
     v->client_bmp_x = (client.x - image.GetWidth()) / 2;
     v->client_bmp_y = (client.y - image.GetHeight()) / 2;
-    if (frame->canvas)
+    if (frame->canvas) {
         frame->canvas->Refresh();
+        frame->canvas->Update();
+    }
+    report__log(session->log_path, __FILE__, __LINE__, REPORT_TRACE, "sheet shown",
+                v->images.full_path);
     return 1;
 }
 

@@ -187,7 +187,10 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
     EXPECT_EQ(0600u, mode_of(user.config_path()));
     EXPECT_NE(std::string::npos, user.config().find("State=Running"));
 
-    // A picture of the main window on the sample, for people to look at.
+    // A picture of the main window on the sample, for people to look at,
+    // once the sheet is painted.
+    EXPECT_TRUE(wait_until([&] { return log_has(user, "sheet shown"); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::string shots = std::string(KD_BUILD_DIR) + "/screenshots";
     mkdir(shots.c_str(), 0755);
     if (kd_test_have_program("import"))
