@@ -34,6 +34,13 @@ void set_label(wxDialog* dialog, const char* name, const wxString& label)
         window->SetLabel(label);
 }
 
+// The option (1..4, 0 hidden) each button shows, by the number of options.
+const int PLACEMENT[3][4] = {
+    {0, 0, 1, 2},  // two options: the lower row
+    {1, 2, 0, 3},  // three
+    {1, 2, 3, 4},  // four
+};
+
 const char* const BUTTON_NAMES[4] = {"custom_button_1", "custom_button_2", "custom_button_3",
                                      "custom_button_4"};
 
@@ -84,11 +91,6 @@ int question_dialog__fill(::session_info* session, wxDialog* dialog, const char*
     }
 
     // Second pass: the texts onto the buttons by the number of options.
-    static const int placement[3][4] = {
-        {0, 0, 1, 2},  // two options: the lower row
-        {1, 2, 0, 3},  // three
-        {1, 2, 3, 4},  // four
-    };
     wxString labels[5];
     position = options_start;
     for (int n = 1; n <= options;) {
@@ -101,7 +103,7 @@ int question_dialog__fill(::session_info* session, wxDialog* dialog, const char*
         wxWindow* button = control(dialog, BUTTON_NAMES[b]);
         if (!button)
             continue;
-        int option = placement[options - 2][b];
+        int option = PLACEMENT[options - 2][b];
         button->Show(option != 0);
         if (option)
             button->SetLabel(labels[option]);
@@ -120,10 +122,9 @@ int question_dialog__option_of(const wxDialog* dialog, int button)
         wxWindow* window = dialog->FindWindow(name);
         visible += window && window->IsShown();
     }
-    static const int placement[3][4] = {{0, 0, 1, 2}, {1, 2, 0, 3}, {1, 2, 3, 4}};
     if (visible < 2 || visible > 4)
         return 0;
-    return placement[visible - 2][button - 1];
+    return PLACEMENT[visible - 2][button - 1];
 }
 
 int question_dialog__answer(::session_info* session, wxDialog* dialog, int code)
@@ -210,40 +211,45 @@ void KendavorFrame::m_show_upgrade_dialog(const wxString& message, uint8_t resum
     dialog->ShowWindowModal();
 }
 
+namespace {
+
+// Ends the frame's dialog `name` with `code`, when it is loaded.
+void end_dialog(KendavorFrame* frame, const char* name, int code)
+{
+    if (wxDialog* dialog = frame->m_find_dialog(name))
+        dialog->EndModal(code);
+}
+
+} // namespace
+
 void KendavorFrame::OnUpgrade_Site(wxCommandEvent&)
 {
-    if (wxDialog* dialog = m_find_dialog("DLG_Upgrade"))
-        dialog->EndModal(END_UPGRADE_SITE);
+    end_dialog(this, "DLG_Upgrade", END_UPGRADE_SITE);
 }
 
 void KendavorFrame::OnUpgrade_Skip(wxCommandEvent&)
 {
-    if (wxDialog* dialog = m_find_dialog("DLG_Upgrade"))
-        dialog->EndModal(wxID_CANCEL);
+    end_dialog(this, "DLG_Upgrade", wxID_CANCEL);
 }
 
 void KendavorFrame::OnQuestion_CustomButton1(wxCommandEvent&)
 {
-    if (wxDialog* dialog = m_find_dialog("DLG_Question"))
-        dialog->EndModal(END_QUESTION_BUTTON_1);
+    end_dialog(this, "DLG_Question", END_QUESTION_BUTTON_1);
 }
 
 void KendavorFrame::OnQuestion_CustomButton2(wxCommandEvent&)
 {
-    if (wxDialog* dialog = m_find_dialog("DLG_Question"))
-        dialog->EndModal(END_QUESTION_BUTTON_2);
+    end_dialog(this, "DLG_Question", END_QUESTION_BUTTON_2);
 }
 
 void KendavorFrame::OnQuestion_CustomButton3(wxCommandEvent&)
 {
-    if (wxDialog* dialog = m_find_dialog("DLG_Question"))
-        dialog->EndModal(END_QUESTION_BUTTON_3);
+    end_dialog(this, "DLG_Question", END_QUESTION_BUTTON_3);
 }
 
 void KendavorFrame::OnQuestion_CustomButton4(wxCommandEvent&)
 {
-    if (wxDialog* dialog = m_find_dialog("DLG_Question"))
-        dialog->EndModal(END_QUESTION_BUTTON_4);
+    end_dialog(this, "DLG_Question", END_QUESTION_BUTTON_4);
 }
 
 void show_checkout_question(const char* reply, wxWindow* frame)

@@ -29,8 +29,6 @@ class wxDialog;
 class wxWindowModalDialogEvent;
 class wxCommandEvent;
 class wxTimerEvent;
-class wxSizeEvent;
-class wxMoveEvent;
 class wxEvtHandler;
 class wxEvent;
 class wxKeyEvent;

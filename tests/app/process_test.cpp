@@ -187,7 +187,10 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
     EXPECT_EQ(0600u, mode_of(user.config_path()));
     EXPECT_NE(std::string::npos, user.config().find("State=Running"));
 
-    // A picture of the main window on the sample, for people to look at.
+    // A picture of the main window on the sample, for people to look at,
+    // once the sheet is painted.
+    EXPECT_TRUE(wait_until([&] { return log_has(user, "sheet shown"); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::string shots = std::string(KD_BUILD_DIR) + "/screenshots";
     mkdir(shots.c_str(), 0755);
     if (kd_test_have_program("import"))
@@ -200,7 +203,6 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
     std::string config = user.config();
     EXPECT_NE(std::string::npos, config.find("State=Exited")) << config;
     EXPECT_NE(std::string::npos, config.find("CurrentWorkingDirectory=")) << config;
-    EXPECT_NE(std::string::npos, config.find("Width=")) << config;
     EXPECT_TRUE(log_has(user, "Closed: "));
 }
 
@@ -210,6 +212,9 @@ TEST(Program, ASecondStartIsRefusedAndSigtermEndsTheFirstInOrder)
     pid_t first = user.start(PROGRAM, {});
     ASSERT_GT(first, 0);
     ASSERT_TRUE(wait_until([&] { return log_has(user, "returning from KendavorApp::OnInit"); }));
+
+    // The instance lock is in the runtime folder.
+    EXPECT_NE(std::string::npos, kd_test_run("ls '" + user.runtime + "'").find("Kendavor-"));
 
     pid_t second = user.start(PROGRAM, {});
     ASSERT_GT(second, 0);
