@@ -6,6 +6,7 @@
 // whose first tick continues with the version check and the login.
 #include "app/kendavor_app.h"
 
+#include "app/config_open.h"
 #include "app/frame_signals.h"
 #include "app/kendavor_frame.h"
 #include "app/peek_frame_pending.h"
@@ -142,6 +143,10 @@ bool KendavorApp::OnInit()
     SetVendorName("Tollbrook LLC");
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
 
+    // SIGTERM is the system's forced close: it closes the main window
+    // without asking, once start-up is done.
+    frame_signals__install();
+
     // 5. One instance per user; the lock lives in the runtime folder.
     if (single_instance_checker.Create("Kendavor-" + wxGetUserId(), instance_lock_folder()) &&
         single_instance_checker.IsAnotherRunning()) {
@@ -154,6 +159,7 @@ bool KendavorApp::OnInit()
     // it cannot read) go to the standard error, never to a window: the
     // program tells the user what matters in its own words.
     delete wxLog::SetActiveTarget(new wxLogStderr);
+    config_quiet_asserts();
 
     // 6. The configuration: a local file in a folder of its own, both
     // readable by their owner only. A damaged or unreadable file gives the
@@ -162,11 +168,7 @@ bool KendavorApp::OnInit()
     if (!wxGetEnv("XDG_CONFIG_HOME", &config_folder) || config_folder.empty())
         config_folder = wxFileName::GetHomeDir() + "/.config";
     wxFileName::Mkdir(config_folder + "/Kendavor", 0700, wxPATH_MKDIR_FULL);
-    wxFileConfig* file_config =
-        new wxFileConfig(wxGetTranslation("Kendavor"), wxGetTranslation("Tollbrook LLC"),
-                         config_folder + "/Kendavor/Kendavor.conf", wxEmptyString,
-                         wxCONFIG_USE_LOCAL_FILE);
-    file_config->SetUmask(0077);
+    wxFileConfig* file_config = config_open(config_folder + "/Kendavor/Kendavor.conf");
     wxConfigBase::Set(file_config);
     wxConfigBase* config = wxConfigBase::Get(true);
     // 7. There is no registry to carry values over from.
@@ -236,7 +238,7 @@ bool KendavorApp::OnInit()
              display.dpi, display.client_width, display.client_height, display.scale,
              display.real_width, display.real_height);
     log_main(log_path, __LINE__, line);
-    large_display = display.client_width >= 3000;
+    large_display = app_is_large_display(display.client_width);
 
     // 23-24. The main frame.
     frame = new KendavorFrame(wxGetTranslation("Kendavor"), wxPoint(x, y), wxSize(width, height),
@@ -310,9 +312,6 @@ bool KendavorApp::OnInit()
     // 39. libtiff's messages, replacing the toolkit handler's.
     log_main(log_path, __LINE__, "about to start default action timer");
     tiff_install_handlers();
-
-    // A forced close (SIGTERM) closes the main window like the system would.
-    frame_signals__install(frame);
 
     // 40-41. The main timer; its first tick runs the first-tick action.
     session->pending_first_action = 1;
