@@ -53,8 +53,14 @@ static void take_inhibitor()
     }
     if (fds)
         g_object_unref(fds);
-    if (error)
+    if (error) {
+        if (power_source) {
+            frame_records r = power_source(power_data);
+            report__log(r.session->log_path, SOURCE, __LINE__, REPORT_TRACE,
+                        "no sleep inhibitor:", error->message);
+        }
         g_error_free(error);
+    }
 }
 
 static void release_inhibitor()

@@ -34,7 +34,7 @@ struct fake_logind {
     GDBusConnection* bus = nullptr;
     int kept_end = -1;
     int inhibits = 0;
-    bool ready = false;
+    gint ready = 0;
 
     fake_logind()
     {
@@ -53,7 +53,7 @@ struct fake_logind {
         address = out.substr(0, line);
         daemon_pid = atoi(out.substr(line + 1).c_str());
         thread = g_thread_new("fake-logind", run, this);
-        for (int i = 0; i < 500 && !g_atomic_int_get((gint*)&ready); i++)
+        for (int i = 0; i < 500 && !g_atomic_int_get(&ready); i++)
             g_usleep(10000);
     }
     ~fake_logind()
@@ -89,7 +89,7 @@ struct fake_logind {
             G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
         if (owned)
             g_variant_unref(owned);
-        g_atomic_int_set((gint*)&self->ready, 1);
+        g_atomic_int_set(&self->ready, 1);
         g_main_loop_run(self->loop);
         g_dbus_node_info_unref(node);
         g_object_unref(self->bus);
