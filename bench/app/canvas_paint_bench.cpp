@@ -78,12 +78,20 @@ void BM_MemcpyFrame(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
 } // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv)
 {
     if (!wxEntryStart(argc, argv))
         return 1;
+    wxTheApp->CallOnInit();
     wxInitAllImageHandlers();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
