@@ -130,13 +130,26 @@ TEST(MainTimer, EndsTheNamedDialogWithTheActionsCode)
         wxDialog* dialog = new wxDialog(nullptr, wxID_ANY, "nested", wxDefaultPosition,
                                         wxDefaultSize, wxDEFAULT_DIALOG_STYLE, r.dialog);
         main_timer_defer(s, &(s->*r.flag), 250);
-        // The real main timer ticks inside the dialog's modal loop.
+        // The main timer ticks inside the dialog's modal loop, once the
+        // dialog is up; after 5 s the dialog is ended with -1 instead.
         struct ticker : wxTimer {
             frame_records* records;
-            void Notify() override { main_timer_tick(records); }
+            wxDialog* dialog;
+            int waited = 0;
+            void Notify() override
+            {
+                if (dialog->IsModal() && dialog->IsShown()) {
+                    Stop();
+                    main_timer_tick(records);
+                } else if (++waited > 250) {
+                    Stop();
+                    dialog->EndModal(-1);
+                }
+            }
         } tick;
         tick.records = &state.records;
-        tick.Start(30, wxTIMER_ONE_SHOT);
+        tick.dialog = dialog;
+        tick.Start(20);
         int code = dialog->ShowModal();
         EXPECT_EQ(r.code, code);
         EXPECT_EQ(0, s->*r.flag);
