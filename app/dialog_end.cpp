@@ -7,12 +7,18 @@
 int dialog_end_by_name(const char* name, int code)
 {
     wxString wanted = wxString::FromUTF8(name);
+    int found = 0;
     for (wxWindow* window : wxTopLevelWindows) {
         wxDialog* dialog = wxDynamicCast(window, wxDialog);
-        if (dialog && dialog->GetName() == wanted && dialog->IsShown()) {
+        if (!dialog || dialog->GetName() != wanted || !dialog->IsShown())
+            continue;
+        // Showing a dialog on GTK may dispatch timer events before its
+        // modal loop runs; only a dialog inside that loop can be ended.
+        if (dialog->IsModal()) {
             dialog->EndModal(code);
             return 1;
         }
+        found = -1;
     }
-    return 0;
+    return found;
 }

@@ -84,8 +84,8 @@ static void log_with_time(const session_info* s, int line, const char* format)
     report__log(s->log_path, SOURCE, line, REPORT_DETAIL, text, nullptr);
 }
 
-// Clears the flag of `action` in `s`.
-static void clear_pending(session_info* s, int action)
+// Sets the flag of `action` in `s` to `value`.
+static void set_pending_flag(session_info* s, int action, uint8_t value)
 {
     uint8_t* flags[] = {&s->pending_modal_close,     &s->pending_select_sheet,
                         &s->pending_turbo_edit,      &s->pending_library_pick,
@@ -95,8 +95,11 @@ static void clear_pending(session_info* s, int action)
                         &s->pending_arrange_sheets,  &s->pending_refresh,
                         &s->pending_first_action};
     if (action >= DEFERRED_MODAL_CLOSE && action <= DEFERRED_FIRST_ACTION)
-        *flags[action - DEFERRED_MODAL_CLOSE] = 0;
+        *flags[action - DEFERRED_MODAL_CLOSE] = value;
 }
+
+static void clear_pending(session_info* s, int action) { set_pending_flag(s, action, 0); }
+static void set_pending(session_info* s, int action) { set_pending_flag(s, action, 1); }
 
 // Row 14: the training-video offer.
 static void run_offer(frame_records* r)
@@ -158,7 +161,12 @@ static void run_deferred(frame_records* r, int action)
     main_timer_rearm(s);
     for (const ending& e : endings)
         if (e.action == action) {
-            dialog_end_by_name(e.dialog, e.code);
+            // A dialog still on its way into its modal loop is ended on a
+            // later tick.
+            if (dialog_end_by_name(e.dialog, e.code) < 0) {
+                set_pending(s, action);
+                timer_start_continuous(s->timer_main, 100);
+            }
             return;
         }
     if (action == DEFERRED_SELECT_SHEET) {

@@ -4,7 +4,6 @@
 #include "core/bridge_timer.h"
 #include "core/report_log.h"
 #include "tests/app/app_test_support.h"
-#include "tests/app/modal_ender.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -130,27 +129,23 @@ TEST(MainTimer, EndsTheNamedDialogWithTheActionsCode)
         wxDialog* dialog = new wxDialog(nullptr, wxID_ANY, "nested", wxDefaultPosition,
                                         wxDefaultSize, wxDEFAULT_DIALOG_STYLE, r.dialog);
         main_timer_defer(s, &(s->*r.flag), 250);
-        // The main timer ticks inside the dialog's modal loop, once the
-        // dialog is up; after 5 s the dialog is ended with -1 instead.
+        // The real main timer ticks inside the dialog's modal loop.
+        // Showing a dialog may dispatch timer events before its modal loop
+        // runs: tick until the deferred action has run.
         struct ticker : wxTimer {
             frame_records* records;
-            wxDialog* dialog;
-            int waited = 0;
+            uint8_t* flag;
             void Notify() override
             {
-                if (dialog->IsModal() && dialog->IsShown()) {
-                    Stop();
+                if (*flag)
                     main_timer_tick(records);
-                } else if (++waited > 250) {
-                    Stop();
-                    dialog->EndModal(-1);
-                }
             }
         } tick;
         tick.records = &state.records;
-        tick.dialog = dialog;
-        tick.Start(20);
+        tick.flag = &(s->*r.flag);
+        tick.Start(30);
         int code = dialog->ShowModal();
+        tick.Stop();
         EXPECT_EQ(r.code, code);
         EXPECT_EQ(0, s->*r.flag);
         dialog->Destroy();
@@ -167,10 +162,10 @@ TEST(MainTimer, AnOfferIsShownWhilePausedAndNoOpensNothing)
     s->pause_keepalives = 1;
     main_timer_defer_offer(s, "Watch the training video?", "ftp://example.invalid/v", nullptr);
     EXPECT_EQ(400, timer.GetInterval());
-    modal_ender answer(wxID_NO);
+    modal_answerer answer(wxID_NO);
     main_timer_tick(&state.records);
-    EXPECT_EQ(1, answer.ended());
-    EXPECT_EQ("Kendavor Message", answer.title().utf8_string());
+    EXPECT_EQ(1, answer.dialogs_seen);
+    EXPECT_EQ("Kendavor Message", answer.last_title);
     EXPECT_EQ(0, s->pending_offer_text[0]);
     EXPECT_FALSE(timer.IsRunning());
     EXPECT_NE(std::string::npos, read_log(state).find("timer event returning (3)"));
