@@ -9,7 +9,9 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/log.h>
 
 namespace {
 
@@ -251,9 +253,24 @@ TEST(CanvasPaint, TheRealPaintEventPaintsTheCanvasAndSavesAPicture)
     EXPECT_NE(std::string::npos,
               read_log(fixture.state).find("calling image_canvas_resize from main->onpaintcanvas"));
 
-    // The picture a person checks: the sheet with bands, page hint and lens.
+    // The picture a person checks: the sample sheet zoomed in, with bands,
+    // page hint and lens.
+    wxImage sample;
+    {
+        wxLogNull quiet;
+        sample.LoadFile(KD_SOURCE_DIR "/samples/kendavor_sample_a101.tif", wxBITMAP_TYPE_TIFF);
+    }
+    if (sample.IsOk()) {
+        wxImage part = sample.GetSubImage(
+            wxRect(sample.GetWidth() / 3, sample.GetHeight() / 3, 400, 466));
+        fixture.client.reset(new wxBitmap(part.Scale(600, 700, wxIMAGE_QUALITY_BICUBIC)));
+        fixture.state.main_view->client_bmp = fixture.client.get();
+    }
     fixture.state.main_view->xform.image_w = 850;
     fixture.state.main_view->xform.dpi = 100;
+    fixture.state.main_view->xform.pan_range_y = 2000;
+    fixture.state.main_view->sheet_index = 0;
+    fixture.state.frame->sheet_ct = 3;
     wxBitmap lens = paint_fixture::solid(120, 0, 120, 120);
     fixture.state.main_view->magnifier_bmp = &lens;
     fixture.state.measuring->magnifier_on = 1;
@@ -263,8 +280,8 @@ TEST(CanvasPaint, TheRealPaintEventPaintsTheCanvasAndSavesAPicture)
     fixture.state.measuring->magnifier_width = 120;
     fixture.state.measuring->magnifier_height = 120;
     wxImage picture = fixture.paint(1000, 700);
-    picture.SaveFile(wxString::FromUTF8(KD_BUILD_DIR "/canvas_paint.png"),
-                     wxBITMAP_TYPE_PNG);
+    wxFileName::Mkdir(KD_BUILD_DIR "/screenshots", 0755, wxPATH_MKDIR_FULL);
+    picture.SaveFile(KD_BUILD_DIR "/screenshots/canvas_paint.png", wxBITMAP_TYPE_PNG);
     frame->Destroy();
     wxTheApp->Yield(true);
 }

@@ -3,6 +3,7 @@
 #include "app/pending_calls.h"
 #include "core/geom_quarter_turn.h"
 #include "tests/app/app_test_support.h"
+#include "tests/app/modal_ender.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -149,12 +150,12 @@ TEST(FrameHandlers, ShortcutsByEdition)
         SCOPED_TRACE(std::string(1, (char)r.key) + (r.organizer ? " organizer" : " estimator"));
         app_state state(kd_test_make_dir("shortcut"));
         state.session->organizer_mode = r.organizer;
-        modal_answerer answer(wxID_OK);
+        modal_ender answer(wxID_OK);
         frame_key_shortcut(&state.records, r.key);
         EXPECT_EQ(r.calls, pending_calls());
-        EXPECT_EQ(r.refused ? 1 : 0, answer.dialogs_seen);
+        EXPECT_EQ(r.refused ? 1 : 0, answer.ended());
         if (r.refused)
-            EXPECT_EQ("Kendavor Organizer", answer.last_title);
+            EXPECT_EQ("Kendavor Organizer", answer.title().utf8_string());
     }
 }
 
