@@ -106,8 +106,8 @@ void image__refresh(session_info* s, frame_info* f, view* v, const int* rect, bo
     } else {
         f->update_left = rect[0];
         f->update_top = rect[1];
-        f->update_right = rect[2];
-        f->update_bottom = rect[3];
+        f->update_right = rect[0] + rect[2];
+        f->update_bottom = rect[1] + rect[3];
         f->update_rect_pending = 1;
         start_timer(f);
     }

@@ -260,6 +260,8 @@ void image_regen(session_info* s, frame_info* f, view* v, vector* vec)
             VIEW_LOG(s, REPORT_TRACE, "image_regen, calling image_regen_magnifier");
             image_regen_magnifier(s, v, vec);
             v->client_bmp = new wxBitmap(work);
+            v->client_bmp_x = v->margin_x;
+            v->client_bmp_y = v->margin_y;
             VIEW_LOG(s, REPORT_TRACE, "image_regen, used shortcut, returning");
             finish(s, f, busy);
             return;
@@ -297,6 +299,8 @@ void image_regen(session_info* s, frame_info* f, view* v, vector* vec)
         v->offscreen_image = new wxImage(work);
     } else {
         v->client_bmp = new wxBitmap(work);
+        v->client_bmp_x = v->margin_x;
+        v->client_bmp_y = v->margin_y;
     }
     VIEW_LOG(s, REPORT_TRACE, "image_regen, bottom");
     finish(s, f, busy);

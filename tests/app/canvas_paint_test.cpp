@@ -5,6 +5,8 @@
 #include "tests/support/test_env.h"
 
 #include <array>
+#include "imaging/view_geometry.h"
+
 #include <gtest/gtest.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
@@ -189,8 +191,21 @@ TEST(CanvasPaint, RegeneratesOnlyWhenAskedAndArmsTheTimers)
     fixture.state.frame->timer_wheel = &wheel;
     fixture.state.frame->timer_sheet_work = &sheet_work;
     fixture.state.frame->wheel_pending = 240;
-    fixture.state.main_view->regen_needed = 1;
+    // A real regeneration: a 2 x 2 sheet held as its 1 x 1 half image,
+    // which replaces the view's bitmap (the view owns the new one).
+    view* v = fixture.state.main_view.get();
+    v->xform.image_w = 2;
+    v->xform.image_h = 2;
+    v->xform.zoom = 0.5;
+    v->client_w = v->phy_client_w = 1000;
+    v->client_h = v->phy_client_h = 700;
+    image_update_geometry(v);
+    fixture.client.release();
+    v->regen_needed = 1;
     fixture.paint(1000, 700);
+    ASSERT_NE(nullptr, v->client_bmp);
+    delete v->client_bmp;
+    v->client_bmp = nullptr;
     EXPECT_EQ(0, fixture.state.main_view->regen_needed);
     EXPECT_TRUE(wheel.IsRunning());
     EXPECT_EQ(1, wheel.GetInterval());

@@ -84,7 +84,8 @@ struct canvas_frame {
         if (h.f.update_rect_pending) {
             double k = h.v.content_scale;
             wxRect r((int)(h.f.update_left / k), (int)(h.f.update_top / k),
-                     (int)(h.f.update_right / k), (int)(h.f.update_bottom / k));
+                     (int)((h.f.update_right - h.f.update_left) / k),
+                     (int)((h.f.update_bottom - h.f.update_top) / k));
             canvas->Refresh(false, &r);
         } else {
             canvas->Refresh(false);
