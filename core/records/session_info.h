@@ -234,6 +234,9 @@ struct session_info : request_context {
     int32_t summary_row_count;
     int32_t summary_row_capacity;
 
+    // window set-up at start-up
+    int32_t project_info_width;      // DLG_SelectSheet's project information, less 1
+
     // the rest: the state of the other modules, added with them.
 };
 
