@@ -361,6 +361,11 @@ def _check_lists(path, m):
     members, _ = m.lists["members"]
     seen = set()
     for name, line in members:
+        if ":" in name:
+            ctype, field = name.split(":", 1)
+            if ctype not in ("int32_t", "uint8_t") or not NAME_RE.match(field):
+                _fail(path, line, f"a plain member is int32_t:NAME or uint8_t:NAME, not '{name}'")
+            continue
         w = m.window(name)
         if w is None or w.attrs["load"] not in ("KendavorDialog", "KendavorModeless", "none"):
             _fail(path, line, f"'{name}' is not a window of the main frame")

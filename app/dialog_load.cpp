@@ -5,7 +5,6 @@
 #include "app/dialog_setup.h"
 #include "app/glist_xml_handler.h"
 #include "app/kendavor_dialog.h"
-#include "app/sheet_canvas_pending.h"
 #include "app/toolbar_build.h"
 #include "app/ui_find.h"
 #include "core/bridge_message_box.h"
@@ -145,7 +144,7 @@ bool apply_fonts_and_columns(wxWindow* window, const char* name, const dialog_fo
     return true;
 }
 
-bool load_window(ui_load_host* host, const ui_window_entry& entry, wxTopLevelWindow* slot,
+bool load_window(ui_load_host* host, const ui_window_entry& entry, const ui_window_slot& member,
                  const dialog_fonts& fonts, std::string* error)
 {
     wxWindow* parent = host->frame;
@@ -158,28 +157,27 @@ bool load_window(ui_load_host* host, const ui_window_entry& entry, wxTopLevelWin
     // The bitmap holder is never shown and raises no events.
     bool holder = strcmp(entry.name, "DLG_BitmapHost") == 0;
     bool loaded = false;
-    if (strcmp(entry.load, "KendavorModeless") == 0) {
-        auto* frame = dynamic_cast<KendavorModeless*>(slot);
-        if (frame) {
-            frame->owner = host->owner;
-            frame->SetFont(fonts.base);
-            loaded = wxXmlResource::Get()->LoadFrame(frame, parent, entry.name);
+    wxTopLevelWindow* window = nullptr;
+    if (strcmp(entry.load, "KendavorModeless") == 0 && member.modeless) {
+        auto* frame = *member.modeless ? *member.modeless : (*member.modeless = new KendavorModeless);
+        frame->owner = host->owner;
+        frame->SetFont(fonts.base);
+        loaded = wxXmlResource::Get()->LoadFrame(frame, parent, entry.name);
+        window = frame;
+    } else if (strcmp(entry.load, "KendavorDialog") == 0 && member.dialog) {
+        auto* dialog = *member.dialog ? *member.dialog : (*member.dialog = new KendavorDialog);
+        if (!holder) {
+            dialog->owner = host->owner;
+            dialog->SetFont(fonts.base);
         }
-    } else {
-        auto* dialog = dynamic_cast<KendavorDialog*>(slot);
-        if (dialog) {
-            if (!holder) {
-                dialog->owner = host->owner;
-                dialog->SetFont(fonts.base);
-            }
-            loaded = wxXmlResource::Get()->LoadDialog(dialog, parent, entry.name);
-        }
+        loaded = wxXmlResource::Get()->LoadDialog(dialog, parent, entry.name);
+        window = dialog;
     }
     if (!loaded)
         return fail(error, std::string("The window \"") + entry.name +
                                "\" could not be loaded from the user interface document.");
-    return apply_fonts_and_columns(slot, entry.name, fonts, error) &&
-           dialog_setup__window(host, entry.name, slot, error);
+    return apply_fonts_and_columns(window, entry.name, fonts, error) &&
+           dialog_setup__window(host, entry.name, window, error);
 }
 
 bool hide_close_buttons(ui_load_host* host, std::string* error)
@@ -318,9 +316,14 @@ int dialog_load__host_bitmap_side(bool large_display)
 
 wxTopLevelWindow* dialog_load__slot(const ui_load_host* host, const char* name)
 {
-    for (int i = 0; i < host->slot_count; i++)
-        if (strcmp(host->slots[i].name, name) == 0)
-            return host->slots[i].window;
+    for (int i = 0; i < host->slot_count; i++) {
+        const ui_window_slot& s = host->slots[i];
+        if (strcmp(s.name, name) != 0)
+            continue;
+        if (s.dialog)
+            return *s.dialog;
+        return s.modeless ? *s.modeless : nullptr;
+    }
     return nullptr;
 }
 
@@ -406,16 +409,19 @@ bool dialog_load__run(ui_load_host* host, const ui_display& display, std::string
     for (int i = 0; i < ui_load_order_count; i++) {
         const char* name = ui_load_order[i];
         const ui_window_entry* entry = ui_window_find(name);
-        wxTopLevelWindow* slot = dialog_load__slot(host, name);
-        if (!entry || !slot)
+        const ui_window_slot* member = nullptr;
+        for (int j = 0; j < host->slot_count; j++)
+            if (strcmp(host->slots[j].name, name) == 0)
+                member = &host->slots[j];
+        if (!entry || !member)
             return fail(error, std::string("The main frame has no member for the window \"") + name + "\".");
-        if (!load_window(host, *entry, slot, fonts, error))
+        if (!load_window(host, *entry, *member, fonts, error))
             return false;
     }
     if (!hide_close_buttons(host, error))
         return false;
 
-    host->info->canvas = sheet_canvas__create(host->frame);
+    host->info->canvas = host->create_canvas ? host->create_canvas(host->frame) : new wxWindow(host->frame, wxID_ANY);
     host->info->canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
 
     make_status_bar(host, display);

@@ -21,10 +21,15 @@ struct frame_info;
 struct session_info;
 struct vector;
 
-// A window member of the main frame, by its XRC name.
+class KendavorDialog;
+class KendavorModeless;
+
+// A window member of the main frame, by its XRC name: one of the two
+// pointers is set; the pass makes the window and stores it there.
 struct ui_window_slot {
     const char* name;
-    wxTopLevelWindow* window;   // a KendavorDialog or a KendavorModeless
+    KendavorDialog** dialog;
+    KendavorModeless** modeless;
 };
 
 // What the pass loads into and fills.
@@ -36,6 +41,8 @@ struct ui_load_host {
     vector* vec;
     const ui_window_slot* slots; // the frame's window members
     int slot_count;
+    // Makes the sheet canvas (a plain window when not given).
+    std::function<wxWindow*(wxFrame*)> create_canvas;
     // Handlers of the main frame that the set-up binds to single controls.
     std::function<void(wxMouseEvent&)> symbol_canvas_mouse;
     // Set by the pass from the display: the bitmap holder's pictures are
@@ -84,5 +91,6 @@ void dialog_load__register_handlers();
 // loads the document and checks that it parses.
 bool dialog_load__init_resource(std::string* error);
 
-// The main frame's window member named `name`, or null.
+// The main frame's window member named `name` (null when there is none or
+// the pass has not made it yet).
 wxTopLevelWindow* dialog_load__slot(const ui_load_host* host, const char* name);

@@ -2,8 +2,8 @@
 // to the canvas painting module).
 #pragma once
 
-class wxFrame;
+class KendavorFrame;
 class wxWindow;
 
-// Creates the sheet canvas as a child of `parent`.
-wxWindow* sheet_canvas__create(wxFrame* parent);
+// Creates the sheet canvas of `frame`.
+wxWindow* sheet_canvas__create(KendavorFrame* frame);

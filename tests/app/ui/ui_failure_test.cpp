@@ -31,8 +31,9 @@ TEST(UiFailure, AMissingMemberStopsThePassNamingTheWindow)
     EXPECT_FALSE(dialog_load__run(&host, ui_display{1920, 1080, 1, 1, false}, &error));
     EXPECT_EQ("The main frame has no member for the window \"DLG_Grid\".", error);
     // The windows before it are loaded, nothing after it.
-    EXPECT_NE(nullptr, frame->DLG_SymbolDesign.GetHandle());
-    EXPECT_EQ(nullptr, frame->DLG_MeasureTool.GetHandle());
+    ASSERT_NE(nullptr, frame->DLG_SymbolDesign);
+    EXPECT_NE(nullptr, frame->DLG_SymbolDesign->GetHandle());
+    EXPECT_EQ(nullptr, frame->DLG_MeasureTool);
     EXPECT_EQ(nullptr, session.timer_worker);
     EXPECT_EQ(nullptr, info.canvas);
     frame->Destroy();

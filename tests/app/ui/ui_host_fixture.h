@@ -13,6 +13,7 @@
 
 #include <wx/frame.h>
 
+// Holds the window members as the main frame does (pointers the pass fills).
 class UiHostFrame : public wxFrame {
 public:
     UiHostFrame();

@@ -157,7 +157,7 @@ TEST(UiLoad, EveryWindowLoadsIntoItsMemberClass)
     // The bitmap holder is never shown; the document's print paper dialog
     // is a member that the pass leaves unloaded.
     EXPECT_FALSE(ui_host_window("DLG_BitmapHost")->IsShown());
-    EXPECT_EQ(nullptr, ui_host_window("DLG_PrintPaper")->GetHandle());
+    EXPECT_EQ(nullptr, ui_host_window("DLG_PrintPaper"));
 }
 
 TEST(UiLoad, NestedDialogsAreChildrenOfTheirParentDialog)
@@ -214,8 +214,9 @@ TEST(UiLoad, PeekWindowsLoadIntoPeekClassesAndMatchTheirEntries)
     peek->Destroy();
     wxYield();
     // The print paper dialog is in the document and loadable.
-    KendavorDialog paper;
-    EXPECT_TRUE(wxXmlResource::Get()->LoadDialog(&paper, ui_host().frame, "DLG_PrintPaper"));
+    auto* paper = new KendavorDialog;
+    EXPECT_TRUE(wxXmlResource::Get()->LoadDialog(paper, ui_host().frame, "DLG_PrintPaper"));
+    paper->Destroy();
 }
 
 TEST(UiLoad, HandWrittenFactsOfTheMeasuringWindows)
