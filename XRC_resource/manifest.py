@@ -19,10 +19,38 @@ WINDOW_CLASSES = {"wxDialog", "wxFrame", "wxToolBar"}
 LOAD_CLASSES = {"KendavorDialog", "KendavorModeless", "PeekDialog", "PeekModeless", "toolbar", "none"}
 LAYOUTS = {"box", "row", "col", "page"}
 CONTROL_KEYS = {"label", "tip", "value", "min", "max", "size", "style", "dimension",
-                "bitmap", "disabled_bitmap", "choice", "column", "font"}
+                "bitmap", "disabled_bitmap", "choice", "column", "font", "on"}
+# Event kinds of the dispatch tables: the wx event type, the event class its
+# handler takes, and the control classes that raise it.
+EVENT_KINDS = {
+    "button": ("wxEVT_BUTTON", "wxCommandEvent", {"wxButton", "wxBitmapButton"}),
+    "check": ("wxEVT_CHECKBOX", "wxCommandEvent", {"wxCheckBox"}),
+    "text": ("wxEVT_TEXT", "wxCommandEvent", {"wxTextCtrl"}),
+    "enter": ("wxEVT_TEXT_ENTER", "wxCommandEvent", {"wxTextCtrl"}),
+    "choice": ("wxEVT_CHOICE", "wxCommandEvent", {"wxChoice"}),
+    "radio": ("wxEVT_RADIOBUTTON", "wxCommandEvent", {"wxRadioButton"}),
+    "radiobox": ("wxEVT_RADIOBOX", "wxCommandEvent", {"wxRadioBox"}),
+    "listbox": ("wxEVT_LISTBOX", "wxCommandEvent", {"wxListBox", "wxCheckListBox"}),
+    "dclick": ("wxEVT_LISTBOX_DCLICK", "wxCommandEvent", {"wxListBox", "wxCheckListBox"}),
+    "toggle": ("wxEVT_CHECKLISTBOX", "wxCommandEvent", {"wxCheckListBox"}),
+    "slider": ("wxEVT_SLIDER", "wxCommandEvent", {"wxSlider"}),
+    "select": ("wxEVT_LIST_ITEM_SELECTED", "wxListEvent", {"wxListCtrl", "wxgListCtrl", "unknown"}),
+    "deselect": ("wxEVT_LIST_ITEM_DESELECTED", "wxListEvent", {"wxListCtrl", "wxgListCtrl", "unknown"}),
+    "activate": ("wxEVT_LIST_ITEM_ACTIVATED", "wxListEvent", {"wxListCtrl", "wxgListCtrl", "unknown"}),
+    "key": ("wxEVT_LIST_KEY_DOWN", "wxListEvent", {"wxListCtrl", "wxgListCtrl", "unknown"}),
+    "focus": ("wxEVT_LIST_ITEM_FOCUSED", "wxListEvent", {"wxListCtrl", "wxgListCtrl", "unknown"}),
+    "expand": ("wxEVT_TREE_ITEM_EXPANDED", "wxTreeEvent", {"wxTreeCtrl"}),
+    "stateclick": ("wxEVT_TREE_STATE_IMAGE_CLICK", "wxTreeEvent", {"wxTreeCtrl"}),
+    "page": ("wxEVT_NOTEBOOK_PAGE_CHANGED", "wxBookCtrlEvent", {"wxNotebook"}),
+    "spin": ("wxEVT_SPINCTRL", "wxSpinEvent", {"wxSpinCtrl"}),
+    "colour": ("wxEVT_COLOURPICKER_CHANGED", "wxColourPickerEvent", {"wxColourPickerCtrl"}),
+    "closed": ("wxEVT_WINDOW_MODAL_DIALOG_CLOSED", "wxWindowModalDialogEvent", set()),
+}
+HANDLER_RE = re.compile(r"^On[A-Za-z0-9_]+$|^Tree[A-Za-z]+$")
 CONTROL_FLAGS = {"hidden", "disabled", "default", "password", "group"}
 TOOL_KEYS = {"label", "bitmap", "tip", "longhelp", "large"}
-WINDOW_KEYS = {"subclass", "style", "load", "parent", "title", "size", "bitmapsize", "copy", "omit"}
+WINDOW_KEYS = {"subclass", "style", "load", "parent", "title", "size", "bitmapsize", "copy", "omit",
+               "closed", "rename"}
 FONTS = {"heading", "bold", "large", "small", "small_bold"}
 ICON_TYPES = {"rgba", "rgb", "palette"}
 # Windows that carry no close button of their own.
@@ -49,6 +77,7 @@ class Node:
         self.columns = []         # (title, fraction)
         self.flags = set()
         self.children = []
+        self.events = []          # (kind, handler)
 
     def is_layout(self):
         return self.kind in LAYOUTS
@@ -124,6 +153,15 @@ def _parse_node(path, lineno, words):
             value = _unescape(value)
             if key == "choice":
                 node.choices.append(value)
+            elif key == "on" and kind != "tool":
+                ev_kind, _, handler = value.partition(":")
+                if ev_kind not in EVENT_KINDS or ev_kind == "closed":
+                    _fail(path, lineno, f"unknown event kind '{ev_kind}'")
+                if not HANDLER_RE.match(handler):
+                    _fail(path, lineno, f"'{handler}' is not a handler name (On...)")
+                if kind not in EVENT_KINDS[ev_kind][2]:
+                    _fail(path, lineno, f"a {kind} raises no '{ev_kind}' event")
+                node.events.append((ev_kind, handler))
             elif key == "column":
                 title, _, frac = value.rpartition("/")
                 try:
@@ -233,6 +271,13 @@ def _expand_copies(path, m):
                 kept.append(n)
             return kept
         w.children = prune(copy.deepcopy(src.children))
+        old, _, new = w.attrs.get("rename", "").partition(":")
+        if old:
+            def rename(nodes):
+                for n in nodes:
+                    n.events = [(k, h.replace(old, new, 1)) for k, h in n.events]
+                    rename(n.children)
+            rename(w.children)
         if omit:
             _fail(path, w.line, f"omitted control(s) not in '{src_name}': {', '.join(sorted(omit))}")
 
@@ -331,6 +376,7 @@ def check(path, m):
         parent = w.attrs["parent"]
         if parent not in ("frame", "peek", "none") and m.window(parent) is None:
             _fail(path, w.line, f"unknown parent '{parent}'")
+    _check_events(path, m)
     for name, _, _, _, line in m.icons:
         if name not in used:
             _fail(path, line, f"icon '{name}' is used by no window")
@@ -379,6 +425,43 @@ def _check_lists(path, m):
         owners = [w.name for w in loaded.values() if any(c.name == name for c in w.controls())]
         if len(owners) != 1:
             _fail(path, line, f"close button '{name}' must be in exactly one loaded window, found {owners}")
+
+
+def dispatch_entries(m):
+    """The entries of the four window classes' tables: (class, window,
+    control, kind, handler, line), the closed entry on the window's name."""
+    out = []
+    for w in m.windows:
+        cls = w.attrs.get("load")
+        if cls not in ("KendavorDialog", "KendavorModeless", "PeekDialog", "PeekModeless"):
+            continue
+        for n in w.controls():
+            for kind, handler in n.events:
+                out.append((cls, w.name, n.name, kind, handler, n.line))
+        if "closed" in w.attrs:
+            out.append((cls, w.name, w.name, "closed", w.attrs["closed"], w.line))
+    return out
+
+
+def _check_events(path, m):
+    seen = {}
+    kinds = {}
+    for w in m.windows:
+        if "closed" in w.attrs:
+            if w.cls != "wxDialog":
+                _fail(path, w.line, "only dialogs have a closed entry")
+            if not HANDLER_RE.match(w.attrs["closed"]):
+                _fail(path, w.line, f"'{w.attrs['closed']}' is not a handler name (On...)")
+    for cls, window, control, kind, handler, line in dispatch_entries(m):
+        key = (cls, kind, control)
+        if key in seen:
+            _fail(path, line, f"{cls} has two '{kind}' entries for '{control}' ({seen[key]} and {window})")
+        seen[key] = window
+        frame = "PeekFrame" if cls.startswith("Peek") else "KendavorFrame"
+        event_class = EVENT_KINDS[kind][1]
+        prev = kinds.setdefault((frame, handler), event_class)
+        if prev != event_class:
+            _fail(path, line, f"'{handler}' would take both {prev} and {event_class}")
 
 
 def hide_close_owner(m, name):

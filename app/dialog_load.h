@@ -93,4 +93,8 @@ bool dialog_load__init_resource(std::string* error);
 
 // The main frame's window member named `name` (null when there is none or
 // the pass has not made it yet).
+wxTopLevelWindow* dialog_load__member(KendavorFrame* frame, const char* name);
+
+// The window member named `name` among the host's slots (null when there
+// is none or the pass has not made it yet).
 wxTopLevelWindow* dialog_load__slot(const ui_load_host* host, const char* name);

@@ -23,7 +23,12 @@
 class KendavorDialog;
 class KendavorModeless;
 class PeekFrame;
+class wxBookCtrlEvent;
 class wxCloseEvent;
+class wxColourPickerEvent;
+class wxListEvent;
+class wxSpinEvent;
+class wxTreeEvent;
 class wxDialog;
 class wxWindowModalDialogEvent;
 class wxCommandEvent;
@@ -140,13 +145,24 @@ public:
     // name it was loaded under), or null.
     wxDialog* m_find_dialog(const char* name);
 
+    // ---- the handlers of the dialogs and tool windows (the manifest of the
+    // user interface lists them; those their modules have not built yet
+    // are stubs that trace "not built yet") ----
+#include "XRC_resource/ui_frame_handlers.inc"
+
     // ---- owned by other modules (declared here, defined by them) ----
 
     // Loads every dialog, tool window, the canvas, status bar and toolbar.
     void m_load_ui(int client_width, int client_height, double display_scale, int font_sizing,
                    uint8_t large_display);
-    // Closes the tool windows.
-    void m_modeless_close_all(bool flag_1, bool flag_2);
+    // Closes the tool windows: Measure Scale, Find, Review, History, the
+    // Kenda-Creator (unless kept), Zizar Avir and the annotation window;
+    // clears the multiple selection unless kept.
+    void m_modeless_close_all(bool keep_kenda_creator, bool keep_selection);
+    // Lets the tool windows follow a new sheet (Measure Scale closes).
+    void modeless_sheet_change();
+    // Closes the tool windows in the way of printing and exporting.
+    void modeless_close_to_print();
     // Ends the open window-modal dialogs (reason 1 to 5, message); 1 when
     // it ended one.
     int modal_close_all(int reason, const wxString& message);

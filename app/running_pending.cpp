@@ -20,6 +20,13 @@ void KendavorFrame::OnTimerMain(wxTimerEvent&)
 {
     if (!session_info.local_projects_path[0])
         return;
+    // Row 1: the next pass of closing all modal dialogs.
+    if (session_info.pending_modal_close) {
+        session_info.pending_modal_close = 0;
+        session_info.timer_main->Stop();
+        modal_close_all(1, wxString());
+        return;
+    }
     if (session_info.pending_first_action) {
         session_info.timer_main->Stop();
         session_info.pending_first_action = 0;
