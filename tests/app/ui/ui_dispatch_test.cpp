@@ -239,7 +239,11 @@ TEST(UiDispatch, ARealClickOnAButtonReachesItsForwarder)
     std::string error;
     auto* start = ui_find<wxButton>(tool, "ID_MeasureStart", &error);
     ASSERT_NE(nullptr, start) << error;
-    tool->Move(100, 100);
+    // Other test programs share the display: the bottom right corner is
+    // where none of them puts a window.
+    tool->Fit();
+    wxSize size = tool->GetSize();
+    tool->Move(1920 - size.x - 10, 1080 - size.y - 10);
     tool->Show();
     tool->Raise();
     for (int i = 0; i < 30; i++) {
