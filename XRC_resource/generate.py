@@ -337,6 +337,19 @@ HANDLER_CASTS = {
     "wxWindowModalDialogEvent": "wxWindowModalDialogEventHandler",
 }
 CLASSES = ("KendavorDialog", "KendavorModeless", "PeekDialog", "PeekModeless")
+# The main frame's own entries: kind -> (table macro, event class).
+FRAME_KINDS = {
+    "menu": ("EVT_MENU", "wxCommandEvent"), "timer": ("EVT_TIMER", "wxTimerEvent"),
+    "size": ("EVT_SIZE", "wxSizeEvent"), "move": ("EVT_MOVE", "wxMoveEvent"),
+    "iconize": ("EVT_ICONIZE", "wxIconizeEvent"), "end_session": ("EVT_END_SESSION", "wxCloseEvent"),
+    "idle": ("EVT_IDLE", "wxIdleEvent"), "close": ("EVT_CLOSE", "wxCloseEvent"),
+    "char": ("EVT_CHAR", "wxKeyEvent"), "key_down": ("EVT_KEY_DOWN", "wxKeyEvent"),
+    "key_up": ("EVT_KEY_UP", "wxKeyEvent"),
+}
+# The program's fixed window ids: context-menu commands, timers and the
+# toolbar's sheet-name text. They are held from the start so that no XRC
+# name is given one of them.
+FIXED_ID_RANGES = ((-31999, 64), (-31799, 16), (-31780, 1))
 # The one forwarder that does nothing while its window has no owner.
 OWNER_CHECKED = {"OnShare_PageChanged"}
 
@@ -354,6 +367,16 @@ def dispatch_files(m):
         frame = "PeekFrame" if cls.startswith("Peek") else "KendavorFrame"
         handlers[frame].setdefault(handler, ev)
         forwarders[cls].setdefault(handler, ev)
+    frame_entries = []
+    quiet = set()
+    for word, line in m.lists.get("frame_table", ([], 0))[0]:
+        kind, ident, handler = word.split(":")
+        frame_entries.append((kind, ident, handler))
+        # Stand-ins of the window's own frequent events pass them on to the
+        # toolkit (which lays out the canvas) and write nothing.
+        if kind in ("size", "move", "iconize", "idle", "char", "key_down", "key_up"):
+            quiet.add(handler)
+        handlers["KendavorFrame"].setdefault(handler, FRAME_KINDS[kind][1])
     files = {}
     for frame, inc in (("KendavorFrame", "ui_frame_handlers.inc"), ("PeekFrame", "ui_peek_handlers.inc")):
         lines = [head]
@@ -374,7 +397,12 @@ def dispatch_files(m):
            '#include "app/peek_frame_header.h"\n#include "XRC_resource/ui_dispatch.h"\n',
            '#include "core/report_log.h"\n\n',
            "#include <wx/bookctrl.h>\n#include <wx/clrpicker.h>\n#include <wx/listctrl.h>\n",
-           "#include <wx/spinctrl.h>\n#include <wx/treectrl.h>\n#include <wx/xrc/xmlres.h>\n\n"]
+           "#include <wx/spinctrl.h>\n#include <wx/timer.h>\n#include <wx/treectrl.h>\n#include <wx/xrc/xmlres.h>\n\n#include <vector>\n\n"]
+    cpp.append("namespace {\n\n// Held for the whole run, before any XRC name is looked up below.\n")
+    cpp.append("struct fixed_ids {\n    std::vector<wxWindowIDRef> held;\n    fixed_ids()\n    {\n")
+    for first, count in FIXED_ID_RANGES:
+        cpp.append(f"        for (int id = {first}; id < {first + count}; id++)\n            held.emplace_back(id);\n")
+    cpp.append("    }\n} fixed_ids_held;\n\n} // namespace\n\n")
     for cls in CLASSES:
         for h, ev in forwarders[cls].items():
             if h in OWNER_CHECKED:
@@ -395,12 +423,25 @@ def dispatch_files(m):
         if cls == "PeekModeless":
             cpp.append("    EVT_MOVE(PeekModeless::OnPeekModelessMove)\n")
         cpp.append("wxEND_EVENT_TABLE()\n\n")
+    cpp.append("wxBEGIN_EVENT_TABLE(KendavorFrame, wxFrame)\n")
+    for kind, ident, handler in frame_entries:
+        macro = FRAME_KINDS[kind][0]
+        if ident == "any":
+            cpp.append(f"    {macro}(KendavorFrame::{handler})\n")
+        elif ident.lstrip("-").isdigit():
+            cpp.append(f"    {macro}({ident}, KendavorFrame::{handler})\n")
+        else:
+            cpp.append(f'    {macro}(XRCID("{ident}"), KendavorFrame::{handler})\n')
+    cpp.append("wxEND_EVENT_TABLE()\n\n")
     for frame in ("KendavorFrame", "PeekFrame"):
         log = "session_info.log_path" if frame == "KendavorFrame" else "(owner ? owner->session_info.log_path : nullptr)"
         for h, ev in handlers[frame].items():
             if h in built:
                 continue
-            cpp.append(f"void {frame}::{h}({ev}&) {{ ui_dispatch__not_built({log}, \"{h}\"); }}\n")
+            if frame == "KendavorFrame" and h in quiet:
+                cpp.append(f"void {frame}::{h}({ev}& event) {{ event.Skip(); }}\n")
+            else:
+                cpp.append(f"void {frame}::{h}({ev}&) {{ ui_dispatch__not_built({log}, \"{h}\"); }}\n")
     cpp.append("\nconst ui_dispatch_entry ui_dispatch_entries[] = {\n")
     for cls, window, control, kind, handler, _ in entries:
         ev = EVENT_KINDS[kind][1]
