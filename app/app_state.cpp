@@ -43,3 +43,8 @@ const char* app_ca_bundle_path(const char* program_folder)
     }
     return ca_bundle_path;
 }
+
+uint8_t app_is_large_display(int client_width)
+{
+    return client_width >= 3000;
+}

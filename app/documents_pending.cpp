@@ -8,6 +8,7 @@
 #include "core/report_log.h"
 #include "core/util_string.h"
 #include "core/wx/message_box_wx.h"
+#include "imaging/file_cache_temp.h"
 #include "imaging/image_load.h"
 
 #include <cstdlib>
@@ -40,19 +41,15 @@ bool file_exists(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Renders page 1 of `pdf` at 100 DPI into a scratch file of `folder`;
+// Renders page 1 of `pdf` at 100 DPI into a private scratch file;
 // the image's path, "" on failure. *status gets the converter's exit code.
 std::string render_first_page(const char* converter, const char* folder, const char* pdf,
                               int* status)
 {
-    std::string base_template = std::string(folder) + "single_doc_XXXXXX";
-    std::vector<char> name(base_template.begin(), base_template.end());
-    name.push_back(0);
-    int fd = mkstemp(name.data());
-    if (fd < 0)
+    char name[1024];
+    if (!volume_cache__temp_file_name(name, sizeof name))
         return "";
-    close(fd);
-    std::string base = name.data();
+    std::string base = name;
     wxString command_pdf = wxString::FromUTF8(pdf);
     wxString command_base = wxString::FromUTF8(base.c_str());
     const wchar_t* args[] = {nullptr, L"extract", nullptr, L"100", L"0", L"1", nullptr, nullptr};

@@ -6,6 +6,7 @@
 // whose first tick continues with the version check and the login.
 #include "app/kendavor_app.h"
 
+#include "app/config_open.h"
 #include "app/frame_signals.h"
 #include "app/kendavor_frame.h"
 #include "app/peek_frame_pending.h"
@@ -153,6 +154,7 @@ bool KendavorApp::OnInit()
     // it cannot read) go to the standard error, never to a window: the
     // program tells the user what matters in its own words.
     delete wxLog::SetActiveTarget(new wxLogStderr);
+    config_quiet_asserts();
 
     // 6. The configuration: a local file in a folder of its own, both
     // readable by their owner only. A damaged or unreadable file gives the
@@ -161,11 +163,7 @@ bool KendavorApp::OnInit()
     if (!wxGetEnv("XDG_CONFIG_HOME", &config_folder) || config_folder.empty())
         config_folder = wxFileName::GetHomeDir() + "/.config";
     wxFileName::Mkdir(config_folder + "/Kendavor", 0700, wxPATH_MKDIR_FULL);
-    wxFileConfig* file_config =
-        new wxFileConfig(wxGetTranslation("Kendavor"), wxGetTranslation("Tollbrook LLC"),
-                         config_folder + "/Kendavor/Kendavor.conf", wxEmptyString,
-                         wxCONFIG_USE_LOCAL_FILE);
-    file_config->SetUmask(0077);
+    wxFileConfig* file_config = config_open(config_folder + "/Kendavor/Kendavor.conf");
     wxConfigBase::Set(file_config);
     wxConfigBase* config = wxConfigBase::Get(true);
     // 7. There is no registry to carry values over from.
@@ -235,7 +233,7 @@ bool KendavorApp::OnInit()
              display.dpi, display.client_width, display.client_height, display.scale,
              display.real_width, display.real_height);
     log_main(log_path, __LINE__, line);
-    large_display = display.client_width >= 3000;
+    large_display = app_is_large_display(display.client_width);
 
     // 23-24. The main frame.
     frame = new KendavorFrame(wxGetTranslation("Kendavor"), wxPoint(x, y), wxSize(width, height),

@@ -2,6 +2,7 @@
 // dispatch hook, and the program-wide state of the application module.
 #pragma once
 
+#include <cstdint>
 #include <wx/app.h>
 #include <wx/snglinst.h>
 #include <wx/string.h>
@@ -35,6 +36,10 @@ extern wxString command_line_file;      // the document named on the command lin
 extern int download_cancel;             // the user asked to cancel the running download
 extern int in_yield;                    // yield_check_cancel is letting events run
 extern char ca_bundle_path[1024];       // the CA bundle given to new HTTP handles
+
+// 1 when a display's client area of `client_width` pixels counts as large
+// (3000 or more), else 0.
+uint8_t app_is_large_display(int client_width);
 
 // The CA bundle for new HTTP handles: the setting "/Server/CABundle" when
 // set, else "ca-bundle.crt" in `program_folder` (ending in a separator).

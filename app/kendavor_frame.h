@@ -38,6 +38,8 @@ class wxDialog;
 class wxWindowModalDialogEvent;
 class wxCommandEvent;
 class wxTimerEvent;
+class wxSizeEvent;
+class wxMoveEvent;
 class wxEvtHandler;
 class wxEvent;
 
@@ -173,6 +175,9 @@ public:
     int modal_close_all(int reason, const wxString& message);
     // Logs an event (when a frame exists) and calls its handler.
     void m_handle_event(wxEvtHandler* handler, wxEventFunction method, wxEvent& event);
+    // The frame's size and move handlers (they save the window geometry).
+    void OnSize(wxSizeEvent& event);
+    void OnMove(wxMoveEvent& event);
     // The main timer's tick.
     void OnTimerMain(wxTimerEvent& event);
     // The first tick's action: checks the program version, then continues

@@ -5,6 +5,7 @@
 
 #include "app/kendavor_frame.h"
 
+#include <wx/event.h>
 #include <wx/timer.h>
 
 void toolbar_remove_measure_tools(uint8_t, frame_info*) {}
@@ -37,4 +38,18 @@ void KendavorFrame::OnTimerMain(wxTimerEvent&)
 void KendavorFrame::m_default_action1()
 {
     m_open_command_line_file();
+}
+
+void KendavorFrame::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (session_info.config && IsShown())
+        m_save_window_geometry(0, this, session_info.config);
+}
+
+void KendavorFrame::OnMove(wxMoveEvent& event)
+{
+    event.Skip();
+    if (session_info.config && IsShown())
+        m_save_window_geometry(0, this, session_info.config);
 }
