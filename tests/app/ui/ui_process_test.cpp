@@ -4,6 +4,7 @@
 #include "tests/support/test_env.h"
 
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -28,7 +29,7 @@ size_t count_of(const std::string& text, const std::string& line)
     return n;
 }
 
-run_result run_program(const std::string& home)
+run_result run_program(const std::string& home, const std::function<void()>& while_running = nullptr)
 {
     run_result r;
     const std::string done = "returning from KendavorApp::OnInit";
@@ -53,6 +54,8 @@ run_result run_program(const std::string& home)
     }
     usleep(500000);
     r.windows = kd_test_run("xwininfo -root -tree");
+    if (r.started && while_running)
+        while_running();
     kill(pid, SIGTERM);
     int status = 0;
     for (int i = 0; i < 300; i++) {
@@ -99,4 +102,31 @@ TEST(UiProcess, TwoStartsLoadTheInterfaceAndKeepTheToolbarSize)
     EXPECT_EQ(0, second.exit_code);
     EXPECT_EQ(std::string::npos, second.windows.find(" Error\"")) << second.windows;
     EXPECT_EQ(other, stored_size(home));
+}
+
+TEST(UiProcess, AClickOnTheHelpToolReachesItsHandler)
+{
+    if (!kd_test_have_program("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    std::string home = kd_test_make_dir("program_click");
+    // The window goes where no other test program puts one, small toolbar.
+    kd_test_run("mkdir -p '" + home + "/config/Kendavor'");
+    kd_test_write_file(home + "/config/Kendavor/Kendavor.conf",
+                       "[UserPreferences]\nLargeToolbar=0\n[UserPreferences/Window]\nMaximized=0\n"
+                       "Left=1400\nTop=640\nWidth=500\nHeight=400\n");
+    std::string log = home + "/data/Kendavor/local_projects/progress_log.txt";
+    bool clicked = false;
+    run_result r = run_program(home, [&]() {
+        // The first tool sits at the top left of the window's client area.
+        for (int attempt = 0; attempt < 20 && !clicked; attempt++) {
+            kd_test_run("xdotool mousemove 1418 658 click 1");
+            usleep(250000);
+            clicked = kd_test_read_file(log).find("OnHelp not built yet") != std::string::npos;
+        }
+    });
+    ASSERT_TRUE(r.started);
+    EXPECT_TRUE(clicked) << kd_test_read_file(log);
+    EXPECT_EQ(0, r.exit_code);
+    std::string conf = kd_test_read_file(home + "/config/Kendavor/Kendavor.conf");
+    EXPECT_NE(std::string::npos, conf.find("State=Exited")) << conf;
 }
