@@ -1,16 +1,15 @@
 // Stand-ins for the tool windows' close and follow operations until their
-// modules land: each only traces that it was called (level 7), so the
-// closers' order shows in the trace log.
+// modules land: each only records that it was called (m_find_close and
+// group_review__close_if_open have their stand-ins in windows_pending).
 #include "app/tool_windows_pending.h"
 
-#include "app/kendavor_frame.h"
-#include "core/report_log.h"
+#include "app/pending_calls.h"
 
 namespace {
 
-void called(KendavorFrame* frame, const char* name)
+void called(KendavorFrame*, const char* name)
 {
-    report__log(frame->session_info.log_path, "tool_windows_pending", 0, 7, name, "(stand-in)");
+    pending_call(name);
 }
 
 } // namespace
@@ -25,15 +24,7 @@ void vector_select__clear(KendavorFrame* frame)
     called(frame, "vector_select__clear");
 }
 
-void m_find_close(KendavorFrame* frame)
-{
-    called(frame, "m_find_close");
-}
 
-void group_review__close_if_open(KendavorFrame* frame)
-{
-    called(frame, "group_review__close_if_open");
-}
 
 void history_window_close(KendavorFrame* frame)
 {

@@ -1,5 +1,7 @@
 // The close and follow operations of the tool windows, which their modules
 // define; the closers of the dialog module call them in a fixed order.
+// (m_find_close and group_review__close_if_open are also declared in
+// windows_pending.h.)
 #pragma once
 
 class KendavorFrame;

@@ -80,7 +80,7 @@ TEST(UiFrameTable, AToolReachesItsFrameHandlerAndAStubTracesNotBuilt)
     EXPECT_TRUE(wxCommandEventHandler(KendavorFrame::OnHelp) == called[0]);
     EXPECT_TRUE(wxCommandEventHandler(KendavorFrame::OnStopMeasuring) == called[1]);
     std::string log = kd_test_read_file(frame->session_info.log_path);
-    EXPECT_NE(std::string::npos, log.find("OnHelp not built yet"));
+    EXPECT_NE(std::string::npos, log.find("OnStopMeasuring not built yet"));
 }
 
 TEST(UiFrameTable, LargeThenSmallRestoresEachToolsOwnBitmapOnBothToolbars)

@@ -6,6 +6,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/modal_stack.h"
+#include "app/pending_calls.h"
 #include "core/bridge_message_box.h"
 #include "core/report_log.h"
 #include "tests/support/gui_test.h"
@@ -228,49 +229,47 @@ TEST(UiModalClose, ToolWindowClosersRunInTheirOrder)
     KendavorFrame* frame = the_frame();
     std::string log = frame->session_info.log_path;
     size_t from = kd_test_read_file(log).size();
+    pending_calls().clear();
     frame->m_modeless_close_all(false, false);
     frame->m_modeless_close_all(true, true);
     frame->modeless_close_to_print();
     frame->modeless_sheet_change();
+    std::vector<std::string> expected_calls = {
+        "m_measure_scale_close", "vector_select__clear", "m_find_close", "group_review__close_if_open",
+        "history_window_close", "measure_mini_dialog_close", "volume_auto__clear_rects", "m_close_turbo_edit",
+        "annot_close",
+        // keep the Kenda-Creator and the selection
+        "m_measure_scale_close", "m_find_close", "group_review__close_if_open", "history_window_close",
+        "volume_auto__clear_rects", "m_close_turbo_edit", "annot_close",
+        // to print
+        "m_measure_scale_close", "vector_select__clear", "measure_mini_dialog_close", "m_find_close",
+        "volume_auto__clear_rects", "m_close_turbo_edit", "annot_close",
+        // sheet change
+        "vector_select__clear", "m_measure_scale_close", "m_turbo_edit_sheet_changed",
+        "measure_mini_sheet_change", "annot_sheet_changed"};
+    EXPECT_EQ(expected_calls, pending_calls());
+    // The closers' own trace lines, in order.
     std::string text = kd_test_read_file(log).substr(from);
-    std::vector<std::string> steps;
-    const char* const known[] = {"top of", "middle of", "calling ", "done ", "m_measure_scale_close",
-                                 "vector_select__clear", "m_find_close", "group_review__close_if_open",
-                                 "history_window_close", "measure_mini_dialog_close", "volume_auto__clear_rects",
-                                 "m_close_turbo_edit", "annot_close", "m_turbo_edit_sheet_changed",
-                                 "measure_mini_sheet_change", "annot_sheet_changed"};
+    std::vector<std::string> traces;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         std::string line = text.substr(start, end - start);
         start = end == std::string::npos ? text.size() : end + 1;
-        for (const char* k : known)
-            if (line.find(k) != std::string::npos) {
-                size_t at = line.find(", ");
-                std::string step = at == std::string::npos ? line : line.substr(at + 2);
-                steps.push_back(step.substr(0, step.find(" (stand-in)")));
-                break;
-            }
+        if (line.find("dialog_load:") != 0)
+            continue;
+        traces.push_back(line.substr(line.find(", ") + 2));
     }
-    std::vector<std::string> expected = {
-        "top of m_modeless_close_all", "m_measure_scale_close", "vector_select__clear", "m_find_close",
-        "group_review__close_if_open", "history_window_close", "middle of m_modeless_close_all",
-        "measure_mini_dialog_close", "calling volume_aux_turn_turbo_edit_off, in m_modeless_close_all",
-        "volume_auto__clear_rects", "m_close_turbo_edit", "calling annot_close, in m_modeless_close_all",
-        "annot_close", "done m_modeless_close_all",
-        // keep the Kenda-Creator and the selection
-        "top of m_modeless_close_all", "m_measure_scale_close", "m_find_close", "group_review__close_if_open",
-        "history_window_close", "middle of m_modeless_close_all",
-        "calling volume_aux_turn_turbo_edit_off, in m_modeless_close_all", "volume_auto__clear_rects",
-        "m_close_turbo_edit", "calling annot_close, in m_modeless_close_all", "annot_close",
-        "done m_modeless_close_all",
-        "top of modeless_close_to_print", "m_measure_scale_close", "vector_select__clear",
-        "measure_mini_dialog_close", "m_find_close", "volume_auto__clear_rects", "m_close_turbo_edit",
-        "annot_close", "done modeless_close_to_print",
-        "top of modeless_sheet_change", "vector_select__clear", "m_measure_scale_close",
-        "m_turbo_edit_sheet_changed", "measure_mini_sheet_change", "annot_sheet_changed",
-        "done modeless_sheet_change"};
-    EXPECT_EQ(expected, steps);
+    std::vector<std::string> expected_traces = {
+        "top of m_modeless_close_all", "middle of m_modeless_close_all",
+        "calling volume_aux_turn_turbo_edit_off, in m_modeless_close_all",
+        "calling annot_close, in m_modeless_close_all", "done m_modeless_close_all",
+        "top of m_modeless_close_all", "middle of m_modeless_close_all",
+        "calling volume_aux_turn_turbo_edit_off, in m_modeless_close_all",
+        "calling annot_close, in m_modeless_close_all", "done m_modeless_close_all",
+        "top of modeless_close_to_print", "done modeless_close_to_print",
+        "top of modeless_sheet_change", "done modeless_sheet_change"};
+    EXPECT_EQ(expected_traces, traces);
     EXPECT_EQ(0, frame->session_info.review_return_to);
 }
 
