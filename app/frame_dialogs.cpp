@@ -4,6 +4,7 @@
 // their names; the work on their controls is in plain helpers beside the
 // handlers so that it can be tested on any dialog with the same controls.
 #include "app/frame_dialogs.h"
+#include "app/dialog_load.h"
 
 #include "app/kds_answer_pending.h"
 #include "app/kendavor_frame.h"
@@ -168,10 +169,8 @@ wxString upgrade_dialog__skip_label(uint8_t daily, uint8_t upgrade_required)
 
 wxDialog* KendavorFrame::m_find_dialog(const char* name)
 {
-    for (wxWindow* child : GetChildren())
-        if (child->IsTopLevel() && child->GetName() == name)
-            return wxDynamicCast(child, wxDialog);
-    return nullptr;
+    // The members, so that dialogs loaded as children of a dialog are found too.
+    return wxDynamicCast(dialog_load__member(this, name), wxDialog);
 }
 
 void KendavorFrame::m_checkout_question(const char* reply)

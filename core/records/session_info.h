@@ -285,6 +285,9 @@ struct session_info : request_context {
     int32_t link_preview_x;          // physical pixels
     int32_t link_preview_y;
 
+    // window set-up at start-up
+    int32_t project_info_width;      // DLG_SelectSheet's project information, less 1
+
     // the rest: the state of the other modules, added with them.
 };
 
