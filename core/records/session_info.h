@@ -140,6 +140,8 @@ struct session_info : request_context {
     char open_file_path[1024];       // the file named on the command line
     uint8_t show_areas_count;        // item options: offer the Area Count and Length Count kinds
     uint8_t show_addend;             // item options: show the formula's addend
+    uint8_t touch_mode;              // the pen is used: the drawing point sits above the pointer
+    uint8_t skip_repaint_timer;      // refreshes invalidate at once instead of through timer_repaint
 
     // images (owned)
     wxBitmap* pdf_down_bitmap;
@@ -234,6 +236,16 @@ struct session_info : request_context {
     int32_t summary_row_count;
     int32_t summary_row_capacity;
 
+    // canvas input and measuring
+    uint8_t canvas_input_off;        // the canvas ignores mouse events
+    uint8_t pan_mode;                // toolbar Pan: the left button only pans
+    uint8_t context_mode;            // toolbar Context: a left click opens the context menu
+    uint8_t link_hover_off;          // no status text for a link under the pointer
+    uint8_t magnify_count;           // the place-point zoom also serves the Count tool
+    uint8_t measuring_disabled;      // measuring is disabled for the document
+    double ruler_angle;              // radians; written 0 by the straighten key
+    char custom_units[14][84];       // the account's unit labels, slot order of the standard names; "" none
+
     // the rest: the state of the other modules, added with them.
 };
 
@@ -299,4 +311,13 @@ struct frame_info {
     // the rest: added by the modules that own them.
     char* pdf_text;                  // owned
     int32_t pdf_text_len;
+
+    // canvas mouse and cursor
+    uint8_t busy;                    // the hourglass cursor is shown
+    uint8_t measuring_cursor;        // the cross cursor is shown over the canvas
+    uint8_t hover;                   // the hand cursor: something clickable under the pointer
+    int32_t wheel_x;                 // last wheel position, physical pixels
+    int32_t wheel_y;
+    int64_t wheel_tick;              // steady milliseconds of the last accepted wheel step
+    uint8_t ruler_shown;
 };

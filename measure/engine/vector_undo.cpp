@@ -22,3 +22,24 @@ void vector_undo__clear(vector* v)
     v->undo_list = nullptr;
     v->undo_count = 0;
 }
+
+void vector_undo__push_deduct(vector* v, int kind, int n, int prior_count)
+{
+    if (!v) return;
+    if (!v->deduct_undo_list) {
+        v->deduct_undo_list =
+            static_cast<deduct_undo_entry*>(calloc(VECTOR_UNDO_MAX, sizeof(deduct_undo_entry)));
+        if (!v->deduct_undo_list) return;
+        v->deduct_undo_count = 0;
+    }
+    if (v->deduct_undo_count >= VECTOR_UNDO_MAX) return;
+    v->deduct_undo_list[v->deduct_undo_count++] = deduct_undo_entry{kind, n, prior_count};
+}
+
+void vector_undo__clear_deducts(vector* v)
+{
+    if (!v) return;
+    free(v->deduct_undo_list);
+    v->deduct_undo_list = nullptr;
+    v->deduct_undo_count = 0;
+}
