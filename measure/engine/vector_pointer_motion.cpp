@@ -141,6 +141,17 @@ void vector_mouse_move(session_info* s, frame_info* f, view* w, vector* v, geom_
     const double zoom = w ? w->xform.zoom : 1;
     const int dpi = w ? (int)w->xform.dpi : 0;
     const double factor = meas_modify__scale_factor(v, v->current_phase, vector__sheet_id(w));
+    if (v->measuring && v->tool == MEASURE_TOOL_LINE && v->current_group_index >= 0 &&
+        v->current_group_index < store->group_count && factor > 0) {
+        // The Line tool's width box follows the pointer.
+        const double width = store->groups[v->current_group_index].line_width;
+        const int side = (int)(vector__sheet_dpi(w) * (width / factor) * zoom);
+        if (side > 9) {
+            if (!geom_is_no_point(v->width_preview)) add_box(&rect, v->width_preview, side);
+            add_box(&rect, pointer, side);
+            v->width_preview = pointer;
+        }
+    }
     if (v->copy_mode && vector_copy__has_content(v)) {
         v->deduct_pointer = p;
         add_warning(&rect, v, pointer, 5);

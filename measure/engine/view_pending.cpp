@@ -59,13 +59,25 @@ void image_zoom(session_info*, frame_info*, view*, vector*, bool, int, geom_poin
 {
 }
 
-void image_zoom_for_point(session_info*, frame_info*, view*, vector*, geom_point, bool, bool)
+void image_zoom_for_point(session_info*, frame_info*, view* w, vector* v, geom_point, bool, bool)
 {
+    if (!w || !v) return;
+    const int a = v->place_pt_zoom_action;
+    if (a == 1 || a == 2 || a == 3 || a == 10) {
+        v->saved_zoom = w->xform.zoom;
+        v->saved_pan[0] = w->xform.pan_x;
+        v->saved_pan[1] = w->xform.pan_y;
+    }
 }
 
-bool image_unzoom_for_point(session_info*, frame_info*, view*, vector* v, geom_point, bool, bool)
+bool image_unzoom_for_point(session_info*, frame_info*, view* w, vector* v, geom_point, bool, bool)
 {
     if (!v || v->saved_zoom == 0) return false;
+    if (w) {
+        w->xform.zoom = v->saved_zoom;
+        w->xform.pan_x = v->saved_pan[0];
+        w->xform.pan_y = v->saved_pan[1];
+    }
     v->saved_zoom = 0;
     return true;
 }

@@ -1,7 +1,8 @@
 // Stand-ins for the sheet view's geometry, zoom and repaint calls that the
 // measuring engine makes, with the interface the sheet view will have.
 // They hold the least working behaviour (the coordinate maps are the real
-// ones; repaints, zooms and the magnifier do nothing) and go away
+// ones; the place-point zoom only saves and restores the zoom and pan;
+// repaints, wheel zooms and the magnifier do nothing) and go away
 // when the sheet view lands.
 #pragma once
 
