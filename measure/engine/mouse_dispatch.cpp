@@ -35,6 +35,17 @@ void pan_by_drag(session_info* s, frame_info* f, view* w, vector* v, geom_point 
     w->drag_y = pos.y;
 }
 
+// A press that may become a drag: the canvas takes the focus, the button
+// is down and its drag pending from pos.
+void start_press(frame_info* f, view* w, uint8_t* down, int32_t* pending, geom_point pos)
+{
+    set_focus_if_needed(f ? f->canvas : nullptr);
+    *down = 1;
+    *pending = 1;
+    w->drag_x = pos.x;
+    w->drag_y = pos.y;
+}
+
 bool flag(const session_info* s, uint8_t session_info::*field)
 {
     return s && s->*field;
@@ -159,9 +170,7 @@ void mouse__dispatch(session_info* s, frame_info* f, view* w, vector* v, double*
     const bool ctrl = e->ctrl && !e->shift && !e->alt && !e->meta;
     geom_point adj = pos;
     if (flag(s, &session_info::touch_mode) && f) adj.y = (int)(pos.y - 0.75 * f->display_dpi);
-    const bool inside = v->magnifier_on && adj.x >= v->magnifier_x && adj.y >= v->magnifier_y &&
-                        adj.x < v->magnifier_x + v->magnifier_width &&
-                        adj.y < v->magnifier_y + v->magnifier_height;
+    const bool inside = vector__in_magnifier(v, adj);
     const bool pan_mode = flag(s, &session_info::pan_mode);
     const bool context_mode = flag(s, &session_info::context_mode);
     if (e->type == MOUSE_MOTION) {
@@ -213,11 +222,7 @@ void mouse__dispatch(session_info* s, frame_info* f, view* w, vector* v, double*
         raw_left_up(s, f, w, v, pos, adj, ctrl, inside);
         break;
     case MOUSE_MIDDLE_DOWN:
-        set_focus_if_needed(f ? f->canvas : nullptr);
-        v->middle_down = 1;
-        w->middle_drag_pending = 1;
-        w->drag_x = pos.x;
-        w->drag_y = pos.y;
+        start_press(f, w, &v->middle_down, &w->middle_drag_pending, pos);
         break;
     case MOUSE_MIDDLE_UP:
         v->middle_down = 0;
@@ -228,11 +233,7 @@ void mouse__dispatch(session_info* s, frame_info* f, view* w, vector* v, double*
         break;
     case MOUSE_RIGHT_DOWN:
         trace(s, "mouse: right down");
-        set_focus_if_needed(f ? f->canvas : nullptr);
-        v->right_down = 1;
-        w->right_drag_pending = 1;
-        w->drag_x = pos.x;
-        w->drag_y = pos.y;
+        start_press(f, w, &v->right_down, &w->right_drag_pending, pos);
         break;
     case MOUSE_RIGHT_UP:
         trace(s, "mouse: right up");

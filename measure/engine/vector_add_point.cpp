@@ -21,17 +21,6 @@
 
 namespace {
 
-bool is_rect_tool(int tool)
-{
-    return tool == MEASURE_TOOL_RECTANGLE || tool == MEASURE_TOOL_RECTANGLE_LINE;
-}
-
-bool is_run_tool(int tool)
-{
-    return tool == MEASURE_TOOL_POLYGON || tool == MEASURE_TOOL_POLYGON_LINE ||
-           tool == MEASURE_TOOL_LINE;
-}
-
 // The group's items after its measurements changed.
 void recalc_group(view* w, vector* v)
 {
@@ -42,14 +31,14 @@ bool add_temporary(frame_info* f, view* w, vector* v, geom_point p, geom_point q
 {
     measure* t = vector_tmp__last(v);
     if (!t || !vector_tmp__add_point(v, q)) return false;
-    if (is_rect_tool(t->tool)) {
+    if (vector__is_rect_tool(t->tool)) {
         if (t->point_count % 2 == 1) {
             v->anchor = v->rubber_end = p;
         } else {
             vector__clear_rubber_band(nullptr, f, w, v, rect);
             vector__points_rect(w, t, t->point_count - 2, 2, rect);
         }
-    } else if (is_run_tool(t->tool)) {
+    } else if (vector__is_run_tool(t->tool)) {
         t->open_shape_points++;
         if (!geom_is_no_point(p)) {
             vector__points_rect(w, t, t->point_count - 2, 2, rect);
@@ -170,7 +159,7 @@ bool add_normal(session_info* s, frame_info* f, view* w, vector* v, geom_point p
         return false;
     }
     bool ok = true;
-    if (is_rect_tool(m.tool)) {
+    if (vector__is_rect_tool(m.tool)) {
         if (m.point_count % 2 == 1) {
             v->rubber_band = 1;
             v->anchor = v->rubber_end = p;
@@ -200,7 +189,7 @@ bool add_normal(session_info* s, frame_info* f, view* w, vector* v, geom_point p
                 }
             }
         }
-    } else if (is_run_tool(m.tool)) {
+    } else if (vector__is_run_tool(m.tool)) {
         v->rubber_band = 1;
         m.open_shape_points++;
         if (geom_is_no_point(p))

@@ -32,22 +32,10 @@ wxFrame* vector__main_frame(const frame_info* f)
     return f ? f->main_frame : nullptr;
 }
 
-void vector__regen_all(session_info* s, frame_info* f, view* w, bool immediate)
-{
-    report__log(s ? s->log_path : nullptr, "vector", __LINE__, REPORT_TRACE, "setting regen_needed",
-                nullptr);
-    if (!w) {
-        bridge_view_regen_all(f);
-        return;
-    }
-    w->regen_needed = 1;
-    image__refresh_all(s, f, w, immediate);
-}
-
 void vector__regen_rect(session_info* s, frame_info* f, view* w, const geom_rect* rect,
                         bool immediate)
 {
-    if (!rect || geom_rect_is_empty(rect)) return;
+    if (rect && geom_rect_is_empty(rect)) return;
     report__log(s ? s->log_path : nullptr, "vector", __LINE__, REPORT_TRACE, "setting regen_needed",
                 nullptr);
     if (!w) {
@@ -56,6 +44,11 @@ void vector__regen_rect(session_info* s, frame_info* f, view* w, const geom_rect
     }
     w->regen_needed = 1;
     image__refresh_rect(s, f, w, rect, immediate);
+}
+
+void vector__regen_all(session_info* s, frame_info* f, view* w, bool immediate)
+{
+    vector__regen_rect(s, f, w, nullptr, immediate);
 }
 
 geom_point vector__to_window(const view* w, geom_point p)
@@ -184,4 +177,29 @@ geom_point vector__stored_point(const view* w, geom_point shown)
     geom_point out = shown;
     if (w && !geom_is_no_point(shown)) geom_unrotate_point(&w->xform, shown, &out);
     return out;
+}
+
+bool vector__is_run_tool(int tool)
+{
+    return tool == MEASURE_TOOL_POLYGON || tool == MEASURE_TOOL_POLYGON_LINE ||
+           tool == MEASURE_TOOL_LINE;
+}
+
+bool vector__is_rect_tool(int tool)
+{
+    return tool == MEASURE_TOOL_RECTANGLE || tool == MEASURE_TOOL_RECTANGLE_LINE;
+}
+
+geom_point vector__snap_reference(const vector* v)
+{
+    if (!v) return geom_point{-1, -1};
+    if (v->known_distance == 2 || (v->measuring && vector__is_run_tool(v->tool))) return v->anchor;
+    if (v->measuring && v->tool == MEASURE_TOOL_COUNT) return v->last_count_point;
+    return geom_point{-1, -1};
+}
+
+bool vector__in_magnifier(const vector* v, geom_point p)
+{
+    return v && v->magnifier_on && p.x >= v->magnifier_x && p.y >= v->magnifier_y &&
+           p.x < v->magnifier_x + v->magnifier_width && p.y < v->magnifier_y + v->magnifier_height;
 }

@@ -18,12 +18,6 @@
 
 namespace {
 
-bool is_run_tool(int tool)
-{
-    return tool == MEASURE_TOOL_POLYGON || tool == MEASURE_TOOL_POLYGON_LINE ||
-           tool == MEASURE_TOOL_LINE;
-}
-
 // Least points of an open shape that may be finished.
 int least_points(int tool)
 {
@@ -52,7 +46,7 @@ bool vector__segment_ok(view* w, vector* v, const geom_point* points, int count,
 {
     if (!v || !v->measuring) return true;
     bool ok = true;
-    if (v->tool == MEASURE_TOOL_RECTANGLE || v->tool == MEASURE_TOOL_RECTANGLE_LINE) {
+    if (vector__is_rect_tool(v->tool)) {
         if (v->rect_angle != 0 && !geom_is_no_point(from) && w) {
             geom_point c1, c2;
             geom_turned_rect_corners(from, to, v->rect_angle, &c1, &c2);
@@ -72,7 +66,7 @@ bool vector__can_finish(frame_info* f, view* w, vector* v, bool warp)
     if (!meas_modify__current_store(v)) return false;
     if (v->tmp_measure_mode) {
         const measure* t = vector_tmp__last(v);
-        if (!t || t->point_count == 0 || !is_run_tool(t->tool) || t->open_shape_points == 0)
+        if (!t || t->point_count == 0 || !vector__is_run_tool(t->tool) || t->open_shape_points == 0)
             return false;
         return closing_edge_ok(f, w, v, *t, warp);
     }
@@ -85,7 +79,7 @@ bool vector__can_finish(frame_info* f, view* w, vector* v, bool warp)
         return false;
     }
     measure m{};
-    bool ok = meas_modify__get_current_measure(v, &m) && m.point_count > 0 && is_run_tool(m.tool) &&
+    bool ok = meas_modify__get_current_measure(v, &m) && m.point_count > 0 && vector__is_run_tool(m.tool) &&
               m.open_shape_points > 0;
     if (ok) ok = closing_edge_ok(f, w, v, m, warp);
     vector_saved__free_measure_copy(&m);
@@ -100,13 +94,13 @@ bool vector__check_finish(frame_info* f, view* w, vector* v, bool warp)
 bool vector__can_close_shape(frame_info*, view*, vector* v)
 {
     if (!v || !v->measuring) return false;
-    if (v->tool == MEASURE_TOOL_RECTANGLE || v->tool == MEASURE_TOOL_RECTANGLE_LINE || v->deduct_mode)
+    if (vector__is_rect_tool(v->tool) || v->deduct_mode)
         return v->anchor.x != -1 && v->anchor.y != -1;
     if (v->tmp_measure_mode) {
         const measure* t = vector_tmp__last(v);
-        return t && is_run_tool(t->tool) && t->open_shape_points > 0;
+        return t && vector__is_run_tool(t->tool) && t->open_shape_points > 0;
     }
-    return is_run_tool(v->tool) && meas_modify__current_shape_points(v) > 0;
+    return vector__is_run_tool(v->tool) && meas_modify__current_shape_points(v) > 0;
 }
 
 bool vector__new(session_info* s, frame_info* f, view* w, vector* v, bool no_refresh, bool warp)

@@ -56,7 +56,7 @@ void straighten(session_info* s, frame_info* f, view* w, vector* v)
     } else if (f && f->ruler_shown && s && s->ruler_angle != 0) {
         s->ruler_angle = 0;
         vector__regen_all(s, f, w, true);
-    } else if ((v->tool == MEASURE_TOOL_RECTANGLE || v->tool == MEASURE_TOOL_RECTANGLE_LINE) &&
+    } else if (vector__is_rect_tool(v->tool) &&
                v->rect_angle != 0) {
         v->rect_angle = 0;
         vector__regen_all(s, f, w, true);

@@ -112,8 +112,9 @@ geom_point vector__to_window(const view* w, geom_point p);
 void vector__rect_add_sheet_point(const view* w, geom_point p, geom_rect* rect);
 
 // Sets the view's regen_needed (trace line "setting regen_needed") and
-// repaints the whole view, or the rectangle (window pixels; null or empty:
-// nothing). Without a view the frame's view is asked to regenerate.
+// repaints the whole view, or the rectangle (window pixels; null: the whole
+// view; empty: nothing). Without a view the frame's view is asked to
+// regenerate.
 void vector__regen_all(session_info* s, frame_info* f, view* w, bool immediate);
 void vector__regen_rect(session_info* s, frame_info* f, view* w, const geom_rect* rect,
                         bool immediate);
@@ -130,3 +131,15 @@ wxFrame* vector__main_frame(const frame_info* f);
 // and back; (-1, -1) and a missing view pass unchanged.
 geom_point vector__view_point(const view* w, geom_point sheet);
 geom_point vector__stored_point(const view* w, geom_point shown);
+
+// Tools whose shapes are runs ended by (-1, -1): Polygon, PolygonLine,
+// Line; and the two rectangle tools, whose shapes are corner pairs.
+bool vector__is_run_tool(int tool);
+bool vector__is_rect_tool(int tool);
+
+// The reference point of the Ctrl snap: anchor for the run tools and
+// known-distance state 2, the last count point for Count; (-1, -1) none.
+geom_point vector__snap_reference(const vector* v);
+
+// Whether window point p lies in the magnifier (while it is shown).
+bool vector__in_magnifier(const vector* v, geom_point p);

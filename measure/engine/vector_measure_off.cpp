@@ -48,7 +48,7 @@ void measure_cancel(session_info* s, frame_info* f, view* w, vector* v)
     }
     // A lone first corner of a rectangle is no shape: it goes like an open
     // shape, so that no measurement keeps an odd corner count.
-    const bool rect_tool = m.tool == MEASURE_TOOL_RECTANGLE || m.tool == MEASURE_TOOL_RECTANGLE_LINE;
+    const bool rect_tool = vector__is_rect_tool(m.tool);
     const int n = rect_tool && m.point_count % 2 == 1 ? 1 : m.open_shape_points;
     if (n > 0) {
         vector__clear_rubber_band(s, f, w, v, &rect);

@@ -21,12 +21,6 @@
 
 namespace {
 
-bool is_run_tool(int tool)
-{
-    return tool == MEASURE_TOOL_POLYGON || tool == MEASURE_TOOL_POLYGON_LINE ||
-           tool == MEASURE_TOOL_LINE;
-}
-
 // Adds a square of side `side` centred on window point c to rect.
 void add_box(geom_rect* rect, geom_point c, int side)
 {
@@ -89,9 +83,7 @@ void vector_mouse_move(session_info* s, frame_info* f, view* w, vector* v, geom_
         return;
     }
     v->cur_length = v->cur_width = v->cur_height = 0;
-    const bool inside = v->magnifier_on && pointer.x >= v->magnifier_x && pointer.y >= v->magnifier_y &&
-                        pointer.x < v->magnifier_x + v->magnifier_width &&
-                        pointer.y < v->magnifier_y + v->magnifier_height;
+    const bool inside = vector__in_magnifier(v, pointer);
     geom_point p = vector__sheet_point(w, v, pointer, inside);
     if (v->known_distance == 3) return;
     if (vector_grid__motion(s, f, w, v, p)) return;
@@ -111,7 +103,7 @@ void vector_mouse_move(session_info* s, frame_info* f, view* w, vector* v, geom_
         vector_move__motion(s, f, w, v, p);
         return;
     }
-    const bool rect_tool = v->tool == MEASURE_TOOL_RECTANGLE || v->tool == MEASURE_TOOL_RECTANGLE_LINE;
+    const bool rect_tool = vector__is_rect_tool(v->tool);
     const bool banding = !geom_is_no_point(v->anchor) && !geom_is_no_point(v->rubber_end);
     if (v->measuring && rect_tool && banding) {
         if (ctrl) {
@@ -129,12 +121,7 @@ void vector_mouse_move(session_info* s, frame_info* f, view* w, vector* v, geom_
             v->rect_sides[1] = geom_distance(corner, v->rubber_end);
         }
     } else if (ctrl) {
-        geom_point ref = {-1, -1};
-        if (v->known_distance == 2 || (v->measuring && is_run_tool(v->tool)))
-            ref = v->anchor;
-        else if (v->measuring && v->tool == MEASURE_TOOL_COUNT)
-            ref = v->last_count_point;
-        geom_snap_to_axis(ref, p, &p);
+        geom_snap_to_axis(vector__snap_reference(v), p, &p);
     }
     geom_rect rect;
     geom_rect_clear(&rect);

@@ -99,21 +99,6 @@ void click_tool(click& c, const measure& m, bool temporary)
     }
 }
 
-// The Ctrl snap onto the horizontal or vertical through the reference.
-void snap(click& c, bool ctrl)
-{
-    const vector* v = c.v;
-    if (!ctrl) return;
-    geom_point ref = {-1, -1};
-    if (v->known_distance == 2 || (v->measuring && (v->tool == MEASURE_TOOL_POLYGON ||
-                                                    v->tool == MEASURE_TOOL_POLYGON_LINE ||
-                                                    v->tool == MEASURE_TOOL_LINE)))
-        ref = v->anchor;
-    else if (v->measuring && v->tool == MEASURE_TOOL_COUNT)
-        ref = v->last_count_point;
-    geom_snap_to_axis(ref, c.p, &c.p);
-}
-
 } // namespace
 
 void vector_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_point raw,
@@ -164,7 +149,7 @@ void vector_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_poi
             vector_move__release(s, f, w, v, c.p);
         whole = true;
     } else {
-        snap(c, ctrl);
+        if (ctrl) geom_snap_to_axis(vector__snap_reference(v), c.p, &c.p);
         if (v->tmp_measure_mode) {
             report__log(log, "vector", __LINE__, REPORT_TRACE, "tmp_measure_mode", nullptr);
             const measure* t = vector_tmp__last(v);

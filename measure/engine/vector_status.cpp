@@ -24,10 +24,10 @@ void append_size(const vector* v, char* out, int size)
 {
     char piece[80] = "";
     const int t = v->tool;
-    if (t == MEASURE_TOOL_RECTANGLE || t == MEASURE_TOOL_RECTANGLE_LINE) {
+    if (vector__is_rect_tool(t)) {
         if (v->cur_width != 0 || v->cur_height != 0)
             snprintf(piece, sizeof piece, "  (%.1f x %.1f)", v->cur_width, v->cur_height);
-    } else if (t == MEASURE_TOOL_POLYGON || t == MEASURE_TOOL_POLYGON_LINE || t == MEASURE_TOOL_LINE ||
+    } else if (vector__is_run_tool(t) ||
                (t == MEASURE_TOOL_COUNT && !v->grid_counting)) {
         if (v->cur_length != 0) snprintf(piece, sizeof piece, "   (%.1f)", v->cur_length);
     }

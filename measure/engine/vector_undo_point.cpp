@@ -175,7 +175,7 @@ int vector_undo__undo_last_point(session_info* s, frame_info* f, view* w, vector
     }
     m->point_count--;
     int mark = m->point_count;
-    if (m->tool == MEASURE_TOOL_RECTANGLE || m->tool == MEASURE_TOOL_RECTANGLE_LINE) {
+    if (vector__is_rect_tool(m->tool)) {
         if (m->point_count % 2 == 0) {
             vector__clear_rubber_band(s, f, w, v, nullptr);
             v->rubber_band = 0;
@@ -188,8 +188,7 @@ int vector_undo__undo_last_point(session_info* s, frame_info* f, view* w, vector
             changed = true;
             mark = m->point_count - 1;
         }
-    } else if (m->tool == MEASURE_TOOL_POLYGON || m->tool == MEASURE_TOOL_POLYGON_LINE ||
-               m->tool == MEASURE_TOOL_LINE) {
+    } else if (vector__is_run_tool(m->tool)) {
         m->open_shape_points--;
         if (m->open_shape_points < 0) {
             int start = m->point_count;

@@ -32,6 +32,15 @@ void run(Engine& e, const std::vector<step>& steps)
     }
 }
 
+// Deduct mode on measurement 0, as starting a deduction leaves it.
+void deduct_from_first(Engine& e)
+{
+    vector* v = e.v();
+    v->deduct_mode = 1;
+    v->deduct_measure_index = 0;
+    v->anchor = v->rubber_end = {-1, -1};
+}
+
 struct script_case {
     const char* name;
     int tool;
@@ -205,9 +214,7 @@ TEST(ClickScripts, UndoReopensADeduction)
     e.on();
     run(e, {{CLICK, 100, 100}, {CLICK, 900, 100}, {CLICK, 900, 900}, {CLICK, 100, 900}, {CLICK, 101, 101}});
     vector* v = e.v();
-    v->deduct_mode = 1;
-    v->deduct_measure_index = 0;
-    v->anchor = v->rubber_end = {-1, -1};
+    deduct_from_first(e);
     run(e, {{CLICK, 200, 200}, {CLICK, 400, 200}, {CLICK, 400, 400}, {CLICK, 201, 201}});
     ASSERT_EQ(4, e.record(0).deduct_poly_count);
     EXPECT_NEAR(640000 - 20000, e.record(0).area, 0.5);
@@ -228,9 +235,7 @@ TEST(ClickScripts, ADeductPolygonTakesAtMost150PointsAndStillCloses)
     e.on();
     run(e, {{CLICK, 10, 10}, {CLICK, 1990, 10}, {CLICK, 1990, 1490}, {CLICK, 10, 1490}, {CLICK, 11, 11}});
     vector* v = e.v();
-    v->deduct_mode = 1;
-    v->deduct_measure_index = 0;
-    v->anchor = v->rubber_end = {-1, -1};
+    deduct_from_first(e);
     std::vector<geom_point> ring;
     for (int i = 0; i < 152; i++) {
         const double a = 6.2831853 * i / 152;
@@ -268,4 +273,21 @@ TEST(ClickScripts, LostReleasesAndClicksOffTheSheetAddNothingStray)
         const geom_point p = e.record(0).points[i];
         EXPECT_TRUE(geom_is_no_point(p) || (p.x >= 0 && p.x < 2000 && p.y >= 0 && p.y < 1500));
     }
+}
+
+TEST(ClickScripts, AClosingEdgeThatCrossesTheShapeWarpsToTheFirstPoint)
+{
+    Engine e(MEASURE_TOOL_POLYGON);
+    e.on();
+    // An inward spiral: every edge is allowed, the closing edge would cross.
+    run(e, {{CLICK, 100, 100}, {CLICK, 500, 100}, {CLICK, 500, 500}, {CLICK, 100, 500},
+            {CLICK, 100, 200}, {CLICK, 400, 200}, {CLICK, 400, 400}, {CLICK, 200, 400}});
+    ASSERT_EQ(8, e.record(0).open_shape_points);
+    frame_pending_calls() = frame_pending_record{};
+    e.middle_click(600, 600);
+    EXPECT_EQ(8, e.record(0).open_shape_points);
+    EXPECT_EQ(8, e.record(0).point_count);
+    EXPECT_EQ(1, frame_pending_calls().warps);
+    EXPECT_EQ((geom_point{100, 100}), frame_pending_calls().last_warp);
+    EXPECT_GT(e.v()->warn_radius, 0);
 }
