@@ -108,16 +108,14 @@ bool vector_deduct__finish_rect(session_info*, frame_info*, view* w, vector* v, 
         geom_unrotate_point(&w->xform, c1, &c1);
         geom_unrotate_point(&w->xform, c2, &c2);
         const geom_point list[5] = {a, c1, b, c2, {-1, -1}};
-        const int prior = meas_modify__deduct_polygon_count(v, n);
+        vector_undo__push_deduct(v, 1, n);
         if (!meas_modify__add_deduct_polygon(v, n, list, 5, w->xform.image_w, w->xform.image_h))
             return false;
-        vector_undo__push_deduct(v, 1, n, prior);
         v->last_deduct_kind = 1;
         return true;
     }
-    const int prior = meas_modify__deduct_rect_count(v, n);
+    vector_undo__push_deduct(v, 0, n);
     if (!meas_modify__add_deduct_rect(v, n, a, b, w->xform.image_w, w->xform.image_h)) return false;
-    vector_undo__push_deduct(v, 0, n, prior);
     v->last_deduct_kind = 0;
     return true;
 }
@@ -129,11 +127,10 @@ bool vector_deduct__finish_polygon(session_info*, frame_info*, view* w, vector* 
     const int n = v->deduct_measure_index;
     const int k = v->deduct_point_count;
     v->deduct_points[k] = {-1, -1};
-    const int prior = meas_modify__deduct_polygon_count(v, n);
+    vector_undo__push_deduct(v, 1, n);
     if (!meas_modify__add_deduct_polygon(v, n, v->deduct_points, k + 1, w->xform.image_w,
                                          w->xform.image_h))
         return false;
-    vector_undo__push_deduct(v, 1, n, prior);
     v->last_deduct_kind = 1;
     return true;
 }

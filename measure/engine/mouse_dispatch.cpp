@@ -186,7 +186,7 @@ void mouse__dispatch(session_info* s, frame_info* f, view* w, vector* v, double*
             f->wheel_x = pos.x;
             f->wheel_y = pos.y;
         }
-        if (e->wheel) mouse__wheel_rot(s, f, w, v, false, factor, e->wheel);
+        if (e->wheel && factor) mouse__wheel_rot(s, f, w, v, false, *factor, e->wheel);
         return;
     }
     if (flag(s, &session_info::touch_mode) && vector__mode_active(v))

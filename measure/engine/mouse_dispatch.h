@@ -52,7 +52,7 @@ void raw_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_point 
 // corrected value that was applied, 0 when nothing was (a zero rotation, a
 // step held in the accumulator, or one dropped by the time filter).
 int mouse__wheel_rot(session_info* s, frame_info* f, view* w, vector* v, bool peek,
-                     double* factor, int wheel);
+                     double& factor, int wheel);
 
 // The millisecond clock of the wheel's time filter: a steady clock unless
 // a test installs its own (null restores the steady clock).

@@ -39,24 +39,24 @@ void mouse__set_clock(long long (*now_ms)())
     clock_source = now_ms;
 }
 
-int mouse__wheel_rot(session_info* s, frame_info* f, view* w, vector* v, bool peek, double* factor,
+int mouse__wheel_rot(session_info* s, frame_info* f, view* w, vector* v, bool peek, double& factor,
                      int w0)
 {
-    if (w0 == 0 || !factor) return 0;
+    if (w0 == 0) return 0;
     const long long now = clock_source ? clock_source() : steady_ms();
     trace(s, "OnMouse, wheel = %lld, start of zoom change", w0);
     trace(s, "time: %lld", now);
-    int wheel = (int)(w0 * *factor);
+    int wheel = (int)(w0 * factor);
     trace(s, "wheel after wheel_correction: %lld", wheel);
     if (wheel >= -119 && wheel <= 119) {
         // A factor so small that the notch gives 0 is replaced by the one
         // that makes this notch a whole step, keeping the factor's sign.
-        double corrected = wheel == 0 ? 120.0 / abs(w0) * (*factor < 0 ? -1 : 1)
-                                      : 120.0 / abs(wheel) * *factor;
+        double corrected = wheel == 0 ? 120.0 / abs(w0) * (factor < 0 ? -1 : 1)
+                                      : 120.0 / abs(wheel) * factor;
         if (corrected > 120) corrected = 120;
         if (corrected < -120) corrected = -120;
-        *factor = corrected;
-        wheel = (int)(w0 * *factor);
+        factor = corrected;
+        wheel = (int)(w0 * factor);
         trace(s, "wheel after more correction: %lld", wheel);
     }
     if (abs(wheel) > 300) {

@@ -1,6 +1,7 @@
 // The canvas key commands of the measuring engine.
 #include "measure/engine/vector_key.h"
 
+#include "core/bridge_key_state.h"
 #include "core/records/session_info.h"
 #include "core/records/view.h"
 #include "core/report_log.h"
@@ -129,7 +130,7 @@ int vector_key__turned_angle(int g, int key)
     }
 }
 
-bool vector_key(session_info* s, frame_info* f, view* w, vector* v, int key, bool ctrl)
+bool vector_key(session_info* s, frame_info* f, view* w, vector* v, int key)
 {
     if (!v) return false;
     char line[48];
@@ -201,10 +202,10 @@ bool vector_key(session_info* s, frame_info* f, view* w, vector* v, int key, boo
         m_next_sheet(s, f, w, v, nullptr, true, false, vector__main_frame(f));
         return true;
     case KEY_PAGE_UP:
-        m_prior_sheet(s, f, w, v, false, ctrl, vector__main_frame(f));
+        m_prior_sheet(s, f, w, v, false, bridge_ctrl_alone(), vector__main_frame(f));
         return true;
     case KEY_PAGE_DOWN:
-        m_next_sheet(s, f, w, v, nullptr, false, ctrl, vector__main_frame(f));
+        m_next_sheet(s, f, w, v, nullptr, false, bridge_ctrl_alone(), vector__main_frame(f));
         return true;
     case KEY_LEFT:
         pan(s, f, w, v, -75, 0);

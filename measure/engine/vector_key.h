@@ -26,10 +26,10 @@ enum {
     KEY_PAD_MINUS = 390
 };
 
-// Runs the command of `key`; `ctrl` is Ctrl alone (for Page Up and Page
-// Down). True when the key was used (for the undo keys: whether something
-// was undone); false for keys outside the table.
-bool vector_key(session_info* s, frame_info* f, view* w, vector* v, int key, bool ctrl);
+// Runs the command of `key` (Page Up and Page Down ask whether Ctrl alone
+// is held). True when the key was used (for the undo keys: whether
+// something was undone); false for keys outside the table.
+bool vector_key(session_info* s, frame_info* f, view* w, vector* v, int key);
 
 // The count symbol's angle after the turning keys E, R, T and W.
 int vector_key__turned_angle(int angle, int key);

@@ -86,8 +86,10 @@ void click_tool(click& c, const measure& m, bool temporary)
         }
         report__log(c.s ? c.s->log_path : nullptr, "vector", __LINE__, REPORT_TRACE,
                     m.tool == MEASURE_TOOL_COUNT ? "count added" : "rect or count", nullptr);
-        if (m.tool == MEASURE_TOOL_RECTANGLE &&
-            !vector__segment_ok(c.w, v, nullptr, 0, v->anchor, c.p, c.tol))
+        // A turned rectangle must stay on the sheet. RectangleLine is held
+        // to it as well: its corners that left the sheet would be refused
+        // half-way through turning it into a polygon.
+        if (vector__is_rect_tool(m.tool) && !vector__segment_ok(c.w, v, nullptr, 0, v->anchor, c.p, c.tol))
             return;
         if (vector_grid__click(c.s, c.f, c.w, v, c.p))
             c.changed = true;

@@ -19,10 +19,11 @@ void vector_undo__push(vector* v, int n);
 // Empties the undo list: count 0, array freed. A missing state is ignored.
 void vector_undo__clear(vector* v);
 
-// Appends a deduction entry: kind 0 rectangle, 1 polygon, of measurement
-// n, which held `prior_count` deduct points of that kind before it. Same
-// rules as vector_undo__push.
-void vector_undo__push_deduct(vector* v, int kind, int n, int prior_count);
+// Appends a deduction entry for the deduction about to be added to
+// measurement n: kind 0 rectangle, 1 polygon, with the measurement's
+// current count of deduct points of that kind. Same rules as
+// vector_undo__push.
+void vector_undo__push_deduct(vector* v, int kind, int n);
 
 // Empties the deduct undo list (count 0, array freed).
 void vector_undo__clear_deducts(vector* v);

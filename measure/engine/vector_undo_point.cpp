@@ -88,6 +88,7 @@ bool reopen_deduct(session_info* s, frame_info* f, view* w, vector* v)
         m.deduct_poly_count = e.prior_count;
     } else {
         if (m.deduct_rect_count <= e.prior_count || e.prior_count < 0) {
+            v->deduct_undo_count--; // nothing that can be reopened
             vector_saved__free_measure_copy(&m);
             return false;
         }

@@ -41,26 +41,26 @@ TEST(Wheel, CorrectsClampsAndFilters)
         Engine e;
         double factor = c.factor;
         fake_now = 50000;
-        EXPECT_EQ(c.applied_first, mouse__wheel_rot(e.s(), e.f(), e.w(), e.v(), false, &factor, c.first));
+        EXPECT_EQ(c.applied_first, mouse__wheel_rot(e.s(), e.f(), e.w(), e.v(), false, factor, c.first));
         EXPECT_DOUBLE_EQ(c.factor_after, factor);
         if (c.second) {
             fake_now += c.gap_ms;
             EXPECT_EQ(c.applied_second,
-                      mouse__wheel_rot(e.s(), e.f(), e.w(), e.v(), false, &factor, c.second));
+                      mouse__wheel_rot(e.s(), e.f(), e.w(), e.v(), false, factor, c.second));
         }
     }
     Engine e;
     double factor = 1;
-    EXPECT_EQ(0, mouse__wheel_rot(e.s(), e.f(), e.w(), e.v(), false, &factor, 0));
+    EXPECT_EQ(0, mouse__wheel_rot(e.s(), e.f(), e.w(), e.v(), false, factor, 0));
     // With skip_repaint_timer a step waits in the accumulator while a
     // repaint is pending, and joins the next one.
     e.session->skip_repaint_timer = 1;
     e.frame->repaint_pending = 1;
     fake_now = 90000;
-    EXPECT_EQ(0, mouse__wheel_rot(e.s(), e.f(), e.w(), e.v(), false, &factor, 120));
+    EXPECT_EQ(0, mouse__wheel_rot(e.s(), e.f(), e.w(), e.v(), false, factor, 120));
     EXPECT_EQ(120, e.frame->wheel_pending);
     e.frame->repaint_pending = 0;
-    EXPECT_EQ(240, mouse__wheel_rot(e.s(), e.f(), e.w(), e.v(), false, &factor, 120));
+    EXPECT_EQ(240, mouse__wheel_rot(e.s(), e.f(), e.w(), e.v(), false, factor, 120));
     EXPECT_EQ(0, e.frame->wheel_pending);
     mouse__set_clock(nullptr);
 }

@@ -130,14 +130,19 @@ TEST(ClickScripts, ATurnedRectangleBecomesAPolygonAndANewRectangle)
 
 TEST(ClickScripts, ATurnedRectangleLeavingTheSheetAddsNothing)
 {
-    Engine e(MEASURE_TOOL_RECTANGLE);
-    e.on();
-    e.click(10, 10);
-    e.send(MOUSE_MOTION, 210, 110);
-    e.v()->rect_angle = 1.0; // the far corners now fall left of the sheet
-    e.click(210, 110);
-    EXPECT_EQ(1, e.record(0).point_count);
-    EXPECT_GT(e.v()->warn_radius, 0);
+    for (int tool : {MEASURE_TOOL_RECTANGLE, MEASURE_TOOL_RECTANGLE_LINE}) {
+        SCOPED_TRACE(tool);
+        Engine e(tool);
+        e.on();
+        e.click(10, 10);
+        e.send(MOUSE_MOTION, 210, 110);
+        e.v()->rect_angle = 1.0; // the far corners now fall left of the sheet
+        e.click(210, 110);
+        ASSERT_EQ(1, e.count());
+        EXPECT_EQ(1, e.record(0).point_count);
+        EXPECT_EQ(tool, e.record(0).tool);
+        EXPECT_GT(e.v()->warn_radius, 0);
+    }
 }
 
 TEST(ClickScripts, CountsCarryTheirMarkersAndSnapWithCtrl)

@@ -25,7 +25,7 @@ TEST(CanvasKeys, TurnTheCountSymbol)
         e.session->config = kd_test_config();
         e.on();
         e.v()->symbol_angle = c.angle;
-        EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), e.v(), c.key - 'a' + 'A', false));
+        EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), e.v(), c.key - 'a' + 'A'));
         EXPECT_EQ(c.expected, e.v()->symbol_angle);
     }
 }
@@ -36,15 +36,15 @@ TEST(CanvasKeys, MirrorsActOnScreenAxes)
     e.on();
     vector* v = e.v();
     v->symbol_angle = 90; // turned a quarter
-    vector_key(e.s(), e.f(), e.w(), v, 'h', false);
+    vector_key(e.s(), e.f(), e.w(), v, 'h');
     EXPECT_EQ(1, v->symbol_flip_v);
     EXPECT_EQ(0, v->symbol_flip_h);
-    vector_key(e.s(), e.f(), e.w(), v, 'V', false); // both set: both cleared, turned half
+    vector_key(e.s(), e.f(), e.w(), v, 'V'); // both set: both cleared, turned half
     EXPECT_EQ(0, v->symbol_flip_v);
     EXPECT_EQ(0, v->symbol_flip_h);
     EXPECT_EQ(270, v->symbol_angle);
     v->symbol_angle = 0;
-    vector_key(e.s(), e.f(), e.w(), v, 'h', false);
+    vector_key(e.s(), e.f(), e.w(), v, 'h');
     EXPECT_EQ(1, v->symbol_flip_h);
 }
 
@@ -72,7 +72,7 @@ TEST(CanvasKeys, SizesStopAtTheirLimitsAndAreStoredInThousandths)
         e.on();
         double& size = c.tool == MEASURE_TOOL_COUNT ? e.v()->symbol_size : e.v()->line_thickness;
         size = c.start;
-        EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), e.v(), c.key, false));
+        EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), e.v(), c.key));
         EXPECT_NEAR(c.expected, size, 1e-6);
         int stored = -1;
         util_wx_config_read_int(kd_test_config(), c.preference, &stored, -1);
@@ -88,25 +88,25 @@ TEST(CanvasKeys, UndoKeysStraightenFinishAndPan)
     Engine e(MEASURE_TOOL_RECTANGLE);
     e.on();
     vector* v = e.v();
-    EXPECT_FALSE(vector_key(e.s(), e.f(), e.w(), v, KEY_ESCAPE, false)); // nothing to undo
+    EXPECT_FALSE(vector_key(e.s(), e.f(), e.w(), v, KEY_ESCAPE)); // nothing to undo
     e.click(100, 100);
-    EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, '3', false));
+    EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, '3'));
     EXPECT_EQ(0, e.record(0).point_count);
     v->rect_angle = 0.4;
     v->grid_shown = 1; // grid at angle 0: the rectangle is straightened
-    EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, 'O', false));
+    EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, 'O'));
     EXPECT_EQ(0, v->rect_angle);
-    EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, 'S', false));
+    EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, 'S'));
     EXPECT_EQ(1, v->single_lengths);
-    EXPECT_FALSE(vector_key(e.s(), e.f(), e.w(), v, 'Z', false));
-    EXPECT_FALSE(vector_key(e.s(), e.f(), e.w(), v, 'x', false));
+    EXPECT_FALSE(vector_key(e.s(), e.f(), e.w(), v, 'Z'));
+    EXPECT_FALSE(vector_key(e.s(), e.f(), e.w(), v, 'x'));
 
     e.w()->xform.pan_range_x = 1000;
     e.w()->xform.pan_x = 0.5;
-    EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, KEY_LEFT, false)); // a 75-pixel drag to the left
+    EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, KEY_LEFT)); // a 75-pixel drag to the left
     EXPECT_NEAR(0.5 + 75 * 2 / 1000.0, e.w()->xform.pan_x, 1e-9);
-    EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, KEY_PAGE_DOWN, true));
-    EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, KEY_HOME, false));
+    EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, KEY_PAGE_DOWN));
+    EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, KEY_HOME));
     EXPECT_EQ(1, frame_pending_calls().next_sheets);
     EXPECT_EQ(1, frame_pending_calls().prior_sheets);
 
@@ -115,9 +115,9 @@ TEST(CanvasKeys, UndoKeysStraightenFinishAndPan)
     p.click(100, 100);
     p.click(300, 100);
     p.click(300, 300);
-    EXPECT_TRUE(vector_key(p.s(), p.f(), p.w(), p.v(), '2', false));
+    EXPECT_TRUE(vector_key(p.s(), p.f(), p.w(), p.v(), '2'));
     EXPECT_EQ(4, p.record(0).point_count);
     EXPECT_EQ(0, p.record(0).open_shape_points);
-    EXPECT_TRUE(vector_key(p.s(), p.f(), p.w(), p.v(), KEY_CTRL_Z, false)); // reopens it
+    EXPECT_TRUE(vector_key(p.s(), p.f(), p.w(), p.v(), KEY_CTRL_Z)); // reopens it
     EXPECT_EQ(3, p.record(0).open_shape_points);
 }

@@ -147,20 +147,24 @@ TEST(Lifecycle, UndoLeavesDeductPolygonsTooLongToReopenInTheStore)
     v->deduct_mode = 1;
     v->deduct_measure_index = 0;
     v->anchor = v->rubber_end = {-1, -1};
-    vector_undo__push_deduct(v, 1, 0, 0);
+    // An entry as if the long polygon had been added after it.
+    v->deduct_undo_list = static_cast<deduct_undo_entry*>(calloc(VECTOR_UNDO_MAX, sizeof(deduct_undo_entry)));
+    v->deduct_undo_list[0] = deduct_undo_entry{1, 0, 0};
+    v->deduct_undo_count = 1;
     EXPECT_FALSE(e.undo());
     EXPECT_EQ(161, e.record(0).deduct_poly_count);
     EXPECT_EQ(0, v->deduct_undo_count);
     EXPECT_EQ(0, v->deduct_point_count);
     // An entry that names no points after its count is dropped too.
-    vector_undo__push_deduct(v, 1, 0, 161);
+    vector_undo__push_deduct(v, 1, 0);
+    EXPECT_EQ(161, v->deduct_undo_list[0].prior_count);
     EXPECT_FALSE(e.undo());
     EXPECT_EQ(0, v->deduct_undo_count);
     EXPECT_EQ(161, e.record(0).deduct_poly_count);
     // The list keeps at most 1,000 entries.
-    for (int i = 0; i < VECTOR_UNDO_MAX + 5; i++) vector_undo__push_deduct(v, 0, 0, i);
+    for (int i = 0; i < VECTOR_UNDO_MAX + 5; i++) vector_undo__push_deduct(v, i % 2, 0);
     EXPECT_EQ(VECTOR_UNDO_MAX, v->deduct_undo_count);
-    EXPECT_EQ(VECTOR_UNDO_MAX - 1, v->deduct_undo_list[VECTOR_UNDO_MAX - 1].prior_count);
+    EXPECT_EQ(1, v->deduct_undo_list[VECTOR_UNDO_MAX - 1].kind);
 }
 
 TEST(Lifecycle, TouchModeMeasuresAboveThePointer)
