@@ -47,8 +47,14 @@ void vector_measure_on(session_info* s, frame_info* f, view* w, vector* v, bool 
     if (!v->basic_mode && v->current_group_index == -1) return;
     const double scale = meas_modify__scale_factor(v, v->current_phase, sheet);
     if (v->tmp_measure_mode) {
-        const measure* last = vector_tmp__last(v);
-        if ((!last || last->point_count > 0) && vector_tmp__append(v, scale, v->tool) < 0) return;
+        measure* last = vector_tmp__last(v);
+        if (last && last->point_count == 0) {
+            // An empty record is reused; it draws with the tool chosen now.
+            last->tool = v->tool;
+            last->scale = scale;
+        } else if (vector_tmp__append(v, scale, v->tool) < 0) {
+            return;
+        }
     } else if (!resume) {
         const int group_id = vector_saved__group_id(store, v->current_group_index);
         if (!meas_modify__new_measure(v, sheet, group_id, scale, v->tool)) return;

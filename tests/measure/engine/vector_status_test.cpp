@@ -133,6 +133,17 @@ TEST(TemporaryMeasurements, StayOutOfTheStoreAndBecomeReferenceShapes)
     e.on();
     vector__keep_temporary_shapes(e.s(), e.f(), e.w(), e.v()); // only an empty record: nothing
     EXPECT_EQ(1, e.v()->ref_count);
+    // The empty record takes the tool chosen next.
+    e.off();
+    e.v()->tool = MEASURE_TOOL_LINE;
+    e.on();
+    ASSERT_EQ(1, e.v()->tmp_count);
+    EXPECT_EQ(MEASURE_TOOL_LINE, vector_tmp__last(e.v())->tool);
+    e.click(10, 10);
+    e.click(60, 10);
+    e.click(61, 11); // a click on the last point finishes the line
+    EXPECT_EQ(3, vector_tmp__last(e.v())->point_count);
+    EXPECT_NEAR(50, vector_tmp__last(e.v())->length, 0.5);
     vector__end_temporary(e.s(), e.f(), e.w(), e.v());
     EXPECT_EQ(0, e.v()->tmp_measure_mode);
     EXPECT_EQ(0, e.v()->ref_count);
