@@ -4,21 +4,27 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
-int user_folders__create(user_folders* folders)
+std::string user_folders__data_path()
 {
-    // $XDG_DATA_HOME/Kendavor, $XDG_DATA_HOME defaulting to ~/.local/share
-    // (the toolkit's user data folder is ~/.Kendavor even in its XDG layout).
+    // The toolkit's user data folder is ~/.Kendavor even in its XDG layout,
+    // so the XDG rule is applied here.
     wxString base;
     if (!wxGetEnv("XDG_DATA_HOME", &base) || base.empty())
         base = wxFileName::GetHomeDir() + "/.local/share";
-    wxString data = base + "/Kendavor";
-    folders->data = data.utf8_string();
+    return (base + "/Kendavor").utf8_string();
+}
+
+int user_folders__create(user_folders* folders)
+{
+    folders->data = user_folders__data_path();
+    wxString data = wxString::FromUTF8(folders->data.c_str());
     const char* subfolders[] = {"queue", "cache", "server_cache", "tmp_zip_path", "local_projects"};
+    int made_all = 1;
     for (const char* name : subfolders) {
         wxString path = data + "/" + name;
         if (!wxFileName::DirExists(path) && !wxFileName::Mkdir(path, 0700, wxPATH_MKDIR_FULL))
-            return 0;
+            made_all = 0;
     }
     folders->log_path = folders->data + "/local_projects/progress_log.txt";
-    return 1;
+    return made_all;
 }

@@ -12,3 +12,7 @@ struct user_folders {
 // tmp_zip_path and local_projects (mode 0700) and fills `folders`.
 // Returns 1, or 0 when a folder could not be made.
 int user_folders__create(user_folders* folders);
+
+// The per-user data folder: $XDG_DATA_HOME/Kendavor, $XDG_DATA_HOME
+// defaulting to ~/.local/share; no trailing separator.
+std::string user_folders__data_path();

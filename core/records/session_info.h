@@ -114,6 +114,8 @@ struct session_info : request_context {
     char server_cache_path[1024];
     char tmp_zip_path[1024];
     char pdf2image_path[1024];       // full path of the PDF converter
+    char running_marker[1024];       // the projects folder while the main window runs; emptied
+                                     // by the close handler before it ends the modal dialogs
 
     // preferences and modes
     int32_t project_list_sort;       // 0..5
@@ -235,6 +237,17 @@ struct session_info : request_context {
     summary_row* summary_rows;       // owned growable array
     int32_t summary_row_count;
     int32_t summary_row_capacity;
+
+    // the server's question (the question dialog)
+    char question_id[11];            // id of the open question; emptied when answered
+    char question_urls[4][2048];     // web address of each answer option; empty when none
+
+    // opening after a load (command line, project links, imports)
+    uint8_t show_projects_after_load;  // run the document center after the next load
+    char goto_url[2048];             // a project link's document to show
+    char goto_search_term[256];      // text to search in it
+    int32_t goto_page;               // its page, from 1
+    uint8_t goto_pending;            // the go-to is still to be done
 
     // canvas input and measuring
     uint8_t canvas_input_off;        // the canvas ignores mouse events

@@ -1,8 +1,12 @@
 // The program-wide message box on the toolkit. It uses the generic message
 // dialog rather than the native one, so that closing all modal dialogs (on
 // suspend, at exit) can end it.
+#include "core/wx/message_box_wx.h"
+
 #include "core/bridge_message_box.h"
 
+#include <wx/debug.h>
+#include <wx/font.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/intl.h>
 
@@ -12,19 +16,68 @@ static_assert(MB_ICON_EXCLAMATION == wxICON_EXCLAMATION && MB_ICON_ERROR == wxIC
                   MB_ICON_QUESTION == wxICON_QUESTION && MB_ICON_INFORMATION == wxICON_INFORMATION,
               "icons must be the toolkit's");
 
+uint8_t large_display = 0;
+
+// Every icon bit a style may carry: exclamation, hand, question,
+// information, none and authentication.
+static const int ICON_MASK = 0xC0F00;
+
+int message_box_style(int style)
+{
+    if (style & ICON_MASK)
+        return style;
+    return style | ((style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION);
+}
+
+int message_box_answer(int id)
+{
+    switch (id) {
+    case wxID_OK:
+        return wxOK;
+    case wxID_YES:
+        return wxYES;
+    case wxID_NO:
+        return wxNO;
+    case wxID_HELP:
+        return wxHELP;
+    case wxID_CANCEL:
+        return wxCANCEL;
+    default:
+        wxFAIL_MSG("unexpected return code from wxMessageDialog");
+        return wxCANCEL;
+    }
+}
+
+int MessageBox_replace(const wxString& message, const wxString& caption, int style,
+                       wxWindow* parent)
+{
+    wxGenericMessageDialog dialog(parent, message, caption, message_box_style(style),
+                                  wxDefaultPosition);
+    if (large_display) {
+        wxFont font = dialog.GetFont();
+        font.SetPointSize(font.GetPointSize() + 3);
+        dialog.SetFont(font);
+    }
+    return message_box_answer(dialog.ShowModal());
+}
+
 int MessageBox_replace(const char* message, const char* caption, int style, wxWindow* parent)
 {
-    wxString text = wxGetTranslation(wxString::FromUTF8(message ? message : ""));
-    wxString title = wxString::FromUTF8(caption ? caption : "");
-    wxGenericMessageDialog dialog(parent, text, title, style);
-    switch (dialog.ShowModal()) {
-    case wxID_YES:
-        return MB_YES;
-    case wxID_NO:
-        return MB_NO;
-    case wxID_CANCEL:
-        return MB_CANCEL;
-    default:
-        return MB_OK;
-    }
+    // The core hands English texts: they are translated here.
+    return MessageBox_replace(wxGetTranslation(wxString::FromUTF8(message ? message : "")),
+                              wxString::FromUTF8(caption ? caption : ""), style, parent);
+}
+
+void message_box_info(const char* message, const char* caption, wxWindow* parent)
+{
+    MessageBox_replace(wxString(message ? message : "", *wxConvCurrent),
+                       wxString(caption ? caption : "", *wxConvCurrent),
+                       wxOK | wxICON_INFORMATION, parent);
+}
+
+bool message_box_ask(const char* question, const char* caption, wxWindow* parent)
+{
+    return MessageBox_replace(wxString(question ? question : "", *wxConvCurrent),
+                              wxString(caption ? caption : "", *wxConvCurrent),
+                              wxYES_NO | wxICON_QUESTION, parent) == wxYES;
 }

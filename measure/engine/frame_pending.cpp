@@ -59,11 +59,6 @@ void m_key_shortcut(int, wxFrame*)
     frame_pending_calls().shortcuts++;
 }
 
-void update_toolbar(session_info*, frame_info*, view*, bool)
-{
-    frame_pending_calls().toolbar_updates++;
-}
-
 void set_focus_if_needed(wxWindow*) {}
 
 double volume_sheet__width_inches(const view* w)

@@ -22,7 +22,6 @@ struct frame_pending_record {
     int next_sheets;         // m_next_sheet calls
     int prior_sheets;        // m_prior_sheet calls
     int shortcuts;           // m_key_shortcut calls
-    int toolbar_updates;     // update_toolbar calls
     int known_distance_dialogs;
     const char* write_path;  // what measure_write answers (null: nothing to write)
     bool server_save_ok;     // what measure_server_save answers
@@ -50,8 +49,9 @@ void m_prior_sheet(session_info* s, frame_info* f, view* w, vector* v, bool to_f
                    wxFrame* main_frame);
 // The frame's shortcut keys 1, 4, 5, 6 and 7.
 void m_key_shortcut(int key, wxFrame* main_frame);
-// Enables and disables the toolbar's tools.
-void update_toolbar(session_info* s, frame_info* f, view* w, bool peek);
+// Enables and disables the toolbar's tools (the frame defines it; tests
+// link a counting double).
+void update_toolbar(session_info* s, frame_info* f, view* w, int peek);
 // Gives the canvas the keyboard focus unless it has it.
 void set_focus_if_needed(wxWindow* canvas);
 // The sheet image's width in inches (DPI below 2 counts as 150).

@@ -92,7 +92,7 @@ int mouse__wheel_rot(session_info* s, frame_info* f, view* w, vector* v, bool pe
     if (!peek) vector_annot_aux__preview_close(s, f, w);
     image_zoom(s, f, w, v, peek, wheel, center);
     if (!peek) vector_grid__fit_view(s, f, w, v);
-    update_toolbar(s, f, w, peek);
+    update_toolbar(s, f, w, peek ? 1 : 0);
     report__log(s ? s->log_path : nullptr, "mouse", __LINE__, REPORT_TRACE, "mouse__wheel_rot bottom",
                 nullptr);
     return wheel;

@@ -2,6 +2,7 @@
 // the measuring engine and its real store.
 #include "measure/engine/wx/mouse_on_event_wx.h"
 #include "tests/measure/engine/engine_fixture.h"
+#include "tests/support/bridge_recorder.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
@@ -172,10 +173,11 @@ TEST(CanvasMouse, WheelEventsZoomThroughTheCorrection)
     EXPECT_EQ(MOUSE_OTHER, in.type);
     EXPECT_EQ(120, in.wheel);
     c.wheel_factor = 0.5;
+    const int toolbar_updates_before = bridge_recorder_toolbar_updates();
     c.canvas->GetEventHandler()->ProcessEvent(event);
     EXPECT_DOUBLE_EQ(1, c.wheel_factor);
     EXPECT_EQ(200, c.frame->wheel_x);
-    EXPECT_EQ(1, frame_pending_calls().toolbar_updates);
+    EXPECT_EQ(1, bridge_recorder_toolbar_updates() - toolbar_updates_before);
 }
 
 // Draws the store's measurements as the scripted clicks left them and saves

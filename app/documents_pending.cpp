@@ -1,0 +1,160 @@
+// Stand-ins for the document opening module and the sheet chooser (see
+// documents_pending.h). A PDF's first page is rendered by the PDF converter
+// into a scratch image; a TIFF (or another image) is read as it is; the
+// sheet's picture is kept as the view's canvas bitmap, fitted to the canvas.
+#include "app/documents_pending.h"
+
+#include "app/kendavor_frame.h"
+#include "core/report_log.h"
+#include "core/util_string.h"
+#include "core/wx/message_box_wx.h"
+#include "imaging/file_cache_temp.h"
+#include "imaging/image_load.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <string>
+#include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/utils.h>
+
+namespace {
+
+enum { CONVERTER_PASSWORD = 3 };  // the converter's exit status for a missing password
+
+bool has_suffix(const std::string& path, const char* suffix)
+{
+    size_t n = strlen(suffix);
+    if (path.size() < n)
+        return false;
+    return strcasecmp(path.c_str() + path.size() - n, suffix) == 0;
+}
+
+bool file_exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Renders page 1 of `pdf` at 100 DPI into a private scratch file;
+// the image's path, "" on failure. *status gets the converter's exit code.
+std::string render_first_page(const char* converter, const char* folder, const char* pdf,
+                              int* status)
+{
+    char name[1024];
+    if (!volume_cache__temp_file_name(name, sizeof name))
+        return "";
+    std::string base = name;
+    wxString command_pdf = wxString::FromUTF8(pdf);
+    wxString command_base = wxString::FromUTF8(base.c_str());
+    const wchar_t* args[] = {nullptr, L"extract", nullptr, L"100", L"0", L"1", nullptr, nullptr};
+    wxString converter_text = wxString::FromUTF8(converter);
+    args[0] = converter_text.wc_str();
+    args[2] = command_pdf.wc_str();
+    args[6] = command_base.wc_str();
+    wxArrayString output, errors;
+    *status = (int)wxExecute(args, wxEXEC_SYNC | wxEXEC_NOEVENTS, nullptr, nullptr);
+    unlink(base.c_str());
+    for (const char* suffix : {".tif", ".jpg", ".kdi"})
+        if (file_exists(base + suffix))
+            return base + suffix;
+    return "";
+}
+
+} // namespace
+
+int file_load_random_file(session_info* session, frame_info* frame, view* v, vector* vec,
+                          const char* path, int* password_needed, int* login_needed,
+                          const char* program_path, wxFrame* main_frame)
+{
+    *password_needed = 0;
+    *login_needed = 0;
+    std::string file = path ? path : "";
+    if (!file_exists(file)) {
+        MessageBox_replace(wxString::Format(wxGetTranslation("Cannot open the file:\n%s"),
+                                            wxString::FromUTF8(file.c_str())),
+                           wxGetTranslation("Kendavor"), wxOK | wxICON_EXCLAMATION, main_frame);
+        return 0;
+    }
+    std::string image_path = file;
+    if (has_suffix(file, ".pdf")) {
+        int status = 0;
+        image_path = render_first_page(session->pdf2image_path, session->cache_path,
+                                       file.c_str(), &status);
+        if (status == CONVERTER_PASSWORD) {
+            *password_needed = 1;
+            return 0;
+        }
+    } else if (!has_suffix(file, ".tif") && !has_suffix(file, ".tiff")) {
+        image_path.clear();
+    }
+    if (image_path.empty()) {
+        MessageBox_replace(
+            wxString::Format(wxGetTranslation("This document cannot be viewed:\n%s"),
+                             wxString::FromUTF8(file.c_str())),
+            wxGetTranslation("Kendavor"), wxOK | wxICON_EXCLAMATION, main_frame);
+        return 0;
+    }
+    session->project_kind = 6;
+    frame->sheet_ct = 1;
+    frame->volume_pdf = has_suffix(file, ".pdf");
+    util_strncpy(frame->volume_doc_path, file.c_str(), sizeof frame->volume_doc_path);
+    util_strncpy(v->images.full_path, image_path.c_str(), sizeof v->images.full_path);
+    report__log(session->log_path, __FILE__, __LINE__, REPORT_TRACE, "opened single document",
+                file.c_str());
+    return 1;
+}
+
+int volume_sheet__set(session_info* session, frame_info* frame, view* v, vector*, int,
+                      int index, int, void*)
+{
+    if (index < 0 || index >= frame->sheet_ct || !v->images.full_path[0])
+        return 0;
+    bool black_white = false;
+    int width = 0, height = 0, dpi = 0, bits = 0;
+    unsigned char* pixels =
+        image_load_raw_rgb(0, nullptr, v->images.full_path, session->cache_path, &black_white,
+                           &width, &height, &dpi, &bits, 400);
+    if (!pixels || bits != 24)
+        return 0;
+    wxImage image(width, height, pixels, false);
+    v->images.width = width;
+    v->images.height = height;
+    v->images.dpi = dpi;
+    v->sheet_index = index;
+    wxSize client = frame->canvas ? frame->canvas->GetClientSize() : wxSize(800, 600);
+    double zoom = std::min((double)client.x / width, (double)client.y / height);
+    if (zoom <= 0)
+        zoom = 1;
+    image.Rescale(std::max(1, (int)(width * zoom)), std::max(1, (int)(height * zoom)),
+                  wxIMAGE_QUALITY_BOX_AVERAGE);
+    delete v->client_bmp;
+    v->client_bmp = new wxBitmap(image);
+    v->client_bmp_x = (client.x - image.GetWidth()) / 2;
+    v->client_bmp_y = (client.y - image.GetHeight()) / 2;
+    if (frame->canvas)
+        frame->canvas->Refresh();
+    return 1;
+}
+
+bool m_find_goto_sheet(KendavorFrame*, int, int, int, const char*, KendavorFrame*)
+{
+    return false;
+}
+
+void m_volume_select_sheet(KendavorFrame*) {}
+
+void select_project(KendavorFrame*) {}
+
+void projects_aux__unload(session_info* session, frame_info* frame, view* v, vector*)
+{
+    session->project_kind = 0;
+    frame->sheet_ct = 0;
+    delete v->client_bmp;
+    v->client_bmp = nullptr;
+}

@@ -1,0 +1,261 @@
+// The main frame: the program's one main window and the owner of the whole
+// program state for the life of the process. The four state records are
+// embedded; every dialog and tool window is a member; the frame makes the
+// timers, starts the upload thread and opens the item database.
+//
+// Members are declared in a fixed order (the records first, the windows in
+// the order the user interface loads them); modules that own further
+// members add them in their group. The handlers and helpers of the other
+// modules are methods of this class declared in their own headers' groups
+// below.
+#pragma once
+
+#include "core/records/session_info.h"
+#include "core/records/vector.h"
+#include "core/records/view.h"
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <wx/event.h>
+#include <wx/frame.h>
+
+class KendavorDialog;
+class KendavorModeless;
+class PeekFrame;
+class wxCloseEvent;
+class wxDialog;
+class wxWindowModalDialogEvent;
+class wxCommandEvent;
+class wxTimerEvent;
+class wxSizeEvent;
+class wxMoveEvent;
+class wxEvtHandler;
+class wxEvent;
+
+// Identifiers of the frame's timers.
+enum {
+    ID_TIMER_MAIN = -31799,
+    ID_TIMER_REPAINT = -31798,
+    ID_TIMER_WHEEL = -31797,
+    ID_TIMER_SHEET_WORK = -31796,
+    ID_TIMER_WORKER = -31792,
+    ID_TIMER_LIBRARY = -31791,
+    ID_TIMER_TIP_FETCH = -31790,
+    ID_TIMER_TIP_IMAGES = -31789,
+    ID_TIMER_LINK_PREVIEW = -31785,
+    ID_TIMER_CARET = -31784
+};
+
+// End codes of the upgrade and question dialogs' buttons.
+enum {
+    END_UPGRADE_SITE = -31820,
+    END_QUESTION_BUTTON_1 = -31899,
+    END_QUESTION_BUTTON_2 = -31898,
+    END_QUESTION_BUTTON_3 = -31897,
+    END_QUESTION_BUTTON_4 = -31896
+};
+
+class KendavorFrame : public wxFrame {
+public:
+    // Builds the frame hidden, with the records at their start values (see
+    // kendavor_frame.cpp for the order). `local_projects_path` ends in a
+    // separator (at most 1023 characters); `curl` is the session's handle,
+    // owned by the frame from now on (the close handler frees it).
+    KendavorFrame(const wxString& title, const wxPoint& position, const wxSize& size,
+                  const char* local_projects_path, int display_width, int display_height,
+                  int display_real_width, int display_real_height, int display_dpi,
+                  double display_scale, CURL* curl);
+    // Destroys only the members; the close handler releases the records.
+    ~KendavorFrame() override;
+
+    // ---- members, in declaration order ----
+    PeekFrame* peek_frame = nullptr;       // made by start-up, destroyed by the close handler
+    ::session_info session_info;
+    int32_t m_argc = 0;                    // the process arguments, copied by start-up
+    wchar_t** m_argv = nullptr;            // null-terminated, each entry a heap copy
+    uint8_t upgrade_required = 0;          // the program must be replaced by a newer version
+    double wheel_correction = 1.0;         // sign and size of mouse-wheel zooming
+    uint8_t upgrade_resume_startup = 0;    // continue start-up when the upgrade dialog closes
+    wxString program_path;                 // full path of the running program
+
+    // The tool windows and dialogs, in loading order. Null until the user
+    // interface is loaded; they live as long as the frame.
+    KendavorModeless* WIN_TurboEdit = nullptr;
+    KendavorModeless* WIN_Review = nullptr;
+    KendavorModeless* WIN_History = nullptr;
+    KendavorModeless* WIN_Annotation = nullptr;
+    KendavorModeless* WIN_KendaCreator = nullptr;
+    KendavorDialog* DLG_BitmapHost = nullptr;
+    KendavorModeless* WIN_MeasureScale = nullptr;
+    KendavorModeless* WIN_Find = nullptr;
+    KendavorDialog* DLG_Upgrade = nullptr;
+    KendavorDialog* DLG_Question = nullptr;
+    KendavorDialog* DLG_Login = nullptr;
+    KendavorDialog* DLG_SelectUser = nullptr;
+    KendavorDialog* DLG_Projects = nullptr;
+    KendavorDialog* DLG_NewProject = nullptr;
+    KendavorDialog* DLG_Phases = nullptr;
+    KendavorDialog* DLG_PhaseEdit = nullptr;
+    KendavorDialog* DLG_SelectPhase = nullptr;
+    KendavorDialog* DLG_EditProject = nullptr;
+    KendavorDialog* DLG_EditProjStatus = nullptr;
+    KendavorDialog* DLG_ProjectHide = nullptr;
+    KendavorDialog* DLG_ProjectOptions = nullptr;
+    KendavorDialog* DLG_FileServerOptions = nullptr;
+    KendavorDialog* DLG_SelectSheet = nullptr;
+    KendavorDialog* DLG_SheetOptions = nullptr;
+    KendavorDialog* DLG_NewVolume = nullptr;
+    KendavorDialog* DLG_PDFPassword = nullptr;
+    KendavorDialog* DLG_EditVolume = nullptr;
+    KendavorDialog* DLG_ArrangeVolumes = nullptr;
+    KendavorDialog* DLG_NewVolumeName = nullptr;
+    KendavorDialog* DLG_DeleteSpecs = nullptr;
+    KendavorDialog* DLG_AddToVolume = nullptr;
+    KendavorDialog* DLG_EditSheets = nullptr;
+    KendavorDialog* DLG_DownloadExport = nullptr;
+    KendavorDialog* DLG_Download_Type = nullptr;
+    KendavorDialog* DLG_Download_Naming = nullptr;
+    KendavorDialog* DLG_ArrangeSheets = nullptr;
+    KendavorDialog* DLG_AppendDescs = nullptr;
+    KendavorDialog* DLG_TurboReview = nullptr;
+    KendavorDialog* DLG_Auto_Change = nullptr;
+    KendavorDialog* DLG_AutoType = nullptr;
+    KendavorDialog* DLG_Print = nullptr;
+    KendavorDialog* DLG_Unloaded = nullptr;   // never loaded with anything
+    KendavorDialog* DLG_PrintSheets = nullptr;
+    KendavorDialog* DLG_Share = nullptr;
+    KendavorDialog* DLG_K2K = nullptr;
+    KendavorDialog* DLG_EditDetails = nullptr;
+    KendavorDialog* DLG_PublishPw = nullptr;
+    KendavorDialog* DLG_ContactInfo = nullptr;
+    KendavorDialog* DLG_Grid = nullptr;
+    KendavorDialog* DLG_Fixed_Space = nullptr;
+    KendavorDialog* DLG_AnnotLink = nullptr;
+    KendavorDialog* DLG_AnnotMultiLink = nullptr;
+    int32_t measure_scale_metric = 0;         // the Measure Scale window shows metric units
+    KendavorDialog* DLG_MeasureKnown = nullptr;
+    KendavorDialog* DLG_MeasureTool = nullptr;
+    KendavorDialog* DLG_MeasureOptions = nullptr;
+    KendavorDialog* DLG_ItemCreator = nullptr;
+    KendavorDialog* DLG_CreateItem = nullptr;
+    KendavorDialog* DLG_ItemCreatorOptions = nullptr;
+    KendavorDialog* DLG_Vars = nullptr;
+    KendavorDialog* DLG_GenericDesc = nullptr;
+    KendavorDialog* DLG_VarDesc = nullptr;
+    KendavorDialog* DLG_SelectSymbol = nullptr;
+    KendavorDialog* DLG_ItemStatus = nullptr;
+    KendavorDialog* DLG_KendaLibrary = nullptr;
+    KendavorDialog* DLG_PickOne = nullptr;
+    KendavorDialog* DLG_LibraryTagAdd = nullptr;
+    KendavorDialog* DLG_EditTags = nullptr;
+    KendavorDialog* DLG_EditTagMulti = nullptr;
+    KendavorDialog* DLG_EditItemMulti = nullptr;
+    KendavorDialog* DLG_LibraryOptions = nullptr;
+    KendavorDialog* DLG_LibraryCustom = nullptr;
+    KendavorDialog* DLG_EditCustom = nullptr;
+    KendavorDialog* DLG_LibraryDupes = nullptr;
+    KendavorDialog* DLG_LibraryTerms = nullptr;
+    KendavorDialog* DLG_ShowHidden = nullptr;
+    KendavorDialog* DLG_CompareSelect = nullptr;
+    KendavorDialog* DLG_SymbolDesign = nullptr;
+    KendavorDialog* DLG_DatabaseImport = nullptr;
+    KendavorDialog* DLG_ItemSummary = nullptr;
+    KendavorDialog* DLG_GenerateItemNums = nullptr;
+    KendavorDialog* DLG_ReGenerateLibrary = nullptr;
+    KendavorDialog* DLG_DebugOffer = nullptr;
+
+    ::frame_info frame_info;
+    ::view view;
+    // Compare Select dialog: its fields are added here by its module.
+    ::vector vector;
+    // Symbol designer: its pointer is added here by its module.
+
+    // ---- start-up, command line and file opening (kendavor_frame_open.cpp) ----
+
+    // Program paths: the PDF converter and the OCR engine beside the
+    // program, the upload thread's and the sheet-image thread's connections.
+    void m_set_program_paths(const wxString& exe_path, const char* log_path);
+    // Takes the one command-line argument (when exactly one was given) into
+    // open_file_path and runs the login flow with its start-up flag.
+    void m_open_command_line_file();
+    // Opens a document, archive or project link through the open
+    // dispatcher. 0 when the opening continues elsewhere (password dialog or
+    // login), else 1.
+    int m_open_file_or_link(const wxString& path);
+    // What to show after a document or project has been loaded.
+    void m_after_load_show_sheet();
+    // The Login tool: logs the user (or basic mode) out and runs the login.
+    void OnLogin(wxCommandEvent& event);
+    // Writes the geometry of `window` (main window with peek 0, the Peek
+    // window with 1) to `config`; a maximised window keeps its last normal
+    // rectangle.
+    static void m_save_window_geometry(int peek, wxFrame* window, wxConfigBase* config);
+
+    // ---- closing (kendavor_frame_close.cpp) ----
+
+    // The close-window handler: may veto a user's close; otherwise checks
+    // the project in, releases what the frame owns and ends the process
+    // with exit code 0.
+    void onclose(wxCloseEvent& event);
+    // The upgrade dialog's close handler.
+    void OnUpgrade_ModalClose(wxWindowModalDialogEvent& event);
+
+    // ---- message boxes, question and upgrade dialogs (frame_dialogs.cpp) ----
+
+    // Fills and shows the server's question (reply text of tags).
+    void m_checkout_question(const char* reply);
+    // The question dialog's close handler: answers the server or opens the
+    // option's web address.
+    void OnQuestion_ModalClose(wxWindowModalDialogEvent& event);
+    // Shows the upgrade dialog with `message`; `resume` continues start-up
+    // when it closes; `daily` offers "Not Today".
+    void m_show_upgrade_dialog(const wxString& message, uint8_t resume, uint8_t daily);
+    void OnUpgrade_Site(wxCommandEvent& event);
+    void OnUpgrade_Skip(wxCommandEvent& event);
+    void OnQuestion_CustomButton1(wxCommandEvent& event);
+    void OnQuestion_CustomButton2(wxCommandEvent& event);
+    void OnQuestion_CustomButton3(wxCommandEvent& event);
+    void OnQuestion_CustomButton4(wxCommandEvent& event);
+
+    // The top-level dialog of this frame whose window name is `name` (the
+    // name it was loaded under), or null.
+    wxDialog* m_find_dialog(const char* name);
+
+    // ---- owned by other modules (declared here, defined by them) ----
+
+    // Loads every dialog, tool window, the canvas, status bar and toolbar.
+    void m_load_ui(int client_width, int client_height, double display_scale, int font_sizing,
+                   uint8_t large_display);
+    // Closes the tool windows.
+    void m_modeless_close_all(bool flag_1, bool flag_2);
+    // Ends the open window-modal dialogs (reason 1 to 5, message); 1 when
+    // it ended one.
+    int modal_close_all(int reason, const wxString& message);
+    // Logs an event (when a frame exists) and calls its handler.
+    void m_handle_event(wxEvtHandler* handler, wxEventFunction method, wxEvent& event);
+    // The frame's size and move handlers (they save the window geometry).
+    void OnSize(wxSizeEvent& event);
+    void OnMove(wxMoveEvent& event);
+    // The main timer's tick.
+    void OnTimerMain(wxTimerEvent& event);
+    // The first tick's action: checks the program version, then continues
+    // start-up with m_open_command_line_file.
+    void m_default_action1();
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// Corrects a saved window rectangle in place so that it lies on a display
+// and returns that display's index (0 after a correction). All four -1:
+// the default rectangle (50, 100, 1000, 800). Logs at level 7 to `log_path`.
+int verify_window_pos(int32_t& x, int32_t& y, int32_t& width, int32_t& height,
+                      const char* log_path);
+
+// The program's immediate stop: saves the working directory, flushes the
+// configuration, records the end of the session and ends the process with
+// exit code 0. Does not return.
+[[noreturn]] void system_stop(::session_info* session);
+
+// Hands the server's question in a check-out reply to the frame.
+void show_checkout_question(const char* reply, wxWindow* frame);

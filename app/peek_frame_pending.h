@@ -1,0 +1,25 @@
+// Stand-in for the Peek window until its module lands: a hidden frame with
+// its own records and two timers, never shown.
+#pragma once
+
+#include "core/records/session_info.h"
+#include "core/records/vector.h"
+#include "core/records/view.h"
+
+#include <cstdint>
+#include <wx/frame.h>
+
+class KendavorFrame;
+
+class PeekFrame : public wxFrame {
+public:
+    PeekFrame(const wxString& title, const wxPoint& position, const wxSize& size,
+              KendavorFrame* owner, double display_scale, uint8_t large_display);
+
+    KendavorFrame* owner;
+    int32_t display_index = -1;
+    ::frame_info frame_info;
+    ::view view;
+    uint8_t built = 0;
+    ::vector vector;
+};

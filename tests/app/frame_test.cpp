@@ -1,0 +1,400 @@
+// The main frame in process under Xvfb: construction from the preferences,
+// checking a saved rectangle, the command line, what follows a load, and
+// the branches of the close handler (the ones that end the process run in
+// a child through a death test).
+#include "app/kendavor_frame.h"
+#include "app/window_position.h"
+#include "app/worker_thread_pending.h"
+#include "core/report_log.h"
+#include "tests/app/modal_ender.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
+#include <wx/fileconf.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cwchar>
+#include <map>
+#include <string>
+
+namespace {
+
+// Sets each key of `values` in the run's configuration (others removed).
+void set_preferences(const std::map<std::string, std::string>& values)
+{
+    wxFileConfig* config = kd_test_config();
+    config->DeleteGroup("/UserPreferences");
+    config->DeleteGroup("/DebugSettings");
+    for (const auto& [key, value] : values)
+        config->Write(wxString::FromUTF8(key.c_str()), wxString::FromUTF8(value.c_str()));
+}
+
+// A frame as start-up builds it (hidden), and its orderly removal: the
+// upload thread is stopped and awaited before the frame goes.
+struct test_frame {
+    test_frame()
+    {
+        projects = kd_test_make_dir("local_projects") + "/";
+        frame = new KendavorFrame("Kendavor", wxPoint(50, 100), wxSize(1000, 800),
+                                  projects.c_str(), 1920, 1080, 1920, 1080, 96, 1.0, nullptr);
+    }
+    ~test_frame()
+    {
+        ::session_info& s = frame->session_info;
+        if (s.worker_thread) {
+            wxMutexLocker lock(s.worker_thread->queue_mutex);
+            s.worker_thread->stop_request = true;
+        }
+        for (int i = 0; i < 400 && s.worker_thread && !__atomic_load_n(&s.worker_thread_ended,
+                                                                         __ATOMIC_ACQUIRE);
+             i++)
+            wxMilliSleep(5);
+        for (wxWindow* child : frame->GetChildren())
+            if (child->IsTopLevel())
+                child->Destroy();
+        frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+    }
+    void set_arguments(std::initializer_list<const wchar_t*> args)
+    {
+        frame->m_argc = (int)args.size();
+        frame->m_argv = (wchar_t**)calloc(args.size() + 1, sizeof(wchar_t*));
+        int i = 0;
+        for (const wchar_t* a : args)
+            frame->m_argv[i++] = a ? wcsdup(a) : nullptr;
+    }
+
+    std::string projects;
+    KendavorFrame* frame;
+};
+
+std::string sample(const char* name)
+{
+    return std::string(KD_SOURCE_DIR) + "/samples/" + name;
+}
+
+} // namespace
+
+TEST(MainFrame, ConstructionReadsThePreferences)
+{
+    struct row {
+        std::map<std::string, std::string> preferences;
+        int unit_system;
+        int import_dpi;
+        int ask_dpi;
+        int tour;
+        int date_description;
+        int document_description;
+    } rows[] = {
+        {{}, 1, 300, 0, 0, 0, 0},
+        {{{"/UserPreferences/System_of_Measure", "Metric"}}, 2, 300, 0, 0, 0, 0},
+        {{{"/UserPreferences/System_of_Measure", "metric"}}, 1, 300, 0, 0, 0, 0},
+        {{{"/UserPreferences/ImportDPI", "1"}}, 1, 300, 1, 0, 0, 0},
+        {{{"/UserPreferences/ImportDPI", "2"}}, 1, 400, 0, 0, 0, 0},
+        {{{"/UserPreferences/ImportDPI", "3"}}, 1, 300, 0, 0, 0, 0},
+        {{{"/UserPreferences/ImportDPI", "-5"}}, 1, 300, 0, 0, 0, 0},
+        {{{"/UserPreferences/Kendavor_Tour", "1"}}, 1, 300, 0, 1, 0, 0},
+        {{{"/UserPreferences/Kendavor_Tour", "2"}}, 1, 300, 0, 0, 0, 0},
+        {{{"/UserPreferences/Date_Description", "Due Date"},
+          {"/UserPreferences/Document_Description", "Document Set"}},
+         1, 300, 0, 0, 3, 5},
+        {{{"/UserPreferences/Date_Description", "Fecha"},
+          {"/UserPreferences/Document_Description", "building"}},
+         1, 300, 0, 0, 0, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.preferences.empty() ? "defaults" : r.preferences.begin()->first);
+        set_preferences(r.preferences);
+        test_frame t;
+        ::session_info& s = t.frame->session_info;
+        EXPECT_EQ(r.unit_system, t.frame->vector.unit_system);
+        EXPECT_EQ(r.import_dpi, s.import_dpi);
+        EXPECT_EQ(r.ask_dpi, s.import_ask_dpi);
+        EXPECT_EQ(r.tour, s.tour_mode);
+        EXPECT_EQ(r.date_description, s.date_description);
+        EXPECT_EQ(r.document_description, s.document_description);
+    }
+    set_preferences({});
+}
+
+TEST(MainFrame, ConstructionSetsTheStartValues)
+{
+    set_preferences({{"/UserPreferences/Kendavor_Organizer", "1"},
+                     {"/UserPreferences/Font_Sizing", "2"}});
+    test_frame t;
+    ::session_info& s = t.frame->session_info;
+    EXPECT_EQ(t.projects, s.local_projects_path);
+    EXPECT_EQ(t.projects, s.running_marker);
+    EXPECT_EQ(t.projects + "progress_log.txt", s.log_path);
+    EXPECT_STREQ(s.log_path, s.timer_context.log_path);
+    EXPECT_NE(s.log_path, s.timer_context.log_path);
+    std::string data = std::string(getenv("XDG_DATA_HOME")) + "/Kendavor/";
+    EXPECT_EQ(data + "queue/", s.queue_path);
+    EXPECT_EQ(data + "cache/", s.cache_path);
+    EXPECT_EQ(data + "server_cache/", s.server_cache_path);
+    EXPECT_EQ(data + "tmp_zip_path/", s.tmp_zip_path);
+    EXPECT_EQ(-1, s.user_id);
+    EXPECT_EQ(-1, s.timer_context.user_id);
+    EXPECT_EQ(1, s.input_allowed);
+    EXPECT_EQ(-1, s.annot_index);
+    EXPECT_EQ(4, s.spec_min_class);
+    EXPECT_EQ(32, s.spec_max_mb);
+    EXPECT_EQ(12, s.image_pdf_limit);
+    EXPECT_EQ(-1, t.frame->frame_info.last_volume_id);
+    EXPECT_EQ(1, s.organizer_mode);
+    EXPECT_EQ("Kendavor Organizer", t.frame->GetTitle());
+    EXPECT_EQ(2, s.font_sizing);
+    EXPECT_NE(nullptr, s.item_db);
+    EXPECT_GT(s.cpu_count, 0);
+    EXPECT_NEAR((double)time(nullptr), (double)s.last_input_time, 5);
+    EXPECT_EQ(0, t.frame->upgrade_required);
+    EXPECT_FALSE(t.frame->IsShown());
+    // Ten timers made, none running, each with its own id.
+    ASSERT_NE(nullptr, s.timer_main);
+    EXPECT_FALSE(s.timer_main->IsRunning());
+    EXPECT_EQ(ID_TIMER_MAIN, s.timer_main->GetId());
+    EXPECT_EQ(ID_TIMER_REPAINT, t.frame->frame_info.timer_repaint->GetId());
+    EXPECT_EQ(ID_TIMER_SHEET_WORK, t.frame->frame_info.timer_sheet_work->GetId());
+    EXPECT_EQ(ID_TIMER_LINK_PREVIEW, s.timer_link_preview->GetId());
+    // The upload thread runs before the constructor returns.
+    ASSERT_NE(nullptr, s.worker_thread);
+    EXPECT_TRUE(s.worker_thread->IsRunning());
+    EXPECT_EQ(0, s.worker_thread_ended);
+    set_preferences({});
+}
+
+TEST(WindowPosition, SavedRectanglesAreKeptOrMovedOntoDisplayZero)
+{
+    // Two side by side displays, the first with a 40-pixel panel on top.
+    const display_area displays[] = {
+        {0, 0, 1920, 1080, 0, 40, 1920, 1040},
+        {1920, 0, 1280, 1024, 1920, 0, 1280, 1024},
+    };
+    struct row {
+        const char* name;
+        int32_t in[4];
+        int32_t out[4];
+        int display;
+    } rows[] = {
+        {"nothing saved", {-1, -1, -1, -1}, {50, 100, 1000, 800}, 0},
+        {"on display 0", {100, 100, 800, 600}, {100, 100, 800, 600}, 0},
+        {"wholly on display 1", {2000, 100, 800, 600}, {2000, 100, 800, 600}, 1},
+        {"across both", {1500, 100, 800, 600}, {1500, 100, 800, 600}, 0},
+        {"top-left off, the rest on display 1", {1900, -10, 400, 300}, {240, 170, 1440, 780}, 0},
+        {"off the right of display 1", {2500, 100, 800, 600}, {240, 170, 1440, 780}, 0},
+        {"one -1 is tested like any rectangle", {-1, 5, 300, 300}, {240, 170, 1440, 780}, 0},
+        {"below every display", {100, 1200, 400, 300}, {240, 170, 1440, 780}, 0},
+    };
+    std::string log = kd_test_make_dir("window_pos") + "/log.txt";
+    report__set_level_quiet(REPORT_LEVEL_ALL);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        int32_t x = r.in[0], y = r.in[1], w = r.in[2], h = r.in[3];
+        EXPECT_EQ(r.display, window_pos__verify(displays, 2, x, y, w, h, log.c_str()));
+        EXPECT_EQ(r.out[0], x);
+        EXPECT_EQ(r.out[1], y);
+        EXPECT_EQ(r.out[2], w);
+        EXPECT_EQ(r.out[3], h);
+    }
+    report__set_level_quiet(REPORT_LEVEL_MEDIUM);
+    std::string lines = kd_test_read_file(log);
+    EXPECT_NE(std::string::npos, lines.find("changing to default position"));
+    EXPECT_NE(std::string::npos, lines.find("failed bottom-right test"));
+    EXPECT_NE(std::string::npos,
+              lines.find("redid: clientwidth = 1920, clientheight = 1040, x = 240, y = 170"));
+}
+
+TEST(WindowPosition, TheRealDisplayHoldsTheDefaultRectangle)
+{
+    int32_t x = 50, y = 100, w = 1000, h = 800;
+    std::string log = kd_test_make_dir("window_pos_real") + "/log.txt";
+    EXPECT_EQ(0, verify_window_pos(x, y, w, h, log.c_str()));
+    EXPECT_EQ(50, x);
+    EXPECT_EQ(1000, w);
+}
+
+TEST(CommandLine, OnlyExactlyOneArgumentIsOpened)
+{
+    struct row {
+        std::initializer_list<const wchar_t*> args;
+        int kind;
+    } rows[] = {
+        {{L"kendavor"}, 0},
+        {{L"kendavor", nullptr}, 0},
+        {{L"kendavor", L"@SAMPLE@"}, 6},
+        {{L"kendavor", L"@SAMPLE@", L"@SAMPLE@"}, 0},
+    };
+    std::wstring tiff = wxString::FromUTF8(sample("kendavor_sample_a101.tif").c_str()).ToStdWstring();
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.args.size());
+        test_frame t;
+        std::vector<const wchar_t*> args;
+        for (const wchar_t* a : r.args)
+            args.push_back(a && wcscmp(a, L"@SAMPLE@") == 0 ? tiff.c_str() : a);
+        t.frame->m_argc = (int)args.size();
+        t.frame->m_argv = (wchar_t**)calloc(args.size() + 1, sizeof(wchar_t*));
+        for (size_t i = 0; i < args.size(); i++)
+            t.frame->m_argv[i] = args[i] ? wcsdup(args[i]) : nullptr;
+        t.frame->m_open_command_line_file();
+        EXPECT_EQ(r.kind, t.frame->session_info.project_kind);
+        EXPECT_STREQ("", t.frame->session_info.open_file_path);
+        if (r.kind == 6) {
+            EXPECT_EQ(1, t.frame->frame_info.sheet_ct);
+            EXPECT_EQ(4800, t.frame->view.images.width);
+            EXPECT_EQ(0, t.frame->view.sheet_index);
+        }
+        // The argument is used once: a second call opens nothing more.
+        t.frame->session_info.project_kind = 0;
+        t.frame->m_argc = 1;
+        t.frame->m_open_command_line_file();
+        EXPECT_EQ(0, t.frame->session_info.project_kind);
+    }
+}
+
+TEST(CommandLine, AMissingFileGetsTheDispatchersMessageAndTheProgramRunsOn)
+{
+    test_frame t;
+    t.set_arguments({L"kendavor", L"/no/such/plan.pdf"});
+    modal_ender ender(wxID_OK);
+    t.frame->m_open_command_line_file();
+    EXPECT_EQ(1, ender.ended());
+    EXPECT_NE(wxNOT_FOUND, ender.message().Find("/no/such/plan.pdf"));
+    EXPECT_EQ(0, t.frame->session_info.project_kind);
+    EXPECT_STREQ("", t.frame->session_info.open_file_path);
+}
+
+TEST(AfterLoad, TheChooserOpensForManySheetsAndFileServerOrInternetProjects)
+{
+    struct row {
+        int kind;
+        int sheets;
+        int show_projects;
+        int toolbar_hold_after;      // 0: the chooser path cleared it
+        int show_projects_after;     // 0: the document center path consumed it
+    } rows[] = {
+        {3, 1, 1, 1, 0},   // one sheet of a local project: no chooser, the document center
+        {3, 0, 0, 1, 0},   // no sheet: nothing
+        {3, 2, 1, 0, 1},   // two sheets: the chooser
+        {4, 1, 1, 0, 1},   // file server, even with one sheet
+        {1, 1, 0, 1, 0},   // a server project with one sheet
+        {6, 1, 1, 1, 0},   // a single document
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "kind " << r.kind << ", sheets " << r.sheets);
+        test_frame t;
+        t.frame->session_info.project_kind = r.kind;
+        t.frame->frame_info.sheet_ct = r.sheets;
+        t.frame->frame_info.toolbar_hold = 1;
+        t.frame->session_info.show_projects_after_load = (uint8_t)r.show_projects;
+        t.frame->m_after_load_show_sheet();
+        EXPECT_EQ(r.toolbar_hold_after, t.frame->frame_info.toolbar_hold);
+        EXPECT_EQ(r.show_projects_after, t.frame->session_info.show_projects_after_load);
+    }
+}
+
+TEST(Closing, AnArchivingRunVetoesAUsersCloseAndTheUploadsRunOn)
+{
+    for (int answer : {wxID_YES, wxID_NO}) {
+        SCOPED_TRACE(answer);
+        test_frame t;
+        ::session_info& s = t.frame->session_info;
+        s.archiving = 1;
+        modal_ender ender(answer);
+        wxCloseEvent event(wxEVT_CLOSE_WINDOW, t.frame->GetId());
+        event.SetCanVeto(true);
+        t.frame->onclose(event);
+        EXPECT_EQ(1, ender.ended());
+        EXPECT_EQ("Do you want to cancel archiving projects?", ender.message());
+        EXPECT_TRUE(event.GetVeto());
+        EXPECT_FALSE(wxIsBusy());
+        {
+            wxMutexLocker lock(s.worker_thread->queue_mutex);
+            EXPECT_FALSE(s.worker_thread->paused);
+        }
+        EXPECT_EQ(answer == wxID_YES ? 0 : 1, s.archiving);
+        EXPECT_EQ(answer == wxID_YES ? 1 : 0, s.archiving_cancel);
+        // Nothing was torn down.
+        EXPECT_STRNE("", s.local_projects_path);
+        EXPECT_STRNE("", s.running_marker);
+        EXPECT_NE(nullptr, s.timer_main);
+    }
+}
+
+TEST(Closing, AfterTheTeardownACloseDoesNothing)
+{
+    test_frame t;
+    t.frame->session_info.local_projects_path[0] = 0;
+    wxCloseEvent event(wxEVT_CLOSE_WINDOW, t.frame->GetId());
+    event.SetCanVeto(true);
+    t.frame->onclose(event);
+    EXPECT_FALSE(event.GetVeto());
+    EXPECT_FALSE(wxIsBusy());
+}
+
+// The branches that end the process run in a child program; the child's
+// configuration file is the one named by KD_CLOSE_CONFIG, so the parent
+// reads what the end of the session wrote.
+namespace {
+
+[[noreturn]] void close_in_child(const char* scenario)
+{
+    wxFileConfig* config = new wxFileConfig("Kendavor", "Tollbrook LLC",
+                                            wxString::FromUTF8(getenv("KD_CLOSE_CONFIG")),
+                                            wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    delete wxConfigBase::Set(config);
+    if (strcmp(scenario, "hung thread") == 0)
+        config->Write("/DebugSettings/ThreadExitWaitSeconds", 1);
+    test_frame* t = new test_frame();
+    ::session_info& s = t->frame->session_info;
+    config->Write("/Status/State", "Running");
+    bool can_veto = true;
+    if (strcmp(scenario, "forced with archiving") == 0) {
+        s.archiving = 1;
+        can_veto = false;
+    } else if (strcmp(scenario, "hung thread") == 0) {
+        // The upload thread is asked to end but never says it has.
+        s.worker_thread = nullptr;
+    }
+    wxCloseEvent event(wxEVT_CLOSE_WINDOW, t->frame->GetId());
+    event.SetCanVeto(can_veto);
+    t->frame->onclose(event);
+    fprintf(stderr, "onclose returned\n");
+    _exit(3);
+}
+
+} // namespace
+
+// Each scenario's configuration path is set once by the parent and kept by
+// the child, which inherits it (the child runs the test again from the top).
+void expect_close_exits_zero(const char* scenario, const char* variable)
+{
+    std::string config = kd_test_make_dir("close") + "/Kendavor.conf";
+    setenv(variable, config.c_str(), 0);
+    config = getenv(variable);
+    setenv("KD_CLOSE_CONFIG", config.c_str(), 1);
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(close_in_child(scenario), testing::ExitedWithCode(0), "");
+    std::string written = kd_test_read_file(config);
+    EXPECT_NE(std::string::npos, written.find("State=Exited")) << written;
+    EXPECT_NE(std::string::npos, written.find("CurrentWorkingDirectory=")) << written;
+}
+
+TEST(ClosingDeathTest, AUsersCloseWithNothingPendingTearsDownAndExitsZero)
+{
+    expect_close_exits_zero("user close", "KD_CLOSE_CONFIG_USER");
+}
+
+TEST(ClosingDeathTest, AForcedCloseAsksNothingEvenDuringArchiving)
+{
+    expect_close_exits_zero("forced with archiving", "KD_CLOSE_CONFIG_FORCED");
+}
+
+TEST(ClosingDeathTest, AThreadThatNeverEndsHoldsTheCloseOnlyForTheSetWait)
+{
+    auto start = std::chrono::steady_clock::now();
+    expect_close_exits_zero("hung thread", "KD_CLOSE_CONFIG_HUNG");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+}
