@@ -1,5 +1,5 @@
 // Stand-ins for the user-interface loading and dialog closing module until
-// it lands: the canvas (painting the view's canvas bitmap on grey) and the
+// it lands: the canvas (painted by onpaintcanvas) and the
 // status bar; no dialogs, so closing finds none open.
 #include "app/kendavor_frame.h"
 
@@ -12,12 +12,19 @@ void KendavorFrame::m_load_ui(int, int, double, int, uint8_t)
     wxWindow* canvas = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                     wxWANTS_CHARS, "panel");
     canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
-    canvas->Bind(wxEVT_PAINT, [this, canvas](wxPaintEvent&) {
-        wxAutoBufferedPaintDC dc(canvas);
-        dc.SetBackground(wxBrush(wxColour(128, 128, 128)));
-        dc.Clear();
-        if (view.client_bmp)
-            dc.DrawBitmap(*view.client_bmp, view.client_bmp_x, view.client_bmp_y);
+    canvas->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { onpaintcanvas(); });
+    canvas->Bind(wxEVT_CHAR, [this](wxKeyEvent& event) { OnChar(event); });
+    canvas->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        if (session_info.input_allowed)
+            OnKey(event);
+        else
+            event.Skip();
+    });
+    canvas->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+        if (session_info.input_allowed)
+            OnKey(event);
+        else
+            event.Skip();
     });
     frame_info.canvas = canvas;
     SendSizeEvent();

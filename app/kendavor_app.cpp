@@ -12,7 +12,8 @@
 #include "app/peek_frame_pending.h"
 #include "app/program_path.h"
 #include "app/program_version.h"
-#include "app/running_pending.h"
+#include "app/frame_handlers.h"
+#include "app/power_events.h"
 #include "app/user_folders.h"
 #include "app/frame_open.h"
 #include "core/report_log.h"
@@ -264,7 +265,7 @@ bool KendavorApp::OnInit()
     SetTopWindow(frame);
     frame->m_load_ui(display.client_width, display.client_height, display.scale,
                      session->font_sizing, large_display);
-    toolbar_remove_measure_tools(session->organizer_mode, &frame->frame_info);
+    toolbar_remove_measure_tools(session->organizer_mode != 0, &frame->frame_info);
 
     // 32-33. The Peek window, hidden.
     int32_t px, py, pwidth, pheight;

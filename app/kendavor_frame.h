@@ -12,6 +12,7 @@
 
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
+#include "app/frame_records.h"
 #include "core/records/view.h"
 
 #include <curl/curl.h>
@@ -32,6 +33,15 @@ class wxSizeEvent;
 class wxMoveEvent;
 class wxEvtHandler;
 class wxEvent;
+class wxKeyEvent;
+class wxMouseEvent;
+class wxSetCursorEvent;
+class wxFocusEvent;
+class wxActivateEvent;
+class wxSizeEvent;
+class wxMoveEvent;
+class wxIdleEvent;
+class wxIconizeEvent;
 
 // Identifiers of the frame's timers.
 enum {
@@ -234,14 +244,63 @@ public:
     int modal_close_all(int reason, const wxString& message);
     // Logs an event (when a frame exists) and calls its handler.
     void m_handle_event(wxEvtHandler* handler, wxEventFunction method, wxEvent& event);
-    // The frame's size and move handlers (they save the window geometry).
-    void OnSize(wxSizeEvent& event);
-    void OnMove(wxMoveEvent& event);
     // The main timer's tick.
     void OnTimerMain(wxTimerEvent& event);
     // The first tick's action: checks the program version, then continues
     // start-up with m_open_command_line_file.
     void m_default_action1();
+
+    // ---- the running program (frame_running.cpp) ----
+
+    // The records, the frame's own methods and fields as the handlers of
+    // the running program take them (app/frame_records.h).
+    frame_records m_records();
+    // The other timers.
+    void OnTimerRepaint(wxTimerEvent& event);
+    void OnTimerWheel(wxTimerEvent& event);
+    void OnTimerSheetWork(wxTimerEvent& event);
+    void OnTimerWorker(wxTimerEvent& event);
+    void OnTimerTipFetch(wxTimerEvent& event);
+    void OnTimerTipImages(wxTimerEvent& event);
+    void OnTimerLinkPreview(wxTimerEvent& event);
+    void OnTimerCaret(wxTimerEvent& event);
+    // The canvas's paint.
+    void onpaintcanvas();
+    // The toolbar.
+    void OnHelp(wxCommandEvent& event);
+    void OnTBSelectProject(wxCommandEvent& event);
+    void OnTBSelectSheet(wxCommandEvent& event);
+    void OnTBPrior(wxCommandEvent& event);
+    void OnTBNext(wxCommandEvent& event);
+    void OnTBZoom100(wxCommandEvent& event);
+    void OnTBZoomIn(wxCommandEvent& event);
+    void OnTBZoomOut(wxCommandEvent& event);
+    void OnTBZoomFit(wxCommandEvent& event);
+    void OnTBRotate(wxCommandEvent& event);
+    void OnTBExport(wxCommandEvent& event);
+    void OnTBMeasureGroup(wxCommandEvent& event);
+    void OnTBMeasureItems(wxCommandEvent& event);
+    void OnTBTouch(wxCommandEvent& event);
+    void OnTBUndo(wxCommandEvent& event);
+    void OnTBPan(wxCommandEvent& event);
+    void OnTBContext(wxCommandEvent& event);
+    // Keys of the frame and the main canvas.
+    void OnChar(wxKeyEvent& event);
+    void OnKey(wxKeyEvent& event);
+    // The main canvas's forwarded events.
+    void OnCanvasMouse(wxMouseEvent& event);
+    void OnCanvasSetCursor(wxSetCursorEvent& event);
+    void OnCanvasSetFocus(wxFocusEvent& event);
+    void OnCanvasKillFocus(wxFocusEvent& event);
+    void OnCanvasActivate(wxActivateEvent& event);
+    // The frame's window events and the context commands of copying.
+    void OnSize(wxSizeEvent& event);
+    void OnMove(wxMoveEvent& event);
+    void OnCopyView(wxCommandEvent& event);
+    void OnCopyRectangle(wxCommandEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnIconize(wxIconizeEvent& event);
+    void OnEndSession(wxCloseEvent& event);
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -256,6 +315,12 @@ int verify_window_pos(int32_t& x, int32_t& y, int32_t& width, int32_t& height,
 // configuration, records the end of the session and ends the process with
 // exit code 0. Does not return.
 [[noreturn]] void system_stop(::session_info* session);
+
+// The digit keys that open the measuring windows (the measuring engine's
+// key handler calls it).
+void m_key_shortcut(int key_code, KendavorFrame* frame);
+// Refreshes the Kenda Creator tool window for the current tool and group.
+void m_setup_tool_state(KendavorFrame* frame);
 
 // Hands the server's question in a check-out reply to the frame.
 void show_checkout_question(const char* reply, wxWindow* frame);

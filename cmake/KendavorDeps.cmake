@@ -32,3 +32,5 @@ endif()
 if(KD_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# GIO: the system bus, for logind's suspend notifications.
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-unix-2.0)

@@ -23,6 +23,7 @@
 class wxBitmap;
 class wxConfigBase;
 class wxFrame;
+class wxImage;
 class wxTimer;
 class wxToolBarBase;
 class wxToolBarToolBase;
@@ -142,7 +143,9 @@ struct session_info : request_context {
     char open_file_path[1024];       // the file named on the command line
     uint8_t show_areas_count;        // item options: offer the Area Count and Length Count kinds
     uint8_t show_addend;             // item options: show the formula's addend
-    uint8_t touch_mode;              // the pen is used: the drawing point sits above the pointer
+    uint8_t touch_mode;              // ID_Touch is on: Undo, Pan and Context are on the toolbar
+    uint8_t pan_mode;                // ID_Pan is on
+    uint8_t context_mode;            // ID_Context is on
     uint8_t skip_repaint_timer;      // refreshes invalidate at once instead of through timer_repaint
 
     // images (owned)
@@ -193,15 +196,31 @@ struct session_info : request_context {
     int32_t modal_close_reason;
     int32_t modal_close_passes;
     char modal_close_text[1024];
+    // The rest of the deferred actions, in the order the main timer tests
+    // them (pending_modal_close, pending_select_sheet above come first,
+    // pending_first_action and the offer last).
+    uint8_t pending_turbo_edit;
+    uint8_t pending_library_pick;
+    uint8_t pending_project_options;
+    uint8_t pending_project_phases;
+    uint8_t pending_new_volume;
+    uint8_t pending_merge_volumes;
+    uint8_t pending_volume_to_project;
+    uint8_t pending_download;
+    uint8_t pending_arrange_sheets;
+    uint8_t pending_refresh;
 
     // tips
-    int32_t tip_count;
-    int32_t tip_delay_ms;
-    int32_t tip_next;
+    int32_t tip_count;               // 0..20
+    int32_t tip_delay_ms[20];        // how long each tip is shown; 0 or less counts as 1000
+    int32_t tip_next;                // the tip shown at the next tick
     uint8_t tips_active;
     wxTimer* timer_tip_fetch;        // id -31790
     wxTimer* timer_tip_images;       // id -31789
     wxTimer* timer_link_preview;     // id -31785
+    char tip_url[20][101];           // each tip's image address
+    char tip_path[20][1024];         // each tip's local file; empty until fetched
+    wxWindow* tip_button;            // the login dialog's button that shows the tips
 
     // input and archiving
     uint8_t input_allowed;           // 1 at start; 0 while a bulk copy runs
@@ -249,14 +268,19 @@ struct session_info : request_context {
     int32_t goto_page;               // its page, from 1
     uint8_t goto_pending;            // the go-to is still to be done
 
+    // measuring engine: the ruler, as the overlay painter reads it
+    double ruler_angle;              // degrees
+
+    // annotations: the link preview drawn last by the canvas paint
+    wxImage* link_preview_image;     // owned; null when none
+    int32_t link_preview_x;          // physical pixels
+    int32_t link_preview_y;
+
     // canvas input and measuring
     uint8_t canvas_input_off;        // the canvas ignores mouse events
-    uint8_t pan_mode;                // toolbar Pan: the left button only pans
-    uint8_t context_mode;            // toolbar Context: a left click opens the context menu
     uint8_t link_hover_off;          // no status text for a link under the pointer
     uint8_t magnify_count;           // the place-point zoom also serves the Count tool
     uint8_t measuring_disabled;      // measuring is disabled for the document
-    double ruler_angle;              // radians; written 0 by the straighten key
     char custom_units[14][84];       // the account's unit labels, slot order of the standard names; "" none
 
     // the rest: the state of the other modules, added with them.
@@ -324,6 +348,7 @@ struct frame_info {
     // the rest: added by the modules that own them.
     char* pdf_text;                  // owned
     int32_t pdf_text_len;
+    uint8_t ruler_on;                // the ruler overlay is shown
 
     // canvas mouse and cursor
     uint8_t busy;                    // the hourglass cursor is shown
@@ -332,5 +357,4 @@ struct frame_info {
     int32_t wheel_x;                 // last wheel position, physical pixels
     int32_t wheel_y;
     int64_t wheel_tick;              // steady milliseconds of the last accepted wheel step
-    uint8_t ruler_shown;
 };

@@ -201,6 +201,8 @@ struct vector {
     edit_undo_entry* edit_undo;    // null until first used
     int edit_undo_capacity;
     int edit_undo_count;
+    int edit_highlight_width;      // width of the edit highlight; 0 clears it
+    unsigned char edit_highlight_done; // the highlight has been shown and cleared
 
     // Move mode.
     unsigned char move_mode;
@@ -355,4 +357,7 @@ struct vector {
     int magnifier_region_width;
     int magnifier_region_x;
     int magnifier_region_y;
+
+    // Rotation.
+    geom_point remembered_point;   // a point kept on the same spot of the sheet through a turn
 };

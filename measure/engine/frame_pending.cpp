@@ -59,8 +59,6 @@ void m_key_shortcut(int, wxFrame*)
     frame_pending_calls().shortcuts++;
 }
 
-void set_focus_if_needed(wxWindow*) {}
-
 double volume_sheet__width_inches(const view* w)
 {
     if (!w) return 0;
@@ -80,8 +78,6 @@ bool measure_server_save(session_info*, frame_info*, vector*, const char*)
     frame_pending_calls().server_saves++;
     return frame_pending_calls().server_save_ok;
 }
-
-void volume_aux__mark_meas_changed(session_info*, int, int) {}
 
 bool volume_zad__volumes_loaded(session_info*)
 {

@@ -52,7 +52,7 @@ void m_key_shortcut(int key, wxFrame* main_frame);
 // Enables and disables the toolbar's tools (the frame defines it; tests
 // link a counting double).
 void update_toolbar(session_info* s, frame_info* f, view* w, int peek);
-// Gives the canvas the keyboard focus unless it has it.
+// Gives the canvas the keyboard focus unless it has it (the frame defines it).
 void set_focus_if_needed(wxWindow* canvas);
 // The sheet image's width in inches (DPI below 2 counts as 150).
 double volume_sheet__width_inches(const view* w);
@@ -62,5 +62,6 @@ double volume_sheet__width_inches(const view* w);
 // there was nothing to write.
 char* measure_write(session_info* s, frame_info* f, vector* v);
 bool measure_server_save(session_info* s, frame_info* f, vector* v, const char* path);
+// Defined by the volume layer (a stand-in of the shell for now).
 void volume_aux__mark_meas_changed(session_info* s, int phase, int volume_id);
 bool volume_zad__volumes_loaded(session_info* s);

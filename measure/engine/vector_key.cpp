@@ -54,7 +54,7 @@ void straighten(session_info* s, frame_info* f, view* w, vector* v)
         v->grid_angle = 0;
         if (v->grid_counting) vector_grid__clear(s, f, w, v);
         vector__regen_all(s, f, w, true);
-    } else if (f && f->ruler_shown && s && s->ruler_angle != 0) {
+    } else if (f && f->ruler_on && s && s->ruler_angle != 0) {
         s->ruler_angle = 0;
         vector__regen_all(s, f, w, true);
     } else if (vector__is_rect_tool(v->tool) &&

@@ -30,6 +30,7 @@ struct kdserver {
     std::mutex lock; // guards everything below
     std::vector<kdserver_request> requests;
     std::map<std::string, kdserver_fault> faults;
+    std::string version_reply = "11"; // the web server's version-check answer
     bool stopping = false;
     std::condition_variable stop_signal; // wakes delayed replies at stop
 };
@@ -39,6 +40,7 @@ namespace {
 const char* const account_script = "/account/kendavor.php";
 const char* const kds_script = "/kds/kendavor.php";
 const char* const trouble_path = "/trouble/";
+const char* const version_path = "/kendavor_version/";
 
 // Handler threads: enough for a delayed reply or two beside normal traffic.
 const int worker_count = 8;
@@ -128,6 +130,11 @@ void handle(kdserver* server, const httplib::Request& req, httplib::Response& re
     } else if (logged.path == trouble_path) {
         kdserver_answer_trouble(server->store, call, &reply);
         fault_key = trouble_path;
+    } else if (logged.path == version_path) {
+        reply.form = kdserver_reply_form::text;
+        std::lock_guard<std::mutex> guard(server->lock);
+        reply.body = server->version_reply;
+        fault_key = version_path;
     } else {
         res.status = 404;
         res.set_content("404 Not Found\n", "text/plain; charset=utf-8");
@@ -269,6 +276,13 @@ std::vector<kdserver_request> kdserver_requests(kdserver* server)
     assert(server);
     std::lock_guard<std::mutex> guard(server->lock);
     return server->requests;
+}
+
+void kdserver_set_version_reply(kdserver* server, const std::string& bytes)
+{
+    assert(server);
+    std::lock_guard<std::mutex> guard(server->lock);
+    server->version_reply = bytes;
 }
 
 void kdserver_clear_requests(kdserver* server)

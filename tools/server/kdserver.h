@@ -105,6 +105,10 @@ std::vector<kdserver_request> kdserver_requests(kdserver* server);
 
 // Empties the request log.
 void kdserver_clear_requests(kdserver* server);
+// Sets the answer of the web server's version check "/kendavor_version/"
+// (any bytes, sent as plain text with status 200; "11" until set: this
+// version may be used, no message). Its fault switch is "/kendavor_version/".
+void kdserver_set_version_reply(kdserver* server, const std::string& bytes);
 
 // Stores (or replaces) the file `bytes` under `key`. The file verbs serve
 // stored files as file replies: "read=volume_measurements" serves the key

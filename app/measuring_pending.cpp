@@ -1,0 +1,139 @@
+// Least stand-ins for the measuring engine and annotations (see
+// measuring_pending.h).
+#include "app/measuring_pending.h"
+
+#include "app/pending_calls.h"
+
+#include <algorithm>
+#include <string>
+#include <cstdlib>
+
+void vector_draw__paint(frame_info*, int, const sheet_xform*, int, int, vector*, int phy_w, int,
+                        double, wxDC*, double)
+{
+    pending_call("vector_draw__paint", std::to_string(phy_w));
+}
+
+bool vector_annot__in_progress(const vector* vec)
+{
+    return vec->annot_mode != 0;
+}
+
+void vector_annot__key_char(session_info*, frame_info*, view*, vector*, int key_code, int modifiers)
+{
+    pending_call("vector_annot__key_char",
+                 std::to_string(key_code) + " " + std::to_string(modifiers));
+}
+
+bool vector_key(session_info*, frame_info*, view*, vector*, int key_code)
+{
+    pending_call("vector_key", std::to_string(key_code));
+    return false;
+}
+
+void vector__control_key(session_info*, frame_info*, view*, vector*, int down)
+{
+    pending_call("vector__control_key", std::to_string(down));
+}
+
+void vector_ruler__drag(session_info*, frame_info*, view*, int start)
+{
+    pending_call("vector_ruler__drag", std::to_string(start));
+}
+
+void vector_select__start(vector* vec, int sub_mode)
+{
+    pending_call("vector_select__start", std::to_string(sub_mode));
+    vec->rect_purpose = sub_mode;
+}
+
+bool vector_select__region(const vector* vec, int image_w, int image_h, geom_rect* out, int index)
+{
+    if (index < 0 || index >= vec->region_count)
+        return false;
+    // Regions are kept as shares of the image size.
+    const region_rect& r = vec->regions[index];
+    out->x = (int)(r.x * image_w);
+    out->y = (int)(r.y * image_h);
+    out->width = (int)(r.width * image_w);
+    out->height = (int)(r.height * image_h);
+    return true;
+}
+
+bool vector_select__clear_regions(vector* vec)
+{
+    bool had = vec->region_count > 0;
+    vec->region_count = 0;
+    return had;
+}
+
+void vector_grid__fit_view(view*, vector*)
+{
+    pending_call("vector_grid__fit_view");
+}
+
+void vector_grid__rotate(vector*)
+{
+    pending_call("vector_grid__rotate");
+}
+
+void vector__sync_rotation(view*, vector*)
+{
+    pending_call("vector__sync_rotation");
+}
+
+void vector_annot__window_close(session_info*, frame_info*, view*, vector*)
+{
+    pending_call("vector_annot__window_close");
+}
+
+void vector_arc__sync_angle(view*, vector*)
+{
+    pending_call("vector_arc__sync_angle");
+}
+
+void vector_undo__point(session_info*, frame_info*, view*, vector*)
+{
+    pending_call("vector_undo__point");
+}
+
+void mouse__on_event(session_info*, frame_info*, view*, vector*, double, wxMouseEvent&)
+{
+    pending_call("mouse__on_event");
+}
+
+void mouse__update_cursor(frame_info*, wxSetCursorEvent&)
+{
+    pending_call("mouse__update_cursor");
+}
+
+void mouse__wheel_rot(session_info*, frame_info*, view*, vector*, int peek, double*, int rotation)
+{
+    pending_call("mouse__wheel_rot", std::to_string(peek) + " " + std::to_string(rotation));
+}
+
+void vector_annot_aux__preview_timer(session_info*, frame_info*, view*, vector*, KendavorFrame*)
+{
+    pending_call("vector_annot_aux__preview_timer");
+}
+
+void vector_annot__caret_blink(session_info*, frame_info*, view*, vector*, KendavorFrame*)
+{
+    pending_call("vector_annot__caret_blink");
+}
+
+char* measure_write(vector*, int* length, int)
+{
+    *length = 0;
+    pending_call("measure_write");
+    return nullptr;
+}
+
+bool measure_server_save(session_info*, request_context*, vector*, char* text, int, int skip)
+{
+    free(text);
+    if (skip)
+        return skip;
+    pending_call("measure_server_save");
+    return pending_server_save_result() != 0;
+}

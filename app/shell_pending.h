@@ -1,0 +1,30 @@
+// Least stand-ins for the functions of the shell's neighbours (start-up,
+// dialogs, projects, uploads, volumes and the feature windows) that the
+// timers, handlers and first-tick action call, until their modules are on
+// main. Each keeps the specified interface, records its call
+// (app/pending_calls.h) and does the least its callers rely on.
+#pragma once
+
+#include "core/records/session_info.h"
+#include "core/records/vector.h"
+#include "core/records/view.h"
+#include "app/documents_pending.h"
+#include "app/session_pending.h"
+
+class KendavorFrame;
+class wxWindow;
+
+// True for the project kinds with measurement files (1 to 4).
+bool projects_aux__is_project_kind(const session_info* s);
+// Downloads and exports; `defer` asks to run from the main timer instead.
+void m_perform_download(KendavorFrame* frame, int defer);
+// True while the volumes of a .zad archive are loaded.
+bool volume_zad__volumes_loaded(const session_info* s);
+// Records that the measurement file of `phase` of `volume_id` changed.
+void volume_aux__mark_meas_changed(session_info* s, int phase, int volume_id);
+// Keeps the project's server check-out alive.
+void projects_check__keepalive(session_info* s, frame_info* f, view* v, vector* vec);
+// Shows the upload thread's status; true while there is one.
+bool upload__show_status(WorkerThread* worker, frame_info* f, view* v, vector* vec);
+// Downloads tip `index`'s image into the file cache and fills its tip_path.
+void fetch_tip_image(session_info* s, int index);

@@ -1,0 +1,118 @@
+// Least stand-ins for the feature windows (see windows_pending.h).
+#include "app/windows_pending.h"
+
+#include "app/pending_calls.h"
+
+#include <string>
+
+
+void modeless_close_to_print(KendavorFrame*)
+{
+    pending_call("modeless_close_to_print");
+}
+
+
+void m_prior_sheet(session_info*, frame_info*, view*, vector*, int, int, KendavorFrame*)
+{
+    pending_call("m_prior_sheet");
+}
+
+void m_next_sheet(session_info*, frame_info*, view*, vector*, void*, int, int, KendavorFrame*)
+{
+    pending_call("m_next_sheet");
+}
+
+void m_download_dlg(KendavorFrame*, int)
+{
+    pending_call("m_download_dlg");
+}
+
+void m_run_item_creator_dlg(KendavorFrame*)
+{
+    pending_call("m_run_item_creator_dlg");
+}
+
+void items__open_dlg(KendavorFrame*)
+{
+    pending_call("items__open_dlg");
+}
+
+void m_close_turbo_edit(KendavorFrame*)
+{
+    pending_call("m_close_turbo_edit");
+}
+
+void group_review__close_if_open(KendavorFrame*)
+{
+    pending_call("group_review__close_if_open");
+}
+
+void history_window_close(session_info*, frame_info*, view*, vector*)
+{
+    pending_call("history_window_close");
+}
+
+void m_find_close(KendavorFrame*)
+{
+    pending_call("m_find_close");
+}
+
+bool volume_auto__clear_rects(session_info*)
+{
+    pending_call("volume_auto__clear_rects");
+    return false;
+}
+
+void annot_close(session_info*, frame_info*, view*, vector*, wxWindow*)
+{
+    pending_call("annot_close");
+}
+
+void volume_store_rotate_flag(session_info*, frame_info*, view*, int, int, int, KendavorFrame*)
+{
+    pending_call("volume_store_rotate_flag");
+}
+
+void m_open_find_window(KendavorFrame*)
+{
+    pending_call("m_open_find_window");
+}
+
+void m_run_symbol_design_dlg(KendavorFrame*, int, int)
+{
+    pending_call("m_run_symbol_design_dlg");
+}
+
+void debug_offer_do_dlg(KendavorFrame*)
+{
+    pending_call("debug_offer_do_dlg");
+}
+
+void m_run_measure_tool_dlg(KendavorFrame*, int mode)
+{
+    pending_call("m_run_measure_tool_dlg", std::to_string(mode));
+}
+
+void measure_mini_dialog_open(KendavorFrame*)
+{
+    pending_call("measure_mini_dialog_open");
+}
+
+void m_measure_scale_open(KendavorFrame*, int mode)
+{
+    pending_call("m_measure_scale_open", std::to_string(mode));
+}
+
+
+void setup_tool_state(session_info*, frame_info*, view*, vector*, wxWindow*)
+{
+    pending_call("setup_tool_state");
+}
+
+std::string app_title(int organizer, const char* text)
+{
+    std::string title = organizer ? "Kendavor Organizer" : "Kendavor Estimator";
+    if (text && text[0])
+        title += std::string(" - ") + text;
+    return title;
+}

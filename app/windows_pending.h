@@ -1,0 +1,42 @@
+// Least stand-ins for the feature windows and sheet actions that the
+// toolbar, key and canvas handlers open, until their modules are on main.
+// Each keeps the specified interface, records its call
+// (app/pending_calls.h) and does nothing else.
+#pragma once
+
+#include "core/records/session_info.h"
+#include "core/records/vector.h"
+#include "core/records/view.h"
+
+#include <string>
+
+class KendavorFrame;
+class wxWindow;
+
+void modeless_close_to_print(KendavorFrame* frame);
+void m_prior_sheet(session_info* s, frame_info* f, view* v, vector* vec, int peek, int ctrl_only,
+                   KendavorFrame* frame);
+void m_next_sheet(session_info* s, frame_info* f, view* v, vector* vec, void* none, int peek,
+                  int ctrl_only, KendavorFrame* frame);
+void m_download_dlg(KendavorFrame* frame, int mode);
+void m_run_item_creator_dlg(KendavorFrame* frame);
+void items__open_dlg(KendavorFrame* frame);
+void m_close_turbo_edit(KendavorFrame* frame);
+void group_review__close_if_open(KendavorFrame* frame);
+void history_window_close(session_info* s, frame_info* f, view* v, vector* vec);
+void m_find_close(KendavorFrame* frame);
+// True when there were auto-type rectangles to clear.
+bool volume_auto__clear_rects(session_info* s);
+void annot_close(session_info* s, frame_info* f, view* v, vector* vec, wxWindow* annotation);
+void volume_store_rotate_flag(session_info* s, frame_info* f, view* v, int rotation, int a, int b,
+                              KendavorFrame* frame);
+void m_open_find_window(KendavorFrame* frame);
+void m_run_symbol_design_dlg(KendavorFrame* frame, int a, int b);
+void debug_offer_do_dlg(KendavorFrame* frame);
+void m_run_measure_tool_dlg(KendavorFrame* frame, int mode);
+void measure_mini_dialog_open(KendavorFrame* frame);
+void m_measure_scale_open(KendavorFrame* frame, int mode);
+void setup_tool_state(session_info* s, frame_info* f, view* v, vector* vec, wxWindow* creator);
+// The program's title for a caption: the edition's name, then `text` when
+// given.
+std::string app_title(int organizer, const char* text);

@@ -1,0 +1,131 @@
+// Helpers of the shell's GUI tests: the frame records on zeroed state, a
+// pump of the event loop to a deadline, and answering the next modal
+// dialog from a timer.
+#pragma once
+
+#include "app/frame_records.h"
+#include "app/pending_calls.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+// The frame's own methods, recorded into pending_calls().
+struct recording_frame_calls : frame_calls {
+    int modal_close_all(int reason, const char*) override
+    {
+        pending_call("modal_close_all", std::to_string(reason));
+        return 0;
+    }
+    void modeless_close_all(bool keep_creator, bool keep_other) override
+    {
+        pending_call("m_modeless_close_all",
+                     std::to_string(keep_creator) + " " + std::to_string(keep_other));
+    }
+    void default_action1() override { pending_call("m_default_action1"); }
+    void open_command_line_file() override { pending_call("m_open_command_line_file"); }
+    void show_upgrade_dialog(const char* message, int resume, int daily) override
+    {
+        pending_call("m_show_upgrade_dialog", std::string(message) + "|" +
+                                                  std::to_string(resume) + "|" +
+                                                  std::to_string(daily));
+    }
+    void close_window() override { pending_call("close_window"); }
+    void save_window_geometry() override { pending_call("m_save_window_geometry"); }
+};
+
+// Zeroed program state for one test, with a log path and a projects folder.
+struct app_state {
+    std::unique_ptr<session_info> session{new session_info()};
+    std::unique_ptr<frame_info> frame{new frame_info()};
+    std::unique_ptr<view> main_view{new view()};
+    std::unique_ptr<vector> measuring{new vector()};
+    double wheel_correction = 1.0;
+    uint8_t upgrade_required = 0;
+    recording_frame_calls calls;
+    std::string log_path;
+    frame_records records;
+
+    explicit app_state(const std::string& folder)
+    {
+        memset(session.get(), 0, sizeof(session_info));
+        memset(frame.get(), 0, sizeof(frame_info));
+        memset(main_view.get(), 0, sizeof(view));
+        memset(measuring.get(), 0, sizeof(vector));
+        log_path = folder + "/progress_log.txt";
+        session->log_path = strdup(log_path.c_str());
+        snprintf(session->local_projects_path, sizeof session->local_projects_path, "%s/",
+                 folder.c_str());
+        session->input_allowed = 1;
+        main_view->content_scale = 1.0;
+        main_view->sheet_index = -1;
+        frame->volume_id = -1;
+        measuring->current_phase = -1;
+        records = {session.get(), frame.get(), main_view.get(), measuring.get(), nullptr, &calls,
+                   &wheel_correction, &upgrade_required};
+        pending_calls().clear();
+    }
+    ~app_state() { free(session->log_path); }
+};
+
+// Runs the event loop until `done` holds or `ms` milliseconds have passed.
+inline bool pump_until(const std::function<bool()>& done, int ms)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        wxTheApp->Yield(true);
+        wxMilliSleep(2);
+    }
+    return true;
+}
+
+// Ends the next modal dialog that opens with `answer` and remembers its
+// message window title; stops itself after a few seconds.
+class modal_answerer : public wxTimer {
+public:
+    explicit modal_answerer(int answer) : m_answer(answer) { Start(20); }
+    int dialogs_seen = 0;
+    std::string last_title;
+
+    void Notify() override
+    {
+        for (wxWindow* window : wxTopLevelWindows) {
+            wxDialog* dialog = wxDynamicCast(window, wxDialog);
+            if (dialog && dialog->IsModal()) {
+                dialogs_seen++;
+                last_title = dialog->GetTitle().utf8_str();
+                dialog->EndModal(m_answer);
+                return;
+            }
+        }
+    }
+
+private:
+    int m_answer;
+};
+
+// The whole trace log of a test.
+inline std::string read_log(const app_state& state)
+{
+    FILE* file = fopen(state.log_path.c_str(), "rb");
+    std::string text;
+    if (!file)
+        return text;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    fclose(file);
+    return text;
+}

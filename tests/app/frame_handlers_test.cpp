@@ -1,0 +1,323 @@
+#include "app/frame_handlers.h"
+
+#include "app/pending_calls.h"
+#include "core/geom_quarter_turn.h"
+#include "tests/app/app_test_support.h"
+#include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+bool called(const char* name)
+{
+    for (const std::string& call : pending_calls())
+        if (call.compare(0, strlen(name), name) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(FrameHandlers, ToolsCallTheirWorkOnlyWhileInputIsAllowed)
+{
+    struct row {
+        int tool;
+        const char* call;
+        bool guarded; // does nothing while input is not allowed
+    } rows[] = {
+        {TOOL_PROJECTS, "m_modeless_close_all 0 0", true},
+        {TOOL_SELECT, "annot_close", true},
+        {TOOL_PRIOR, "m_prior_sheet", false},
+        {TOOL_NEXT, "m_next_sheet", false},
+        {TOOL_ZOOM_IN, "vector_grid__fit_view", true},
+        {TOOL_ZOOM_FIT, "vector_grid__fit_view", true},
+        {TOOL_ROTATE, "volume_store_rotate_flag", true},
+        {TOOL_EXPORT, "m_download_dlg", true},
+        {TOOL_MEASURE, "m_run_item_creator_dlg", true},
+        {TOOL_ITEMS, "items__open_dlg", true},
+        {TOOL_UNDO, "vector_undo__point", false},
+    };
+    for (const row& r : rows)
+        for (int allowed = 0; allowed <= 1; allowed++) {
+            SCOPED_TRACE(std::string(r.call) + (allowed ? " allowed" : " not allowed"));
+            app_state state(kd_test_make_dir("tools"));
+            state.session->input_allowed = (uint8_t)allowed;
+            frame_toolbar_command(&state.records, r.tool, 0);
+            EXPECT_EQ(allowed || !r.guarded, called(r.call));
+        }
+}
+
+TEST(FrameHandlers, RotateTurnsTheViewAndKeepsTheRememberedPoint)
+{
+    app_state state(kd_test_make_dir("rotate"));
+    view* v = state.main_view.get();
+    v->xform.image_w = 1000;
+    v->xform.image_h = 600;
+    state.measuring->remembered_point = {100, 50};
+    frame_toolbar_command(&state.records, TOOL_ROTATE, 0);
+    EXPECT_EQ(1, v->xform.rotation);
+    EXPECT_EQ((std::vector<std::string>{"vector_grid__rotate", "volume_store_rotate_flag",
+                                        "vector__sync_rotation", "vector_annot__window_close",
+                                        "vector_arc__sync_angle"}),
+              pending_calls());
+    // The point is the same sheet point, now in the turned view.
+    EXPECT_NE(100, state.measuring->remembered_point.x);
+    geom_point sheet;
+    geom_unrotate_point(&v->xform, state.measuring->remembered_point, &sheet);
+    EXPECT_EQ(100, sheet.x);
+    EXPECT_EQ(50, sheet.y);
+}
+
+TEST(FrameHandlers, TypedKeysGoWhereTheirModifiersSend)
+{
+    struct row {
+        int key;
+        int modifiers;
+        bool text_entry;
+        const char* call; // null: nothing called
+        bool skip;
+    } rows[] = {
+        {'x', 0, false, "m_run_symbol_design_dlg", false},
+        {'X', KEY_MOD_SHIFT, false, "m_run_symbol_design_dlg", false},
+        {'p', 0, false, "debug_offer_do_dlg", false},
+        {6, KEY_MOD_CTRL, false, "m_open_find_window", false},
+        {70, KEY_MOD_CTRL, false, "m_open_find_window", false},
+        {70, 0, false, "vector_key 70", true},
+        {'a', KEY_MOD_ALT, false, nullptr, false},
+        {'a', KEY_MOD_ALT | KEY_MOD_SHIFT, false, "vector_key 97", true},
+        {'1', 0, false, "vector_key 49", true},
+        {'x', KEY_MOD_ALT, true, "vector_annot__key_char 120 1", false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.key) + " mods " + std::to_string(r.modifiers));
+        app_state state(kd_test_make_dir("keys"));
+        state.measuring->textbox_active = r.text_entry;
+        bool skip = frame_on_char(&state.records, r.key, r.modifiers);
+        EXPECT_EQ(r.skip, skip);
+        if (r.call)
+            EXPECT_EQ(std::vector<std::string>{r.call}, pending_calls());
+        else
+            EXPECT_TRUE(pending_calls().empty());
+        pending_calls().clear();
+        state.session->input_allowed = 0;
+        frame_on_char(&state.records, r.key, r.modifiers);
+        EXPECT_TRUE(pending_calls().empty());
+    }
+}
+
+TEST(FrameHandlers, CtrlGoesToTheMeasuringModeOrTheRuler)
+{
+    app_state state(kd_test_make_dir("ctrl"));
+    frame_on_key(&state.records, WXK_CONTROL, true);
+    EXPECT_TRUE(pending_calls().empty());
+    state.frame->ruler_on = 1;
+    frame_on_key(&state.records, WXK_CONTROL, true);
+    frame_on_key(&state.records, 'A', true);
+    EXPECT_EQ(std::vector<std::string>{"vector_ruler__drag 1"}, pending_calls());
+    state.measuring->measuring = 1;
+    frame_on_key(&state.records, WXK_CONTROL, false);
+    EXPECT_EQ("vector__control_key 0", pending_calls().back());
+}
+
+TEST(FrameHandlers, ShortcutsByEdition)
+{
+    struct row {
+        int key;
+        bool organizer;
+        std::vector<std::string> calls;
+        bool refused;
+    } rows[] = {
+        {'1', false, {"m_modeless_close_all 1 0", "m_run_measure_tool_dlg 1"}, false},
+        {'4', false, {"m_run_item_creator_dlg"}, false},
+        {'5', false, {"m_modeless_close_all 0 0", "items__open_dlg"}, false},
+        {'6', false, {"measure_mini_dialog_open"}, false},
+        {'7', false, {"m_modeless_close_all 0 0", "m_measure_scale_open 1"}, false},
+        {'7', true, {"m_modeless_close_all 0 0", "m_measure_scale_open 4"}, false},
+        {'1', true, {}, true},
+        {'4', true, {}, true},
+        {'5', true, {}, true},
+        {'6', true, {}, true},
+        {'8', false, {}, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(1, (char)r.key) + (r.organizer ? " organizer" : " estimator"));
+        app_state state(kd_test_make_dir("shortcut"));
+        state.session->organizer_mode = r.organizer;
+        modal_answerer answer(wxID_OK);
+        frame_key_shortcut(&state.records, r.key);
+        EXPECT_EQ(r.calls, pending_calls());
+        EXPECT_EQ(r.refused ? 1 : 0, answer.dialogs_seen);
+        if (r.refused)
+            EXPECT_EQ("Kendavor Organizer", answer.last_title);
+    }
+}
+
+namespace {
+
+// A frame with a toolbar of 21 tools carrying the resource ids, the way
+// the main toolbar holds them (Undo, Pan and Context at 18 to 20).
+struct toolbar_fixture {
+    app_state state{kd_test_make_dir("toolbar")};
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "toolbar");
+    wxToolBar* bar = frame->CreateToolBar();
+
+    toolbar_fixture()
+    {
+        wxBitmap icon(16, 16);
+        const char* names[21] = {"t0", "t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8", "t9",
+                                 "t10", "t11", "t12", "ID_Measure", "ID_Items", "t15", "t16",
+                                 "ID_Touch", "ID_Undo", "ID_Pan", "ID_Context"};
+        for (const char* name : names) {
+            bool toggle = strcmp(name, "ID_Touch") == 0 || strcmp(name, "ID_Pan") == 0 ||
+                          strcmp(name, "ID_Context") == 0;
+            bar->AddTool(wxXmlResource::GetXRCID(name), name, icon, wxNullBitmap,
+                         toggle ? wxITEM_CHECK : wxITEM_NORMAL);
+        }
+        bar->Realize();
+        state.frame->toolbar = bar;
+        state.frame->window = frame;
+    }
+    ~toolbar_fixture() { frame->Destroy(); }
+    int position(const char* name) { return bar->GetToolPos(wxXmlResource::GetXRCID(name)); }
+    void set(const char* name, bool on) { bar->ToggleTool(wxXmlResource::GetXRCID(name), on); }
+};
+
+} // namespace
+
+TEST(FrameHandlers, TouchModePutsUndoPanAndContextBackByEdition)
+{
+    for (int organizer = 0; organizer <= 1; organizer++) {
+        SCOPED_TRACE(organizer ? "organizer" : "estimator");
+        toolbar_fixture t;
+        t.state.session->organizer_mode = (uint8_t)organizer;
+        t.set("ID_Pan", true);
+        t.state.session->pan_mode = 1;
+        frame_toolbar_touch(&t.state.records);
+        EXPECT_EQ(-1, t.position("ID_Undo"));
+        EXPECT_EQ(-1, t.position("ID_Pan"));
+        EXPECT_EQ(0, t.state.session->pan_mode);
+        if (organizer) // the organizer's toolbar has two tools less
+            for (const char* name : {"t15", "t16"})
+                t.bar->DeleteTool(wxXmlResource::GetXRCID(name));
+        t.set("ID_Touch", true);
+        frame_toolbar_touch(&t.state.records);
+        int first = organizer ? 16 : 18;
+        EXPECT_EQ(first, t.position("ID_Undo"));
+        EXPECT_EQ(first + 1, t.position("ID_Pan"));
+        EXPECT_EQ(first + 2, t.position("ID_Context"));
+        EXPECT_FALSE(t.bar->GetToolState(wxXmlResource::GetXRCID("ID_Pan")));
+    }
+}
+
+TEST(FrameHandlers, PanAndContextExcludeEachOther)
+{
+    toolbar_fixture t;
+    session_info* s = t.state.session.get();
+    t.set("ID_Pan", true);
+    frame_toolbar_pan(&t.state.records);
+    EXPECT_EQ(1, s->pan_mode);
+    t.set("ID_Context", true);
+    frame_toolbar_context(&t.state.records);
+    EXPECT_EQ(1, s->context_mode);
+    EXPECT_EQ(0, s->pan_mode);
+    EXPECT_FALSE(t.bar->GetToolState(wxXmlResource::GetXRCID("ID_Pan")));
+    t.set("ID_Pan", true);
+    frame_toolbar_pan(&t.state.records);
+    EXPECT_EQ(0, s->context_mode);
+    EXPECT_FALSE(t.bar->GetToolState(wxXmlResource::GetXRCID("ID_Context")));
+}
+
+TEST(FrameHandlers, MeasureToolsComeOffAndGoBackAtTheirPlaces)
+{
+    toolbar_fixture t;
+    toolbar_remove_measure_tools(true, t.state.frame.get());
+    EXPECT_EQ(-1, t.position("ID_Measure"));
+    EXPECT_EQ(-1, t.position("ID_Items"));
+    toolbar_remove_measure_tools(false, t.state.frame.get());
+    EXPECT_EQ(13, t.position("ID_Measure"));
+    EXPECT_EQ(14, t.position("ID_Items"));
+    EXPECT_EQ(nullptr, t.state.frame->item_creator_tool);
+}
+
+TEST(FrameHandlers, CopiesARectangleCutOrRenderedToTheClipboard)
+{
+    struct row {
+        int w, h;          // region in sheet pixels at zoom 1
+        int copy_w, copy_h; // size on the clipboard
+    } rows[] = {
+        {500, 200, 935, 374},    // 100,000 screen pixels: rendered to about 350,000
+        {1000, 500, 1000, 500},  // 500,000: cut from the shown bitmap
+        {2000, 1000, 1224, 612}, // 2,000,000: rendered to about 750,000
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.w) + "x" + std::to_string(r.h));
+        toolbar_fixture t;
+        t.frame->CreateStatusBar();
+        view* v = t.state.main_view.get();
+        v->xform.image_w = 4000;
+        v->xform.image_h = 3000;
+        v->xform.zoom = 1.0;
+        wxBitmap shown(1200, 800, 24);
+        v->client_bmp = &shown;
+        vector* m = t.state.measuring.get();
+        m->region_count = 1;
+        m->regions[0] = {r.h / 3000.0, r.w / 4000.0, 0.0, 0.0};
+        EXPECT_EQ(0, copy_view_rect_to_clipboard(&t.state.records));
+        EXPECT_EQ(0, m->region_count);
+        EXPECT_EQ("Image copied to Clipboard", t.frame->GetStatusBar()->GetStatusText(0));
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxBitmapDataObject data;
+        ASSERT_TRUE(wxTheClipboard->GetData(data));
+        wxTheClipboard->Close();
+        EXPECT_EQ(r.copy_w, data.GetBitmap().GetWidth());
+        EXPECT_EQ(r.copy_h, data.GetBitmap().GetHeight());
+    }
+}
+
+TEST(FrameHandlers, ANoAreaRectangleLeavesEverythingAsItWas)
+{
+    toolbar_fixture t;
+    t.frame->CreateStatusBar();
+    t.state.measuring->region_count = 1;
+    t.state.main_view->xform.image_w = 100;
+    t.state.main_view->xform.image_h = 100;
+    EXPECT_EQ(0, copy_view_rect_to_clipboard(&t.state.records));
+    EXPECT_EQ(1, t.state.measuring->region_count);
+    EXPECT_EQ("", t.frame->GetStatusBar()->GetStatusText(0));
+}
+
+TEST(FrameHandlers, SizeRepaintsThroughTheTimerUntilStartUpIsDone)
+{
+    app_state state(kd_test_make_dir("size"));
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "size");
+    wxWindow* canvas = new wxWindow(frame, wxID_ANY);
+    wxTimer repaint;
+    state.frame->timer_repaint = &repaint;
+
+    frame_on_size(&state.records, 800, 600); // no canvas yet
+    EXPECT_TRUE(pending_calls().empty());
+
+    state.frame->canvas = canvas;
+    frame_on_size(&state.records, 800, 600);
+    EXPECT_EQ(800, state.main_view->client_w);
+    EXPECT_EQ(1, state.frame->repaint_pending);
+    EXPECT_TRUE(repaint.IsRunning());
+    EXPECT_EQ(1, repaint.GetInterval());
+    repaint.Stop();
+
+    state.frame->repaint_pending = 0;
+    state.session->startup_done = 1;
+    frame_on_size(&state.records, 900, 600);
+    EXPECT_EQ(0, state.frame->repaint_pending);
+    EXPECT_FALSE(repaint.IsRunning());
+    EXPECT_EQ((std::vector<std::string>{"m_save_window_geometry", "vector_grid__fit_view",
+                                        "m_save_window_geometry", "vector_grid__fit_view"}),
+              pending_calls());
+    frame->Destroy();
+}
