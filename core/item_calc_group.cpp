@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The amounts of one measurement in the units of its scale: `s` units per
@@ -71,14 +72,16 @@ static std::vector<int> measures_of_group(const vector_saved* store, int group_i
 
 // Group n's totals over the measurements `indices` (those of the group):
 // of the whole group when `item_id` is WHOLE_GROUP, else counting each shape
-// with the share with which it counts for that item.
+// with the share with which it counts for that item. The number of
+// measurements, or -1 when a measurement or the group cannot be read (the
+// totals are partial then and must not be used).
 static const int WHOLE_GROUP = -1;
 static int totals_over(const vector_saved* store, int n, int item_id,
                        const std::vector<int>& indices, group_totals* totals)
 {
     const int dpi = group_dpi(store, n);
     measure_group group;
-    if (!vector_saved__get_group(store, n, &group)) return 0;
+    if (!vector_saved__get_group(store, n, &group)) return -1;
     if (totals) start_totals(totals, group);
     int count = 0;
     for (int i : indices) {
@@ -86,13 +89,13 @@ static int totals_over(const vector_saved* store, int n, int item_id,
         if (!totals) continue;
         measure m = {};
         if (item_id == WHOLE_GROUP) {
-            if (!vector_saved__get_measure(store, i, &m)) return 0;
+            if (!vector_saved__get_measure(store, i, &m)) return -1;
             totals->count_points += m.count_points;
         } else {
             const bool ok = vector_saved__get_measure_copy(store, i, &m)
                 && vector_saved__measure_quantity_for_item(store, item_id, i, &m);
             vector_saved__free_measure_copy(&m);
-            if (!ok) return 0;
+            if (!ok) return -1;
             totals->weighted_count += m.share_count;
         }
         totals->length += length_of(m, dpi);
@@ -106,34 +109,48 @@ static int totals_over(const vector_saved* store, int n, int item_id,
 
 int item_calc_group_totals(const vector_saved* store, int n, group_totals* totals)
 {
-    return totals_over(store, n, WHOLE_GROUP,
-                       measures_of_group(store, vector_saved__group_id(store, n)), totals);
+    const int count = totals_over(store, n, WHOLE_GROUP,
+                                  measures_of_group(store, vector_saved__group_id(store, n)), totals);
+    return count < 0 ? 0 : count;
 }
 
 int item_calc_item_totals(const vector_saved* store, int n, int item_id, group_totals* totals)
 {
     if (!totals) return 0;
-    return totals_over(store, n, item_id,
-                       measures_of_group(store, vector_saved__group_id(store, n)), totals);
+    const int count = totals_over(store, n, item_id,
+                                  measures_of_group(store, vector_saved__group_id(store, n)), totals);
+    return count < 0 ? 0 : count;
 }
 
-// Recalculates the items of group n from the measurements `indices`.
-static int recalculate_over(vector_saved* store, int n, int group_id,
+// The indexes of the items of group `group_id`, in store order.
+static std::vector<int> items_of_group(const vector_saved* store, int group_id)
+{
+    std::vector<int> items;
+    const int item_count = vector_saved__item_count(store);
+    for (int i = 0; i < item_count; i++)
+        if (vector_saved__item_group_id(store, i) == group_id) items.push_back(i);
+    return items;
+}
+
+// Recalculates the items `members` of group n from the measurements
+// `indices`. Every total is worked out before anything is written: when
+// one cannot be, no item of the group is written and every one counts as
+// skipped.
+static int recalculate_over(vector_saved* store, int n, const std::vector<int>& members,
                             const std::vector<int>& indices)
 {
     group_totals whole;
-    totals_over(store, n, WHOLE_GROUP, indices, &whole);
+    if (totals_over(store, n, WHOLE_GROUP, indices, &whole) < 0) return (int)members.size();
+    std::vector<std::pair<int, measure_item>> results;
     int skipped = 0;
-    const int item_count = vector_saved__item_count(store);
-    for (int i = 0; i < item_count; i++) {
-        if (vector_saved__item_group_id(store, i) != group_id) continue;
+    for (int i : members) {
         measure_item item;
         if (!vector_saved__get_item(store, i, &item)) {
             skipped++;
             continue;
         }
         group_totals share;
-        totals_over(store, n, item.item_id, indices, &share);
+        if (totals_over(store, n, item.item_id, indices, &share) < 0) return (int)members.size();
         switch (item.raw_kind) {
         case UNIT_KIND_AREA:
             item.raw_quantity = whole.area;
@@ -159,8 +176,10 @@ static int recalculate_over(vector_saved* store, int n, int group_id,
             break;
         }
         item_calc_item_quantity(&item);
-        if (!vector_saved__update_item(store, n, i, &item)) skipped++;
+        results.emplace_back(i, item);
     }
+    for (const auto& result : results)
+        if (!vector_saved__update_item(store, n, result.first, &result.second)) skipped++;
     return skipped;
 }
 
@@ -168,7 +187,8 @@ int item_calc_group_recalculate(vector_saved* store, int n)
 {
     const int group_id = vector_saved__group_id(store, n);
     if (group_id == -1) return -1;
-    return recalculate_over(store, n, group_id, measures_of_group(store, group_id));
+    return recalculate_over(store, n, items_of_group(store, group_id),
+                            measures_of_group(store, group_id));
 }
 
 int item_calc_store_recalculate(vector_saved* store)
@@ -176,17 +196,23 @@ int item_calc_store_recalculate(vector_saved* store)
     const int group_count = store ? store->group_count : 0;
     // One pass over the measurements sorts them to their groups, so a store
     // of many groups is not scanned once per group.
-    std::unordered_map<int, std::vector<int>> by_group;
+    // The items likewise, in one pass.
+    std::unordered_map<int, std::vector<int>> by_group, items_by_group;
     const int measure_count = vector_saved__measure_count(store);
     for (int i = 0; i < measure_count; i++)
         by_group[vector_saved__measure_group_id(store, i)].push_back(i);
+    const int item_count = vector_saved__item_count(store);
+    for (int i = 0; i < item_count; i++)
+        items_by_group[vector_saved__item_group_id(store, i)].push_back(i);
     static const std::vector<int> none;
     int skipped = 0;
     for (int g = 0; g < group_count; g++) {
         const int group_id = vector_saved__group_id(store, g);
         if (group_id == -1) continue;
         auto found = by_group.find(group_id);
-        skipped += recalculate_over(store, g, group_id, found == by_group.end() ? none : found->second);
+        auto items = items_by_group.find(group_id);
+        skipped += recalculate_over(store, g, items == items_by_group.end() ? none : items->second,
+                                    found == by_group.end() ? none : found->second);
     }
     return skipped;
 }

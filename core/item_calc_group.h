@@ -41,9 +41,11 @@ int item_calc_item_totals(const vector_saved* store, int n, int item_id, group_t
 // Recomputes raw quantity, completed raw quantity, quantity and percent
 // done of every item of group n and writes each back into the store. An
 // item the store refuses (one with neither item number nor description)
-// is skipped and the items after it are still recalculated. Returns the
-// number of items skipped, 0 when all were written; -1 when n names no
-// group.
+// is skipped and the items after it are still recalculated. When a total
+// of the group cannot be worked out (a measurement cannot be read), no item
+// of the group is written and all of them count as skipped, so partial
+// totals never reach the store. Returns the number of items skipped, 0
+// when all were written; -1 when n names no group.
 int item_calc_group_recalculate(vector_saved* store, int n);
 
 // item_calc_group_recalculate for every group of the store, reading the

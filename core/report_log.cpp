@@ -8,7 +8,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -30,6 +32,18 @@ bool line_wanted(const char* log_path, int level)
     return level >= report_level.load(std::memory_order_relaxed) && log_path && *log_path;
 }
 
+// The module's bare name: a path such as __FILE__ gives loses its folders
+// and its extension, so that no line carries the build machine's paths.
+std::string module_name(const char* source_file)
+{
+    const char* slash = strrchr(source_file, '/');
+    std::string name = slash ? slash + 1 : source_file;
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
+
 void write_line(const char* log_path, const char* source_file, int line, const char* message,
                 const char* extra)
 {
@@ -38,7 +52,7 @@ void write_line(const char* log_path, const char* source_file, int line, const c
     if (!file)
         return;
     if (source_file) {
-        fprintf(file, "%s:%d", source_file, line);
+        fprintf(file, "%s:%d", module_name(source_file).c_str(), line);
         if (message)
             fprintf(file, ", %s", message);
     } else if (message) {

@@ -18,7 +18,9 @@ enum {
 };
 
 // Appends one line to the log at `log_path` when `level` >= the report
-// level. With a source file: "<source>:<line>" then ", <message>" when a
+// level. With a source file (a module name, or a path such as __FILE__ of
+// which only the bare name without folders and extension is written):
+// "<source>:<line>" then ", <message>" when a
 // message is given; without: the message alone. Then " <extra>" when extra
 // is given, and a line feed. Lines from several threads never mix. A file
 // that cannot be opened loses the line silently.

@@ -1,6 +1,8 @@
 // A growable text in memory.
 #include "core/text_buffer.h"
 
+#include "core/util_huge_pages.h"
+
 #include <cassert>
 #include <climits>
 #include <cstdlib>
@@ -18,6 +20,7 @@ text_buffer* textbuf_create(int capacity)
         free(buffer);
         return nullptr;
     }
+    util_advise_huge_pages(buffer->data, (size_t)capacity);
     buffer->data[0] = 0;
     buffer->length = 0;
     buffer->capacity = capacity;
@@ -40,11 +43,12 @@ static int append(text_buffer* buffer, const char* text, size_t count, const cha
         long long grown = (long long)buffer->capacity + buffer->capacity / 3 + n + 2;
         if (grown > INT_MAX)
             return 0;
-        char* data = (char*)malloc((size_t)grown);
+        // Grown in place where the allocator can: a large text is moved by
+        // remapping its pages rather than copied.
+        char* data = (char*)realloc(buffer->data, (size_t)grown);
         if (!data)
             return 0;
-        memcpy(data, buffer->data, (size_t)buffer->length + 1);
-        free(buffer->data);
+        util_advise_huge_pages(data, (size_t)grown);
         buffer->data = data;
         buffer->capacity = (int)grown;
     }

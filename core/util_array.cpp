@@ -1,6 +1,8 @@
 // Growable arrays: the three operations that every list of the core uses.
 #include "core/util_array.h"
 
+#include "core/util_huge_pages.h"
+
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -22,12 +24,23 @@ int util_array_reserve(int needed, void** storage, int* capacity, int element_si
     if (bytes > 0x7fffffffLL)
         return 0;
 
-    void* block = calloc((size_t)new_capacity, (size_t)element_size);
-    if (!block)
-        return 0;
-    if (*storage) {
-        memcpy(block, *storage, (size_t)*capacity * (size_t)element_size);
-        free(*storage);
+    // A first block comes zeroed from calloc, which leaves a large one's
+    // pages untouched until they are used; a block that grows is grown in
+    // place where the allocator can (a large one is moved by remapping its
+    // pages, not by copying them), and only its new tail is zeroed.
+    void* block;
+    if (!*storage) {
+        block = calloc((size_t)new_capacity, (size_t)element_size);
+        if (!block)
+            return 0;
+        util_advise_huge_pages(block, (size_t)bytes);
+    } else {
+        const size_t old_bytes = (size_t)*capacity * (size_t)element_size;
+        block = realloc(*storage, (size_t)bytes);
+        if (!block)
+            return 0;
+        util_advise_huge_pages(block, (size_t)bytes);
+        memset(static_cast<char*>(block) + old_bytes, 0, (size_t)bytes - old_bytes);
     }
     *storage = block;
     *capacity = (int)new_capacity;

@@ -1,10 +1,12 @@
 // Replacing a file whole or not at all, through a temporary file beside it.
 #include "core/util_file_replace.h"
 
+#include "core/util_file_stale.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,9 +31,14 @@ static mode_t current_umask()
     return mask;
 }
 
+namespace {
+const char TEMP_PREFIX[] = ".kd_replace_";
+}
+
 int util_replace_open(const char* target, int new_mode, util_replacement* replacement)
 {
     replacement->fd = -1;
+    replacement->lock_fd = -1;
     replacement->temp_path[0] = 0;
     static const char name[] = ".kd_replace_XXXXXX";
     if (!target || !*target)
@@ -42,11 +49,17 @@ int util_replace_open(const char* target, int new_mode, util_replacement* replac
         return 0;
     memcpy(replacement->temp_path, target, folder_length);
     memcpy(replacement->temp_path + folder_length, name, sizeof name);
-    replacement->fd = mkstemp(replacement->temp_path);
+    replacement->fd = mkostemp(replacement->temp_path, O_CLOEXEC);
     if (replacement->fd < 0) {
         replacement->temp_path[0] = 0;
         return 0;
     }
+    // A second descriptor of the same open file keeps the lock when the
+    // caller closes `fd` to write the file by name.
+    if (util_stale_lock(replacement->fd))
+        replacement->lock_fd = fcntl(replacement->fd, F_DUPFD_CLOEXEC, 0);
+    std::string folder(target, folder_length > 1 ? folder_length - 1 : folder_length);
+    util_stale_remove_files(folder.c_str(), TEMP_PREFIX, UTIL_STALE_MIN_AGE);
     struct stat info;
     mode_t mode = stat(target, &info) == 0 ? (info.st_mode & 07777)
                                            : ((mode_t)new_mode & ~current_umask());
@@ -64,11 +77,22 @@ int util_replace_finish(util_replacement* replacement, const char* target, int o
         if (close(replacement->fd) != 0)
             ok = 0;
         replacement->fd = -1;
+    } else if (ok) {
+        // Written by name: its bytes reach the disk before the rename all the
+        // same, or a crash could leave an empty file in the target's place.
+        int fd = open(replacement->temp_path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || fsync(fd) != 0)
+            ok = 0;
+        if (fd >= 0)
+            close(fd);
     }
     if (ok && rename(replacement->temp_path, target) != 0)
         ok = 0;
     if (!ok)
         unlink(replacement->temp_path);
+    if (replacement->lock_fd >= 0)
+        close(replacement->lock_fd);
+    replacement->lock_fd = -1;
     replacement->temp_path[0] = 0;
     return ok ? 1 : 0;
 }

@@ -61,28 +61,40 @@ int util_buffer_line(const char* text, int length, int* position, char* destinat
     if (!text || length <= 0 || *position < 0 || *position >= length)
         return 0;
     int p = *position;
+    // Where the line ends: a line that fits is copied whole at once, which
+    // gives what the character-wise cut below gives for it.
+    int end = p;
+    while (end < length && text[end] != '\r' && text[end] != '\n')
+        end++;
     int copied = 0;
-    while (p < length && text[p] != '\r' && text[p] != '\n') {
-        // One whole character, unless it could never fit a piece.
-        int want = sequence_length((unsigned char)text[p]);
-        int piece = 1;
-        while (piece < want && p + piece < length && ((unsigned char)text[p + piece] & 0xC0) == 0x80)
-            piece++;
-        if (copied + piece > size - 1) {
-            if (copied > 0)
+    if (end - p <= size - 1) {
+        copied = end - p;
+        memcpy(destination, text + p, (size_t)copied);
+        p = end;
+    } else {
+        while (p < end) {
+            // One whole character, unless it could never fit a piece.
+            int want = sequence_length((unsigned char)text[p]);
+            int piece = 1;
+            while (piece < want && p + piece < length &&
+                   ((unsigned char)text[p + piece] & 0xC0) == 0x80)
+                piece++;
+            if (copied + piece > size - 1) {
+                if (copied > 0)
+                    break;
+                piece = size - 1;
+            }
+            if (piece == 0)
                 break;
-            piece = size - 1;
+            memcpy(destination + copied, text + p, (size_t)piece);
+            copied += piece;
+            p += piece;
         }
-        if (piece == 0)
-            break;
-        memcpy(destination + copied, text + p, (size_t)piece);
-        copied += piece;
-        p += piece;
     }
     destination[copied] = 0;
     if (p < length && (text[p] == '\r' || text[p] == '\n')) {
-        char end = text[p++];
-        char other = end == '\r' ? '\n' : '\r';
+        char end_char = text[p++];
+        char other = end_char == '\r' ? '\n' : '\r';
         if (p < length && text[p] == other)
             p++;
     }

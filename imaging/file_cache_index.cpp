@@ -273,13 +273,15 @@ file_cache_index_entry* file_cache_index__entry(file_cache_index* index, int num
 file_cache_index_entry* file_cache_index__add(file_cache_index* index, const char* key,
                                               long long mtime, long long mtime_checked)
 {
-    int number = index->next_index < 1 ? 1 : index->next_index;
+    // Worked out in 64 bits: the last entry read may be numbered INT_MAX.
+    long long number = index->next_index < 1 ? 1 : index->next_index;
     if (!index->entries.empty() && index->entries.back().number >= number)
-        number = index->entries.back().number + 1;  // entries beyond a lowered Next_Index
+        number = (long long)index->entries.back().number + 1;  // beyond a lowered Next_Index
     if (number >= INT_MAX)
         return nullptr;
-    index->next_index = number + 1;
-    index->entries.push_back(file_cache_index_entry{number, key ? key : "", mtime, mtime_checked});
+    index->next_index = (int)number + 1;
+    index->entries.push_back(
+        file_cache_index_entry{(int)number, key ? key : "", mtime, mtime_checked});
     return &index->entries.back();
 }
 

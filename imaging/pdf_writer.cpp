@@ -20,11 +20,11 @@ namespace {
 // The cross-reference table holds ten decimal digits per offset.
 const uint64_t XREF_OFFSET_LIMIT = 9999999999ULL;
 
-// Closes the file, removes the private folder and frees everything.
+// Closes and removes the temporary file unless close renamed it, removes the
+// private folder and frees everything.
 void release(pdf_writer* writer)
 {
-    if (writer->file >= 0)
-        close(writer->file);
+    util_replace_finish(&writer->replacement, writer->target, 0);
     writer->file = -1;
     scratch_folder_remove(writer->scratch_folder);
     std::free(writer->xref);
@@ -249,7 +249,7 @@ bool put_xref_and_trailer(pdf_writer* writer)
 pdf_writer* pdf_writer_open(const char* path, uint32_t page_count, const char* producer,
                             bool with_outlines)
 {
-    if (!path || !*path)
+    if (!path || !*path || std::strlen(path) >= sizeof(((pdf_writer*)nullptr)->target))
         return nullptr;
     uint64_t capacity = 3 + 7 * (uint64_t)page_count + (with_outlines ? 3 : 0);
     if (capacity > UINT32_MAX)
@@ -258,6 +258,8 @@ pdf_writer* pdf_writer_open(const char* path, uint32_t page_count, const char* p
     if (!writer)
         return nullptr;
     writer->file = -1;
+    writer->replacement.fd = -1;
+    util_strncpy(writer->target, path, sizeof writer->target);
     writer->version[0] = 1;
     writer->version[1] = 4;
     writer->default_resolution[0] = writer->default_resolution[1] = 300.0f;
@@ -273,11 +275,11 @@ pdf_writer* pdf_writer_open(const char* path, uint32_t page_count, const char* p
         release(writer);
         return nullptr;
     }
-    writer->file = open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (writer->file < 0) {
+    if (!util_replace_open(path, 0600, &writer->replacement)) {
         release(writer);
         return nullptr;
     }
+    writer->file = writer->replacement.fd;
     writer->outlines_object = with_outlines ? 2 : 0;
     writer->pages_object = with_outlines ? 4 : 3;
 
@@ -292,7 +294,6 @@ pdf_writer* pdf_writer_open(const char* path, uint32_t page_count, const char* p
     put_page_tree(writer);
     if (writer->error) {
         release(writer);
-        unlink(path);
         return nullptr;
     }
     return writer;
@@ -373,10 +374,8 @@ int pdf_writer_close(pdf_writer* writer)
     if (ok && writer->with_outlines)
         put_outlines(writer);
     ok = ok && !writer->error && put_xref_and_trailer(writer);
-    if (writer->file >= 0) {
-        ok = close(writer->file) == 0 && ok;
-        writer->file = -1;
-    }
+    writer->file = -1;
+    ok = util_replace_finish(&writer->replacement, writer->target, ok) == 1;
     release(writer);
     return ok ? 1 : 0;
 }

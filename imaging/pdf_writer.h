@@ -4,7 +4,9 @@
 // resolution and turned by quarter turns through the image matrix, with an
 // optional flat outline of one entry per titled page.
 //
-// The text is written straight to the file with POSIX writes while every
+// The text is written with POSIX writes to a temporary file beside the
+// target, renamed over it only when the document is complete (a writer
+// killed or stopped by a full disk leaves the old file as it was); every
 // byte is counted, so the cross-reference table holds the true offsets
 // without the file ever being re-read. Compressed page images are made in
 // temporary files inside a private folder (mode 0700) that the writer makes
@@ -12,6 +14,8 @@
 // pages, add exactly that many pages, close. Nothing here shows or logs a
 // message: callers report.
 #pragma once
+
+#include "core/util_file_replace.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,17 +66,21 @@ struct pdf_writer {
     bool with_outlines;
     pdf_outline_entry* outline_entries;  // page count entries
     int32_t outline_count;     // entries collected
-    int file;                  // output file descriptor, -1 when closed
+    int file;                  // output file descriptor (the replacement's), -1 when closed
     char scratch_folder[1024]; // private folder of the temporary files
     pdf_page_image page;       // the page being written
+    util_replacement replacement; // the temporary file that becomes the target at close
+    char target[4096];         // the path given at open
 };
 
-// Creates the PDF at `path` (replacing any file there, mode 0600) for
+// Starts the PDF that will replace `path` at close (a new file gets mode
+// 0600 less the umask, an existing one keeps its mode) for
 // `page_count` pages and writes the header, the catalog, the information
 // dictionary with `producer` (null counts as empty) and the page tree.
 // `with_outlines` collects one outline entry per titled page. Returns the
 // new writer (freed by pdf_writer_close), or null when the file or the
-// private folder cannot be made or memory fails (nothing is left behind).
+// private folder cannot be made or memory fails (nothing is left behind;
+// any file at `path` is untouched).
 pdf_writer* pdf_writer_open(const char* path, uint32_t page_count, const char* producer,
                             bool with_outlines);
 
@@ -100,11 +108,13 @@ int pdf_writer_write_page(pdf_writer* writer, const rle_rgb_image* image,
                           const unsigned char* pixels, uint32_t width, uint32_t height, int bits,
                           bool one_bit, uint32_t dpi, int quarter_turns, const char* title);
 
-// Writes the outline, the cross-reference table and the trailer, then closes
-// the file and frees the writer (always, also on failure). Returns 1 when
-// they were written; 0 for a null writer, a writer in error, fewer pages
-// written than announced (the page tree would name missing objects) or an
-// offset too large for the table; nothing more is written then.
+// Writes the outline, the cross-reference table and the trailer, flushes
+// the file to disk and renames it over the target, then frees the writer
+// (always, also on failure). Returns 1 when the target was replaced; 0 for
+// a null writer, a writer in error, fewer pages written than announced (the
+// page tree would name missing objects), an offset too large for the table
+// or a failed write, flush or rename: the temporary file is removed then
+// and the target stays as it was.
 int pdf_writer_close(pdf_writer* writer);
 
 // Writes `text` (null counts as empty) to the descriptor `file` as a PDF

@@ -4,6 +4,7 @@
 
 #include "imaging/image_kind.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -97,28 +98,46 @@ uint16_t* rle_rgb_encode_row(const unsigned char* row, int width, int* pair_coun
     return pairs;
 }
 
+// The smallest block size that holds `needed`, within 4,096 and `most`.
+static int block_size(long long needed, int most)
+{
+    const long long least = 4096;
+    return (int)std::min<long long>(most, std::max(least, needed));
+}
+
+int rle_rgb_image_run_block_entries(const rle_rgb_image* image)
+{
+    return block_size((long long)image->height * ((long long)image->width + 2),
+                      RLE_RGB_RUN_BLOCK_ENTRIES);
+}
+
+int rle_rgb_image_pixel_block_bytes(const rle_rgb_image* image)
+{
+    return block_size((long long)image->height * image->width * 3, RLE_RGB_PIXEL_BLOCK_BYTES);
+}
+
 int rle_rgb_image_append_row(rle_rgb_image* image, const uint16_t* pairs, int pair_count,
                              const unsigned char* pixels, int row, int32_t* run_fill,
                              int32_t* pixel_fill)
 {
     assert(image && row >= 0 && row < image->height);
-    if (pair_count < 0 || 2LL * pair_count > RLE_RGB_RUN_BLOCK_ENTRIES ||
-        3LL * image->width > RLE_RGB_PIXEL_BLOCK_BYTES)
+    const int run_entries = rle_rgb_image_run_block_entries(image);
+    const int pixel_bytes = rle_rgb_image_pixel_block_bytes(image);
+    if (pair_count < 0 || 2LL * pair_count > run_entries || 3LL * image->width > pixel_bytes)
         return 0;
-    if (image->run_block_count == 0 || RLE_RGB_RUN_BLOCK_ENTRIES - *run_fill < 2 * pair_count) {
+    if (image->run_block_count == 0 || run_entries - *run_fill < 2 * pair_count) {
         if (image->run_block_count >= RLE_RGB_RUN_BLOCK_SLOTS)
             return 0;
-        uint16_t* block = (uint16_t*)std::malloc(RLE_RGB_RUN_BLOCK_ENTRIES * sizeof(uint16_t));
+        uint16_t* block = (uint16_t*)std::malloc((size_t)run_entries * sizeof(uint16_t));
         if (!block)
             return 0;
         image->run_blocks[image->run_block_count++] = block;
         *run_fill = 0;
     }
-    if (image->pixel_block_count == 0 ||
-        RLE_RGB_PIXEL_BLOCK_BYTES - *pixel_fill < 3 * image->width) {
+    if (image->pixel_block_count == 0 || pixel_bytes - *pixel_fill < 3 * image->width) {
         if (image->pixel_block_count >= RLE_RGB_PIXEL_BLOCK_SLOTS)
             return 0;
-        unsigned char* block = (unsigned char*)std::malloc(RLE_RGB_PIXEL_BLOCK_BYTES);
+        unsigned char* block = (unsigned char*)std::malloc((size_t)pixel_bytes);
         if (!block)
             return 0;
         image->pixel_blocks[image->pixel_block_count++] = block;

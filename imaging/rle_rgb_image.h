@@ -44,6 +44,14 @@ int rle_rgb_image_init(rle_rgb_image* image, int width, int height, int dpi);
 // the record stays with the caller. `image` may be null.
 void rle_rgb_image_free(rle_rgb_image* image);
 
+// The size of each run block of `image` in 16-bit entries, and of each
+// pixel block in bytes: what the whole image can need (every row at its
+// most, width + 2 entries and width * 3 bytes; at least 4,096), and no more
+// than RLE_RGB_RUN_BLOCK_ENTRIES and RLE_RGB_PIXEL_BLOCK_BYTES, so that a
+// small image never holds megabytes of blocks.
+int rle_rgb_image_run_block_entries(const rle_rgb_image* image);
+int rle_rgb_image_pixel_block_bytes(const rle_rgb_image* image);
+
 // Run-encodes one 24-bit row of `width` pixels. Returns a new buffer of
 // width + 2 entries (caller frees with free()) holding *pair_count pairs, or
 // null when memory is short.

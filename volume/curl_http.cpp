@@ -402,8 +402,12 @@ char* curl_http(CURL* handle, const char* url, const char* body, int body_size, 
     curl_slist_free_all(headers);
 
     if (result != CURLE_OK) {
+        // A time-out or a dropped transfer: the bytes that came are no reply.
         free(escaped);
         free(reply.data);
+        if (target_file)
+            empty_file(target_file);
+        *length_out = 0;
         return nullptr;
     }
 

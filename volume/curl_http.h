@@ -66,7 +66,9 @@ CURL* curl_http_new_handle(const char* ca_bundle_path);
 //
 // Reply data counts only with HTTP status 200, or 304 for a request with
 // If-Modified-Since; any other status is a failed request: null, length 0,
-// the status in *status_out, and a target file emptied.
+// the status in *status_out, and a target file emptied. A transfer that
+// fails (time-out, dropped connection, cancel) also leaves the target file
+// empty: never the part that arrived.
 //
 // Returns the reply as a new heap buffer of *length_out bytes followed by a
 // NUL, which the caller frees with free(); null on failure, when no byte

@@ -2,7 +2,16 @@
 // This fills 10,000 polygons into a 4000 x 3000 RGB raster, next to a plain
 // memset of the same raster: the memory-bandwidth floor that any fill pays.
 // The fill's figure over the memset's is the ratio to watch.
+//
+// The side-by-side pair: one repaint of the same polygons by our fill and
+// by cairo (even-odd, no antialiasing, a joined polygon in the path of the
+// one before it), each into a raster of its own.
+#include "bench/bench_pairs.h"
 #include "core/geom_fill.h"
+
+#ifdef KD_BENCH_CAIRO
+#include <cairo.h>
+#endif
 
 #include <benchmark/benchmark.h>
 #include <cstring>
@@ -58,25 +67,29 @@ const std::vector<bench_polygon>& sample_polygons()
     return polygons;
 }
 
+// One repaint: build the set, fill every row, free it all.
+void fill_once(const std::vector<bench_polygon>& polygons, std::vector<unsigned char>& raster)
+{
+    fill_set* set = geom_fill_create(nullptr, RASTER_W, geom_point{0, 0});
+    for (const bench_polygon& p : polygons)
+        geom_fill_add_polygon(p.points.data(), (int)p.points.size(), p.color, 64, p.mode, false, p.join, set);
+    fill_row* row = geom_fill_row_create(RASTER_W);
+    for (int y = 0; y < RASTER_H; y++) {
+        geom_fill_row_crossings(set, y, row);
+        geom_fill_row_paint(row, raster.data() + (size_t)y * RASTER_W * 3, false);
+    }
+    geom_fill_row_destroy(row);
+    geom_fill_destroy(set);
+    benchmark::DoNotOptimize(raster.data());
+    benchmark::ClobberMemory();
+}
+
 void BM_FillPolygons(benchmark::State& state)
 {
     const std::vector<bench_polygon>& polygons = sample_polygons();
     std::vector<unsigned char> raster((size_t)RASTER_W * RASTER_H * 3, 255);
-    for (auto _ : state) {
-        // One repaint: build the set, fill every row, free it all.
-        fill_set* set = geom_fill_create(nullptr, RASTER_W, geom_point{0, 0});
-        for (const bench_polygon& p : polygons)
-            geom_fill_add_polygon(p.points.data(), (int)p.points.size(), p.color, 64, p.mode, false, p.join, set);
-        fill_row* row = geom_fill_row_create(RASTER_W);
-        for (int y = 0; y < RASTER_H; y++) {
-            geom_fill_row_crossings(set, y, row);
-            geom_fill_row_paint(row, raster.data() + (size_t)y * RASTER_W * 3, false);
-        }
-        geom_fill_row_destroy(row);
-        geom_fill_destroy(set);
-        benchmark::DoNotOptimize(raster.data());
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        fill_once(polygons, raster);
     state.counters["polygons"] = (double)polygons.size();
     state.SetBytesProcessed(state.iterations() * (int64_t)raster.size());
 }
@@ -95,4 +108,53 @@ void BM_MemsetRaster(benchmark::State& state)
 }
 BENCHMARK(BM_MemsetRaster)->Unit(benchmark::kMillisecond);
 
+#ifdef KD_BENCH_CAIRO
+// The same repaint by cairo into its own 32-bit raster.
+void cairo_fill_once(const std::vector<bench_polygon>& polygons, cairo_surface_t* surface)
+{
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    for (size_t k = 0; k < polygons.size(); k++) {
+        const bench_polygon& p = polygons[k];
+        cairo_move_to(cr, p.points[0].x, p.points[0].y);
+        for (size_t i = 1; i < p.points.size(); i++)
+            cairo_line_to(cr, p.points[i].x, p.points[i].y);
+        cairo_close_path(cr);
+        if (k + 1 < polygons.size() && polygons[k + 1].join)
+            continue; // the hole joins this path
+        if (p.mode == 2)
+            cairo_set_source_rgba(cr, p.color.r / 255.0, p.color.g / 255.0, p.color.b / 255.0, 0.25);
+        else
+            cairo_set_source_rgb(cr, p.color.r / 255.0, p.color.g / 255.0, p.color.b / 255.0);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+}
+#endif
+
+void pairs()
+{
+    if (!bench_pair_wanted("fill"))
+        return;
+#ifdef KD_BENCH_CAIRO
+    const std::vector<bench_polygon>& polygons = sample_polygons();
+    std::vector<unsigned char> raster((size_t)RASTER_W * RASTER_H * 3, 255);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, RASTER_W, RASTER_H);
+    bench_report("fill of the 10,000-polygon set vs cairo (even-odd, no antialias)",
+                 bench_time_pair(bench_rounds(), [&] { fill_once(polygons, raster); },
+                                 [&] { cairo_fill_once(polygons, surface); }),
+                 1.0);
+    cairo_surface_destroy(surface);
+#else
+    std::printf("  the fill's pair needs cairo (libcairo2-dev), which this build lacks\n");
+#endif
+}
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return bench_main(argc, argv, pairs);
+}

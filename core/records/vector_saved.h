@@ -166,6 +166,17 @@ struct saved_measure {
     int count_points;
     int area_shapes;
     int line_shapes;
+    // The pick's bounding box of the real points (run ends and count
+    // markers left out), set by meas_hit__measure_box_update whenever the
+    // points change. It holds only while box_points, box_point_count and
+    // box_tool still match the record; otherwise the pick tests the points.
+    int box_left;
+    int box_top;
+    int box_right;
+    int box_bottom;
+    const geom_point* box_points;
+    int box_point_count;
+    int box_tool;
 };
 
 // One item of a group, or one entry of an item library: the same record

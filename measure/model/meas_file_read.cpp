@@ -150,6 +150,8 @@ bool read_groups(meas_read* r)
     if (!count_line(&r->in, "group_count=", MEAS_FILE_MAX_ENTRIES, &count))
         return false;
     store->last_group_id = 0;
+    meas_read__reserve(&r->in, count, MEAS_READ_GROUP_BYTES, &store->groups, store->group_count,
+                       &store->group_capacity);
     return meas_read__entries(count, &store->groups, &store->group_count, &store->group_capacity,
                               [r, store](measure_group* g, int) {
                                   if (!read_group(r, g))
@@ -277,6 +279,8 @@ bool read_items(meas_read* r)
     // Item ids start at 1: a damaged id line must not hand out 0 or less.
     if (store->next_item_id < 1)
         store->next_item_id = 1;
+    meas_read__reserve(&r->in, count, MEAS_READ_ITEM_BYTES, &store->items, store->item_count,
+                       &store->item_capacity);
     // An item without an id line takes its position in the list, from 1.
     return meas_read__entries(count, &store->items, &store->item_count, &store->item_capacity,
                               [r](measure_item* it, int i) { return read_item(r, it, i + 1); });

@@ -6,6 +6,7 @@
 #include "core/util_array.h"
 #include "core/util_number.h"
 #include "measure/model/meas_file_read_parts.h"
+#include "measure/model/meas_hit.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/measure_shapes.h"
 #include "measure/model/vector_saved_access.h"
@@ -205,7 +206,9 @@ bool read_measurement(meas_read* r, saved_measure* m, bool* kept)
     m->symbol_id = group.symbol_id;
     m->symbol_index = group.symbol_index;
     m->sheet_id = group.sheet_id;
-    if (!r->store->is_scope && !mea_read__calculate_measure(m))
+    if (r->store->is_scope)
+        meas_hit__measure_box_update(m);
+    else if (!mea_read__calculate_measure(m))
         return false;
     *kept = true;
     return true;
@@ -231,8 +234,18 @@ bool meas_read__points(meas_lines* in, int count, geom_point** points)
     *points = nullptr;
     if (count <= 0)
         return count == 0;
+    // A list of up to EXACT_POINTS points (at most a few tens of KB) is
+    // made at its size at once; a longer one grows with the lines read, so
+    // that a huge count in a short file takes no memory.
+    enum { EXACT_POINTS = 4096 };
     geom_point* list = nullptr;
     int capacity = 0;
+    if (count <= EXACT_POINTS) {
+        list = static_cast<geom_point*>(malloc(sizeof(geom_point) * (size_t)count));
+        if (!list)
+            return false;
+        capacity = count;
+    }
     for (int i = 0; i < count; i++) {
         if (!util_array_reserve(i + 1, &list, &capacity) || !meas_lines__next(in) ||
             !meas_read__point(in->line, &list[i])) {
@@ -257,6 +270,8 @@ bool meas_read__measurements(meas_read* r)
     if (!meas_lines__int(&r->in, "measure_count=", &count) || count < 0 ||
         count > MEAS_FILE_MAX_ENTRIES)
         return false;
+    meas_read__reserve(&r->in, count, MEAS_READ_MEASURE_BYTES, &store->measurements,
+                       store->measure_count, &store->measure_capacity);
     for (int i = 0; i < count; i++) {
         if (!util_array_reserve(store->measure_count + 1, &store->measurements,
                                 &store->measure_capacity))

@@ -49,6 +49,30 @@ bool meas_read__point(const char* line, geom_point* point);
 // huge count in a short file takes no memory.
 bool meas_read__points(meas_lines* in, int count, geom_point** points);
 
+// Least text of one entry of each section, for meas_read__reserve.
+enum {
+    MEAS_READ_GROUP_BYTES = 90,
+    MEAS_READ_MEASURE_BYTES = 100,
+    MEAS_READ_ITEM_BYTES = 150,
+    MEAS_READ_ANNOT_BYTES = 40
+};
+
+// Makes room at once for the `count` entries a count line announced, but
+// for no more than the text left could hold at `min_bytes` an entry, so a
+// huge count in a short text takes no more room than its text could fill
+// (and reading from a file reserves nothing). One reservation spares the
+// moves of an array grown entry by entry. A failure here is no error: the
+// entries then grow as they are read.
+template <typename T>
+void meas_read__reserve(const meas_lines* in, int count, int min_bytes, T** array, int used,
+                        int* capacity)
+{
+    if (!in->text || count <= 0 || in->position >= in->length)
+        return;
+    const long long room = (long long)(in->length - in->position) / min_bytes + 1;
+    util_array_reserve(used + (int)(count < room ? count : room), array, capacity);
+}
+
 // Reads `count` entries of a section into the growable array (*array,
 // *used, *capacity), each with read_one(slot, i) into the next slot, which
 // joins the array only when it was read whole. Room grows with the entries

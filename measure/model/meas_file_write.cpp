@@ -499,6 +499,25 @@ void repair_raw_quantities(vector_saved* store)
     }
 }
 
+// About the length of the store's text, so that the buffer is made once at
+// about its final size instead of being grown (and moved) dozens of times;
+// too little only means growing, too much is memory never touched.
+int render_size_estimate(const vector_saved* store)
+{
+    long long bytes = 10000 + 100LL * store->scale_count + 120LL * store->legend_count +
+                      7000LL * store->symbol_count + 1300LL * store->generic_desc_count +
+                      600LL * store->group_count + 700LL * store->item_count;
+    for (int i = 0; i < store->measure_count; i++) {
+        const saved_measure& m = store->measurements[i];
+        bytes += 160 + 12LL * ((long long)m.point_count + m.deduct_rect_count + m.deduct_poly_count) +
+                 24LL * m.shape_count;
+    }
+    for (int i = 0; i < store->annotation_count; i++)
+        bytes += 300 + 12LL * store->annotations[i].point_count;
+    const long long most = 1 << 30;
+    return (int)(bytes < most ? bytes : most);
+}
+
 } // namespace
 
 char* meas_file__render(vector_saved* store, int* length)
@@ -512,7 +531,7 @@ char* meas_file__render(vector_saved* store, int* length)
     if (!w)
         return nullptr;
     w->ok = true;
-    w->out = textbuf_create(10000);
+    w->out = textbuf_create(render_size_estimate(store));
     if (!w->out) {
         free(w);
         return nullptr;

@@ -55,6 +55,13 @@ bool meas_hit__polygon(const geom_point* points, int n, geom_point p, int width)
 // segment a-b, rounded outward. A segment whose ends coincide is never hit.
 bool meas_hit__segment(geom_point a, geom_point b, geom_point p, double thickness);
 
+// Sets the bounding box of m's points that the measurement pick keeps
+// with the record (see saved_measure), so that a pick far from it costs
+// four comparisons. Every change of a stored measurement's points or tool
+// calls it; a record whose box no longer matches its points is tested
+// point by point, never skipped.
+void meas_hit__measure_box_update(saved_measure* m);
+
 // Finds the measurement of the sheet under p: with group_index >= 0 only
 // that group's, with kind 1 area, 2 line or 3 count only that kind's. The
 // measurement drawn last wins; inside one measurement the last shape hit.

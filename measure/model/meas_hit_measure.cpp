@@ -140,6 +140,25 @@ void measure_test(const saved_measure& m, geom_point p, double w, shape_found* f
     *f = edge.hit ? edge : inside;
 }
 
+// True when m's kept box still matches its points and p lies further from
+// it than any of its tests reach with the screen tolerance `screen_w`
+// (at least 1): the bands reach their width (the wider of the screen
+// tolerance and the line's) plus 2 beyond their segments, a count symbol
+// half its side plus rounding beyond its point. A reach that is not a
+// number rules nothing out.
+bool box_rules_out(const saved_measure& m, geom_point p, double screen_w)
+{
+    const double own = std::max(m.line_thickness, m.symbol_size);
+    const double reach = (own <= screen_w ? screen_w : own) + 2;
+    if (!(reach < 1e15))
+        return false;
+    const long long r = (long long)reach + 1;
+    if ((long long)p.x >= m.box_left - r && (long long)p.x <= m.box_right + r &&
+        (long long)p.y >= m.box_top - r && (long long)p.y <= m.box_bottom + r)
+        return false;
+    return m.box_points == m.points && m.box_point_count == m.point_count && m.box_tool == m.tool;
+}
+
 } // namespace
 
 bool meas_hit__measure(const sheet_xform* xform, int sheet_id, int group_index, int kind,
@@ -149,18 +168,24 @@ bool meas_hit__measure(const sheet_xform* xform, int sheet_id, int group_index, 
         return false;
     *hit = measure_hit{-1, -1, 0, 0, 0, 0, 0};
     const int group_id = group_index >= 0 ? vector_saved__group_id(store, group_index) : 0;
+    // The tolerance is the wider of this screen width and a line's own.
+    const double screen_w = meas_hit__tolerance(xform, 0);
+    const double box_w = std::max(screen_w, 1.0);
     int hit_group_id = 0;
     for (int i = 0; i < store->measure_count; i++) {
         const saved_measure& m = store->measurements[i];
         if (m.sheet_id != sheet_id)
             continue;
+        if (m.point_count <= 0 || !m.points)
+            continue;
+        // The measurement being drawn changes under the engine's hands.
+        if (i != store->in_progress && box_rules_out(m, p, box_w))
+            continue;
+        const double w = std::max(screen_w, m.line_thickness);
         if (group_index >= 0 && m.group_id != group_id)
             continue;
         if (kind != 0 && vector_saved__measure_kind(store, i) != kind)
             continue;
-        if (m.point_count <= 0 || !m.points)
-            continue;
-        const double w = meas_hit__tolerance(xform, m.line_thickness);
         shape_found f{false, -1, 0, 0, 0};
         measure_test(m, p, w, &f);
         if (!f.hit)

@@ -6,6 +6,7 @@
 
 #include "core/util_array.h"
 #include "core/util_string.h"
+#include "measure/model/meas_file_limits.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/vector_saved_access.h"
 
@@ -127,6 +128,8 @@ int meas_modify__store_annot(vector_saved* store, int n, int annot_id, int rev, 
         free(r->text);
         r->text = text;
     }
+    // As the file will hold them: the store never keeps what it cannot write.
+    meas_limits__fit_annot(r);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "core/util_array.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/vector_saved_access.h"
+#include "measure/model/meas_hit.h"
 
 // The count in progress when the state's tool is Count; null otherwise.
 static saved_measure* count_record(const vector* v, vector_saved** store = nullptr)
@@ -95,6 +96,7 @@ static int place_marker(vector_saved* store, saved_measure* r, int marker_x, int
         r->point_count++;
         r->points_saved++;
     }
+    meas_hit__measure_box_update(r);
     store->modified = 1;
     return 1;
 }

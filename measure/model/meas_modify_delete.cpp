@@ -12,6 +12,7 @@
 #include "measure/model/meas_modify_progress.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/measure_shapes.h"
+#include "measure/model/meas_hit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +116,7 @@ static void replace_points(saved_measure* r, geom_point* points, int count)
     free(r->points);
     r->points = points;
     r->point_capacity = r->point_count = r->points_saved = count;
+    meas_hit__measure_box_update(r);
 }
 
 int meas_modify__delete_single(session_info* s, vector* v, int* g, int n, int p)

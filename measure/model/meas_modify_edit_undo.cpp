@@ -2,6 +2,7 @@
 #include "measure/model/meas_modify_edit_undo.h"
 
 #include "measure/model/meas_modify_store.h"
+#include "measure/model/meas_hit.h"
 
 #include <cstdlib>
 
@@ -94,6 +95,7 @@ int meas_modify__replace_points(vector* v, int n, const measure* m, bool push)
     r->deduct_rect_count = rects ? m->deduct_rect_count : 0;
     r->deduct_polys = polys;
     r->deduct_poly_count = polys ? m->deduct_poly_count : 0;
+    meas_hit__measure_box_update(r);
     store->modified = 1;
     return 1;
 }
@@ -124,6 +126,7 @@ int meas_modify__undo_edit(vector* v, int sheet_id, int* group_id, int* measure_
     r->deduct_polys = e->deduct_polys;
     r->deduct_poly_count = e->deduct_polys ? e->deduct_poly_count : 0;
     e->points = e->deduct_rects = e->deduct_polys = nullptr;
+    meas_hit__measure_box_update(r);
     store->modified = 1;
     *group_id = e->group_id;
     *measure_index = n;

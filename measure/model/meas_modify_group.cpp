@@ -3,6 +3,7 @@
 
 #include "core/util_array.h"
 #include "core/util_string.h"
+#include "measure/model/meas_file_limits.h"
 #include "measure/model/meas_modify_delete.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/vector_saved_access.h"
@@ -23,6 +24,8 @@ static void copy_group_look(measure_group* to, const measure_group* from)
     to->line_width = from->line_width;
     to->symbol_id = from->symbol_id;
     to->symbol_index = from->symbol_index;
+    // As the file will hold them: the store never keeps what it cannot write.
+    meas_limits__fit_group(to);
 }
 
 int meas_modify__add_group(vector* v, const measure_group* g)

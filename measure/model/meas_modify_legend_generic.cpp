@@ -3,6 +3,7 @@
 
 #include "core/util_array.h"
 #include "core/util_string.h"
+#include "measure/model/meas_file_limits.h"
 #include "measure/model/meas_modify_store.h"
 
 #include <cstring>
@@ -43,6 +44,11 @@ int meas_modify__set_generic(vector* v, const char* item_num, const char* desc)
 {
     vector_saved* store = meas_modify__current_store(v);
     if (!store || !item_num) return 0;
+    // Looked up and kept as the file can hold it.
+    char number[VS_ITEM_NUM_SIZE];
+    util_strncpy(number, item_num, (int)sizeof number);
+    meas_limits__fit_line(number, MEAS_LIMIT_ITEM_NUM);
+    item_num = number;
     const bool empty = !desc || desc[0] == '\0';
     for (int i = 0; i < store->generic_desc_count; i++) {
         generic_desc* g = &store->generics[i];
@@ -52,6 +58,7 @@ int meas_modify__set_generic(vector* v, const char* item_num, const char* desc)
             store->generic_desc_count--;
         } else {
             util_strncpy(g->desc, desc, (int)sizeof g->desc);
+            meas_limits__fit_generic(g);
             g->from_library = 0;
         }
         store->modified = 1;
@@ -65,6 +72,7 @@ int meas_modify__set_generic(vector* v, const char* item_num, const char* desc)
     memset(added, 0, sizeof *added);
     util_strncpy(added->item_num, item_num, (int)sizeof added->item_num);
     util_strncpy(added->desc, desc, (int)sizeof added->desc);
+    meas_limits__fit_generic(added);
     store->modified = 1;
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/meas_modify_symbols.h"
 #include "measure/model/vector_saved_access.h"
+#include "measure/model/meas_hit.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -145,6 +146,8 @@ int __set_point_stats_from_measurement(session_info* s, vector* v, int n, const 
     r->count_points = m->count_points;
     r->area_shapes = m->area_shapes;
     r->line_shapes = m->line_shapes;
+    // The engine wrote the points into the record's own array.
+    meas_hit__measure_box_update(r);
     trace(s, __LINE__, REPORT_DETAIL, "__set_point_stats_from_measurement, written");
     if (s) test_line_term(s, r);
     store->modified = 1;

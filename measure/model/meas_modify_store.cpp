@@ -3,6 +3,7 @@
 #include "measure/model/meas_modify_store.h"
 
 #include "core/util_array.h"
+#include "measure/model/meas_hit.h"
 
 #include <cassert>
 #include <cstdlib>
@@ -71,6 +72,7 @@ int meas_modify__append_point(saved_measure* m, geom_point p)
 {
     if (!util_array_reserve(m->point_count + 1, &m->points, &m->point_capacity)) return 0;
     m->points[m->point_count++] = p;
+    meas_hit__measure_box_update(m);
     return 1;
 }
 

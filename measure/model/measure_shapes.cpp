@@ -2,6 +2,8 @@
 // measurements.
 #include "measure/model/measure_shapes.h"
 
+#include "measure/model/meas_hit.h"
+
 #include "core/geom_measure.h"
 #include "core/item_formula.h"
 #include "measure/model/vector_saved_access.h"
@@ -214,10 +216,15 @@ int vector_saved__add_shape_to_items(const vector_saved* store, measure_item* it
 int mea_read__calculate_measure(saved_measure* record)
 {
     if (!record) return 0;
+    meas_hit__measure_box_update(record);
+    // The totals only read the points: the copy borrows the record's
+    // arrays instead of duplicating them.
     measure copy;
-    const bool ok = vector_saved__copy_measure(true, &copy, record) && geom_measure_calculate(&copy);
-    vector_saved__free_measure_copy(&copy);
-    if (!ok) return 0;
+    vector_saved__copy_measure(false, &copy, record);
+    copy.points = record->points;
+    copy.deduct_rects = record->deduct_rects;
+    copy.deduct_polys = record->deduct_polys;
+    if (!geom_measure_calculate(&copy)) return 0;
     record->length = copy.length;
     record->perimeter = copy.perimeter;
     record->area = copy.area;

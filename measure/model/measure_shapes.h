@@ -65,6 +65,7 @@ int vector_saved__add_shape_to_items(const vector_saved* store, measure_item* it
 
 // Recomputes length, perimeter, area, count_points, area_shapes and
 // line_shapes of a stored measurement in place, every shape at 100 percent
-// with the deductions subtracted. 1, or 0 when the copy or a sum failed
-// (the record then keeps its totals).
+// with the deductions subtracted, and refreshes the record's pick box
+// (meas_hit__measure_box_update). 1, or 0 when a sum failed (the record
+// then keeps its totals).
 int mea_read__calculate_measure(saved_measure* record);

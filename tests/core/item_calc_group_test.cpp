@@ -3,6 +3,12 @@
 #include "core/item_formula.h"
 #include "tests/measure/model/store_fixture.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -169,6 +175,50 @@ TEST(GroupRecalculation, SmallStoreEndToEnd)
     EXPECT_STREQ("stale", item_by_id(store.get(), 14)->quantity);
     EXPECT_STREQ("untouched", item_by_id(store.get(), 15)->quantity);
     EXPECT_EQ(-1, item_calc_group_recalculate(store.get(), 5));
+}
+
+// A measurement whose share cannot be worked out (its points cannot be
+// copied: memory runs out) fails the item totals: nothing of that group is
+// written and every item of it counts as skipped. Run in a child whose
+// address space is capped just above what it holds.
+TEST(GroupRecalculation, AFailedTotalWritesNothingOfItsGroup)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer cannot run under a capped address space";
+#else
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Store store = recalculation_store();
+        saved_measure& triangle = store->measurements[0];
+        // 200 MB of points: the whole-group total reads the stored sums, the
+        // item's share needs a copy of them.
+        const int points = 25000000;
+        geom_point* many = static_cast<geom_point*>(calloc(points, sizeof(geom_point)));
+        if (!many) _exit(3);
+        free(triangle.points);
+        triangle.points = many;
+        triangle.point_count = triangle.point_capacity = triangle.points_saved = points;
+        long pages = 0;
+        FILE* statm = fopen("/proc/self/statm", "r");
+        if (!statm || fscanf(statm, "%ld", &pages) != 1) _exit(3);
+        fclose(statm);
+        struct rlimit cap;
+        cap.rlim_cur = cap.rlim_max = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + (64u << 20);
+        if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(3);
+        int group_items = 0;
+        for (int i = 0; i < store->item_count; i++) group_items += store->items[i].group_id == 1;
+        if (item_calc_group_recalculate(store.get(), 0) != group_items) _exit(1);
+        for (int i = 0; i < store->item_count; i++)
+            if (store->items[i].group_id == 1 && strcmp(store->items[i].quantity, "stale") != 0)
+                _exit(2);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "1: not every item skipped, 2: partial totals written";
+#endif
 }
 
 TEST(GroupRecalculation, WholeStoreInOnePassEqualsGroupByGroup)

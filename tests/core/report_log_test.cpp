@@ -43,6 +43,10 @@ TEST_F(TraceLog, LineFormats)
         {"image", 0, nullptr, nullptr, "image:0\n"},
         {"image", 12, "msg", "extra", "image:12, msg extra\n"},
         {nullptr, 0, nullptr, nullptr, "\n"},
+        // A __FILE__ path gives the module's bare name, never the build path.
+        {"/home/builder/kendavor/imaging/file_cache_disk.cpp", 376, "store", nullptr,
+         "file_cache_disk:376, store\n"},
+        {__FILE__, 7, nullptr, nullptr, "report_log_test:7\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);

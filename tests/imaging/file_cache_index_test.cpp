@@ -92,6 +92,9 @@ TEST(CacheIndexFile, DamagedCountsFallBackToSafeNumbers)
         {"Next_Index=-5\n[Entry/3]\nURL=x\n", -5, 4},
         {"Next_Index=2147483647\n", 2147483647, 0},
         {"Next_Index=99999999999\n", 1, 1},
+        // The last entry at the largest number: no entry beyond it (no
+        // "_-2147483648.data").
+        {"Next_Index=5\n[Entry/2147483647]\nURL=x\n", 5, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

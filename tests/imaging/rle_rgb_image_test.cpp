@@ -99,12 +99,21 @@ TEST(RleRgbImage, BlocksStartExactlyWhenRoomRunsOut)
     // Leave exactly 4 entries in the run block: a row of 2 pairs fits.
     int32_t run_fill = 0, pixel_fill = 0;
     ASSERT_EQ(1, rle_rgb_image_append_row(&image, pairs, 2, row.data(), 0, &run_fill, &pixel_fill));
-    run_fill = RLE_RGB_RUN_BLOCK_ENTRIES - 4;
-    pixel_fill = RLE_RGB_PIXEL_BLOCK_BYTES - 12;  // exactly one row of 4 pixels
+    // A small image gets small blocks, not the megabytes a sheet needs.
+    const int run_entries = rle_rgb_image_run_block_entries(&image);
+    EXPECT_EQ(4096, run_entries);
+    EXPECT_EQ(4096, rle_rgb_image_pixel_block_bytes(&image));
+    rle_rgb_image sheet;
+    ASSERT_EQ(1, rle_rgb_image_init(&sheet, 10000, 7000, 300));
+    EXPECT_EQ(RLE_RGB_RUN_BLOCK_ENTRIES, rle_rgb_image_run_block_entries(&sheet));
+    EXPECT_EQ(RLE_RGB_PIXEL_BLOCK_BYTES, rle_rgb_image_pixel_block_bytes(&sheet));
+    rle_rgb_image_free(&sheet);
+    run_fill = run_entries - 4;
+    pixel_fill = rle_rgb_image_pixel_block_bytes(&image) - 12;  // exactly one row of 4 pixels
     ASSERT_EQ(1, rle_rgb_image_append_row(&image, pairs, 2, row.data(), 1, &run_fill, &pixel_fill));
     EXPECT_EQ(1, image.run_block_count);
     EXPECT_EQ(1, image.pixel_block_count);
-    EXPECT_EQ((uint32_t)RLE_RGB_RUN_BLOCK_ENTRIES - 4, image.row_run_offset[1]);
+    EXPECT_EQ((uint32_t)run_entries - 4, image.row_run_offset[1]);
     // Now 0 entries and 6 bytes (fewer than a 4-pixel row) remain.
     ASSERT_EQ(1, rle_rgb_image_append_row(&image, pairs, 2, row.data(), 2, &run_fill, &pixel_fill));
     EXPECT_EQ(2, image.run_block_count);

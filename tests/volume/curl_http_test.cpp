@@ -146,6 +146,16 @@ TEST_F(CurlHttp, FailsOnTimeOutAndDroppedConnection)
     EXPECT_EQ(nullptr, dropped.reply);
     EXPECT_NE(CURLE_OK, dropped.result);
     EXPECT_EQ(0, dropped.length);
+
+    // Into a file: the half that arrived before the drop is not left there.
+    std::string target = folder + "/partial.txt";
+    fault.count = 1;
+    kdserver_set_fault(server, "echo", fault);
+    dropped = send(handle, url("/kds/kendavor.php?read=echo"), nullptr, 20, nullptr, nullptr,
+                   target.c_str());
+    EXPECT_NE(CURLE_OK, dropped.result);
+    EXPECT_EQ(0, dropped.length);
+    EXPECT_EQ("", kd_test_read_file(target));
 }
 
 TEST_F(CurlHttp, WritesToATargetFileAndEmptiesItOnAnErrorPage)

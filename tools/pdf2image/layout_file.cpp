@@ -7,6 +7,7 @@
 #include "tools/pdf2image/page_title.h"
 #include "tools/pdf2image/pdf2image_status.h"
 #include "tools/pdf2image/pdf_document.h"
+#include "tools/pdf2image/render_deadline.h"
 
 #include <cstdio>
 #include <memory>
@@ -24,7 +25,14 @@ int layout_file_write(const pdf_document* pdf, int asked_dpi, int colour_mode,
     for (int i = 0; i < count && ok; ++i) {
         std::unique_ptr<poppler::page> page(pdf->document->create_page(i));
         page_plan plan;
-        if (!page || !page_plan_make(page.get(), asked_dpi, colour_mode, &plan)) {
+        // The colour test renders the page small, but a hostile image may
+        // still take poppler for ever: it runs under the time bound.
+        int planned = 0;
+        if (page) {
+            render_deadline_scope bound(i + 1);
+            planned = page_plan_make(page.get(), asked_dpi, colour_mode, &plan);
+        }
+        if (!planned) {
             output_file_discard(&out);
             return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "page %d has no usable size", i + 1);
         }

@@ -4,11 +4,33 @@
 
 #include "core/util_string.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+namespace {
+// The outputs between begin and commit or discard, on every thread.
+std::mutex open_mutex;
+std::vector<output_file*>& open_outputs()
+{
+    static std::vector<output_file*> outputs;
+    return outputs;
+}
+
+// Ends the replacement of `out` and forgets it as open. 1 when replaced.
+int finish(output_file* out, bool ok)
+{
+    std::lock_guard<std::mutex> lock(open_mutex);
+    std::vector<output_file*>& outputs = open_outputs();
+    outputs.erase(std::remove(outputs.begin(), outputs.end(), out), outputs.end());
+    return util_replace_finish(&out->replacement, out->target_path, ok ? 1 : 0);
+}
+}  // namespace
 
 int output_file_begin(output_file* out, const char* target)
 {
@@ -26,6 +48,8 @@ int output_file_begin(output_file* out, const char* target)
         util_replace_finish(&out->replacement, target, 0);
         return 0;
     }
+    std::lock_guard<std::mutex> lock(open_mutex);
+    open_outputs().push_back(out);
     return 1;
 }
 
@@ -33,7 +57,10 @@ int output_file_close_stream(output_file* out)
 {
     if (!out->file)
         return 1;
-    bool ok = std::fflush(out->file) == 0;
+    // A write that failed earlier (a full disk) may leave nothing for the
+    // flush to fail on: the stream's error flag remembers it.
+    bool ok = std::fflush(out->file) == 0 && !std::ferror(out->file);
+    ok = ok && fsync(fileno(out->file)) == 0;
     ok = std::fclose(out->file) == 0 && ok;
     out->file = nullptr;
     out->replacement.fd = -1; // closed with the stream
@@ -43,13 +70,22 @@ int output_file_close_stream(output_file* out)
 int output_file_commit(output_file* out)
 {
     bool ok = output_file_close_stream(out) == 1;
-    return util_replace_finish(&out->replacement, out->target_path, ok);
+    return finish(out, ok);
 }
 
 void output_file_discard(output_file* out)
 {
     output_file_close_stream(out);
-    util_replace_finish(&out->replacement, out->target_path, 0);
+    finish(out, false);
+}
+
+void output_file_remove_open()
+{
+    std::lock_guard<std::mutex> lock(open_mutex);
+    for (output_file* out : open_outputs())
+        if (out->replacement.temp_path[0])
+            unlink(out->replacement.temp_path);
+    open_outputs().clear();
 }
 
 int output_file_write_text(const char* target, const char* text)

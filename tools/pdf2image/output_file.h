@@ -22,8 +22,9 @@ struct output_file {
 int output_file_begin(output_file* out, const char* target);
 
 // Closes the stream of the temporary file (for writers that open files by
-// name: they then write `replacement.temp_path` themselves). 1 when every byte written
-// so far reached the file, else 0.
+// name: they then write `replacement.temp_path` themselves). 1 when every
+// byte written so far reached the disk (no write of the stream failed, and
+// the flush and fsync succeeded), else 0.
 int output_file_close_stream(output_file* out);
 
 // Closes the stream when still open, checking that every byte reached the
@@ -33,6 +34,11 @@ int output_file_commit(output_file* out);
 
 // Closes and removes the temporary file; the target is left as it was.
 void output_file_discard(output_file* out);
+
+// Removes the temporary files of every output still being written (by any
+// thread), for a converter about to end at once. The targets stay as they
+// were.
+void output_file_remove_open();
 
 // Writes `text` as the whole content of `target`, whole or not at all.
 // 1 on success, 0 on failure.

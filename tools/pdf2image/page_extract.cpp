@@ -6,6 +6,7 @@
 #include "tools/pdf2image/page_plan.h"
 #include "tools/pdf2image/pdf2image_status.h"
 #include "tools/pdf2image/pdf_document.h"
+#include "tools/pdf2image/render_deadline.h"
 
 #include <climits>
 #include <exception>
@@ -19,8 +20,8 @@
 
 namespace {
 // Plans and renders one page of the document.
-int render(const pdf_document* pdf, int page_number, int asked_dpi, int colour_mode,
-           page_raster* raster)
+int render_planned(const pdf_document* pdf, int page_number, int asked_dpi, int colour_mode,
+                   page_raster* raster)
 {
     if (page_number < 1 || page_number > pdf->document->pages())
         return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "no page %d in the PDF file", page_number);
@@ -31,6 +32,15 @@ int render(const pdf_document* pdf, int page_number, int asked_dpi, int colour_m
     if (!plan.renderable)
         return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "page %d is too large to render", page_number);
     return page_image_render(page.get(), &plan, page_number, raster);
+}
+
+// As render_planned, under the render time bound (the colour test and the
+// page image both render).
+int render(const pdf_document* pdf, int page_number, int asked_dpi, int colour_mode,
+           page_raster* raster)
+{
+    render_deadline_scope bound(page_number);
+    return render_planned(pdf, page_number, asked_dpi, colour_mode, raster);
 }
 
 // As render, with poppler's out-of-memory exception turned into a page

@@ -8,12 +8,14 @@
 #include "tools/pdf2image/page_plan.h"
 #include "tools/pdf2image/pdf2image_status.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <poppler/cpp/poppler-image.h>
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +46,28 @@ void pack_rgb_rows(poppler::image* image)
         std::memmove(data + (size_t)y * row, data + (size_t)y * stride, row);
 }
 
+// Readies the heap for a rendering whose bitmap (and poppler's copy of it)
+// take `image_bytes` each: the memory they will be carved from is marked
+// for huge pages, so that its first writes fault in 2 MB at a time instead
+// of 4 KB (the faults cost more than the rendering's own writes to fresh
+// memory). Large blocks live in the heap (see main), so a block taken and
+// given back here becomes the free top of the heap that the rendering's
+// two blocks are then cut from. Nothing is kept; a failure changes nothing.
+void prepare_render_memory(size_t image_bytes)
+{
+    const size_t slack = (size_t)8 << 20;
+    const size_t bytes = 2 * image_bytes + slack;
+    void* block = std::malloc(bytes);
+    if (!block)
+        return;
+    const uintptr_t huge = (uintptr_t)2 << 20;
+    const uintptr_t start = ((uintptr_t)block + huge - 1) / huge * huge;
+    const uintptr_t end = ((uintptr_t)block + bytes) / huge * huge;
+    if (end > start)
+        madvise((void*)start, end - start, MADV_HUGEPAGE);
+    std::free(block);
+}
+
 }  // namespace
 
 int page_image_render(const poppler::page* page, const page_plan* plan, int page_number,
@@ -62,6 +86,8 @@ int page_image_render(const poppler::page* page, const page_plan* plan, int page
         renderer.set_render_hints(poppler::page_renderer::antialiasing |
                                   poppler::page_renderer::text_antialiasing);
     }
+    const size_t row_bytes = plan->mono ? (size_t)width / 8 : ((size_t)width * 3 + 3) / 4 * 4;
+    prepare_render_memory(row_bytes * (size_t)plan->pixel_height);
     raster->image =
         renderer.render_page(page, plan->dpi, plan->dpi, 0, 0, width, plan->pixel_height);
     raster->width = plan->pixel_width;

@@ -27,20 +27,29 @@ int copy_page(const char* pdf_path, const char* password, int page_number, outpu
     } catch (const std::exception&) {
         return pdf2image_fail(PDF2IMAGE_UNREADABLE, "cannot read the PDF file %s", pdf_path);
     }
+    QPDF single;
     try {
         // Attributes a page inherits from the page tree must travel with it.
         source.pushInheritedAttributesToPage();
         std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(source).getAllPages();
         if (page_number > (int)pages.size())
             return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "no page %d in the PDF file", page_number);
-        QPDF single;
         single.setSuppressWarnings(true);
         single.emptyPDF();
         QPDFPageDocumentHelper(single).addPage(pages[page_number - 1], false);
+    } catch (const std::exception&) {
+        // A damaged page tree (a loop, a missing page) is the input's fault.
+        return pdf2image_fail(PDF2IMAGE_UNREADABLE, "cannot read the pages of %s", pdf_path);
+    }
+    try {
         QPDFWriter writer(single, out->target_path, out->file, false);
         // The new file is made from scratch: it carries no encryption.
         writer.setPreserveEncryption(false);
         writer.write();
+    } catch (const QPDFExc&) {
+        // Objects are read as they are copied: damage found now is the input's.
+        return pdf2image_fail(PDF2IMAGE_UNREADABLE, "cannot read page %d of %s", page_number,
+                              pdf_path);
     } catch (const std::exception&) {
         return pdf2image_fail(PDF2IMAGE_WRITE, "cannot write page %d to %s", page_number,
                               out->target_path);

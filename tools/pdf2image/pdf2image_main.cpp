@@ -36,14 +36,16 @@ namespace {
 const char* const USAGE =
     "pdf2image explore|extract|extract_all|split|extract_text PDF arguments... [password]";
 
-// One command: its word and the number of arguments after the word,
-// without the password.
+// One command: its word, the number of arguments after the word without
+// the password, and which of them is the output path or base.
 struct command_form {
     const char* word;
     int arguments;
+    int output;
 };
 const command_form COMMANDS[] = {
-    {"explore", 4}, {"extract", 5}, {"extract_all", 5}, {"split", 4}, {"extract_text", 3},
+    {"explore", 4, 3}, {"extract", 5, 4}, {"extract_all", 5, 4}, {"split", 4, 3},
+    {"extract_text", 3, 2},
 };
 
 // A whole decimal integer (optional minus) in [low, high]. 1 and the value,
@@ -159,6 +161,9 @@ int run(int argc, char** argv)
     if (given != form->arguments && given != form->arguments + 1)
         return usage("wrong number of arguments");
     char** arg = argv + 2;
+    // An empty output path would write "./.tif" and the like.
+    if (!*arg[form->output])
+        return usage("empty output path");
     pdf_password password;
     if (given == form->arguments + 1)
         password.argument = arg[form->arguments];

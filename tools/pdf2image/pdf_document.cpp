@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-global.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -38,11 +39,20 @@ int pdf_document_open(const char* path, pdf_password* password, pdf_document* ou
 {
     poppler::set_debug_error_function(quiet_poppler, nullptr);
     out->password.clear();
+    out->document.reset();
+    struct stat info;
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        return pdf2image_fail(PDF2IMAGE_UNREADABLE, "%s is not a readable file", path);
     out->document.reset(poppler::document::load_from_file(path));
     if (!out->document)
         return pdf2image_fail(PDF2IMAGE_UNREADABLE, "cannot read the PDF file %s", path);
     if (out->document->is_locked()) {
         const std::string& text = pdf_password_text(password);
+        if (text.size() > PDF_PASSWORD_MAX) {
+            out->document.reset();
+            return pdf2image_fail(PDF2IMAGE_PASSWORD, "the password is longer than %d bytes",
+                                  (int)PDF_PASSWORD_MAX);
+        }
         // The text may be the user or the owner password; either opens it.
         // (unlock's result says whether the file is still locked.)
         if (!text.empty())

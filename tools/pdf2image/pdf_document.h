@@ -23,6 +23,10 @@ struct pdf_password {
 // standard input is not a terminal. An empty text when there is none.
 const std::string& pdf_password_text(pdf_password* password);
 
+// The longest password a PDF can hold, in bytes: longer ones are refused
+// before poppler sees them (its AES-256 key set-up overruns a buffer).
+enum { PDF_PASSWORD_MAX = 127 };
+
 // An open document and the password that unlocked it.
 struct pdf_document {
     std::unique_ptr<poppler::document> document;
@@ -31,6 +35,8 @@ struct pdf_document {
 
 // Opens `path`; the password is asked of `password` only when the file is
 // locked. Returns PDF2IMAGE_OK with `out` filled, PDF2IMAGE_UNREADABLE for
-// a missing, damaged or foreign file, or PDF2IMAGE_PASSWORD; the failure
-// line is written on standard error.
+// a missing, damaged or foreign file or one that is not a regular file (a
+// FIFO would block for ever), or PDF2IMAGE_PASSWORD (also for a password
+// longer than PDF_PASSWORD_MAX); the failure line is written on standard
+// error.
 int pdf_document_open(const char* path, pdf_password* password, pdf_document* out);

@@ -14,6 +14,7 @@
 #include <cassert>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <csignal>
 #include <map>
 #include <memory>
@@ -28,7 +29,8 @@ struct kdserver {
     int port = 0;
 
     std::mutex lock; // guards everything below
-    std::vector<kdserver_request> requests;
+    std::deque<kdserver_request> requests; // at most log_max
+    size_t log_max = KDSERVER_LOG_MAX;
     std::map<std::string, kdserver_fault> faults;
     std::string version_reply = "11"; // the web server's version-check answer
     bool stopping = false;
@@ -42,8 +44,6 @@ const char* const kds_script = "/kds/kendavor.php";
 const char* const trouble_path = "/trouble/";
 const char* const version_path = "/kendavor_version/";
 
-// Handler threads: enough for a delayed reply or two beside normal traffic.
-const int worker_count = 8;
 
 // Takes the fault switch that catches this request: the verb's own, else
 // "*"; counts it down. A kind of none means no fault.
@@ -91,7 +91,8 @@ void handle(kdserver* server, const httplib::Request& req, httplib::Response& re
     if (mark != std::string::npos) logged.query = req.target.substr(mark + 1);
     logged.params = kdserver_parse_query(logged.query);
     for (const auto& h : req.headers) logged.headers.emplace_back(h.first, h.second);
-    logged.body = req.body;
+    logged.body_size = req.body.size();
+    logged.body = req.body.substr(0, KDSERVER_LOG_BODY_MAX);
 
     kdserver_call call;
     call.method = req.method;
@@ -113,6 +114,7 @@ void handle(kdserver* server, const httplib::Request& req, httplib::Response& re
     {
         std::lock_guard<std::mutex> guard(server->lock);
         server->requests.push_back(logged);
+        if (server->requests.size() > server->log_max) server->requests.pop_front();
     }
 
     if (refused) {
@@ -187,6 +189,7 @@ kdserver* kdserver_start(const kdserver_options& options)
     std::signal(SIGPIPE, SIG_IGN);
     kdserver* server = new kdserver;
     server->https = options.https;
+    server->log_max = options.log_max < 1 ? 1 : options.log_max;
     server->store = kdserver_store_open(options.data_folder);
     if (!server->store) {
         kdserver_stop(server);
@@ -202,7 +205,11 @@ kdserver* kdserver_start(const kdserver_options& options)
         return nullptr;
     }
     httplib::Server& http = *server->http;
-    http.new_task_queue = [] { return new httplib::ThreadPool(worker_count); };
+    http.new_task_queue = [] { return new httplib::ThreadPool(KDSERVER_WORKERS); };
+    // A client that sends or reads a byte now and then must not hold a
+    // handler thread for long.
+    http.set_read_timeout(KDSERVER_READ_TIMEOUT, 0);
+    http.set_write_timeout(KDSERVER_WRITE_TIMEOUT, 0);
     // Short keep-alive so that stopping never waits long on an idle client.
     http.set_keep_alive_timeout(2);
     // SO_REUSEADDR only: with the library's SO_REUSEPORT a second server could
@@ -275,7 +282,7 @@ std::vector<kdserver_request> kdserver_requests(kdserver* server)
 {
     assert(server);
     std::lock_guard<std::mutex> guard(server->lock);
-    return server->requests;
+    return std::vector<kdserver_request>(server->requests.begin(), server->requests.end());
 }
 
 void kdserver_set_version_reply(kdserver* server, const std::string& bytes)

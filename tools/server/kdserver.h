@@ -6,11 +6,23 @@
 // program runs the same server by hand.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
 struct kdserver;
+
+// The request log holds the newest requests (KDSERVER_LOG_MAX unless the
+// options say otherwise), each with
+// at most KDSERVER_LOG_BODY_MAX bytes of its body, so that large uploads
+// and long runs do not hold their bodies in memory until the server stops.
+enum : size_t { KDSERVER_LOG_MAX = 1000, KDSERVER_LOG_BODY_MAX = 256 * 1024 };
+
+// Every connection reads and writes under these time-outs (seconds), and
+// enough handler threads serve that a few slow clients cannot hold up the
+// rest.
+enum { KDSERVER_READ_TIMEOUT = 2, KDSERVER_WRITE_TIMEOUT = 5, KDSERVER_WORKERS = 32 };
 
 // How a server is started.
 struct kdserver_options {
@@ -20,6 +32,7 @@ struct kdserver_options {
     std::string data_folder; // folder of the SQLite store "kdserver.sqlite";
                              // empty = a private in-memory store
     int port = 0;            // port on 127.0.0.1; 0 = any free port
+    size_t log_max = KDSERVER_LOG_MAX; // requests the log keeps (at least 1)
 };
 
 // One request as it arrived, in arrival order.
@@ -32,8 +45,9 @@ struct kdserver_request {
     std::vector<std::pair<std::string, std::string>> params;
     // Header names and values; names as the library reports them.
     std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;
+    std::string body;  // the body, its first KDSERVER_LOG_BODY_MAX bytes when longer
     std::string user; // account name that passed Basic authentication, or empty
+    size_t body_size = 0; // bytes of the whole body as it arrived
 
     // The decoded value of the first parameter named `key`; empty when absent.
     std::string param(const std::string& key) const;
@@ -100,7 +114,7 @@ std::string kdserver_origin(kdserver* server);
 // only as a salted hash. Returns the account's user id (> 0), or 0.
 int kdserver_add_account(kdserver* server, const std::string& user, const std::string& password);
 
-// A copy of the request log, oldest first.
+// A copy of the request log (the newest KDSERVER_LOG_MAX), oldest first.
 std::vector<kdserver_request> kdserver_requests(kdserver* server);
 
 // Empties the request log.

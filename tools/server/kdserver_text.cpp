@@ -240,11 +240,23 @@ std::string kdserver_sha1_hex(const std::string& bytes)
     return std::string(hex, 2 * SHA_DIGEST_LENGTH);
 }
 
-int kdserver_to_int(const std::string& text)
+int kdserver_read_int(const std::string& text, int* value)
 {
+    // strtol alone would take " 1", "1 OR 1=1" and "1e3" for 1.
+    size_t digits = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    if (digits == text.size()) return 0;
+    for (size_t i = digits; i < text.size(); i++)
+        if (text[i] < '0' || text[i] > '9') return 0;
     errno = 0;
     char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || errno == ERANGE || value < INT_MIN || value > INT_MAX) return 0;
-    return (int)value;
+    long value_read = std::strtol(text.c_str(), &end, 10);
+    if (*end != 0 || errno == ERANGE || value_read < INT_MIN || value_read > INT_MAX) return 0;
+    if (value) *value = (int)value_read;
+    return 1;
+}
+
+int kdserver_to_int(const std::string& text)
+{
+    int value = 0;
+    return kdserver_read_int(text, &value) ? value : 0;
 }

@@ -42,6 +42,10 @@ void kdserver_add_tag(std::string* reply, const char* tag, long long number);
 // The SHA-1 of `bytes` as 40 lower-case hexadecimal digits.
 std::string kdserver_sha1_hex(const std::string& bytes);
 
-// Reads a leading decimal number (blanks skipped, optional sign); 0 when
-// there are no digits or the value does not fit an int.
+// Reads a whole decimal integer: an optional minus and digits only, nothing
+// before or after, within an int. 1 with *value set (value may be null),
+// else 0.
+int kdserver_read_int(const std::string& text, int* value);
+
+// The whole decimal integer `text` (kdserver_read_int); 0 for any other text.
 int kdserver_to_int(const std::string& text);

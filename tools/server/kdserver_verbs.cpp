@@ -181,9 +181,35 @@ std::string kdserver_verb_name(const kdserver_call& call)
     return std::string();
 }
 
+namespace {
+// The numbers a request may carry, in its query or its body.
+const char* const number_keys[] = {"user_id", "project_id", "proj_status_id", "volume_id",
+                                   "phase_num", "crash_id"};
+
+// The first number of the request that is given (not empty) but is not a
+// whole decimal integer; empty when there is none.
+std::string bad_number(const kdserver_call& call,
+                       const std::vector<std::pair<std::string, std::string>>& body)
+{
+    for (const char* key : number_keys) {
+        for (const auto* list : {&call.params, &body}) {
+            for (const auto& p : *list)
+                if (p.first == key && !p.second.empty() && !kdserver_read_int(p.second, nullptr))
+                    return key;
+        }
+    }
+    return std::string();
+}
+} // namespace
+
 void kdserver_answer_script(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
     *reply = kdserver_reply();
+    std::string bad = bad_number(call, kdserver_body_elements(call.body));
+    if (!bad.empty()) {
+        error_reply(reply, ("Not a whole number: " + bad).c_str());
+        return;
+    }
     for (const auto& p : call.params) {
         if (p.first != "read" && p.first != "write") continue;
         for (const auto& verb : verbs) {
@@ -212,6 +238,11 @@ void kdserver_answer_trouble(kdserver_store* store, const kdserver_call& call, k
             reply->body = "error\n";
         }
     } else if (param(call, "crash_upload") == "1") {
+        if (!kdserver_read_int(param(call, "crash_id"), nullptr)) {
+            reply->status = 400;
+            reply->body = "bad crash id\n";
+            return;
+        }
         int rc = kdserver_store_add_crash_upload(store, kdserver_to_int(param(call, "crash_id")),
                                                  param(call, "upload_what"), call.body);
         reply->body = rc > 0 ? "received\n" : rc < 0 ? "unknown crash\n" : "error\n";

@@ -3,6 +3,14 @@
 // shares, with their groups, items and annotations), beside `wc -l`
 // reading the same file. Peak memory: run one benchmark alone under
 // /usr/bin/time with KD_MEAS_BENCH_FILE naming a file made before.
+//
+// Then the side-by-side pairs: the load beside reading the same bytes into
+// memory in this process; the peak memory of a process that loads the file
+// (this program started again with --load-peak) beside the file's size;
+// the write (render, temporary file, fsync, rename) beside `dd
+// conv=fsync` of the same bytes into the same folder.
+#include "bench/bench_pairs.h"
+#include "bench/measure/model/measure_pairs.h"
 #include "core/util_array.h"
 #include "core/util_file.h"
 #include "core/util_string.h"
@@ -233,8 +241,129 @@ void BM_WcLSameFile(benchmark::State& state)
             abort();
 }
 
+std::string self_path;
+
+// The peak resident memory of this process (VmHWM, which counts this
+// program's own memory only, unlike the rusage figure, which an exec
+// carries over from the process that started it); 0 when unknown.
+long long own_peak_bytes()
+{
+    FILE* status = fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    long long kib = 0;
+    while (fgets(line, sizeof line, status))
+        if (sscanf(line, "VmHWM: %lld kB", &kib) == 1)
+            break;
+    fclose(status);
+    return kib * 1024;
+}
+
+// The peak memory a started copy of this program reports for loading the
+// file (--load-peak), less what it reports for starting and loading
+// nothing, over the file's size.
+double load_peak_share(const std::string& path)
+{
+    const std::string report = path + ".peak";
+    auto peak = [&](const std::string& what) {
+        if (bench_run({self_path, "--load-peak", what, report}) != 0)
+            abort();
+        int length = 0;
+        char* text = util_read_file(report.c_str(), &length);
+        long long bytes = text ? atoll(text) : 0;
+        free(text);
+        util_unlink(report.c_str());
+        return bytes;
+    };
+    return (double)(peak(path) - peak("-")) / (double)util_file_size(path.c_str());
+}
+
+void write_pair(const std::string& path, int rounds);
+
+void pairs()
+{
+    const std::string& path = bench_file();
+    const int rounds = bench_rounds();
+    if (bench_pair_wanted("load"))
+        bench_report("load the 100,000-measurement file vs reading its bytes",
+                     bench_time_pair(rounds,
+                                     [&] {
+                                         vector_saved* store = load_bench_file(path);
+                                         vector_saved__free(store);
+                                     },
+                                     [&] {
+                                         int length = 0;
+                                         char* text = util_read_file(path.c_str(), &length);
+                                         benchmark::DoNotOptimize(text);
+                                         free(text);
+                                     }),
+                     10);
+    if (bench_pair_wanted("memory")) {
+        std::vector<double> shares;
+        for (int i = 0; i < rounds; i++)
+            shares.push_back(load_peak_share(path));
+        bench_report("peak memory of that load vs the file's size", bench_summarise(shares), 2.5);
+    }
+    if (bench_pair_wanted("write"))
+        write_pair(path, rounds);
+    if (bench_pair_wanted("pick"))
+        meas_hit_pairs();
+}
+
+// The write beside dd.
+void write_pair(const std::string& path, int rounds)
+{
+    vector_saved* store = load_bench_file(path);
+    std::string target = path + ".written";
+    free(store->path);
+    store->path = strdup(target.c_str());
+    vector_saved* stores[1] = {store};
+    vector* v = static_cast<vector*>(calloc(1, sizeof(vector)));
+    v->phase_stores = stores;
+    const std::string copy = path + ".dd";
+    bench_report("write the store (render, temp file, fsync, rename) vs dd conv=fsync",
+                 bench_time_pair(rounds,
+                                 [&] {
+                                     store->modified = 1;
+                                     int length = 0;
+                                     char* text = measure_write_file(v, &length);
+                                     if (!text)
+                                         abort();
+                                     free(text);
+                                 },
+                                 [&] {
+                                     if (bench_run({"dd", "if=" + path, "of=" + copy, "bs=4M",
+                                                    "conv=fsync", "status=none"}) != 0)
+                                         abort();
+                                 }),
+                 3);
+    util_unlink(target.c_str());
+    util_unlink(copy.c_str());
+    free(v);
+    vector_saved__free(store);
+}
+
 } // namespace
 
 BENCHMARK(BM_LoadMeasurementFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteMeasurementFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WcLSameFile)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    self_path = argv[0];
+    // --load-peak FILE REPORT: load the file once ("-": load nothing) and
+    // write the peak memory of the process into REPORT, for the peak of a
+    // load in a process of its own.
+    if (argc == 4 && strcmp(argv[1], "--load-peak") == 0) {
+        if (strcmp(argv[2], "-") != 0) {
+            vector_saved* store = load_bench_file(argv[2]);
+            vector_saved__free(store);
+        }
+        char figure[32];
+        snprintf(figure, sizeof figure, "%lld", own_peak_bytes());
+        return util_write_file(argv[3], (int)strlen(figure), figure) > 0 ? 0 : 1;
+    }
+    return bench_main(argc, argv, pairs);
+}

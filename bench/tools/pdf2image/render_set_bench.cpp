@@ -4,6 +4,14 @@
 // resolution. The converter writes Group 4 TIFFs, pdftoppm plain bitmaps.
 // Colour mode 3 renders every page black and white; mode 1 first tests
 // each page for colour. The ratios to pdftoppm are printed at the end.
+//
+// Then the side-by-side pairs on one dense drawing page made at run time
+// (bench/tools/pdf2image/dense_drawing.h), the two commands interleaved:
+// `pdf2image extract` black and white beside `pdftoppm -mono`, and in colour
+// (JPEG quality 88) beside `pdftoppm -jpeg` at the same quality, with the
+// peak memory of both.
+#include "bench/bench_pairs.h"
+#include "bench/tools/pdf2image/dense_drawing.h"
 #include "tests/tools/pdf2image/sample_pdf.h"
 
 #include <algorithm>
@@ -130,13 +138,73 @@ void BM_Pdftoppm_Mono(benchmark::State& state)
               {"pdftoppm", "-r", "300", "-mono", drawing_set(), output_folder() + "/page"});
 }
 BENCHMARK(BM_Pdftoppm_Mono)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+// The dense page and the interleaved command pairs on it.
+void dense_page_pairs()
+{
+    const std::string folder = scratch_folder();
+    const std::string mono_pdf = folder + "/dense_mono.pdf", colour_pdf = folder + "/dense_colour.pdf";
+    if (!dense_drawing_write(mono_pdf, false) || !dense_drawing_write(colour_pdf, true))
+        std::abort();
+    const std::string out = output_folder();
+    const std::string converter = std::string(KD_BUILD_DIR) + "/bin/pdf2image";
+    auto command = [](const std::vector<std::string>& arguments) {
+        return [arguments] {
+            if (bench_run(arguments) != 0)
+                std::abort();
+        };
+    };
+    const int rounds = bench_rounds();
+    if (bench_pair_wanted("mono"))
+        bench_report("pdf2image extract, dense page 300 dpi, black and white vs pdftoppm -mono",
+                     bench_time_pair(rounds,
+                                     command({converter, "extract", mono_pdf, "300", "3", "1",
+                                              out + "/mono"}),
+                                     command({"pdftoppm", "-r", "300", "-mono", "-singlefile",
+                                              mono_pdf, out + "/mono_ppm"})),
+                     1.1);
+    if (bench_pair_wanted("colour"))
+        bench_report("pdf2image extract, dense page 300 dpi, colour JPEG q88 vs pdftoppm -jpeg",
+                     bench_time_pair(rounds,
+                                     command({converter, "extract", colour_pdf, "300", "1", "1",
+                                              out + "/colour"}),
+                                     command({"pdftoppm", "-r", "300", "-jpeg", "-jpegopt",
+                                              "quality=88", "-singlefile", colour_pdf,
+                                              out + "/colour_ppm"})),
+                     1.1);
+    // The rusage peak of a child counts the memory of this process at the
+    // start too, which is small here beside a page image.
+    std::vector<double> memory;
+    for (int i = 0; i < rounds && bench_pair_wanted("colour memory"); i++) {
+        long long ours = 0, theirs = 0;
+        if (bench_run({converter, "extract", colour_pdf, "300", "1", "1", out + "/colour"},
+                      &ours) != 0 ||
+            bench_run({"pdftoppm", "-r", "300", "-jpeg", "-jpegopt", "quality=88",
+                       "-singlefile", colour_pdf, out + "/colour_ppm"},
+                      &theirs) != 0)
+            std::abort();
+        memory.push_back((double)ours / (double)theirs);
+        if (i == 0)
+            std::printf("  colour peak memory: pdf2image %.0f MiB, pdftoppm %.0f MiB\n",
+                        ours / 1048576.0, theirs / 1048576.0);
+    }
+    if (!memory.empty())
+        bench_report("pdf2image extract colour, peak memory vs pdftoppm -jpeg",
+                     bench_summarise(memory), 1.1);
+    empty_folder(out);
+    std::remove(mono_pdf.c_str());
+    std::remove(colour_pdf.c_str());
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const char* only = std::getenv("KD_BENCH_PAIRS_ONLY");
+    const bool pairs_only = only && *only && *only != '0';
+    if (!pairs_only)
+        benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    dense_page_pairs();
     const std::map<std::string, double>& times = best_times();
     auto engine = times.find("pdftoppm");
     if (engine != times.end())
@@ -148,7 +216,8 @@ int main(int argc, char** argv)
     std::string folder = scratch_folder();
     empty_folder(folder + "/out");
     rmdir((folder + "/out").c_str());
-    std::remove(drawing_set().c_str());
+    if (!pairs_only)
+        std::remove(drawing_set().c_str());
     rmdir(folder.c_str());
     return 0;
 }

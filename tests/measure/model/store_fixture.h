@@ -4,6 +4,7 @@
 
 #include "core/util_array.h"
 #include "core/util_string.h"
+#include "measure/model/meas_modify_store.h"
 #include "measure/model/measure_shapes.h"
 #include "measure/model/vector_saved_access.h"
 
@@ -75,6 +76,7 @@ inline void fixture_set_shares(vector_saved* store, int m,
                                const std::vector<std::vector<item_share>>& per_shape)
 {
     saved_measure& record = store->measurements[m];
+    meas_modify__free_shape_shares(&record); // the shares it had, if any
     record.shape_count = (int)per_shape.size();
     record.shape_shares = static_cast<shape_shares*>(calloc(per_shape.size(), sizeof(shape_shares)));
     for (size_t s = 0; s < per_shape.size(); s++) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,8 +27,11 @@ inline std::string converter_path()
 
 // Runs pdf2image with `arguments`. With `input` null, standard input is
 // /dev/null; otherwise it is a pipe that carries `input` and is then closed.
+// `in_child` (may be empty) runs in the child just before the program
+// starts: a setting in its environment, a limit on file sizes.
 inline converter_result run_converter(const std::vector<std::string>& arguments,
-                                      const char* input = nullptr)
+                                      const char* input = nullptr,
+                                      const std::function<void()>& in_child = nullptr)
 {
     converter_result result;
     int in_pipe[2], err_pipe[2];
@@ -47,6 +51,8 @@ inline converter_result run_converter(const std::vector<std::string>& arguments,
         close(in_pipe[1]);
         close(err_pipe[0]);
         close(err_pipe[1]);
+        if (in_child)
+            in_child();
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : arguments)

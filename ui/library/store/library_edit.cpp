@@ -9,6 +9,7 @@
 #include "core/records/vector.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_item_copy.h"
+#include "ui/library/store/library_limits.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +101,7 @@ int library__edit_entry(session_info* session, vector* vec, int source_id, int e
     library_item_ptr stored = library_item_new();
     if (!edited || !stored || !library_db__get_entry(db, source_id, entry_id, stored.get()))
         return 0;
+    library_limits__fit_entry(edited.get());
     if (edited->line_width_var[0])
         edited->line_width = 0;
     library_alias alias;
@@ -178,6 +180,7 @@ int library__set_entry_tags(session_info* session, vector* vec, int source_id, i
         if (duplicate > 0 && !library_db__delete_alias(db, duplicate))
             return 0;
         copy_tags(entry.get(), tag_1, tag_2, tag_3);
+        library_limits__fit_entry(entry.get());
         if (!library_db__update_entry(db, entry.get()))
             return 0;
     } else {
@@ -235,6 +238,7 @@ int library__set_entry_item_num(session_info* session, vector* vec, int entry_id
     if (!entry || !library_db__get_entry(&session->item_db, 0, entry_id, entry.get()))
         return 0;
     util_strncpy(entry->item_num, item_num, sizeof entry->item_num);
+    library_limits__fit_entry(entry.get());
     int result = library_db__update_entry(&session->item_db, entry.get());
     if (result)
         library__set_changed(vec);

@@ -9,6 +9,7 @@
 #include "core/records/vector.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_file_services.h"
+#include "ui/library/store/library_limits.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,8 +41,10 @@ struct library_text {
     }
 };
 
-static void write_entry(library_text* out, const measure_item* e)
+// Writes one entry within the reader's limits (`e` is the writer's copy).
+static void write_entry(library_text* out, measure_item* e)
 {
+    library_limits__fit_entry(e);
     out->line("entry:");
     out->integer("entry_id=", e->entry_id);
     out->key("raw_units=", e->raw_units);
@@ -110,7 +113,11 @@ static void write_symbols(library_text* out, const library_saved* saved)
             continue;
         out->line("symbol:");
         out->integer("symbol_id=", symbol->symbol_id);
-        out->key("symbol_name=", symbol->name);
+        char name[sizeof symbol->name];
+        std::memcpy(name, symbol->name, sizeof name);
+        name[sizeof name - 1] = 0;
+        library_limits__fit_symbol_name(name);
+        out->key("symbol_name=", name);
         int areas = symbol->area_count;
         if (areas < 0)
             areas = 0;
@@ -136,9 +143,11 @@ static void write_generics(library_text* out, const library_saved* saved)
         const generic_desc* generic = &saved->generics[i];
         if (generic->from_library)
             continue;
+        generic_desc fitted = *generic;
+        library_limits__fit_generic(&fitted);
         out->line("generic:");
-        out->key("item_num=", generic->item_num);
-        out->key("desc=", generic->desc);
+        out->key("item_num=", fitted.item_num);
+        out->key("desc=", fitted.desc);
         out->line("end_generic");
     }
 }

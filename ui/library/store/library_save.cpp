@@ -10,6 +10,7 @@
 #include "core/records/vector.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_item_copy.h"
+#include "ui/library/store/library_limits.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +108,8 @@ int library__save_entry(sqlite3** db, vector* vec, const char* tag_1, const char
     if (!vec || !vec->library || !item)
         return 0;
     library_item_ptr probe = library_item_new(item);
+    if (probe)
+        library_limits__fit_entry(probe.get());
     if (!probe || !library_db__set_cksums(probe.get(), tag_1, tag_2, tag_3))
         return 0;
     int exact = 0, source_id = -1, entry_id = -1;
@@ -144,6 +147,7 @@ int library__save_entry(sqlite3** db, vector* vec, const char* tag_1, const char
     entry->g = color ? color->g : 0;
     entry->b = color ? color->b : 0;
     entry->symbol_id = symbol_id;
+    library_limits__fit_entry(entry); // the tags and variable given apart
     if (!library_db__insert_entry(db, entry)) {
         notify(LIBRARY_PROMPT_SAVE_FAILED, quiet, parent);
         return 0;

@@ -2,6 +2,7 @@
 // own and shared symbols addressed by id and source together, and the
 // generic description of each item number.
 #include "ui/library/store/library_edit.h"
+#include "ui/library/store/library_limits.h"
 
 #include "core/util_array.h"
 #include "core/util_string.h"
@@ -34,6 +35,7 @@ int library__add_symbol(vector* vec, const symbol_def* symbol)
         return -1;
     symbol_def* added = &saved->symbols[saved->symbol_count++];
     *added = *symbol;
+    library_limits__fit_symbol(added);
     added->source = 0;
     added->symbol_id = highest + 1;
     saved->changed = 1;
@@ -49,6 +51,7 @@ bool library__update_symbol(vector* vec, const symbol_def* symbol)
         symbol_def* own = &saved->symbols[i];
         if (own->source == 0 && own->symbol_id == symbol->symbol_id) {
             *own = *symbol;
+            library_limits__fit_symbol(own);
             own->source = 0;
             saved->changed = 1;
             return true;
@@ -131,6 +134,14 @@ int library__set_generic_desc(vector* vec, const char* item_num, const char* des
     library_saved* saved = saved_of(vec);
     if (!saved || !item_num || !description)
         return 0;
+    // The texts as the file can hold them: the item number is looked up so.
+    generic_desc fitted;
+    memset(&fitted, 0, sizeof fitted);
+    util_strncpy(fitted.item_num, item_num, sizeof fitted.item_num);
+    util_strncpy(fitted.desc, description, sizeof fitted.desc);
+    library_limits__fit_generic(&fitted);
+    item_num = fitted.item_num;
+    description = fitted.desc;
     int index = find_generic(saved, item_num);
     if (index >= 0) {
         if (*description) {

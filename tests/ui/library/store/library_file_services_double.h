@@ -1,7 +1,7 @@
 // Doubles of the services that the library file needs of other subsystems:
-// plain readers of the symbol and generic description blocks, the area
-// outline writer, a recorded upgrade notice and a scripted version 1
-// converter.
+// a recorded upgrade notice and a scripted version 1 converter. The symbol
+// and generic description blocks go through the real readers and writer,
+// so that a round trip shows what the real reader refuses.
 #pragma once
 
 #include <string>

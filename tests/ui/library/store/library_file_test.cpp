@@ -10,6 +10,7 @@
 #include "tests/ui/library/store/library_file_services_double.h"
 #include "tests/ui/library/store/library_fixture.h"
 #include "ui/library/store/library_db.h"
+#include "ui/library/store/library_edit.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -32,7 +33,7 @@ const char* const v11_file =
     "labor_unit=0\nprec=0\nround=1\ntag1=\ntag2=\ntag3=\nitem_num=\ndesc=Doors 100%_sure\n"
     "var_desc=\nunits=EA\nline_width=3\nline_width_var=\ncolor=\nsymbol_id=0\nend_entry\n"
     "symbol_count=1\nsymbol:\nsymbol_id=1\nsymbol_name=Box\narea_count=1\n"
-    "area=S4,-10,-10,10,-10,10,10,-10,10\nend_symbol\n"
+    "area=S,4,-10,-10,10,-10,10,10,-10,10\nend_symbol\n"
     "generic_desc_count=1\ngeneric:\nitem_num=W-1\ndesc=Painting\nend_generic\n"
     "alias_count=2\nalias:\nsource_id=0\nentry_id=3\ntag1=Exterior\ntag2=\ntag3=\nend_alias\n"
     "alias:\nsource_id=0\nentry_id=7\ntag1=\ntag2=\ntag3=\nend_alias\n"
@@ -284,6 +285,41 @@ TEST_F(LibraryFile, SharedLibraryWrittenByTheWriterLoads)
     EXPECT_EQ(2, rows("SELECT count ( * ) FROM aliases WHERE alias_source_id = 9 AND entry_source_id = 9"));
     EXPECT_EQ(9, vec->library->symbols[0].source);
     EXPECT_EQ(1, vec->library->generics[0].from_library);
+}
+
+// Texts the reader would refuse (a long or broken generic description, a
+// long variable name, line breaks) are brought within its limits where they
+// enter the library, and by the writer for whatever reached the store
+// otherwise: the saved file always loads again through the real readers.
+TEST_F(LibraryFile, TextsBeyondTheReadersLimitsNeverMakeAnUnloadableFile)
+{
+    ASSERT_EQ(1, load_own(v11_file));
+    const std::string long_text(999, 'd');
+    ASSERT_EQ(1, library__set_generic_desc(vec, "G-1", (long_text + "\nsecond line").c_str()));
+    measure_item edited = entry(0, 3);
+    util_strncpy(edited.mult_var_1, "?A_variable_name_of_forty_characters_xx?", sizeof edited.mult_var_1);
+    util_strncpy(edited.description, "Paint walls\nand ceilings", sizeof edited.description);
+    ASSERT_EQ(1, library__edit_entry(session, vec, 0, 3, 0, &edited, nullptr));
+    measure_item stored = entry(0, 3);
+    EXPECT_EQ(27u, strlen(stored.mult_var_1));
+    EXPECT_STREQ("Paint walls and ceilings", stored.description);
+    int own = 0;
+    char generic[VS_DESC_SIZE];
+    ASSERT_EQ(1, library__get_generic_desc(vec, "G-1", generic, sizeof generic, &own));
+    EXPECT_EQ(std::string(250, 'd'), generic);
+    // Past the entry points: straight into the store.
+    util_strncpy(vec->library->generics[0].desc, (long_text + "\r\n").c_str(),
+                 sizeof vec->library->generics[0].desc);
+    util_strncpy(vec->library->symbols[0].name, "Box\nTwo", sizeof vec->library->symbols[0].name);
+
+    ASSERT_EQ(1, save_library(session, vec));
+    std::string saved = kd_test_read_file(vec->library_path);
+    unload_library(session, vec);
+    ASSERT_EQ(1, load_own(saved));
+    EXPECT_EQ(2, vec->library->generic_count);
+    EXPECT_EQ(250u, strlen(vec->library->generics[0].desc));
+    EXPECT_STREQ("Box Two", vec->library->symbols[0].name);
+    EXPECT_EQ(27u, strlen(entry(0, 3).mult_var_1));
 }
 
 TEST_F(LibraryFile, NextEntryIdAndUnwritableFile)

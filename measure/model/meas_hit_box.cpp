@@ -1,0 +1,58 @@
+// The bounding box of a measurement's points kept with its record for the
+// measurement pick.
+#include "measure/model/meas_hit.h"
+
+#include <algorithm>
+
+namespace {
+
+// Whether q takes part in the pick tests of a measurement of `tool`: every
+// point of a rectangle pair, every point but a run end of a polygon or
+// line, every point but a rotation or flag marker of a count.
+bool is_real_point(int tool, geom_point q)
+{
+    switch (tool) {
+    case MEASURE_TOOL_POLYGON:
+    case MEASURE_TOOL_POLYGON_LINE:
+    case MEASURE_TOOL_LINE:
+        return !(q.x == -1 && q.y == -1);
+    case MEASURE_TOOL_COUNT:
+        return q.x != -1 && q.x != -2;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+void meas_hit__measure_box_update(saved_measure* m)
+{
+    if (!m)
+        return;
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool any = false;
+    for (int i = 0; m->points && i < m->point_count; i++) {
+        const geom_point q = m->points[i];
+        if (!is_real_point(m->tool, q))
+            continue;
+        if (!any) {
+            left = right = q.x;
+            top = bottom = q.y;
+            any = true;
+            continue;
+        }
+        left = std::min(left, q.x);
+        right = std::max(right, q.x);
+        top = std::min(top, q.y);
+        bottom = std::max(bottom, q.y);
+    }
+    // A record without real points gets an empty box (right < left): no
+    // test can hit it.
+    m->box_left = left;
+    m->box_top = top;
+    m->box_right = right;
+    m->box_bottom = bottom;
+    m->box_points = m->points;
+    m->box_point_count = m->point_count;
+    m->box_tool = m->tool;
+}
