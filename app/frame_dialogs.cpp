@@ -203,6 +203,9 @@ void KendavorFrame::m_show_upgrade_dialog(const wxString& message, uint8_t resum
             m_open_command_line_file();
         return;
     }
+    // The window carries the notice's name in its caption, as the message
+    // box did, so the desktop's window list names it.
+    dialog->SetTitle(wxGetTranslation("Kendavor Upgrade"));
     set_label(dialog, "update_message", message);
     set_label(dialog, "ID_upgrade_skip", upgrade_dialog__skip_label(daily, upgrade_required));
     dialog->Layout();

@@ -36,7 +36,7 @@ static void trace(const frame_records* r, int line, const char* text)
 
 static void measure_off(frame_records* r)
 {
-    vector__measure_off(r->session, r->frame, r->measuring, false, false);
+    vector__measure_off(r->session, r->frame, r->main_view, r->measuring, false, false);
 }
 
 // A zoom tool: `code` is image_zoom's code; the two trace texts frame it.

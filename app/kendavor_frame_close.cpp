@@ -302,7 +302,7 @@ void KendavorFrame::OnUpgrade_ModalClose(wxWindowModalDialogEvent& event)
     upgrade_required = 1;
     int kind = session_info.project_kind;
     if (kind >= 1 && kind <= 4) {
-        vector__measure_off(&session_info, &frame_info, &vector, false, false);
+        vector__measure_off(&session_info, &frame_info, &view, &vector, false, false);
         project_checkin(&session_info, &frame_info, &view, &vector, 0, this);
     }
     trace(session_info.log_path, __LINE__, "OnUpgrade_ModalClose: stopping");

@@ -139,7 +139,7 @@ void KendavorFrame::OnLogin(wxCommandEvent&)
     if (!session_info.input_allowed)
         return;
     m_modeless_close_all(false, false);
-    vector__measure_off(&session_info, &frame_info, &vector, false, false);
+    vector__measure_off(&session_info, &frame_info, &view, &vector, false, false);
     project_checkin(&session_info, &frame_info, &view, &vector, 0, this);
     if (session_info.basic_mode) {
         trace(session_info.log_path, __LINE__, "");

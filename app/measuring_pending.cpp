@@ -8,17 +8,6 @@
 #include <string>
 #include <cstdlib>
 
-bool vector__mode_active(const vector* vec)
-{
-    return vec->annot_mode || vec->known_distance || vec->measuring || vec->edit_mode ||
-           vec->move_mode || vec->rect_purpose || vec->region_edit;
-}
-
-bool vector__sheet_has_annotations(const view*, const vector*)
-{
-    return false;
-}
-
 void vector_draw__paint(frame_info*, int, const sheet_xform*, int, int, vector*, int phy_w, int,
                         double, wxDC*, double)
 {
@@ -76,14 +65,6 @@ bool vector_select__clear_regions(vector* vec)
     bool had = vec->region_count > 0;
     vec->region_count = 0;
     return had;
-}
-
-void vector__rect_from_points(geom_point a, geom_point b, geom_rect* out)
-{
-    out->x = std::min(a.x, b.x);
-    out->y = std::min(a.y, b.y);
-    out->width = std::abs(a.x - b.x);
-    out->height = std::abs(a.y - b.y);
 }
 
 void vector_grid__fit_view(view*, vector*)

@@ -8,16 +8,13 @@
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "core/records/view.h"
+#include "measure/engine/vector_measure.h"
 
 class wxDC;
 class KendavorFrame;
 class wxMouseEvent;
 class wxSetCursorEvent;
 
-// True when any measuring-state mode is active.
-bool vector__mode_active(const vector* vec);
-// True when the current store holds an annotation of the view's sheet.
-bool vector__sheet_has_annotations(const view* v, const vector* vec);
 // Draws the live overlay; a client size of -1, -1 draws without clipping.
 void vector_draw__paint(frame_info* f, int sheet_id, const sheet_xform* xform, int bmp_x,
                         int bmp_y, vector* vec, int phy_w, int phy_h, double ruler_angle,
@@ -41,8 +38,6 @@ bool vector_select__region(const vector* vec, int image_w, int image_h, geom_rec
                            int index);
 // Clears both region rectangles; true when one existed.
 bool vector_select__clear_regions(vector* vec);
-// Normalises two corners into a rectangle.
-void vector__rect_from_points(geom_point a, geom_point b, geom_rect* out);
 void vector_grid__fit_view(view* v, vector* vec);
 void vector_grid__rotate(vector* vec);
 void vector__sync_rotation(view* v, vector* vec);

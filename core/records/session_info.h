@@ -288,6 +288,13 @@ struct session_info : request_context {
     // window set-up at start-up
     int32_t project_info_width;      // DLG_SelectSheet's project information, less 1
 
+    // canvas input and measuring
+    uint8_t canvas_input_off;        // the canvas ignores mouse events
+    uint8_t link_hover_off;          // no status text for a link under the pointer
+    uint8_t magnify_count;           // the place-point zoom also serves the Count tool
+    uint8_t measuring_disabled;      // measuring is disabled for the document
+    char custom_units[14][84];       // the account's unit labels, slot order of the standard names; "" none
+
     // the rest: the state of the other modules, added with them.
 };
 
@@ -356,4 +363,12 @@ struct frame_info {
     char* pdf_text;                  // owned
     int32_t pdf_text_len;
     uint8_t ruler_on;                // the ruler overlay is shown
+
+    // canvas mouse and cursor
+    uint8_t busy;                    // the hourglass cursor is shown
+    uint8_t measuring_cursor;        // the cross cursor is shown over the canvas
+    uint8_t hover;                   // the hand cursor: something clickable under the pointer
+    int32_t wheel_x;                 // last wheel position, physical pixels
+    int32_t wheel_y;
+    int64_t wheel_tick;              // steady milliseconds of the last accepted wheel step
 };

@@ -87,7 +87,7 @@ bool group__resume_like_group(session_info* s, frame_info* f, const sheet_xform*
 {
     const char* log = s ? s->log_path : nullptr;
     report__log(log, "group_aux", __LINE__, REPORT_TRACE, "calling vector__measure_off", nullptr);
-    vector__measure_off(s, f, v, false, false);
+    vector__measure_off(s, f, nullptr, v, false, false);
     const vector_saved* store = meas_modify__current_store(v);
     if (!store || !cksum)
         return false;
@@ -116,7 +116,7 @@ bool group__resume_like_group(session_info* s, frame_info* f, const sheet_xform*
     vector_saved__scale_dpi(store, group.sheet_id, &dpi, nullptr, nullptr);
     measure m;
     vector_saved__get_measure(store, last, &m);
-    vector__set_tool(s, v, &m, m.tool, dpi, true);
+    vector__set_tool(s, f, nullptr, v, &m, m.tool, dpi, true);
     if (view && dpi == (int)view->dpi)
         vector_copy__last_single(log, v, true, last, -1);
     else

@@ -29,3 +29,9 @@ std::vector<std::string>& bridge_recorder_upgrade_notices();
 
 // Calls of bridge_view_regen_all so far (the test may reset it).
 int& bridge_recorder_view_regens();
+
+// What bridge_ctrl_alone answers from now on (false until changed).
+void bridge_recorder_set_ctrl_alone(bool held);
+
+// Calls of update_toolbar so far (the test may reset it).
+int& bridge_recorder_toolbar_updates();

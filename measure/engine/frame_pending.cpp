@@ -1,0 +1,85 @@
+// Least behaviour of the frame, tools UI, navigation and volume calls of
+// the measuring engine; the calls a test must see are counted.
+#include "measure/engine/frame_pending.h"
+
+#include "core/records/view.h"
+#include "core/util_string.h"
+
+#include <cstring>
+
+frame_pending_record& frame_pending_calls()
+{
+    static frame_pending_record calls;
+    return calls;
+}
+
+void m_setup_tool_state(wxFrame*) {}
+
+void measure_type_name(int tool, int, char* buffer, int size)
+{
+    static const char* const names[] = {"",       "Area",      "Area (Polygon)", "Line Rectangle",
+                                        "Line Polygon", "Line", "Count"};
+    if (!buffer || size <= 0) return;
+    util_strncpy(buffer, tool >= 1 && tool <= 6 ? names[tool] : "", size);
+}
+
+void mouse_warp(view*, wxFrame*, geom_point p)
+{
+    frame_pending_calls().warps++;
+    frame_pending_calls().last_warp = p;
+}
+
+void mouse_warp_and_refresh(frame_info*, view* w, geom_point p)
+{
+    mouse_warp(w, nullptr, p);
+}
+
+void vector_right_up(session_info*, frame_info*, view*, vector*, geom_point, geom_point)
+{
+    frame_pending_calls().context_menus++;
+}
+
+void m_known_distance_dialog(session_info*, frame_info*, view*, vector*)
+{
+    frame_pending_calls().known_distance_dialogs++;
+}
+
+void m_next_sheet(session_info*, frame_info*, view*, vector*, void*, bool, bool, wxFrame*)
+{
+    frame_pending_calls().next_sheets++;
+}
+
+void m_prior_sheet(session_info*, frame_info*, view*, vector*, bool, bool, wxFrame*)
+{
+    frame_pending_calls().prior_sheets++;
+}
+
+void m_key_shortcut(int, wxFrame*)
+{
+    frame_pending_calls().shortcuts++;
+}
+
+double volume_sheet__width_inches(const view* w)
+{
+    if (!w) return 0;
+    const int dpi = w->xform.dpi < 2 ? 150 : (int)w->xform.dpi;
+    return (double)w->xform.image_w / dpi;
+}
+
+
+char* measure_write(session_info*, frame_info*, vector*)
+{
+    const char* path = frame_pending_calls().write_path;
+    return path ? strdup(path) : nullptr;
+}
+
+bool measure_server_save(session_info*, frame_info*, vector*, const char*)
+{
+    frame_pending_calls().server_saves++;
+    return frame_pending_calls().server_save_ok;
+}
+
+bool volume_zad__volumes_loaded(session_info*)
+{
+    return false;
+}

@@ -1,0 +1,67 @@
+// Stand-ins for the calls the measuring engine makes into the main frame,
+// the measurement tools UI, sheet navigation and the volume layer, with
+// the interfaces those will have and the least behaviour. The pointer warp
+// and the context menu are recorded in `frame_pending_calls` so that the
+// engine's tests can read them back. They go away when their owners land.
+#pragma once
+
+#include "core/geom_types.h"
+
+class wxFrame;
+class wxWindow;
+struct frame_info;
+struct session_info;
+struct vector;
+struct view;
+
+// What the stand-ins were asked to do, newest last; cleared by the tests.
+struct frame_pending_record {
+    int warps;               // mouse_warp calls
+    geom_point last_warp;    // window point of the last warp
+    int context_menus;       // vector_right_up calls
+    int next_sheets;         // m_next_sheet calls
+    int prior_sheets;        // m_prior_sheet calls
+    int shortcuts;           // m_key_shortcut calls
+    int known_distance_dialogs;
+    const char* write_path;  // what measure_write answers (null: nothing to write)
+    bool server_save_ok;     // what measure_server_save answers
+    int server_saves;        // measure_server_save calls
+};
+frame_pending_record& frame_pending_calls();
+
+// Refreshes the Item Creator's tool-state controls.
+void m_setup_tool_state(wxFrame* main_frame);
+// The tool's display name, translated, into the buffer.
+void measure_type_name(int tool, int flag, char* buffer, int size);
+// Moves the mouse pointer to a window point of the canvas (physical pixels);
+// the second form repaints the canvas too.
+void mouse_warp(view* w, wxFrame* main_frame, geom_point window_pt);
+void mouse_warp_and_refresh(frame_info* f, view* w, geom_point window_pt);
+// Opens the sheet's context menu at the point.
+void vector_right_up(session_info* s, frame_info* f, view* w, vector* v, geom_point raw,
+                     geom_point pointer);
+// The scale window's known-distance dialog for the line just placed.
+void m_known_distance_dialog(session_info* s, frame_info* f, view* w, vector* v);
+// Sheet navigation.
+void m_next_sheet(session_info* s, frame_info* f, view* w, vector* v, void* sheet_list,
+                  bool to_last, bool ctrl, wxFrame* main_frame);
+void m_prior_sheet(session_info* s, frame_info* f, view* w, vector* v, bool to_first, bool ctrl,
+                   wxFrame* main_frame);
+// The frame's shortcut keys 1, 4, 5, 6 and 7.
+void m_key_shortcut(int key, wxFrame* main_frame);
+// Enables and disables the toolbar's tools (the frame defines it; tests
+// link a counting double).
+void update_toolbar(session_info* s, frame_info* f, view* w, int peek);
+// Gives the canvas the keyboard focus unless it has it (the frame defines it).
+void set_focus_if_needed(wxWindow* canvas);
+// The sheet image's width in inches (DPI below 2 counts as 150).
+double volume_sheet__width_inches(const view* w);
+
+// Writing and uploading the current volume's measurement file.
+// measure_write gives the heap path written (caller frees) or null when
+// there was nothing to write.
+char* measure_write(session_info* s, frame_info* f, vector* v);
+bool measure_server_save(session_info* s, frame_info* f, vector* v, const char* path);
+// Defined by the volume layer (a stand-in of the shell for now).
+void volume_aux__mark_meas_changed(session_info* s, int phase, int volume_id);
+bool volume_zad__volumes_loaded(session_info* s);
