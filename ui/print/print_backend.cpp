@@ -78,7 +78,7 @@ void print_devmode_from_media(const print_media* media, print_devmode* settings)
         settings->dmFields |= PRINT_DM_PAPERSIZE;
     else
         settings->dmFields &= ~uint32_t(PRINT_DM_PAPERSIZE);
-    int width = (media->width + 5) / 10, length = (media->length + 5) / 10;
+    long long width = (media->width + 5LL) / 10, length = (media->length + 5LL) / 10;
     if (width > 0 && width <= 32767 && length > 0 && length <= 32767) {
         settings->dmPaperWidth = int16_t(width);
         settings->dmPaperLength = int16_t(length);
