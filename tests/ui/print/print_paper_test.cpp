@@ -278,3 +278,15 @@ TEST(PrintMedia, MediaFillsTheSettings)
     EXPECT_EQ(custom.dmFields, form_bit);
     EXPECT_EQ(custom.dmPaperSize, 0);
 }
+
+TEST(PrintCups, UnknownPrinterMeasuresNothing)
+{
+    // No print server answers in the test run: the page stays unmeasured.
+    print_info info{};
+    std::strcpy(info.printer_name, "Kendavor test printer that does not exist");
+    std::strcpy(info.paper_text, "before");
+    EXPECT_EQ(print_paper_name(&info), 0);
+    EXPECT_STREQ(info.paper_text, "before");
+    print_media media{};
+    EXPECT_EQ(print_backend_default_media(info.printer_name, &media), 0);
+}
