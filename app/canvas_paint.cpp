@@ -4,6 +4,9 @@
 #include "app/measuring_pending.h"
 #include "app/shell_pending.h"
 #include "app/view_pending.h"
+#include "imaging/view_change.h"
+#include "imaging/view_geometry.h"
+#include "imaging/view_regen.h"
 #include "core/bridge_timer.h"
 #include "core/report_issue.h"
 #include "core/report_log.h"
@@ -14,6 +17,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/region.h>
 #include <wx/window.h>
 
@@ -76,6 +80,14 @@ static void draw_scaled(wxDC& dc, const wxBitmap& bitmap, int x, int y, double s
 {
     if (scale == 1.0) {
         dc.DrawBitmap(bitmap, x, y, false);
+        return;
+    }
+    // On the anti-aliased surface the graphics context scales the bitmap
+    // itself; a stretched blit there would copy and resample it through an
+    // intermediate image on every paint.
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+        gc->DrawBitmap(bitmap, (int)(x / scale), (int)(y / scale),
+                       (int)(bitmap.GetWidth() / scale), (int)(bitmap.GetHeight() / scale));
         return;
     }
     wxMemoryDC source;

@@ -28,7 +28,7 @@ int canvas_paint_page_hint(const view* v, int sheet_count);
 // Steps of the paint after the surfaces are open: draws the canvas picture
 // of logical size `w` x `h` on `dc`, within the update box `update` (all
 // zeros when the toolkit gave none), then arms the wheel and sheet-work
-// timers. `canvas` is the window painted (for the update region only).
+// timers.
 void canvas_paint_draw(frame_records* r, wxDC& dc, int w, int h, const geom_rect* update);
 
 // onpaintcanvas: the paint handler of the main canvas.

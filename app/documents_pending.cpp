@@ -137,8 +137,12 @@ int volume_sheet__set(session_info* session, frame_info* frame, view* v, vector*
     v->client_bmp = new wxBitmap(image);
     v->client_bmp_x = (client.x - image.GetWidth()) / 2;
     v->client_bmp_y = (client.y - image.GetHeight()) / 2;
-    if (frame->canvas)
+    if (frame->canvas) {
         frame->canvas->Refresh();
+        frame->canvas->Update();
+    }
+    report__log(session->log_path, __FILE__, __LINE__, REPORT_TRACE, "sheet shown",
+                v->images.full_path);
     return 1;
 }
 
@@ -153,6 +157,7 @@ void select_project(KendavorFrame*) {}
 
 void projects_aux__unload(session_info* session, frame_info* frame, view* v, vector*)
 {
+    volume_cache__release_project_files(session);
     session->project_kind = 0;
     frame->sheet_ct = 0;
     delete v->client_bmp;

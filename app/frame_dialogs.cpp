@@ -4,6 +4,7 @@
 // their names; the work on their controls is in plain helpers beside the
 // handlers so that it can be tested on any dialog with the same controls.
 #include "app/frame_dialogs.h"
+#include "app/dialog_load.h"
 
 #include "app/kds_answer_pending.h"
 #include "app/kendavor_frame.h"
@@ -33,6 +34,13 @@ void set_label(wxDialog* dialog, const char* name, const wxString& label)
     if (wxWindow* window = control(dialog, name))
         window->SetLabel(label);
 }
+
+// The option (1..4, 0 hidden) each button shows, by the number of options.
+const int PLACEMENT[3][4] = {
+    {0, 0, 1, 2},  // two options: the lower row
+    {1, 2, 0, 3},  // three
+    {1, 2, 3, 4},  // four
+};
 
 const char* const BUTTON_NAMES[4] = {"custom_button_1", "custom_button_2", "custom_button_3",
                                      "custom_button_4"};
@@ -84,11 +92,6 @@ int question_dialog__fill(::session_info* session, wxDialog* dialog, const char*
     }
 
     // Second pass: the texts onto the buttons by the number of options.
-    static const int placement[3][4] = {
-        {0, 0, 1, 2},  // two options: the lower row
-        {1, 2, 0, 3},  // three
-        {1, 2, 3, 4},  // four
-    };
     wxString labels[5];
     position = options_start;
     for (int n = 1; n <= options;) {
@@ -101,7 +104,7 @@ int question_dialog__fill(::session_info* session, wxDialog* dialog, const char*
         wxWindow* button = control(dialog, BUTTON_NAMES[b]);
         if (!button)
             continue;
-        int option = placement[options - 2][b];
+        int option = PLACEMENT[options - 2][b];
         button->Show(option != 0);
         if (option)
             button->SetLabel(labels[option]);
@@ -120,10 +123,9 @@ int question_dialog__option_of(const wxDialog* dialog, int button)
         wxWindow* window = dialog->FindWindow(name);
         visible += window && window->IsShown();
     }
-    static const int placement[3][4] = {{0, 0, 1, 2}, {1, 2, 0, 3}, {1, 2, 3, 4}};
     if (visible < 2 || visible > 4)
         return 0;
-    return placement[visible - 2][button - 1];
+    return PLACEMENT[visible - 2][button - 1];
 }
 
 int question_dialog__answer(::session_info* session, wxDialog* dialog, int code)
@@ -167,10 +169,8 @@ wxString upgrade_dialog__skip_label(uint8_t daily, uint8_t upgrade_required)
 
 wxDialog* KendavorFrame::m_find_dialog(const char* name)
 {
-    for (wxWindow* child : GetChildren())
-        if (child->IsTopLevel() && child->GetName() == name)
-            return wxDynamicCast(child, wxDialog);
-    return nullptr;
+    // The members, so that dialogs loaded as children of a dialog are found too.
+    return wxDynamicCast(dialog_load__member(this, name), wxDialog);
 }
 
 void KendavorFrame::m_checkout_question(const char* reply)
@@ -210,40 +210,45 @@ void KendavorFrame::m_show_upgrade_dialog(const wxString& message, uint8_t resum
     dialog->ShowWindowModal();
 }
 
+namespace {
+
+// Ends the frame's dialog `name` with `code`, when it is loaded.
+void end_dialog(KendavorFrame* frame, const char* name, int code)
+{
+    if (wxDialog* dialog = frame->m_find_dialog(name))
+        dialog->EndModal(code);
+}
+
+} // namespace
+
 void KendavorFrame::OnUpgrade_Site(wxCommandEvent&)
 {
-    if (wxDialog* dialog = m_find_dialog("DLG_Upgrade"))
-        dialog->EndModal(END_UPGRADE_SITE);
+    end_dialog(this, "DLG_Upgrade", END_UPGRADE_SITE);
 }
 
 void KendavorFrame::OnUpgrade_Skip(wxCommandEvent&)
 {
-    if (wxDialog* dialog = m_find_dialog("DLG_Upgrade"))
-        dialog->EndModal(wxID_CANCEL);
+    end_dialog(this, "DLG_Upgrade", wxID_CANCEL);
 }
 
 void KendavorFrame::OnQuestion_CustomButton1(wxCommandEvent&)
 {
-    if (wxDialog* dialog = m_find_dialog("DLG_Question"))
-        dialog->EndModal(END_QUESTION_BUTTON_1);
+    end_dialog(this, "DLG_Question", END_QUESTION_BUTTON_1);
 }
 
 void KendavorFrame::OnQuestion_CustomButton2(wxCommandEvent&)
 {
-    if (wxDialog* dialog = m_find_dialog("DLG_Question"))
-        dialog->EndModal(END_QUESTION_BUTTON_2);
+    end_dialog(this, "DLG_Question", END_QUESTION_BUTTON_2);
 }
 
 void KendavorFrame::OnQuestion_CustomButton3(wxCommandEvent&)
 {
-    if (wxDialog* dialog = m_find_dialog("DLG_Question"))
-        dialog->EndModal(END_QUESTION_BUTTON_3);
+    end_dialog(this, "DLG_Question", END_QUESTION_BUTTON_3);
 }
 
 void KendavorFrame::OnQuestion_CustomButton4(wxCommandEvent&)
 {
-    if (wxDialog* dialog = m_find_dialog("DLG_Question"))
-        dialog->EndModal(END_QUESTION_BUTTON_4);
+    end_dialog(this, "DLG_Question", END_QUESTION_BUTTON_4);
 }
 
 void show_checkout_question(const char* reply, wxWindow* frame)

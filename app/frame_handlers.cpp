@@ -5,6 +5,11 @@
 #include "app/measuring_pending.h"
 #include "app/shell_pending.h"
 #include "app/view_pending.h"
+#include "imaging/view_change.h"
+#include "imaging/view_geometry.h"
+#include "imaging/view_refresh.h"
+#include "imaging/wx/image_wx.h"
+#include "imaging/wx/view_regen_wx.h"
 #include "app/windows_pending.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_status_text.h"
@@ -369,7 +374,7 @@ static wxBitmap cut_from_view(const view* v, const geom_rect& region)
     for (int i = 0; i < 2; i++) {
         geom_point turned;
         geom_rotate_point(&v->xform, corners[i], &turned);
-        image_sheet_to_screen(&v->xform, 0, turned, &screen[i]);
+        image_sheet_to_screen(&v->xform, geom_point{v->margin_x, v->margin_y}, turned, &screen[i]);
     }
     geom_rect shown;
     vector__rect_from_points(screen[0], screen[1], &shown);
@@ -398,16 +403,17 @@ int copy_view_rect_to_clipboard(frame_records* r)
         copied = clipboard_put(r, cut_from_view(v, region));
     } else {
         double scale = std::sqrt((screen_area < 300000 ? 350000.0 : 750000.0) / area);
-        wxImage image;
-        bool made = image_render_rect(&image, s, r->frame, v, r->measuring, &region, scale, 1);
+        wxImage image = image_render_rect(s, r->frame, v, r->measuring, &v->images, region,
+                                          scale, true);
+        bool made = image.IsOk();
         if (made)
-            image_wx_rotate(&image, v->xform.rotation);
+            image_wx_rotate(image, v->xform.rotation);
         copied = clipboard_put(r, made ? wxBitmap(image) : wxBitmap());
     }
     vector_select__clear_regions(r->measuring);
     if (copied)
         bridge_status_text(r->frame->window, 0, _("Image copied to Clipboard").utf8_str());
-    image__refresh_all(s, v, 0);
+    image__refresh_all(s, r->frame, v, false);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // thread with CallAfter, which is safe from any thread.
 #include "app/frame_signals.h"
 
+#include "app/kendavor_app.h"
 #include "app/kendavor_frame.h"
 
 #include <cerrno>
@@ -16,7 +17,6 @@
 namespace {
 
 int signal_pipe[2] = {-1, -1};
-KendavorFrame* closing_frame = nullptr;
 
 void on_sigterm(int)
 {
@@ -38,23 +38,29 @@ void* watch_signals(void*)
             continue;
         return nullptr;
     }
+    // The call runs once the event loop does, when start-up is complete.
+    // Without a main frame (the program is refusing a second start) there
+    // is nothing to save: the program ends as the signal asked.
     if (wxTheApp)
         wxTheApp->CallAfter([] {
-            if (closing_frame)
-                closing_frame->Close(true);
+            if (KendavorFrame* frame = wxGetApp().frame)
+                frame->Close(true);
+            else
+                _exit(128 + SIGTERM);
         });
+    else
+        _exit(128 + SIGTERM);
     return nullptr;
 }
 
 } // namespace
 
-void frame_signals__install(KendavorFrame* frame)
+void frame_signals__install()
 {
     if (signal_pipe[0] >= 0)
         return;
     if (pipe2(signal_pipe, O_CLOEXEC) != 0)
         return;
-    closing_frame = frame;
     pthread_t watcher;
     if (pthread_create(&watcher, nullptr, watch_signals, nullptr) != 0)
         return;

@@ -2,9 +2,7 @@
 // window that cannot be vetoed, run on the GUI thread.
 #pragma once
 
-class KendavorFrame;
-
 // Installs the SIGTERM handler: the signal writes one byte into a pipe; a
-// watcher thread reads it and asks the GUI thread to close `frame` with
-// force. Call once, after the frame exists.
-void frame_signals__install(KendavorFrame* frame);
+// watcher thread reads it and asks the GUI thread to close the main frame
+// with force once the event loop runs. Call once, early in start-up.
+void frame_signals__install();

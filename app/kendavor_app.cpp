@@ -143,6 +143,10 @@ bool KendavorApp::OnInit()
     SetVendorName("Tollbrook LLC");
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
 
+    // SIGTERM is the system's forced close: it closes the main window
+    // without asking, once start-up is done.
+    frame_signals__install();
+
     // 5. One instance per user; the lock lives in the runtime folder.
     if (single_instance_checker.Create("Kendavor-" + wxGetUserId(), instance_lock_folder()) &&
         single_instance_checker.IsAnotherRunning()) {
@@ -308,9 +312,6 @@ bool KendavorApp::OnInit()
     // 39. libtiff's messages, replacing the toolkit handler's.
     log_main(log_path, __LINE__, "about to start default action timer");
     tiff_install_handlers();
-
-    // A forced close (SIGTERM) closes the main window like the system would.
-    frame_signals__install(frame);
 
     // 40-41. The main timer; its first tick runs the first-tick action.
     session->pending_first_action = 1;

@@ -24,13 +24,21 @@
 class KendavorDialog;
 class KendavorModeless;
 class PeekFrame;
+class wxBookCtrlEvent;
 class wxCloseEvent;
+class wxIconizeEvent;
+class wxIdleEvent;
+class wxKeyEvent;
+class wxMoveEvent;
+class wxSizeEvent;
+class wxColourPickerEvent;
+class wxListEvent;
+class wxSpinEvent;
+class wxTreeEvent;
 class wxDialog;
 class wxWindowModalDialogEvent;
 class wxCommandEvent;
 class wxTimerEvent;
-class wxSizeEvent;
-class wxMoveEvent;
 class wxEvtHandler;
 class wxEvent;
 class wxKeyEvent;
@@ -91,89 +99,9 @@ public:
 
     // The tool windows and dialogs, in loading order. Null until the user
     // interface is loaded; they live as long as the frame.
-    KendavorModeless* WIN_TurboEdit = nullptr;
-    KendavorModeless* WIN_Review = nullptr;
-    KendavorModeless* WIN_History = nullptr;
-    KendavorModeless* WIN_Annotation = nullptr;
-    KendavorModeless* WIN_KendaCreator = nullptr;
-    KendavorDialog* DLG_BitmapHost = nullptr;
-    KendavorModeless* WIN_MeasureScale = nullptr;
-    KendavorModeless* WIN_Find = nullptr;
-    KendavorDialog* DLG_Upgrade = nullptr;
-    KendavorDialog* DLG_Question = nullptr;
-    KendavorDialog* DLG_Login = nullptr;
-    KendavorDialog* DLG_SelectUser = nullptr;
-    KendavorDialog* DLG_Projects = nullptr;
-    KendavorDialog* DLG_NewProject = nullptr;
-    KendavorDialog* DLG_Phases = nullptr;
-    KendavorDialog* DLG_PhaseEdit = nullptr;
-    KendavorDialog* DLG_SelectPhase = nullptr;
-    KendavorDialog* DLG_EditProject = nullptr;
-    KendavorDialog* DLG_EditProjStatus = nullptr;
-    KendavorDialog* DLG_ProjectHide = nullptr;
-    KendavorDialog* DLG_ProjectOptions = nullptr;
-    KendavorDialog* DLG_FileServerOptions = nullptr;
-    KendavorDialog* DLG_SelectSheet = nullptr;
-    KendavorDialog* DLG_SheetOptions = nullptr;
-    KendavorDialog* DLG_NewVolume = nullptr;
-    KendavorDialog* DLG_PDFPassword = nullptr;
-    KendavorDialog* DLG_EditVolume = nullptr;
-    KendavorDialog* DLG_ArrangeVolumes = nullptr;
-    KendavorDialog* DLG_NewVolumeName = nullptr;
-    KendavorDialog* DLG_DeleteSpecs = nullptr;
-    KendavorDialog* DLG_AddToVolume = nullptr;
-    KendavorDialog* DLG_EditSheets = nullptr;
-    KendavorDialog* DLG_DownloadExport = nullptr;
-    KendavorDialog* DLG_Download_Type = nullptr;
-    KendavorDialog* DLG_Download_Naming = nullptr;
-    KendavorDialog* DLG_ArrangeSheets = nullptr;
-    KendavorDialog* DLG_AppendDescs = nullptr;
-    KendavorDialog* DLG_TurboReview = nullptr;
-    KendavorDialog* DLG_Auto_Change = nullptr;
-    KendavorDialog* DLG_AutoType = nullptr;
-    KendavorDialog* DLG_Print = nullptr;
-    KendavorDialog* DLG_Unloaded = nullptr;   // never loaded with anything
-    KendavorDialog* DLG_PrintSheets = nullptr;
-    KendavorDialog* DLG_Share = nullptr;
-    KendavorDialog* DLG_K2K = nullptr;
-    KendavorDialog* DLG_EditDetails = nullptr;
-    KendavorDialog* DLG_PublishPw = nullptr;
-    KendavorDialog* DLG_ContactInfo = nullptr;
-    KendavorDialog* DLG_Grid = nullptr;
-    KendavorDialog* DLG_Fixed_Space = nullptr;
-    KendavorDialog* DLG_AnnotLink = nullptr;
-    KendavorDialog* DLG_AnnotMultiLink = nullptr;
-    int32_t measure_scale_metric = 0;         // the Measure Scale window shows metric units
-    KendavorDialog* DLG_MeasureKnown = nullptr;
-    KendavorDialog* DLG_MeasureTool = nullptr;
-    KendavorDialog* DLG_MeasureOptions = nullptr;
-    KendavorDialog* DLG_ItemCreator = nullptr;
-    KendavorDialog* DLG_CreateItem = nullptr;
-    KendavorDialog* DLG_ItemCreatorOptions = nullptr;
-    KendavorDialog* DLG_Vars = nullptr;
-    KendavorDialog* DLG_GenericDesc = nullptr;
-    KendavorDialog* DLG_VarDesc = nullptr;
-    KendavorDialog* DLG_SelectSymbol = nullptr;
-    KendavorDialog* DLG_ItemStatus = nullptr;
-    KendavorDialog* DLG_KendaLibrary = nullptr;
-    KendavorDialog* DLG_PickOne = nullptr;
-    KendavorDialog* DLG_LibraryTagAdd = nullptr;
-    KendavorDialog* DLG_EditTags = nullptr;
-    KendavorDialog* DLG_EditTagMulti = nullptr;
-    KendavorDialog* DLG_EditItemMulti = nullptr;
-    KendavorDialog* DLG_LibraryOptions = nullptr;
-    KendavorDialog* DLG_LibraryCustom = nullptr;
-    KendavorDialog* DLG_EditCustom = nullptr;
-    KendavorDialog* DLG_LibraryDupes = nullptr;
-    KendavorDialog* DLG_LibraryTerms = nullptr;
-    KendavorDialog* DLG_ShowHidden = nullptr;
-    KendavorDialog* DLG_CompareSelect = nullptr;
-    KendavorDialog* DLG_SymbolDesign = nullptr;
-    KendavorDialog* DLG_DatabaseImport = nullptr;
-    KendavorDialog* DLG_ItemSummary = nullptr;
-    KendavorDialog* DLG_GenerateItemNums = nullptr;
-    KendavorDialog* DLG_ReGenerateLibrary = nullptr;
-    KendavorDialog* DLG_DebugOffer = nullptr;
+    // (generated from the manifest of the user interface, in its member
+    // order; the one never loaded is DLG_PrintPaper)
+#include "XRC_resource/ui_frame_members.inc"
 
     ::frame_info frame_info;
     ::view view;
@@ -232,13 +160,24 @@ public:
     // name it was loaded under), or null.
     wxDialog* m_find_dialog(const char* name);
 
+    // ---- the handlers of the dialogs and tool windows (the manifest of the
+    // user interface lists them; those their modules have not built yet
+    // are stubs that trace "not built yet") ----
+#include "XRC_resource/ui_frame_handlers.inc"
+
     // ---- owned by other modules (declared here, defined by them) ----
 
     // Loads every dialog, tool window, the canvas, status bar and toolbar.
     void m_load_ui(int client_width, int client_height, double display_scale, int font_sizing,
                    uint8_t large_display);
-    // Closes the tool windows.
-    void m_modeless_close_all(bool flag_1, bool flag_2);
+    // Closes the tool windows: Measure Scale, Find, Review, History, the
+    // Kenda-Creator (unless kept), Zizar Avir and the annotation window;
+    // clears the multiple selection unless kept.
+    void m_modeless_close_all(bool keep_kenda_creator, bool keep_selection);
+    // Lets the tool windows follow a new sheet (Measure Scale closes).
+    void modeless_sheet_change();
+    // Closes the tool windows in the way of printing and exporting.
+    void modeless_close_to_print();
     // Ends the open window-modal dialogs (reason 1 to 5, message); 1 when
     // it ended one.
     int modal_close_all(int reason, const wxString& message);

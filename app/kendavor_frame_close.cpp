@@ -14,7 +14,6 @@
 #include "core/report_status.h"
 #include "core/util_config.h"
 #include "core/wx/message_box_wx.h"
-#include "imaging/file_cache_memory.h"
 #include "imaging/file_cache_temp.h"
 #include "measure/engine/vector_measure.h"
 #include "ui/library/store/item_db.h"
@@ -240,8 +239,7 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     trace_onclose(log, __LINE__);
 
     // 18. The memory cache of sheet files and the scratch copies it handed out.
-    volume_cache__mem_clear(s);
-    volume_cache__delete_temp_files(s);
+    volume_cache__release_project_files(s);
     trace_onclose(log, __LINE__);
 
     // 19. The HTTP handles and libcurl.

@@ -7,6 +7,7 @@
 #include "app/measuring_pending.h"
 #include "app/shell_pending.h"
 #include "app/view_pending.h"
+#include "imaging/view_refresh.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_timer.h"
 #include "core/report_log.h"

@@ -24,3 +24,8 @@ PeekFrame::PeekFrame(const wxString& title, const wxPoint& position, const wxSiz
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetIcon(program_icon());
 }
+
+void PeekFrame::m_unload_and_hide()
+{
+    Hide();
+}

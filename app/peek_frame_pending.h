@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <wx/frame.h>
 
+class wxListEvent;
+class wxWindowModalDialogEvent;
+
 class KendavorFrame;
 
 class PeekFrame : public wxFrame {
@@ -22,4 +25,10 @@ public:
     ::view view;
     uint8_t built = 0;
     ::vector vector;
+
+    // Unloads the Peek window's sheet and hides it.
+    void m_unload_and_hide();
+
+    // The handlers of the Peek window's dialog and scale window.
+#include "XRC_resource/ui_peek_handlers.inc"
 };

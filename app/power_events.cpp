@@ -20,7 +20,8 @@ static const char LOGIND_MANAGER[] = "org.freedesktop.login1.Manager";
 static GDBusConnection* power_bus = nullptr;
 static guint sleep_subscription = 0;
 static int inhibitor_fd = -1;
-static KendavorFrame* power_owner = nullptr;
+static power_records_source power_source = nullptr;
+static void* power_data = nullptr;
 
 void power_events_on_suspend(frame_records* r)
 {
@@ -52,8 +53,14 @@ static void take_inhibitor()
     }
     if (fds)
         g_object_unref(fds);
-    if (error)
+    if (error) {
+        if (power_source) {
+            frame_records r = power_source(power_data);
+            report__log(r.session->log_path, SOURCE, __LINE__, REPORT_TRACE,
+                        "no sleep inhibitor:", error->message);
+        }
         g_error_free(error);
+    }
 }
 
 static void release_inhibitor()
@@ -68,12 +75,12 @@ static void release_inhibitor()
 static void on_prepare_for_sleep(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                                  const gchar*, GVariant* parameters, gpointer)
 {
-    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)")) || !power_owner)
+    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)")) || !power_source)
         return;
     gboolean going = FALSE;
     g_variant_get(parameters, "(b)", &going);
     if (going) {
-        frame_records r = power_owner->m_records();
+        frame_records r = power_source(power_data);
         if (r.session->local_projects_path[0])
             power_events_on_suspend(&r);
         // The check-in is done: the system may sleep now.
@@ -83,7 +90,17 @@ static void on_prepare_for_sleep(GDBusConnection*, const gchar*, const gchar*, c
     }
 }
 
+static frame_records records_of_frame(void* frame)
+{
+    return static_cast<KendavorFrame*>(frame)->m_records();
+}
+
 int suspend__register(KendavorFrame* frame)
+{
+    return power_events_listen(records_of_frame, frame);
+}
+
+int power_events_listen(power_records_source source, void* data)
 {
     suspend__unregister();
     GError* error = nullptr;
@@ -100,7 +117,8 @@ int suspend__register(KendavorFrame* frame)
         g_error_free(error);
     if (!power_bus)
         return 0;
-    power_owner = frame;
+    power_source = source;
+    power_data = data;
     sleep_subscription = g_dbus_connection_signal_subscribe(
         power_bus, LOGIND_NAME, LOGIND_MANAGER, "PrepareForSleep", LOGIND_PATH, nullptr,
         G_DBUS_SIGNAL_FLAGS_NONE, on_prepare_for_sleep, nullptr, nullptr);
@@ -118,5 +136,6 @@ void suspend__unregister()
     }
     sleep_subscription = 0;
     power_bus = nullptr;
-    power_owner = nullptr;
+    power_source = nullptr;
+    power_data = nullptr;
 }

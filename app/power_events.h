@@ -13,6 +13,12 @@ class KendavorFrame;
 // one per main-timer tick, after which the main window closes.
 void power_events_on_suspend(frame_records* r);
 
+// Where the suspend handler finds the records of the frame it acts for.
+typedef frame_records (*power_records_source)(void* data);
+// Listens for PrepareForSleep, handing the suspend to power_events_on_suspend
+// with the records `source(data)` gives. 1 when listening, else 0.
+int power_events_listen(power_records_source source, void* data);
+
 // Listens for logind's PrepareForSleep on the system bus (or the bus at
 // $KENDAVOR_POWER_BUS_ADDRESS) for `frame`, holding a delay inhibitor that
 // is released once the suspend has been handled. Returns 1 when listening,

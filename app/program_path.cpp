@@ -24,6 +24,11 @@ std::string program_path__find(const char* argv0, const char* cwd)
         link[length] = 0;
         return link;
     }
+    return program_path__from_argument(argv0, cwd);
+}
+
+std::string program_path__from_argument(const char* argv0, const char* cwd)
+{
     std::string argument = argv0 ? argv0 : "";
     std::string folder = cwd ? cwd : "";
     std::string path = argument;

@@ -9,7 +9,7 @@ int WorkerThread::m_pause_uploads(bool)
 {
     wxMutexLocker lock(queue_mutex);
     paused = true;
-    return 0;
+    return queued_files;
 }
 
 void WorkerThread::m_resume_uploads()

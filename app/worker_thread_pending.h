@@ -19,9 +19,10 @@ public:
     wxMutex status_mutex;
     bool stop_request = false;   // under queue_mutex
     bool paused = false;         // under queue_mutex
+    int queued_files = 0;        // files waiting (none: this thread uploads nothing)
 
     // Waits for the file in progress, pauses the queue and returns the
-    // number of files waiting (none here).
+    // number of files waiting.
     int m_pause_uploads(bool yield);
     // Lets the queue run again.
     void m_resume_uploads();

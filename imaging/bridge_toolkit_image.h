@@ -7,3 +7,10 @@ class wxImage;
 
 // Destroys `image` (allocated with new); null is ignored.
 void toolkit_image_destroy(wxImage* image);
+
+// True when `image` is not null and valid.
+bool toolkit_image_valid(const wxImage* image);
+
+class wxBitmap;
+// Destroys `bitmap` (allocated with new); null is ignored.
+void toolkit_bitmap_destroy(wxBitmap* bitmap);

@@ -1,6 +1,8 @@
 // The private temporary folder and the recorded copies of memory hits.
 #include "imaging/file_cache_temp.h"
 
+#include "imaging/file_cache_memory.h"
+
 #include "core/records/session_info.h"
 #include "core/util_array.h"
 #include "core/util_string.h"
@@ -90,4 +92,10 @@ void volume_cache__delete_temp_files(session_info* session)
     session->mem_cache_temps = nullptr;
     session->mem_cache_temp_capacity = 0;
     session->mem_cache_temp_count = 0;
+}
+
+void volume_cache__release_project_files(session_info* session)
+{
+    volume_cache__mem_clear(session);
+    volume_cache__delete_temp_files(session);
 }

@@ -31,3 +31,9 @@ int file_cache_temp__new_hit_path(session_info* session, char* path, int size);
 // their folder) and forgets them. Call when a limited-mode project is
 // unloaded and when the main frame closes.
 void volume_cache__delete_temp_files(session_info* session);
+
+// Releases what the file cache holds for the open project: every entry of
+// the memory store (volume_cache__mem_clear) and every scratch copy it
+// handed out (volume_cache__delete_temp_files). Call when a project is
+// unloaded and when the main frame closes.
+void volume_cache__release_project_files(session_info* session);

@@ -143,9 +143,11 @@ struct session_info : request_context {
     char open_file_path[1024];       // the file named on the command line
     uint8_t show_areas_count;        // item options: offer the Area Count and Length Count kinds
     uint8_t show_addend;             // item options: show the formula's addend
-    uint8_t touch_mode;              // ID_Touch is on: Undo, Pan and Context are on the toolbar
+    uint8_t touch_mode;              // ID_Touch is on: the pen is used, Undo, Pan and Context are
+                                     // on the toolbar and the drawing point sits above the pointer
     uint8_t pan_mode;                // ID_Pan is on
     uint8_t context_mode;            // ID_Context is on
+    uint8_t skip_repaint_timer;      // refreshes invalidate at once instead of through timer_repaint
 
     // images (owned)
     wxBitmap* pdf_down_bitmap;
@@ -160,6 +162,14 @@ struct session_info : request_context {
     // review and annotations
     int32_t review_return_to;        // 0 nothing, 1 Item Creator, 2 Item Summary
     int32_t annot_index;             // -1 at start
+    uint8_t review_mode;             // the Review window is open
+    uint8_t review_all;              // "Show All Measurements"
+    uint8_t review_labels;           // item labels shown (quantities, items or counts)
+    uint8_t review_label_items;      // labels name the items ("Show Items")
+    uint8_t review_number_counts;    // "Number Counts"
+    uint8_t review_label_counts;     // "Label Counts"
+    uint8_t review_highlight;        // "Highlight Group"
+    int32_t review_label_size;       // "Label Size: " points, 6..28
 
     // account
     user_list_entry* users;          // owned array
@@ -275,6 +285,9 @@ struct session_info : request_context {
     int32_t link_preview_x;          // physical pixels
     int32_t link_preview_y;
 
+    // window set-up at start-up
+    int32_t project_info_width;      // DLG_SelectSheet's project information, less 1
+
     // the rest: the state of the other modules, added with them.
 };
 
@@ -319,16 +332,18 @@ struct frame_info {
 
     // repaint and wheel
     wxTimer* timer_repaint;          // id -31798
-    int32_t update_left;
-    int32_t update_top;
-    int32_t update_right;
-    int32_t update_bottom;
+    int32_t update_left;             // pending update rectangle, physical pixels:
+    int32_t update_top;              // left and top edges,
+    int32_t update_right;            // width
+    int32_t update_bottom;           // and height
     uint8_t update_rect_pending;
     int32_t wheel_pending;
     wxTimer* timer_wheel;            // id -31797
     wxTimer* timer_caret;            // id -31784
     wxTimer* timer_sheet_work;       // id -31796
     uint8_t repaint_pending;
+    int64_t last_regen_time;         // whole seconds since 1970 of the last view regeneration
+    uint8_t no_busy_cursor;          // regeneration shows no busy cursor
 
     // volume table
     int32_t last_volume_id;          // -1 at start and after an unload

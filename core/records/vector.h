@@ -17,6 +17,7 @@
 #include "core/records/vector_saved.h"
 
 struct library_saved;
+class wxBitmap;
 
 enum {
     VECTOR_DEDUCT_POINTS = 151,   // room of the deduct polygon in progress
@@ -360,4 +361,16 @@ struct vector {
 
     // Rotation.
     geom_point remembered_point;   // a point kept on the same spot of the sheet through a turn
+
+    // Window set-up at start-up: measured sizes (width in x, height in y,
+    // pixels) and owned copies of pictures the dialogs hold.
+    geom_point annot_image_size;          // the annotation tool pictures
+    geom_point group_symbol_size;         // the Item Creator's symbol button, less 7
+    geom_point link_preview_size;
+    geom_point compare_old_preview_size;
+    geom_point compare_new_preview_size;
+    geom_point symbol_canvas_size;        // square: both sides are the smaller one
+    wxBitmap* annot_tool_bitmaps[20];     // owned
+    wxBitmap* grid_chained_bitmap;        // owned
+    wxBitmap* kenda_start_bitmaps[6];     // owned
 };

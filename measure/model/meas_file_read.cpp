@@ -12,6 +12,7 @@
 #include "core/util_line_reader.h"
 #include "core/util_number.h"
 #include "core/util_string.h"
+#include "imaging/bridge_text_draw.h"
 #include "imaging/symbol_text.h"
 #include "measure/model/meas_file_limits.h"
 #include "measure/model/meas_file_read_parts.h"
@@ -286,6 +287,26 @@ bool read_items(meas_read* r)
                               [r](measure_item* it, int i) { return read_item(r, it, i + 1); });
 }
 
+// Wraps a version 7 text box's text again in place when its sheet has a
+// scale. The text gets room for one break mark per character first, so a
+// long text in a narrow box cannot be written past its buffer; without
+// that room (memory ran out) it is left as read.
+void rewrap_text_box(const vector_saved* store, saved_annot* a)
+{
+    int dpi = -1;
+    if (!a->text || !a->text[0] || !vector_saved__scale_dpi(store, a->sheet_id, &dpi, nullptr, nullptr))
+        return;
+    const double sizing_dpi = dpi <= 10 ? 200 : dpi;
+    const int font_px = (int)(sizing_dpi / 72 * a->font);
+    const size_t length = strlen(a->text), room = 2 * length + 1;
+    char* text = (char*)realloc(a->text, room);
+    if (!text)
+        return;
+    a->text = text;
+    rasterize__draw_text(1, text, room, font_px, a->point, 0, a->size, nullptr, rgb_color{0, 0, 0},
+                         nullptr, 0, 0, false);
+}
+
 // Everything after the header line.
 bool read_body(meas_read* r, wxWindow* parent)
 {
@@ -309,11 +330,14 @@ bool read_body(meas_read* r, wxWindow* parent)
     if (!read_groups(r) || !meas_read__measurements(r) || !read_items(r) ||
         !meas_read__annotations(r))
         return false;
-    // Text boxes of version 7 files are the current revision.
+    // Text boxes of version 7 files are the current revision, and their
+    // texts are wrapped again with today's layout.
     if (r->version == 7)
         for (int i = 0; i < store->annotation_count; i++)
-            if (store->annotations[i].type == ANNOT_TEXTBOX)
+            if (store->annotations[i].type == ANNOT_TEXTBOX) {
                 store->annotations[i].last = 1;
+                rewrap_text_box(store, &store->annotations[i]);
+            }
     if (!store->is_scope)
         item_calc_store_recalculate(store);
     return true;

@@ -1,6 +1,5 @@
 // Helpers of the shell's GUI tests: the frame records on zeroed state, a
-// pump of the event loop to a deadline, and answering the next modal
-// dialog from a timer.
+// pump of the event loop to a deadline, and the trace log's text.
 #pragma once
 
 #include "app/frame_records.h"
@@ -89,31 +88,6 @@ inline bool pump_until(const std::function<bool()>& done, int ms)
     }
     return true;
 }
-
-// Ends the next modal dialog that opens with `answer` and remembers its
-// message window title; stops itself after a few seconds.
-class modal_answerer : public wxTimer {
-public:
-    explicit modal_answerer(int answer) : m_answer(answer) { Start(20); }
-    int dialogs_seen = 0;
-    std::string last_title;
-
-    void Notify() override
-    {
-        for (wxWindow* window : wxTopLevelWindows) {
-            wxDialog* dialog = wxDynamicCast(window, wxDialog);
-            if (dialog && dialog->IsModal()) {
-                dialogs_seen++;
-                last_title = dialog->GetTitle().utf8_str();
-                dialog->EndModal(m_answer);
-                return;
-            }
-        }
-    }
-
-private:
-    int m_answer;
-};
 
 // The whole trace log of a test.
 inline std::string read_log(const app_state& state)

@@ -5,11 +5,15 @@
 #include "tests/support/test_env.h"
 
 #include <array>
+#include "imaging/view_geometry.h"
+
 #include <gtest/gtest.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/log.h>
 
 namespace {
 
@@ -187,8 +191,21 @@ TEST(CanvasPaint, RegeneratesOnlyWhenAskedAndArmsTheTimers)
     fixture.state.frame->timer_wheel = &wheel;
     fixture.state.frame->timer_sheet_work = &sheet_work;
     fixture.state.frame->wheel_pending = 240;
-    fixture.state.main_view->regen_needed = 1;
+    // A real regeneration: a 2 x 2 sheet held as its 1 x 1 half image,
+    // which replaces the view's bitmap (the view owns the new one).
+    view* v = fixture.state.main_view.get();
+    v->xform.image_w = 2;
+    v->xform.image_h = 2;
+    v->xform.zoom = 0.5;
+    v->client_w = v->phy_client_w = 1000;
+    v->client_h = v->phy_client_h = 700;
+    image_update_geometry(v);
+    fixture.client.release();
+    v->regen_needed = 1;
     fixture.paint(1000, 700);
+    ASSERT_NE(nullptr, v->client_bmp);
+    delete v->client_bmp;
+    v->client_bmp = nullptr;
     EXPECT_EQ(0, fixture.state.main_view->regen_needed);
     EXPECT_TRUE(wheel.IsRunning());
     EXPECT_EQ(1, wheel.GetInterval());
@@ -251,9 +268,24 @@ TEST(CanvasPaint, TheRealPaintEventPaintsTheCanvasAndSavesAPicture)
     EXPECT_NE(std::string::npos,
               read_log(fixture.state).find("calling image_canvas_resize from main->onpaintcanvas"));
 
-    // The picture a person checks: the sheet with bands, page hint and lens.
+    // The picture a person checks: the sample sheet zoomed in, with bands,
+    // page hint and lens.
+    wxImage sample;
+    {
+        wxLogNull quiet;
+        sample.LoadFile(KD_SOURCE_DIR "/samples/kendavor_sample_a101.tif", wxBITMAP_TYPE_TIFF);
+    }
+    if (sample.IsOk()) {
+        wxImage part = sample.GetSubImage(
+            wxRect(sample.GetWidth() / 3, sample.GetHeight() / 3, 400, 466));
+        fixture.client.reset(new wxBitmap(part.Scale(600, 700, wxIMAGE_QUALITY_BICUBIC)));
+        fixture.state.main_view->client_bmp = fixture.client.get();
+    }
     fixture.state.main_view->xform.image_w = 850;
     fixture.state.main_view->xform.dpi = 100;
+    fixture.state.main_view->xform.pan_range_y = 2000;
+    fixture.state.main_view->sheet_index = 0;
+    fixture.state.frame->sheet_ct = 3;
     wxBitmap lens = paint_fixture::solid(120, 0, 120, 120);
     fixture.state.main_view->magnifier_bmp = &lens;
     fixture.state.measuring->magnifier_on = 1;
@@ -263,8 +295,8 @@ TEST(CanvasPaint, TheRealPaintEventPaintsTheCanvasAndSavesAPicture)
     fixture.state.measuring->magnifier_width = 120;
     fixture.state.measuring->magnifier_height = 120;
     wxImage picture = fixture.paint(1000, 700);
-    picture.SaveFile(wxString::FromUTF8(KD_BUILD_DIR "/canvas_paint.png"),
-                     wxBITMAP_TYPE_PNG);
+    wxFileName::Mkdir(KD_BUILD_DIR "/screenshots", 0755, wxPATH_MKDIR_FULL);
+    picture.SaveFile(KD_BUILD_DIR "/screenshots/canvas_paint.png", wxBITMAP_TYPE_PNG);
     frame->Destroy();
     wxTheApp->Yield(true);
 }

@@ -3,6 +3,7 @@
 #include "app/pending_calls.h"
 #include "core/geom_quarter_turn.h"
 #include "tests/app/app_test_support.h"
+#include "tests/app/modal_ender.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +60,11 @@ TEST(FrameHandlers, RotateTurnsTheViewAndKeepsTheRememberedPoint)
     view* v = state.main_view.get();
     v->xform.image_w = 1000;
     v->xform.image_h = 600;
+    wxImage half(500, 300);  // a sheet is shown: turns need one
+    v->images.half_image = &half;
     state.measuring->remembered_point = {100, 50};
     frame_toolbar_command(&state.records, TOOL_ROTATE, 0);
+    v->images.half_image = nullptr;
     EXPECT_EQ(1, v->xform.rotation);
     EXPECT_EQ((std::vector<std::string>{"vector_grid__rotate", "volume_store_rotate_flag",
                                         "vector__sync_rotation", "vector_annot__window_close",
@@ -149,12 +153,12 @@ TEST(FrameHandlers, ShortcutsByEdition)
         SCOPED_TRACE(std::string(1, (char)r.key) + (r.organizer ? " organizer" : " estimator"));
         app_state state(kd_test_make_dir("shortcut"));
         state.session->organizer_mode = r.organizer;
-        modal_answerer answer(wxID_OK);
+        modal_ender answer(wxID_OK);
         frame_key_shortcut(&state.records, r.key);
         EXPECT_EQ(r.calls, pending_calls());
-        EXPECT_EQ(r.refused ? 1 : 0, answer.dialogs_seen);
+        EXPECT_EQ(r.refused ? 1 : 0, answer.ended());
         if (r.refused)
-            EXPECT_EQ("Kendavor Organizer", answer.last_title);
+            EXPECT_EQ("Kendavor Organizer", answer.title().utf8_string());
     }
 }
 
@@ -251,7 +255,7 @@ TEST(FrameHandlers, CopiesARectangleCutOrRenderedToTheClipboard)
         int w, h;          // region in sheet pixels at zoom 1
         int copy_w, copy_h; // size on the clipboard
     } rows[] = {
-        {500, 200, 935, 374},    // 100,000 screen pixels: rendered to about 350,000
+        {500, 200, 500, 200},    // 100,000 screen pixels: rendered, at most at zoom 1
         {1000, 500, 1000, 500},  // 500,000: cut from the shown bitmap
         {2000, 1000, 1224, 612}, // 2,000,000: rendered to about 750,000
     };
@@ -265,6 +269,10 @@ TEST(FrameHandlers, CopiesARectangleCutOrRenderedToTheClipboard)
         v->xform.zoom = 1.0;
         wxBitmap shown(1200, 800, 24);
         v->client_bmp = &shown;
+        wxImage half(2000, 1500);  // the sheet held at half resolution
+        v->images.half_image = &half;
+        v->images.width = 4000;
+        v->images.height = 3000;
         vector* m = t.state.measuring.get();
         m->region_count = 1;
         m->regions[0] = {r.h / 3000.0, r.w / 4000.0, 0.0, 0.0};
@@ -277,6 +285,7 @@ TEST(FrameHandlers, CopiesARectangleCutOrRenderedToTheClipboard)
         wxTheClipboard->Close();
         EXPECT_EQ(r.copy_w, data.GetBitmap().GetWidth());
         EXPECT_EQ(r.copy_h, data.GetBitmap().GetHeight());
+        v->images.half_image = nullptr;
     }
 }
 

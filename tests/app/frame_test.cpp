@@ -2,22 +2,32 @@
 // checking a saved rectangle, the command line, what follows a load, and
 // the branches of the close handler (the ones that end the process run in
 // a child through a death test).
+#include "app/kendavor_app.h"
+#include "app/documents_pending.h"
 #include "app/kendavor_frame.h"
+#include "app/program_path.h"
 #include "app/window_position.h"
 #include "app/worker_thread_pending.h"
+#include "core/bridge_yield_check_cancel.h"
+#include "core/platform_launch.h"
 #include "core/report_log.h"
+#include "imaging/file_cache_memory.h"
+#include "imaging/file_cache_temp.h"
 #include "tests/app/modal_ender.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/fileconf.h>
 #include <wx/timer.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cwchar>
+#include <sys/stat.h>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -323,6 +333,48 @@ TEST(Closing, AnArchivingRunVetoesAUsersCloseAndTheUploadsRunOn)
     }
 }
 
+TEST(Closing, QueuedUploadsAskFirstAndNoKeepsTheWindowWithUploadsRunning)
+{
+    struct row {
+        int answer;
+        int archiving;
+        const char* second_question;   // null: only the uploads question
+    } rows[] = {
+        {wxID_NO, 0, nullptr},
+        {wxID_NO, 1, nullptr},
+        {wxID_YES, 1, "Do you want to cancel archiving projects?"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.answer << " archiving " << r.archiving);
+        test_frame t;
+        ::session_info& s = t.frame->session_info;
+        s.worker_thread->queued_files = 3;
+        s.archiving = (uint8_t)r.archiving;
+        modal_ender uploads(r.answer);
+        wxCloseEvent event(wxEVT_CLOSE_WINDOW, t.frame->GetId());
+        event.SetCanVeto(true);
+        std::unique_ptr<modal_ender> archiving;
+        uploads.on_end([&] {
+            if (r.second_question)
+                archiving = std::make_unique<modal_ender>(wxID_NO);
+        });
+        t.frame->onclose(event);
+        EXPECT_EQ(1, uploads.ended());
+        EXPECT_EQ("There are 3 files being uploaded.\nAre you sure you want to exit?",
+                  uploads.message());
+        if (r.second_question) {
+            ASSERT_TRUE(archiving);
+            EXPECT_EQ(1, archiving->ended());
+            EXPECT_EQ(r.second_question, archiving->message());
+        }
+        EXPECT_TRUE(event.GetVeto());
+        EXPECT_FALSE(wxIsBusy());
+        wxMutexLocker lock(s.worker_thread->queue_mutex);
+        EXPECT_FALSE(s.worker_thread->paused);
+        EXPECT_STRNE("", s.running_marker);
+    }
+}
+
 TEST(Closing, AfterTheTeardownACloseDoesNothing)
 {
     test_frame t;
@@ -357,6 +409,23 @@ namespace {
     } else if (strcmp(scenario, "hung thread") == 0) {
         // The upload thread is asked to end but never says it has.
         s.worker_thread = nullptr;
+    }
+    if (strncmp(scenario, "upgrade", 7) == 0) {
+        // The upgrade dialog ends the program: with its site button (the
+        // install page goes to the launcher), or with "Exit Now".
+        platform_set_launcher([](const char* const*) { return 1; });
+        config->Write("/Server/WebOrigin", "https://www.example.test");
+        s.project_kind = 3;
+        bool site = strcmp(scenario, "upgrade site") == 0;
+        t->frame->upgrade_required = site ? 0 : 1;
+        wxDialog* dialog = new wxDialog(t->frame, wxID_ANY, "Upgrade", wxDefaultPosition,
+                                        wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "DLG_Upgrade");
+        dialog->SetReturnCode(site ? (int)END_UPGRADE_SITE : (int)wxID_CANCEL);
+        wxWindowModalDialogEvent closed(wxEVT_WINDOW_MODAL_DIALOG_CLOSED, dialog->GetId());
+        closed.SetEventObject(dialog);
+        t->frame->OnUpgrade_ModalClose(closed);
+        fprintf(stderr, "OnUpgrade_ModalClose returned\n");
+        _exit(3);
     }
     wxCloseEvent event(wxEVT_CLOSE_WINDOW, t->frame->GetId());
     event.SetCanVeto(can_veto);
@@ -397,4 +466,129 @@ TEST(ClosingDeathTest, AThreadThatNeverEndsHoldsTheCloseOnlyForTheSetWait)
     auto start = std::chrono::steady_clock::now();
     expect_close_exits_zero("hung thread", "KD_CLOSE_CONFIG_HUNG");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+}
+
+TEST(ClosingDeathTest, TheUpgradeDialogsSiteButtonStopsTheProgram)
+{
+    expect_close_exits_zero("upgrade site", "KD_CLOSE_CONFIG_SITE");
+}
+
+TEST(ClosingDeathTest, ExitNowOnARequiredUpgradeStopsTheProgram)
+{
+    expect_close_exits_zero("upgrade required", "KD_CLOSE_CONFIG_REQUIRED");
+}
+
+TEST(UpgradeClose, NotNowContinuesStartUpOnlyWhenAskedTo)
+{
+    std::wstring tiff =
+        wxString::FromUTF8(sample("kendavor_sample_a101.tif").c_str()).ToStdWstring();
+    for (int resume : {1, 0}) {
+        SCOPED_TRACE(resume);
+        test_frame t;
+        t.set_arguments({L"kendavor", tiff.c_str()});
+        t.frame->upgrade_resume_startup = (uint8_t)resume;
+        wxDialog* dialog = new wxDialog(t.frame, wxID_ANY, "Upgrade", wxDefaultPosition,
+                                        wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "DLG_Upgrade");
+        dialog->SetReturnCode(wxID_CANCEL);
+        wxWindowModalDialogEvent closed(wxEVT_WINDOW_MODAL_DIALOG_CLOSED, dialog->GetId());
+        closed.SetEventObject(dialog);
+        t.frame->OnUpgrade_ModalClose(closed);
+        EXPECT_EQ(resume ? 6 : 0, t.frame->session_info.project_kind);
+        EXPECT_EQ(0, t.frame->upgrade_required);
+    }
+}
+
+TEST(YieldCheckCancel, LetsEventsRunAndReportsOnlyAnAskedCancel)
+{
+    int seen_in_yield = -1;
+    wxTheApp->CallAfter([&] { seen_in_yield = in_yield; });
+    EXPECT_EQ(0, yield_check_cancel());
+    EXPECT_EQ(1, seen_in_yield);
+    EXPECT_EQ(0, in_yield);
+    download_cancel = 1;
+    EXPECT_NE(0, yield_check_cancel());
+    download_cancel = 0;
+}
+
+TEST(ProgramPaths, TheCaBundleIsTheSettingElseBesideTheProgram)
+{
+    kd_test_config()->DeleteEntry("/Server/CABundle");
+    EXPECT_STREQ("/opt/kendavor/ca-bundle.crt", app_ca_bundle_path("/opt/kendavor/"));
+    kd_test_config()->Write("/Server/CABundle", "/etc/test-ca.pem");
+    EXPECT_STREQ("/etc/test-ca.pem", app_ca_bundle_path("/opt/kendavor/"));
+    EXPECT_STREQ("/etc/test-ca.pem", ca_bundle_path);
+    kd_test_config()->DeleteEntry("/Server/CABundle");
+
+    test_frame t;
+    t.frame->m_set_program_paths("/opt/kendavor/kendavor", t.frame->session_info.log_path);
+    EXPECT_EQ("/opt/kendavor/kendavor", t.frame->program_path);
+    EXPECT_STREQ("/opt/kendavor/pdf2image", t.frame->session_info.pdf2image_path);
+    EXPECT_NE(nullptr, t.frame->session_info.speed_curl);
+    curl_easy_cleanup(t.frame->session_info.speed_curl);
+}
+
+TEST(ProgramPaths, TheProgramIsFoundFromTheKernelElseFromTheFirstArgument)
+{
+    // The kernel's link names this very test program, whatever argv[0] said.
+    EXPECT_NE(std::string::npos, program_path__find("app_tests", "/").find("/app_tests"));
+
+    std::string cwd = kd_test_make_dir("program_path");
+    kd_test_write_file(cwd + "/kendavor", "x");
+    mkdir((cwd + "/bin").c_str(), 0700);
+    kd_test_write_file(cwd + "/bin/other", "x");
+    struct row {
+        const char* argument;
+        std::string path;
+    } rows[] = {
+        {"kendavor", cwd + "/kendavor"},
+        {"./kendavor", cwd + "/kendavor"},
+        {"other", cwd + "/bin/other"},
+        {"/usr/local/bin/kendavor", "/usr/local/bin/kendavor"},
+        {"missing", cwd + "/missing"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.argument);
+        EXPECT_EQ(r.path, program_path__from_argument(r.argument, cwd.c_str()));
+    }
+    EXPECT_EQ(cwd + "/bin/", program_path__folder(cwd + "/bin/other"));
+}
+
+TEST(WindowGeometry, ANormalWindowWritesItsRectangleUnderItsOwnKeys)
+{
+    test_frame t;
+    t.frame->SetSize(120, 140, 700, 500);
+    t.frame->Show();
+    wxYield();
+    for (int peek : {0, 1}) {
+        SCOPED_TRACE(peek);
+        const char* prefix = peek ? "/UserPreferences/PeekWindow/" : "/UserPreferences/Window/";
+        wxFileConfig* config = kd_test_config();
+        config->DeleteGroup(wxString(prefix).BeforeLast('/'));
+        KendavorFrame::m_save_window_geometry(peek, t.frame, config);
+        wxPoint position = t.frame->GetScreenPosition();
+        EXPECT_EQ(0, config->ReadLong(wxString(prefix) + "Maximized", -1));
+        EXPECT_EQ(position.x, config->ReadLong(wxString(prefix) + "Left", -1));
+        EXPECT_EQ(position.y, config->ReadLong(wxString(prefix) + "Top", -1));
+        EXPECT_EQ(700, config->ReadLong(wxString(prefix) + "Width", -1));
+        EXPECT_EQ(500, config->ReadLong(wxString(prefix) + "Height", -1));
+    }
+    t.frame->Hide();
+}
+
+TEST(ProjectFiles, UnloadingReleasesTheMemoryStoreAndItsScratchCopies)
+{
+    test_frame t;
+    ::session_info& s = t.frame->session_info;
+    ASSERT_EQ(1, volume_cache__mem_add(&s, "https://x.test/a.tif", (unsigned char*)malloc(10), 10,
+                                       -1));
+    char hit[1024];
+    ASSERT_EQ(1, file_cache_temp__new_hit_path(&s, hit, sizeof hit));
+    ASSERT_TRUE(kd_test_write_file(hit, "sheet"));
+    s.project_kind = 5;
+    projects_aux__unload(&s, &t.frame->frame_info, &t.frame->view, &t.frame->vector);
+    EXPECT_EQ(0, s.mem_cache_count);
+    EXPECT_EQ(0, s.mem_cache_temp_count);
+    struct stat info;
+    EXPECT_NE(0, stat(hit, &info));
+    EXPECT_EQ(0, s.project_kind);
 }

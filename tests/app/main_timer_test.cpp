@@ -4,6 +4,7 @@
 #include "core/bridge_timer.h"
 #include "core/report_log.h"
 #include "tests/app/app_test_support.h"
+#include "tests/app/modal_ender.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -162,10 +163,10 @@ TEST(MainTimer, AnOfferIsShownWhilePausedAndNoOpensNothing)
     s->pause_keepalives = 1;
     main_timer_defer_offer(s, "Watch the training video?", "ftp://example.invalid/v", nullptr);
     EXPECT_EQ(400, timer.GetInterval());
-    modal_answerer answer(wxID_NO);
+    modal_ender answer(wxID_NO);
     main_timer_tick(&state.records);
-    EXPECT_EQ(1, answer.dialogs_seen);
-    EXPECT_EQ("Kendavor Message", answer.last_title);
+    EXPECT_EQ(1, answer.ended());
+    EXPECT_EQ("Kendavor Message", answer.title().utf8_string());
     EXPECT_EQ(0, s->pending_offer_text[0]);
     EXPECT_FALSE(timer.IsRunning());
     EXPECT_NE(std::string::npos, read_log(state).find("timer event returning (3)"));

@@ -3,6 +3,7 @@
 // code. One ender per dialog; it stops after the first.
 #pragma once
 
+#include <functional>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/generic/msgdlgg.h>
@@ -30,9 +31,14 @@ public:
                 box_message = box->GetMessage();
             }
             dialog->EndModal(code);
+            if (then)
+                then();
             return;
         }
     }
+
+    // Runs `action` right after the dialog was ended (to arm the next ender).
+    void on_end(std::function<void()> action) { then = std::move(action); }
 
     int ended() const { return count; }
     bool was_generic_message_box() const { return generic; }
@@ -49,4 +55,5 @@ private:
     int points = 0;
     wxString dialog_title;
     wxString box_message;
+    std::function<void()> then;
 };

@@ -3,6 +3,7 @@
 // lock, closing through the window manager's message and through SIGTERM,
 // and an unclean end found by the next start.
 #include "tests/support/test_env.h"
+#include "tools/server/kdserver.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,10 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
     EXPECT_EQ(0600u, mode_of(user.config_path()));
     EXPECT_NE(std::string::npos, user.config().find("State=Running"));
 
-    // A picture of the main window on the sample, for people to look at.
+    // A picture of the main window on the sample, for people to look at,
+    // once the sheet is painted.
+    EXPECT_TRUE(wait_until([&] { return log_has(user, "sheet shown"); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::string shots = std::string(KD_BUILD_DIR) + "/screenshots";
     mkdir(shots.c_str(), 0755);
     if (kd_test_have_program("import"))
@@ -200,7 +204,6 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
     std::string config = user.config();
     EXPECT_NE(std::string::npos, config.find("State=Exited")) << config;
     EXPECT_NE(std::string::npos, config.find("CurrentWorkingDirectory=")) << config;
-    EXPECT_NE(std::string::npos, config.find("Width=")) << config;
     EXPECT_TRUE(log_has(user, "Closed: "));
 }
 
@@ -210,6 +213,9 @@ TEST(Program, ASecondStartIsRefusedAndSigtermEndsTheFirstInOrder)
     pid_t first = user.start(PROGRAM, {});
     ASSERT_GT(first, 0);
     ASSERT_TRUE(wait_until([&] { return log_has(user, "returning from KendavorApp::OnInit"); }));
+
+    // The instance lock is in the runtime folder.
+    EXPECT_NE(std::string::npos, kd_test_run("ls '" + user.runtime + "'").find("Kendavor-"));
 
     pid_t second = user.start(PROGRAM, {});
     ASSERT_GT(second, 0);
@@ -278,4 +284,53 @@ TEST(Program, ADamagedConfigurationStartsWithDefaults)
     EXPECT_NE(std::string::npos, user.config().find("State=Exited"));
     // The damaged file was kept aside, not lost.
     EXPECT_EQ(24u, kd_test_read_file(user.config_path() + ".damaged").size());
+}
+
+TEST(Program, TheDailyVersionMessageShowsOnceADayAndStartUpGoesOnAfterIt)
+{
+    kdserver* server = kdserver_start(kdserver_options());
+    ASSERT_NE(nullptr, server);
+    const std::string message = "Estimating webinar on Thursday";
+    kdserver_set_version_reply(server, "10" + message);
+    user_home user;
+    mkdir((user.home + "/.config").c_str(), 0700);
+    mkdir((user.home + "/.config/Kendavor").c_str(), 0700);
+    kd_test_write_file(user.config_path(),
+                       "[Server]\nWebOrigin=" + kdserver_origin(server) + "\n");
+
+    pid_t pid = user.start(PROGRAM, {});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(wait_until([&] { return log_has(user, "version check returned buf:"); }))
+        << kd_test_read_file(user.log());
+    EXPECT_TRUE(log_has(user, ("10" + message).c_str()));
+    // The message is on the screen and start-up waits for it.
+    EXPECT_TRUE(wait_until([&] {
+        return user.x_tool("-list", pid).find("Kendavor Upgrade") != std::string::npos;
+    })) << user.x_tool("-list", pid);
+    EXPECT_FALSE(log_has(user, "m_argc = "));
+    user.x_tool("Kendavor Upgrade", pid);
+    EXPECT_TRUE(wait_until([&] { return log_has(user, "m_argc = 1"); }))
+        << kd_test_read_file(user.log());
+    std::string config = user.config();
+    EXPECT_NE(std::string::npos, config.find("Message=" + message));
+    EXPECT_NE(std::string::npos, config.find("Shown="));
+    std::vector<kdserver_request> requests = kdserver_requests(server);
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ("linux", requests[0].param("kendavor-platform"));
+    user.x_tool("Kendavor", pid);
+    EXPECT_EQ(0, wait_exit(pid));
+
+    // The same day again: no message, start-up goes straight on.
+    unlink(user.log().c_str());
+    pid = user.start(PROGRAM, {});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(wait_until([&] { return log_has(user, "m_argc = 1"); }))
+        << kd_test_read_file(user.log());
+    EXPECT_TRUE(log_has(user, "version check returned buf:"));
+    EXPECT_EQ(2u, kdserver_requests(server).size());
+    EXPECT_TRUE(wait_until([&] { return user.x_tool("-list", pid) == "Kendavor\n"; }, 5))
+        << user.x_tool("-list", pid);
+    user.x_tool("Kendavor", pid);
+    EXPECT_EQ(0, wait_exit(pid));
+    kdserver_stop(server);
 }

@@ -2,6 +2,7 @@
 
 #include "core/platform_pdf_entry.h"
 #include "tests/app/app_test_support.h"
+#include "tests/app/modal_ender.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_env.h"
 #include "tools/server/kdserver.h"
@@ -74,12 +75,12 @@ TEST(VersionCheck, RepliesByTheirFirstBytes)
         SCOPED_TRACE(r.name);
         version_fixture f;
         f.state.upgrade_required = 7;
-        modal_answerer answer(wxID_OK);
+        modal_ender answer(wxID_OK);
         EXPECT_EQ(r.calls, f.run(r.reply));
         EXPECT_EQ(r.upgrade_required < 0 ? 7 : r.upgrade_required, f.state.upgrade_required);
-        EXPECT_EQ(r.firewall_boxes, answer.dialogs_seen);
+        EXPECT_EQ(r.firewall_boxes, answer.ended());
         if (r.firewall_boxes)
-            EXPECT_EQ("Kendavor Estimator", answer.last_title);
+            EXPECT_EQ("Kendavor Estimator", answer.title().utf8_string());
         std::string log = read_log(f.state);
         EXPECT_NE(std::string::npos, log.find("version check returned buf:"));
     }
@@ -184,11 +185,11 @@ TEST(VersionCheck, AnotherOperatingSystemUserIsWarnedAboutAndRemembered)
     app_state state(kd_test_make_dir("os_user"));
     std::string folder = state.session->local_projects_path;
     kd_test_write_file(folder + "os_user.txt", "alice");
-    modal_answerer answer(wxID_OK);
+    modal_ender answer(wxID_OK);
     version_check_os_user(state.session.get(), folder.c_str(), "bob");
-    EXPECT_EQ(1, answer.dialogs_seen);
-    EXPECT_EQ("Kendavor Diagnostics", answer.last_title);
+    EXPECT_EQ(1, answer.ended());
+    EXPECT_EQ("Kendavor Diagnostics", answer.title().utf8_string());
     EXPECT_EQ("bob", kd_test_read_file(folder + "os_user.txt"));
     version_check_os_user(state.session.get(), folder.c_str(), "bob");
-    EXPECT_EQ(1, answer.dialogs_seen);
+    EXPECT_EQ(1, answer.ended());
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -76,6 +77,31 @@ TEST(GrowableArray, GrowingKeepsContentsAndZeroesNewSlots)
         ASSERT_EQ(i, items[i].a);
     EXPECT_TRUE(all_zero_from(items, count, capacity));
     free(items);
+}
+
+TEST(GrowableArray, GrowingOverReusedMemoryStillZeroesTheTail)
+{
+    // Blocks grow in place, over memory the allocator may hand out again
+    // after it held other data: the new slots must be zero all the same,
+    // for small blocks and for blocks large enough for huge pages.
+    for (int dirty_bytes : {1 << 16, 24 << 20}) {
+        unsigned char* dirty = static_cast<unsigned char*>(malloc((size_t)dirty_bytes));
+        ASSERT_NE(nullptr, dirty);
+        memset(dirty, 0xAB, (size_t)dirty_bytes);
+        free(dirty);
+        record* items = nullptr;
+        int capacity = 0;
+        int count = 0;
+        for (int needed : {10, 3000, 30000, 400000, 1000000}) {
+            ASSERT_EQ(1, util_array_reserve(needed, &items, &capacity));
+            ASSERT_TRUE(all_zero_from(items, count, capacity)) << needed;
+            for (; count < needed; count++)
+                items[count] = record{count, 1.5};
+        }
+        for (int i = 0; i < count; i++)
+            ASSERT_EQ(i, items[i].a);
+        free(items);
+    }
 }
 
 TEST(GrowableArray, RefusesAByteSizeBeyondTwoGigabytes)

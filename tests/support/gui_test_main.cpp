@@ -18,10 +18,18 @@ namespace {
 
 wxFileConfig* run_config = nullptr;
 std::string run_config_path;
+kd_test_event_hook event_hook;
 
 class TestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
+
+    void HandleEvent(wxEvtHandler* handler, wxEventFunction function, wxEvent& event) const override
+    {
+        if (event_hook && event_hook(handler, function, event))
+            return;
+        wxApp::HandleEvent(handler, function, event);
+    }
 };
 
 // The X server of a busy test run can refuse a connection now and then.
@@ -43,6 +51,11 @@ void wait_for_display()
 }
 
 } // namespace
+
+void kd_test_set_event_hook(kd_test_event_hook hook)
+{
+    event_hook = std::move(hook);
+}
 
 wxFileConfig* kd_test_config()
 {

@@ -15,6 +15,7 @@
 #include "core/util_file.h"
 #include "core/util_string.h"
 #include "core/records/vector.h"
+#include "imaging/bridge_text_draw.h"
 #include "measure/model/meas_file.h"
 #include "measure/model/meas_modify_symbols.h"
 #include "measure/model/vector_saved_access.h"
@@ -32,6 +33,13 @@ void show_upgrade_required(const char*, int, wxWindow*) {}
 int yield_check_cancel()
 {
     return 0;
+}
+// Version 7 text boxes are not wrapped again here.
+void rasterize__draw_text(double, char*, size_t, int, geom_point, int, int, int* out_height,
+                          rgb_color, unsigned char*, int, int, bool)
+{
+    if (out_height)
+        *out_height = 0;
 }
 
 namespace {

@@ -1,22 +1,15 @@
 // Text measurement in the label font with the toolkit's memory drawing
 // context, for the core's label, legend and text-box sizing.
 #include "core/bridge_text_extent.h"
+#include "measure/engine/wx/rasterize_text.h"
 
 #include <wx/dcmemory.h>
-#include <wx/font.h>
 
-#include <cmath>
-
-namespace {
-
-// The label font of `pixels` height: modern family, normal style and weight.
-wxFont label_font(int pixels)
+wxFont rasterize__label_font(int pixels)
 {
     return wxFont(wxSize(0, pixels), wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
                   wxFONTWEIGHT_NORMAL);
 }
-
-} // namespace
 
 int rasterize__line_height(double scale, int size)
 {
@@ -24,7 +17,7 @@ int rasterize__line_height(double scale, int size)
     if (pixels <= 0)
         return 0;
     wxMemoryDC dc;
-    dc.SetFont(label_font(pixels));
+    dc.SetFont(rasterize__label_font(pixels));
     wxCoord w = 0, h = 0;
     dc.GetTextExtent(wxGetTranslation(" "), &w, &h);
     return (int)h;
@@ -35,7 +28,7 @@ int rasterize__text_width(int pixel_size, const char* text)
     if (!text || !*text || pixel_size <= 0)
         return 0;
     wxMemoryDC dc;
-    dc.SetFont(label_font(pixel_size));
+    dc.SetFont(rasterize__label_font(pixel_size));
     wxCoord w = 0, h = 0;
     dc.GetMultiLineTextExtent(wxString::FromUTF8(text), &w, &h);
     return (int)w + pixel_size;

@@ -1,5 +1,5 @@
 // Label and text-box boxes, turned offsets and text heights on the sheet.
-#include "measure/model/label_geometry.h"
+#include "imaging/label_geometry.h"
 
 #include "core/geom_mark_size.h"
 

@@ -2,7 +2,7 @@
 //
 // Kept apart from the box geometry so that code that only places boxes
 // does not need the toolkit's text measurement.
-#include "measure/model/label_geometry.h"
+#include "imaging/label_geometry.h"
 
 #include "core/bridge_text_extent.h"
 

@@ -1,0 +1,448 @@
+// The start-up pass that loads the user interface (see dialog_load.h).
+#include "app/dialog_load.h"
+
+#include "XRC_resource/ui_manifest.h"
+#include "app/dialog_setup.h"
+#include "app/glist_xml_handler.h"
+#include "app/kendavor_dialog.h"
+#include "app/toolbar_build.h"
+#include "app/ui_find.h"
+#include "core/bridge_message_box.h"
+#include "core/records/session_info.h"
+#include "core/report_log.h"
+
+#include <cstring>
+#include <memory>
+
+#include <wx/config.h>
+#include <wx/filesys.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/fs_mem.h>
+#include <wx/statusbr.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/toolbar.h>
+#include <wx/xml/xml.h>
+#include <wx/xrc/xh_bmp.h>
+#include <wx/xrc/xh_bmpbt.h>
+#include <wx/xrc/xh_bttn.h>
+#include <wx/xrc/xh_chckb.h>
+#include <wx/xrc/xh_chckl.h>
+#include <wx/xrc/xh_choic.h>
+#include <wx/xrc/xh_clrpicker.h>
+#include <wx/xrc/xh_dlg.h>
+#include <wx/xrc/xh_frame.h>
+#include <wx/xrc/xh_grid.h>
+#include <wx/xrc/xh_listb.h>
+#include <wx/xrc/xh_listc.h>
+#include <wx/xrc/xh_notbk.h>
+#include <wx/xrc/xh_panel.h>
+#include <wx/xrc/xh_radbt.h>
+#include <wx/xrc/xh_radbx.h>
+#include <wx/xrc/xh_scrol.h>
+#include <wx/xrc/xh_sizer.h>
+#include <wx/xrc/xh_slidr.h>
+#include <wx/xrc/xh_spin.h>
+#include <wx/xrc/xh_stbmp.h>
+#include <wx/xrc/xh_stbox.h>
+#include <wx/xrc/xh_stlin.h>
+#include <wx/xrc/xh_sttxt.h>
+#include <wx/xrc/xh_text.h>
+#include <wx/xrc/xh_toolb.h>
+#include <wx/xrc/xh_tree.h>
+#include <wx/xrc/xh_unkwn.h>
+#include <wx/xrc/xmlres.h>
+
+// Made by the resource compiler from the generated document.
+extern void InitXmlResource();
+
+namespace {
+
+const char* const document_path = "memory:XRC_resource/resource$kendavor_fixed.xrc";
+
+// Ids that the pass gives to windows it makes itself.
+const int sheet_name_text_id = -31780;
+const int timer_worker_id = -31792;
+
+bool fail(std::string* error, const std::string& text)
+{
+    if (error->empty())
+        *error = text;
+    return false;
+}
+
+// The six dialog fonts, made from the frame's font after the size step.
+struct dialog_fonts {
+    wxFont base, bold, large, heading, small, small_bold;
+};
+
+wxFont changed_by(const wxFont& font, double points)
+{
+    wxFont out(font);
+    out.SetFractionalPointSize(font.GetFractionalPointSize() + points);
+    return out;
+}
+
+dialog_fonts make_fonts(wxFrame* frame, const ui_display& display)
+{
+    int change = dialog_load__font_change(display.font_sizing, display.width, display.height, display.scale);
+    if (change != 0)
+        frame->SetFont(changed_by(frame->GetFont(), change));
+    dialog_fonts f;
+    f.base = frame->GetFont();
+    f.bold = f.base.Bold();
+    f.large = changed_by(f.base, 1);
+    f.heading = changed_by(f.bold, 1);
+    f.small = changed_by(f.base, -2);
+    f.small_bold = changed_by(f.bold, -1);
+    return f;
+}
+
+const wxFont* font_named(const dialog_fonts& f, const char* name)
+{
+    if (strcmp(name, "heading") == 0) return &f.heading;
+    if (strcmp(name, "bold") == 0) return &f.bold;
+    if (strcmp(name, "large") == 0) return &f.large;
+    if (strcmp(name, "small") == 0) return &f.small;
+    if (strcmp(name, "small_bold") == 0) return &f.small_bold;
+    return nullptr;
+}
+
+// The fonts and list columns the manifest gives the controls of `window`.
+bool apply_fonts_and_columns(wxWindow* window, const char* name, const dialog_fonts& fonts,
+                             std::string* error)
+{
+    for (int i = 0; i < ui_control_count; i++) {
+        const ui_control_entry& c = ui_controls[i];
+        if (!c.font || strcmp(c.window, name) != 0)
+            continue;
+        wxWindow* control = ui_find<wxWindow>(window, c.name, error);
+        if (!control)
+            return false;
+        control->SetFont(*font_named(fonts, c.font));
+    }
+    const char* list_name = nullptr;
+    wxGenericListCtrl* list = nullptr;
+    int column = 0;
+    int client_width = 0;
+    for (int i = 0; i < ui_column_count; i++) {
+        const ui_column_entry& col = ui_columns[i];
+        if (strcmp(col.window, name) != 0)
+            continue;
+        if (!list_name || strcmp(list_name, col.list) != 0) {
+            list_name = col.list;
+            list = ui_find<wxGenericListCtrl>(window, col.list, error);
+            if (!list)
+                return false;
+            column = 0;
+            client_width = list->GetClientSize().GetWidth();
+        }
+        list->InsertColumn(column++, wxString::FromUTF8(col.title), wxLIST_FORMAT_LEFT,
+                           dialog_load__column_width(client_width, col.fraction));
+    }
+    return true;
+}
+
+bool load_window(ui_load_host* host, const ui_window_entry& entry, const ui_window_slot& member,
+                 const dialog_fonts& fonts, std::string* error)
+{
+    wxWindow* parent = host->frame;
+    if (strcmp(entry.parent, "frame") != 0) {
+        parent = dialog_load__slot(host, entry.parent);
+        if (!parent || !parent->GetHandle())
+            return fail(error, std::string("The window \"") + entry.name + "\" needs its parent \"" +
+                                   entry.parent + "\" loaded first.");
+    }
+    // The bitmap holder is never shown and raises no events.
+    bool holder = strcmp(entry.name, "DLG_BitmapHost") == 0;
+    bool loaded = false;
+    wxTopLevelWindow* window = nullptr;
+    if (strcmp(entry.load, "KendavorModeless") == 0 && member.modeless) {
+        auto* frame = *member.modeless ? *member.modeless : (*member.modeless = new KendavorModeless);
+        frame->owner = host->owner;
+        frame->SetFont(fonts.base);
+        loaded = wxXmlResource::Get()->LoadFrame(frame, parent, entry.name);
+        window = frame;
+    } else if (strcmp(entry.load, "KendavorDialog") == 0 && member.dialog) {
+        auto* dialog = *member.dialog ? *member.dialog : (*member.dialog = new KendavorDialog);
+        if (!holder) {
+            dialog->owner = host->owner;
+            dialog->SetFont(fonts.base);
+        }
+        loaded = wxXmlResource::Get()->LoadDialog(dialog, parent, entry.name);
+        window = dialog;
+    }
+    if (!loaded)
+        return fail(error, std::string("The window \"") + entry.name +
+                               "\" could not be loaded from the user interface document.");
+    return apply_fonts_and_columns(window, entry.name, fonts, error) &&
+           dialog_setup__window(host, entry.name, window, error);
+}
+
+bool hide_close_buttons(ui_load_host* host, std::string* error)
+{
+    for (int i = 0; i < ui_hide_close_count; i++) {
+        wxWindow* button = ui_find<wxWindow>(dialog_load__slot(host, ui_hide_close[i].window),
+                                             ui_hide_close[i].control, error);
+        if (!button)
+            return false;
+        button->Hide();
+    }
+    return true;
+}
+
+void make_status_bar(ui_load_host* host, const ui_display& display)
+{
+    wxStatusBar* bar = host->frame->GetStatusBar();
+    if (!bar)
+        bar = host->frame->CreateStatusBar(1, wxSTB_DEFAULT_STYLE | wxFULL_REPAINT_ON_RESIZE);
+    int pixel_height = dialog_load__status_pixel_height(host->info->display_width);
+    if (pixel_height > 0) {
+        wxFont font = bar->GetFont();
+        font.SetPixelSize(wxSize(0, pixel_height));
+        bar->SetFont(font);
+        wxSize best = bar->GetBestSize();
+        bar->SetSize(bar->GetPosition().x, bar->GetPosition().y, best.GetWidth(), best.GetHeight() + 5);
+    }
+    double f = dialog_load__status_scale(host->info->display_width, pixel_height, display.scale);
+    int widths[4] = {-1, (int)(280 * f), (int)(260 * f), (int)(85 * f)};
+    int styles[4] = {wxSB_SUNKEN, wxSB_SUNKEN, wxSB_SUNKEN, wxSB_SUNKEN};
+    bar->SetFieldsCount(4, widths);
+    bar->SetStatusStyles(4, styles);
+}
+
+// Keeps a copy of the first 19 tools' 32-pixel bitmaps, in toolbar order.
+void keep_small_bitmaps(session_info* session, wxToolBarBase* toolbar)
+{
+    for (int i = 0; i < 19; i++) {
+        delete session->toolbar_small_bitmaps[i];
+        session->toolbar_small_bitmaps[i] = nullptr;
+        const wxToolBarToolBase* tool = toolbar->GetToolByPos(i);
+        if (!tool)
+            continue;
+        const wxBitmap& bitmap = tool->IsEnabled() ? tool->GetNormalBitmap() : tool->GetDisabledBitmap();
+        session->toolbar_small_bitmaps[i] = new wxBitmap(bitmap);
+    }
+}
+
+// Reads /UserPreferences/LargeToolbar, deciding and storing it the first time.
+void decide_toolbar_size(ui_load_host* host)
+{
+    session_info* s = host->session;
+    long value = -1;
+    if (s->config)
+        s->config->Read("/UserPreferences/LargeToolbar", &value, -1L);
+    if (value == -1) {
+        wxSize unit = host->frame->ConvertDialogToPixels(wxSize(16, 10));
+        value = unit.GetWidth() > 41 ? 1 : (host->info->display_width > 2500 ? 1 : 0);
+        if (s->config) {
+            s->config->Write("/UserPreferences/LargeToolbar", value);
+            s->config->Flush();
+        }
+    }
+    s->large_toolbar = (int32_t)value;
+}
+
+bool take_off_tools(frame_info* info, std::string* error)
+{
+    struct {
+        const char* name;
+        wxToolBarToolBase** field;
+    } tools[] = {{"ID_Touch", &info->touch_tool}, {"ID_Undo", &info->undo_tool},
+                 {"ID_Pan", &info->pan_tool}, {"ID_Context", &info->context_tool}};
+    for (auto& t : tools) {
+        *t.field = info->toolbar->RemoveTool(wxXmlResource::GetXRCID(t.name));
+        if (!*t.field)
+            return fail(error, std::string("The tool \"") + t.name + "\" is missing from main_toolbar.");
+    }
+    return true;
+}
+
+} // namespace
+
+int dialog_load__font_change(int font_sizing, int width, int height, double scale)
+{
+    switch (font_sizing) {
+    case -1: {
+        if (scale <= 0)
+            scale = 1;
+        double w = width / scale;
+        double h = height / scale;
+        if (w < 1100 || h < 675)
+            return -2;
+        if (w < 1480 || h < 880)
+            return 0;
+        if (w >= 2200 && h >= 1000)
+            return 4;
+        return 2;
+    }
+    case 0:
+        return -2;
+    case 2:
+        return 2;
+    case 3:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int dialog_load__status_pixel_height(int display_width)
+{
+    if (display_width > 3839)
+        return 26;
+    if (display_width > 2559)
+        return 25;
+    return 0;
+}
+
+double dialog_load__status_scale(int display_width, int pixel_height, double display_scale)
+{
+    if (display_width > 2559 && pixel_height > 0)
+        return pixel_height / 23.0 + 0.15;
+    return display_scale;
+}
+
+int dialog_load__column_width(int client_width, double fraction)
+{
+    return (int)(client_width * fraction);
+}
+
+int dialog_load__host_bitmap_side(bool large_display)
+{
+    return large_display ? 80 : 50;
+}
+
+wxTopLevelWindow* dialog_load__slot(const ui_load_host* host, const char* name)
+{
+    for (int i = 0; i < host->slot_count; i++) {
+        const ui_window_slot& s = host->slots[i];
+        if (strcmp(s.name, name) != 0)
+            continue;
+        if (s.dialog)
+            return *s.dialog;
+        return s.modeless ? *s.modeless : nullptr;
+    }
+    return nullptr;
+}
+
+void dialog_load__register_handlers()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    wxXmlResource* res = wxXmlResource::Get();
+    res->AddHandler(new wxUnknownWidgetXmlHandler);
+    res->AddHandler(new wxBitmapXmlHandler);
+    res->AddHandler(new wxIconXmlHandler);
+    res->AddHandler(new wxDialogXmlHandler);
+    res->AddHandler(new wxPanelXmlHandler);
+    res->AddHandler(new wxSizerXmlHandler);
+    res->AddHandler(new wxFrameXmlHandler);
+    res->AddHandler(new wxBitmapButtonXmlHandler);
+    res->AddHandler(new wxStdDialogButtonSizerXmlHandler);
+    res->AddHandler(new wxButtonXmlHandler);
+    res->AddHandler(new wxCheckBoxXmlHandler);
+    res->AddHandler(new wxCheckListBoxXmlHandler);
+    res->AddHandler(new wxChoiceXmlHandler);
+    res->AddHandler(new wxColourPickerCtrlXmlHandler);
+    res->AddHandler(new wxGridXmlHandler);
+    res->AddHandler(new wxListBoxXmlHandler);
+    res->AddHandler(new wxListCtrlXmlHandler);
+    res->AddHandler(new wxNotebookXmlHandler);
+    res->AddHandler(new wxRadioBoxXmlHandler);
+    res->AddHandler(new wxRadioButtonXmlHandler);
+    res->AddHandler(new wxScrollBarXmlHandler);
+    res->AddHandler(new wxSliderXmlHandler);
+    res->AddHandler(new wxSpinCtrlXmlHandler);
+    res->AddHandler(new wxStaticBitmapXmlHandler);
+    res->AddHandler(new wxStaticBoxXmlHandler);
+    res->AddHandler(new wxStaticLineXmlHandler);
+    res->AddHandler(new wxStaticTextXmlHandler);
+    res->AddHandler(new wxTextCtrlXmlHandler);
+    res->AddHandler(new wxToolBarXmlHandler);
+    res->AddHandler(new wxTreeCtrlXmlHandler);
+    res->AddHandler(new wxgListCtrlXmlHandler);
+}
+
+bool dialog_load__init_resource(std::string* error)
+{
+    // The document lives for the whole run; a second pass (the tests load
+    // the interface more than once) finds it in place.
+    static bool loaded = false;
+    if (!loaded) {
+        InitXmlResource();
+        loaded = true;
+    }
+    // The resource compiler's loader ignores a document that does not
+    // parse; read it here so that such a document stops start-up.
+    wxFileSystem fs;
+    std::unique_ptr<wxFSFile> file(fs.OpenFile(document_path));
+    if (!file)
+        return fail(error, "The user interface document is not in the program.");
+    wxXmlDocument doc;
+    if (!doc.Load(*file->GetStream()) || !doc.GetRoot() || doc.GetRoot()->GetName() != "resource")
+        return fail(error, "The user interface document does not parse.");
+    return true;
+}
+
+bool dialog_load__run(ui_load_host* host, const ui_display& display, std::string* error)
+{
+    error->clear();
+    host->large_display = display.large_display;
+    dialog_load__register_handlers();
+    if (!dialog_load__init_resource(error))
+        return false;
+
+    dialog_fonts fonts = make_fonts(host->frame, display);
+
+    wxToolBar* toolbar = wxXmlResource::Get()->LoadToolBar(host->frame, "main_toolbar");
+    if (!toolbar)
+        return fail(error, "The window \"main_toolbar\" could not be loaded from the user interface document.");
+    if (host->frame->GetToolBar() != toolbar)
+        host->frame->SetToolBar(toolbar);
+    host->info->toolbar = toolbar;
+    host->info->toolbar_hold = 1;
+
+    for (int i = 0; i < ui_load_order_count; i++) {
+        const char* name = ui_load_order[i];
+        const ui_window_entry* entry = ui_window_find(name);
+        const ui_window_slot* member = nullptr;
+        for (int j = 0; j < host->slot_count; j++)
+            if (strcmp(host->slots[j].name, name) == 0)
+                member = &host->slots[j];
+        if (!entry || !member)
+            return fail(error, std::string("The main frame has no member for the window \"") + name + "\".");
+        if (!load_window(host, *entry, *member, fonts, error))
+            return false;
+    }
+    if (!hide_close_buttons(host, error))
+        return false;
+
+    host->info->canvas = host->create_canvas ? host->create_canvas(host->frame) : new wxWindow(host->frame, wxID_ANY);
+    host->info->canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+
+    make_status_bar(host, display);
+    keep_small_bitmaps(host->session, toolbar);
+    decide_toolbar_size(host);
+    if (host->session->large_toolbar != 0)
+        m_build_toolbar(host->session, host->info, nullptr, 1, dialog_load__slot(host, "DLG_BitmapHost"));
+    if (!take_off_tools(host->info, error))
+        return false;
+    toolbar->AddControl(new wxStaticText(toolbar, sheet_name_text_id, wxString()));
+    toolbar->Realize();
+
+    delete host->session->timer_worker;
+    host->session->timer_worker = new wxTimer(host->frame, timer_worker_id);
+    host->session->timer_worker->Start(5000, wxTIMER_CONTINUOUS);
+    return true;
+}
+
+void dialog_load__report_failure(const std::string& error, const char* log_path)
+{
+    report__log(log_path, __FILE__, __LINE__, REPORT_LEVEL_NONE, "user interface not loaded:", error.c_str());
+    std::string text = error + "\n\nKendavor cannot start.";
+    MessageBox_replace(text.c_str(), "Kendavor", MB_OK | MB_ICON_ERROR, nullptr);
+}

@@ -1,0 +1,56 @@
+// The main frame's user-interface pass: its members and records handed to
+// the loader (see dialog_load.h).
+#include "app/dialog_load.h"
+#include "app/kendavor_dialog.h"
+#include "app/kendavor_frame.h"
+#include "app/modal_stack.h"
+#include "app/sheet_canvas_pending.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<ui_window_slot> member_slots(KendavorFrame* frame)
+{
+    KendavorFrame& f = *frame;
+    return {
+#define KD_MEMBER(name) &f.name
+#include "XRC_resource/ui_frame_member_table_of.inc"
+#undef KD_MEMBER
+    };
+}
+
+} // namespace
+
+wxTopLevelWindow* dialog_load__member(KendavorFrame* frame, const char* name)
+{
+    std::vector<ui_window_slot> slots = member_slots(frame);
+    ui_load_host host{};
+    host.slots = slots.data();
+    host.slot_count = (int)slots.size();
+    return dialog_load__slot(&host, name);
+}
+
+void KendavorFrame::m_load_ui(int client_width, int client_height, double display_scale, int font_sizing,
+                              uint8_t large_display)
+{
+    std::vector<ui_window_slot> slots = member_slots(this);
+    ui_load_host host{};
+    host.frame = this;
+    host.owner = this;
+    host.session = &session_info;
+    host.info = &frame_info;
+    host.vec = &vector;
+    host.slots = slots.data();
+    host.slot_count = (int)slots.size();
+    host.create_canvas = [this](wxFrame*) { return sheet_canvas__create(this); };
+    ui_display display{client_width, client_height, display_scale, font_sizing, large_display != 0};
+    modal_stack__install();
+    std::string error;
+    if (!dialog_load__run(&host, display, &error)) {
+        // A member a handler would use is missing: the program cannot run.
+        dialog_load__report_failure(error, session_info.log_path);
+        exit(1);
+    }
+    SendSizeEvent();
+}

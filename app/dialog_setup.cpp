@@ -1,0 +1,179 @@
+// The per-window set-up of the start-up pass (see dialog_setup.h).
+#include "app/dialog_setup.h"
+
+#include "XRC_resource/ui_manifest.h"
+#include "app/dialog_load.h"
+#include "app/ui_find.h"
+#include "core/records/session_info.h"
+#include "core/records/vector.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <wx/accel.h>
+#include <wx/bmpbuttn.h>
+#include <wx/frame.h>
+#include <wx/statbmp.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+geom_point client_size(wxWindow* w)
+{
+    wxSize s = w->GetClientSize();
+    return geom_point{s.GetWidth(), s.GetHeight()};
+}
+
+// Replaces the owned copy in `*slot` with a copy of `bitmap`.
+void keep_copy(wxBitmap** slot, const wxBitmap& bitmap)
+{
+    delete *slot;
+    *slot = new wxBitmap(bitmap);
+}
+
+bool setup_turbo_edit(ui_load_host*, wxWindow* window, std::string*)
+{
+    wxAcceleratorEntry entry(wxACCEL_CTRL, 'R', wxXmlResource::GetXRCID("ID_repeat"));
+    window->SetAcceleratorTable(wxAcceleratorTable(1, &entry));
+    return true;
+}
+
+bool setup_annotation(ui_load_host* host, wxWindow* window, std::string* error)
+{
+    static const char* const images[20] = {
+        "gr_tool_highlight", "gr_tool_cloud", "gr_tool_line", "gr_tool_shapes", "gr_tool_stamp",
+        "gr_check", "gr_exx", "gr_tool_textbox", "gr_tool_sheet_legend", "gr_single_line",
+        "gr_polyline", "gr_shape_rectangle", "gr_shape_polygon", "gr_shape_circle",
+        "gr_shape_ellipse", "gr_stamp_label", "gr_style_arrow", "gr_style_plain",
+        "gr_style_double", "gr_style_dim"};
+    auto* first = ui_find<wxStaticBitmap>(window, images[0], error);
+    if (!first)
+        return false;
+    host->vec->annot_image_size = client_size(first);
+    for (int i = 0; i < 20; i++) {
+        auto* image = ui_find<wxStaticBitmap>(window, images[i], error);
+        if (!image)
+            return false;
+        keep_copy(&host->vec->annot_tool_bitmaps[i], image->GetBitmap());
+    }
+    for (int i = 0; i < 6; i++) {
+        std::string name = "kenda_start_" + std::to_string(i + 1);
+        auto* button = ui_find<wxBitmapButton>(window, name.c_str(), error);
+        if (!button)
+            return false;
+        keep_copy(&host->vec->kenda_start_bitmaps[i], button->GetBitmapLabel());
+    }
+    return true;
+}
+
+bool setup_bitmap_host(ui_load_host* host, wxWindow* window, std::string* error, bool large_display)
+{
+    struct {
+        const char* name;
+        wxBitmap** field;
+    } copies[] = {{"pdf_down_bmp", &host->session->pdf_down_bitmap},
+                  {"pdf_next_bmp", &host->session->pdf_next_bitmap},
+                  {"history_bmp", &host->session->history_bitmap}};
+    int side = dialog_load__host_bitmap_side(large_display);
+    for (auto& c : copies) {
+        auto* image = ui_find<wxStaticBitmap>(window, c.name, error);
+        if (!image)
+            return false;
+        keep_copy(c.field, image->GetBitmap());
+        wxImage scaled = (*c.field)->ConvertToImage();
+        if (scaled.IsOk()) {
+            scaled.Rescale(side, side, wxIMAGE_QUALITY_BICUBIC);
+            keep_copy(c.field, wxBitmap(scaled));
+        }
+    }
+    return true;
+}
+
+bool setup_annot_link(ui_load_host* host, wxWindow* window, std::string* error)
+{
+    auto* preview = ui_find<wxStaticBitmap>(window, "link_preview", error);
+    if (!preview)
+        return false;
+    host->vec->link_preview_size = client_size(preview);
+    return true;
+}
+
+bool setup_annot_multi_link(ui_load_host*, wxWindow* window, std::string* error)
+{
+    auto* url = ui_find<wxTextCtrl>(window, "link_url_multi", error);
+    auto* description = ui_find<wxTextCtrl>(window, "link_description_multi", error);
+    if (!url || !description)
+        return false;
+    url->MoveAfterInTabOrder(description);
+    return true;
+}
+
+bool setup_compare_select(ui_load_host* host, wxWindow* window, std::string* error)
+{
+    auto* old_preview = ui_find<wxStaticBitmap>(window, "compare_old_preview", error);
+    auto* new_preview = ui_find<wxStaticBitmap>(window, "compare_new_preview", error);
+    if (!old_preview || !new_preview)
+        return false;
+    host->vec->compare_old_preview_size = client_size(old_preview);
+    host->vec->compare_new_preview_size = client_size(new_preview);
+    return true;
+}
+
+bool setup_symbol_design(ui_load_host* host, wxWindow* window, std::string* error)
+{
+    auto* canvas = ui_find<wxStaticBitmap>(window, "canvas", error);
+    if (!canvas)
+        return false;
+    if (host->symbol_canvas_mouse) {
+        auto forward = host->symbol_canvas_mouse;
+        int id = canvas->GetId();
+        canvas->Bind(wxEVT_MOTION, forward, id);
+        canvas->Bind(wxEVT_LEFT_DOWN, forward, id);
+        canvas->Bind(wxEVT_LEFT_UP, forward, id);
+    }
+    wxSize s = canvas->GetClientSize();
+    host->vec->symbol_canvas_size = dialog_setup__square(s.GetWidth(), s.GetHeight());
+    return true;
+}
+
+bool setup_grid(ui_load_host* host, wxWindow* window, std::string* error)
+{
+    auto* chained = ui_find<wxBitmapButton>(window, "chained", error);
+    if (!chained)
+        return false;
+    keep_copy(&host->vec->grid_chained_bitmap, chained->GetBitmapLabel());
+    return true;
+}
+
+} // namespace
+
+geom_point dialog_setup__square(int width, int height)
+{
+    int side = std::min(width, height);
+    return geom_point{side, side};
+}
+
+bool dialog_setup__window(ui_load_host* host, const char* name, wxWindow* window, std::string* error)
+{
+    const ui_window_entry* entry = ui_window_find(name);
+    if (strcmp(name, "WIN_TurboEdit") == 0)
+        return setup_turbo_edit(host, window, error);
+    // The set-up of a shell waits for its controls.
+    if (!entry || entry->shell)
+        return true;
+    if (strcmp(name, "WIN_Annotation") == 0)
+        return setup_annotation(host, window, error);
+    if (strcmp(name, "DLG_BitmapHost") == 0)
+        return setup_bitmap_host(host, window, error, host->large_display);
+    if (strcmp(name, "DLG_AnnotLink") == 0)
+        return setup_annot_link(host, window, error);
+    if (strcmp(name, "DLG_AnnotMultiLink") == 0)
+        return setup_annot_multi_link(host, window, error);
+    if (strcmp(name, "DLG_CompareSelect") == 0)
+        return setup_compare_select(host, window, error);
+    if (strcmp(name, "DLG_SymbolDesign") == 0)
+        return setup_symbol_design(host, window, error);
+    if (strcmp(name, "DLG_Grid") == 0)
+        return setup_grid(host, window, error);
+    return true;
+}

@@ -1,0 +1,73 @@
+// Stand-ins for the tool windows' close and follow operations until their
+// modules land: each only records that it was called (m_find_close and
+// group_review__close_if_open have their stand-ins in windows_pending).
+#include "app/tool_windows_pending.h"
+
+#include "app/pending_calls.h"
+
+namespace {
+
+void called(KendavorFrame*, const char* name)
+{
+    pending_call(name);
+}
+
+} // namespace
+
+void m_measure_scale_close(KendavorFrame* frame, int)
+{
+    called(frame, "m_measure_scale_close");
+}
+
+void vector_select__clear(KendavorFrame* frame)
+{
+    called(frame, "vector_select__clear");
+}
+
+
+
+void history_window_close(KendavorFrame* frame)
+{
+    called(frame, "history_window_close");
+}
+
+void measure_mini_dialog_close(KendavorFrame* frame)
+{
+    called(frame, "measure_mini_dialog_close");
+}
+
+bool volume_auto__clear_rects(KendavorFrame* frame)
+{
+    called(frame, "volume_auto__clear_rects");
+    return false;
+}
+
+void image__refresh_all(KendavorFrame* frame)
+{
+    called(frame, "image__refresh_all");
+}
+
+void m_close_turbo_edit(KendavorFrame* frame, bool)
+{
+    called(frame, "m_close_turbo_edit");
+}
+
+void annot_close(KendavorFrame* frame)
+{
+    called(frame, "annot_close");
+}
+
+void m_turbo_edit_sheet_changed(KendavorFrame* frame)
+{
+    called(frame, "m_turbo_edit_sheet_changed");
+}
+
+void measure_mini_sheet_change(KendavorFrame* frame)
+{
+    called(frame, "measure_mini_sheet_change");
+}
+
+void annot_sheet_changed(KendavorFrame* frame)
+{
+    called(frame, "annot_sheet_changed");
+}

@@ -1,0 +1,32 @@
+// The close and follow operations of the tool windows, which their modules
+// define; the closers of the dialog module call them in a fixed order.
+// (m_find_close and group_review__close_if_open are also declared in
+// windows_pending.h.)
+#pragma once
+
+class KendavorFrame;
+
+// Closes the Measure Scale window with `result` (wxID_CANCEL from the closers).
+void m_measure_scale_close(KendavorFrame* frame, int result);
+// Clears the multiple selection of measurements.
+void vector_select__clear(KendavorFrame* frame);
+// Closes the Find window.
+void m_find_close(KendavorFrame* frame);
+// Closes the Review window when review mode is on.
+void group_review__close_if_open(KendavorFrame* frame);
+// Closes the annotation History window.
+void history_window_close(KendavorFrame* frame);
+// Hides the Kenda-Creator window.
+void measure_mini_dialog_close(KendavorFrame* frame);
+// Clears the auto-type region rectangles; true when it cleared any.
+bool volume_auto__clear_rects(KendavorFrame* frame);
+// Refreshes the whole canvas through the repaint timer.
+void image__refresh_all(KendavorFrame* frame);
+// Closes the Zizar Avir window (with `flag` set by the closers).
+void m_close_turbo_edit(KendavorFrame* frame, bool flag);
+// Closes the annotation window.
+void annot_close(KendavorFrame* frame);
+// The tool windows that follow a sheet change.
+void m_turbo_edit_sheet_changed(KendavorFrame* frame);
+void measure_mini_sheet_change(KendavorFrame* frame);
+void annot_sheet_changed(KendavorFrame* frame);

@@ -1,0 +1,101 @@
+// A paint of the sheet canvas without regeneration (the ready client
+// bitmap composed with its margins) on a 1920 x 1080 canvas, at content
+// scale 1 and 1.5, beside a plain copy of the same frame in memory.
+// Needs a display: run it under xvfb-run.
+#include "app/canvas_paint.h"
+
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <memory>
+#include <vector>
+#include <wx/app.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+namespace {
+
+const int canvas_w = 1920, canvas_h = 1080;
+
+void paint(benchmark::State& state, double scale)
+{
+    session_info* s = new session_info();
+    frame_info* f = new frame_info();
+    view* v = new view();
+    vector* m = new vector();
+    memset(s, 0, sizeof *s);
+    memset(f, 0, sizeof *f);
+    memset(v, 0, sizeof *v);
+    memset(m, 0, sizeof *m);
+    char log[] = "/dev/null";
+    s->log_path = log;
+    wxImage loaded(1, 1);
+    v->images.half_image = &loaded;
+    v->content_scale = scale;
+    // The sheet fills the canvas but for a margin on the left.
+    int bmp_w = (int)((canvas_w - 200) * scale), bmp_h = (int)(canvas_h * scale);
+    wxBitmap client(bmp_w, bmp_h, 24);
+    v->client_bmp = &client;
+    v->client_bmp_x = (int)(200 * scale);
+    v->xform.image_w = 20000;
+    v->xform.dpi = 200;
+    double correction = 1.0;
+    uint8_t upgrade = 0;
+    frame_records r = {s, f, v, m, nullptr, nullptr, &correction, &upgrade};
+    wxBitmap target(canvas_w, canvas_h, 24);
+    geom_rect update = {canvas_h, canvas_w, 0, 0};
+    for (auto _ : state) {
+        wxMemoryDC memory(target);
+        wxGCDC dc(memory);
+        canvas_paint_draw(&r, dc, canvas_w, canvas_h, &update);
+    }
+    delete s;
+    delete f;
+    delete v;
+    delete m;
+}
+
+void BM_PaintScale1(benchmark::State& state)
+{
+    paint(state, 1.0);
+}
+BENCHMARK(BM_PaintScale1)->Unit(benchmark::kMillisecond);
+
+void BM_PaintScale1_5(benchmark::State& state)
+{
+    paint(state, 1.5);
+}
+BENCHMARK(BM_PaintScale1_5)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyFrame(benchmark::State& state)
+{
+    std::vector<unsigned char> from(canvas_w * canvas_h * 4, 200), to(from.size());
+    for (auto _ : state) {
+        memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+    }
+}
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv)
+{
+    if (!wxEntryStart(argc, argv))
+        return 1;
+    wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxEntryCleanup();
+    return 0;
+}

@@ -1,0 +1,273 @@
+// The sheet view's speed: regenerating a 10,800 x 7,200 black-and-white
+// sheet (36 x 24 in at 300 DPI) at fit, 0.5, 1 and 2 with and without the
+// shortcut slots beside a plain copy of the frame (the floor), one wheel
+// step from the event to the painted bitmap, and the first display of a
+// 36 x 24 in PDF sheet beside pdftoppm of the same page.
+//
+// Needs an X display (xvfb-run). The measurement layer is drawn by
+// whatever defines rasterize__vectors in the build.
+#include "core/bridge_yield_check_cancel.h"
+#include "core/records/session_info.h"
+#include "core/records/vector.h"
+#include "core/records/view.h"
+#include "imaging/tiff_image.h"
+#include "imaging/view_change.h"
+#include "imaging/view_geometry.h"
+#include "imaging/view_load.h"
+#include "imaging/view_regen.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const int SHEET_W = 10800;
+const int SHEET_H = 7200;
+const int CLIENT_W = 1900;
+const int CLIENT_H = 1000;
+
+std::string scratch;
+
+std::string scratch_dir()
+{
+    if (scratch.empty()) {
+        char tmpl[] = "/tmp/kd-view-bench-XXXXXX";
+        scratch = mkdtemp(tmpl);
+    }
+    return scratch;
+}
+
+// A drawing sheet: a border, a grid of lines every 150 pixels and some
+// thick walls, as one-bit rows.
+std::string mono_sheet()
+{
+    static std::string path;
+    if (!path.empty())
+        return path;
+    path = scratch_dir() + "/sheet.tif";
+    int words = (SHEET_W + 31) / 32;
+    std::vector<unsigned char> rows((size_t)words * 4 * SHEET_H, 0);
+    auto set = [&](int x, int y) { rows[(size_t)y * words * 4 + x / 8] |= 0x80 >> (x % 8); };
+    for (int y = 0; y < SHEET_H; y++)
+        for (int x = 0; x < SHEET_W; x++)
+            if (x % 150 < 2 || y % 150 < 2 || (x > 2000 && x < 2030) || (y > 3000 && y < 3025))
+                set(x, y);
+    c_tiff_write_g4(path.c_str(), nullptr, SHEET_W, SHEET_H, 300, 1, 0, rows.data());
+    return path;
+}
+
+struct bench_view {
+    session_info s{};
+    frame_info f{};
+    view v{};
+    vector vec{};
+    bench_view()
+    {
+        memset(&s, 0, sizeof s);
+        memset(&f, 0, sizeof f);
+        memset(&v, 0, sizeof v);
+        memset(&vec, 0, sizeof vec);
+        v.content_scale = 1;
+        f.no_busy_cursor = 1;
+        image__load(&s, &v.images, false, 1, mono_sheet().c_str(), 1, -1, 0, nullptr);
+        v.xform.image_w = v.images.width;
+        v.xform.image_h = v.images.height;
+        v.xform.dpi = v.images.dpi;
+        image_canvas_resize(&s, &f, &v, &vec, true, CLIENT_W, CLIENT_H);
+    }
+    ~bench_view()
+    {
+        image_clear_shortcuts(nullptr, &v);
+        image__free(&v.images);
+        delete v.client_bmp;
+    }
+    void zoom_to(double zoom)
+    {
+        if (zoom <= 0) {
+            image_zoom(&s, &f, &v, &vec, true, VIEW_WHEEL_FIT, nullptr);
+            return;
+        }
+        v.xform.zoom = zoom;
+        v.xform.pan_x = v.xform.pan_y = 0.5;
+        image_update_geometry(&v);
+    }
+};
+
+// Arg: zoom x 100 (0 = fit); second arg: 1 with the shortcut slots.
+void BM_Regen(benchmark::State& state)
+{
+    bench_view b;
+    b.zoom_to(state.range(0) / 100.0);
+    bool shortcuts = state.range(1) != 0;
+    b.v.no_vectors = 0;
+    image_regen(&b.s, &b.f, &b.v, &b.vec);
+    for (auto _ : state) {
+        if (!shortcuts)
+            image_clear_shortcuts(nullptr, &b.v);
+        image_regen(&b.s, &b.f, &b.v, &b.vec);
+        benchmark::DoNotOptimize(b.v.client_bmp);
+    }
+    state.counters["frame_w"] = b.v.shown_w;
+    state.counters["frame_h"] = b.v.shown_h;
+}
+BENCHMARK(BM_Regen)
+    ->ArgsProduct({{0, 50, 100, 200}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The floor: copying one frame of pixels.
+void BM_FrameMemcpy(benchmark::State& state)
+{
+    std::vector<unsigned char> from((size_t)CLIENT_W * CLIENT_H * 3, 200);
+    std::vector<unsigned char> to(from.size());
+    for (auto _ : state) {
+        memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMillisecond);
+
+// One wheel notch at the pointer from fit, then the regeneration the paint
+// handler does: the latency from the event to the bitmap to paint.
+void BM_WheelStep(benchmark::State& state)
+{
+    bench_view b;
+    b.zoom_to(0);
+    image_regen(&b.s, &b.f, &b.v, &b.vec);
+    geom_point pointer{CLIENT_W / 3, CLIENT_H / 3};
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.zoom_to(0.5);
+        image_clear_shortcuts(nullptr, &b.v);  // a new zoom finds no slot
+        state.ResumeTiming();
+        image_zoom(&b.s, &b.f, &b.v, &b.vec, true, 120, &pointer);
+        image_regen(&b.s, &b.f, &b.v, &b.vec);
+        benchmark::DoNotOptimize(b.v.client_bmp);
+    }
+}
+BENCHMARK(BM_WheelStep)->Unit(benchmark::kMillisecond);
+
+// A 36 x 24 in PDF sheet: drawing lines and boxes, written plainly.
+std::string pdf_sheet()
+{
+    static std::string path;
+    if (!path.empty())
+        return path;
+    path = scratch_dir() + "/sheet.pdf";
+    std::string content = "0 G 1 w 36 36 2520 1656 re S 0.3 w\n";
+    char line[160];
+    for (int x = 72; x < 2592; x += 36) {
+        snprintf(line, sizeof line, "%d 36 m %d 1692 l S\n", x, x);
+        content += line;
+    }
+    for (int y = 72; y < 1728; y += 36) {
+        snprintf(line, sizeof line, "36 %d m 2556 %d l S\n", y, y);
+        content += line;
+    }
+    content += "0 g 400 400 600 20 re f 1200 300 20 900 re f\n";
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    auto object = [&](const std::string& body) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 2592 1728] /Contents 4 0 R >>");
+    object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+           "endstream");
+    size_t xref = pdf.size();
+    pdf += "xref\n0 5\n0000000000 65535 f \n";
+    for (size_t o : offsets) {
+        snprintf(line, sizeof line, "%010zu 00000 n \n", o);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    FILE* file = fopen(path.c_str(), "wb");
+    fwrite(pdf.data(), 1, pdf.size(), file);
+    fclose(file);
+    return path;
+}
+
+// Arg: the render DPI.
+void BM_PdfFirstDisplay(benchmark::State& state)
+{
+    session_info s;
+    memset(&s, 0, sizeof s);
+    snprintf(s.pdf2image_path, sizeof s.pdf2image_path, "%s/bin/pdf2image", KD_BUILD_DIR);
+    std::string pdf = pdf_sheet();
+    for (auto _ : state) {
+        bench_view b;
+        image__load(&s, &b.v.images, false, VIEW_NO_ZOOM, pdf.c_str(), 1, (int)state.range(0), 0,
+                    nullptr);
+        b.v.xform.image_w = b.v.images.width;
+        b.v.xform.image_h = b.v.images.height;
+        b.v.xform.zoom = 0;
+        image_canvas_resize(&s, &b.f, &b.v, &b.vec, true, CLIENT_W, CLIENT_H);
+        image_regen(&s, &b.f, &b.v, &b.vec);
+        if (!b.v.client_bmp)
+            state.SkipWithError("no bitmap");
+    }
+}
+BENCHMARK(BM_PdfFirstDisplay)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same page by pdftoppm at the same resolution (mono PBM output).
+void BM_PdftoppmPage(benchmark::State& state)
+{
+    std::string pdf = pdf_sheet();
+    std::string command = "pdftoppm -mono -r " + std::to_string(state.range(0)) + " '" + pdf +
+                          "' '" + scratch_dir() + "/ppm' >/dev/null 2>&1";
+    for (auto _ : state) {
+        if (system(command.c_str()) != 0)
+            state.SkipWithError("pdftoppm failed");
+    }
+}
+BENCHMARK(BM_PdftoppmPage)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!wxEntryStart(argc, argv)) {
+        fprintf(stderr, "no display: run under xvfb-run\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxEntryCleanup();
+    if (!scratch.empty())
+        (void)system(("rm -rf '" + scratch + "'").c_str());
+    return 0;
+}
+
+// The benchmark never cancels a transfer.
+int yield_check_cancel()
+{
+    return 0;
+}
+
+#include "core/bridge_app_title.h"
+
+// No message is shown here; the title is never read.
+const char* app_title(int, const char*)
+{
+    return "Kendavor Estimator";
+}

@@ -1,0 +1,344 @@
+// Regenerating the sheet canvas bitmap, with the three shortcut slots.
+#include "imaging/view_regen.h"
+
+#include "core/bridge_busy_cursor.h"
+#include "core/report_issue.h"
+#include "core/records/session_info.h"
+#include "core/records/view.h"
+#include "imaging/bridge_vector_layer.h"
+#include "imaging/rle_mono_image.h"
+#include "imaging/rle_rgb_extract.h"
+#include "imaging/rle_rgb_image.h"
+#include "imaging/view_geometry.h"
+#include "imaging/view_load.h"
+#include "imaging/view_log.h"
+#include "imaging/wx/image_wx.h"
+#include "imaging/wx/view_regen_wx.h"
+
+#include <wx/bitmap.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// The trace log path of `s`, or null.
+const char* log_of(const session_info* s)
+{
+    return s ? s->log_path : nullptr;
+}
+
+// The "time:" trace line of a regeneration step.
+void log_time(session_info* s)
+{
+    VIEW_LOG(s, REPORT_DETAIL, "time: %lu", (unsigned long)time(nullptr));
+}
+
+// The shortcut slot that serves the view's zoom, with its zoom and pan
+// records (null for the fit slot, which compares no pan).
+wxImage** shortcut_slot(view* v, double** zoom, double** pan_x, double** pan_y)
+{
+    double z = v->xform.zoom;
+    if (z == v->fit_zoom) {
+        *zoom = *pan_x = *pan_y = nullptr;
+        return &v->zoom_min_image;
+    }
+    if (z < VIEW_SHORTCUT_BAND) {
+        *zoom = &v->shortcut_low_zoom;
+        *pan_x = &v->shortcut_low_pan_x;
+        *pan_y = &v->shortcut_low_pan_y;
+        return &v->shortcut_low;
+    }
+    *zoom = &v->shortcut_high_zoom;
+    *pan_x = &v->shortcut_high_pan_x;
+    *pan_y = &v->shortcut_high_pan_y;
+    return &v->shortcut_high;
+}
+
+// Offscreen views and views without the vector layer neither use nor store shortcuts.
+bool shortcuts_allowed(const view* v)
+{
+    return !v->offscreen && !v->no_vectors;
+}
+
+// A copy of the shortcut that matches the view's zoom and pan exactly, or
+// an invalid image. A copy, so that the slot keeps the sheet pixels only.
+wxImage take_shortcut(session_info* s, view* v)
+{
+    double *zoom, *pan_x, *pan_y;
+    wxImage** slot = shortcut_slot(v, &zoom, &pan_x, &pan_y);
+    if (!zoom)
+        VIEW_LOG(s, REPORT_TRACE, "image_regen, thinking about using shortcut");
+    if (!*slot || !(*slot)->IsOk())
+        return wxImage();
+    if (zoom && (*zoom != v->xform.zoom || *pan_x != v->xform.pan_x || *pan_y != v->xform.pan_y))
+        return wxImage();
+    return (*slot)->Copy();
+}
+
+// Keeps a copy of the sheet pixels in the slot of the view's zoom.
+void store_shortcut(session_info* s, view* v, const wxImage& work)
+{
+    double *zoom, *pan_x, *pan_y;
+    wxImage** slot = shortcut_slot(v, &zoom, &pan_x, &pan_y);
+    if (!zoom)
+        VIEW_LOG(s, REPORT_TRACE, "image_regen, updating zoom_min_image");
+    delete *slot;
+    *slot = new wxImage(work.Copy());
+    if (zoom) {
+        *zoom = v->xform.zoom;
+        *pan_x = v->xform.pan_x;
+        *pan_y = v->xform.pan_y;
+    }
+}
+
+// Lays the measurement layer into the canvas image at the view's offset.
+void lay_vectors(session_info* s, view* v, vector* vec, wxImage* work)
+{
+    rasterize__vectors(s, v->sheet_id, &v->xform, vec, false, work, image_vector_offset(v));
+}
+
+// The end of a regeneration: the frame's regeneration time, the stopwatch.
+void finish(session_info* s, frame_info* f, bool busy)
+{
+    if (busy)
+        bridge_busy_cursor_end();
+    if (f)
+        f->last_regen_time = (long long)time(nullptr);
+    report__stopwatch_delay(log_of(s), __FILE__, __LINE__, REPORT_DETAIL, 3);
+}
+
+// value / by, truncated.
+int trunc_div(int value, double by)
+{
+    return (int)(value / by);
+}
+
+// The mono sheet's rectangle `r` (full-resolution pixels) at `zoom`, sized
+// to out_w x out_h: reduced straight from the runs when the zoom asks for
+// a reduction of more than the held image's own, else cut at the held
+// resolution and scaled.
+wxImage mono_region(session_info* s, const sheet_images* images, geom_rect r, double zoom,
+                    int out_w, int out_h)
+{
+    int held = images->mono_half ? 2 : 1;
+    double f = zoom < 1 ? 1 / zoom : 0;
+    double scale = f > 0 ? f / held : 0;
+    int ow = 0, oh = 0, odpi = 0, bits = 0;
+    unsigned char* pixels;
+    VIEW_LOG(s, REPORT_DETAIL, "image_regen, calling image_mono_render");
+    if (scale > 1) {
+        VIEW_LOG(s, REPORT_DETAIL, "image_regen, mono reduction = %g", scale);
+        pixels = image_mono_render(images->mono_image, false, scale, trunc_div(r.x, f),
+                                   trunc_div(r.y, f), trunc_div(r.width, f),
+                                   trunc_div(r.height, f), &ow, &oh, &odpi, &bits);
+    } else {
+        // Scale 1: the window one bit per held pixel.
+        pixels = image_mono_render(images->mono_image, false, 1, r.x / held, r.y / held,
+                                   r.width / held > 0 ? r.width / held : 1,
+                                   r.height / held > 0 ? r.height / held : 1, &ow, &oh, &odpi,
+                                   &bits);
+    }
+    if (!pixels)
+        return wxImage();
+    wxImage* made = image_raw_2_wx(pixels, bits == 1, ow, oh, odpi, bits);
+    free(pixels);
+    VIEW_LOG(s, REPORT_DETAIL, "back from calling image_raw_2_wx");
+    if (!made)
+        return wxImage();
+    wxImage out = *made;
+    delete made;
+    if (out_w > 0 && out_h > 0 && (out.GetWidth() != out_w || out.GetHeight() != out_h))
+        out.Rescale(out_w, out_h, wxIMAGE_QUALITY_NORMAL);
+    return out;
+}
+
+// The colour sheet's rectangle `r` at `zoom` from the image held at the
+// resolution the zoom needs (`prefer_small`: quarter up to 0.25 and half
+// up to 0.5 before the full image, as the canvas does), else from any
+// image held.
+wxImage color_region(session_info* s, const sheet_images* images, geom_rect r, double zoom,
+                     bool prefer_small)
+{
+    struct source {
+        const wxImage* image;
+        const rle_rgb_image* color;
+        int divisor;
+        bool serves;
+    };
+    source quarter{images->quarter_image, nullptr, 4, zoom <= 0.25};
+    source half{images->half_image, nullptr, 2, zoom <= 0.5};
+    source full{nullptr, images->color_image, 1, true};
+    source order_small[] = {quarter, half, full};
+    source order_full[] = {full, quarter, half};
+    const source* order = prefer_small ? order_small : order_full;
+    const source* chosen = nullptr;
+    for (int i = 0; i < 3 && !chosen; i++) {
+        if ((order[i].image || order[i].color) && order[i].serves)
+            chosen = &order[i];
+    }
+    // A larger resolution that failed to load: the smaller image serves.
+    for (int i = 0; i < 3 && !chosen; i++) {
+        if (order[i].image || order[i].color)
+            chosen = &order[i];
+    }
+    if (!chosen)
+        return wxImage();
+    int d = chosen->divisor;
+    return wx_image_prepare(s, chosen->image, chosen->color, zoom * d, r.x / d, r.y / d,
+                            r.width / d, r.height / d);
+}
+
+} // namespace
+
+wxImage wx_image_prepare(session_info* s, const wxImage* source, const rle_rgb_image* color,
+                         double zoom, int x, int y, int grab_w, int grab_h)
+{
+    VIEW_LOG(s, REPORT_TRACE, "wx_image_prepare top");
+    report__stopwatch_start(log_of(s), __FILE__, __LINE__, REPORT_DETAIL, 2);
+    const unsigned char* pixels = nullptr;
+    int sw = 0, sh = 0;
+    if (color) {
+        sw = color->width;
+        sh = color->height;
+    } else if (source) {
+        pixels = source->IsOk() ? source->GetData() : nullptr;
+        if (!pixels) {
+            report__issue(s, "wx_image_prepare: src_bits == NULL", 0, 0);
+            return wxImage();
+        }
+        sw = source->GetWidth();
+        sh = source->GetHeight();
+    } else {
+        return wxImage();
+    }
+    VIEW_LOG(s, REPORT_DETAIL,
+             "wx_image_prepare, calling image_prepare: src_w = %d, src_h = %d, zoom = %g, "
+             "grab_offset_x = %d, grab_offset_y = %d, grab_width = %d, grab_height = %d",
+             sw, sh, zoom, x, y, grab_w, grab_h);
+    int ow = 0, oh = 0;
+    unsigned char* out =
+        rle_rgb_image_extract(pixels, color, sw, sh, zoom, x, y, grab_w, grab_h, &ow, &oh);
+    if (!out)
+        return wxImage();
+    VIEW_LOG(s, REPORT_DETAIL, "wx_image_prepare, back from image_color_prepare: dst_w = %d, dst_h = %d",
+             ow, oh);
+    // The toolkit image takes the buffer over (it was made by malloc).
+    wxImage image(ow, oh, out, false);
+    VIEW_LOG(s, REPORT_DETAIL, "wx_image_prepare, bottom, zoom = %g", zoom);
+    report__stopwatch_delay(log_of(s), __FILE__, __LINE__, REPORT_DETAIL, 2);
+    return image;
+}
+
+void image_regen(session_info* s, frame_info* f, view* v, vector* vec)
+{
+    VIEW_LOG(s, REPORT_TRACE, "image_regen top, phy client size = %d x %d", v->phy_client_w,
+             v->phy_client_h);
+    log_time(s);
+    report__stopwatch_start(log_of(s), __FILE__, __LINE__, REPORT_DETAIL, 3);
+    bool busy = !v->offscreen && !(f && f->no_busy_cursor);
+    if (busy)
+        bridge_busy_cursor_begin();
+    delete v->client_bmp;
+    v->client_bmp = nullptr;
+    if (!image_is_loaded(&v->images)) {
+        VIEW_LOG(s, REPORT_TRACE, "image_regen, error, null image");
+        finish(s, f, busy);
+        return;
+    }
+    // A canvas not sized yet (or a sheet not zoomed yet) has nothing to show.
+    if (v->xform.zoom <= 0 || v->shown_image_w <= 0 || v->shown_image_h <= 0) {
+        VIEW_LOG(s, REPORT_TRACE, "image_regen, error, no canvas size or zoom");
+        finish(s, f, busy);
+        return;
+    }
+    if (shortcuts_allowed(v)) {
+        wxImage work = take_shortcut(s, v);
+        if (work.IsOk()) {
+            VIEW_LOG(s, REPORT_TRACE, "image_regen, using shortcut, calling rasterize__vectors");
+            lay_vectors(s, v, vec, &work);
+            VIEW_LOG(s, REPORT_TRACE, "image_regen, calling image_regen_magnifier");
+            image_regen_magnifier(s, v, vec);
+            v->client_bmp = new wxBitmap(work);
+            v->client_bmp_x = v->margin_x;
+            v->client_bmp_y = v->margin_y;
+            VIEW_LOG(s, REPORT_TRACE, "image_regen, used shortcut, returning");
+            finish(s, f, busy);
+            return;
+        }
+    }
+    log_time(s);
+    image__load_res_needed(s, f, v, v->xform.zoom);
+    geom_rect r;
+    image_visible_rect(v, &r);
+    wxImage work;
+    if (v->images.mono_image) {
+        work = mono_region(s, &v->images, r, v->xform.zoom, v->shown_image_w, v->shown_image_h);
+        VIEW_LOG(s, REPORT_DETAIL, " after image_mono_render");
+    } else {
+        work = color_region(s, &v->images, r, v->xform.zoom, true);
+        if (work.IsOk() && v->mono_output)
+            image_wx_to_mono_g4(work);
+    }
+    VIEW_LOG(s, REPORT_TRACE, "image_regen");
+    if (work.IsOk())
+        image_wx_rotate(work, v->xform.rotation);
+    if (!work.IsOk()) {
+        VIEW_LOG(s, REPORT_TRACE, "image_regen, error");
+        finish(s, f, busy);
+        return;
+    }
+    log_time(s);
+    if (shortcuts_allowed(v))
+        store_shortcut(s, v, work);
+    if (!v->no_vectors)
+        lay_vectors(s, v, vec, &work);
+    image_regen_magnifier(s, v, vec);
+    if (v->offscreen) {
+        delete v->offscreen_image;
+        v->offscreen_image = new wxImage(work);
+    } else {
+        v->client_bmp = new wxBitmap(work);
+        v->client_bmp_x = v->margin_x;
+        v->client_bmp_y = v->margin_y;
+    }
+    VIEW_LOG(s, REPORT_TRACE, "image_regen, bottom");
+    finish(s, f, busy);
+}
+
+wxImage image_render_rect(session_info* s, frame_info* f, view* v, vector* vec,
+                          sheet_images* images, geom_rect r, double zoom, bool draw_vectors)
+{
+    VIEW_LOG(s, REPORT_TRACE, "image_render_rect, top");
+    double z = zoom < 1 ? zoom : 1;
+    if (images == &v->images)
+        image__load_res_needed(s, f, v, z);
+    int W = images->width;
+    int H = images->height;
+    if (r.x < 0)
+        r.x = 0;
+    if (r.y < 0)
+        r.y = 0;
+    r.width = r.width < 1 ? 1 : (r.width > W ? W : r.width);
+    r.height = r.height < 1 ? 1 : (r.height > H ? H : r.height);
+    if (r.x + r.width > W)
+        r.x = W - r.width;
+    if (r.y + r.height > H)
+        r.y = H - r.height;
+    wxImage out;
+    if (images->mono_image) {
+        out = mono_region(s, images, r, z, (int)(r.width * z), (int)(r.height * z));
+        if (!out.IsOk())
+            VIEW_LOG(s, REPORT_TRACE, "image_render_rect, error");
+    } else {
+        out = color_region(s, images, r, z, false);
+    }
+    if (out.IsOk() && draw_vectors) {
+        sheet_xform x = v->xform;
+        x.rotation = 0;
+        x.zoom = z;
+        x.pan_x = x.pan_y = 0;
+        rasterize__vectors(s, v->sheet_id, &x, vec, true, &out, geom_point{-r.x, -r.y});
+    }
+    return out;
+}

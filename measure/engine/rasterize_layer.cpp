@@ -1,0 +1,443 @@
+// The measurement layer of one sheet: every shape gathered into one fill
+// set, painted row by row once, texts drawn after, the whole drawn at twice
+// the size and averaged down when the raster is small enough.
+#include "measure/engine/rasterize_layer.h"
+
+#include "core/geom_rect.h"
+#include "core/records/session_info.h"
+#include "core/report_log.h"
+#include "imaging/rasterizer.h"
+#include "measure/engine/bridge_item_labels.h"
+#include "measure/engine/rasterize_grid.h"
+#include "measure/model/legend_draw.h"
+#include "measure/model/meas_hit.h"
+#include "measure/model/meas_modify_group.h"
+#include "measure/model/meas_modify_symbols.h"
+#include "measure/model/vector_saved_access.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const long long k_super_limit = 5000000;
+
+void trace(const session_info* s, int line, const char* message)
+{
+    report__log(s ? s->log_path : nullptr, "rasterize__vectors", line, 1, message, nullptr);
+}
+
+void trace_index(const session_info* s, int line, const char* what, int index)
+{
+    char text[64];
+    snprintf(text, sizeof text, "rasterize__vectors, %s = %d", what, index);
+    report__log(s ? s->log_path : nullptr, "rasterize__vectors", line, 1, text, nullptr);
+}
+
+// The store's record as a read-only measure view: its plain fields and its
+// own point arrays (nothing to free).
+bool measure_view(const vector_saved* store, int n, measure* out)
+{
+    if (!vector_saved__get_measure(store, n, out))
+        return false;
+    const saved_measure& r = store->measurements[n];
+    out->points = r.points;
+    out->deduct_rects = r.deduct_rects;
+    out->deduct_polys = r.deduct_polys;
+    return true;
+}
+
+// The symbol of index `index` into `cache` unless it holds it already.
+bool load_symbol(const vector_saved* store, int index, symbol_def* cache, int* loaded)
+{
+    if (index == *loaded)
+        return true;
+    if (!vector_saved__get_symbol(store, index, cache))
+        return false;
+    *loaded = index;
+    return true;
+}
+
+// Whether a record is drawn, and whether it gets the history frame.
+bool annot_visible(const vector_saved* store, const vector* v, const annot& a, bool* frame)
+{
+    *frame = false;
+    if (v->show_hidden)
+        return a.last && a.hidden;
+    if (!v->history_time)
+        return a.hidden == 0;
+    const bool shown = meas_hit__annot_visible_at(store, v->history_time, &a);
+    if (v->history_highlight)
+        *frame = shown ? a.when == v->history_time : a.when_hid == v->history_time;
+    return shown;
+}
+
+bool skip_edited(const vector* v, int index)
+{
+    return v->textbox_active && v->annot_edit_index == index;
+}
+
+// The enlarged copy: every pixel repeated 2 x 2.
+unsigned char* enlarge(const unsigned char* rgb, int w, int h)
+{
+    unsigned char* big = (unsigned char*)malloc((size_t)w * h * 12);
+    if (!big)
+        return nullptr;
+    const size_t bw = (size_t)w * 2;
+    for (int y = 0; y < h; y++) {
+        unsigned char* row = big + (size_t)(2 * y) * bw * 3;
+        const unsigned char* src = rgb + (size_t)y * w * 3;
+        for (int x = 0; x < w; x++) {
+            memcpy(row + (size_t)x * 6, src + (size_t)x * 3, 3);
+            memcpy(row + (size_t)x * 6 + 3, src + (size_t)x * 3, 3);
+        }
+        memcpy(row + bw * 3, row, bw * 3);
+    }
+    return big;
+}
+
+// Each 2 x 2 block of `big` averaged into one pixel of `rgb`.
+void reduce(const unsigned char* big, unsigned char* rgb, int w, int h)
+{
+    const size_t stride = (size_t)w * 6;
+    for (int y = 0; y < h; y++) {
+        const unsigned char* a = big + (size_t)(2 * y) * stride;
+        const unsigned char* b = a + stride;
+        unsigned char* out = rgb + (size_t)y * w * 3;
+        for (int x = 0; x < w; x++, a += 6, b += 6, out += 3)
+            for (int k = 0; k < 3; k++)
+                out[k] = (unsigned char)((a[k] + a[k + 3] + b[k] + b[k + 3] + 2) / 4);
+    }
+}
+
+void paint(const fill_set* set, unsigned char* rgb, int w, int h)
+{
+    fill_row* row = geom_fill_row_create(w);
+    if (!row)
+        return;
+    for (int y = 0; y < h; y++) {
+        geom_fill_row_crossings(set, y, row);
+        if (row->span_count > 1 || row->spans[0].mode != GEOM_PAINT_NONE)
+            geom_fill_row_paint(row, rgb + (size_t)y * w * 3, false);
+    }
+    geom_fill_row_destroy(row);
+}
+
+struct layer {
+    session_info* s;
+    int sheet_id;
+    vector* v;
+    const vector_saved* store;
+    sheet_xform xf;        // the drawing copy (zoom doubled under super)
+    bool super;
+    bool render_other;
+    unsigned char* raster; // the drawing raster
+    int rw, rh;
+    geom_point offset;
+    fill_set* set;
+    symbol_def* symbol;    // one cache for counts and symbol marks
+    int symbol_loaded;
+};
+
+// Whether any part of a measurement can reach the raster: the bounds of its
+// points and deductions, grown by its widest stroke or symbol, against the
+// raster's part of the sheet. Shapes wholly outside never enter the set.
+bool measure_may_show(const measure& m, const layer& L)
+{
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    auto take = [&](const geom_point* pts, int n) {
+        for (int i = 0; pts && i < n; i++) {
+            const geom_point p = pts[i];
+            if (p.x < 0 && (p.x == -1 || p.x == -2))
+                continue;
+            if (x1 < x0) {
+                x0 = x1 = p.x, y0 = y1 = p.y;
+                continue;
+            }
+            x0 = p.x < x0 ? p.x : x0, x1 = p.x > x1 ? p.x : x1;
+            y0 = p.y < y0 ? p.y : y0, y1 = p.y > y1 ? p.y : y1;
+        }
+    };
+    take(m.points, m.point_count);
+    take(m.deduct_rects, m.deduct_rect_count);
+    take(m.deduct_polys, m.deduct_poly_count);
+    if (x1 < x0)
+        return false;
+    const double zoom = L.xf.zoom > 0 ? L.xf.zoom : 1;
+    double reach = m.line_thickness + m.symbol_size + 8 / zoom;
+    if (m.line_width > 0 && m.scale > 0)
+        reach += L.xf.dpi * (m.line_width / m.scale);
+    geom_point a, b;
+    rasterizer__rotate_point(&L.xf, geom_point{x0, y0}, &a);
+    rasterizer__rotate_point(&L.xf, geom_point{x1, y1}, &b);
+    const double left = (a.x < b.x ? a.x : b.x) - reach, right = (a.x < b.x ? b.x : a.x) + reach;
+    const double top = (a.y < b.y ? a.y : b.y) - reach, bottom = (a.y < b.y ? b.y : a.y) + reach;
+    const double view_left = -L.offset.x, view_top = -L.offset.y;
+    const double view_right = view_left + L.rw / zoom, view_bottom = view_top + L.rh / zoom;
+    return right >= view_left && left <= view_right && bottom >= view_top && top <= view_bottom;
+}
+
+// Step 4: the measurements of the current phase on this sheet.
+bool add_measurements(layer& L)
+{
+    const session_info* s = L.s;
+    const vector* v = L.v;
+    const vector_saved* store = L.store;
+    const bool review_group = s && s->review_mode && !s->review_all && v->current_group_index >= 0;
+    const int review_group_id = review_group ? vector_saved__group_id(store, v->current_group_index) : -1;
+    const bool selecting = v->select_count > 0 && v->select_pairs;
+    int select_group_id = -1, select_kind = -1;
+    if (selecting) {
+        select_group_id = vector_saved__group_id(store, v->select_group_index);
+        select_kind = vector_saved__measure_kind(store, v->select_pairs[0].measure_index);
+    }
+    const bool highlight = review_group && s->review_highlight;
+    geom_rect uni;
+    geom_rect_clear(&uni);
+    const int n = vector_saved__measure_count(store);
+    for (int i = 0; i < n; i++) {
+        if (vector_saved__measure_sheet_id(store, i) != L.sheet_id)
+            continue;
+        const int group_id = vector_saved__measure_group_id(store, i);
+        if (review_group && group_id != review_group_id)
+            continue;
+        if (selecting &&
+            (group_id != select_group_id || vector_saved__measure_kind(store, i) != select_kind))
+            continue;
+        trace_index(s, __LINE__, "me", i);
+        measure m;
+        if (!measure_view(store, i, &m))
+            return false;
+        if (highlight) {
+            geom_point a, b;
+            rasterizer__measurement_bounds(&m, L.super, L.set, &a, &b);
+            if (a.x != -1 || a.y != -1) {
+                geom_rect_add_point(&uni, a);
+                geom_rect_add_point(&uni, b);
+            }
+        }
+        if (!measure_may_show(m, L))
+            continue;
+        const symbol_def* symbol = nullptr;
+        if (m.tool == MEASURE_TOOL_COUNT) {
+            if (!load_symbol(store, m.symbol_index, L.symbol, &L.symbol_loaded))
+                return false;
+            symbol = L.symbol;
+        }
+        rasterizer__rast_vector_set(s ? s->log_path : nullptr, &m, nullptr, false, symbol, false,
+                                    L.super, i, selecting ? v->select_pairs : nullptr,
+                                    selecting ? v->select_count : 0, L.set);
+    }
+    if (highlight && !geom_rect_is_empty(&uni))
+        rasterize__outline_rect(uni, L.set);
+    return true;
+}
+
+// Step 5: the sheet's visible annotation records.
+bool add_annotations(layer& L)
+{
+    const vector_saved* store = L.store;
+    const int n = vector_saved__annot_count(store);
+    for (int i = 0; i < n; i++) {
+        if (vector_saved__annot_sheet_id(store, i) != L.sheet_id || skip_edited(L.v, i))
+            continue;
+        trace_index(L.s, __LINE__, "an", i);
+        annot a{};
+        if (!vector_saved__copy_annot(store, i, &a)) {
+            vector_saved__free_annot(&a);
+            return false;
+        }
+        bool frame = false;
+        const bool shown = annot_visible(store, L.v, a, &frame);
+        bool ok = true;
+        if (shown) {
+            const symbol_def* symbol = nullptr;
+            if (a.type == ANNOT_SYM) {
+                ok = load_symbol(store, a.symbol_index, L.symbol, &L.symbol_loaded);
+                symbol = L.symbol;
+            }
+            if (ok)
+                rasterizer__rast_vector_set(L.s ? L.s->log_path : nullptr, nullptr, &a, false,
+                                            symbol, false, L.super, -1, nullptr, 0, L.set);
+        }
+        if (ok && frame) {
+            geom_rect r;
+            rasterizer__annotation_bounds(&a, L.super, L.set, &r);
+            if (!geom_rect_is_empty(&r))
+                rasterize__outline_rect(r, L.set);
+        }
+        vector_saved__free_annot(&a);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// Step 9, first half: the texts of the visible annotation records.
+void draw_annotation_texts(layer& L)
+{
+    const vector_saved* store = L.store;
+    const int n = vector_saved__annot_count(store);
+    for (int i = 0; i < n; i++) {
+        if (vector_saved__annot_sheet_id(store, i) != L.sheet_id || skip_edited(L.v, i))
+            continue;
+        const int type = store->annotations[i].type;
+        if (type != ANNOT_DIM && type != ANNOT_SYM && type != ANNOT_LABEL && type != ANNOT_TEXTBOX)
+            continue;
+        annot a{};
+        if (!vector_saved__copy_annot(store, i, &a)) {
+            vector_saved__free_annot(&a);
+            return;
+        }
+        bool frame;
+        if (annot_visible(store, L.v, a, &frame))
+            rasterizer__draw_annotation_text(&a, &L.xf, L.offset, L.raster, L.rw, L.rh, L.xf.dpi,
+                                             false, L.super, nullptr);
+        vector_saved__free_annot(&a);
+    }
+}
+
+bool in_progress_drawn(const vector* v)
+{
+    return v->textbox_active ||
+           (v->annot_mode && v->annot.type != ANNOT_SYM && v->annot.type != ANNOT_LABEL);
+}
+
+// Step 3: temporary measurements and their reference shapes.
+void add_temporary(layer& L)
+{
+    const vector* v = L.v;
+    symbol_def* cross = L.symbol;
+    meas_modify__symbol_cross_solid(cross);
+    L.symbol_loaded = -2;
+    const char* log = L.s ? L.s->log_path : nullptr;
+    for (int i = 0; v->ref_shapes && i < v->ref_count; i++)
+        rasterizer__rast_vector_set(log, &v->ref_shapes[i], nullptr, false, cross, false, L.super,
+                                    i, nullptr, 0, L.set);
+    for (int i = 0; v->tmp_measures && i < v->tmp_count; i++)
+        rasterizer__rast_vector_set(log, &v->tmp_measures[i], nullptr, false, cross, false,
+                                    L.super, i, nullptr, 0, L.set);
+}
+
+// Step 11: item labels into the final raster.
+void draw_labels(session_info* s, int sheet_id, const sheet_xform* xform, vector* v,
+                 const vector_saved* store, unsigned char* rgb, int w, int h, geom_point offset)
+{
+    if (!s || !s->review_mode || !(s->review_labels || s->review_number_counts))
+        return;
+    const double f = xform->dpi <= 10 ? 200.0 / 72 : xform->dpi / 72.0;
+    const int label_px = (int)(s->review_label_size * f);
+    label_list placed{nullptr, 0, 0};
+    if (s->review_all) {
+        for (int g = 0; g < vector_saved__group_count(store); g++)
+            if (vector_saved__group_sheet_id(store, g) == sheet_id)
+                rasterize__group_labels(s, sheet_id, xform, v, g, label_px, &placed, rgb, w, h,
+                                        offset);
+    } else if (v->current_group_index >= 0) {
+        rasterize__group_labels(s, sheet_id, xform, v, v->current_group_index, label_px, &placed,
+                                rgb, w, h, offset);
+    }
+    free(placed.items);
+}
+
+} // namespace
+
+bool rasterize__use_super(long long w, long long h, bool grid_shown)
+{
+    if (grid_shown || w <= 0 || h <= 0)
+        return false;
+    return w <= k_super_limit / h;
+}
+
+void rasterize__vector_layer(session_info* s, int sheet_id, const sheet_xform* xform, vector* v,
+                             bool render_other, unsigned char* rgb, int w, int h,
+                             geom_point offset)
+{
+    trace(s, __LINE__, nullptr);
+    if (!xform || !v || !rgb || w <= 0 || h <= 0 || v->compare_mode)
+        return;
+    if (v->current_phase < 0 || !v->phase_stores || !v->phase_stores[0] ||
+        !v->phase_stores[v->current_phase])
+        return;
+    layer L{};
+    L.s = s;
+    L.sheet_id = sheet_id;
+    L.v = v;
+    L.store = v->phase_stores[v->current_phase];
+    L.render_other = render_other;
+    L.offset = offset;
+    L.xf = *xform;
+    L.super = rasterize__use_super(w, h, v->measuring && v->grid_shown);
+    L.raster = rgb;
+    L.rw = w;
+    L.rh = h;
+    if (L.super) {
+        L.raster = enlarge(rgb, w, h);
+        if (!L.raster)
+            L.super = false, L.raster = rgb;
+        else
+            L.xf.zoom *= 2, L.rw = 2 * w, L.rh = 2 * h;
+    }
+    L.set = geom_fill_create(&L.xf, L.rw, offset);
+    L.symbol = (symbol_def*)calloc(1, sizeof(symbol_def));
+    L.symbol_loaded = -1;
+    bool ok = L.set && L.symbol;
+    trace(s, __LINE__, nullptr);
+    if (ok && v->tmp_measure_mode) {
+        add_temporary(L);
+    } else if (ok) {
+        ok = add_measurements(L);
+        trace(s, __LINE__, nullptr);
+        if (ok && !(s && s->review_mode))
+            ok = add_annotations(L);
+        trace(s, __LINE__, nullptr);
+        if (ok) {
+            legend__draw_box(L.store, sheet_id, false, L.super, L.set);
+            if (in_progress_drawn(v))
+                rasterizer__rast_vector_set(s ? s->log_path : nullptr, nullptr, &v->annot, true,
+                                            nullptr, false, L.super, -1, nullptr, 0, L.set);
+        }
+        if (ok && v->measuring)
+            rasterize__grid(v, sheet_id, &L.xf, L.super, render_other, offset, L.set);
+    }
+    trace(s, __LINE__, nullptr);
+    if (ok) {
+        paint(L.set, L.raster, L.rw, L.rh);
+        trace(s, __LINE__, nullptr);
+        if (!v->tmp_measure_mode) {
+            if (!(s && s->review_mode))
+                draw_annotation_texts(L);
+            legend__draw_text(L.store, sheet_id, &L.xf, offset, L.raster, L.rw, L.rh, L.xf.dpi,
+                              false);
+            if (v->annot_mode || v->textbox_active)
+                rasterizer__draw_annotation_text(&v->annot, &L.xf, offset, L.raster, L.rw, L.rh,
+                                                 L.xf.dpi, false, L.super, &v->annot.caret_point);
+        }
+        if (L.super)
+            reduce(L.raster, rgb, w, h);
+    }
+    if (L.super)
+        free(L.raster);
+    geom_fill_destroy(L.set);
+    free(L.symbol);
+    trace(s, __LINE__, nullptr);
+    if (ok)
+        draw_labels(s, sheet_id, xform, v, L.store, rgb, w, h, offset);
+}
+
+void rasterize__outline_rect(geom_rect rect, fill_set* set)
+{
+    const double zoom = set->xform && set->xform->zoom > 0 ? set->xform->zoom : 1.0;
+    geom_rect_inflate(&rect, (int)(15 / zoom));
+    const rgb_color navy{0, 0, 128};
+    const double thick = 10 / zoom;
+    const geom_point c[4] = {{rect.x, rect.y}, {rect.x + rect.width, rect.y},
+                             {rect.x + rect.width, rect.y + rect.height}, {rect.x, rect.y + rect.height}};
+    for (int i = 0; i < 4; i++) {
+        const geom_point a = c[i], b = c[(i + 1) % 4];
+        const int dx = (b.x - a.x) * 3 / 4, dy = (b.y - a.y) * 3 / 4;
+        rasterizer__add_ellipse(a, geom_point{a.x + dx, a.y + dy}, navy, thick, set);
+        rasterizer__add_ellipse(b, geom_point{b.x - dx, b.y - dy}, navy, thick, set);
+    }
+}

@@ -1,0 +1,33 @@
+// The measurement layer of one sheet drawn into a raw RGB raster: the
+// measurements of the current phase, annotations, legend, the annotation
+// in progress, the grid while measuring and, in review mode, item labels.
+// The toolkit's rasterize__vectors hands its image bytes to this.
+#pragma once
+
+#include "core/geom_fill.h"
+#include "core/records/vector.h"
+
+struct session_info;
+
+// True when a raster of w x h pixels is drawn at double size: at most
+// 5,000,000 pixels (counted without overflow) and no grid shown.
+bool rasterize__use_super(long long w, long long h, bool grid_shown);
+
+// Draws the layer of sheet `sheet_id` into `rgb` (w x h pixels, 3 bytes a
+// pixel) with `xform`; a turned sheet point p lands on pixel
+// (p + offset) x zoom. `render_other` is false for the main view bitmap
+// (the grid handle rectangles and region are recorded for it). Returns
+// without drawing when no phase store is loaded or a comparison is shown;
+// a failed store copy leaves the raster as it was.
+void rasterize__vector_layer(session_info* s, int sheet_id, const sheet_xform* xform, vector* v,
+                             bool render_other, unsigned char* rgb, int w, int h,
+                             geom_point offset);
+
+// The highlight frame around a sheet rectangle: corner segments of navy
+// bands 10 / zoom sheet pixels thick, the rectangle grown by 15 / zoom.
+void rasterize__outline_rect(geom_rect rect, fill_set* set);
+
+// Grid handle n (0..6) centred near `c` (raster pixels; doubled under
+// `super`), its 24 x 24 hit rectangle recorded in `v`.
+void rasterize__grid_handle(bool super, fill_set* set, vector* v, int n, geom_point c,
+                            rgb_color color, bool render_other);

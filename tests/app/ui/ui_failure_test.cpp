@@ -1,0 +1,84 @@
+// A window or control the pass cannot find stops it with a text naming the
+// object; nothing after it runs.
+#include "tests/app/ui/ui_host_fixture.h"
+
+#include "XRC_resource/ui_manifest.h"
+#include "app/ui_find.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+
+TEST(UiFailure, AMissingMemberStopsThePassNamingTheWindow)
+{
+    auto* frame = new UiHostFrame;
+    std::vector<ui_window_slot> slots;
+    for (const auto& s : frame->slots)
+        if (strcmp(s.name, "DLG_Grid") != 0)
+            slots.push_back(s);
+    session_info session{};
+    frame_info info{};
+    vector vec{};
+    ui_load_host host{};
+    host.frame = frame;
+    host.session = &session;
+    host.info = &info;
+    host.vec = &vec;
+    host.slots = slots.data();
+    host.slot_count = (int)slots.size();
+    std::string error;
+    EXPECT_FALSE(dialog_load__run(&host, ui_display{1920, 1080, 1, 1, false}, &error));
+    EXPECT_EQ("The main frame has no member for the window \"DLG_Grid\".", error);
+    // The windows before it are loaded, nothing after it.
+    ASSERT_NE(nullptr, frame->DLG_SymbolDesign);
+    EXPECT_NE(nullptr, frame->DLG_SymbolDesign->GetHandle());
+    EXPECT_EQ(nullptr, frame->DLG_MeasureTool);
+    EXPECT_EQ(nullptr, session.timer_worker);
+    EXPECT_EQ(nullptr, info.canvas);
+    frame->Destroy();
+}
+
+TEST(UiFailure, ALookUpNamesTheControlAndItsWindow)
+{
+    ASSERT_TRUE(ui_host().loaded) << ui_host().error;
+    std::string error;
+    wxWindow* login = ui_host_window("DLG_Login");
+    EXPECT_EQ(nullptr, ui_find<wxWindow>(login, "ID_no_such_control", &error));
+    EXPECT_EQ("The control \"ID_no_such_control\" of the window \"DLG_Login\" is missing.", error);
+    error.clear();
+    EXPECT_EQ(nullptr, ui_find<wxButton>(login, "login_hdr", &error));
+    EXPECT_EQ("The control \"login_hdr\" of the window \"DLG_Login\" is of another class.", error);
+    // The first failure is the one reported.
+    EXPECT_EQ(nullptr, ui_find<wxWindow>(login, "ID_other", &error));
+    EXPECT_NE(std::string::npos, error.find("login_hdr"));
+}
+
+// Windows whose controls are still to come, with the set-up that waits for
+// them. When a window is filled in, its set-up is due and it leaves this list.
+TEST(UiFailure, PendingSetUpWaitsForItsWindow)
+{
+    struct {
+        const char* window;
+        const char* waiting;
+    } pending[] = {
+        {"DLG_SelectSheet", "project_info_width; columns of ID_volumes_list, ID_sheets_list"},
+        {"DLG_AutoType", "mouse and focus bindings of the eight preview rows"},
+        {"DLG_DownloadExport", "image lists of dl_file_tree"},
+        {"DLG_Vars", "tab order and focus bindings of var_N_value"},
+        {"DLG_ItemStatus", "label of status_save; columns and toggle of status_item_list"},
+        {"DLG_KendaLibrary", "KendavorListCtrl on ID_entry_list; SelectMulti toggle; columns"},
+        {"DLG_EditTags", "tab order of edit_tag_N_value"},
+        {"DLG_ItemCreator", "labels, red sheet_issues, group_symbol_size, columns"},
+        {"WIN_Review", "columns of review_quantity_items"},
+        {"WIN_KendaCreator", "columns of mini_list"},
+        {"DLG_Projects", "columns of ID_project_list"},
+        {"DLG_Share", "columns and toggle of share_list"},
+        {"DLG_ItemSummary", "columns and rules of ID_quantity_list"},
+    };
+    for (const auto& p : pending) {
+        const ui_window_entry* w = ui_window_find(p.window);
+        ASSERT_NE(nullptr, w) << p.window;
+        EXPECT_TRUE(w->shell) << p.window << " is filled in: its set-up is due (" << p.waiting << ")";
+    }
+}

@@ -1,0 +1,46 @@
+// The loaded interface shared by the tests of this program.
+#include "tests/app/ui/ui_host_fixture.h"
+
+#include "tests/support/gui_test.h"
+
+#include <cstring>
+
+#include <wx/fileconf.h>
+
+UiHostFrame::UiHostFrame() : wxFrame(nullptr, wxID_ANY, "ui host", wxDefaultPosition, wxSize(1024, 700))
+{
+    slots = {
+#include "XRC_resource/ui_frame_member_table.inc"
+    };
+}
+
+ui_host_state& ui_host()
+{
+    static ui_host_state state;
+    if (state.frame)
+        return state;
+    state.frame = new UiHostFrame;
+    state.frame->Show();
+    state.session.reset(new session_info());
+    state.info.reset(new frame_info());
+    state.vec.reset(new vector());
+    state.session->config = kd_test_config();
+    state.info->display_width = 1920;
+    state.info->display_height = 1080;
+    state.host.frame = state.frame;
+    state.host.owner = nullptr;
+    state.host.session = state.session.get();
+    state.host.info = state.info.get();
+    state.host.vec = state.vec.get();
+    state.host.slots = state.frame->slots.data();
+    state.host.slot_count = (int)state.frame->slots.size();
+    state.host.symbol_canvas_mouse = [](wxMouseEvent&) { ui_host().canvas_mouse_events++; };
+    ui_display display{1920, 1080, 1.0, -1, false};
+    state.loaded = dialog_load__run(&state.host, display, &state.error);
+    return state;
+}
+
+wxWindow* ui_host_window(const char* name)
+{
+    return dialog_load__slot(&ui_host().host, name);
+}

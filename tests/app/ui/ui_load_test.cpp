@@ -1,0 +1,409 @@
+// The start-up pass loads every window of the manifest into its class, and
+// every control is as its manifest entry says.
+#include "tests/app/ui/ui_host_fixture.h"
+
+#include "XRC_resource/ui_manifest.h"
+#include "app/generic_list.h"
+#include "app/ui_find.h"
+#include "tests/support/gui_test.h"
+
+#include <cstring>
+#include <set>
+#include <gtest/gtest.h>
+
+#include <wx/bmpbuttn.h>
+#include <wx/clrpicker.h>
+#include <wx/fileconf.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/radiobox.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
+#include <wx/statbmp.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+const ui_icon_entry* icon(const char* name)
+{
+    for (int i = 0; i < ui_icon_count; i++)
+        if (strcmp(ui_icons[i].name, name) == 0)
+            return &ui_icons[i];
+    return nullptr;
+}
+
+bool hidden_by_loader(const char* window, const char* control)
+{
+    for (int i = 0; i < ui_hide_close_count; i++)
+        if (strcmp(ui_hide_close[i].window, window) == 0 && strcmp(ui_hide_close[i].control, control) == 0)
+            return true;
+    return false;
+}
+
+bool is_of_class(wxWindow* w, const char* cls)
+{
+    if (strcmp(cls, "wxgListCtrl") == 0)
+        return dynamic_cast<KendavorGenericList*>(w) != nullptr;
+    const wxClassInfo* info = wxClassInfo::FindClass(cls);
+    return info && w->IsKindOf(info);
+}
+
+std::vector<std::string> items_of(wxWindow* w)
+{
+    std::vector<std::string> out;
+    if (auto* box = dynamic_cast<wxRadioBox*>(w))
+        for (unsigned i = 0; i < box->GetCount(); i++)
+            out.push_back(box->GetString(i).utf8_string());
+    if (auto* list = dynamic_cast<wxListBox*>(w))
+        for (unsigned i = 0; i < list->GetCount(); i++)
+            out.push_back(list->GetString(i).utf8_string());
+    return out;
+}
+
+std::vector<std::string> split_items(const char* joined)
+{
+    std::vector<std::string> out;
+    if (!joined)
+        return out;
+    std::string s(joined);
+    size_t start = 0;
+    for (;;) {
+        size_t end = s.find('\n', start);
+        out.push_back(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return out;
+        start = end + 1;
+    }
+}
+
+// Checks one control against its manifest entry.
+void expect_matches(wxWindow* window, const ui_control_entry& c)
+{
+    SCOPED_TRACE(std::string(c.window) + "/" + c.name);
+    std::string error;
+    wxWindow* w = ui_find<wxWindow>(window, c.name, &error);
+    ASSERT_NE(nullptr, w) << error;
+    EXPECT_TRUE(is_of_class(w, c.cls)) << "is a " << w->GetClassInfo()->GetClassName();
+    if (c.label && strcmp(c.cls, "wxStaticBitmap") != 0)
+        EXPECT_EQ(std::string(c.label), wxControl::RemoveMnemonics(w->GetLabel()).utf8_string());
+    EXPECT_EQ(split_items(c.choices), items_of(w));
+    // A picker carries its tip on its button.
+    wxWindow* tipped = w;
+    if (auto* picker = dynamic_cast<wxPickerBase*>(w))
+        tipped = picker->GetPickerCtrl();
+    EXPECT_EQ(std::string(c.tip ? c.tip : ""), tipped->GetToolTipText().utf8_string());
+    bool hidden = c.hidden || hidden_by_loader(c.window, c.name);
+    EXPECT_EQ(!hidden, w->IsShown());
+    EXPECT_EQ(!c.disabled, w->IsEnabled());
+    EXPECT_EQ(c.password, w->HasFlag(wxTE_PASSWORD) && strcmp(c.cls, "wxTextCtrl") == 0);
+    if (strcmp(c.cls, "wxRadioButton") == 0)
+        EXPECT_EQ(c.group, w->HasFlag(wxRB_GROUP));
+    if (strcmp(c.cls, "wxBitmapButton") == 0)
+        EXPECT_EQ(strstr(c.style, "wxBU_AUTODRAW") != nullptr, w->HasFlag(wxBU_AUTODRAW));
+    if (c.is_default)
+        EXPECT_EQ(w, static_cast<wxTopLevelWindow*>(wxGetTopLevelParent(w))->GetDefaultItem());
+    if (auto* slider = dynamic_cast<wxSlider*>(w)) {
+        EXPECT_EQ(c.min, slider->GetMin());
+        EXPECT_EQ(c.max, slider->GetMax());
+        EXPECT_EQ(c.value, slider->GetValue());
+    }
+    if (auto* spin = dynamic_cast<wxSpinCtrl*>(w)) {
+        EXPECT_EQ(c.min, spin->GetMin());
+        EXPECT_EQ(c.max, spin->GetMax());
+        EXPECT_EQ(c.value, spin->GetValue());
+    }
+    if (c.bitmap) {
+        const ui_icon_entry* i = icon(c.bitmap);
+        ASSERT_NE(nullptr, i);
+        wxBitmap shown;
+        if (auto* image = dynamic_cast<wxStaticBitmap*>(w))
+            shown = image->GetBitmap();
+        if (auto* button = dynamic_cast<wxBitmapButton*>(w))
+            shown = button->GetBitmapLabel();
+        ASSERT_TRUE(shown.IsOk());
+        EXPECT_EQ(wxSize(i->width, i->height), shown.GetSize());
+    }
+}
+
+} // namespace
+
+TEST(UiLoad, EveryWindowLoadsIntoItsMemberClass)
+{
+    ui_host_state& ui = ui_host();
+    ASSERT_TRUE(ui.loaded) << ui.error;
+    int loaded = 0;
+    for (int i = 0; i < ui_window_count; i++) {
+        const ui_window_entry& w = ui_windows[i];
+        if (strcmp(w.parent, "frame") == 0 || strcmp(w.load, "KendavorDialog") == 0 ||
+            strcmp(w.load, "KendavorModeless") == 0) {
+            if (strcmp(w.load, "toolbar") == 0)
+                continue;
+            wxWindow* member = ui_host_window(w.name);
+            ASSERT_NE(nullptr, member) << w.name;
+            bool dialog = strcmp(w.load, "KendavorDialog") == 0;
+            EXPECT_EQ(dialog, dynamic_cast<KendavorDialog*>(member) != nullptr) << w.name;
+            EXPECT_EQ(!dialog, dynamic_cast<KendavorModeless*>(member) != nullptr) << w.name;
+            EXPECT_NE(nullptr, member->GetHandle()) << w.name << " was not loaded";
+            EXPECT_EQ(wxString(w.name), member->GetName());
+            loaded++;
+        }
+    }
+    EXPECT_EQ(81, loaded);
+    // The bitmap holder is never shown; the document's print paper dialog
+    // is a member that the pass leaves unloaded.
+    EXPECT_FALSE(ui_host_window("DLG_BitmapHost")->IsShown());
+    EXPECT_EQ(nullptr, ui_host_window("DLG_PrintPaper"));
+}
+
+TEST(UiLoad, NestedDialogsAreChildrenOfTheirParentDialog)
+{
+    ASSERT_TRUE(ui_host().loaded) << ui_host().error;
+    for (int i = 0; i < ui_window_count; i++) {
+        const ui_window_entry& w = ui_windows[i];
+        if (strcmp(w.load, "KendavorDialog") != 0 && strcmp(w.load, "KendavorModeless") != 0)
+            continue;
+        wxWindow* expected = strcmp(w.parent, "frame") == 0 ? (wxWindow*)ui_host().frame
+                                                            : ui_host_window(w.parent);
+        EXPECT_EQ(expected, ui_host_window(w.name)->GetParent()) << w.name;
+    }
+}
+
+TEST(UiLoad, EveryControlMatchesItsManifestEntry)
+{
+    ASSERT_TRUE(ui_host().loaded) << ui_host().error;
+    int checked = 0;
+    for (int i = 0; i < ui_control_count; i++) {
+        const ui_control_entry& c = ui_controls[i];
+        const ui_window_entry* w = ui_window_find(c.window);
+        if (strcmp(w->parent, "peek") == 0 || strcmp(w->load, "none") == 0)
+            continue;
+        expect_matches(ui_host_window(c.window), c);
+        checked++;
+    }
+    EXPECT_GT(checked, 300);
+}
+
+TEST(UiLoad, PeekWindowsLoadIntoPeekClassesAndMatchTheirEntries)
+{
+    ASSERT_TRUE(ui_host().loaded) << ui_host().error;
+    // The Peek window makes these itself; here a plain frame stands for it.
+    wxFrame* peek = new wxFrame(nullptr, wxID_ANY, "peek");
+    auto* scale = new PeekModeless;
+    auto* sheets = new PeekDialog;
+    ASSERT_TRUE(wxXmlResource::Get()->LoadFrame(scale, peek, "WIN_MeasureScalePeek"));
+    ASSERT_TRUE(wxXmlResource::Get()->LoadDialog(sheets, peek, "DLG_PeekSelectSheet"));
+    wxToolBar* toolbar = wxXmlResource::Get()->LoadToolBar(peek, "peek_toolbar");
+    ASSERT_NE(nullptr, toolbar);
+    for (int i = 0; i < ui_control_count; i++) {
+        const ui_control_entry& c = ui_controls[i];
+        if (strcmp(c.window, "WIN_MeasureScalePeek") == 0)
+            expect_matches(scale, c);
+        if (strcmp(c.window, "DLG_PeekSelectSheet") == 0)
+            expect_matches(sheets, c);
+    }
+    // The tools of both toolbars carry the same ids.
+    EXPECT_EQ(8u, toolbar->GetToolsCount());
+    EXPECT_NE(nullptr, toolbar->FindById(wxXmlResource::GetXRCID("ID_ZoomIn")));
+    EXPECT_EQ("Zoom In - Zoom In one Increment, same as Scroll Wheel Up",
+              toolbar->GetToolShortHelp(wxXmlResource::GetXRCID("ID_ZoomIn")));
+    peek->Destroy();
+    wxYield();
+    // The print paper dialog is in the document and loadable.
+    auto* paper = new KendavorDialog;
+    EXPECT_TRUE(wxXmlResource::Get()->LoadDialog(paper, ui_host().frame, "DLG_PrintPaper"));
+    paper->Destroy();
+}
+
+TEST(UiLoad, HandWrittenFactsOfTheMeasuringWindows)
+{
+    ASSERT_TRUE(ui_host().loaded) << ui_host().error;
+    std::string error;
+    wxWindow* scale = ui_host_window("WIN_MeasureScale");
+    auto* imperial = ui_find<wxListBox>(scale, "ID_imperial_list", &error);
+    auto* metric = ui_find<wxListBox>(scale, "ID_metric_list", &error);
+    ASSERT_TRUE(imperial && metric) << error;
+    EXPECT_EQ(30u, imperial->GetCount());
+    EXPECT_EQ("1/32 Inch  = 1 Foot", imperial->GetString(0));
+    EXPECT_EQ("  1 Inch = 400 Feet", imperial->GetString(29));
+    EXPECT_EQ(17u, metric->GetCount());
+    EXPECT_EQ("1:33 1/3", metric->GetString(7));
+    EXPECT_FALSE(metric->IsShown());
+    for (const char* name : {"ID_metric_pixels", "ID_metric_pixel_label", "ID_metric_label", "ID_metric_ratio",
+                             "ID_dpi_notice"})
+        EXPECT_FALSE(ui_find<wxWindow>(scale, name, &error)->IsShown()) << name;
+    EXPECT_EQ("Image does not contain\na resolution (DPI)",
+              ui_find<wxStaticText>(scale, "ID_dpi_notice", &error)->GetLabel());
+
+    // The Peek copy has no known-distance button.
+    bool peek_known = false;
+    for (int i = 0; i < ui_control_count; i++)
+        if (strcmp(ui_controls[i].window, "WIN_MeasureScalePeek") == 0 &&
+            strcmp(ui_controls[i].name, "ID_MeasureKnown") == 0)
+            peek_known = true;
+    EXPECT_FALSE(peek_known);
+
+    wxWindow* tool = ui_host_window("DLG_MeasureTool");
+    auto* thickness = ui_find<wxSlider>(tool, "ID_line_thickness", &error);
+    auto* symbol_size = ui_find<wxSlider>(tool, "ID_symbol_size", &error);
+    auto* font_size = ui_find<wxSpinCtrl>(ui_host_window("WIN_Annotation"), "font_size", &error);
+    ASSERT_TRUE(thickness && symbol_size && font_size) << error;
+    EXPECT_EQ(6, thickness->GetMin());
+    EXPECT_EQ(60, thickness->GetMax());
+    EXPECT_EQ(25, symbol_size->GetMin());
+    EXPECT_EQ(4000, symbol_size->GetMax());
+    EXPECT_EQ(8, font_size->GetMin());
+    EXPECT_EQ(96, font_size->GetMax());
+    EXPECT_EQ(14, font_size->GetValue());
+    EXPECT_TRUE(ui_find<wxTextCtrl>(ui_host_window("DLG_Login"), "ID_password", &error)->HasFlag(wxTE_PASSWORD));
+}
+
+TEST(UiLoad, ARadioClickClearsOnlyItsOwnGroup)
+{
+    ASSERT_TRUE(ui_host().loaded) << ui_host().error;
+    std::string error;
+    wxWindow* annot = ui_host_window("WIN_Annotation");
+    auto* cloud = ui_find<wxRadioButton>(annot, "an_tool_cloud", &error);
+    auto* highlight = ui_find<wxRadioButton>(annot, "an_tool_highlight", &error);
+    auto* circle = ui_find<wxRadioButton>(annot, "an_shape_circle", &error);
+    auto* plain = ui_find<wxRadioButton>(annot, "an_style_plain", &error);
+    ASSERT_TRUE(cloud && highlight && circle && plain) << error;
+    circle->SetValue(true);
+    plain->SetValue(true);
+    highlight->SetValue(true);
+    cloud->SetValue(true);
+    EXPECT_FALSE(highlight->GetValue());
+    EXPECT_TRUE(circle->GetValue());
+    EXPECT_TRUE(plain->GetValue());
+    wxWindow* tool = ui_host_window("DLG_MeasureTool");
+    auto* rect = ui_find<wxRadioButton>(tool, "tool_rect", &error);
+    auto* sym = ui_find<wxRadioButton>(tool, "tool_sym", &error);
+    ASSERT_TRUE(rect && sym) << error;
+    rect->SetValue(true);
+    sym->SetValue(true);
+    EXPECT_FALSE(rect->GetValue());
+    EXPECT_TRUE(cloud->GetValue());
+}
+
+TEST(UiLoad, IconsStayReadableFromTheMemoryFileSystem)
+{
+    ASSERT_TRUE(ui_host().loaded) << ui_host().error;
+    wxFileSystem fs;
+    std::unique_ptr<wxFSFile> file(fs.OpenFile("memory:XRC_resource/resource$._icons_pulldown.png"));
+    ASSERT_NE(nullptr, file);
+    wxImage image(*file->GetStream(), wxBITMAP_TYPE_PNG);
+    EXPECT_EQ(wxSize(54, 54), image.GetSize());
+    std::unique_ptr<wxFSFile> doc(fs.OpenFile("memory:XRC_resource/resource$kendavor_fixed.xrc"));
+    ASSERT_NE(nullptr, doc);
+    EXPECT_EQ("text/xml", doc->GetMimeType());
+}
+
+TEST(UiLoad, TheToolbarAfterLoading)
+{
+    ui_host_state& ui = ui_host();
+    ASSERT_TRUE(ui.loaded) << ui.error;
+    wxToolBarBase* toolbar = ui.info->toolbar;
+    ASSERT_EQ(ui.frame->GetToolBar(), toolbar);
+    EXPECT_TRUE(ui.info->toolbar_hold);
+    // 19 tools less the four kept aside, then the sheet-name text.
+    ASSERT_EQ(16u, toolbar->GetToolsCount());
+    for (const char* off : {"ID_Touch", "ID_Undo", "ID_Pan", "ID_Context"})
+        EXPECT_EQ(nullptr, toolbar->FindById(wxXmlResource::GetXRCID(off))) << off;
+    EXPECT_EQ(wxXmlResource::GetXRCID("ID_Touch"), ui.info->touch_tool->GetId());
+    EXPECT_EQ(wxXmlResource::GetXRCID("ID_Undo"), ui.info->undo_tool->GetId());
+    EXPECT_EQ(wxXmlResource::GetXRCID("ID_Pan"), ui.info->pan_tool->GetId());
+    EXPECT_EQ(wxXmlResource::GetXRCID("ID_Context"), ui.info->context_tool->GetId());
+    EXPECT_TRUE(ui.info->pan_tool->CanBeToggled());
+    const wxToolBarToolBase* last = toolbar->GetToolByPos(15);
+    ASSERT_TRUE(last->IsControl());
+    EXPECT_EQ(-31780, last->GetControl()->GetId());
+    EXPECT_EQ("", last->GetControl()->GetLabel());
+    for (int i = 0; i < 19; i++) {
+        ASSERT_NE(nullptr, ui.session->toolbar_small_bitmaps[i]) << i;
+        EXPECT_EQ(wxSize(32, 32), ui.session->toolbar_small_bitmaps[i]->GetSize()) << i;
+    }
+    // The size was decided once and stored.
+    long stored = -2;
+    EXPECT_TRUE(kd_test_config()->Read("/UserPreferences/LargeToolbar", &stored));
+    EXPECT_EQ(ui.session->large_toolbar, stored);
+    // Labels and tips are the document's.
+    int help = wxXmlResource::GetXRCID("ID_Help");
+    EXPECT_EQ("Help - Open Help Topic List", toolbar->GetToolShortHelp(help));
+    EXPECT_EQ("Help", toolbar->GetToolLongHelp(help));
+    // The worker timer runs every 5 s.
+    ASSERT_NE(nullptr, ui.session->timer_worker);
+    EXPECT_EQ(-31792, ui.session->timer_worker->GetId());
+    EXPECT_EQ(5000, ui.session->timer_worker->GetInterval());
+    EXPECT_TRUE(ui.session->timer_worker->IsRunning());
+    // Four sunken status fields.
+    ASSERT_NE(nullptr, ui.frame->GetStatusBar());
+    EXPECT_EQ(4, ui.frame->GetStatusBar()->GetFieldsCount());
+    EXPECT_EQ(280, ui.frame->GetStatusBar()->GetStatusWidth(1));
+}
+
+TEST(UiLoad, SetUpRecordsMeasuredSizesAndPictureCopies)
+{
+    ui_host_state& ui = ui_host();
+    ASSERT_TRUE(ui.loaded) << ui.error;
+    EXPECT_EQ(ui.vec->symbol_canvas_size.x, ui.vec->symbol_canvas_size.y);
+    EXPECT_GT(ui.vec->symbol_canvas_size.x, 0);
+    EXPECT_GT(ui.vec->annot_image_size.x, 0);
+    EXPECT_GT(ui.vec->link_preview_size.x, 0);
+    EXPECT_GT(ui.vec->compare_old_preview_size.x, 0);
+    EXPECT_GT(ui.vec->compare_new_preview_size.y, 0);
+    for (int i = 0; i < 20; i++)
+        EXPECT_EQ(wxSize(48, 48), ui.vec->annot_tool_bitmaps[i]->GetSize()) << i;
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(wxSize(48, 48), ui.vec->kenda_start_bitmaps[i]->GetSize()) << i;
+    EXPECT_EQ(wxSize(25, 25), ui.vec->grid_chained_bitmap->GetSize());
+    // Not a large display: the holder's pictures become 50 pixels square.
+    EXPECT_EQ(wxSize(50, 50), ui.session->pdf_down_bitmap->GetSize());
+    EXPECT_EQ(wxSize(50, 50), ui.session->pdf_next_bitmap->GetSize());
+    EXPECT_EQ(wxSize(50, 50), ui.session->history_bitmap->GetSize());
+    // The symbol designer's canvas reaches the frame's handler.
+    std::string error;
+    auto* canvas = ui_find<wxStaticBitmap>(ui_host_window("DLG_SymbolDesign"), "canvas", &error);
+    ASSERT_NE(nullptr, canvas) << error;
+    int before = ui.canvas_mouse_events;
+    for (wxEventType kind : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent event(kind);
+        event.SetId(canvas->GetId());
+        event.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(event);
+    }
+    EXPECT_EQ(before + 3, ui.canvas_mouse_events);
+    // Headings get the heading font: bold and one point larger than the base.
+    auto* heading = ui_find<wxStaticText>(ui_host_window("DLG_Grid"), "grid_hdr", &error);
+    ASSERT_NE(nullptr, heading) << error;
+    EXPECT_EQ(wxFONTWEIGHT_BOLD, heading->GetFont().GetWeight());
+    EXPECT_DOUBLE_EQ(ui.frame->GetFont().GetFractionalPointSize() + 1,
+                     heading->GetFont().GetFractionalPointSize());
+}
+
+TEST(UiLoad, ListColumnsFollowTheListWidth)
+{
+    ui_host_state& ui = ui_host();
+    ASSERT_TRUE(ui.loaded) << ui.error;
+    for (int i = 0; i < ui_column_count; i++) {
+        const ui_column_entry& col = ui_columns[i];
+        const ui_window_entry* w = ui_window_find(col.window);
+        if (strcmp(w->parent, "peek") == 0)
+            continue;
+        std::string error;
+        auto* list = ui_find<wxGenericListCtrl>(ui_host_window(col.window), col.list, &error);
+        ASSERT_NE(nullptr, list) << error;
+        int index = 0;
+        for (int j = 0; j < i; j++)
+            if (strcmp(ui_columns[j].window, col.window) == 0 && strcmp(ui_columns[j].list, col.list) == 0)
+                index++;
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_WIDTH);
+        ASSERT_TRUE(list->GetColumn(index, item)) << col.list << " " << index;
+        EXPECT_EQ(wxString::FromUTF8(col.title), item.GetText());
+        EXPECT_GT(item.GetWidth(), 0) << col.list;
+    }
+}

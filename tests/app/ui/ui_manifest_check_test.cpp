@@ -1,0 +1,110 @@
+// The manifest's checks: a broken manifest fails the generator with its
+// line, and leaves no document behind.
+#include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string source_dir = KD_XRC_SOURCE_DIR;
+const std::string python = KD_PYTHON;
+
+// The real manifest with `from` replaced by `to`.
+std::string manifest_with(const std::string& from, const std::string& to)
+{
+    std::string manifest = kd_test_read_file(source_dir + "/manifest.txt");
+    size_t at = manifest.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    if (at != std::string::npos)
+        manifest.replace(at, from.size(), to);
+    return manifest;
+}
+
+// Reads each of `paths` with the manifest reader in one interpreter and
+// returns one line per file: the reader's error, or "ok".
+std::string check_all(const std::vector<std::string>& paths)
+{
+    std::string script = kd_test_make_dir("check") + "/check.py";
+    std::string text = "import sys\nsys.path.insert(0, sys.argv[1])\n"
+                       "from manifest import read_manifest, ManifestError\n"
+                       "for p in sys.argv[2:]:\n"
+                       "    try:\n        read_manifest(p)\n        print('ok')\n"
+                       "    except ManifestError as e:\n        print(e)\n";
+    kd_test_write_file(script, text);
+    std::string command = "'" + python + "' '" + script + "' '" + source_dir + "'";
+    for (const auto& p : paths)
+        command += " '" + p + "'";
+    return kd_test_run(command);
+}
+
+} // namespace
+
+TEST(UiManifestCheck, BrokenManifestsFailWithTheirLine)
+{
+    struct {
+        const char* from;
+        const char* to;
+        const char* expected;
+    } cases[] = {
+        {"wxCheckBox save_password", "wxCheckBox ID_username", "duplicate name 'ID_username' in DLG_Login"},
+        {"wxCheckBox save_password", "wxCheckBocks save_password", "unknown class 'wxCheckBocks'"},
+        {"wxTextCtrl ID_password tip=\"this is case sensitive\" password",
+         "wxTextCtrl ID_password tip=\"this is case sensitive\"", "holds a password: flag it password"},
+        {"wxBitmapButton ID_close_login bitmap=close", "wxBitmapButton ID_close_login bitmap=refresh",
+         "close button 'ID_close_login'"},
+        {"wxBitmapButton ID_grid_help bitmap=button_help", "wxBitmapButton ID_grid_help bitmap=close",
+         "close icon on 'ID_grid_help'"},
+        {"phase_down bitmap=move_down style=none", "phase_down bitmap=move_down", "without wxBU_AUTODRAW"},
+        {"wxBitmapButton ID_vol_move_top bitmap=move_top disabled_bitmap=move_top_gray",
+         "wxBitmapButton ID_vol_move_top bitmap=move_top style=wxBU_LEFT disabled_bitmap=move_top_gray",
+         "must have the style wxBU_AUTODRAW"},
+        {"icon flip_around_sm 24x24 rgba", "icon flip_around_sm 24x24 rgba\nicon spare 24x24 rgba",
+         "icon 'spare' is used by no window"},
+        {"bitmap=flip_around_sm", "bitmap=flip_around", "unknown icon 'flip_around'"},
+        {"icon close 80x80 rgba", "icon close 80x80 cmyk", "icon needs"},
+        {"wxBitmapButton new_volume_name_pd bitmap=pulldown", "wxBitmapButton new_volume_name_pd bitmap=refresh",
+         "pull-down buttons"},
+        {"  DLG_Login DLG_SelectUser DLG_DebugOffer", "  DLG_Login DLG_DebugOffer", "not loaded: DLG_SelectUser"},
+    };
+    std::string dir = kd_test_make_dir("manifests");
+    std::vector<std::string> paths;
+    for (const auto& c : cases) {
+        paths.push_back(dir + "/m" + std::to_string(paths.size()) + ".txt");
+        kd_test_write_file(paths.back(), manifest_with(c.from, c.to));
+    }
+    std::string out = check_all(paths);
+    size_t line_start = 0;
+    for (size_t i = 0; i < paths.size(); i++) {
+        size_t end = out.find('\n', line_start);
+        std::string line = out.substr(line_start, end - line_start);
+        line_start = end + 1;
+        EXPECT_EQ(0u, line.find(paths[i] + ":")) << line;
+        EXPECT_NE(std::string::npos, line.find(cases[i].expected)) << cases[i].expected << "\n" << line;
+    }
+    // The generator leaves no document when the manifest is broken.
+    std::string gen = kd_test_make_dir("gen_broken");
+    int code = 0;
+    std::string message = kd_test_run("'" + python + "' '" + source_dir + "/generate.py' '" + paths[0] + "' '" +
+                                          gen + "/out' 2>&1", &code);
+    EXPECT_NE(0, code);
+    EXPECT_NE(std::string::npos, message.find("duplicate name")) << message;
+    EXPECT_EQ("", kd_test_read_file(gen + "/out/kendavor_fixed.xrc"));
+}
+
+TEST(UiManifestCheck, TheGeneratorIsReproducible)
+{
+    std::string a = kd_test_make_dir("gen_a"), b = kd_test_make_dir("gen_b");
+    int code = -1;
+    kd_test_run("'" + python + "' '" + source_dir + "/generate.py' '" + source_dir + "/manifest.txt' '" + a + "'", &code);
+    ASSERT_EQ(0, code);
+    kd_test_run("'" + python + "' '" + source_dir + "/generate.py' '" + source_dir + "/manifest.txt' '" + b + "'", &code);
+    ASSERT_EQ(0, code);
+    for (const char* f : {"kendavor_fixed.xrc", "ui_manifest_tables.cpp", "ui_frame_members.inc"})
+        EXPECT_EQ(kd_test_read_file(a + "/" + f), kd_test_read_file(b + "/" + f)) << f;
+    std::string xrc = kd_test_read_file(a + "/kendavor_fixed.xrc");
+    EXPECT_EQ(0u, xrc.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resource version=\"2.3.0.1\">"));
+    EXPECT_EQ(std::string::npos, xrc.find("<!--"));
+    EXPECT_EQ("</resource>\n", xrc.substr(xrc.size() - 12));
+}

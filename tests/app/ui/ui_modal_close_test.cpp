@@ -1,0 +1,290 @@
+// Ending every open modal dialog from outside, on the real main frame with
+// its real main timer (600 ms between passes): innermost first, each close
+// handler once with wxID_CANCEL, then the reason's action.
+#include "XRC_resource/ui_dispatch.h"
+#include "app/dialog_close.h"
+#include "app/kendavor_dialog.h"
+#include "app/kendavor_frame.h"
+#include "app/modal_stack.h"
+#include "app/pending_calls.h"
+#include "core/bridge_message_box.h"
+#include "core/report_log.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/test_env.h"
+
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include <wx/generic/msgdlgg.h>
+#include <wx/timer.h>
+
+namespace {
+
+KendavorFrame* the_frame()
+{
+    static KendavorFrame* frame = nullptr;
+    if (frame)
+        return frame;
+    std::string dir = kd_test_make_dir("frame") + "/";
+    frame = new KendavorFrame("Kendavor", wxPoint(50, 50), wxSize(900, 600), dir.c_str(), 1920, 1080, 1920, 1080,
+                              96, 1.0, nullptr);
+    frame->Show();
+    frame->m_load_ui(1920, 1080, 1.0, -1, 0);
+    report__set_level_quiet(0);
+    return frame;
+}
+
+const char* handler_of(wxEventFunction function)
+{
+    for (int i = 0; i < ui_dispatch_entry_count; i++)
+        if (ui_dispatch_entries[i].forwarder == function)
+            return ui_dispatch_entries[i].handler;
+    return nullptr;
+}
+
+// Records the close handlers that run, with their codes (and lets them run).
+struct close_recorder {
+    std::vector<std::string> closed;
+    std::vector<int> codes;
+    close_recorder()
+    {
+        kd_test_set_event_hook([this](wxEvtHandler*, wxEventFunction function, wxEvent& event) {
+            auto* e = dynamic_cast<wxWindowModalDialogEvent*>(&event);
+            const char* name = handler_of(function);
+            if (e && name) {
+                closed.push_back(name);
+                codes.push_back(e->GetReturnCode());
+            }
+            return false;
+        });
+    }
+    ~close_recorder() { kd_test_set_event_hook(nullptr); }
+};
+
+// Shows `name` window-modally from inside whatever loop runs next.
+void show_later(KendavorFrame* frame, const char* name, std::function<void()> inside)
+{
+    frame->CallAfter([frame, name, inside]() {
+        wxDialog* dialog = frame->m_find_dialog(name);
+        ASSERT_NE(nullptr, dialog) << name;
+        if (inside)
+            frame->CallAfter(inside);
+        dialog->ShowWindowModal();
+    });
+}
+
+// Runs the event loop until `done` or 20 s have passed.
+bool run_until(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 2000 && !done(); i++) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+// Ends the final message box of reason 4 (as the user would) and counts it.
+struct message_answerer {
+    wxTimer timer;
+    int shown = 0;
+    std::string text;
+    message_answerer()
+    {
+        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            for (wxWindow* w : wxTopLevelWindows) {
+                auto* box = dynamic_cast<wxGenericMessageDialog*>(w);
+                if (box && box->IsModal() && box->GetMessage() == wxString(text)) {
+                    shown++;
+                    box->EndModal(wxID_OK);
+                }
+            }
+        });
+        timer.Start(50);
+    }
+};
+
+} // namespace
+
+TEST(UiModalClose, NestedDialogsEndInnermostFirstThenTheProjectIsUnloaded)
+{
+    KendavorFrame* frame = the_frame();
+    close_recorder r;
+    message_answerer answer;
+    answer.text = "The project was checked out elsewhere.";
+    int box_answer = -1;
+    bool finished = false;
+    show_later(frame, "DLG_Projects", [&]() {
+        show_later(frame, "DLG_Share", [&]() {
+            show_later(frame, "DLG_EditDetails", [&]() {
+                frame->CallAfter([&]() {
+                    frame->CallAfter([&]() { frame->modal_close_all(4, answer.text); });
+                    box_answer = MessageBox_replace("Save first?", "Kendavor", MB_YES_NO, frame);
+                });
+            });
+        });
+        frame->CallAfter([&]() { finished = true; });
+    });
+    ASSERT_TRUE(run_until([&]() { return answer.shown > 0 && modal_stack__depth() == 0; }))
+        << "depth " << modal_stack__depth();
+    (void)finished;
+    EXPECT_EQ(MB_CANCEL, box_answer);
+    std::vector<std::string> expected = {"OnEditDetails_ModalClose", "OnShare_ModalClose", "OnProject_ModalClose"};
+    EXPECT_EQ(expected, r.closed);
+    for (int code : r.codes)
+        EXPECT_EQ(wxID_CANCEL, code);
+    EXPECT_EQ(1, answer.shown);
+    EXPECT_EQ(0, frame->session_info.modal_close_passes);
+    EXPECT_EQ(0, frame->session_info.pending_modal_close);
+    EXPECT_EQ('\0', frame->session_info.modal_close_text[0]);
+    EXPECT_NE(std::string::npos, kd_test_read_file(frame->session_info.log_path).find("unloading the project"));
+}
+
+TEST(UiModalClose, NothingOpenActsAtOnceAndReasonTwoEndsOneDialog)
+{
+    KendavorFrame* frame = the_frame();
+    int close_requests = 0;
+    auto veto = [&](wxCloseEvent& e) {
+        close_requests++;
+        e.Veto();
+    };
+    frame->Bind(wxEVT_CLOSE_WINDOW, veto);
+    // Reason 3 with nothing open asks the window to close in the same call.
+    EXPECT_EQ(0, frame->modal_close_all(3, wxString()));
+    EXPECT_EQ(1, close_requests);
+    EXPECT_FALSE(frame->session_info.timer_main->IsRunning());
+    // Reason 2 with nothing open changes nothing and returns false.
+    EXPECT_EQ(0, frame->modal_close_all(2, wxString()));
+    // Reason 2 with a dialog open ends it and returns true, with no sequence.
+    close_recorder r;
+    int result = -1;
+    show_later(frame, "DLG_Grid", [&]() { result = frame->modal_close_all(2, wxString()); });
+    ASSERT_TRUE(run_until([&]() { return result != -1 && modal_stack__depth() == 0; }));
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(std::vector<std::string>{"OnGrid_ModalClose"}, r.closed);
+    EXPECT_EQ(0, frame->session_info.pending_modal_close);
+    frame->Unbind(wxEVT_CLOSE_WINDOW, veto);
+}
+
+namespace {
+
+// A dialog that will not end.
+class StubbornDialog : public wxDialog {
+public:
+    StubbornDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, "stubborn") {}
+    void EndModal(int) override { attempts++; }
+    void really_end() { wxDialog::EndModal(wxID_CANCEL); }
+    int attempts = 0;
+};
+
+} // namespace
+
+TEST(UiModalClose, ADialogThatWillNotEndReachesTheLimitAndTheActionStillRuns)
+{
+    KendavorFrame* frame = the_frame();
+    message_answerer answer;
+    answer.text = "Lost the check-out.";
+    auto* stubborn = new StubbornDialog(frame);
+    int last = -1;
+    frame->CallAfter([&]() {
+        frame->CallAfter([&]() {
+            frame->modal_close_all(4, answer.text);
+            // The main timer's passes, without waiting 600 ms for each.
+            for (int pass = 0; pass < 21; pass++) {
+                frame->session_info.pending_modal_close = 0;
+                last = frame->modal_close_all(1, wxString());
+            }
+            stubborn->really_end();
+        });
+        stubborn->ShowModal();
+    });
+    ASSERT_TRUE(run_until([&]() { return answer.shown > 0 && modal_stack__depth() == 0; }));
+    EXPECT_EQ(0, last);
+    EXPECT_EQ(21, stubborn->attempts);
+    EXPECT_EQ(1, answer.shown);
+    EXPECT_EQ(0, frame->session_info.modal_close_passes);
+    EXPECT_NE(std::string::npos,
+              kd_test_read_file(frame->session_info.log_path).find("a dialog did not end after 21 passes"));
+    stubborn->Destroy();
+    // A new sequence starts counting afresh and works again.
+    close_recorder r;
+    int result = -1;
+    show_later(frame, "DLG_MeasureTool", [&]() { result = frame->modal_close_all(3, wxString()); });
+    int close_requests = 0;
+    auto veto = [&](wxCloseEvent& e) {
+        close_requests++;
+        e.Veto();
+    };
+    frame->Bind(wxEVT_CLOSE_WINDOW, veto);
+    ASSERT_TRUE(run_until([&]() { return close_requests > 0; }));
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(std::vector<std::string>{"OnMeasureTool_ModalClose"}, r.closed);
+    frame->Unbind(wxEVT_CLOSE_WINDOW, veto);
+}
+
+TEST(UiModalClose, ToolWindowClosersRunInTheirOrder)
+{
+    KendavorFrame* frame = the_frame();
+    std::string log = frame->session_info.log_path;
+    size_t from = kd_test_read_file(log).size();
+    pending_calls().clear();
+    frame->m_modeless_close_all(false, false);
+    frame->m_modeless_close_all(true, true);
+    frame->modeless_close_to_print();
+    frame->modeless_sheet_change();
+    std::vector<std::string> expected_calls = {
+        "m_measure_scale_close", "vector_select__clear", "m_find_close", "group_review__close_if_open",
+        "history_window_close", "measure_mini_dialog_close", "volume_auto__clear_rects", "m_close_turbo_edit",
+        "annot_close",
+        // keep the Kenda-Creator and the selection
+        "m_measure_scale_close", "m_find_close", "group_review__close_if_open", "history_window_close",
+        "volume_auto__clear_rects", "m_close_turbo_edit", "annot_close",
+        // to print
+        "m_measure_scale_close", "vector_select__clear", "measure_mini_dialog_close", "m_find_close",
+        "volume_auto__clear_rects", "m_close_turbo_edit", "annot_close",
+        // sheet change
+        "vector_select__clear", "m_measure_scale_close", "m_turbo_edit_sheet_changed",
+        "measure_mini_sheet_change", "annot_sheet_changed"};
+    EXPECT_EQ(expected_calls, pending_calls());
+    // The closers' own trace lines, in order.
+    std::string text = kd_test_read_file(log).substr(from);
+    std::vector<std::string> traces;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end - start);
+        start = end == std::string::npos ? text.size() : end + 1;
+        if (line.find("dialog_load:") != 0)
+            continue;
+        traces.push_back(line.substr(line.find(", ") + 2));
+    }
+    std::vector<std::string> expected_traces = {
+        "top of m_modeless_close_all", "middle of m_modeless_close_all",
+        "calling volume_aux_turn_turbo_edit_off, in m_modeless_close_all",
+        "calling annot_close, in m_modeless_close_all", "done m_modeless_close_all",
+        "top of m_modeless_close_all", "middle of m_modeless_close_all",
+        "calling volume_aux_turn_turbo_edit_off, in m_modeless_close_all",
+        "calling annot_close, in m_modeless_close_all", "done m_modeless_close_all",
+        "top of modeless_close_to_print", "done modeless_close_to_print",
+        "top of modeless_sheet_change", "done modeless_sheet_change"};
+    EXPECT_EQ(expected_traces, traces);
+    EXPECT_EQ(0, frame->session_info.review_return_to);
+}
+
+TEST(UiModalClose, TheClosingOrderPutsChildrenBeforeTheirParents)
+{
+    auto index = [](const char* name) {
+        for (int i = 0; i < modal_close_order_count; i++)
+            if (strcmp(modal_close_order[i], name) == 0)
+                return i;
+        return -1;
+    };
+    EXPECT_EQ(73, modal_close_order_count);
+    EXPECT_GE(index("DLG_CompareSelect"), 0);
+    for (const char* child : {"DLG_EditDetails", "DLG_PublishPw", "DLG_ContactInfo"})
+        EXPECT_LT(index(child), index("DLG_Share")) << child;
+    EXPECT_LT(index("DLG_Share"), index("DLG_Projects"));
+    EXPECT_LT(index("DLG_MeasureOptions"), index("DLG_MeasureTool"));
+}

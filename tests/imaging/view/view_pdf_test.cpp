@@ -1,0 +1,80 @@
+// A PDF page through the real converter, and a converter that fails or hangs.
+#include "core/records/view.h"
+#include "imaging/pdf_fetch_page.h"
+#include "imaging/view_geometry.h"
+#include "imaging/view_load.h"
+#include "tests/imaging/view/view_recorders.h"
+#include "tests/support/test_env.h"
+#include "tests/tools/pdf2image/sample_pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <dirent.h>
+
+namespace {
+
+std::string converter()
+{
+    return std::string(KD_BUILD_DIR) + "/bin/pdf2image";
+}
+
+// Files named "pdf2image_tmp*" anywhere under the run's temporary folder.
+int stale_page_files(const std::string& folder)
+{
+    std::string out = kd_test_run("find '" + folder + "' -name 'pdf2image_tmp*' | wc -l");
+    return atoi(out.c_str());
+}
+
+} // namespace
+
+TEST(ViewPdf, APageIsRenderedDecodedAndItsScratchFilesRemoved)
+{
+    view_harness h;
+    strcpy(h.s.pdf2image_path, converter().c_str());
+    std::string dir = kd_test_make_dir("pdf");
+    std::string path = dir + "/plans.pdf";
+    sample_page page;
+    page.width_pt = 36 * 72 / 4;  // a 9 x 6 inch page keeps the test fast
+    page.height_pt = 24 * 72 / 4;
+    page.content = sample_drawing(page.width_pt, page.height_pt, 3, 7);
+    ASSERT_TRUE(sample_pdf_write(path, {page, page}));
+
+    image__load(&h.s, &h.v.images, false, VIEW_NO_ZOOM, path.c_str(), 2, 100, 0, nullptr);
+    ASSERT_TRUE(image_is_loaded(&h.v.images)) << h.log();
+    EXPECT_TRUE(h.v.images.from_pdf);
+    EXPECT_EQ(h.v.images.image_kind, 8);
+    EXPECT_EQ(h.v.images.width, 900);
+    EXPECT_EQ(h.v.images.height, 600);
+    EXPECT_EQ(h.v.images.dpi, 100);
+    EXPECT_EQ(stale_page_files(kd_test_home()), 0);
+
+    // a page the document lacks: the message, no image, no paths
+    h.clear_log();
+    image__load(&h.s, &h.v.images, false, VIEW_NO_ZOOM, path.c_str(), 9, 100, 0, nullptr);
+    EXPECT_FALSE(image_is_loaded(&h.v.images));
+    EXPECT_EQ(h.v.images.full_path[0], 0);
+    EXPECT_NE(h.log().find("image__load_file, message: Error reading pdf file:\n" + path),
+              std::string::npos);
+    EXPECT_EQ(stale_page_files(kd_test_home()), 0);
+}
+
+TEST(ViewPdf, AConverterThatHangsIsStoppedAtItsTimeOut)
+{
+    std::string dir = kd_test_make_dir("hang");
+    std::string script = dir + "/sleeper";
+    ASSERT_TRUE(kd_test_write_file(script, "#!/bin/sh\nsleep 30\n"));
+    kd_test_run("chmod +x '" + script + "'");
+    const char* argv[] = {script.c_str(), nullptr};
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(pdf_run_converter(argv, "secret", 1), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    // the password reaches the converter on its standard input only
+    std::string echo = dir + "/echo";
+    ASSERT_TRUE(kd_test_write_file(echo, "#!/bin/sh\nread line\n[ \"$line\" = secret ] && [ $# -eq 1 ]\n"));
+    kd_test_run("chmod +x '" + echo + "'");
+    const char* argv2[] = {echo.c_str(), "extract", nullptr};
+    EXPECT_EQ(pdf_run_converter(argv2, "secret", 10), 0);
+}

@@ -1,0 +1,180 @@
+// Recording doubles of the sheet view's hooks and the view test harness.
+#include "tests/imaging/view/view_recorders.h"
+
+#include "core/report_log.h"
+#include "imaging/bridge_vector_layer.h"
+#include "imaging/view_change.h"
+#include "imaging/view_hooks_pending.h"
+#include "tests/support/test_env.h"
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+namespace {
+view_calls calls;
+} // namespace
+
+view_calls& recorded_view_calls()
+{
+    return calls;
+}
+
+void view_calls_reset()
+{
+    calls = view_calls();
+}
+
+void vector__view_changed(session_info*, frame_info*, view*, vector*)
+{
+    calls.view_changed++;
+}
+
+void vector_ruler__forget_end(frame_info*)
+{
+    calls.ruler_forgotten++;
+}
+
+void vector_annot_aux__preview_close(session_info*, frame_info*, view*)
+{
+    calls.preview_closed++;
+}
+
+void mouse_warp(view*, wxFrame*, geom_point p)
+{
+    calls.warps.push_back(p);
+}
+
+void rasterize__vectors(session_info*, int, const sheet_xform* xform, vector*, bool render_other,
+                        wxImage* image, geom_point offset)
+{
+    calls.rasterized++;
+    calls.last_render_other = render_other;
+    calls.last_offset = offset;
+    calls.last_xform = *xform;
+    if (calls.paint_marker && image && image->IsOk())
+        image->SetRGB(0, 0, 255, 0, 0);
+}
+
+view_harness::view_harness()
+{
+    memset(&s, 0, sizeof s);
+    memset(&f, 0, sizeof f);
+    memset(&v, 0, sizeof v);
+    memset(&vec, 0, sizeof vec);
+    log_path = kd_test_make_dir("viewlog") + "/progress_log.txt";
+    s.log_path = strdup(log_path.c_str());
+    v.content_scale = 1;
+    v.sheet_index = -1;
+    v.sheet_id = -1;
+    report__set_level_quiet(REPORT_LEVEL_ALL);
+    view_calls_reset();
+    recorded_speed_calls() = speed_calls();
+    // The toolkit's own messages go to the standard error: a message box
+    // left for the end of the run would wait for a click.
+    static bool log_to_stderr = false;
+    if (!log_to_stderr) {
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        log_to_stderr = true;
+    }
+}
+
+view_harness::~view_harness()
+{
+    image_clear_shortcuts(nullptr, &v);
+    image__free(&v.images);
+    delete v.client_bmp;
+    delete v.magnifier_bmp;
+    delete v.offscreen_image;
+    free(s.log_path);
+}
+
+std::string view_harness::log() const
+{
+    return kd_test_read_file(log_path);
+}
+
+int view_harness::count_and_clear(const std::string& line)
+{
+    std::string text = log();
+    int n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        n++;
+    clear_log();
+    return n;
+}
+
+void view_harness::clear_log()
+{
+    std::ofstream(log_path, std::ios::trunc);
+}
+
+#include "imaging/rle_mono_image.h"
+#include "imaging/view_geometry.h"
+
+void view_give_blank_sheet(view_harness* h, int w, int height, int client_w, int client_h)
+{
+    rle_mono_image* mono = (rle_mono_image*)calloc(1, sizeof(rle_mono_image));
+    rle_mono_image_init(mono, w, height, 300);
+    h->v.images.mono_image = mono;
+    h->v.images.width = w;
+    h->v.images.height = height;
+    h->v.xform.image_w = w;
+    h->v.xform.image_h = height;
+    h->v.xform.dpi = 300;
+    h->v.client_w = h->v.phy_client_w = client_w;
+    h->v.client_h = h->v.phy_client_h = client_h;
+}
+
+#include "imaging/speed_requests_pending.h"
+
+namespace {
+speed_calls speed;
+} // namespace
+
+speed_calls& recorded_speed_calls()
+{
+    return speed;
+}
+
+void speed_thread__request_file(SpeedThread*, const char* path, int scale, int kind,
+                                const char* copy_path)
+{
+    speed.requests.push_back(std::string(path) + " " + std::to_string(scale) + " " +
+                             std::to_string(kind) + " " + (copy_path ? copy_path : "-"));
+}
+
+wxImage* speed_thread__take_image(SpeedThread*, const char* path)
+{
+    speed.takes.push_back(std::string("image ") + path);
+    wxImage* image = speed.next_image;
+    speed.next_image = nullptr;
+    return image;
+}
+
+rle_rgb_image* speed_thread__take_raster(SpeedThread*, const char* path)
+{
+    speed.takes.push_back(std::string("raster ") + path);
+    return nullptr;
+}
+
+void speed_thread__clear_requests(SpeedThread*)
+{
+    speed.clears++;
+}
+
+void speed_thread__request_save_jpeg(SpeedThread*, const wxImage*, int, const char* path)
+{
+    speed.requests.push_back(std::string("save ") + path);
+}
+
+#include "core/bridge_app_title.h"
+
+const char* app_title(int, const char*)
+{
+    return "Kendavor Estimator";
+}

@@ -1,0 +1,288 @@
+// The measurement layer of a fixture sheet drawn through the real text
+// helpers: golden rasters a person checked, pixels worked by hand, the
+// supersampling limit, filters and the grid.
+#include "measure/engine/rasterize_layer.h"
+#include "measure/engine/wx/rasterize_vectors.h"
+#include "measure/model/legend_fit.h"
+#include "tests/measure/engine/wx/layer_fixture.h"
+
+#include "core/records/session_info.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+namespace {
+
+void need_png()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+}
+
+rgb_color pixel(const std::vector<unsigned char>& rgb, int w, int x, int y)
+{
+    const unsigned char* p = &rgb[((size_t)y * w + x) * 3];
+    return rgb_color{p[0], p[1], p[2]};
+}
+
+bool same(rgb_color a, rgb_color b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+} // namespace
+
+TEST(MeasurementLayer, SupersamplesUpToFiveMillionPixels)
+{
+    struct row {
+        long long w, h;
+        bool grid;
+        bool super;
+    };
+    const row rows[] = {{2000, 2500, false, true},   {2000, 2501, false, false},
+                        {30000, 20000, false, false}, {2000000000, 2000000000, false, false},
+                        {400, 300, true, false},      {0, 300, false, false}};
+    for (const row& c : rows) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        EXPECT_EQ(c.super, rasterize__use_super(c.w, c.h, c.grid));
+    }
+}
+
+TEST(MeasurementLayer, GoldenFixtureSheet)
+{
+    need_png();
+    MeasuringState state;
+    layer_fill(state);
+    const auto rgb = layer_render(state, layer_xform());
+    EXPECT_LT(layer_golden_difference(rgb, LAYER_W, LAYER_H, "layer_fixture"), 0.004);
+    // Worked by hand: the red group's tint inside the first square, white
+    // in the second square's hole, the tint around it.
+    EXPECT_TRUE(same(rgb_color{255, 170, 170}, pixel(rgb, LAYER_W, 50, 50)));
+    EXPECT_TRUE(same(rgb_color{255, 255, 255}, pixel(rgb, LAYER_W, 130, 50)));
+    EXPECT_TRUE(same(rgb_color{255, 170, 170}, pixel(rgb, LAYER_W, 105, 50)));
+    // The rectangle's deduction rectangle is a hole too.
+    EXPECT_TRUE(same(rgb_color{255, 255, 255}, pixel(rgb, LAYER_W, 50, 120)));
+}
+
+TEST(MeasurementLayer, GoldenTurnedAndZoomedOut)
+{
+    need_png();
+    MeasuringState state;
+    layer_fill(state);
+    sheet_xform x = layer_xform(0.5);
+    x.rotation = 1;
+    const auto rgb = layer_render(state, x, LAYER_H / 2, LAYER_W / 2);
+    EXPECT_LT(layer_golden_difference(rgb, LAYER_H / 2, LAYER_W / 2, "layer_turned_half"), 0.004);
+}
+
+TEST(MeasurementLayer, GoldenSelectionColours)
+{
+    need_png();
+    MeasuringState state;
+    layer_fill(state);
+    vector* v = state.v();
+    select_pair pairs[1] = {{0, 5}}; // the second square of the red polygon
+    v->select_group_index = 0;
+    v->select_pairs = pairs;
+    v->select_count = 1;
+    v->select_capacity = 1;
+    const auto rgb = layer_render(state, layer_xform());
+    v->select_pairs = nullptr;
+    v->select_count = 0;
+    EXPECT_LT(layer_golden_difference(rgb, LAYER_W, LAYER_H, "layer_selection"), 0.004);
+    // Only the selection's group and kind are drawn: selected and other.
+    EXPECT_TRUE(same(rgb_color{170, 243, 170}, pixel(rgb, LAYER_W, 105, 50)));
+    EXPECT_TRUE(same(rgb_color{202, 211, 232}, pixel(rgb, LAYER_W, 50, 50)));
+    EXPECT_TRUE(same(rgb_color{255, 255, 255}, pixel(rgb, LAYER_W, 200, 30))); // blue line gone
+}
+
+TEST(MeasurementLayer, GoldenGridWhileMeasuring)
+{
+    need_png();
+    MeasuringState state;
+    layer_fill(state);
+    vector* v = state.v();
+    v->measuring = 1;
+    v->grid_shown = 1;
+    v->grid_color = rgb_color{0, 180, 30};
+    v->grid_h_spacing = 0.5; // 50 pixels at factor 1 and 100 DPI
+    v->grid_v_spacing = 0.4;
+    v->grid_width = 200;
+    v->grid_height = 120;
+    v->grid_origin = geom_point{150, 120};
+    const auto rgb = layer_render(state, layer_xform());
+    EXPECT_LT(layer_golden_difference(rgb, LAYER_W, LAYER_H, "layer_grid"), 0.004);
+    // The handles' hit rectangles are recorded for the main view.
+    EXPECT_EQ(130, v->grid_handles[0].x);
+    EXPECT_EQ(24, v->grid_handles[0].width);
+    EXPECT_EQ(346, v->grid_handles[1].x); // 150 + 200 - 4
+    EXPECT_FALSE(v->grid_region.width == 0);
+    // With the grid hidden only handle 0 is drawn.
+    v->grid_shown = 0;
+    memset(v->grid_handles, 0, sizeof v->grid_handles);
+    layer_render(state, layer_xform());
+    EXPECT_EQ(24, v->grid_handles[0].width);
+    EXPECT_EQ(0, v->grid_handles[1].width);
+}
+
+TEST(MeasurementLayer, SupersamplingSmoothsEdgesOnlyUpToTheLimit)
+{
+    MeasuringState state;
+    vector_saved* store = state.store();
+    const int g = fixture_add_group(store, 1, LAYER_SHEET);
+    layer_set_group(store, g, rgb_color{0, 0, 0}, "x");
+    layer_add(store, g, MEASURE_TOOL_POLYGON, {{10, 10}, {1900, 400}, {10, 800}, END}, {}, {}, 0.1);
+    auto colours = [&](int w, int h) {
+        sheet_xform x = layer_xform();
+        x.image_w = w;
+        x.image_h = h;
+        const auto rgb = layer_render(state, x, w, h);
+        int odd = 0; // pixels that are none of white, tint, halo and line
+        for (int y = 0; y < 820; y++)
+            for (int xx = 0; xx < 1950; xx++) {
+                const rgb_color c = pixel(rgb, w, xx, y);
+                if (!(c.r == c.g && c.g == c.b && (c.r == 255 || c.r == 170 || c.r == 85 || c.r == 0)))
+                    odd++;
+            }
+        return odd;
+    };
+    EXPECT_GT(colours(2000, 2500), 100); // averaged edge pixels
+    EXPECT_EQ(0, colours(2000, 2501));
+}
+
+TEST(MeasurementLayer, CompareModeAndMissingStoreDrawNothing)
+{
+    MeasuringState state;
+    layer_fill(state);
+    state.v()->compare_mode = 1;
+    const auto a = layer_render(state, layer_xform());
+    EXPECT_EQ(std::vector<unsigned char>(a.size(), 255), a);
+    state.v()->compare_mode = 0;
+    state.v()->current_phase = -1;
+    const auto b = layer_render(state, layer_xform());
+    EXPECT_EQ(std::vector<unsigned char>(b.size(), 255), b);
+    state.v()->current_phase = 0;
+    // Through the toolkit image.
+    wxImage image(LAYER_W, LAYER_H);
+    memset(image.GetData(), 255, (size_t)LAYER_W * LAYER_H * 3);
+    sheet_xform x = layer_xform();
+    rasterize__vectors(nullptr, LAYER_SHEET, &x, state.v(), false, &image, geom_point{0, 0});
+    EXPECT_EQ(170, image.GetGreen(50, 50));
+}
+
+TEST(MeasurementLayer, ReviewOfOneGroupHidesTheOthersAndAnnotations)
+{
+    MeasuringState state;
+    layer_fill(state);
+    session_info s{};
+    s.review_mode = 1;
+    state.v()->current_group_index = 1; // blue
+    std::vector<unsigned char> rgb((size_t)LAYER_W * LAYER_H * 3, 255);
+    sheet_xform x = layer_xform();
+    rasterize__vector_layer(&s, LAYER_SHEET, &x, state.v(), false, rgb.data(), LAYER_W, LAYER_H,
+                            geom_point{0, 0});
+    EXPECT_TRUE(same(rgb_color{255, 255, 255}, pixel(rgb, LAYER_W, 50, 50)));  // red gone
+    EXPECT_TRUE(same(rgb_color{255, 255, 255}, pixel(rgb, LAYER_W, 310, 110))); // highlight gone
+    bool blue = false; // the blue rectangle's top edge stays
+    for (int y = 98; y <= 102; y++) {
+        const rgb_color c = pixel(rgb, LAYER_W, 130, y);
+        blue = blue || (c.b == 255 && c.r < 128);
+    }
+    EXPECT_TRUE(blue);
+}
+
+TEST(LegendFit, StartSizeFollowsTheSheetSize)
+{
+    struct row {
+        int dpi;
+        int expected;
+    };
+    // A 36 x 48 inch sheet with a legend box large enough for any size.
+    const row rows[] = {{100, 42}, {98, 28}};
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.dpi);
+        MeasuringState state;
+        vector_saved* store = state.store();
+        fixture_add_scale(store, 1, c.dpi, 1);
+        store->scales[0].w = 36 * c.dpi;
+        store->scales[0].h = 48 * c.dpi;
+        ASSERT_EQ(1, util_array_reserve(1, &store->legends, &store->legend_capacity));
+        store->legends[store->legend_count++] = sheet_legend{1, 0, 8, 2000, 100, 4000, 4000};
+        EXPECT_EQ(c.expected, legend__fit_font_size(store, 1));
+        // A box too small even for size 3 gives 2.
+        store->legends[0].width = 10;
+        EXPECT_EQ(2, legend__fit_font_size(store, 1));
+    }
+}
+
+TEST(MeasurementLayer, ScreenshotOfAPolygonInProgress)
+{
+    need_png();
+    MeasuringState state;
+    layer_fill(state);
+    vector_saved* store = state.store();
+    const int n = layer_add(store, 1, MEASURE_TOOL_POLYGON, {{250, 150}, {300, 160}, {320, 230}});
+    store->measurements[n].open_shape_points = 3;
+    store->in_progress = n;
+    const auto rgb = layer_render(state, layer_xform());
+    const wxString dir = wxString::FromUTF8(KD_BUILD_DIR) + "/screenshots";
+    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(layer_image(rgb, LAYER_W, LAYER_H).SaveFile(dir + "/layer_polygon_in_progress.png",
+                                                            wxBITMAP_TYPE_PNG));
+}
+
+TEST(MeasurementLayer, TemporaryMeasurementsAloneWithTheCross)
+{
+    MeasuringState state;
+    layer_fill(state);
+    vector* v = state.v();
+    geom_point pts[1] = {{60, 200}};
+    measure tmp{};
+    tmp.tool = MEASURE_TOOL_COUNT;
+    tmp.points = pts;
+    tmp.point_count = 1;
+    tmp.symbol_size = 40;
+    tmp.line_thickness = 2;
+    tmp.color = rgb_color{0, 0, 255};
+    v->tmp_measure_mode = 1;
+    v->tmp_measures = &tmp;
+    v->tmp_count = 1;
+    const auto rgb = layer_render(state, layer_xform());
+    v->tmp_measures = nullptr;
+    v->tmp_count = 0;
+    // The cross's centre is in the temporary colour; the store's shapes,
+    // annotations and legend are not drawn.
+    EXPECT_TRUE(same(rgb_color{0, 0, 255}, pixel(rgb, LAYER_W, 60, 200)));
+    EXPECT_TRUE(same(rgb_color{255, 255, 255}, pixel(rgb, LAYER_W, 50, 50)));
+    EXPECT_TRUE(same(rgb_color{255, 255, 255}, pixel(rgb, LAYER_W, 310, 110)));
+}
+
+TEST(MeasurementLayer, ReviewHighlightFramesTheGroupAndHistoryHidesLaterRecords)
+{
+    MeasuringState state;
+    layer_fill(state);
+    session_info s{};
+    s.review_mode = 1;
+    s.review_highlight = 1;
+    state.v()->current_group_index = 0; // red
+    std::vector<unsigned char> rgb((size_t)LAYER_W * LAYER_H * 3, 255);
+    sheet_xform x = layer_xform();
+    rasterize__vector_layer(&s, LAYER_SHEET, &x, state.v(), false, rgb.data(), LAYER_W, LAYER_H,
+                            geom_point{0, 0});
+    int navy = 0;
+    for (size_t i = 0; i < (size_t)LAYER_W * LAYER_H; i++)
+        navy += rgb[i * 3] == 0 && rgb[i * 3 + 1] == 0 && rgb[i * 3 + 2] == 128;
+    EXPECT_GT(navy, 100);
+    // At a history time before the highlight circle was made it is not drawn.
+    vector_saved* store = state.store();
+    for (int i = 0; i < store->annotation_count; i++)
+        store->annotations[i].when = 100;
+    store->annotations[3].when = 300; // the highlight circle
+    state.v()->history_time = 200;
+    const auto past = layer_render(state, layer_xform());
+    EXPECT_TRUE(same(rgb_color{255, 255, 255}, pixel(past, LAYER_W, 310, 110)));
+    state.v()->history_time = 0;
+    const auto now = layer_render(state, layer_xform());
+    EXPECT_FALSE(same(rgb_color{255, 255, 255}, pixel(now, LAYER_W, 310, 110)));
+}

@@ -1,0 +1,50 @@
+// The canvas bridge's status-bar texts and pointer functions: physical
+// pixels of the core to the toolkit's logical pixels and back.
+#include "measure/engine/bridge_canvas.h"
+
+#include "core/bridge_status_text.h"
+#include "core/records/session_info.h"
+#include "core/records/view.h"
+
+#include <wx/frame.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+void status_text_set(wxFrame* window, const char* text)
+{
+    bridge_status_text(window, 0, text ? text : "");
+}
+
+void status_text_set_now(wxFrame* window, const char* text)
+{
+    status_text_set(window, text);
+    if (window)
+        window->Update();
+}
+
+void status_text_set_field(wxFrame* window, const char* text, int field)
+{
+    if (field < 1 || field > 3)
+        return;
+    bridge_status_text(window, field, text ? text : "");
+}
+
+void mouse_get_position(frame_info* f, view* w, geom_point* out)
+{
+    const wxPoint screen = wxGetMousePosition();
+    const wxPoint client = f->window->ScreenToClient(screen);
+    *out = geom_point{(int)(client.x * w->content_scale), (int)(client.y * w->content_scale)};
+}
+
+void mouse_warp(view* w, wxFrame* main_frame, geom_point window_pt)
+{
+    main_frame->WarpPointer((int)(window_pt.x / w->content_scale),
+                            (int)(window_pt.y / w->content_scale));
+}
+
+void mouse_warp_and_refresh(frame_info* f, view* w, geom_point window_pt)
+{
+    mouse_warp(w, f->window, window_pt);
+    if (f->canvas)
+        f->canvas->Refresh(false);
+}
