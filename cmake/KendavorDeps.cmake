@@ -15,6 +15,8 @@ find_package(ZLIB REQUIRED)
 pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# libcups ships no pkg-config file on Debian 12: CMake's own module finds it.
+find_package(Cups REQUIRED)
 find_path(JSMN_INCLUDE_DIR jsmn.h REQUIRED)
 
 # The toolkit as one imported target, so that a library says only

@@ -1,0 +1,13 @@
+// The backends behind print_backend.h; only print_backend.cpp calls them.
+#pragma once
+
+#include "ui/print/print_backend.h"
+
+// Each finds the media of `size_w_in` x `size_h_in` inches (portrait;
+// -1 when not known), else the printer's default media, and the printer's
+// default resolution (300 x 300 when it states none). Returns 1 with the
+// outputs filled, 0 when the printer or any media is not found.
+int print_cups_media(const char* printer, double size_w_in, double size_h_in, print_media* media,
+                     double* dpi_x, double* dpi_y);
+int print_folder_media(const char* folder, const char* printer, double size_w_in,
+                       double size_h_in, print_media* media, double* dpi_x, double* dpi_y);
