@@ -9,6 +9,7 @@
 #include "core/util_string.h"
 #include "core/wx/message_box_wx.h"
 #include "imaging/file_cache_temp.h"
+#include "imaging/file_load_document_pending.h"
 #include "imaging/image_load.h"
 
 #include <cstdlib>
@@ -110,39 +111,20 @@ int file_load_random_file(session_info* session, frame_info* frame, view* v, vec
     return 1;
 }
 
-int volume_sheet__set(session_info* session, frame_info* frame, view* v, vector*, int,
+int volume_sheet__set(session_info* session, frame_info* frame, view* v, vector* vec, int,
                       int index, int, void*)
 {
     if (index < 0 || index >= frame->sheet_ct || !v->images.full_path[0])
         return 0;
-    bool black_white = false;
-    int width = 0, height = 0, dpi = 0, bits = 0;
-    unsigned char* pixels =
-        image_load_raw_rgb(0, nullptr, v->images.full_path, session->cache_path, &black_white,
-                           &width, &height, &dpi, &bits, 400);
-    if (!pixels || bits != 24)
-        return 0;
-    wxImage image(width, height, pixels, false);
-    v->images.width = width;
-    v->images.height = height;
-    v->images.dpi = dpi;
+    // The single document's page image goes through the sheet view's own
+    // loader, which fits it to the canvas and regenerates on the next paint.
+    char path[sizeof v->images.full_path];
+    util_strncpy(path, v->images.full_path, sizeof path);
+    v->sheet_id = -1;
     v->sheet_index = index;
-    wxSize client = frame->canvas ? frame->canvas->GetClientSize() : wxSize(800, 600);
-    double zoom = std::min((double)client.x / width, (double)client.y / height);
-    if (zoom <= 0)
-        zoom = 1;
-    image.Rescale(std::max(1, (int)(width * zoom)), std::max(1, (int)(height * zoom)),
-                  wxIMAGE_QUALITY_BOX_AVERAGE);
-    delete v->client_bmp;
-    v->client_bmp = new wxBitmap(image);
-    v->client_bmp_x = (client.x - image.GetWidth()) / 2;
-    v->client_bmp_y = (client.y - image.GetHeight()) / 2;
-    if (frame->canvas) {
-        frame->canvas->Refresh();
-        frame->canvas->Update();
-    }
-    report__log(session->log_path, __FILE__, __LINE__, REPORT_TRACE, "sheet shown",
-                v->images.full_path);
+    if (!file_load_document_file(session, frame, v, vec, path, 0, -1, frame->window))
+        return 0;
+    report__log(session->log_path, __FILE__, __LINE__, REPORT_TRACE, "sheet shown", path);
     return 1;
 }
 
