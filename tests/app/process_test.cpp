@@ -278,7 +278,9 @@ TEST(Program, ADamagedConfigurationStartsWithDefaults)
     pid_t pid = user.start(PROGRAM, {});
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(wait_until([&] { return log_has(user, "returning from KendavorApp::OnInit"); }));
-    EXPECT_EQ("Kendavor\n", user.x_tool("-list", pid));
+    // The window is mapped a moment after start-up returns.
+    EXPECT_TRUE(wait_until([&] { return user.x_tool("-list", pid) == "Kendavor\n"; }))
+        << user.x_tool("-list", pid);
     kill(pid, SIGTERM);
     EXPECT_EQ(0, wait_exit(pid));
     EXPECT_NE(std::string::npos, user.config().find("State=Exited"));
