@@ -12,6 +12,8 @@
 #include "core/records/vector_saved.h"
 #include "ui/library/store/item_db.h"
 
+struct sqlite3_stmt;
+
 // Field widths of the entry texts (terminator included).
 enum {
     LIBRARY_TAG_SIZE = 204,
@@ -54,6 +56,19 @@ int library_db__set_cksums(measure_item* item, const char* tag_1, const char* ta
 
 // Inserts the item as a shown entry, checksums recomputed from its tags.
 int library_db__insert_entry(sqlite3** db, const measure_item* item);
+
+// One INSERT of whole entries prepared once, for inserting many in a row
+// (a library file) with each entry's values bound to it.
+struct library_entry_inserter {
+    sqlite3* db;
+    sqlite3_stmt* statement; // null when not open
+};
+// Prepares the insert. 1 ok; 0 (nothing to close) on failure.
+int library_db__inserter_open(sqlite3** db, library_entry_inserter* inserter);
+// As library_db__insert_entry through the prepared insert.
+int library_db__inserter_add(library_entry_inserter* inserter, const measure_item* item);
+// Finalizes the insert; null or a closed one is ignored.
+void library_db__inserter_close(library_entry_inserter* inserter);
 // Updates own entry (0, item's entry id) with every field but global and
 // show; 0 when the item's source id is not 0.
 int library_db__update_entry(sqlite3** db, const measure_item* item);
