@@ -1,23 +1,12 @@
 // Feeds arbitrary bytes to the database import reader: it must end, keep
 // at most 100,000 records within their field limits, in sorted order.
-#include "core/bridge_app_title.h"
-#include "core/bridge_message_box.h"
+#include "tests/fuzz/fuzz_library_services.h"
 #include "core/records/session_info.h"
 #include "tests/fuzz/fuzz_input_file.h"
 #include "ui/library/db_import.h"
 
 #include <cassert>
 #include <cstring>
-
-int MessageBox_replace(const char*, const char*, int, wxWindow*)
-{
-    return MB_OK;
-}
-
-const char* app_title(int, const char*)
-{
-    return "Kendavor";
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

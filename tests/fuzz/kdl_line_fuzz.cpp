@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the exchange text reader of one line, as the
 // header and as an entry line: it must refuse or save, and whatever it
 // saves must be an own entry within the column widths.
-#include "core/bridge_message_box.h"
+#include "tests/fuzz/fuzz_library_services.h"
 #include "core/records/vector.h"
 #include "ui/library/kdl_text.h"
 #include "ui/library/store/item_db.h"
@@ -11,11 +11,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-int MessageBox_replace(const char*, const char*, int, wxWindow*)
-{
-    return MB_OK;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -12,6 +12,8 @@
 #include "core/records/vector_saved.h"
 #include "ui/library/store/item_db.h"
 
+#include <string>
+
 struct sqlite3_stmt;
 
 // Field widths of the entry texts (terminator included).
@@ -167,6 +169,11 @@ int library_db__select_list(sqlite3** db, const char* units, const char* entry_c
                             const char* alias_condition_1, const char* entry_condition_2,
                             const char* alias_condition_2, const char* entry_condition_3,
                             const char* alias_condition_3, item_db_rows* rows);
+// The SQL text of that list; empty when a condition cannot be written.
+std::string library_db__list_sql(const char* units, const char* entry_condition_1,
+                                 const char* alias_condition_1, const char* entry_condition_2,
+                                 const char* alias_condition_2, const char* entry_condition_3,
+                                 const char* alias_condition_3);
 // Values of one tag pull-down (level 1, 2 or 3), narrowed by the tags above
 // it when given; values holding "---" are left out.
 int library_db__tag_values(sqlite3** db, const char* tag_1, const char* tag_2, int level,
