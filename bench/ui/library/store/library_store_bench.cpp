@@ -19,8 +19,9 @@
 
 enum { ENTRY_COUNT = 100000 };
 
-// A version 11 file of ENTRY_COUNT entries: 40% feet, 40% meters, 20%
-// counts, spread over 50 x 10 tags, every tenth entry with an alias.
+// A version 11 file of ENTRY_COUNT entries: 70% feet, 30% meters, spread
+// over 50 x 10 tags, every tenth entry (in meters) with an alias; the list
+// for feet has 70,000 rows.
 static const std::string& library_file_path()
 {
     static std::string path;
@@ -36,7 +37,7 @@ static const std::string& library_file_path()
     path = name;
     std::string text = "library_ver=11\nnext_entry_id=" + std::to_string(ENTRY_COUNT + 1) +
                        "\nentry_count=" + std::to_string(ENTRY_COUNT) + "\n";
-    const char* units[10] = {"each", "feet", "feet", "feet", "feet", "feet", "feet", "feet",
+    const char* units[10] = {"meters", "feet", "feet", "feet", "feet", "feet", "feet", "feet",
                              "meters", "meters"};
     for (int i = 1; i <= ENTRY_COUNT; ++i) {
         char entry[2048];
