@@ -18,6 +18,8 @@ struct volume_record {
     uint8_t zad_flag;          // how the project store finds the document
     char file_base[41];        // the volume's file base in the project store
     char doc_member[256];      // the document's member name in the project store
+    int32_t volume_id;         // server id
+    int32_t sort;              // sort number a sort request sends (position from 1)
 };
 
 struct sheet_record {
@@ -25,4 +27,6 @@ struct sheet_record {
     char description[201];     // the sheet's title
     char source_url[2048];     // key of prefetch and cache look-ups
     int32_t rotation;          // stored rotation, quarter turns
+    int32_t file_id;           // server file id of the sheet image
+    int32_t sort;              // sort number a sort request sends (position from 1)
 };

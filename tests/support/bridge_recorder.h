@@ -35,3 +35,7 @@ void bridge_recorder_set_ctrl_alone(bool held);
 
 // Calls of update_toolbar so far (the test may reset it).
 int& bridge_recorder_toolbar_updates();
+
+// The server texts of project_checkout_lost calls since the test cleared
+// this list, in order.
+std::vector<std::string>& bridge_recorder_checkouts_lost();
