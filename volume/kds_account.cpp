@@ -52,7 +52,7 @@ void apply_option(session_info* s, int element, const char* value)
 {
     bool on = is_true(value);
     switch (element) {
-    case INV_RATE: s->inverse_rate_off = !on; break;
+    case INV_RATE: s->labor_unit_first = !on; break;
     case MAGNIFY_COUNT: s->magnify_count = on; break;
     case ZAD_ROTATE: s->zad_rotate = on; break;
     case FILE_SERVER_USE_NOTE: s->file_server_use_note = on; break;
@@ -85,7 +85,7 @@ void set_basic_mode_options(session_info* s)
 {
     s->hide_areas_count = 1;
     s->show_areas_count = 0;
-    s->inverse_rate_off = 0;
+    s->labor_unit_first = 0;
     s->show_var_name = 0;
     s->mixed_measurements = 0;
     util_wx_config_read_bool(s->config, "/UserPreferences/Basic_Mode_Magnify_Count",
@@ -176,7 +176,7 @@ int kds_set_specialty_options(session_info* session, wxWindow* parent)
     std::string body;
     kds_body_start(&body, session->user_id);
     kds_add_bool(&body, "prod_rate", 1);
-    kds_add_bool(&body, "inv_rate", !session->inverse_rate_off);
+    kds_add_bool(&body, "inv_rate", !session->labor_unit_first);
     kds_add_bool(&body, "show_areas_count", !session->hide_areas_count);
     kds_add_bool(&body, "show_var_name", session->show_var_name);
     kds_add_bool(&body, "show_addend", session->show_addend);

@@ -41,7 +41,7 @@ TEST_F(Account, SpecialtyOptionsOnlyTrueIsTrueAndPhasesKeptInRange)
         ASSERT_EQ(1, kds_get_specialty_options(session, verb_parent()));
         EXPECT_EQ(c.expected, session->max_phases);
     }
-    EXPECT_EQ(1, session->inverse_rate_off);
+    EXPECT_EQ(1, session->labor_unit_first);
     EXPECT_EQ(1, session->magnify_count);
     EXPECT_EQ(0, session->zad_rotate);           // "TRUE" is not "true"
     EXPECT_EQ(0, session->file_server_updates);  // nor is "1"
@@ -78,7 +78,7 @@ TEST_F(Account, SpecialtyOptionsStopAtAMissingElement)
 TEST_F(Account, SettingsArriveIntactAndComeBack)
 {
     util_strncpy(session->file_server_path, "/srv/plans & <specs>", sizeof session->file_server_path);
-    session->inverse_rate_off = 1;
+    session->labor_unit_first = 1;
     session->hide_areas_count = 1;
     session->plan_format = 1;
     ASSERT_EQ(1, kds_set_specialty_options(session, verb_parent()));

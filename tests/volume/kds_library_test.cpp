@@ -33,10 +33,10 @@ TEST_F(Library, LaborUnitsReadWithAPointInEveryLocale)
     EXPECT_EQ("03 30 00 & #5", last_request().param("code"));
     EXPECT_EQ("2.5", last_request().param("labor_unit"));
     ASSERT_EQ(1u, boxes().size());
-    EXPECT_EQ("Labor unit saved for 03 30 00 &amp; #5", boxes()[0].message);
+    EXPECT_EQ("Labor unit saved", boxes()[0].message);
     EXPECT_EQ("Kendavor", boxes()[0].caption);
 
-    kdserver_set_value(server, user_scope(), "labor:zero", "0");
+    kdserver_put_file(server, "labor_unit/" + std::to_string(context.user_id) + "/zero", "0");
     EXPECT_EQ(0, kds_get_labor_unit(session, "zero", &unit, verb_parent()));
     EXPECT_EQ(0.0, unit);
 

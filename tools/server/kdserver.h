@@ -112,7 +112,8 @@ struct kdserver_fault {
 // account's options, units, item numbers and phase lists
 // (kdserver_verbs_project.cpp); volumes, sheets, file addresses, upload
 // requests and measurement files (kdserver_verbs_volume.cpp); sharing,
-// publishing and the item library (kdserver_verbs_share.cpp).
+// publishing and the rest of the item library (kdserver_verbs_share.cpp);
+// the library files and labour units (kdserver_library_verbs.h).
 kdserver* kdserver_start(const kdserver_options& options);
 
 // Stops the server (ending any delayed reply at once), closes the store and

@@ -70,6 +70,12 @@ std::string kdserver_stored_value(kdserver_store* store, const std::string& scop
 // image_url (or tip_images when the last user is 0) and learn_url.
 void kdserver_answer_tip(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply);
 
+// Answers with the file stored under `key` as a file reply, the
+// not-modified text when the request's existing_sha1 names it, or an error
+// reply with `missing` when there is no such file.
+void kdserver_file_reply(kdserver_store* store, const kdserver_call& call, const std::string& key,
+                         const char* missing, kdserver_reply* reply);
+
 // The verb's name: the value of the first parameter "read" or "write";
 // empty when there is none.
 std::string kdserver_verb_name(const kdserver_call& call);

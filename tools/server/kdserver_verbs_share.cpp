@@ -1,7 +1,9 @@
-// The stand-in server's verbs of sharing, publishing and the item library:
-// share codes and lists, review/scope/tour codes, publish settings, details,
-// contact and password, labour units, the user library, library use and
-// terms, and the hides and substitution lists served as file replies.
+// The stand-in server's verbs of sharing, publishing and the item library
+// beyond its files (kdserver_library_verbs.h): share codes and lists,
+// review/scope/tour codes, publish settings, details, contact and password,
+// library sharing, use and terms, and hiding entries and changing
+// substitutions, whose lists ("account_hides/%d", "lib_subst/%d") come back
+// as file replies.
 #include "tools/server/kdserver_store.h"
 #include "tools/server/kdserver_text.h"
 #include "tools/server/kdserver_verbs.h"
@@ -204,69 +206,9 @@ void verb_write_password(kdserver_store* s, const kdserver_call& c, kdserver_rep
     store_elements(s, c, r, password_tags);
 }
 
-// Labour units by item code.
-void verb_read_labor_unit(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
-{
-    kdserver_success_reply(reply,
-                           kdserver_stored_value(store, user_scope(call), "labor:" + kdserver_param(call, "code"), "0"));
-}
-
-void verb_write_labor_unit(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
-{
-    store_all(store, user_scope(call),
-              {{"labor:" + kdserver_param(call, "code"), kdserver_param(call, "labor_unit")}}, reply,
-              "Labor unit saved for " + kdserver_param(call, "code"));
-}
-
-// A stored file of the account as a file reply; an empty list when none.
-void account_file(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply,
-                  const std::string& key)
-{
-    std::string bytes;
-    kdserver_store_get_file(store, key, &bytes);
-    kdserver_file_reply(call, bytes, reply);
-}
-
 std::string user_file(const char* kind, int user_id)
 {
     return std::string(kind) + "/" + std::to_string(user_id);
-}
-
-void verb_account_labor(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
-{
-    account_file(s, c, r, user_file("account_labor", kdserver_acting_user(c, nullptr)));
-}
-
-void verb_account_hides(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
-{
-    account_file(s, c, r, user_file("hides", kdserver_acting_user(c, nullptr)));
-}
-
-void verb_read_library(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
-{
-    std::string bytes;
-    if (kdserver_store_get_file(store, user_file("library", kdserver_to_int(kdserver_param(
-                                                                call, "library_user_id"))),
-                                &bytes) != 1) {
-        kdserver_error_reply(reply, "No library");
-        return;
-    }
-    kdserver_file_reply(call, bytes, reply);
-}
-
-// The library is kept only when its bytes match the SHA-1 of the query.
-void verb_write_library(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
-{
-    if (call.body.empty() || kdserver_sha1_hex(call.body) != kdserver_param(call, "sha1")) {
-        kdserver_error_reply(reply, "SHA-1 mismatch");
-        return;
-    }
-    if (!kdserver_store_put_file(store, user_file("library", kdserver_acting_user(call, nullptr)),
-                                 call.body)) {
-        kdserver_error_reply(reply, "Store failed");
-        return;
-    }
-    kdserver_success_reply(reply);
 }
 
 void verb_share_lib(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
@@ -286,12 +228,6 @@ void verb_use_libs(kdserver_store* store, const kdserver_call& call, kdserver_re
     std::string scope = user_scope(call, &body);
     bool changed = kdserver_stored_value(store, scope, "use_libs", "") != list;
     store_all(store, scope, {{"use_libs", list}}, reply, changed ? "Changed" : "");
-}
-
-void verb_lib_uses(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
-{
-    kdserver_add_tag(&reply->body, "use_libs",
-                     kdserver_xml_escape(kdserver_stored_value(store, user_scope(call), "use_libs", "")));
 }
 
 void verb_lib_status(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
@@ -342,12 +278,12 @@ std::string hide_line(const kdserver_call& call)
 
 void verb_hide_entry(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
 {
-    change_list(s, c, r, user_file("hides", kdserver_acting_user(c, nullptr)), hide_line(c), true);
+    change_list(s, c, r, user_file("account_hides", kdserver_acting_user(c, nullptr)), hide_line(c), true);
 }
 
 void verb_unhide_entry(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
 {
-    change_list(s, c, r, user_file("hides", kdserver_acting_user(c, nullptr)), hide_line(c), false);
+    change_list(s, c, r, user_file("account_hides", kdserver_acting_user(c, nullptr)), hide_line(c), false);
 }
 
 std::string subst_line(const kdserver_call& call)
@@ -355,19 +291,14 @@ std::string subst_line(const kdserver_call& call)
     return kdserver_param(call, "search") + "\t" + kdserver_param(call, "replace") + "\n";
 }
 
-void verb_get_lib_subst(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
-{
-    account_file(s, c, r, user_file("subst", kdserver_acting_user(c, nullptr)));
-}
-
 void verb_add_lib_subst(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
 {
-    change_list(s, c, r, user_file("subst", kdserver_acting_user(c, nullptr)), subst_line(c), true);
+    change_list(s, c, r, user_file("lib_subst", kdserver_acting_user(c, nullptr)), subst_line(c), true);
 }
 
 void verb_del_lib_subst(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
 {
-    change_list(s, c, r, user_file("subst", kdserver_acting_user(c, nullptr)), subst_line(c), false);
+    change_list(s, c, r, user_file("lib_subst", kdserver_acting_user(c, nullptr)), subst_line(c), false);
 }
 
 } // namespace
@@ -392,22 +323,14 @@ const kdserver_verb kdserver_share_verbs[] = {
     {"write", "publish_contact", verb_write_contact},
     {"read", "publish_password", verb_read_password},
     {"write", "publish_password", verb_write_password},
-    {"read", "labor_unit", verb_read_labor_unit},
-    {"write", "labor_unit", verb_write_labor_unit},
-    {"read", "account_labor", verb_account_labor},
-    {"read", "account_hides", verb_account_hides},
-    {"read", "user_gz_library", verb_read_library},
-    {"write", "user_gz_library", verb_write_library},
     {"write", "share_lib", verb_share_lib},
     {"write", "use_libs", verb_use_libs},
-    {"read", "lib_uses", verb_lib_uses},
     {"read", "lib_status", verb_lib_status},
     {"read", "lib_terms", verb_lib_terms},
     {"write", "lib_log_agreement", verb_log_agreement},
     {"write", "track_lib", verb_track_lib},
     {"write", "hide_entry", verb_hide_entry},
     {"write", "unhide_entry", verb_unhide_entry},
-    {"write", "get_lib_subst", verb_get_lib_subst},
     {"write", "add_lib_subst", verb_add_lib_subst},
     {"write", "del_lib_subst", verb_del_lib_subst},
     {nullptr, nullptr, nullptr},
