@@ -15,6 +15,7 @@
 #pragma once
 
 #include "core/records/phase_name.h"
+#include "core/records/project_record.h"
 
 #include <curl/curl.h>
 
@@ -188,6 +189,9 @@ struct session_info : request_context {
     int32_t max_volume_id;
     int32_t local_volume_count;
     volume_record* local_volumes;    // owned array
+    project_record project;          // the open local project's description (path, zipped, phases)
+    int32_t changed_meas_capacity;
+    int32_t local_volume_capacity;
 
     // session timing
     int64_t last_input_time;         // set to now by the constructor
