@@ -13,7 +13,7 @@
 #include "core/util_file.h"
 #include "projects/project_save.h"
 #include "projects/project_xml_read.h"
-#include "volume/local_store.h"
+#include "projects/local_store.h"
 #include "volume/volume_list_free.h"
 #include "volume/zad_side_files.h"
 

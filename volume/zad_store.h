@@ -1,6 +1,6 @@
-// What the local project storage of the volume layer calls of the project
-// store (projects/), declared here so that the volume layer never includes
-// a header above it. The project store defines them.
+// The project store's functions that the volume layer's callers name
+// (projects/ defines them), declared here so that code below projects/ can
+// call them without including a header above it.
 #pragma once
 
 struct changed_meas_file;

@@ -1,4 +1,5 @@
-// The open local project's store: the editing copy of an archive, writing
+// The open local project's store (the volume layer's local project storage,
+// kept beside the archive writer it drives): the editing copy of an archive, writing
 // the project (partial while it is open, full when it is closed), backups,
 // measurement file paths and marking them changed, volume ids.
 //

@@ -1,5 +1,5 @@
 // The open local project's store.
-#include "volume/local_store.h"
+#include "projects/local_store.h"
 
 #include "core/records/changed_meas_file.h"
 #include "core/records/session_info.h"
