@@ -206,8 +206,11 @@ struct session_info : request_context {
     int32_t local_volume_count;
     volume_record* local_volumes;    // owned array
     // The current project; `project.project_id` is the project the sharing
-    // verbs and the project phases act on.
+    // verbs and the project phases act on; for a local project its path,
+    // archive flag and phases.
     project_record project;
+    int32_t changed_meas_capacity;
+    int32_t local_volume_capacity;
 
     // session timing
     int64_t last_input_time;         // set to now by the constructor

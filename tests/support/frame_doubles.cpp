@@ -1,6 +1,5 @@
 // Doubles of the frame calls that the measuring engine makes and the shell
-// defines: the toolbar update (counted), the canvas focus and the volume's
-// changed-measurements mark (nothing).
+// defines: the toolbar update (counted) and the canvas focus.
 #include "tests/support/bridge_recorder.h"
 
 class wxWindow;
@@ -26,6 +25,3 @@ void set_focus_if_needed(wxWindow*)
 {
 }
 
-void volume_aux__mark_meas_changed(session_info*, int, int)
-{
-}
