@@ -11,7 +11,6 @@
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "imaging/view_geometry.h"
-#include "measure/engine/bridge_canvas.h"
 #include "measure/engine/vector_copy_lists.h"
 #include "measure/engine/vector_deduct.h"
 #include "measure/engine/vector_measure.h"
@@ -208,9 +207,9 @@ void vector_copy__follow_pointer(session_info* s, frame_info* f, view* w, vector
 {
     if (!v || !w)
         return;
-    geom_point window_pt{0, 0}, g{0, 0};
-    mouse_get_position(f, w, &window_pt);
-    if (!image_screen_to_sheet_clamped(w, window_pt, &g))
+    // The pointer as the canvas last reported it (window pixels).
+    geom_point g{0, 0};
+    if (!image_screen_to_sheet_clamped(w, v->pointer, &g))
         return;
     vector_copy__ghost_bounds(w, v, g);
     vector_copy__refresh_ghost(s, f, w, v);

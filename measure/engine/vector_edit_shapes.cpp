@@ -9,6 +9,20 @@
 
 #include <algorithm>
 
+double vector_edit__handle_scale(double z, bool large)
+{
+    const double least = large ? 15 : 7;
+    if (20 * z < least)
+        return least / 20;
+    return z;
+}
+
+geom_rect vector_edit__handle_rect(double s, geom_point q)
+{
+    const int side = (int)(20 * s);
+    return geom_rect{side, side, (int)(q.x - 10 * s), (int)(q.y - 10 * s)};
+}
+
 geom_point edit__window(const edit_geometry& g, geom_point sheet)
 {
     geom_point turned, out;

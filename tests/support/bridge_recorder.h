@@ -2,8 +2,6 @@
 // without a toolkit. Each call is recorded; answers are scripted.
 #pragma once
 
-#include "core/geom_types.h"
-
 #include <string>
 #include <vector>
 
@@ -37,10 +35,6 @@ void bridge_recorder_set_ctrl_alone(bool held);
 
 // Calls of update_toolbar so far (the test may reset it).
 int& bridge_recorder_toolbar_updates();
-
-// The canvas pointer position that mouse_get_position answers (physical
-// window pixels; 0, 0 until set).
-geom_point& bridge_recorder_mouse_position();
 
 // How often schedule_deferred_refresh was asked for.
 int& bridge_recorder_deferred_refreshes();

@@ -1,7 +1,6 @@
 // Doubles of the frame calls that the measuring engine makes and the shell
 // defines: the toolbar update (counted), the canvas focus and the volume's
-// changed-measurements mark (nothing), the canvas pointer position (set by
-// the test) and the deferred refresh (counted).
+// changed-measurements mark (nothing) and the deferred refresh (counted).
 #include "tests/support/bridge_recorder.h"
 
 class wxWindow;
@@ -11,24 +10,12 @@ struct view;
 
 namespace {
 int toolbar_updates = 0;
-geom_point mouse_position{0, 0};
 int deferred_refreshes = 0;
 } // namespace
-
-geom_point& bridge_recorder_mouse_position()
-{
-    return mouse_position;
-}
 
 int& bridge_recorder_deferred_refreshes()
 {
     return deferred_refreshes;
-}
-
-void mouse_get_position(frame_info*, view*, geom_point* out)
-{
-    if (out)
-        *out = mouse_position;
 }
 
 void schedule_deferred_refresh(session_info*)
