@@ -12,6 +12,8 @@
 #include "imaging/view_geometry.h"
 #include "measure/engine/bridge_canvas.h"
 #include "measure/engine/overlay_pending.h"
+#include "measure/engine/vector_copy.h"
+#include "measure/engine/vector_edit.h"
 #include "measure/model/meas_modify_group.h"
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/vector_saved_access.h"

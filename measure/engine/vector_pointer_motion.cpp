@@ -8,6 +8,9 @@
 #include "core/records/view.h"
 #include "measure/engine/annot_pending.h"
 #include "measure/engine/modes_pending.h"
+#include "measure/engine/vector_copy.h"
+#include "measure/engine/vector_deduct.h"
+#include "measure/engine/vector_edit.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"
@@ -57,7 +60,8 @@ void recheck_segment(session_info* s, frame_info* f, view* w, vector* v)
     } else if (v->arc_mode) {
         vector_arc__refresh(s, f, w, v);
     } else if (v->deduct_mode) {
-        vector_deduct__check(w, v, v->anchor, v->rubber_end);
+        vector_deduct__check(w, v, v->deduct_points, v->deduct_point_count, v->anchor, v->rubber_end, tol,
+                             false);
     } else {
         measure m{};
         if (meas_modify__get_current_measure(v, &m)) {
@@ -96,7 +100,7 @@ void vector_mouse_move(session_info* s, frame_info* f, view* w, vector* v, geom_
         return;
     }
     if (v->edit_mode) {
-        vector_edit__motion(s, f, w, v, raw, pointer, inside);
+        vector_edit__motion(s, f, w, v, pointer, p, inside);
         return;
     }
     if (v->move_mode) {
@@ -140,6 +144,7 @@ void vector_mouse_move(session_info* s, frame_info* f, view* w, vector* v, geom_
         }
     }
     if (v->copy_mode && vector_copy__has_content(v)) {
+        if (v->measuring && !v->row_mode) vector_copy__motion(w, v, p, pointer, &rect);
         v->deduct_pointer = p;
         add_warning(&rect, v, pointer, 5);
     }
@@ -167,7 +172,8 @@ void vector_mouse_move(session_info* s, frame_info* f, view* w, vector* v, geom_
         if (v->deduct_mode && !v->copy_mode) {
             add_warning(&rect, v, vector__to_window(w, v->deduct_pointer), 5);
             v->deduct_pointer = p;
-            vector_deduct__check(w, v, p, p);
+            vector_deduct__check(w, v, v->deduct_points, v->deduct_point_count, p, p,
+                                 vector__tolerance(w, v), false);
             add_warning(&rect, v, pointer, 5);
         }
         if (!geom_rect_is_empty(&rect)) {

@@ -9,6 +9,9 @@
 #include "measure/engine/annot_pending.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
+#include "measure/engine/vector_copy.h"
+#include "measure/engine/vector_deduct.h"
+#include "measure/engine/vector_edit.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"
@@ -143,10 +146,10 @@ void vector_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_poi
     } else if (v->row_mode) {
         vector_row__click(s, f, w, v, c.p);
     } else if (v->copy_mode) {
-        c.changed = vector_copy__place(s, f, w, v, c.p, &c.rect);
+        c.changed = vector_copy__place(s, f, w, v, v->ghost_point, &c.rect);
     } else if (v->edit_mode || v->move_mode) {
         if (v->edit_mode)
-            vector_edit__release(s, f, w, v, c.p);
+            vector_edit__release(s, f, w, v);
         else
             vector_move__release(s, f, w, v, c.p);
         whole = true;
@@ -162,7 +165,8 @@ void vector_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_poi
             measure m{};
             if (v->measuring && meas_modify__get_current_measure(v, &m)) click_tool(c, m, false);
             vector_saved__free_measure_copy(&m);
-        } else if (vector_deduct__check(w, v, v->anchor, c.p)) {
+        } else if (vector_deduct__check(w, v, v->deduct_points, v->deduct_point_count, v->anchor, c.p, c.tol,
+                                        false)) {
             add(c);
         }
     }

@@ -39,3 +39,5 @@ int& bridge_recorder_toolbar_updates();
 // The server texts of project_checkout_lost calls since the test cleared
 // this list, in order.
 std::vector<std::string>& bridge_recorder_checkouts_lost();
+// How often schedule_deferred_refresh was asked for.
+int& bridge_recorder_deferred_refreshes();
