@@ -35,3 +35,7 @@ void bridge_recorder_set_ctrl_alone(bool held);
 
 // Calls of update_toolbar so far (the test may reset it).
 int& bridge_recorder_toolbar_updates();
+
+// Calls of copy_view_rect_to_clipboard so far (the test may reset it); the
+// double clears the regions as the frame's copy does.
+int& bridge_recorder_clipboard_copies();
