@@ -17,6 +17,7 @@
 
 struct frame_info;
 struct measure_item;
+struct region_rect;
 struct session_info;
 struct vector;
 struct view;
@@ -130,6 +131,12 @@ void vector_select__left_up(session_info* s, frame_info* f, view* w, vector* v, 
 // The undo key in this mode: drops the rubber rectangle, or the regions
 // (reopening the rubber rectangle at region 0's corner).
 void vector_select__undo(session_info* s, frame_info* f, view* w, vector* v);
+
+// The view's sheet image size (sheet orientation); false without one.
+bool vector_select__image_size(const view* w, int* width, int* height);
+
+// Rectangle r of a width x height image as region fractions.
+region_rect vector_select__fractions(const geom_rect& r, int width, int height);
 
 // Does the measurement in progress (or, in temporary mode, the last
 // temporary measurement while measuring) have points.

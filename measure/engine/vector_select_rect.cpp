@@ -27,26 +27,12 @@ namespace {
 const geom_point k_none{-1, -1};
 const region_rect k_cleared{0, 0, -1.0, -1.0};
 
-bool image_size(const view* w, int* width, int* height)
-{
-    if (!w || w->xform.image_w <= 0 || w->xform.image_h <= 0) return false;
-    *width = w->xform.image_w;
-    *height = w->xform.image_h;
-    return true;
-}
-
-region_rect to_fractions(const geom_rect& r, int width, int height)
-{
-    return region_rect{(double)r.height / height, (double)r.width / width, (double)r.x / width,
-                       (double)r.y / height};
-}
-
 // Window rectangle of region n (the span of its two turned corners).
 bool region_on_canvas(const view* w, const vector* v, int n, geom_rect* out)
 {
     int width, height;
     geom_rect r;
-    if (!image_size(w, &width, &height) || !vector_select__region(v, width, height, &r, n))
+    if (!vector_select__image_size(w, &width, &height) || !vector_select__region(v, width, height, &r, n))
         return false;
     const geom_point a = vector__to_window(w, vector__view_point(w, {r.x, r.y}));
     const geom_point b =
@@ -96,7 +82,7 @@ void drag_region(session_info* s, frame_info* f, view* w, vector* v, geom_point 
 {
     int width, height;
     const int n = v->region_drag_index;
-    if (n < 0 || n > 1 || !image_size(w, &width, &height) || geom_is_no_point(v->press_point))
+    if (n < 0 || n > 1 || !vector_select__image_size(w, &width, &height) || geom_is_no_point(v->press_point))
         return;
     geom_point d;
     geom_rotate_delta(&w->xform, {sheet.x - v->press_point.x, sheet.y - v->press_point.y}, &d);
@@ -108,64 +94,25 @@ void drag_region(session_info* s, frame_info* f, view* w, vector* v, geom_point 
     const bool swapped = rotation == 1 || rotation == 3;
     drag_rect(&r, v->region_drag, d, swapped ? height : width, swapped ? width : height);
     geom_unrotate_rect(width, height, rotation, &r);
-    v->regions[n] = to_fractions(r, width, height);
+    v->regions[n] = vector_select__fractions(r, width, height);
     image__refresh_all(s, f, w, true);
 }
 
-// The release of an open rubber rectangle: at least 1/12 inch a side,
-// kept as a region while fewer than two are held, then the purpose's
-// action.
-void complete_rectangle(session_info* s, frame_info* f, view* w, vector* v, geom_point end)
-{
-    const int e = geom_sheet_dpi(w ? w->xform.dpi : 0) / 12;
-    geom_point a = v->anchor;
-    if (abs(a.x - end.x) < e) end.x = a.x >= end.x ? a.x - e : a.x + e;
-    if (abs(a.y - end.y) < e) end.y = a.y >= end.y ? a.y - e : a.y + e;
-    v->rubber_end = end;
-    int width, height;
-    if (v->region_count < 2 && image_size(w, &width, &height)) {
-        geom_rect r;
-        vector__rect_from_points(a, end, &r);
-        v->regions[v->region_count++] = to_fractions(r, width, height);
-    }
-    v->press_point = v->anchor = v->rubber_end = k_none;
-    switch (v->rect_purpose) {
-    case RECT_PURPOSE_COPY:
-        copy_view_rect_to_clipboard(s, f, w, v);
-        break;
-    case RECT_PURPOSE_SELECT: {
-        geom_rect r;
-        if (image_size(w, &width, &height) && vector_select__region(v, width, height, &r, 0))
-            vector_select__in_rect(s, f, w, v, &r);
-        v->region_count = 0;
-        break;
-    }
-    case RECT_PURPOSE_AUTO_TYPE:
-        volume_auto__rect_added(s, f, v);
-        break;
-    default:
-        break;
-    }
-    image__refresh_all(s, f, w, false);
-}
-
-// A click without a drag in Select Multiple: toggles the shape under the
-// press point when a selection exists.
-void select_click(session_info* s, frame_info* f, view* w, vector* v, const vector_saved* store)
-{
-    const geom_point p = v->press_point;
-    v->press_point = k_none;
-    if (v->select_group_index < 0 || v->select_count <= 0 || !w || geom_is_no_point(p)) return;
-    const int kind = vector_saved__measure_kind(store, v->select_pairs[0].measure_index);
-    measure_hit hit;
-    if (!meas_hit__measure(&w->xform, w->sheet_id, v->select_group_index, kind, store, p, &hit) ||
-        hit.measure_index < 0)
-        return;
-    vector_select__toggle(v, v->select_group_index, hit.measure_index, hit.shape_start, true);
-    vector__regen_all(s, f, w, false);
-}
-
 } // namespace
+
+bool vector_select__image_size(const view* w, int* width, int* height)
+{
+    if (!w || w->xform.image_w <= 0 || w->xform.image_h <= 0) return false;
+    *width = w->xform.image_w;
+    *height = w->xform.image_h;
+    return true;
+}
+
+region_rect vector_select__fractions(const geom_rect& r, int width, int height)
+{
+    return region_rect{(double)r.height / height, (double)r.width / width, (double)r.x / width,
+                       (double)r.y / height};
+}
 
 void vector_select__start(vector* v, int purpose)
 {
@@ -285,24 +232,6 @@ void vector_select__motion(session_info* s, frame_info* f, view* w, vector* v, g
     image__refresh_all(s, f, w, true);
 }
 
-void vector_select__left_up(session_info* s, frame_info* f, view* w, vector* v, geom_point sheet)
-{
-    if (!v) return;
-    v->region_drag = 0;
-    v->region_drag_index = -1;
-    const vector_saved* store = meas_modify__current_store(v);
-    if (!v->select_multiple || !store) return;
-    if (!geom_is_no_point(v->anchor)) {
-        complete_rectangle(s, f, w, v, sheet);
-    } else if (v->rect_purpose == RECT_PURPOSE_SELECT) {
-        select_click(s, f, w, v, store);
-    } else {
-        // The press is used up: the next press must note its own point.
-        v->anchor = v->rubber_end = sheet;
-        v->press_point = k_none;
-    }
-}
-
 void vector_select__undo(session_info* s, frame_info* f, view* w, vector* v)
 {
     if (!v || !v->select_multiple) return;
@@ -311,7 +240,7 @@ void vector_select__undo(session_info* s, frame_info* f, view* w, vector* v)
     if (!geom_is_no_point(v->anchor)) {
         v->anchor = v->rubber_end = v->press_point = k_none;
     } else if (v->region_count > 0) {
-        const bool corner = image_size(w, &width, &height) &&
+        const bool corner = vector_select__image_size(w, &width, &height) &&
                             vector_select__region(v, width, height, &r, 0);
         v->region_count = 0;
         v->regions[0] = v->regions[1] = k_cleared;
