@@ -8,43 +8,16 @@
 #pragma once
 
 #include "core/geom_types.h"
+#include "measure/engine/vector_arc.h"
+#include "measure/engine/vector_move.h"
+#include "measure/engine/vector_row.h"
+#include "measure/engine/vector_select.h"
 
 struct frame_info;
 struct session_info;
 struct vector;
 struct view;
 
-// Move mode.
-void vector_move__stop(session_info* s, frame_info* f, view* w, vector* v);
-void vector_move__release(session_info* s, frame_info* f, view* w, vector* v, geom_point p);
-void vector_move__motion(session_info* s, frame_info* f, view* w, vector* v, geom_point p);
-
-// Rectangle mode, regions and the multiple selection.
-void vector_select__left_down(session_info* s, frame_info* f, view* w, vector* v, geom_point p);
-void vector_select__left_up(session_info* s, frame_info* f, view* w, vector* v, geom_point s_pt);
-void vector_select__motion(session_info* s, frame_info* f, view* w, vector* v, geom_point p);
-bool vector_select__undo(session_info* s, frame_info* f, view* w, vector* v);
-void vector_select__clear(session_info* s, frame_info* f, view* w, vector* v);
-bool vector_select__region_hit(const view* w, const vector* v, geom_point window_pt);
-
-// Arcs.
-void vector_arc__off(session_info* s, frame_info* f, view* w, vector* v);
-void vector_arc__commit(session_info* s, frame_info* f, view* w, vector* v, geom_point p);
-void vector_arc__update_angle(view* w, vector* v);
-void vector_arc__refresh(session_info* s, frame_info* f, view* w, vector* v);
-void vector_arc__toggle(session_info* s, frame_info* f, view* w, vector* v);
-
-// Draw Row.
-void vector_row__end_if_loaded(session_info* s, frame_info* f, view* w, vector* v);
-void vector_row__click(session_info* s, frame_info* f, view* w, vector* v, geom_point p);
-void vector_row__preview(session_info* s, frame_info* f, view* w, vector* v, geom_point p,
-                         geom_rect* rect);
-bool vector_row__undo(session_info* s, frame_info* f, view* w, vector* v);
-void vector_row__start(session_info* s, frame_info* f, view* w, vector* v);
-void vector_row__start_fixed(session_info* s, frame_info* f, view* w, vector* v);
-void vector_row__adjust(session_info* s, frame_info* f, view* w, vector* v, bool up);
-void vector_row__follow_pointer(session_info* s, frame_info* f, view* w, vector* v);
-void vector_row__cancel(session_info* s, frame_info* f, view* w, vector* v);
 
 // The alignment grid and the ruler.
 void vector_grid__measure_on(session_info* s, frame_info* f, view* w, vector* v);

@@ -17,13 +17,7 @@ void vector_ruler__draw(frame_info*, const sheet_xform*, geom_point, vector*, do
 {
 }
 
-void vector_move__paint(int, const sheet_xform*, geom_point, vector*, double, void*, double) {}
 
-geom_rect vector_select__region(const vector* v, int i, int w, int h)
-{
-    const region_rect& r = v->regions[i];
-    return geom_rect{(int)(r.height * h), (int)(r.width * w), (int)(r.x * w), (int)(r.y * h)};
-}
 
 void vector_annot__format_length(const vector*, int, double length, char* out, int size)
 {

@@ -22,13 +22,8 @@ bool vector_ruler__shown(const frame_info* f);
 void vector_ruler__draw(frame_info* f, const sheet_xform* xform, geom_point offset, vector* v,
                         double angle, void* dc, double scale);
 
-// The move overlay. Least behaviour: nothing.
-void vector_move__paint(int sheet_id, const sheet_xform* xform, geom_point offset, vector* v,
                         double pen, void* dc, double scale);
 
-// Region rectangle i in pixels of an image of w x h (its fractions times
-// the size, truncated).
-geom_rect vector_select__region(const vector* v, int i, int w, int h);
 
 // The length in the sheet's scale units as "%g <units>" into `out` of
 // `size` bytes. Least behaviour: the number alone.

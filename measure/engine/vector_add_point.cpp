@@ -199,7 +199,7 @@ bool add_normal(session_info* s, frame_info* f, view* w, vector* v, geom_point p
             vector__points_rect(w, &m, m.point_count - 2, 2, rect);
         vector__clear_rubber_band(s, f, w, v, rect);
         v->anchor = v->rubber_end = p;
-        if (v->arc_mode) vector_arc__update_angle(w, v);
+        if (v->arc_mode) vector_arc__update_angle(s, f, w, v, &m);
         if (!geom_is_no_point(p)) {
             ok = __set_current_point_stats(s, v, &m) != 0;
             vector__show_status(f, w, v);

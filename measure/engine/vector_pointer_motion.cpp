@@ -58,7 +58,7 @@ void recheck_segment(session_info* s, frame_info* f, view* w, vector* v)
         vector__segment_ok(w, v, t && open <= t->point_count ? t->points + t->point_count - open : nullptr,
                            open, v->anchor, v->rubber_end, tol);
     } else if (v->arc_mode) {
-        vector_arc__refresh(s, f, w, v);
+        vector_arc__refresh(w, v);
     } else if (v->deduct_mode) {
         vector_deduct__check(w, v, v->deduct_points, v->deduct_point_count, v->anchor, v->rubber_end, tol,
                              false);
@@ -96,7 +96,7 @@ void vector_mouse_move(session_info* s, frame_info* f, view* w, vector* v, geom_
         return;
     }
     if (v->select_multiple || v->region_edit) {
-        vector_select__motion(s, f, w, v, p);
+        vector_select__motion(s, f, w, v, pointer, vector__stored_point(w, p));
         return;
     }
     if (v->edit_mode) {
@@ -104,7 +104,7 @@ void vector_mouse_move(session_info* s, frame_info* f, view* w, vector* v, geom_
         return;
     }
     if (v->move_mode) {
-        vector_move__motion(s, f, w, v, p);
+        vector_move__motion(s, f, w, v, pointer, vector__stored_point(w, p));
         return;
     }
     const bool rect_tool = vector__is_rect_tool(v->tool);
@@ -149,8 +149,12 @@ void vector_mouse_move(session_info* s, frame_info* f, view* w, vector* v, geom_
         add_warning(&rect, v, pointer, 5);
     }
     if (v->row_mode) {
-        vector_row__preview(s, f, w, v, p, &rect);
-        add_warning(&rect, v, pointer, 5);
+        vector_row__preview(s, f, w, v, p);
+        // The preview spans the row: repaint the whole canvas.
+        if (w) {
+            const geom_rect all = {w->phy_client_h, w->phy_client_w, 0, 0};
+            geom_rect_add_rect(&rect, &all);
+        }
     }
     if (v->measuring && v->tool == MEASURE_TOOL_COUNT && !v->row_mode) {
         const int side = (int)(vector__sheet_dpi(w) * v->symbol_size * zoom) + 6;

@@ -36,7 +36,8 @@ void vector_left_down(session_info* s, frame_info* f, view* w, vector* v, geom_p
     if (!v) return;
     report__log(log, "vector", __LINE__, REPORT_TRACE, "top of vector_left_down", nullptr);
     geom_point p = vector__sheet_point(w, v, pointer, false);
-    if (v->select_multiple || v->region_edit) vector_select__left_down(s, f, w, v, p);
+    if (v->select_multiple || v->region_edit)
+        vector_select__left_down(w, v, pointer, vector__stored_point(w, p));
     if (v->edit_mode) {
         if (vector_edit__press(w, v, pointer)) {
             const geom_point handle = v->edit_press_window;
@@ -116,6 +117,6 @@ void vector__view_changed(session_info* s, frame_info* f, view* w, vector* v)
         if (w && w->xform.rotation == v->row_rotation)
             vector_row__follow_pointer(s, f, w, v);
         else
-            vector_row__cancel(s, f, w, v);
+            vector_row__end_if_loaded(s, f, w, v);
     }
 }

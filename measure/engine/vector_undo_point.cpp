@@ -204,14 +204,14 @@ int vector_undo__undo_last_point(session_info* s, frame_info* f, view* w, vector
             if (m->open_shape_points > 0) {
                 v->anchor = vector__view_point(w, m->points[m->point_count - 1]);
                 v->rubber_end = pointer_sheet_point(w, v);
-                if (v->arc_mode) vector_arc__update_angle(w, v);
+                if (v->arc_mode) vector_arc__update_angle(s, f, w, v, m);
                 v->rubber_band = 1;
             } else {
                 vector__clear_rubber_band(s, f, w, v, nullptr);
             }
         } else if (m->open_shape_points > 0) {
             v->anchor = vector__view_point(w, m->points[m->point_count - 1]);
-            if (v->arc_mode) vector_arc__update_angle(w, v);
+            if (v->arc_mode) vector_arc__update_angle(s, f, w, v, m);
             v->rubber_band = 1;
         } else {
             vector__clear_rubber_band(s, f, w, v, nullptr);

@@ -41,3 +41,6 @@ int& bridge_recorder_toolbar_updates();
 std::vector<std::string>& bridge_recorder_checkouts_lost();
 // How often schedule_deferred_refresh was asked for.
 int& bridge_recorder_deferred_refreshes();
+// Calls of copy_view_rect_to_clipboard so far (the test may reset it); the
+// double clears the regions as the frame's copy does.
+int& bridge_recorder_clipboard_copies();
