@@ -392,7 +392,8 @@ int copy_view_rect_to_clipboard(frame_records* r)
     session_info* s = r->session;
     view* v = r->main_view;
     geom_rect region;
-    if (!vector_select__region(r->measuring, v->xform.image_w, v->xform.image_h, &region, 0))
+    if (!vector_select__region_clamped(r->measuring, v->xform.image_w, v->xform.image_h, &region,
+                                       0))
         return 0;
     double area = (double)region.width * region.height;
     if (area <= 0)

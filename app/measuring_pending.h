@@ -8,7 +8,9 @@
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "core/records/view.h"
+#include "measure/engine/vector_arc.h"
 #include "measure/engine/vector_measure.h"
+#include "measure/engine/vector_select.h"
 
 class wxDC;
 class KendavorFrame;
@@ -30,19 +32,10 @@ bool vector_key(session_info* s, frame_info* f, view* v, vector* vec, int key_co
 void vector__control_key(session_info* s, frame_info* f, view* v, vector* vec, int down);
 // Starts (1) or ends (0) dragging the ruler's end point.
 void vector_ruler__drag(session_info* s, frame_info* f, view* v, int start);
-// Starts selection mode with `sub_mode` (2: rectangle to copy).
-void vector_select__start(vector* vec, int sub_mode);
-// Selection region `index` in pixels of an image of the given size; false
-// when it does not exist.
-bool vector_select__region(const vector* vec, int image_w, int image_h, geom_rect* out,
-                           int index);
-// Clears both region rectangles; true when one existed.
-bool vector_select__clear_regions(vector* vec);
 void vector_grid__fit_view(view* v, vector* vec);
 void vector_grid__rotate(vector* vec);
 void vector__sync_rotation(view* v, vector* vec);
 void vector_annot__window_close(session_info* s, frame_info* f, view* v, vector* vec);
-void vector_arc__sync_angle(view* v, vector* vec);
 void vector_undo__point(session_info* s, frame_info* f, view* v, vector* vec);
 void mouse__on_event(session_info* s, frame_info* f, view* v, vector* vec,
                      double wheel_correction, wxMouseEvent& event);

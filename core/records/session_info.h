@@ -16,6 +16,7 @@
 
 #include "core/records/library_session.h"
 #include "core/records/phase_name.h"
+#include "core/records/project_record.h"
 #include "core/records/vector_saved.h"
 
 #include <curl/curl.h>
@@ -42,7 +43,6 @@ struct cache_entry;
 struct cache_temp_file;
 struct changed_meas_file;
 struct group_variable;
-struct project_record;
 struct sheet_record;
 struct summary_row;
 struct user_list_entry;
@@ -205,6 +205,12 @@ struct session_info : request_context {
     int32_t max_volume_id;
     int32_t local_volume_count;
     volume_record* local_volumes;    // owned array
+    // The current project; `project.project_id` is the project the sharing
+    // verbs and the project phases act on; for a local project its path,
+    // archive flag and phases.
+    project_record project;
+    int32_t changed_meas_capacity;
+    int32_t local_volume_capacity;
 
     // session timing
     int64_t last_input_time;         // set to now by the constructor
@@ -311,6 +317,25 @@ struct session_info : request_context {
     uint8_t magnify_count;           // the place-point zoom also serves the Count tool
     uint8_t measuring_disabled;      // measuring is disabled for the document
     char custom_units[14][84];       // the account's unit labels, slot order of the standard names; "" none
+
+    // the account's options and phase lists, as read=specialty_options and
+    // read=account_phases gave them (magnify_count, show_areas_count,
+    // show_addend and the file-server fields are above)
+    uint8_t zad_rotate;              // apply rotation in archives
+    uint8_t mixed_measurements;      // measurements of different kinds in one group
+    uint8_t hide_areas_count;        // the opposite of show_areas_count
+    uint8_t show_var_name;           // variable names shown in item descriptions
+    uint8_t hide_addend;             // the opposite of show_addend
+    uint8_t no_kdi;                  // imported sheets are not made KDI images
+    int32_t plan_format;             // 0 images, 1 image inside PDF, 2 the PDF itself
+    int32_t max_phases;              // phases a project may have, 3..12 (0 in basic mode)
+    int32_t standard_phase_count;
+    phase_name standard_phases[12];  // the account's standard phase list
+    uint8_t standard_phases_changed;
+    int32_t custom_phase_count;
+    phase_name custom_phases[24];    // the account's custom phase list
+    uint8_t custom_phases_changed;
+    uint8_t project_phases_changed;  // `phases` of the current project changed in the dialog
 
     // the rest: the state of the other modules, added with them.
 };

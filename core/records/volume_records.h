@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct sheet_record;
+
 struct volume_record {
     char name[400];
     char source_url[2048];     // address of an internet project's document
@@ -18,6 +20,20 @@ struct volume_record {
     uint8_t zad_flag;          // how the project store finds the document
     char file_base[41];        // the volume's file base in the project store
     char doc_member[256];      // the document's member name in the project store
+    int32_t volume_id;         // server id (or the local store's id)
+    int32_t sort;              // sort number a sort request sends (position from 1)
+
+    // the local project store
+    int32_t created_by;
+    uint8_t present;
+    uint8_t new_file;          // specification volumes: added since the last full save
+    uint8_t in_update;         // listed in the file-server update copy
+    char old_file_name[41];    // member name in its archive when it differs from file_base
+    char has_meas[2];          // "t", "f" or empty
+    int32_t page_count;        // a specification PDF's pages
+    sheet_record* sheets;      // owned array of sheet_count; freed with the volume list
+    int64_t member_time;       // the PDF member's archive time; -1 unknown, 0 not matched
+    int32_t member_size;       // the PDF member's uncompressed size
 };
 
 struct sheet_record {
@@ -25,4 +41,15 @@ struct sheet_record {
     char description[201];     // the sheet's title
     char source_url[2048];     // key of prefetch and cache look-ups
     int32_t rotation;          // stored rotation, quarter turns
+    int32_t file_id;           // server file id of the sheet image
+    int32_t sort;              // sort number a sort request sends (position from 1)
+
+    // the local project store
+    char file_name[41];        // the sheet image's member name
+    char old_file_name[41];    // member name in its archive when it differs from file_name
+    uint8_t new_file;          // added since the last full save
+    double width_in;           // inches, 0 when unknown
+    double height_in;
+    int64_t member_time;       // the image member's archive time; -1 unknown, 0 not matched
+    int32_t member_size;       // the image member's uncompressed size
 };

@@ -114,9 +114,9 @@ void motion_free(session_info* s, frame_info* f, view* w, vector* v, geom_point 
     bool next = false;
     bool hover = mouse__corner_hit(f, w, pos, &next);
     if (vector__mode_active(v))
-        hover = hover || vector_select__region_hit(w, v, pos) || link >= 0;
+        hover = hover || vector_select__region_hit(w, v, pos, nullptr) || link >= 0;
     else
-        hover = hover || mouse__history_corner_hit(w, v, pos) || vector_select__region_hit(w, v, pos) ||
+        hover = hover || mouse__history_corner_hit(w, v, pos) || vector_select__region_hit(w, v, pos, nullptr) ||
                 link >= 0;
     if (f) f->hover = hover;
 }

@@ -12,6 +12,10 @@
 #include "imaging/view_geometry.h"
 #include "measure/engine/bridge_canvas.h"
 #include "measure/engine/overlay_pending.h"
+#include "measure/engine/vector_copy.h"
+#include "measure/engine/vector_edit.h"
+#include "measure/engine/vector_move.h"
+#include "measure/engine/vector_select.h"
 #include "measure/model/meas_modify_group.h"
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/vector_saved_access.h"
@@ -238,8 +242,10 @@ void annot_extras(paint& p, geom_point p1, geom_point p2, bool band)
 void regions(const paint& p)
 {
     const vector* v = p.v;
-    for (int i = 0; i < v->region_count && i < 3; i++) {
-        const geom_rect r = vector_select__region(v, i, p.xform->image_w, p.xform->image_h);
+    for (int i = 0; i < v->region_count && i < 2; i++) {
+        geom_rect r;
+        if (!vector_select__region(v, p.xform->image_w, p.xform->image_h, &r, i))
+            continue;
         const geom_point a = sheet_to_window(p, geom_point{r.x, r.y});
         const geom_point b = sheet_to_window(p, geom_point{r.x + r.width, r.y + r.height});
         vector_draw__rect_outline(a, b, 0, &p.color, p.pen, v->region_edit != 0, p.dc, p.scale);

@@ -9,6 +9,7 @@
 #include "measure/engine/annot_pending.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
+#include "measure/engine/vector_copy.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_undo.h"
@@ -69,9 +70,7 @@ void turn(session_info* s, frame_info* f, view* w, vector* v, int key)
     if (v->annot_mode) return;
     if (v->copy_mode) {
         if (key == 'e' || key == 'r') {
-            bool back = key == 'e';
-            if (v->copy_flip_h != v->copy_flip_v) back = !back;
-            vector_copy__rotate(s, f, w, v, back);
+            vector_copy__rotate(s, f, w, v, key == 'e' ? -1 : 1);
         }
         return;
     }

@@ -13,6 +13,7 @@
 #include "measure/engine/vector_measure.h"
 #include "measure/model/group_update.h"
 #include "measure/model/meas_modify_store.h"
+#include "ui/annot/store/annot_text.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,12 +2,15 @@
 
 #include "app/pending_calls.h"
 #include "core/geom_quarter_turn.h"
+#include "measure/engine/vector_select.h"
+#include "measure/model/vector_saved_access.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/modal_ender.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -67,8 +70,7 @@ TEST(FrameHandlers, RotateTurnsTheViewAndKeepsTheRememberedPoint)
     v->images.half_image = nullptr;
     EXPECT_EQ(1, v->xform.rotation);
     EXPECT_EQ((std::vector<std::string>{"vector_grid__rotate", "volume_store_rotate_flag",
-                                        "vector__sync_rotation", "vector_annot__window_close",
-                                        "vector_arc__sync_angle"}),
+                                        "vector__sync_rotation", "vector_annot__window_close"}),
               pending_calls());
     // The point is the same sheet point, now in the turned view.
     EXPECT_NE(100, state.measuring->remembered_point.x);
@@ -287,6 +289,72 @@ TEST(FrameHandlers, CopiesARectangleCutOrRenderedToTheClipboard)
         EXPECT_EQ(r.copy_h, data.GetBitmap().GetHeight());
         v->images.half_image = nullptr;
     }
+}
+
+TEST(FrameHandlers, ARectangleDrawnInCopyRectangleModeReachesTheClipboard)
+{
+    toolbar_fixture t;
+    t.frame->CreateStatusBar();
+    view* v = t.state.main_view.get();
+    v->xform.image_w = 4000;
+    v->xform.image_h = 3000;
+    v->xform.zoom = 1.0;
+    v->xform.dpi = 100;
+    wxBitmap shown(1200, 800, 24);
+    {
+        wxMemoryDC dc(shown);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        for (int x = 0; x < 1200; x += 40) {
+            dc.SetBrush(wxBrush(wxColour((unsigned char)(x / 5), (unsigned char)(255 - x / 5), 90)));
+            dc.DrawRectangle(x, 0, 40, 800);
+        }
+        dc.SetBrush(*wxRED_BRUSH);
+        dc.DrawRectangle(300, 200, 50, 50);
+    }
+    v->client_bmp = &shown;
+    wxImage half(2000, 1500);
+    v->images.half_image = &half;
+    v->images.width = 4000;
+    v->images.height = 3000;
+    vector* m = t.state.measuring.get();
+    vector_saved* stores[1] = {vector_saved__new(1)};
+    m->phase_stores = stores;
+    m->current_phase = 0;
+    m->select_group_index = -1;
+
+    frame_copy_rectangle(&t.state.records);
+    ASSERT_TRUE(m->select_multiple);
+    // A drag from (200, 100) to (900, 700): 700 x 600 shown at zoom 1, cut
+    // from the view as it is shown.
+    session_info* s = t.state.session.get();
+    frame_info* f = t.state.frame.get();
+    vector_select__left_down(v, m, {200, 100}, {200, 100});
+    m->left_down = 1;
+    vector_select__motion(s, f, v, m, {900, 700}, {900, 700});
+    m->left_down = 0;
+    vector_select__left_up(s, f, v, m, {900, 700});
+    EXPECT_EQ(0, vector_select__region_count(m));
+    EXPECT_EQ("Image copied to Clipboard", t.frame->GetStatusBar()->GetStatusText(0));
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxBitmapDataObject data;
+    ASSERT_TRUE(wxTheClipboard->GetData(data));
+    wxTheClipboard->Close();
+    const wxImage copied = data.GetBitmap().ConvertToImage();
+    const wxImage expected = shown.GetSubBitmap(wxRect(200, 100, 700, 600)).ConvertToImage();
+    ASSERT_EQ(700, copied.GetWidth());
+    ASSERT_EQ(600, copied.GetHeight());
+    int differing = 0;
+    for (int y = 0; y < 600; y += 3)
+        for (int x = 0; x < 700; x += 3)
+            differing += copied.GetRed(x, y) != expected.GetRed(x, y) ||
+                         copied.GetGreen(x, y) != expected.GetGreen(x, y) ||
+                         copied.GetBlue(x, y) != expected.GetBlue(x, y);
+    EXPECT_EQ(0, differing);
+    EXPECT_EQ(255, copied.GetRed(120, 120)); // the red square at (300, 200)
+    v->images.half_image = nullptr;
+    v->client_bmp = nullptr;
+    m->phase_stores = nullptr;
+    vector_saved__free(stores[0]);
 }
 
 TEST(FrameHandlers, ANoAreaRectangleLeavesEverythingAsItWas)

@@ -38,6 +38,8 @@ void deduct_from_first(Engine& e)
     vector* v = e.v();
     v->deduct_mode = 1;
     v->deduct_measure_index = 0;
+    v->deduct_shape_start = 0;
+    v->deduct_shape_count = e.record(0).point_count;
     v->anchor = v->rubber_end = {-1, -1};
 }
 
