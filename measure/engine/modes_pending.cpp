@@ -142,20 +142,3 @@ void vector__start_deduct(session_info*, frame_info*, view*, vector* v, int n, i
     v->deduct_mode = 1;
     v->measuring = 1;
 }
-
-void vector_grid__measure_on(session_info*, frame_info*, view*, vector*) {}
-void vector_grid__measure_off(session_info*, frame_info*, view*, vector*) {}
-bool vector_grid__click(session_info*, frame_info*, view*, vector*, geom_point) { return false; }
-bool vector_grid__motion(session_info*, frame_info*, view*, vector*, geom_point) { return false; }
-void vector_grid__clear(session_info*, frame_info*, view*, vector* v)
-{
-    if (v) v->grid_first_corner = 0;
-}
-bool vector_grid__handle_hit(session_info*, frame_info*, view*, vector*, geom_point, bool)
-{
-    return false;
-}
-void vector_grid__drag(session_info*, frame_info*, view*, vector*, geom_point) {}
-void vector_grid__fit_view(session_info*, frame_info*, view*, vector*) {}
-void vector_ruler__toggle(session_info*, frame_info*, view*, vector*) {}
-void vector_ruler__drag(session_info*, frame_info*, view*, vector*, bool) {}

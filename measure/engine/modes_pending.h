@@ -1,8 +1,7 @@
 // Stand-ins for the calls the measuring lifecycle, pointer, key and undo
 // handlers make into the engine's other modes (copy, deduct, edit, move,
-// rectangle and regions, arcs, Draw Row, multiple selection, alignment
-// grid, ruler), with the interfaces those modes will have and the least
-// behaviour: a mode that is not built takes no event ("false", nothing
+// rectangle and regions, arcs, Draw Row, multiple selection), with the
+// interfaces those modes will have and the least behaviour: a mode that is not built takes no event ("false", nothing
 // changed) and switching it off clears its flag. Each goes away when its
 // mode lands.
 #pragma once
@@ -74,16 +73,3 @@ bool vector_deduct__finish_rect(session_info* s, frame_info* f, view* w, vector*
                                 geom_rect* rect);
 bool vector_deduct__finish_polygon(session_info* s, frame_info* f, view* w, vector* v);
 void vector__start_deduct(session_info* s, frame_info* f, view* w, vector* v, int n, int tool);
-
-// The alignment grid and the ruler.
-void vector_grid__measure_on(session_info* s, frame_info* f, view* w, vector* v);
-void vector_grid__measure_off(session_info* s, frame_info* f, view* w, vector* v);
-bool vector_grid__click(session_info* s, frame_info* f, view* w, vector* v, geom_point p);
-bool vector_grid__motion(session_info* s, frame_info* f, view* w, vector* v, geom_point p);
-void vector_grid__clear(session_info* s, frame_info* f, view* w, vector* v);
-bool vector_grid__handle_hit(session_info* s, frame_info* f, view* w, vector* v,
-                             geom_point window_pt, bool release);
-void vector_grid__drag(session_info* s, frame_info* f, view* w, vector* v, geom_point delta);
-void vector_grid__fit_view(session_info* s, frame_info* f, view* w, vector* v);
-void vector_ruler__toggle(session_info* s, frame_info* f, view* w, vector* v);
-void vector_ruler__drag(session_info* s, frame_info* f, view* w, vector* v, bool ctrl);

@@ -17,15 +17,6 @@ bool vector_copy__has_content(const vector* v)
 
 void find_draw_hits(vector*, const sheet_xform*, void*, double) {}
 
-bool vector_ruler__shown(const frame_info*)
-{
-    return false;
-}
-
-void vector_ruler__draw(frame_info*, const sheet_xform*, geom_point, vector*, double, void*, double)
-{
-}
-
 void vector_edit__paint(int, const sheet_xform*, geom_point, vector*, double, void*, double) {}
 
 void vector_move__paint(int, const sheet_xform*, geom_point, vector*, double, void*, double) {}

@@ -11,6 +11,7 @@
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
 #include "measure/engine/vector_copy.h"
+#include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"
 #include "measure/engine/vector_undo.h"

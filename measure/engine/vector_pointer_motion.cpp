@@ -8,6 +8,7 @@
 #include "core/records/view.h"
 #include "measure/engine/annot_pending.h"
 #include "measure/engine/modes_pending.h"
+#include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"
@@ -86,7 +87,7 @@ void vector_mouse_move(session_info* s, frame_info* f, view* w, vector* v, geom_
     const bool inside = vector__in_magnifier(v, pointer);
     geom_point p = vector__sheet_point(w, v, pointer, inside);
     if (v->known_distance == 3) return;
-    if (vector_grid__motion(s, f, w, v, p)) return;
+    if (vector_grid__motion(s, f, w, v, pointer, inside)) return;
     if (v->annot_mode || v->textbox_active) {
         vector_annot__mouse_move(s, f, w, v, p, ctrl);
         return;

@@ -10,6 +10,7 @@
 #include "measure/engine/annot_pending.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
+#include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"
@@ -255,7 +256,7 @@ bool vector_undo__point(session_info* s, frame_info* f, view* w, vector* v)
         return false;
     }
     if (v->grid_counting && v->grid_first_corner) {
-        vector_grid__clear(s, f, w, v);
+        vector_grid__clear(v);
         return finish(s, f, w, v);
     }
     if (v->tmp_measure_mode) {
