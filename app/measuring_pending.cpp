@@ -25,30 +25,9 @@ void vector_annot__key_char(session_info*, frame_info*, view*, vector*, int key_
                  std::to_string(key_code) + " " + std::to_string(modifiers));
 }
 
-bool vector_key(session_info*, frame_info*, view*, vector*, int key_code)
-{
-    pending_call("vector_key", std::to_string(key_code));
-    return false;
-}
-
 void vector__control_key(session_info*, frame_info*, view*, vector*, int down)
 {
     pending_call("vector__control_key", std::to_string(down));
-}
-
-void vector_ruler__drag(session_info*, frame_info*, view*, int start)
-{
-    pending_call("vector_ruler__drag", std::to_string(start));
-}
-
-void vector_grid__fit_view(view*, vector*)
-{
-    pending_call("vector_grid__fit_view");
-}
-
-void vector_grid__rotate(vector*)
-{
-    pending_call("vector_grid__rotate");
 }
 
 void vector__sync_rotation(view*, vector*)
@@ -59,21 +38,6 @@ void vector__sync_rotation(view*, vector*)
 void vector_annot__window_close(session_info*, frame_info*, view*, vector*)
 {
     pending_call("vector_annot__window_close");
-}
-
-void vector_undo__point(session_info*, frame_info*, view*, vector*)
-{
-    pending_call("vector_undo__point");
-}
-
-void mouse__on_event(session_info*, frame_info*, view*, vector*, double, wxMouseEvent&)
-{
-    pending_call("mouse__on_event");
-}
-
-void mouse__update_cursor(frame_info*, wxSetCursorEvent&)
-{
-    pending_call("mouse__update_cursor");
 }
 
 void mouse__wheel_rot(session_info*, frame_info*, view*, vector*, int peek, double*, int rotation)

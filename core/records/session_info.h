@@ -301,7 +301,7 @@ struct session_info : request_context {
     uint8_t goto_pending;            // the go-to is still to be done
 
     // measuring engine: the ruler, as the overlay painter reads it
-    double ruler_angle;              // degrees
+    double ruler_angle;              // radians, within +-0.8377056806558; 0 unturned
 
     // annotations: the link preview drawn last by the canvas paint
     wxImage* link_preview_image;     // owned; null when none
@@ -317,6 +317,7 @@ struct session_info : request_context {
     uint8_t magnify_count;           // the place-point zoom also serves the Count tool
     uint8_t measuring_disabled;      // measuring is disabled for the document
     char custom_units[14][84];       // the account's unit labels, slot order of the standard names; "" none
+    uint8_t no_measure;              // an internet project whose description forbids measuring
 
     // the account's options and phase lists, as read=specialty_options and
     // read=account_phases gave them (magnify_count, show_areas_count,
@@ -404,7 +405,7 @@ struct frame_info {
     // the rest: added by the modules that own them.
     char* pdf_text;                  // owned
     int32_t pdf_text_len;
-    uint8_t ruler_on;                // the ruler overlay is shown
+    uint8_t ruler_shown;             // the ruler overlay is shown
 
     // canvas mouse and cursor
     uint8_t busy;                    // the hourglass cursor is shown
@@ -413,4 +414,12 @@ struct frame_info {
     int32_t wheel_x;                 // last wheel position, physical pixels
     int32_t wheel_y;
     int64_t wheel_tick;              // steady milliseconds of the last accepted wheel step
+
+    // ruler (window pixels relative to the image origin on the canvas)
+    int32_t ruler_size;              // nominal band size: 22, 32 or 44 by the window width
+    int32_t ruler_label_room;        // widest label drawn so far plus 6; 1 after switching
+    int32_t ruler_point_x;           // where the ruler follows the pointer
+    int32_t ruler_point_y;
+    int32_t ruler_anchor_x;          // the fixed point while Ctrl turns the ruler; -1, -1 none
+    int32_t ruler_anchor_y;
 };

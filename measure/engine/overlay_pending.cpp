@@ -8,17 +8,6 @@
 
 void find_draw_hits(vector*, const sheet_xform*, void*, double) {}
 
-bool vector_ruler__shown(const frame_info*)
-{
-    return false;
-}
-
-void vector_ruler__draw(frame_info*, const sheet_xform*, geom_point, vector*, double, void*, double)
-{
-}
-
-
-
 void vector_annot__format_length(const vector*, int, double length, char* out, int size)
 {
     snprintf(out, (size_t)size, "%g", length);

@@ -16,6 +16,7 @@
 #include "measure/engine/vector_edit.h"
 #include "measure/engine/vector_move.h"
 #include "measure/engine/vector_select.h"
+#include "measure/engine/vector_ruler.h"
 #include "measure/model/meas_modify_group.h"
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/vector_saved_access.h"
@@ -334,7 +335,8 @@ void vector_draw__paint(frame_info* f, int sheet_id, const sheet_xform* xform, g
         find_draw_hits(v, xform, dc, scale);
     if (vector_ruler__shown(f)) {
         if (!v->grid_hover)
-            vector_ruler__draw(f, xform, offset, v, ruler_angle, dc, scale);
+            vector_ruler__draw(f, sheet_id, xform, offset, v, client_w, client_h, ruler_angle, dc,
+                              scale);
     } else if (!v->move_mode && v->pointer.y != v->pointer_raw.y) {
         touch_mark(p);
     }

@@ -12,6 +12,7 @@
 #include "measure/engine/modes_pending.h"
 #include "measure/engine/vector_copy.h"
 #include "measure/engine/vector_edit.h"
+#include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"
 #include "measure/engine/vector_undo.h"

@@ -11,6 +11,7 @@
 #include "measure/engine/vector_copy.h"
 #include "measure/engine/vector_deduct.h"
 #include "measure/engine/vector_edit.h"
+#include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"
@@ -90,7 +91,7 @@ void vector_mouse_move(session_info* s, frame_info* f, view* w, vector* v, geom_
     const bool inside = vector__in_magnifier(v, pointer);
     geom_point p = vector__sheet_point(w, v, pointer, inside);
     if (v->known_distance == 3) return;
-    if (vector_grid__motion(s, f, w, v, p)) return;
+    if (vector_grid__motion(s, f, w, v, pointer, inside)) return;
     if (v->annot_mode || v->textbox_active) {
         vector_annot__mouse_move(s, f, w, v, p, ctrl);
         return;

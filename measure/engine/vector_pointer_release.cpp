@@ -12,6 +12,7 @@
 #include "measure/engine/vector_copy.h"
 #include "measure/engine/vector_deduct.h"
 #include "measure/engine/vector_edit.h"
+#include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"

@@ -8,6 +8,7 @@
 #include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "core/util_string.h"
+#include "measure/engine/bridge_canvas.h"
 #include "measure/engine/annot_pending.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/vector_measure.h"

@@ -13,6 +13,7 @@
 #include "measure/engine/vector_copy.h"
 #include "measure/engine/vector_deduct.h"
 #include "measure/engine/vector_edit.h"
+#include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"
@@ -257,7 +258,7 @@ bool vector_undo__point(session_info* s, frame_info* f, view* w, vector* v)
         return false;
     }
     if (v->grid_counting && v->grid_first_corner) {
-        vector_grid__clear(s, f, w, v);
+        vector_grid__clear(v);
         return finish(s, f, w, v);
     }
     if (v->tmp_measure_mode) {

@@ -39,13 +39,12 @@ TEST(FrameHandlers, ToolsCallTheirWorkOnlyWhileInputIsAllowed)
         {TOOL_SELECT, "annot_close", true},
         {TOOL_PRIOR, "m_prior_sheet", false},
         {TOOL_NEXT, "m_next_sheet", false},
-        {TOOL_ZOOM_IN, "vector_grid__fit_view", true},
-        {TOOL_ZOOM_FIT, "vector_grid__fit_view", true},
+        {TOOL_ZOOM_IN, "log:done zoom in", true},
+        {TOOL_ZOOM_FIT, "log:done zoom all", true},
         {TOOL_ROTATE, "volume_store_rotate_flag", true},
         {TOOL_EXPORT, "m_download_dlg", true},
         {TOOL_MEASURE, "m_run_item_creator_dlg", true},
         {TOOL_ITEMS, "items__open_dlg", true},
-        {TOOL_UNDO, "vector_undo__point", false},
     };
     for (const row& r : rows)
         for (int allowed = 0; allowed <= 1; allowed++) {
@@ -53,7 +52,9 @@ TEST(FrameHandlers, ToolsCallTheirWorkOnlyWhileInputIsAllowed)
             app_state state(kd_test_make_dir("tools"));
             state.session->input_allowed = (uint8_t)allowed;
             frame_toolbar_command(&state.records, r.tool, 0);
-            EXPECT_EQ(allowed || !r.guarded, called(r.call));
+            const bool in_log = strncmp(r.call, "log:", 4) == 0;
+            const bool done = in_log ? read_log(state).find(r.call + 4) != std::string::npos : called(r.call);
+            EXPECT_EQ(allowed || !r.guarded, done);
         }
 }
 
@@ -66,10 +67,14 @@ TEST(FrameHandlers, RotateTurnsTheViewAndKeepsTheRememberedPoint)
     wxImage half(500, 300);  // a sheet is shown: turns need one
     v->images.half_image = &half;
     state.measuring->remembered_point = {100, 50};
+    state.measuring->grid_width = 700; // the grid turns with the view
+    state.measuring->grid_height = 420;
     frame_toolbar_command(&state.records, TOOL_ROTATE, 0);
     v->images.half_image = nullptr;
     EXPECT_EQ(1, v->xform.rotation);
-    EXPECT_EQ((std::vector<std::string>{"vector_grid__rotate", "volume_store_rotate_flag",
+    EXPECT_EQ(420, state.measuring->grid_width);
+    EXPECT_EQ(700, state.measuring->grid_height);
+    EXPECT_EQ((std::vector<std::string>{"volume_store_rotate_flag",
                                         "vector__sync_rotation", "vector_annot__window_close"}),
               pending_calls());
     // The point is the same sheet point, now in the turned view.
@@ -94,10 +99,10 @@ TEST(FrameHandlers, TypedKeysGoWhereTheirModifiersSend)
         {'p', 0, false, "debug_offer_do_dlg", false},
         {6, KEY_MOD_CTRL, false, "m_open_find_window", false},
         {70, KEY_MOD_CTRL, false, "m_open_find_window", false},
-        {70, 0, false, "vector_key 70", true},
+        {70, 0, false, nullptr, false}, // taken by the engine's keys
         {'a', KEY_MOD_ALT, false, nullptr, false},
-        {'a', KEY_MOD_ALT | KEY_MOD_SHIFT, false, "vector_key 97", true},
-        {'1', 0, false, "vector_key 49", true},
+        {'a', KEY_MOD_ALT | KEY_MOD_SHIFT, false, nullptr, false},
+        {'1', 0, false, nullptr, false},
         {'x', KEY_MOD_ALT, true, "vector_annot__key_char 120 1", false},
     };
     for (const row& r : rows) {
@@ -122,10 +127,14 @@ TEST(FrameHandlers, CtrlGoesToTheMeasuringModeOrTheRuler)
     app_state state(kd_test_make_dir("ctrl"));
     frame_on_key(&state.records, WXK_CONTROL, true);
     EXPECT_TRUE(pending_calls().empty());
-    state.frame->ruler_on = 1;
+    state.frame->ruler_shown = 1;
+    state.frame->ruler_anchor_x = state.frame->ruler_anchor_y = -1;
+    state.frame->ruler_point_x = 40;
     frame_on_key(&state.records, WXK_CONTROL, true);
     frame_on_key(&state.records, 'A', true);
-    EXPECT_EQ(std::vector<std::string>{"vector_ruler__drag 1"}, pending_calls());
+    EXPECT_EQ(40, state.frame->ruler_anchor_x); // the ruler took Ctrl: turning about its point
+    EXPECT_EQ(240, state.frame->ruler_point_x);
+    EXPECT_TRUE(pending_calls().empty());
     state.measuring->measuring = 1;
     frame_on_key(&state.records, WXK_CONTROL, false);
     EXPECT_EQ("vector__control_key 0", pending_calls().back());
@@ -393,8 +402,7 @@ TEST(FrameHandlers, SizeRepaintsThroughTheTimerUntilStartUpIsDone)
     frame_on_size(&state.records, 900, 600);
     EXPECT_EQ(0, state.frame->repaint_pending);
     EXPECT_FALSE(repaint.IsRunning());
-    EXPECT_EQ((std::vector<std::string>{"m_save_window_geometry", "vector_grid__fit_view",
-                                        "m_save_window_geometry", "vector_grid__fit_view"}),
+    EXPECT_EQ((std::vector<std::string>{"m_save_window_geometry", "m_save_window_geometry"}),
               pending_calls());
     frame->Destroy();
 }
