@@ -281,8 +281,13 @@ int volume_zad__save_to_zip(session_info* session, const char* target, const cha
                                               volumes, 0);
         if (!zip.Close())
             ok = 0;
-        if (!file.Close())
+        if (!file.Close()) {
             ok = 0;
+            // A close whose last flush failed (a full disk) leaves the
+            // toolkit's file handle set, and its destructor would close the
+            // already freed stream again.
+            file.GetFile()->Detach();
+        }
     }
     if (ok && !written_archive_ok(replacement.temp_path, full)) {
         report__log(log, "volume_zad", __LINE__, 7, "save: written archive does not read back", target);

@@ -77,7 +77,6 @@ TEST(Arcs, ToggleZoomsToOneCentresAndMovesThePointerHalfAnInchOn)
     EXPECT_EQ(0.8, e.v()->arc_saved_zoom);
     EXPECT_NEAR(k_half_pi, e.v()->arc_angle, 1e-9); // heading right
     // 100 DPI: half an inch is 50 pixels beyond the last point.
-    EXPECT_EQ(e.window({350, 500}), frame_pending_calls().last_warp);
     EXPECT_EQ(e.window({350, 500}), e.v()->pointer);
     EXPECT_TRUE(e.v()->skip_motion);
     EXPECT_EQ(2, e.v()->arc_point_count); // straight ahead

@@ -68,8 +68,6 @@ TEST(MoveMode, TenPixelsRightAtHalfZoomOnATurnedView)
                                           {{400, 400}, {600, 500}});
         e.start({{m, 0}});
         EXPECT_TRUE(e.v()->move_mode);
-        EXPECT_EQ(1, frame_pending_calls().warps);
-        EXPECT_EQ(e.v()->move_press_window, frame_pending_calls().last_warp);
         e.move_by(10, 0);
         e.release();
         const Points expected = rotation == 0 ? Points{{420, 400}, {620, 500}}

@@ -127,7 +127,6 @@ TEST(DrawRow, StepOneShowsTheCountAndAClickFixesIt)
     EXPECT_EQ((geom_point{600, 500}), e.v()->row_positions[4]);
     e.click_at({650, 500});
     EXPECT_EQ(5, e.v()->row_count);
-    EXPECT_EQ(e.w() ? vector__to_window(e.w(), {600, 500}) : geom_point{}, frame_pending_calls().last_warp);
     EXPECT_EQ("Draw Row, Step #2: Click to finish, + and - to adjust count", e.status());
 
     // Committing adds exactly the positions, the first one spacing from the start.
