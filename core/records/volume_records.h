@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct sheet_record;
+
 struct volume_record {
     char name[400];
     char source_url[2048];     // address of an internet project's document
@@ -18,6 +20,16 @@ struct volume_record {
     uint8_t zad_flag;          // how the project store finds the document
     char file_base[41];        // the volume's file base in the project store
     char doc_member[256];      // the document's member name in the project store
+
+    // internet project: the document tree of a project link
+    int32_t volume_number;     // position in the link's volume list, from 1
+    uint8_t doc_volume;        // documents the program shows; clear for external files
+    char folder_path[400];     // "/"-joined folder names
+    char created[11];          // the folder's dates as the server writes them; "" none
+    char modified[11];
+    int32_t page_count;        // a PDF document's page count as the server states it
+    int32_t sheet_capacity;
+    sheet_record* sheets;      // owned array of sheet_count
 };
 
 struct sheet_record {
@@ -25,4 +37,8 @@ struct sheet_record {
     char description[201];     // the sheet's title
     char source_url[2048];     // key of prefetch and cache look-ups
     int32_t rotation;          // stored rotation, quarter turns
+
+    // internet project: the document tree of a project link
+    int64_t file_size;         // bytes; 0 when the server states none
+    uint8_t is_link;           // the sheet is a link to an address, not a document
 };
