@@ -1,9 +1,11 @@
 // Feeds arbitrary words files and search texts to the PDF text search's
 // scanner: hits within bounds, at most ten rectangles each.
+#include "core/bridge_find_window.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "ui/documents/find_scan.h"
 #include "ui/documents/find_search.h"
+#include "volume/volume_sheet_set.h"
 
 #include <cassert>
 #include <cstdint>
@@ -20,6 +22,21 @@ bool check_hit(void*, int number, int, const find_hit& hit)
 }
 
 } // namespace
+
+// What the search reaches beyond the scan, quietly.
+void find_window_text(wxWindow*, char* text, int size)
+{
+    if (size > 0)
+        text[0] = 0;
+}
+void find_window_set_status(wxWindow*, const char*) {}
+void find_window_enable_steps(wxWindow*, bool) {}
+void find_window_reopen(wxFrame*) {}
+void image__refresh(session_info*, frame_info*, view*, const int*, bool) {}
+int volume_sheet__set(session_info*, int, frame_info*, view*, vector*, int, int, const init_view*)
+{
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,7 +3,8 @@
 // consistent.
 #include "core/records/session_info.h"
 #include "core/records/volume_records.h"
-#include "tests/support/bridge_recorder.h"
+#include "core/bridge_message_box.h"
+#include "core/bridge_yield_check_cancel.h"
 #include "ui/documents/kdv_xml.h"
 
 #include <cassert>
@@ -11,6 +12,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+// The reader's messages go nowhere; the HTTP client it shares an object
+// with never runs.
+int MessageBox_replace(const char*, const char*, int, wxWindow*)
+{
+    return MB_OK;
+}
+
+int yield_check_cancel()
+{
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -29,6 +42,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         free(v.sheets);
     }
     free(session->kdv_volumes);
-    bridge_recorder_reset();
     return 0;
 }
