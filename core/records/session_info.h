@@ -267,6 +267,22 @@ struct session_info : request_context {
     int32_t kdv_volume_count;
     volume_record* kdv_volumes;      // owned array
     int64_t cache_cleared;
+    // the project link's description, read from its project XML
+    int32_t kdv_volume_capacity;     // slots of kdv_volumes
+    uint8_t kdv_sizes_known;         // every document of the link states its size
+    project_record kdv_project;      // name, publisher address and identifier
+    uint8_t kdv_limited;             // preview mode
+    uint8_t kdv_no_measure;          // measuring is not offered
+    char kdv_min_version[10];        // the lowest program version that may show the link
+    char kdv_load_file[2048];        // address of the document to open first
+    int32_t kdv_load_page;           // its page, from 1
+    char kdv_search_term[120];       // text to find in it
+    char kdv_bid_date[204];
+    char kdv_bid_time[9];
+    char kdv_bid_zone[6];
+    char kdv_cache_prefix[201];      // the speed-image service's cache prefix
+    char kdv_speed_script[201];      // the speed-image service's address
+    char kdv_speed_kdvurl[2048];     // the project-XML address told to that service
 
     // project list
     int32_t project_count;
@@ -338,6 +354,11 @@ struct session_info : request_context {
     uint8_t custom_phases_changed;
     uint8_t project_phases_changed;  // `phases` of the current project changed in the dialog
 
+    // PDF text search
+    char find_last_text[120];        // the last search text
+    uint8_t find_window_open;        // the Find window is open
+    char pdf_password[128];          // the open PDF's password as the user typed it; "" none
+
     // the rest: the state of the other modules, added with them.
 };
 
@@ -403,8 +424,8 @@ struct frame_info {
     int32_t pending_sheet_ct;
 
     // the rest: added by the modules that own them.
-    char* pdf_text;                  // owned
-    int32_t pdf_text_len;
+    char* pdf_words;                 // owned: the words file of the shown PDF, or null
+    int32_t pdf_words_len;
     uint8_t ruler_shown;             // the ruler overlay is shown
 
     // canvas mouse and cursor
@@ -422,4 +443,11 @@ struct frame_info {
     int32_t ruler_point_y;
     int32_t ruler_anchor_x;          // the fixed point while Ctrl turns the ruler; -1, -1 none
     int32_t ruler_anchor_y;
+    // PDF text search
+    uint8_t sheet_pdf;               // the shown plan sheet is a PDF page
+    int32_t find_total_hits;         // hits in the whole text
+    int32_t find_start_page;         // the page from which the page to show is looked for
+    int32_t find_prior_page;         // the last page before the start page with hits; 0 none
+    int32_t find_last_hit_page;      // the page of the last hit
+    int32_t find_last_on_page;       // the number of the last hit on the page shown
 };

@@ -34,6 +34,14 @@ struct volume_record {
     sheet_record* sheets;      // owned array of sheet_count; freed with the volume list
     int64_t member_time;       // the PDF member's archive time; -1 unknown, 0 not matched
     int32_t member_size;       // the PDF member's uncompressed size
+
+    // internet project: the document tree of a project link
+    int32_t volume_number;     // position in the link's volume list, from 1
+    uint8_t doc_volume;        // documents the program shows; clear for external files
+    char folder_path[400];     // "/"-joined folder names
+    char created[11];          // the folder's dates as the server writes them; "" none
+    char modified[11];
+    int32_t sheet_capacity;
 };
 
 struct sheet_record {
@@ -52,4 +60,8 @@ struct sheet_record {
     double height_in;
     int64_t member_time;       // the image member's archive time; -1 unknown, 0 not matched
     int32_t member_size;       // the image member's uncompressed size
+
+    // internet project: the document tree of a project link
+    int64_t file_size;         // bytes; 0 when the server states none
+    uint8_t is_link;           // the sheet is a link to an address, not a document
 };

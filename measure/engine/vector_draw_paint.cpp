@@ -331,7 +331,7 @@ void vector_draw__paint(frame_info* f, int sheet_id, const sheet_xform* xform, g
         return;
     paint p{f, sheet_id, xform, offset, v, client_w, client_h, dc, scale, 1.5, v->tmp_color};
     // 1, 2: find hits, then the ruler or the touch mark.
-    if (v->find_count > 0)
+    if (v->find_hit_count > 0)
         find_draw_hits(v, xform, dc, scale);
     if (vector_ruler__shown(f)) {
         if (!v->grid_hover)
