@@ -165,7 +165,7 @@ int verify_packed(const char* archive, const std::string& folder, const std::vec
     if (!zip_archive_is_whole(archive, nullptr))
         return 0;
     for (const std::string& name : files)
-        if ((packed_as_is(name) || ends_with(name, ".xml") || named.count(name)) &&
+        if (!ends_with(name, ".kdi") && (packed_as_is(name) || ends_with(name, ".xml") || named.count(name)) &&
             !util_wx_zip_has_entry(archive, name.c_str(), util_file_size((folder + name).c_str())))
             return 0;
     for (const converted& item : conversions)
@@ -346,6 +346,10 @@ bool volume_zad_copy__zad_to_folder(session_info* session, const project_record*
     std::vector<std::string> names;
     if (!zip_archive_is_whole(project->path, &names))
         return false;
+    for (const std::string& name : names)
+        if (!volume_zad__member_name_ok(name.c_str()) &&
+            !(ends_with(name, "_measurements.txt") && volume_zad__member_path_safe(name.c_str())))
+            return false;
     char folder[1024];
     for (int attempt = 0;; attempt++) {
         if (attempt == 100 || !volume_aux__new_project_path(session, nullptr, 0, folder, sizeof folder, 0, 0,
