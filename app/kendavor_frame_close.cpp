@@ -182,6 +182,12 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     trace_onclose(log, __LINE__);
     item_db__close(&s->item_db);
     trace_onclose(log, __LINE__);
+    for (wxBitmap*& bitmap : vector.annot_tool_bitmaps) {
+        delete bitmap;
+        bitmap = nullptr;
+    }
+    delete vector.grid_chained_bitmap;
+    vector.grid_chained_bitmap = nullptr;
     delete s->pdf_down_bitmap;
     s->pdf_down_bitmap = nullptr;
     delete s->pdf_next_bitmap;
