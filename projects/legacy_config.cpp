@@ -4,6 +4,7 @@
 #include "projects/legacy_config.h"
 
 #include "core/util_file.h"
+#include "core/util_file_replace.h"
 
 #include <wx/convauto.h>
 #include <wx/fileconf.h>
@@ -94,6 +95,23 @@ int legacy_config_save(wxFileConfig& config, const char* path)
         return 0;
     wxScopedCharBuffer text = stream.GetString().utf8_str();
     return util_write_file(path, (int)text.length(), text.data()) == (int)text.length();
+}
+
+int legacy_write_whole(const char* path, const void* data, int length)
+{
+    if (length > 0)
+        return util_write_file(path, length, data) == length;
+    util_replacement file;
+    return length == 0 && util_replace_open(path, 0666, &file) &&
+           util_replace_finish(&file, path, 1);
+}
+
+size_t legacy_characters(const std::string& text)
+{
+    size_t n = 0;
+    for (unsigned char c : text)
+        n += (c & 0xc0) != 0x80;
+    return n;
 }
 
 int legacy_leading_int(const char* text, bool* overflow)

@@ -30,6 +30,14 @@ double legacy_config_number(wxFileConfig& config, const char* key, double fallba
 // renamed). 1 when the new file is in place.
 int legacy_config_save(wxFileConfig& config, const char* path);
 
+// Creates or replaces the file at `path` with `length` bytes of `data` (an
+// empty file too), written beside it and renamed over it. 1 when done.
+int legacy_write_whole(const char* path, const void* data, int length);
+
+// The number of characters of a UTF-8 text (the old files' limits count
+// characters, not bytes).
+size_t legacy_characters(const std::string& text);
+
 // The leading decimal integer of `text`: blanks and a sign accepted,
 // reading stops at the first other character, 0 when there is no digit.
 // Sets *overflow (when given) when the number passes 32 bits; the result

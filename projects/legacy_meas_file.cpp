@@ -10,7 +10,6 @@
 #include "core/item_formula.h"
 #include "core/records/volume_records.h"
 #include "core/util_file.h"
-#include "core/util_file_replace.h"
 #include "core/util_number.h"
 #include "core/util_string.h"
 #include "measure/model/meas_file.h"
@@ -37,15 +36,6 @@ enum { MAX_SECTION_COUNT = 100000 };
 std::string key(const char* section, int n, const char* name)
 {
     return std::string("/") + section + "/" + std::to_string(n) + "/" + name;
-}
-
-// Characters of a UTF-8 text (the old program counted characters).
-size_t characters(const std::string& text)
-{
-    size_t n = 0;
-    for (unsigned char c : text)
-        n += (c & 0xc0) != 0x80;
-    return n;
 }
 
 // A number in fixed notation with six significant digits and "." as the
@@ -92,7 +82,7 @@ std::string one_line(const std::string& text, int max_bytes)
 bool parse_color(const std::string& text, int rgb[3])
 {
     size_t first = text.find(',');
-    if (text.empty() || characters(text) > 49 || first == std::string::npos)
+    if (text.empty() || legacy_characters(text) > 49 || first == std::string::npos)
         return false;
     size_t second = text.find(',', first + 1);
     if (second == std::string::npos)
@@ -159,7 +149,7 @@ struct converter {
             if (!(factor > 0))
                 continue;
             std::string units = legacy_config_text(old, (group + "Units").c_str(), "Inches");
-            if (characters(units) > 12)
+            if (legacy_characters(units) > 12)
                 units = "invalid";
             scales[i].units = one_line(units, MEAS_LIMIT_SCALE_UNITS);
             scales[i].factor = factor;
@@ -197,8 +187,8 @@ struct converter {
         std::string location = legacy_config_text(old, key("Groups", n, "Location").c_str());
         std::string units = legacy_config_text(old, key("Groups", n, "Units").c_str());
         int rgb[3];
-        if (sheet_id == -1 || group_id == -1 || characters(location) > 30 ||
-            characters(units) > 12 ||
+        if (sheet_id == -1 || group_id == -1 || legacy_characters(location) > 30 ||
+            legacy_characters(units) > 12 ||
             !parse_color(legacy_config_text(old, key("Groups", n, "Line_Color").c_str()), rgb))
             return "";
         double width = legacy_config_number(old, key("Groups", n, "Length_Width").c_str(), 0);
@@ -246,7 +236,7 @@ struct converter {
             std::string text = legacy_config_text(
                 old, (key("Measurements", n, "Points/") + std::to_string(p)).c_str());
             size_t comma = text.find(',');
-            if (text.empty() || characters(text) > 49 || comma == std::string::npos)
+            if (text.empty() || legacy_characters(text) > 49 || comma == std::string::npos)
                 return "";
             points += std::to_string(legacy_leading_int(text.c_str())) + "," +
                       std::to_string(legacy_leading_int(text.c_str() + comma + 1)) + "\n";
@@ -294,12 +284,12 @@ struct converter {
         double divisor = value("Divisor");
         int precision = legacy_config_int(old, key("Items", n, "Precision").c_str(), -1);
         int kind = item_calc_unit_kind(raw_what.c_str());
-        if (group_id == -1 || raw_what.empty() || characters(raw_what) > 25 || kind < 1 ||
-            raw_quantity == -1 || raw_units.empty() || characters(raw_units) > 20 ||
-            !(divisor > 0) || precision < 0 || precision > 3 || characters(code) > 14 ||
-            characters(description) > 40 || (description.empty() && code.empty()) ||
-            units.empty() || characters(units) > 20 || quantity.empty() ||
-            characters(quantity) > 14 || leading_number(quantity.c_str()) < 0)
+        if (group_id == -1 || raw_what.empty() || legacy_characters(raw_what) > 25 || kind < 1 ||
+            raw_quantity == -1 || raw_units.empty() || legacy_characters(raw_units) > 20 ||
+            !(divisor > 0) || precision < 0 || precision > 3 || legacy_characters(code) > 14 ||
+            legacy_characters(description) > 40 || (description.empty() && code.empty()) ||
+            units.empty() || legacy_characters(units) > 20 || quantity.empty() ||
+            legacy_characters(quantity) > 14 || leading_number(quantity.c_str()) < 0)
             return "";
         if (kind == 1 && raw_units.compare(0, 4, "Sq. ") == 0)
             raw_units.erase(0, 4);
@@ -372,15 +362,6 @@ bool loads(const char* path, const std::string& text)
     return ok;
 }
 
-// Puts a whole copy of `source` (which may be empty) at `target`.
-bool copy_whole(const char* target, const char* source)
-{
-    if (util_file_size(source) > 0)
-        return util_copy_file(target, source) == 1;
-    util_replacement file;
-    return util_replace_open(target, 0666, &file) && util_replace_finish(&file, target, 1);
-}
-
 } // namespace
 
 bool legacy__upgrade_meas_file(const char* path, const sheet_record* sheets, int sheet_count)
@@ -392,7 +373,10 @@ bool legacy__upgrade_meas_file(const char* path, const sheet_record* sheets, int
     if (!c.convert() || !loads(path, c.out))
         return false;
     std::string backup = std::string(path) + ".ver1_back";
-    if (!copy_whole(backup.c_str(), path))
+    // The backup is a whole copy before the path changes at all.
+    bool copied = util_file_size(path) > 0 ? util_copy_file(backup.c_str(), path) == 1
+                                           : legacy_write_whole(backup.c_str(), "", 0) == 1;
+    if (!copied)
         return false;
     return util_write_file(path, (int)c.out.size(), c.out.data()) == (int)c.out.size();
 }
