@@ -23,13 +23,13 @@
 
 #include <wx/config.h>
 #include <wx/filedlg.h>
+#include <wx/log.h>
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -46,16 +46,11 @@ std::string member_name(const wxZipEntry* entry)
     return std::string(entry->GetName(wxPATH_UNIX).utf8_str());
 }
 
-// True for a member stored as a symbolic link.
-bool is_link(const wxZipEntry* entry)
-{
-    return entry->IsMadeByUnix() && ((entry->GetExternalAttributes() >> 16) & S_IFMT) == S_IFLNK;
-}
-
 // 1 "project_information.txt", 2 "project.xml", whichever comes first; 0
 // for neither. *time gets the old description's member time.
 int archive_format(const char* path, long long* time)
 {
+    wxLogNull quiet;
     std::unique_ptr<wxZipInputStream> zip(zip_open_reader(path));
     if (!zip)
         return -1;
@@ -78,6 +73,9 @@ int archive_format(const char* path, long long* time)
 // for the caller to remove.
 bool extract_members(const char* path, const std::string& folder)
 {
+    if (util_zip_has_link_entries(path))
+        return false;
+    wxLogNull quiet;
     std::unique_ptr<wxZipInputStream> zip(zip_open_reader(path));
     if (!zip)
         return false;
@@ -85,7 +83,7 @@ bool extract_members(const char* path, const std::string& folder)
     while (wxZipEntry* raw = zip->GetNextEntry()) {
         std::unique_ptr<wxZipEntry> entry(raw);
         std::string name = member_name(raw);
-        if (raw->IsDir() || is_link(raw) || !volume_zad__member_path_safe(name.c_str()))
+        if (raw->IsDir() || !volume_zad__member_path_safe(name.c_str()))
             return false;
         std::string bytes;
         if (!zip_read_entry_data(zip.get(), raw, PROJECT_MEMBER_MAX_BYTES, &bytes))
