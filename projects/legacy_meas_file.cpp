@@ -18,8 +18,6 @@
 #include "projects/legacy_config.h"
 #include "ui/measure/measure_type_names.h"
 
-#include <wx/fileconf.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -119,7 +117,7 @@ struct sheet_scale {
 };
 
 struct converter {
-    wxFileConfig& old;
+    const legacy_config& old;
     const sheet_record* sheets;
     int sheet_count;
     std::vector<sheet_scale> scales;
@@ -145,10 +143,10 @@ struct converter {
         std::vector<int> scaled;
         for (int i = 0; i < sheet_count; i++) {
             std::string group = "/Scales/Sheet_ID_" + std::to_string(sheets[i].sheet_id) + "/";
-            double factor = legacy_config_number(old, (group + "Factor").c_str(), -1);
+            double factor = legacy_config_number(old, group + "Factor", -1);
             if (!(factor > 0))
                 continue;
-            std::string units = legacy_config_text(old, (group + "Units").c_str(), "Inches");
+            std::string units = legacy_config_text(old, group + "Units", "Inches");
             if (legacy_characters(units) > 12)
                 units = "invalid";
             scales[i].units = one_line(units, MEAS_LIMIT_SCALE_UNITS);
@@ -162,7 +160,7 @@ struct converter {
             line("sheet_id=", sheets[i].sheet_id);
             line("units=", scales[i].units);
             line("factor=", number(scales[i].factor));
-            line("dpi=", legacy_config_int(old, (group + "DPI").c_str(), 1));
+            line("dpi=", legacy_config_int(old, group + "DPI", 1));
             line("end_scale");
         }
     }
@@ -182,16 +180,16 @@ struct converter {
     // valid record that the new text cannot hold and is left out).
     std::string group_block(int n)
     {
-        int sheet_id = legacy_config_int(old, key("Groups", n, "Sheet_ID").c_str(), -1);
-        int group_id = legacy_config_int(old, key("Groups", n, "Group_Num").c_str(), -1);
-        std::string location = legacy_config_text(old, key("Groups", n, "Location").c_str());
-        std::string units = legacy_config_text(old, key("Groups", n, "Units").c_str());
+        int sheet_id = legacy_config_int(old, key("Groups", n, "Sheet_ID"), -1);
+        int group_id = legacy_config_int(old, key("Groups", n, "Group_Num"), -1);
+        std::string location = legacy_config_text(old, key("Groups", n, "Location"));
+        std::string units = legacy_config_text(old, key("Groups", n, "Units"));
         int rgb[3];
         if (sheet_id == -1 || group_id == -1 || legacy_characters(location) > 30 ||
             legacy_characters(units) > 12 ||
-            !parse_color(legacy_config_text(old, key("Groups", n, "Line_Color").c_str()), rgb))
+            !parse_color(legacy_config_text(old, key("Groups", n, "Line_Color")), rgb))
             return "";
-        double width = legacy_config_number(old, key("Groups", n, "Length_Width").c_str(), 0);
+        double width = legacy_config_number(old, key("Groups", n, "Length_Width"), 0);
         // Groups belong to a sheet; the reader refuses one without.
         if (sheet_id <= 0)
             return "-";
@@ -214,27 +212,27 @@ struct converter {
             const char* old_name;
             int code;
         } tools[] = {{"Rectangle", 1}, {"Area", 2}, {"Length", 5}, {"Count", 6}};
-        int sheet_id = legacy_config_int(old, key("Measurements", n, "Sheet_ID").c_str(), -1);
-        int group_id = legacy_config_int(old, key("Measurements", n, "Group_Num").c_str(), -1);
-        std::string tool = legacy_config_text(old, key("Measurements", n, "Tool").c_str());
+        int sheet_id = legacy_config_int(old, key("Measurements", n, "Sheet_ID"), -1);
+        int group_id = legacy_config_int(old, key("Measurements", n, "Group_Num"), -1);
+        std::string tool = legacy_config_text(old, key("Measurements", n, "Tool"));
         int code = 0;
         for (const auto& t : tools)
             if (tool == t.old_name)
                 code = t.code;
         double thickness =
-            legacy_config_number(old, key("Measurements", n, "Line_Thickness").c_str(), -1);
+            legacy_config_number(old, key("Measurements", n, "Line_Thickness"), -1);
         double symbol_size =
-            legacy_config_number(old, key("Measurements", n, "Symbol_Size").c_str(), -1);
+            legacy_config_number(old, key("Measurements", n, "Symbol_Size"), -1);
         int rgb[3];
         if (sheet_id == -1 || group_id == -1 || !code || thickness == -1 || symbol_size == -1 ||
-            !parse_color(legacy_config_text(old, key("Measurements", n, "Line_Color").c_str()),
+            !parse_color(legacy_config_text(old, key("Measurements", n, "Line_Color")),
                          rgb))
             return "";
-        int point_count = legacy_config_int(old, key("Measurements", n, "Point_Count").c_str(), 0);
+        int point_count = legacy_config_int(old, key("Measurements", n, "Point_Count"), 0);
         std::string points;
         for (int p = 0; p < point_count; p++) {
             std::string text = legacy_config_text(
-                old, (key("Measurements", n, "Points/") + std::to_string(p)).c_str());
+                old, key("Measurements", n, "Points/") + std::to_string(p));
             size_t comma = text.find(',');
             if (text.empty() || legacy_characters(text) > 49 || comma == std::string::npos)
                 return "";
@@ -245,7 +243,7 @@ struct converter {
         // read back.
         if (!groups_written.count(group_id))
             return "-";
-        double scale = legacy_config_number(old, key("Measurements", n, "Scale").c_str(), 0);
+        double scale = legacy_config_number(old, key("Measurements", n, "Scale"), 0);
         if (scale == 0)
             if (const sheet_scale* s = scale_of(sheet_id))
                 scale = s->factor;
@@ -262,12 +260,12 @@ struct converter {
     std::string item_block(int n)
     {
         auto text = [&](const char* name) {
-            return legacy_config_text(old, key("Items", n, name).c_str());
+            return legacy_config_text(old, key("Items", n, name));
         };
         auto value = [&](const char* name) {
-            return legacy_config_number(old, key("Items", n, name).c_str(), -1);
+            return legacy_config_number(old, key("Items", n, name), -1);
         };
-        int group_id = legacy_config_int(old, key("Items", n, "Group_Num").c_str(), -1);
+        int group_id = legacy_config_int(old, key("Items", n, "Group_Num"), -1);
         std::string raw_what = text("Raw_What"), raw_units = text("Raw_Units");
         std::string code = text("Code"), description = text("Description");
         std::string units = text("Units"), quantity = text("Quantity");
@@ -282,7 +280,7 @@ struct converter {
                 return "";
         }
         double divisor = value("Divisor");
-        int precision = legacy_config_int(old, key("Items", n, "Precision").c_str(), -1);
+        int precision = legacy_config_int(old, key("Items", n, "Precision"), -1);
         int kind = item_calc_unit_kind(raw_what.c_str());
         if (group_id == -1 || raw_what.empty() || legacy_characters(raw_what) > 25 || kind < 1 ||
             raw_quantity == -1 || raw_units.empty() || legacy_characters(raw_units) > 20 ||
@@ -295,7 +293,7 @@ struct converter {
             raw_units.erase(0, 4);
         char raw[64];
         util_format_number(raw_quantity, raw, sizeof raw);
-        int round_up = legacy_config_int(old, key("Items", n, "Round_Up").c_str(), 0) != 0;
+        int round_up = legacy_config_int(old, key("Items", n, "Round_Up"), 0) != 0;
         return "item:\ngroup_id=" + std::to_string(group_id) + "\nraw_what=" + raw_what +
                "\nraw_quantity=" + raw + "\nraw_units=" +
                one_line(raw_units, MEAS_LIMIT_ITEM_UNITS) + "\nmult_1=" + number(mult_1) +
@@ -368,8 +366,8 @@ bool legacy__upgrade_meas_file(const char* path, const sheet_record* sheets, int
 {
     if (!path || !*path || util_file_size(path) < 0)
         return false;
-    std::unique_ptr<wxFileConfig> old = legacy_config_open(path);
-    converter c{*old, sheets, sheets ? sheet_count : 0, {}, {}, {}};
+    legacy_config old = legacy_config_open(path);
+    converter c{old, sheets, sheets ? sheet_count : 0, {}, {}, {}};
     if (!c.convert() || !loads(path, c.out))
         return false;
     std::string backup = std::string(path) + ".ver1_back";
@@ -385,15 +383,15 @@ void legacy__mark_measured_sheets(const char* path, int sheet_count, sheet_recor
 {
     if (!path || !sheets)
         return;
-    std::unique_ptr<wxFileConfig> old = legacy_config_open(path);
-    if (legacy_config_int(*old, "/Measurements/Version", -1) == -1)
+    legacy_config old = legacy_config_open(path);
+    if (legacy_config_int(old, "/Measurements/Version", -1) == -1)
         return;
-    int count = legacy_config_int(*old, "/Measurements/Measure_Count", 0);
+    int count = legacy_config_int(old, "/Measurements/Measure_Count", 0);
     if (count < 1 || count > MAX_SECTION_COUNT)
         return;
     int previous = -1;
     for (int n = 0; n < count; n++) {
-        int sheet_id = legacy_config_int(*old, key("Measurements", n, "Sheet_ID").c_str(), -1);
+        int sheet_id = legacy_config_int(old, key("Measurements", n, "Sheet_ID"), -1);
         if (sheet_id == -1)
             return;
         if (sheet_id == previous)

@@ -15,7 +15,6 @@
 #include "projects/member_name.h"
 
 #include <wx/dir.h>
-#include <wx/fileconf.h>
 
 #include <climits>
 #include <cstdio>
@@ -57,7 +56,7 @@ std::string bid_date(std::string date)
 
 // Reads the text of `key` into a field of `size` bytes; false when it is
 // longer than `limit` characters.
-bool read_limited(wxFileConfig& config, const char* key, size_t limit, char* field, int size)
+bool read_limited(const legacy_config& config, const char* key, size_t limit, char* field, int size)
 {
     std::string value = legacy_config_text(config, key);
     if (legacy_characters(value) > limit)
@@ -117,27 +116,26 @@ bool legacy__read_project_info(const wxString& base, const wxString& name, proje
     // A path cut short would name another folder.
     if (folder.size() >= sizeof record->path)
         return false;
-    std::unique_ptr<wxFileConfig> info =
-        legacy_config_open((folder + "project_information.txt").c_str());
-    std::string project = legacy_config_text(*info, "/Project");
+    legacy_config info = legacy_config_open((folder + "project_information.txt").c_str());
+    std::string project = legacy_config_text(info, "/Project");
     if (project.empty() || legacy_characters(project) > 150)
         return false;
     util_strncpy(record->name, project.c_str(), sizeof record->name);
-    std::string date = legacy_config_text(*info, "/Bid_Date");
+    std::string date = legacy_config_text(info, "/Bid_Date");
     if (legacy_characters(date) > 10)
         return false;
     util_strncpy(record->bid_date, bid_date(date).c_str(), sizeof record->bid_date);
-    if (!read_limited(*info, "/Bid_Time", 10, record->bid_time, sizeof record->bid_time) ||
-        !read_limited(*info, "/Bid_Zone", 10, record->bid_zone, sizeof record->bid_zone) ||
-        !read_limited(*info, "/Note", 80, record->note, sizeof record->note) ||
-        !read_limited(*info, "/ProjectStatus", 30, record->proj_status, sizeof record->proj_status))
+    if (!read_limited(info, "/Bid_Time", 10, record->bid_time, sizeof record->bid_time) ||
+        !read_limited(info, "/Bid_Zone", 10, record->bid_zone, sizeof record->bid_zone) ||
+        !read_limited(info, "/Note", 80, record->note, sizeof record->note) ||
+        !read_limited(info, "/ProjectStatus", 30, record->proj_status, sizeof record->proj_status))
         return false;
     if (!record->proj_status[0])
         util_strncpy(record->proj_status, "New", sizeof record->proj_status);
-    record->created_by = legacy_config_int(*info, "/Created_By", 0);
-    if (!read_limited(*info, "/Publisher_URL", 120, record->publisher_url,
+    record->created_by = legacy_config_int(info, "/Created_By", 0);
+    if (!read_limited(info, "/Publisher_URL", 120, record->publisher_url,
                       sizeof record->publisher_url) ||
-        !read_limited(*info, "/Publisher_Project_ID", 30, record->publisher_id,
+        !read_limited(info, "/Publisher_Project_ID", 30, record->publisher_id,
                       sizeof record->publisher_id))
         return false;
     record->created = (uint64_t)created_time(folder);
@@ -186,8 +184,8 @@ bool legacy__read_volume_list(session_info*, int* count, volume_record** volumes
     std::string info_path = base + "project_information.txt";
     if (util_file_size(info_path.c_str()) < 0)
         return false;
-    std::unique_ptr<wxFileConfig> info = legacy_config_open(info_path.c_str());
-    int n_volumes = legacy_config_int(*info, "/Volume_Count", 0);
+    legacy_config info = legacy_config_open(info_path.c_str());
+    int n_volumes = legacy_config_int(info, "/Volume_Count", 0);
     if (n_volumes > MAX_VOLUMES)
         return false;
     *count = n_volumes < 0 ? 0 : n_volumes;
@@ -201,16 +199,16 @@ bool legacy__read_volume_list(session_info*, int* count, volume_record** volumes
         volume_record* v = &list[n - 1];
         v->volume_id = n;
         std::string file_base =
-            legacy_config_text(*info, entry_key("/Volume_List/", n, "_File_Name").c_str());
+            legacy_config_text(info, entry_key("/Volume_List/", n, "_File_Name"));
         if (file_base.empty()) {
             // A specification volume: its document's file name.
             file_base =
-                legacy_config_text(*info, entry_key("/Volume_List/", n, "_PDF_File_Name").c_str());
+                legacy_config_text(info, entry_key("/Volume_List/", n, "_PDF_File_Name"));
             v->is_spec = 1;
             v->page_count =
-                legacy_config_int(*info, entry_key("/Volume_List/", n, "_PDF_Page_Count").c_str(), 0);
+                legacy_config_int(info, entry_key("/Volume_List/", n, "_PDF_Page_Count"), 0);
             v->created_by =
-                legacy_config_int(*info, entry_key("/Volume_List/", n, "_PDF_Created_By").c_str(), 0);
+                legacy_config_int(info, entry_key("/Volume_List/", n, "_PDF_Created_By"), 0);
         }
         if (!volume_zad__member_name_ok(file_base.c_str())) {
             v->volume_id = 0;
@@ -220,17 +218,16 @@ bool legacy__read_volume_list(session_info*, int* count, volume_record** volumes
         }
         util_strncpy(v->file_base, file_base.c_str(), sizeof v->file_base);
         if (!v->is_spec) {
-            std::unique_ptr<wxFileConfig> sheets =
-                legacy_config_open((base + file_base + "_info.txt").c_str());
-            v->sheet_count = legacy_config_int(*sheets, "/Image_Count", 0);
-            v->created_by = legacy_config_int(*sheets, "/Created_By", 0);
+            legacy_config sheets = legacy_config_open((base + file_base + "_info.txt").c_str());
+            v->sheet_count = legacy_config_int(sheets, "/Image_Count", 0);
+            v->created_by = legacy_config_int(sheets, "/Created_By", 0);
         }
         util_strncpy(v->name,
-                     legacy_config_text(*info, entry_key("/Volume_List/", n, "_Volume_Name").c_str())
+                     legacy_config_text(info, entry_key("/Volume_List/", n, "_Volume_Name"))
                          .c_str(),
                      sizeof v->name);
         util_strncpy(v->source_url,
-                     legacy_config_text(*info, entry_key("/Volume_List/", n, "_Source_URL").c_str())
+                     legacy_config_text(info, entry_key("/Volume_List/", n, "_Source_URL"))
                          .c_str(),
                      sizeof v->source_url);
         v->present = 1;
@@ -245,8 +242,8 @@ bool legacy__read_sheet_list(const char* folder, const char* file_base, int* hig
     if (!folder || !file_base || !sheets || !count || !volume_zad__member_name_ok(file_base))
         return false;
     std::string path = with_separator(folder) + file_base + "_info.txt";
-    std::unique_ptr<wxFileConfig> list = legacy_config_open(path.c_str());
-    int n_sheets = legacy_config_int(*list, "/Image_Count", 0);
+    legacy_config list = legacy_config_open(path.c_str());
+    int n_sheets = legacy_config_int(list, "/Image_Count", 0);
     *sheets = nullptr;
     if (n_sheets <= 0) {
         *count = 0;
@@ -263,9 +260,9 @@ bool legacy__read_sheet_list(const char* folder, const char* file_base, int* hig
     bool assigned = false;
     for (int n = 1; n <= n_sheets; n++) {
         sheet_record* s = &array[n - 1];
-        std::string id = legacy_config_text(*list, entry_key("/Image_List/", n, "_Sheet_ID").c_str());
+        std::string id = legacy_config_text(list, entry_key("/Image_List/", n, "_Sheet_ID"));
         if (id.empty()) {
-            list->Write(wxString::FromUTF8(entry_key("/Image_List/", n, "_Sheet_ID")), (long)n);
+            legacy_config_add(list, "/Image_List", std::to_string(n) + "_Sheet_ID", std::to_string(n));
             assigned = true;
             s->sheet_id = n;
         } else if (legacy_characters(id) > 8) {
@@ -275,7 +272,7 @@ bool legacy__read_sheet_list(const char* folder, const char* file_base, int* hig
             if (highest_id && s->sheet_id > *highest_id)
                 *highest_id = s->sheet_id;
         }
-        std::string name = legacy_config_text(*list, entry_key("/Image_List/", n, "_File_Name").c_str());
+        std::string name = legacy_config_text(list, entry_key("/Image_List/", n, "_File_Name"));
         if (name.empty())
             break;
         if (!volume_zad__member_name_ok(name.c_str())) {
@@ -284,24 +281,24 @@ bool legacy__read_sheet_list(const char* folder, const char* file_base, int* hig
         }
         util_strncpy(s->file_name, name.c_str(), sizeof s->file_name);
         std::string description =
-            legacy_config_text(*list, entry_key("/Image_List/", n, "_Description").c_str());
+            legacy_config_text(list, entry_key("/Image_List/", n, "_Description"));
         if (description.empty()) {
             char page[100];
             snprintf(page, sizeof page, bridge_translate("Page %d"), n);
             description = page;
         }
         util_strncpy(s->description, description.c_str(), sizeof s->description);
-        std::string url = legacy_config_text(*list, entry_key("/Image_List/", n, "_URL").c_str());
+        std::string url = legacy_config_text(list, entry_key("/Image_List/", n, "_URL"));
         if (legacy_characters(url) > 2047) {
             s->sheet_id = 0;
             s->file_name[0] = 0;
             continue;
         }
         util_strncpy(s->source_url, url.c_str(), sizeof s->source_url);
-        s->rotation = legacy_config_int(*list, entry_key("/Image_List/", n, "_Rotation").c_str(), 0);
+        s->rotation = legacy_config_int(list, entry_key("/Image_List/", n, "_Rotation"), 0);
     }
     if (assigned)
-        legacy_config_save(*list, path.c_str());
+        legacy_config_save(list, path.c_str());
     *sheets = array;
     return true;
 }
