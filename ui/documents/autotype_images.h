@@ -59,3 +59,6 @@ wxImage autotype_make_preview(int width, int height, const wxImage* image, int o
 
 // Pixels with 460 <= r + g + b <= 764 become (153, 153, 153).
 void autotype_grey_light_pixels(wxImage& image);
+
+// A width x height image, all white.
+wxImage autotype_white_image(int width, int height);

@@ -58,7 +58,7 @@ struct AutotypeDetect : autotype_fixture {
     void fake_engine(const std::string& then)
     {
         std::string path = script("fake_tesseract",
-                                  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + folder +
+                                  "for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > '" + folder +
                                       "/argv.txt'\necho \"$OMP_THREAD_LIMIT\" > '" + folder +
                                       "/omp.txt'\n" + then);
         util_strncpy(session->tesseract_path, path.c_str(), sizeof session->tesseract_path);
@@ -69,13 +69,13 @@ struct AutotypeDetect : autotype_fixture {
     // Shell lines that write a TSV with one word per listed image.
     static std::string write_tsv()
     {
-        return "n=$(wc -l < \"${12}\")\n"
+        return "n=$(wc -l < \"${11}\")\n"
                "printf 'level\\tpage_num\\tblock_num\\tpar_num\\tline_num\\tword_num\\tleft\\ttop"
-               "\\twidth\\theight\\tconf\\ttext\\n' > \"${13}.tsv\"\n"
+               "\\twidth\\theight\\tconf\\ttext\\n' > \"${12}.tsv\"\n"
                "i=1; while [ $i -le $n ]; do\n"
-               "printf '1\\t%d\\t0\\t0\\t0\\t0\\t0\\t0\\t9\\t9\\t-1\\t\\n' $i >> \"${13}.tsv\"\n"
+               "printf '1\\t%d\\t0\\t0\\t0\\t0\\t0\\t0\\t9\\t9\\t-1\\t\\n' $i >> \"${12}.tsv\"\n"
                "printf '5\\t%d\\t1\\t1\\t1\\t1\\t0\\t0\\t9\\t9\\t%d\\tW%d\\n' $i $((90 - i)) $i >> "
-               "\"${13}.tsv\"\n"
+               "\"${12}.tsv\"\n"
                "i=$((i+1)); done\n";
     }
 };
@@ -197,7 +197,7 @@ TEST_F(AutotypeDetect, EngineFailuresNeverReadOldOutput)
         {"one page short",
          "printf 'level\\tpage_num\\tblock_num\\tpar_num\\tline_num\\tword_num\\tleft\\ttop"
          "\\twidth\\theight\\tconf\\ttext\\n1\\t1\\t0\\t0\\t0\\t0\\t0\\t0\\t9\\t9\\t-1\\t\\n' > "
-         "\"${13}.tsv\"\n",
+         "\"${12}.tsv\"\n",
          "Unexpected Auto-Type error (5)"},
     };
     config->Write("/UserPreferences/Auto-Type/EngineSeconds", 1);
