@@ -6,10 +6,6 @@
 #include <string>
 
 
-bool projects_aux__is_project_kind(const session_info* s)
-{
-    return s->project_kind >= 1 && s->project_kind <= 4;
-}
 
 
 

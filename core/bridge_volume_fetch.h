@@ -38,6 +38,6 @@ int volume_sheet__load_kdv_pages(session_info* session, int volume_index, char* 
 // Makes the volume's document of the current local project available as a
 // local file and writes its path into `out_path` (of `out_size` bytes,
 // 1024); empty when not available.
-void volume_zad__get_file(session_info* session, uint8_t zad_flag, const char* file_base,
-                          const char* doc_member, char* out_path, int out_size);
+void volume_zad__get_file(session_info* session, uint8_t new_file, const char* file_base,
+                          const char* old_file_name, char* out_path, int out_size);
 

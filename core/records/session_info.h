@@ -15,6 +15,7 @@
 #pragma once
 
 #include "core/records/phase_name.h"
+#include "core/records/project_record.h"
 
 #include <curl/curl.h>
 
@@ -40,7 +41,6 @@ struct cache_entry;
 struct cache_temp_file;
 struct changed_meas_file;
 struct group_variable;
-struct project_record;
 struct sheet_record;
 struct summary_row;
 struct user_list_entry;
@@ -243,11 +243,20 @@ struct session_info : request_context {
     int64_t kdv_loaded;              // positive while an internet project is open
     int32_t kdv_volume_count;
     volume_record* kdv_volumes;      // owned array
+    char kdv_file_path[1024];        // the downloaded project document; empty when none
+    char* kdv_description;           // owned: the project description text
     int64_t cache_cleared;
 
     // project list
     int32_t project_count;
     project_record* project_list;    // owned array of project_count
+    int32_t project_list_capacity;
+    // The current project. `project_kind` above is the kind every module
+    // tests; `project.kind` is kept equal to it by whoever opens or closes
+    // a project.
+    project_record project;
+    project_record kdv_project;          // the open internet project
+    project_record kdv_server_project;   // the server project matched to it; kind 0 when none
 
     // file caches: the memory store of limited-mode projects, oldest entry
     // first (the disk store lives in cache_path; cache_cleared is the time
@@ -294,6 +303,18 @@ struct session_info : request_context {
     uint8_t magnify_count;           // the place-point zoom also serves the Count tool
     uint8_t measuring_disabled;      // measuring is disabled for the document
     char custom_units[14][84];       // the account's unit labels, slot order of the standard names; "" none
+
+    // review, scope and tour viewer links of the current project
+    uint8_t review_on;
+    uint8_t scope_on;
+    uint8_t tour_on;
+    char review_code[41];            // 40 characters or empty
+    char scope_code[41];
+    char tour_code[41];
+
+    // arranging sheets and volumes
+    int32_t arrange_volume_index;    // index in tmp_volumes of the volume listed in pending_sheets
+    char separate_key[13];           // leading characters of the first selected sheet's name, upper case
 
     // the rest: the state of the other modules, added with them.
 };

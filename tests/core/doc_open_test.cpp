@@ -49,7 +49,7 @@ int volume_sheet__load_kdv_pages(session_info* session, int volume_index, char*,
     fetches.push_back("pages");
     volume_record& volume = session->kdv_volumes[volume_index];
     util_strncpy(volume.doc_path, fetched_copy.c_str(), sizeof volume.doc_path);
-    volume.pages_made = 1;
+    volume.pages_loaded = 1;
     return 1;
 }
 
@@ -282,7 +282,7 @@ TEST_F(LoadExternal, InternetDocumentVolumeIsFetchedWholeOrMadeIntoPages)
     }
     {
         launch_recorder recorder;
-        volumes[0].pages_made = 0;
+        volumes[0].pages_loaded = 0;
         fetched_copy = source + ".gone";
         platform_open_external(session, frame, 0, -1, ".pdf", nullptr, nullptr);
         EXPECT_TRUE(recorded_launches().empty());

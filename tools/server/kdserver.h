@@ -71,7 +71,9 @@ enum class kdserver_fault_kind {
     server_error,      // HTTP 500 with a short page
     html_page,         // HTTP 200 with an HTML page (as a captive proxy sends)
     delay,             // wait delay_ms (cut short by kdserver_stop), then answer
-    dropped_connection // send the headers and part of the reply, then close
+    dropped_connection, // send the headers and part of the reply, then close
+    canned_reply       // the bytes of `text` as the tag reply, whatever the verb would answer
+                       // (lists the store does not keep, replies no real server sends)
 };
 
 // A fault switch. It catches the next `count` requests it matches (then
@@ -82,7 +84,7 @@ struct kdserver_fault {
     kdserver_fault_kind kind = kdserver_fault_kind::none;
     int count = 1;
     int delay_ms = 0;  // delay only
-    std::string text;  // value of error_reply/retry; empty = "Server fault" / ""
+    std::string text;  // value of error_reply/retry (empty = "Server fault" / ""); the reply of canned_reply
     int status = 0;    // html_page only: the HTTP status sent with the page; 0 = 200
 };
 
