@@ -367,21 +367,25 @@ def dispatch_files(m):
         frame = "PeekFrame" if cls.startswith("Peek") else "KendavorFrame"
         handlers[frame].setdefault(handler, ev)
         forwarders[cls].setdefault(handler, ev)
-    frame_entries = []
-    quiet = set()
-    for word, line in m.lists.get("frame_table", ([], 0))[0]:
-        kind, ident, handler = word.split(":")
-        frame_entries.append((kind, ident, handler))
-        # Stand-ins of the window's own frequent events pass them on to the
-        # toolkit (which lays out the canvas) and write nothing.
-        if kind in ("size", "move", "iconize", "idle", "char", "key_down", "key_up"):
-            quiet.add(handler)
-        handlers["KendavorFrame"].setdefault(handler, FRAME_KINDS[kind][1])
+    built_of = {"KendavorFrame": built,
+                "PeekFrame": {name for name, _ in m.lists.get("peek_built_handlers", ([], 0))[0]}}
+    # Each frame's own table, from its list: KIND:ID:HANDLER.
+    frame_entries = {"KendavorFrame": [], "PeekFrame": []}
+    quiet = {"KendavorFrame": set(), "PeekFrame": set()}
+    for frame, list_name in (("KendavorFrame", "frame_table"), ("PeekFrame", "peek_frame_table")):
+        for word, line in m.lists.get(list_name, ([], 0))[0]:
+            kind, ident, handler = word.split(":")
+            frame_entries[frame].append((kind, ident, handler))
+            # Stand-ins of the window's own frequent events pass them on to
+            # the toolkit (which lays out the canvas) and write nothing.
+            if kind in ("size", "move", "iconize", "idle", "char", "key_down", "key_up"):
+                quiet[frame].add(handler)
+            handlers[frame].setdefault(handler, FRAME_KINDS[kind][1])
     files = {}
     for frame, inc in (("KendavorFrame", "ui_frame_handlers.inc"), ("PeekFrame", "ui_peek_handlers.inc")):
         lines = [head]
         for h, ev in handlers[frame].items():
-            if h not in built:
+            if h not in built_of[frame]:
                 lines.append(f"void {h}({ev}& event);\n")
         files[inc] = "".join(lines)
     for cls in CLASSES:
@@ -423,22 +427,23 @@ def dispatch_files(m):
         if cls == "PeekModeless":
             cpp.append("    EVT_MOVE(PeekModeless::OnPeekModelessMove)\n")
         cpp.append("wxEND_EVENT_TABLE()\n\n")
-    cpp.append("wxBEGIN_EVENT_TABLE(KendavorFrame, wxFrame)\n")
-    for kind, ident, handler in frame_entries:
-        macro = FRAME_KINDS[kind][0]
-        if ident == "any":
-            cpp.append(f"    {macro}(KendavorFrame::{handler})\n")
-        elif ident.lstrip("-").isdigit():
-            cpp.append(f"    {macro}({ident}, KendavorFrame::{handler})\n")
-        else:
-            cpp.append(f'    {macro}(XRCID("{ident}"), KendavorFrame::{handler})\n')
-    cpp.append("wxEND_EVENT_TABLE()\n\n")
+    for frame in ("KendavorFrame", "PeekFrame"):
+        cpp.append(f"wxBEGIN_EVENT_TABLE({frame}, wxFrame)\n")
+        for kind, ident, handler in frame_entries[frame]:
+            macro = FRAME_KINDS[kind][0]
+            if ident == "any":
+                cpp.append(f"    {macro}({frame}::{handler})\n")
+            elif ident.lstrip("-").isdigit():
+                cpp.append(f"    {macro}({ident}, {frame}::{handler})\n")
+            else:
+                cpp.append(f'    {macro}(XRCID("{ident}"), {frame}::{handler})\n')
+        cpp.append("wxEND_EVENT_TABLE()\n\n")
     for frame in ("KendavorFrame", "PeekFrame"):
         log = "session_info.log_path" if frame == "KendavorFrame" else "(owner ? owner->session_info.log_path : nullptr)"
         for h, ev in handlers[frame].items():
-            if h in built:
+            if h in built_of[frame]:
                 continue
-            if frame == "KendavorFrame" and h in quiet:
+            if h in quiet[frame]:
                 cpp.append(f"void {frame}::{h}({ev}& event) {{ event.Skip(); }}\n")
             else:
                 cpp.append(f"void {frame}::{h}({ev}&) {{ ui_dispatch__not_built({log}, \"{h}\"); }}\n")

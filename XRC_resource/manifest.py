@@ -91,6 +91,7 @@ class Window:
         self.attrs = {}
         self.shell = False
         self.children = []
+        self.pending = []         # entries of controls still to come: (name, kind, handler, line)
 
     def controls(self):
         """The window's controls and tools in document order."""
@@ -183,6 +184,22 @@ def _parse_node(path, lineno, words):
     return node
 
 
+def _parse_pending_entry(path, lineno, words, window):
+    """`entry NAME KIND:HANDLER...`: table entries of a shell's control that
+    is still to come (they answer to its name once it exists)."""
+    if not window.shell:
+        _fail(path, lineno, "only a shell window holds entries of controls still to come")
+    if len(words) < 3 or not NAME_RE.match(words[1]):
+        _fail(path, lineno, "entry needs: entry NAME KIND:HANDLER...")
+    for word in words[2:]:
+        ev_kind, _, handler = word.partition(":")
+        if ev_kind not in EVENT_KINDS or ev_kind == "closed":
+            _fail(path, lineno, f"unknown event kind '{ev_kind}'")
+        if not HANDLER_RE.match(handler):
+            _fail(path, lineno, f"'{handler}' is not a handler name (On...)")
+        window.pending.append((words[1], ev_kind, handler, lineno))
+
+
 def read_manifest(path):
     m = Manifest()
     stack = []                    # (indent, children list)
@@ -242,6 +259,9 @@ def read_manifest(path):
             stack.pop()
         if not stack:
             _fail(path, lineno, "indented less than its window's controls")
+        if words[0] == "entry":
+            _parse_pending_entry(path, lineno, words, current)
+            continue
         node = _parse_node(path, lineno, words)
         stack[-1][1].append(node)
         stack.append((indent, node.children))
@@ -438,6 +458,8 @@ def dispatch_entries(m):
         for n in w.controls():
             for kind, handler in n.events:
                 out.append((cls, w.name, n.name, kind, handler, n.line))
+        for name, kind, handler, line in w.pending:
+            out.append((cls, w.name, name, kind, handler, line))
         if "closed" in w.attrs:
             out.append((cls, w.name, w.name, "closed", w.attrs["closed"], w.line))
     return out
@@ -447,6 +469,10 @@ def _check_events(path, m):
     seen = {}
     kinds = {}
     for w in m.windows:
+        names = {c.name for c in w.controls()}
+        for name, _, _, line in w.pending:
+            if name in names:
+                _fail(path, line, f"'{name}' is a control of {w.name}: give it on=KIND:HANDLER instead")
         if "closed" in w.attrs:
             if w.cls != "wxDialog":
                 _fail(path, w.line, "only dialogs have a closed entry")

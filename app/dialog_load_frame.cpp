@@ -4,7 +4,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/modal_stack.h"
-#include "app/sheet_canvas_pending.h"
+#include "app/kendavor_canvas.h"
 
 #include <vector>
 
@@ -43,7 +43,7 @@ void KendavorFrame::m_load_ui(int client_width, int client_height, double displa
     host.vec = &vector;
     host.slots = slots.data();
     host.slot_count = (int)slots.size();
-    host.create_canvas = [this](wxFrame*) { return sheet_canvas__create(this); };
+    host.create_canvas = [this](wxFrame*) { return new KendavorCanvas(this, this); };
     ui_display display{client_width, client_height, display_scale, font_sizing, large_display != 0};
     modal_stack__install();
     std::string error;

@@ -187,6 +187,12 @@ void KendavorFrame::OnKey(wxKeyEvent& event)
     event.Skip();
 }
 
+void KendavorFrame::OnFrameKey(wxKeyEvent& event)
+{
+    if (session_info.input_allowed)
+        OnKey(event);
+}
+
 void m_key_shortcut(int key_code, KendavorFrame* frame)
 {
     frame_records r = frame->m_records();
@@ -221,11 +227,6 @@ void KendavorFrame::OnCanvasKillFocus(wxFocusEvent&)
 {
     frame_records r = m_records();
     frame_canvas_focus(&r, false);
-}
-
-void KendavorFrame::OnCanvasActivate(wxActivateEvent& event)
-{
-    event.Skip();
 }
 
 void KendavorFrame::OnSize(wxSizeEvent& event)

@@ -226,12 +226,14 @@ public:
     // Keys of the frame and the main canvas.
     void OnChar(wxKeyEvent& event);
     void OnKey(wxKeyEvent& event);
+    // The frame's own key entries: OnKey while the frame accepts input,
+    // otherwise the key is swallowed.
+    void OnFrameKey(wxKeyEvent& event);
     // The main canvas's forwarded events.
     void OnCanvasMouse(wxMouseEvent& event);
     void OnCanvasSetCursor(wxSetCursorEvent& event);
     void OnCanvasSetFocus(wxFocusEvent& event);
     void OnCanvasKillFocus(wxFocusEvent& event);
-    void OnCanvasActivate(wxActivateEvent& event);
     // The frame's window events and the context commands of copying.
     void OnSize(wxSizeEvent& event);
     void OnMove(wxMoveEvent& event);

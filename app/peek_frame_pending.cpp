@@ -29,3 +29,10 @@ void PeekFrame::m_unload_and_hide()
 {
     Hide();
 }
+
+void PeekFrame::OnCanvasMouse(wxMouseEvent& event)
+{
+    event.Skip();
+}
+
+void PeekFrame::OnPaintCanvas() {}

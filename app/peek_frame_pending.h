@@ -29,6 +29,12 @@ public:
     // Unloads the Peek window's sheet and hides it.
     void m_unload_and_hide();
 
+    // The Peek canvas's pointer events and paint.
+    void OnCanvasMouse(wxMouseEvent& event);
+    void OnPaintCanvas();
+
     // The handlers of the Peek window's dialog and scale window.
 #include "XRC_resource/ui_peek_handlers.inc"
+
+    wxDECLARE_EVENT_TABLE();
 };

@@ -150,6 +150,7 @@ void image_canvas_resize(session_info* s, frame_info* f, view* v, vector* vec, b
                          int width, int height)
 {
     VIEW_LOG(s, REPORT_DETAIL, "top, image_canvas_resize (logical), %d x %d", width, height);
+    bool resized = width != v->client_w || height != v->client_h;
     v->client_w = width;
     v->client_h = height;
     v->phy_client_w = (int)(v->content_scale * width);
@@ -161,6 +162,10 @@ void image_canvas_resize(session_info* s, frame_info* f, view* v, vector* vec, b
     if (!keep_hooks)
         vector__view_changed(s, f, v, vec);
     vector_ruler__forget_end(f);
+    // The view bitmap has the old canvas size even when the zoom stayed:
+    // without a new one a grown canvas shows an unpainted band.
+    if (resized)
+        v->regen_needed = 1;
 }
 
 void image_rotate_flag(session_info* s, frame_info* f, view* v, vector* vec, bool keep_hooks,

@@ -29,6 +29,7 @@ void image_zoom(session_info* s, frame_info* f, view* v, vector* vec, bool keep_
 
 // Stores the canvas's new logical size and its physical size, then
 // re-clamps the zoom; the first sizing of a sheet not yet zoomed fits it.
+// A new size asks for a new view bitmap (regen_needed).
 void image_canvas_resize(session_info* s, frame_info* f, view* v, vector* vec, bool keep_hooks,
                          int width, int height);
 

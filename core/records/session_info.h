@@ -14,8 +14,10 @@
 // that the group order stays as laid out here.
 #pragma once
 
+#include "core/records/library_session.h"
 #include "core/records/phase_name.h"
 #include "core/records/project_record.h"
+#include "core/records/vector_saved.h"
 
 #include <curl/curl.h>
 
@@ -102,6 +104,20 @@ struct session_info : request_context {
                                       // rebuilt by each collection (measure/model/group_variables.h)
     int32_t group_variable_count;
     int32_t group_variable_capacity;
+    uint8_t labor_unit_first;     // the account shows labour units (inv_rate off), not rates
+    item_number_generator item_num_gen;  // the account's item-number generator
+    measure_item multi_ref;       // what Edit Multiple Entries showed when it opened
+    multi_choice_set multi_choice;  // its precision, round-up, colour and symbol choices
+    // the records of the last database import, sorted; kept for the run
+    int32_t db_import_count;
+    int32_t db_import_capacity;
+    db_import_record* db_import_records;  // owned growable array; null when none
+    char db_import_last_path[251];        // the file they came from; empty when none
+    char db_import_filter_tag1[204];      // the pull-downs' filters; empty for all
+    char db_import_filter_tag2[204];
+    char db_import_filter_tag3[204];
+    char db_import_filter_units[84];
+    int64_t db_import_file_time;          // the file's modification time when read
 
     // toolbar
     int32_t large_toolbar;        // 1 for 48-pixel tools, 0 for 32-pixel, -1 undecided
@@ -174,6 +190,7 @@ struct session_info : request_context {
     // account
     user_list_entry* users;          // owned array
     int32_t user_count;
+    int32_t account_id;              // the company account of the logged-in user; 0 none
 
     // current project: the project record and the local store state are
     // added with their records.

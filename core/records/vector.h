@@ -282,6 +282,9 @@ struct vector {
     int menu_annot_index;          // -1 none
 
     long long library_list_selection[2]; // initially -1
+    int lib_selected_source_id;    // the library list's remembered row; -1 none
+    int lib_selected_entry_id;
+    int lib_selected_alias_rowid;
 
     // Annotation drawing.
     struct annot annot;            // the annotation being drawn

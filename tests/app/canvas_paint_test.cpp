@@ -261,8 +261,12 @@ TEST(CanvasPaint, TheRealPaintEventPaintsTheCanvasAndSavesAPicture)
         paints++;
         canvas_paint(&fixture.state.records);
     });
+    // The fixture's stand-in sheet cannot be regenerated, which a new
+    // canvas size asks for: the real paint runs before a sheet is shown.
+    fixture.state.main_view->images.half_image = nullptr;
     frame->Show();
     ASSERT_TRUE(pump_until([&] { return paints > 0; }, 5000));
+    fixture.state.main_view->images.half_image = &fixture.loaded;
     // The first paint found the size and refitted the view.
     EXPECT_EQ(canvas->GetClientSize().x, fixture.state.main_view->client_w);
     EXPECT_NE(std::string::npos,

@@ -204,6 +204,11 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
     std::string config = user.config();
     EXPECT_NE(std::string::npos, config.find("State=Exited")) << config;
     EXPECT_NE(std::string::npos, config.find("CurrentWorkingDirectory=")) << config;
+    // The window's place is kept for the next start.
+    size_t window = config.find("[UserPreferences/Window]");
+    ASSERT_NE(std::string::npos, window) << config;
+    for (const char* key : {"Maximized=", "Left=", "Top=", "Width=", "Height="})
+        EXPECT_NE(std::string::npos, config.find(key, window)) << key << "\n" << config;
     EXPECT_TRUE(log_has(user, "Closed: "));
 }
 

@@ -98,7 +98,8 @@ struct kdserver_fault {
 // names the account) and "/trouble/" (crash open, crash upload, problem
 // report). Verbs: read=echo and write=echo (the request described back:
 // success, method, body_size), read=project_list, write=new_project,
-// write=project_info, read=volume_measurements (a file reply).
+// write=project_info, read=volume_measurements (a file reply), and the item
+// library's verbs (kdserver_library_verbs.h).
 kdserver* kdserver_start(const kdserver_options& options);
 
 // Stops the server (ending any delayed reply at once), closes the store and

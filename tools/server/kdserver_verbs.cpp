@@ -2,6 +2,7 @@
 #include "tools/server/kdserver_verbs.h"
 
 #include "tools/server/kdserver.h"
+#include "tools/server/kdserver_library_verbs.h"
 #include "tools/server/kdserver_store.h"
 #include "tools/server/kdserver_text.h"
 
@@ -134,26 +135,11 @@ void verb_project_info(kdserver_store* store, const kdserver_call& call, kdserve
     }
 }
 
-// A stored file as a file reply, or the not-modified text when the client
-// already holds the same contents.
 void verb_volume_measurements(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
     std::string key = kdserver_measurement_key(kdserver_to_int(param(call, "volume_id")),
                                                kdserver_to_int(param(call, "phase_num")));
-    std::string bytes;
-    int rc = kdserver_store_get_file(store, key, &bytes);
-    if (rc != 1) {
-        error_reply(reply, rc < 0 ? "No measurement file" : "Store failed");
-        return;
-    }
-    std::string sha1 = kdserver_sha1_hex(bytes);
-    if (has_param(call, "existing_sha1") && param(call, "existing_sha1") == sha1) {
-        reply->form = kdserver_reply_form::text;
-        reply->body = "304 Not Modified\n";
-        return;
-    }
-    reply->form = kdserver_reply_form::file;
-    reply->body = sha1 + "\n" + bytes;
+    kdserver_file_reply(store, call, key, "No measurement file", reply);
 }
 
 typedef void (*verb_function)(kdserver_store*, const kdserver_call&, kdserver_reply*);
@@ -169,9 +155,36 @@ const struct {
     {"write", "new_project", verb_new_project},
     {"write", "project_info", verb_project_info},
     {"read", "volume_measurements", verb_volume_measurements},
+    {"read", "lib_uses", kdserver_verb_lib_uses},
+    {"read", "user_gz_library", kdserver_verb_pull_library},
+    {"write", "user_gz_library", kdserver_verb_push_library},
+    {"write", "get_lib_subst", kdserver_verb_lib_subst},
+    {"read", "account_labor", kdserver_verb_account_labor},
+    {"read", "account_hides", kdserver_verb_account_hides},
+    {"read", "labor_unit", kdserver_verb_get_labor_unit},
+    {"write", "labor_unit", kdserver_verb_set_labor_unit},
 };
 
 } // namespace
+
+void kdserver_file_reply(kdserver_store* store, const kdserver_call& call, const std::string& key,
+                         const char* missing, kdserver_reply* reply)
+{
+    std::string bytes;
+    int rc = kdserver_store_get_file(store, key, &bytes);
+    if (rc != 1) {
+        error_reply(reply, rc < 0 ? missing : "Store failed");
+        return;
+    }
+    std::string sha1 = kdserver_sha1_hex(bytes);
+    if (has_param(call, "existing_sha1") && param(call, "existing_sha1") == sha1) {
+        reply->form = kdserver_reply_form::text;
+        reply->body = "304 Not Modified\n";
+        return;
+    }
+    reply->form = kdserver_reply_form::file;
+    reply->body = sha1 + "\n" + bytes;
+}
 
 std::string kdserver_verb_name(const kdserver_call& call)
 {
@@ -184,7 +197,7 @@ std::string kdserver_verb_name(const kdserver_call& call)
 namespace {
 // The numbers a request may carry, in its query or its body.
 const char* const number_keys[] = {"user_id", "project_id", "proj_status_id", "volume_id",
-                                   "phase_num", "crash_id"};
+                                   "phase_num", "crash_id", "library_user_id"};
 
 // The first number of the request that is given (not empty) but is not a
 // whole decimal integer; empty when there is none.

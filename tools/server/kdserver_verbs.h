@@ -31,6 +31,12 @@ struct kdserver_call {
     int account_id = 0; // user id of the Basic-authenticated account; 0 on /kds/
 };
 
+// Answers with the file stored under `key` as a file reply, the
+// not-modified text when the request's existing_sha1 names it, or an error
+// reply with `missing` when there is no such file.
+void kdserver_file_reply(kdserver_store* store, const kdserver_call& call, const std::string& key,
+                         const char* missing, kdserver_reply* reply);
+
 // The verb's name: the value of the first parameter "read" or "write";
 // empty when there is none.
 std::string kdserver_verb_name(const kdserver_call& call);

@@ -10,19 +10,28 @@
 
 namespace {
 
+bool is_printer_uri(const char* printer)
+{
+    return std::strncmp(printer, "ipp://", 6) == 0 || std::strncmp(printer, "ipps://", 7) == 0;
+}
+
 cups_dest_t* find_dest(const char* printer)
 {
-    if (std::strncmp(printer, "ipp://", 6) == 0 || std::strncmp(printer, "ipps://", 7) == 0)
+    if (is_printer_uri(printer))
         return cupsGetDestWithURI(nullptr, printer);
     return cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer, nullptr);
 }
 
+// How long a printer named by its address may take to accept a connection.
+const int printer_connect_ms = 10000;
+
 // The default resolution in dots per inch; 300 x 300 when none is stated.
-void default_resolution(cups_dest_t* dest, cups_dinfo_t* info, double* dpi_x, double* dpi_y)
+void default_resolution(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, double* dpi_x,
+                        double* dpi_y)
 {
     *dpi_x = 300;
     *dpi_y = 300;
-    ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution");
+    ipp_attribute_t* attr = cupsFindDestDefault(http, dest, info, "printer-resolution");
     if (!attr || ippGetValueTag(attr) != IPP_TAG_RESOLUTION)
         return;
     int yres = 0;
@@ -41,20 +50,34 @@ int print_cups_media(const char* printer, double size_w_in, double size_h_in, pr
     cups_dest_t* dest = find_dest(printer);
     if (!dest)
         return 0;
-    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    // A printer named by its address is asked directly; the default
+    // connection would ask the local scheduler, which does not know it.
+    http_t* http = CUPS_HTTP_DEFAULT;
+    if (is_printer_uri(printer)) {
+        char resource[1024];
+        http = cupsConnectDest(dest, CUPS_DEST_FLAGS_DEVICE, printer_connect_ms, nullptr, resource,
+                               sizeof resource, nullptr, nullptr);
+        if (!http) {
+            cupsFreeDests(1, dest);
+            return 0;
+        }
+    }
+    cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
     if (!info) {
+        if (http)
+            httpClose(http);
         cupsFreeDests(1, dest);
         return 0;
     }
     cups_size_t size{};
     int found = 0;
     if (size_w_in > 0 && size_h_in > 0)
-        found = cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest, info, int(size_w_in * 2540 + 0.5),
+        found = cupsGetDestMediaBySize(http, dest, info, int(size_w_in * 2540 + 0.5),
                                        int(size_h_in * 2540 + 0.5), CUPS_MEDIA_FLAGS_DEFAULT, &size);
     if (!found)
-        found = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+        found = cupsGetDestMediaDefault(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
     if (found) {
-        const char* local = cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info,
+        const char* local = cupsLocalizeDestMedia(http, dest, info,
                                                   CUPS_MEDIA_FLAGS_DEFAULT, &size);
         util_strncpy(media->name, local && *local ? local : size.media, sizeof media->name);
         media->width = size.width;
@@ -63,9 +86,11 @@ int print_cups_media(const char* printer, double size_w_in, double size_h_in, pr
         media->left = size.left;
         media->right = size.right;
         media->top = size.top;
-        default_resolution(dest, info, dpi_x, dpi_y);
+        default_resolution(http, dest, info, dpi_x, dpi_y);
     }
     cupsFreeDestInfo(info);
+    if (http)
+        httpClose(http);
     cupsFreeDests(1, dest);
     return found ? 1 : 0;
 }

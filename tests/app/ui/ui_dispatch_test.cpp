@@ -82,8 +82,17 @@ wxWindow* window_of(const ui_dispatch_entry& e)
     return ui_host_window(e.window);
 }
 
+bool is_shell(const char* window)
+{
+    for (int i = 0; i < ui_window_count; i++)
+        if (strcmp(ui_windows[i].name, window) == 0)
+            return ui_windows[i].shell;
+    return false;
+}
+
 // Sends the entry's event from its control (or, for the closed entry, to
-// the dialog itself) the way the toolkit raises it.
+// the dialog itself; for a shell's control still to come, to the shell by
+// the control's id) the way the toolkit raises it.
 void inject(const ui_dispatch_entry& e, wxWindow* window)
 {
     wxWindow* source = window;
@@ -91,6 +100,8 @@ void inject(const ui_dispatch_entry& e, wxWindow* window)
     if (strcmp(e.kind, "closed") != 0) {
         std::string error;
         source = ui_find<wxWindow>(window, e.control, &error);
+        if (!source && is_shell(e.window))
+            source = window;
         ASSERT_NE(nullptr, source) << error;
     }
     std::unique_ptr<wxEvent> event;
@@ -184,6 +195,19 @@ TEST(UiDispatch, EntriesPerWindowAsTheTablesCountThem)
         EXPECT_GE(counted[w.name], dialog ? 2 : 1) << w.name;
         EXPECT_EQ(dialog ? 1 : 0, closed[w.name]) << w.name;
     }
+}
+
+TEST(UiDispatch, EachClassHoldsTheEntriesItsWindowListsName)
+{
+    // The window lists' totals; the dialogs' table also holds the entries
+    // listed apart: the login dialog's two account buttons and the closed
+    // entry that every dialog has (DLG_EditCustom's is not in its list).
+    std::map<std::string, int> expected = {
+        {"KendavorDialog", 794 + 3}, {"KendavorModeless", 96}, {"PeekDialog", 10}, {"PeekModeless", 14}};
+    std::map<std::string, int> counted;
+    for (int i = 0; i < ui_dispatch_entry_count; i++)
+        counted[ui_dispatch_entries[i].cls]++;
+    EXPECT_EQ(expected, counted);
 }
 
 TEST(UiDispatch, AnIdNoEntryListsRunsNothing)

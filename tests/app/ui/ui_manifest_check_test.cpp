@@ -67,6 +67,12 @@ TEST(UiManifestCheck, BrokenManifestsFailWithTheirLine)
         {"wxBitmapButton new_volume_name_pd bitmap=pulldown", "wxBitmapButton new_volume_name_pd bitmap=refresh",
          "pull-down buttons"},
         {"  DLG_Login DLG_SelectUser DLG_DebugOffer", "  DLG_Login DLG_DebugOffer", "not loaded: DLG_SelectUser"},
+        {"  wxStaticText upgrade_hdr", "  entry upgrade_later button:OnUpgrade_Later\n  wxStaticText upgrade_hdr",
+         "only a shell window holds entries"},
+        {"  entry proj_multi check:OnProject_Multi", "  entry ID_close_projects button:OnProject_Close",
+         "'ID_close_projects' is a control of DLG_Projects"},
+        {"  entry proj_multi check:OnProject_Multi", "  entry proj_multi tick:OnProject_Multi",
+         "unknown event kind 'tick'"},
     };
     std::string dir = kd_test_make_dir("manifests");
     std::vector<std::string> paths;

@@ -106,6 +106,18 @@ struct message_answerer {
     }
 };
 
+// Lets the windows just shown paint, then saves the whole screen under the
+// build folder for a person to look at.
+void save_screen_picture(const char* name)
+{
+    for (int i = 0; i < 30; i++) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    kd_test_run("mkdir -p '" KD_BUILD_DIR "/screenshots/ui'");
+    kd_test_run(std::string("import -window root '" KD_BUILD_DIR "/screenshots/ui/") + name + "'");
+}
+
 } // namespace
 
 TEST(UiModalClose, NestedDialogsEndInnermostFirstThenTheProjectIsUnloaded)
@@ -120,7 +132,10 @@ TEST(UiModalClose, NestedDialogsEndInnermostFirstThenTheProjectIsUnloaded)
         show_later(frame, "DLG_Share", [&]() {
             show_later(frame, "DLG_EditDetails", [&]() {
                 frame->CallAfter([&]() {
-                    frame->CallAfter([&]() { frame->modal_close_all(4, answer.text); });
+                    frame->CallAfter([&]() {
+                        save_screen_picture("message_box_over_nested_dialogs.png");
+                        frame->modal_close_all(4, answer.text);
+                    });
                     box_answer = MessageBox_replace("Save first?", "Kendavor", MB_YES_NO, frame);
                 });
             });

@@ -121,14 +121,16 @@ TEST(UiProcess, AClickOnTheHelpToolLeavesTheProgramClosingInOrder)
     bool clicked = false;
     run_result r = run_program(home, [&]() {
         // The first tool sits at the top left of the window's client area.
-        for (int attempt = 0; attempt < 20 && !clicked; attempt++) {
+        // Clicked until the Help handler's trace line shows that the click
+        // went through the frame's table (the window may still be mapping).
+        for (int attempt = 0; attempt < 40 && !clicked; attempt++) {
             kd_test_run("xdotool mousemove 1418 658 click 1");
             usleep(250000);
-            clicked = true;
+            clicked = kd_test_read_file(log).find(", OnHelp\n") != std::string::npos;
         }
     });
     ASSERT_TRUE(r.started);
-    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(clicked) << kd_test_read_file(log);
     EXPECT_EQ(0, r.exit_code);
     std::string conf = kd_test_read_file(home + "/config/Kendavor/Kendavor.conf");
     EXPECT_NE(std::string::npos, conf.find("State=Exited")) << conf;

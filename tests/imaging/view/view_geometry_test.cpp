@@ -202,11 +202,17 @@ TEST(ViewZoom, NothingHappensUntilTheCanvasHasASizeAndTheFirstSizeFits)
     EXPECT_EQ(h.v.xform.zoom, 0.5);
     EXPECT_EQ(h.v.fit_zoom, 0.5);
 
-    // a later resize only re-clamps
+    // a later resize only re-clamps, but the view bitmap must be made anew
+    // for the new canvas size even when the zoom stays
     image_zoom(&h.s, &h.f, &h.v, &h.vec, false, 240, nullptr);
     double zoom = h.v.xform.zoom;
+    h.v.regen_needed = 0;
     image_canvas_resize(&h.s, &h.f, &h.v, &h.vec, false, 600, 300);
     EXPECT_EQ(h.v.xform.zoom, zoom);
+    EXPECT_TRUE(h.v.regen_needed);
+    h.v.regen_needed = 0;
+    image_canvas_resize(&h.s, &h.f, &h.v, &h.vec, false, 600, 300);  // same size again
+    EXPECT_FALSE(h.v.regen_needed);
 }
 
 TEST(ViewPan, PanMovesTheFractionByTwiceTheDeltaAndStopsAtTheEdges)

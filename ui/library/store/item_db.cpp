@@ -32,16 +32,6 @@ static const char* const schema[] = {
     "ROWID, STRICT",
 };
 
-// What the row callback fills; zeroed by each query.
-struct item_db_gatherer {
-    int rows_seen;
-    bool scalar_mode;
-    bool rows_mode;
-    double scalar;
-    int capacity; // of built.rows
-    item_db_rows built;
-};
-
 int item_db__open(sqlite3** db)
 {
     if (!db)
@@ -83,47 +73,149 @@ int item_db__exec(sqlite3** db, const char* sql)
     return 1;
 }
 
-// Joins the texts with tabs into `line` (NULL texts as empty fields), cut
-// at size - 1 bytes on a character boundary. The line ends where a field
-// is cut: the fields after it are lost, never shifted into its place.
-static void join_fields(char* line, int size, int count, char** texts)
+// A result set being built: the packed text block and the start offset
+// of each line in it. Offsets, not pointers, while the block still grows.
+struct rows_builder {
+    char* text;
+    size_t used;
+    size_t capacity;
+    size_t* starts;
+    int count;
+    int start_capacity;
+};
+
+// Makes room for `more` bytes in the block. false when memory ran out.
+static bool builder_room(rows_builder* b, size_t more)
 {
-    int used = 0;
-    for (int i = 0; i < count && used < size - 1; ++i) {
-        if (i > 0)
-            line[used++] = '\t';
-        if (texts[i] && used < size - 1) {
-            int length = util_utf8_prefix_length(texts[i], size - 1 - used);
-            memcpy(line + used, texts[i], (size_t)length);
-            used += length;
-            if (texts[i][length])
-                break;
-        }
-    }
-    line[used] = 0;
+    if (b->used + more <= b->capacity)
+        return true;
+    size_t capacity = b->capacity ? b->capacity : 65536;
+    while (capacity < b->used + more)
+        capacity *= 2;
+    char* text = (char*)realloc(b->text, capacity);
+    if (!text)
+        return false;
+    b->text = text;
+    b->capacity = capacity;
+    return true;
 }
 
-int item_db__row_callback(void* state, int column_count, char** values, char** names)
+// Appends the statement's current row as one line: its values joined by a
+// tab (NULL as an empty field), cut at ITEM_DB_LINE_SIZE - 1 bytes on a
+// character boundary. The line ends where a field is cut: the fields after
+// it are lost, never shifted into its place. false when memory ran out.
+static bool builder_add_row(rows_builder* b, sqlite3_stmt* statement, int column_count)
 {
-    item_db_gatherer* gatherer = static_cast<item_db_gatherer*>(state);
-    if (!gatherer)
-        return 1;
-    if (gatherer->scalar_mode) {
-        double value = 0;
-        if (column_count > 0 && values[0] && item_db__parse_number(values[0], &value) != 1)
-            return 1;
-        gatherer->scalar = value;
-    } else if (gatherer->rows_mode) {
-        item_db_rows* built = &gatherer->built;
-        if (built->count == 0)
-            join_fields(built->header, ITEM_DB_LINE_SIZE, column_count, names);
-        if (!util_array_reserve(built->count + 1, &built->rows, &gatherer->capacity))
-            return 1; // out of memory: abort rather than return a partial list as whole
-        join_fields(built->rows[built->count], ITEM_DB_LINE_SIZE, column_count, values);
-        built->count++;
+    if (b->count == b->start_capacity) {
+        int capacity = b->start_capacity ? b->start_capacity * 2 : 1024;
+        size_t* starts = (size_t*)realloc(b->starts, sizeof(size_t) * (size_t)capacity);
+        if (!starts)
+            return false;
+        b->starts = starts;
+        b->start_capacity = capacity;
     }
-    gatherer->rows_seen++;
-    return 0;
+    if (!builder_room(b, ITEM_DB_LINE_SIZE))
+        return false;
+    b->starts[b->count++] = b->used;
+    char* line = b->text + b->used;
+    const int limit = ITEM_DB_LINE_SIZE - 1;
+    int length = 0;
+    for (int i = 0; i < column_count && length < limit; ++i) {
+        if (i > 0)
+            line[length++] = '\t';
+        const char* value = (const char*)sqlite3_column_text(statement, i);
+        if (!value || length >= limit)
+            continue;
+        int bytes = sqlite3_column_bytes(statement, i);
+        if (bytes <= limit - length) {
+            memcpy(line + length, value, (size_t)bytes);
+            length += bytes;
+        } else {
+            int cut = util_utf8_prefix_length(value, limit - length);
+            memcpy(line + length, value, (size_t)cut);
+            length += cut;
+            break;
+        }
+    }
+    line[length] = 0;
+    b->used += (size_t)length + 1;
+    return true;
+}
+
+// Joins the column names with tabs into `header`, cut like a line.
+static void header_of(sqlite3_stmt* statement, int column_count, char* header)
+{
+    int length = 0;
+    const int limit = ITEM_DB_LINE_SIZE - 1;
+    for (int i = 0; i < column_count && length < limit; ++i) {
+        if (i > 0)
+            header[length++] = '\t';
+        const char* name = sqlite3_column_name(statement, i);
+        if (!name || length >= limit)
+            continue;
+        int cut = util_utf8_prefix_length(name, limit - length);
+        memcpy(header + length, name, (size_t)cut);
+        length += cut;
+        if (name[cut])
+            break;
+    }
+    header[length] = 0;
+}
+
+// What a pass over the rows of a query does with each row; false aborts.
+typedef bool (*row_visitor)(void* state, sqlite3_stmt* statement, int column_count);
+
+// Runs every statement of `sql` and hands each result row to `visit`.
+// 1 when all ran; 0 on an SQLite error (reported with the statement) or
+// when the visitor aborted.
+static int run_statements(sqlite3* db, const char* sql, row_visitor visit, void* state)
+{
+    const char* rest = sql;
+    while (rest && *rest) {
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, rest, -1, &statement, &tail) != SQLITE_OK) {
+            printf("SQL error: %s\n%s\n", sqlite3_errmsg(db), sql);
+            fflush(stdout);
+            return 0;
+        }
+        if (!statement) { // only blanks or a comment were left
+            rest = tail;
+            continue;
+        }
+        int column_count = sqlite3_column_count(statement);
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            if (!visit(state, statement, column_count)) {
+                sqlite3_finalize(statement);
+                printf("SQL error: query aborted\n%s\n", sql);
+                fflush(stdout);
+                return 0;
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            printf("SQL error: %s\n%s\n", sqlite3_errmsg(db), sql);
+            fflush(stdout);
+            sqlite3_finalize(statement);
+            return 0;
+        }
+        sqlite3_finalize(statement);
+        rest = tail;
+    }
+    return 1;
+}
+
+struct query_state {
+    rows_builder builder;
+    char* header;
+};
+
+static bool gather_row(void* state, sqlite3_stmt* statement, int column_count)
+{
+    query_state* q = static_cast<query_state*>(state);
+    if (q->builder.count == 0)
+        header_of(statement, column_count, q->header);
+    return builder_add_row(&q->builder, statement, column_count);
 }
 
 int item_db__query(sqlite3** db, const char* sql, item_db_rows* out)
@@ -133,20 +225,46 @@ int item_db__query(sqlite3** db, const char* sql, item_db_rows* out)
     memset(out, 0, sizeof *out);
     if (!db || !*db || !sql)
         return -1;
-    item_db_gatherer gatherer;
-    memset(&gatherer, 0, sizeof gatherer);
-    gatherer.rows_mode = true;
-    char* message = nullptr;
-    if (sqlite3_exec(*db, sql, item_db__row_callback, &gatherer, &message) != SQLITE_OK) {
-        report_sql_error(message, sql);
-        free(gatherer.built.rows);
-        return -1;
+    query_state q;
+    memset(&q, 0, sizeof q);
+    q.header = out->header;
+    // Out of memory aborts the query rather than return a partial list as whole.
+    int ok = run_statements(*db, sql, gather_row, &q);
+    char** index = nullptr;
+    if (ok && q.builder.count > 0) {
+        index = (char**)malloc(sizeof(char*) * (size_t)q.builder.count);
+        ok = index != nullptr;
     }
-    if (gatherer.rows_seen > 0)
-        *out = gatherer.built;
-    else
-        free(gatherer.built.rows);
-    return gatherer.rows_seen;
+    if (!ok || q.builder.count == 0) {
+        free(q.builder.text);
+        free(q.builder.starts);
+        free(index);
+        memset(out, 0, sizeof *out);
+        return ok ? 0 : -1;
+    }
+    // Give back what the last line did not use of its reserved slot.
+    char* text = (char*)realloc(q.builder.text, q.builder.used);
+    if (text)
+        q.builder.text = text;
+    for (int i = 0; i < q.builder.count; ++i)
+        index[i] = q.builder.text + q.builder.starts[i];
+    free(q.builder.starts);
+    out->count = q.builder.count;
+    out->rows = index;
+    out->text = q.builder.text;
+    return out->count;
+}
+
+// Keeps the first column of each row as a number; a value that is not a
+// number aborts.
+static bool keep_scalar(void* state, sqlite3_stmt* statement, int column_count)
+{
+    double value = 0;
+    const char* text = column_count > 0 ? (const char*)sqlite3_column_text(statement, 0) : nullptr;
+    if (text && item_db__parse_number(text, &value) != 1)
+        return false;
+    *static_cast<double*>(state) = value;
+    return true;
 }
 
 int item_db__query_value(sqlite3** db, const char* sql, double* value)
@@ -156,15 +274,10 @@ int item_db__query_value(sqlite3** db, const char* sql, double* value)
     *value = 0;
     if (!db || !*db || !sql)
         return 0;
-    item_db_gatherer gatherer;
-    memset(&gatherer, 0, sizeof gatherer);
-    gatherer.scalar_mode = true;
-    char* message = nullptr;
-    if (sqlite3_exec(*db, sql, item_db__row_callback, &gatherer, &message) != SQLITE_OK) {
-        report_sql_error(message, sql);
+    double scalar = 0;
+    if (!run_statements(*db, sql, keep_scalar, &scalar))
         return 0;
-    }
-    *value = gatherer.scalar;
+    *value = scalar;
     return 1;
 }
 
@@ -230,5 +343,6 @@ void item_db__free_rows(item_db_rows* rows)
     if (!rows)
         return;
     free(rows->rows);
+    free(rows->text);
     memset(rows, 0, sizeof *rows);
 }

@@ -9,17 +9,18 @@
 
 struct sqlite3;
 
-// Width of one result line and of the header, terminator included.
+// Longest result line and header, terminator included: a line is cut at
+// ITEM_DB_LINE_SIZE - 1 bytes on a character boundary.
 enum { ITEM_DB_LINE_SIZE = 5000, ITEM_DB_HEADER_SIZE = 5004 };
 
-// One result line: the row's values joined by a tab, NULL as an empty field.
-typedef char item_db_line[ITEM_DB_LINE_SIZE];
-
-// The result set of one query. All zero when the query gave no row.
+// The result set of one query. All zero when the query gave no row. The
+// lines are packed one after another into `text`, each ending in a zero
+// byte; `rows[i]` points at line i. Both are freed by item_db__free_rows.
 struct item_db_rows {
     int count;                        // number of lines in `rows`
     char header[ITEM_DB_HEADER_SIZE]; // column names joined by a tab
-    item_db_line* rows;               // heap array of `count` lines, freed by the caller (item_db__free_rows)
+    char** rows;                      // heap array of `count` line pointers into `text`
+    char* text;                       // heap block holding every line
 };
 
 // Opens a new database on ":memory:" into *db and creates the six tables.
@@ -54,10 +55,6 @@ int item_db__parse_number(const char* text, double* value);
 
 // Closes the connection and sets *db to null. 0 when nothing is open.
 int item_db__close(sqlite3** db);
-
-// The row callback of both query operations, handed to sqlite3_exec with a
-// gatherer state (private to item_db.cpp). 0 goes on, 1 aborts the query.
-int item_db__row_callback(void* state, int column_count, char** values, char** names);
 
 // Frees the lines of a result set and zeroes it; null is ignored.
 void item_db__free_rows(item_db_rows* rows);

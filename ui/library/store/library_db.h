@@ -12,6 +12,10 @@
 #include "core/records/vector_saved.h"
 #include "ui/library/store/item_db.h"
 
+#include <string>
+
+struct sqlite3_stmt;
+
 // Field widths of the entry texts (terminator included).
 enum {
     LIBRARY_TAG_SIZE = 204,
@@ -54,6 +58,19 @@ int library_db__set_cksums(measure_item* item, const char* tag_1, const char* ta
 
 // Inserts the item as a shown entry, checksums recomputed from its tags.
 int library_db__insert_entry(sqlite3** db, const measure_item* item);
+
+// One INSERT of whole entries prepared once, for inserting many in a row
+// (a library file) with each entry's values bound to it.
+struct library_entry_inserter {
+    sqlite3* db;
+    sqlite3_stmt* statement; // null when not open
+};
+// Prepares the insert. 1 ok; 0 (nothing to close) on failure.
+int library_db__inserter_open(sqlite3** db, library_entry_inserter* inserter);
+// As library_db__insert_entry through the prepared insert.
+int library_db__inserter_add(library_entry_inserter* inserter, const measure_item* item);
+// Finalizes the insert; null or a closed one is ignored.
+void library_db__inserter_close(library_entry_inserter* inserter);
 // Updates own entry (0, item's entry id) with every field but global and
 // show; 0 when the item's source id is not 0.
 int library_db__update_entry(sqlite3** db, const measure_item* item);
@@ -152,6 +169,11 @@ int library_db__select_list(sqlite3** db, const char* units, const char* entry_c
                             const char* alias_condition_1, const char* entry_condition_2,
                             const char* alias_condition_2, const char* entry_condition_3,
                             const char* alias_condition_3, item_db_rows* rows);
+// The SQL text of that list; empty when a condition cannot be written.
+std::string library_db__list_sql(const char* units, const char* entry_condition_1,
+                                 const char* alias_condition_1, const char* entry_condition_2,
+                                 const char* alias_condition_2, const char* entry_condition_3,
+                                 const char* alias_condition_3);
 // Values of one tag pull-down (level 1, 2 or 3), narrowed by the tags above
 // it when given; values holding "---" are left out.
 int library_db__tag_values(sqlite3** db, const char* tag_1, const char* tag_2, int level,

@@ -8,8 +8,11 @@
 #include "ui/library/store/library_sql.h"
 
 #include <cassert>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sqlite3.h>
 
 const char* const library_db_entry_columns =
     "source_id, entry_id, global, raw_s_units, raw_description, mult_1, mult_1_var, mult_2, "
@@ -45,36 +48,106 @@ static void stored_form(const measure_item* item, measure_item* copy)
     library_db__compute_cksums(copy, copy->tag_1, copy->tag_2, copy->tag_3);
 }
 
-int library_db__insert_entry(sqlite3** db, const measure_item* item)
+static const char* const insert_sql =
+    "INSERT INTO entries ( source_id, entry_id, global, raw_s_units, raw_description, mult_1, "
+    "mult_2, div_1, div_2, addend, mult_1_var, mult_2_var, div_1_var, div_2_var, addend_var, "
+    "tag_1, tag_2, tag_3, item_num, item_desc, var_desc, f_units, cmp_cksum2, alias_cmp_cksum2, "
+    "labor_unit, prec, round_up, line_width, line_width_var, r, g, b, has_color, symbol_id, show "
+    ") VALUES ( ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, "
+    "?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29, ?30, ?31, ?32, ?33, ?34, 1 )";
+
+int library_db__inserter_open(sqlite3** db, library_entry_inserter* inserter)
 {
-    if (!item)
+    if (!inserter)
+        return 0;
+    inserter->db = nullptr;
+    inserter->statement = nullptr;
+    if (!db || !*db)
+        return 0;
+    if (sqlite3_prepare_v2(*db, insert_sql, -1, &inserter->statement, nullptr) != SQLITE_OK) {
+        printf("SQL error: %s\n%s\n", sqlite3_errmsg(*db), insert_sql);
+        inserter->statement = nullptr;
+        return 0;
+    }
+    inserter->db = *db;
+    return 1;
+}
+
+// Binds a stored text: the empty text as NULL, as literals are written.
+static int bind_text(sqlite3_stmt* statement, int index, const char* text)
+{
+    if (!text[0])
+        return sqlite3_bind_null(statement, index);
+    return sqlite3_bind_text(statement, index, text, -1, SQLITE_STATIC);
+}
+
+int library_db__inserter_add(library_entry_inserter* inserter, const measure_item* item)
+{
+    if (!inserter || !inserter->statement || !item)
         return 0;
     measure_item stored;
     measure_item* e = &stored;
     stored_form(item, e);
-    library_sql sql;
-    sql.add("INSERT INTO entries ( source_id, entry_id, global, raw_s_units, raw_description, "
-            "mult_1, mult_2, div_1, div_2, addend, mult_1_var, mult_2_var, div_1_var, div_2_var, "
-            "addend_var, tag_1, tag_2, tag_3, item_num, item_desc, var_desc, f_units, cmp_cksum2, "
-            "alias_cmp_cksum2, labor_unit, prec, round_up, line_width, line_width_var, r, g, b, "
-            "has_color, symbol_id, show ) VALUES ( ");
-    sql.integer(e->source_id).add(", ").integer(e->entry_id).add(", ").integer(e->global ? 1 : 0).add(", ");
-    sql.quoted(e->raw_units).add(", ").quoted(e->raw_what);
-    sql.add(", ").number(e->mult_1).add(", ").number(e->mult_2).add(", ");
-    sql.number(e->divisor_1).add(", ").number(e->divisor_2).add(", ").number(e->addend).add(", ");
+    const double numbers[] = {e->mult_1,     e->mult_2,   e->divisor_1, e->divisor_2,
+                              e->addend,     e->labor_unit, e->line_width};
+    for (double number : numbers)
+        if (!std::isfinite(number))
+            return 0; // a value no library file could carry back
+    sqlite3_stmt* s = inserter->statement;
+    int rc = SQLITE_OK;
+    rc |= sqlite3_bind_int(s, 1, e->source_id);
+    rc |= sqlite3_bind_int(s, 2, e->entry_id);
+    rc |= sqlite3_bind_int(s, 3, e->global ? 1 : 0);
+    rc |= bind_text(s, 4, e->raw_units);
+    rc |= bind_text(s, 5, e->raw_what);
+    rc |= sqlite3_bind_double(s, 6, e->mult_1);
+    rc |= sqlite3_bind_double(s, 7, e->mult_2);
+    rc |= sqlite3_bind_double(s, 8, e->divisor_1);
+    rc |= sqlite3_bind_double(s, 9, e->divisor_2);
+    rc |= sqlite3_bind_double(s, 10, e->addend);
     const char* texts[] = {e->mult_var_1, e->mult_var_2, e->divisor_var_1, e->divisor_var_2,
                            e->addend_var, e->tag_1,      e->tag_2,         e->tag_3,
                            e->item_num,   e->description, e->var_desc,     e->units,
-                           e->cmp_cksum2};
+                           e->cmp_cksum2, e->alias_cmp_cksum2};
+    int index = 11;
     for (const char* text : texts)
-        sql.quoted(text).add(", ");
-    sql.quoted(e->alias_cmp_cksum2);
-    sql.add(", ").number(e->labor_unit).add(", ").integer((int)e->precision).add(", ");
-    sql.integer(e->round_up).add(", ").number(e->line_width).add(", ");
-    sql.quoted(e->line_width_var);
-    sql.add(", ").integer(e->r).add(", ").integer(e->g).add(", ").integer(e->b).add(", ");
-    sql.integer(e->has_color ? 1 : 0).add(", ").integer(e->symbol_id).add(", 1 )");
-    return sql.ok && item_db__exec(db, sql.c_str());
+        rc |= bind_text(s, index++, text);
+    rc |= sqlite3_bind_double(s, 25, e->labor_unit);
+    rc |= sqlite3_bind_int(s, 26, (int)e->precision);
+    rc |= sqlite3_bind_int(s, 27, e->round_up);
+    rc |= sqlite3_bind_double(s, 28, e->line_width);
+    rc |= bind_text(s, 29, e->line_width_var);
+    rc |= sqlite3_bind_int(s, 30, e->r);
+    rc |= sqlite3_bind_int(s, 31, e->g);
+    rc |= sqlite3_bind_int(s, 32, e->b);
+    rc |= sqlite3_bind_int(s, 33, e->has_color ? 1 : 0);
+    rc |= sqlite3_bind_int(s, 34, e->symbol_id);
+    int ok = rc == SQLITE_OK && sqlite3_step(s) == SQLITE_DONE;
+    if (!ok)
+        printf("SQL error: %s\n%s\n", sqlite3_errmsg(inserter->db), insert_sql);
+    // The texts are bound without a copy: let go of them before `stored` ends.
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return ok;
+}
+
+void library_db__inserter_close(library_entry_inserter* inserter)
+{
+    if (!inserter)
+        return;
+    sqlite3_finalize(inserter->statement);
+    inserter->statement = nullptr;
+    inserter->db = nullptr;
+}
+
+int library_db__insert_entry(sqlite3** db, const measure_item* item)
+{
+    library_entry_inserter inserter;
+    if (!library_db__inserter_open(db, &inserter))
+        return 0;
+    int ok = library_db__inserter_add(&inserter, item);
+    library_db__inserter_close(&inserter);
+    return ok;
 }
 
 int library_db__update_entry(sqlite3** db, const measure_item* item)

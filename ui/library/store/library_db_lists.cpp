@@ -116,10 +116,10 @@ static const char* const list_alias_columns =
     "nullif ( aliases.tag_3, '' ) AS tag_3, item_num, item_desc, var_desc, f_units, line_width, "
     "line_width_var, r, g, b, has_color, symbol_id, cmp_cksum2, alias_cmp_cksum2";
 
-int library_db__select_list(sqlite3** db, const char* units, const char* entry_condition_1,
-                            const char* alias_condition_1, const char* entry_condition_2,
-                            const char* alias_condition_2, const char* entry_condition_3,
-                            const char* alias_condition_3, item_db_rows* rows)
+std::string library_db__list_sql(const char* units, const char* entry_condition_1,
+                                 const char* alias_condition_1, const char* entry_condition_2,
+                                 const char* alias_condition_2, const char* entry_condition_3,
+                                 const char* alias_condition_3)
 {
     library_sql sql;
     sql.add("SELECT ").add(list_entry_columns);
@@ -136,7 +136,23 @@ int library_db__select_list(sqlite3** db, const char* units, const char* entry_c
     condition(sql, alias_condition_3);
     sql.add(" ORDER BY tag_1 NULLS LAST, tag_2 NULLS LAST, tag_3 NULLS LAST, item_num NULLS LAST, "
             "item_desc NULLS LAST, raw_s_units, entry_id");
-    return run(db, sql, rows);
+    return sql.ok ? sql.text : std::string();
+}
+
+int library_db__select_list(sqlite3** db, const char* units, const char* entry_condition_1,
+                            const char* alias_condition_1, const char* entry_condition_2,
+                            const char* alias_condition_2, const char* entry_condition_3,
+                            const char* alias_condition_3, item_db_rows* rows)
+{
+    std::string sql = library_db__list_sql(units, entry_condition_1, alias_condition_1,
+                                           entry_condition_2, alias_condition_2, entry_condition_3,
+                                           alias_condition_3);
+    if (sql.empty()) {
+        if (rows)
+            memset(rows, 0, sizeof *rows);
+        return -1;
+    }
+    return item_db__query(db, sql.c_str(), rows);
 }
 
 // " AND tag_N = <value>" when the value is given and not empty.

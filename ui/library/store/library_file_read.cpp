@@ -256,8 +256,11 @@ static bool read_entries(library_reader* r, sqlite3** db, library_saved* saved, 
     if (!read_int(take(r, "entry_count=", "recipe_count="), &count) || count < 0 || count > MAX_ENTRIES)
         return false;
     measure_item* item = (measure_item*)malloc(sizeof *item);
-    if (!item)
+    library_entry_inserter inserter;
+    if (!item || !library_db__inserter_open(db, &inserter)) {
+        free(item);
         return false;
+    }
     bool ok = true;
     for (int i = 0; ok && i < count; ++i) {
         memset(item, 0, sizeof *item);
@@ -270,8 +273,9 @@ static bool read_entries(library_reader* r, sqlite3** db, library_saved* saved, 
             saved->next_entry_id = item->entry_id + 1;
         if (global && subst_count > 0)
             apply_substs(item->description, substs, subst_count);
-        ok = library_db__insert_entry(db, item) == 1;
+        ok = library_db__inserter_add(&inserter, item) == 1;
     }
+    library_db__inserter_close(&inserter);
     free(item);
     return ok;
 }

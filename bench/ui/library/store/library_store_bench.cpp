@@ -1,10 +1,14 @@
 // Loading a large own library file into the item database, and the list
-// query of the library window over it for one unit system.
+// query of the library window over it for one unit system; each beside the
+// sqlite3 shell doing the same work (importing the same rows into the same
+// schema, running the same SELECT over a copy of the same database).
 #include "core/records/session_info.h"
 #include "core/util_file.h"
 #include "core/records/vector.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_file.h"
+
+#include "bench/bench_pairs.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -15,8 +19,9 @@
 
 enum { ENTRY_COUNT = 100000 };
 
-// A version 11 file of ENTRY_COUNT entries: 40% feet, 40% meters, 20%
-// counts, spread over 50 x 10 tags, every tenth entry with an alias.
+// A version 11 file of ENTRY_COUNT entries: 70% feet, 30% meters, spread
+// over 50 x 10 tags, every tenth entry (in meters) with an alias; the list
+// for feet has 70,000 rows.
 static const std::string& library_file_path()
 {
     static std::string path;
@@ -32,7 +37,8 @@ static const std::string& library_file_path()
     path = name;
     std::string text = "library_ver=11\nnext_entry_id=" + std::to_string(ENTRY_COUNT + 1) +
                        "\nentry_count=" + std::to_string(ENTRY_COUNT) + "\n";
-    const char* units[5] = {"feet", "feet", "meters", "meters", "each"};
+    const char* units[10] = {"meters", "feet", "feet", "feet", "feet", "feet", "feet", "feet",
+                             "meters", "meters"};
     for (int i = 1; i <= ENTRY_COUNT; ++i) {
         char entry[2048];
         snprintf(entry, sizeof entry,
@@ -42,7 +48,7 @@ static const std::string& library_file_path()
                  "tag3=\nitem_num=N-%d\ndesc=Item number %d with a description of usual "
                  "length\nvar_desc=\nunits=LF\nline_width=0\nline_width_var=\ncolor=%s\n"
                  "symbol_id=0\nend_entry\n",
-                 i, units[i % 5], i % 97, i % 50, i % 10, i, i, i % 3 ? "" : "10,20,30");
+                 i, units[i % 10], i % 97, i % 50, i % 10, i, i, i % 3 ? "" : "10,20,30");
         text += entry;
     }
     text += "symbol_count=0\ngeneric_desc_count=0\nalias_count=" + std::to_string(ENTRY_COUNT / 10) + "\n";
@@ -109,3 +115,91 @@ static void BM_ListQueryForOneUnit(benchmark::State& state)
 }
 BENCHMARK(BM_ListQueryForOneUnit)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+
+// Runs the sqlite3 shell on `database` with the commands of `script`.
+static int shell(const std::string& database, const std::string& script)
+{
+    return bench_run({"sqlite3", "-batch", "-init", script, database, ".quit"});
+}
+
+static std::string scratch(const char* suffix)
+{
+    return library_file_path() + suffix;
+}
+
+static void write_text(const std::string& path, const std::string& text)
+{
+    if (util_write_file(path.c_str(), (int)text.size(), text.data()) != (int)text.size())
+        abort();
+}
+
+// The same rows as tab-separated text and the shell script that imports
+// them into the entries table of the same schema.
+static std::string import_script(loaded_library* library)
+{
+    item_db_rows rows;
+    if (item_db__query(&library->session->item_db, "SELECT * FROM entries", &rows) <= 0)
+        abort();
+    std::string tsv;
+    for (int i = 0; i < rows.count; ++i)
+        tsv.append(rows.rows[i]).push_back('\n');
+    item_db__free_rows(&rows);
+    write_text(scratch(".tsv"), tsv);
+    if (item_db__query(&library->session->item_db,
+                       "SELECT sql FROM sqlite_master WHERE name = 'entries'", &rows) != 1)
+        abort();
+    std::string script = std::string(rows.rows[0]) + ";\n.mode tabs\n.import " + scratch(".tsv") +
+                         " entries\n";
+    item_db__free_rows(&rows);
+    write_text(scratch(".import"), script);
+    return scratch(".import");
+}
+
+static void pairs()
+{
+    const int rounds = bench_rounds();
+    loaded_library library = load();
+    if (bench_pair_wanted("load")) {
+        std::string script = import_script(&library);
+        bench_report("load the 100,000-entry library file vs the sqlite3 shell importing its rows",
+                     bench_time_pair(rounds,
+                                     [&] {
+                                         loaded_library other = load();
+                                         unload(&other);
+                                     },
+                                     [&] {
+                                         if (shell(":memory:", script) != 0)
+                                             abort();
+                                     }),
+                     2);
+    }
+    if (bench_pair_wanted("list")) {
+        std::string copy = scratch(".sqlite");
+        unlink(copy.c_str());
+        if (!item_db__exec(&library.session->item_db, ("VACUUM INTO '" + copy + "'").c_str()))
+            abort();
+        std::string sql = library_db__list_sql("feet", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        write_text(scratch(".select"), ".output /dev/null\n" + sql + ";\n");
+        bench_report("list the entries of one unit (70,000 rows) vs the sqlite3 shell's SELECT",
+                     bench_time_pair(rounds,
+                                     [&] {
+                                         item_db_rows rows;
+                                         if (library_db__select_list(&library.session->item_db, "feet",
+                                                                     nullptr, nullptr, nullptr, nullptr,
+                                                                     nullptr, nullptr, &rows) <= 0)
+                                             abort();
+                                         item_db__free_rows(&rows);
+                                     },
+                                     [&] {
+                                         if (shell(copy, scratch(".select")) != 0)
+                                             abort();
+                                     }),
+                     1.5);
+    }
+    unload(&library);
+}
+
+int main(int argc, char** argv)
+{
+    return bench_main(argc, argv, pairs);
+}

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
+
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -63,6 +66,58 @@ TEST_F(ItemDb, QueryJoinsColumnsWithTabsAndCutsLongLines)
     ASSERT_EQ(250, item_db__query(&db, "SELECT time FROM annot_history ORDER BY time", &rows));
     EXPECT_STREQ("250", rows.rows[249]);
     item_db__free_rows(&rows);
+}
+
+// The packed result lines read exactly as the sqlite3 shell prints the
+// same SELECT over a copy of the same database, but for a line over the
+// width, which is cut on a character boundary.
+TEST_F(ItemDb, RowsEqualWhatTheShellPrints)
+{
+    std::string wide;
+    for (int i = 0; i < 2000; ++i)
+        wide += "\xc3\xa9x"; // 3 bytes a turn: the cut must not split the é
+    ASSERT_EQ(1, item_db__exec(&db, "INSERT INTO prod_rates VALUES ( 'A', 0.00001 )"));
+    ASSERT_EQ(1, item_db__exec(&db, "INSERT INTO prod_rates VALUES ( 'B\xc3\xbc', NULL )"));
+    ASSERT_EQ(1, item_db__exec(&db, "INSERT INTO prod_rates VALUES ( 'C', 1e15 )"));
+    ASSERT_EQ(1, item_db__exec(&db, "INSERT INTO prod_rates VALUES ( 'D', -2.5 )"));
+    ASSERT_EQ(1, item_db__exec(&db, ("INSERT INTO prod_rates VALUES ( '" + wide + "', 1 )").c_str()));
+    ASSERT_EQ(1, item_db__exec(&db, "INSERT INTO shared_names VALUES ( 7, NULL )"));
+    std::string copy = kd_test_make_dir("shell") + "/items.sqlite";
+    ASSERT_EQ(1, item_db__exec(&db, ("VACUUM INTO '" + copy + "'").c_str()));
+    const char* queries[] = {
+        "SELECT item_num, labor_unit, item_num FROM prod_rates ORDER BY item_num",
+        "SELECT labor_unit, item_num FROM prod_rates ORDER BY item_num",
+        "SELECT source_id, name, 'tail' FROM shared_names",
+    };
+    for (const char* sql : queries) {
+        SCOPED_TRACE(sql);
+        int code = -1;
+        std::string printed =
+            kd_test_run("sqlite3 -separator '\t' '" + copy + "' \"" + sql + "\"", &code);
+        ASSERT_EQ(0, code);
+        item_db_rows rows;
+        int count = item_db__query(&db, sql, &rows);
+        std::vector<std::string> shell;
+        size_t start = 0;
+        while (start < printed.size()) {
+            size_t end = printed.find('\n', start);
+            shell.push_back(printed.substr(start, end - start));
+            start = end + 1;
+        }
+        ASSERT_EQ((int)shell.size(), count);
+        for (int i = 0; i < count; ++i) {
+            std::string ours = rows.rows[i];
+            if (shell[i].size() < ITEM_DB_LINE_SIZE) {
+                EXPECT_EQ(shell[i], ours);
+            } else {
+                EXPECT_EQ(0u, shell[i].compare(0, ours.size(), ours)) << "not a prefix";
+                EXPECT_GE(ours.size(), (size_t)ITEM_DB_LINE_SIZE - 3);
+                EXPECT_LE(ours.size(), (size_t)ITEM_DB_LINE_SIZE - 1);
+                EXPECT_NE(0xc3, (unsigned char)ours.back()) << "cut inside a character";
+            }
+        }
+        item_db__free_rows(&rows);
+    }
 }
 
 TEST_F(ItemDb, QueryValue)

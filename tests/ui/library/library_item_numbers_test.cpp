@@ -1,0 +1,44 @@
+// Item numbers and production rates: the next free number, numbers in
+// use, and the company rate read from the stand-in server.
+#include "tests/ui/library/library_session_fixture.h"
+
+#include "tests/ui/library/store/library_fixture.h"
+#include "ui/library/library_item_numbers.h"
+#include "ui/library/store/library_db.h"
+
+namespace {
+
+class ItemNumbers : public LibrarySession {};
+
+TEST_F(ItemNumbers, NextFreeSkipsNumbersInUse)
+{
+    measure_item a5 = library_test_item(0, 1, "T", "A5", "x");
+    measure_item a6 = library_test_item(7, 2, "T", "a6", "y"); // any library, any case
+    ASSERT_EQ(1, library_db__insert_entry(&s->item_db, &a5));
+    ASSERT_EQ(1, library_db__insert_entry(&s->item_db, &a6));
+    util_strncpy(s->item_num_gen.prefix, "A", sizeof s->item_num_gen.prefix);
+    s->item_num_gen.next_number = 5;
+    ASSERT_TRUE(item_num_next_free(s, v));
+    EXPECT_STREQ("A7", s->item_num_gen.result);
+    EXPECT_EQ(7, s->item_num_gen.next_number);
+    EXPECT_EQ(1, item_num_in_use(s, v, "a5"));
+    EXPECT_EQ(0, item_num_in_use(s, v, "A7"));
+    s->item_num_gen.prefix[0] = 0;
+    EXPECT_FALSE(item_num_next_free(s, v));
+    EXPECT_STREQ("", s->item_num_gen.result);
+}
+
+TEST_F(ItemNumbers, CompanyRateFromTheServer)
+{
+    ASSERT_EQ(1, kdserver_put_file(server, "labor_unit/" + std::to_string(s->user_id) + "/W-1", "2.5"));
+    EXPECT_DOUBLE_EQ(2.5, library__labor_from_server(s, "W-1", nullptr));
+    EXPECT_DOUBLE_EQ(2.5, library_db__get_prod_rate(&s->item_db, "W-1"));
+    // The server cannot be read: the local rate stays.
+    kdserver_fault fault;
+    fault.kind = kdserver_fault_kind::server_error;
+    kdserver_set_fault(server, "labor_unit", fault);
+    EXPECT_DOUBLE_EQ(0, library__labor_from_server(s, "W-1", nullptr));
+    EXPECT_DOUBLE_EQ(2.5, library_db__get_prod_rate(&s->item_db, "W-1"));
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// Loading all libraries from the stand-in server: the request sequence,
+// the cache of expanded shared libraries, and what each failure keeps.
+#include "tests/ui/library/library_session_fixture.h"
+
+#include "core/util_file.h"
+#include "ui/library/store/library_db.h"
+#include "ui/library/store/library_load.h"
+
+#include <gmock/gmock.h>
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+class LibraryLoad : public LibrarySession {
+protected:
+    std::string uses(const std::vector<std::string>& libraries)
+    {
+        std::string reply = "<lib_use_count>" + std::to_string(libraries.size()) + "</lib_use_count>";
+        for (const std::string& l : libraries)
+            reply += l;
+        return reply;
+    }
+    std::string use(int user_id, const char* name, const char* global)
+    {
+        return "<user_id>" + std::to_string(user_id) + "</user_id><name>" + name +
+               "</name><global>" + global + "</global>";
+    }
+    void set_uses(const std::string& reply)
+    {
+        put_file("lib_uses/" + std::to_string(s->user_id), reply);
+    }
+    std::vector<std::string> messages()
+    {
+        std::vector<std::string> out;
+        for (const auto& box : bridge_recorder_message_boxes())
+            out.push_back(box.caption + ": " + box.message);
+        return out;
+    }
+    int own_count()
+    {
+        int own = -1;
+        library_db__count_entries(&s->item_db, &own, nullptr);
+        return own;
+    }
+};
+
+TEST_F(LibraryLoad, OwnLibraryAloneLeavesOnlyItsCompressedCopy)
+{
+    set_uses(uses({}));
+    put_library(s->user_id, library_text({"A1|Wall|Walls", "A2|Door|Doors"}));
+    put_file("account_labor/" + std::to_string(s->user_id),
+             "{\"A1\": 0.5, \"Code Count ********************\": 1}");
+    ASSERT_EQ(1, library_load_all(s, v, nullptr, parent));
+    EXPECT_EQ(2, own_count());
+    EXPECT_LT(util_file_size(v->library_path), 0);
+    EXPECT_GT(util_file_size(v->library_path_z), 0);
+    EXPECT_EQ(cache("user_" + std::to_string(s->user_id) + "_library.txt.gz"), v->library_path_z);
+    EXPECT_DOUBLE_EQ(0.5, library_db__get_prod_rate(&s->item_db, "A1"));
+    EXPECT_THAT(verbs(), ElementsAre("write=get_lib_subst", "read=lib_uses", "read=user_gz_library",
+                                     "read=account_labor", "read=account_hides"));
+    EXPECT_EQ(std::to_string(s->user_id),
+              kdserver_requests(server)[2].param("library_user_id"));
+    EXPECT_TRUE(bridge_recorder_message_boxes().empty());
+    EXPECT_THAT(kd_test_read_file(log_path), HasSubstr("library_load_all, bottom"));
+}
+
+TEST_F(LibraryLoad, SharedLibrariesLoadOnceEachWithTheirNames)
+{
+    int other = kdserver_add_account(server, "publisher", "pw");
+    int third = kdserver_add_account(server, "guild", "pw");
+    // The second listing of a library must not fail on duplicate keys.
+    set_uses(uses({use(other, "Publisher's", "t"), use(third, "Guild", "true"),
+                   use(other, "Publisher's", "t"), use(0, "Nobody", "t")}));
+    put_library(other, library_text({"P1|Old wall|Walls"}));
+    put_library(third, library_text({"G1|Old wall|Walls"}));
+    put_library(s->user_id, library_text({}));
+    put_file("lib_subst/" + std::to_string(s->user_id),
+             "{\"count\": 1, \"0\": {\"search\": \"Old\", \"replace\": \"New\"}}");
+    ASSERT_EQ(1, library_load_all(s, v, nullptr, parent));
+    EXPECT_EQ(2, count("SELECT count ( * ) FROM shared_names"));
+    char name[256];
+    ASSERT_EQ(1, library_db__get_shared_name(&s->item_db, other, name, sizeof name));
+    EXPECT_STREQ("Publisher's", name);
+    // Replacements apply to global libraries only: "true" is not "t".
+    EXPECT_EQ(1, count("SELECT count ( * ) FROM entries WHERE item_desc = 'New wall' AND global = 1"));
+    EXPECT_EQ(1, count("SELECT count ( * ) FROM entries WHERE item_desc = 'Old wall' AND global = 0"));
+    // Shared text files stay as the cache; the user id 0 is left out and reported.
+    EXPECT_GE(util_file_size(cache("user_" + std::to_string(other) + "_library.txt").c_str()), 0);
+    EXPECT_THAT(verbs(), Contains("issue:failed to create path for shared library: 0"));
+    int pulls = 0;
+    for (const std::string& verb : verbs())
+        pulls += verb == "read=user_gz_library";
+    EXPECT_EQ(3, pulls);
+}
+
+TEST_F(LibraryLoad, ExpandsOnlyWhenTheTextIsMissingOrOlder)
+{
+    int other = kdserver_add_account(server, "publisher", "pw");
+    set_uses(uses({use(other, "Pub", "")}));
+    put_library(other, library_text({"P1|From server|Walls"}));
+    put_library(s->user_id, library_text({}));
+    std::string text = cache("user_" + std::to_string(other) + "_library.txt");
+    std::string gz = text + ".gz";
+    ASSERT_EQ(1, library_load_all(s, v, nullptr, parent));
+    // A newer text file is the cache: the unchanged download (not modified)
+    // keeps its old time and is not expanded over it.
+    std::string cached = library_text({"P1|From cache|Walls"});
+    ASSERT_EQ((int)cached.size(), util_write_file(text.c_str(), (int)cached.size(), cached.data()));
+    kd_test_run("touch -d '2 days ago' '" + gz + "'");
+    unload_library(s, v);
+    ASSERT_EQ(1, library_load_all(s, v, nullptr, parent));
+    EXPECT_EQ(1, count("SELECT count ( * ) FROM entries WHERE item_desc = 'From cache'"));
+    // An older text file is replaced by the expansion.
+    kd_test_run("touch -d '3 days ago' '" + text + "'");
+    unload_library(s, v);
+    ASSERT_EQ(1, library_load_all(s, v, nullptr, parent));
+    EXPECT_EQ(1, count("SELECT count ( * ) FROM entries WHERE item_desc = 'From server'"));
+}
+
+TEST_F(LibraryLoad, DamagedDownloadIsToldTracedAndDeleted)
+{
+    int other = kdserver_add_account(server, "publisher", "pw");
+    set_uses(uses({use(other, "Pub", "t")}));
+    put_library(other, library_text({"P1|Wall|Walls"}));
+    std::string bytes;
+    ASSERT_EQ(1, kdserver_get_file(server, "library/" + std::to_string(other), &bytes));
+    put_file("library/" + std::to_string(other), bytes.substr(0, bytes.size() / 2)); // truncated gz
+    EXPECT_EQ(0, library_load_all(s, v, nullptr, parent));
+    EXPECT_THAT(messages(), ElementsAre("Kendavor Load: Failed to unzip user library file."));
+    EXPECT_THAT(verbs(), Contains("issue:Failed to unzip user library file"));
+    std::string gz = cache("user_" + std::to_string(other) + "_library.txt.gz");
+    EXPECT_LT(util_file_size(gz.c_str()), 0);
+    std::string log = kd_test_read_file(log_path);
+    EXPECT_THAT(log, HasSubstr("Input:"));
+    EXPECT_THAT(log, HasSubstr("pch does not exists or is empty"));
+}
+
+TEST_F(LibraryLoad, FailedStepsTellTheUserAndStop)
+{
+    struct failure_case {
+        const char* name;
+        const char* verb;
+        kdserver_fault_kind kind;
+        const char* message; // empty: none
+    } cases[] = {
+        {"no libraries-in-use reply", "lib_uses", kdserver_fault_kind::server_error, ""},
+        {"libraries in use out of order", "lib_uses", kdserver_fault_kind::out_of_order_tags, ""},
+        {"own library missing", "user_gz_library", kdserver_fault_kind::error_reply,
+         "Kendavor Load: Failed to retreive user library file from Kendavor Server"},
+        {"wrong checksum of the library", "user_gz_library", kdserver_fault_kind::wrong_sha1,
+         "Kendavor Load: Failed to retreive user library file from Kendavor Server"},
+    };
+    int other = kdserver_add_account(server, "publisher", "pw");
+    set_uses(uses({use(other, "Pub", "t")}));
+    put_library(other, library_text({"P1|Wall|Walls"}));
+    put_library(s->user_id, library_text({"A1|Wall|Walls"}));
+    for (const failure_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bridge_recorder_reset();
+        unload_library(s, v);
+        // Nothing cached: every download is a whole file.
+        kd_test_run("rm -f '" + folder + "'/user_*");
+        kdserver_fault fault;
+        fault.kind = c.kind;
+        fault.count = 0;
+        kdserver_set_fault(server, c.verb, fault);
+        EXPECT_EQ(0, library_load_all(s, v, nullptr, parent));
+        kdserver_clear_faults(server);
+        bool told = false;
+        for (const std::string& m : messages())
+            told = told || m == c.message;
+        EXPECT_EQ(c.message[0] != 0, told);
+    }
+}
+
+TEST_F(LibraryLoad, DamagedOwnLibraryIsDeletedAndReported)
+{
+    set_uses(uses({}));
+    put_library(s->user_id, "library_ver=11\nentry_count=banana\n");
+    EXPECT_EQ(0, library_load_all(s, v, nullptr, parent));
+    EXPECT_THAT(messages(), ElementsAre("Kendavor Load: Failed to parse user library file. (contact support)"));
+    EXPECT_THAT(verbs(), Contains("issue:Failed to parse user library file. user_id = " +
+                                  std::to_string(s->user_id)));
+    EXPECT_LT(util_file_size(v->library_path_z), 0);
+}
+
+TEST_F(LibraryLoad, SecondLoadWithoutUnloadStartsFromEmptyTables)
+{
+    set_uses(uses({}));
+    put_library(s->user_id, library_text({"A1|Wall|Walls", "A2|Door|Doors"}));
+    ASSERT_EQ(1, library_load_all(s, v, nullptr, parent));
+    ASSERT_EQ(1, library_load_all(s, v, nullptr, parent));
+    EXPECT_EQ(2, own_count());
+    EXPECT_THAT(kd_test_read_file(log_path), HasSubstr("library not unloaded at top of lib_load_all"));
+    EXPECT_THAT(verbs(), Contains("issue:library not unloaded at top of lib_load_all"));
+}
+
+TEST_F(LibraryLoad, HidesApplyOnlyWhenTheirFileReadsWhole)
+{
+    int other = kdserver_add_account(server, "publisher", "pw");
+    set_uses(uses({use(other, "Pub", "t")}));
+    put_library(other, library_text({"P1|Wall|Walls", "P2|Door|Doors"}));
+    put_library(s->user_id, library_text({}));
+    std::string hides = "{\"count\": 1, \"a\": {\"lib_id\": " + std::to_string(other) +
+                        ", \"item_num\": \"P1\", \"item_desc\": \"Wall\"}}";
+    put_file("account_hides/" + std::to_string(s->user_id), hides);
+    ASSERT_EQ(1, library_load_all(s, v, nullptr, parent));
+    EXPECT_EQ(1, count("SELECT count ( * ) FROM entries WHERE show = 0"));
+    // The next hides file fails its count: every entry is shown again.
+    hides.replace(hides.find("1,"), 2, "2,");
+    put_file("account_hides/" + std::to_string(s->user_id), hides);
+    EXPECT_EQ(0, library__load_hides(s, 1, parent));
+    EXPECT_EQ(0, count("SELECT count ( * ) FROM entries WHERE show = 0"));
+}
+
+} // namespace
