@@ -102,7 +102,7 @@ static void draw_scaled(wxDC& dc, const wxBitmap& bitmap, int x, int y, double s
 static bool overlay_wanted(const frame_info* f, const vector* m)
 {
     return m->measuring || m->select_multiple || m->edit_mode || m->move_mode || m->annot_mode ||
-           m->known_distance || m->rect_purpose != 0 || m->find_count > 0 || f->ruler_on;
+           m->known_distance || m->rect_purpose != 0 || m->find_hit_count > 0 || f->ruler_shown;
 }
 
 // Step 11: the margins, the page hint, the sheet and the annotation marker.

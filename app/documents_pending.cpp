@@ -11,6 +11,8 @@
 #include "imaging/file_cache_temp.h"
 #include "imaging/file_load_document_pending.h"
 #include "imaging/image_load.h"
+#include "imaging/pdf_fetch_page.h"
+#include "ui/documents/pdf_read.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -26,8 +28,6 @@
 
 namespace {
 
-enum { CONVERTER_PASSWORD = 3 };  // the converter's exit status for a missing password
-
 bool has_suffix(const std::string& path, const char* suffix)
 {
     size_t n = strlen(suffix);
@@ -42,28 +42,33 @@ bool file_exists(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Renders page 1 of `pdf` at 100 DPI into a private scratch file;
-// the image's path, "" on failure. *status gets the converter's exit code.
-std::string render_first_page(const char* converter, const char* folder, const char* pdf,
-                              int* status)
+// Lists the PDF's pages and renders page 1 at 100 DPI into a private
+// scratch file; the image's path, "" on failure. *password_needed is set
+// when the PDF asks for a password.
+std::string render_first_page(session_info* session, const char* pdf, int* password_needed,
+                              wxWindow* parent)
 {
+    int pages = 0, oversized = 0;
+    uint8_t password = 0;
+    pdf_page_info* info = pdf_get_page_info(
+        session->pdf2image_path, session->server_cache_path, false, pdf, false, 1, &pages, 100,
+        &oversized, session->log_path, &password, session->pdf_password, parent);
+    free(info);
+    *password_needed = password;
+    if (!info)
+        return "";
     char name[1024];
     if (!volume_cache__temp_file_name(name, sizeof name))
         return "";
     std::string base = name;
-    wxString command_pdf = wxString::FromUTF8(pdf);
-    wxString command_base = wxString::FromUTF8(base.c_str());
-    const wchar_t* args[] = {nullptr, L"extract", nullptr, L"100", L"0", L"1", nullptr, nullptr};
-    wxString converter_text = wxString::FromUTF8(converter);
-    args[0] = converter_text.wc_str();
-    args[2] = command_pdf.wc_str();
-    args[6] = command_base.wc_str();
-    wxArrayString output, errors;
-    *status = (int)wxExecute(args, wxEXEC_SYNC | wxEXEC_NOEVENTS, nullptr, nullptr);
+    bool ok = pdf_fetch_page_image(session->pdf2image_path, session->server_cache_path, pdf,
+                                   name, 1, 1, false, 1, 100, 1, nullptr, nullptr,
+                                   session->log_path, session->pdf_password, parent);
     unlink(base.c_str());
-    for (const char* suffix : {".tif", ".jpg", ".kdi"})
-        if (file_exists(base + suffix))
-            return base + suffix;
+    if (ok)
+        for (const char* suffix : {".jpg", ".tif", ".kdi"})
+            if (file_exists(base + suffix))
+                return base + suffix;
     return "";
 }
 
@@ -84,13 +89,9 @@ int file_load_random_file(session_info* session, frame_info* frame, view* v, vec
     }
     std::string image_path = file;
     if (has_suffix(file, ".pdf")) {
-        int status = 0;
-        image_path = render_first_page(session->pdf2image_path, session->cache_path,
-                                       file.c_str(), &status);
-        if (status == CONVERTER_PASSWORD) {
-            *password_needed = 1;
+        image_path = render_first_page(session, file.c_str(), password_needed, main_frame);
+        if (*password_needed)
             return 0;
-        }
     } else if (!has_suffix(file, ".tif") && !has_suffix(file, ".tiff")) {
         image_path.clear();
     }
@@ -111,8 +112,8 @@ int file_load_random_file(session_info* session, frame_info* frame, view* v, vec
     return 1;
 }
 
-int volume_sheet__set(session_info* session, frame_info* frame, view* v, vector* vec, int,
-                      int index, int, void*)
+int volume_sheet__set(session_info* session, int, frame_info* frame, view* v, vector* vec,
+                      int index, int, const init_view*)
 {
     if (index < 0 || index >= frame->sheet_ct || !v->images.full_path[0])
         return 0;

@@ -2,6 +2,8 @@
 // password dialog, find) and the sheet chooser, until they land.
 #pragma once
 
+#include "volume/volume_sheet_set.h"
+
 #include <cstdint>
 
 struct session_info;
@@ -18,9 +20,6 @@ class wxFrame;
 int file_load_random_file(session_info* session, frame_info* frame, view* v, vector* vec,
                           const char* path, int* password_needed, int* login_needed,
                           const char* program_path, wxFrame* main_frame);
-// Makes sheet `index` of the loaded volume current in the view.
-int volume_sheet__set(session_info* session, frame_info* frame, view* v, vector* vec, int peek,
-                      int index, int phase, void* initial_view);
 // Makes a volume's page current and opens the Find window on it.
 bool m_find_goto_sheet(KendavorFrame* frame, int volume_index, int page, int flag,
                        const char* search_term, KendavorFrame* parent);

@@ -6,7 +6,7 @@
 #include "app/frame_dialogs.h"
 #include "app/dialog_load.h"
 
-#include "app/kds_answer_pending.h"
+#include "volume/kds_account.h"
 #include "app/kendavor_frame.h"
 #include "core/bridge_upgrade_required.h"
 #include "core/platform_web_page.h"

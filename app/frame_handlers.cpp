@@ -16,7 +16,12 @@
 #include "core/bridge_timer.h"
 #include "core/geom_quarter_turn.h"
 #include "core/report_log.h"
+#include "measure/engine/vector_grid.h"
+#include "measure/engine/vector_key.h"
 #include "measure/engine/vector_measure.h"
+#include "measure/engine/vector_ruler.h"
+#include "measure/engine/vector_undo.h"
+#include "measure/engine/wx/mouse_on_event_wx.h"
 
 #include <cmath>
 #include <cstdio>
@@ -295,7 +300,7 @@ void frame_on_key(frame_records* r, int key_code, bool down)
     if (key_code == WXK_CONTROL) {
         if (vector__mode_active(r->measuring))
             vector__control_key(r->session, r->frame, r->main_view, r->measuring, down);
-        else if (r->frame->ruler_on)
+        else if (r->frame->ruler_shown)
             vector_ruler__drag(r->session, r->frame, r->main_view, down);
     }
     trace(r, __LINE__, "done OnKey");
@@ -392,7 +397,8 @@ int copy_view_rect_to_clipboard(frame_records* r)
     session_info* s = r->session;
     view* v = r->main_view;
     geom_rect region;
-    if (!vector_select__region(r->measuring, v->xform.image_w, v->xform.image_h, &region, 0))
+    if (!vector_select__region_clamped(r->measuring, v->xform.image_w, v->xform.image_h, &region,
+                                       0))
         return 0;
     double area = (double)region.width * region.height;
     if (area <= 0)

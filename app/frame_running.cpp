@@ -12,6 +12,7 @@
 #include "app/windows_pending.h"
 #include "app/worker_thread_pending.h"
 #include "core/wx/util_wx_controls.h"
+#include "measure/engine/bridge_select.h"
 
 #include <ctime>
 #include <wx/config.h>
@@ -255,12 +256,15 @@ void KendavorFrame::OnCopyRectangle(wxCommandEvent&)
     frame_copy_rectangle(&r);
 }
 
-int copy_view_rect_to_clipboard(session_info*, frame_info* f, view*, vector*)
+int copy_view_rect_to_clipboard(session_info* s, frame_info* f, view* v, vector* m)
 {
-    KendavorFrame* frame = dynamic_cast<KendavorFrame*>(f->window);
-    if (!frame)
+    // The copy needs only the four records; a window without the frame's
+    // own records (a tool's canvas) copies from the records it was given.
+    KendavorFrame* frame = f ? dynamic_cast<KendavorFrame*>(f->window) : nullptr;
+    frame_records r = frame ? frame->m_records()
+                            : frame_records{s, f, v, m, nullptr, nullptr, nullptr, nullptr};
+    if (!r.session || !r.frame || !r.main_view || !r.measuring)
         return 0;
-    frame_records r = frame->m_records();
     return copy_view_rect_to_clipboard(&r);
 }
 

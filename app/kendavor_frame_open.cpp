@@ -122,7 +122,7 @@ void KendavorFrame::m_after_load_show_sheet()
         return;
     }
     if (frame_info.sheet_ct > 0)
-        volume_sheet__set(&session_info, &frame_info, &view, &vector, 0, 0, 0, nullptr);
+        volume_sheet__set(&session_info, 0, &frame_info, &view, &vector, 0, 0, nullptr);
     if (session_info.project_kind == 4 || session_info.project_kind == 5 ||
         frame_info.sheet_ct > 1) {
         frame_info.toolbar_hold = 0;

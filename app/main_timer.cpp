@@ -12,6 +12,7 @@
 #include "core/bridge_timer.h"
 #include "core/report_log.h"
 #include "core/util_string.h"
+#include "volume/zad_store.h"
 
 #include <cstdio>
 #include <cstring>

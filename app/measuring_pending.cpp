@@ -25,56 +25,9 @@ void vector_annot__key_char(session_info*, frame_info*, view*, vector*, int key_
                  std::to_string(key_code) + " " + std::to_string(modifiers));
 }
 
-bool vector_key(session_info*, frame_info*, view*, vector*, int key_code)
-{
-    pending_call("vector_key", std::to_string(key_code));
-    return false;
-}
-
 void vector__control_key(session_info*, frame_info*, view*, vector*, int down)
 {
     pending_call("vector__control_key", std::to_string(down));
-}
-
-void vector_ruler__drag(session_info*, frame_info*, view*, int start)
-{
-    pending_call("vector_ruler__drag", std::to_string(start));
-}
-
-void vector_select__start(vector* vec, int sub_mode)
-{
-    pending_call("vector_select__start", std::to_string(sub_mode));
-    vec->rect_purpose = sub_mode;
-}
-
-bool vector_select__region(const vector* vec, int image_w, int image_h, geom_rect* out, int index)
-{
-    if (index < 0 || index >= vec->region_count)
-        return false;
-    // Regions are kept as shares of the image size.
-    const region_rect& r = vec->regions[index];
-    out->x = (int)(r.x * image_w);
-    out->y = (int)(r.y * image_h);
-    out->width = (int)(r.width * image_w);
-    out->height = (int)(r.height * image_h);
-    return true;
-}
-
-bool vector_select__clear_regions(vector* vec)
-{
-    bool had = vec->region_count > 0;
-    vec->region_count = 0;
-    return had;
-}
-
-void vector_grid__fit_view(view*, vector*)
-{
-    pending_call("vector_grid__fit_view");
-}
-
-void vector_grid__rotate(vector*)
-{
-    pending_call("vector_grid__rotate");
 }
 
 void vector__sync_rotation(view*, vector*)
@@ -85,26 +38,6 @@ void vector__sync_rotation(view*, vector*)
 void vector_annot__window_close(session_info*, frame_info*, view*, vector*)
 {
     pending_call("vector_annot__window_close");
-}
-
-void vector_arc__sync_angle(view*, vector*)
-{
-    pending_call("vector_arc__sync_angle");
-}
-
-void vector_undo__point(session_info*, frame_info*, view*, vector*)
-{
-    pending_call("vector_undo__point");
-}
-
-void mouse__on_event(session_info*, frame_info*, view*, vector*, double, wxMouseEvent&)
-{
-    pending_call("mouse__on_event");
-}
-
-void mouse__update_cursor(frame_info*, wxSetCursorEvent&)
-{
-    pending_call("mouse__update_cursor");
 }
 
 void mouse__wheel_rot(session_info*, frame_info*, view*, vector*, int peek, double*, int rotation)

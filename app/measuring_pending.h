@@ -8,7 +8,9 @@
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "core/records/view.h"
+#include "measure/engine/vector_arc.h"
 #include "measure/engine/vector_measure.h"
+#include "measure/engine/vector_select.h"
 
 class wxDC;
 class KendavorFrame;
@@ -24,29 +26,10 @@ bool vector_annot__in_progress(const vector* vec);
 // A typed key while a text box annotation is being typed.
 void vector_annot__key_char(session_info* s, frame_info* f, view* v, vector* vec, int key_code,
                             int modifiers);
-// A typed key of the canvas; true when handled.
-bool vector_key(session_info* s, frame_info* f, view* v, vector* vec, int key_code);
 // Ctrl pressed (`down`) or released during a measuring mode.
 void vector__control_key(session_info* s, frame_info* f, view* v, vector* vec, int down);
-// Starts (1) or ends (0) dragging the ruler's end point.
-void vector_ruler__drag(session_info* s, frame_info* f, view* v, int start);
-// Starts selection mode with `sub_mode` (2: rectangle to copy).
-void vector_select__start(vector* vec, int sub_mode);
-// Selection region `index` in pixels of an image of the given size; false
-// when it does not exist.
-bool vector_select__region(const vector* vec, int image_w, int image_h, geom_rect* out,
-                           int index);
-// Clears both region rectangles; true when one existed.
-bool vector_select__clear_regions(vector* vec);
-void vector_grid__fit_view(view* v, vector* vec);
-void vector_grid__rotate(vector* vec);
 void vector__sync_rotation(view* v, vector* vec);
 void vector_annot__window_close(session_info* s, frame_info* f, view* v, vector* vec);
-void vector_arc__sync_angle(view* v, vector* vec);
-void vector_undo__point(session_info* s, frame_info* f, view* v, vector* vec);
-void mouse__on_event(session_info* s, frame_info* f, view* v, vector* vec,
-                     double wheel_correction, wxMouseEvent& event);
-void mouse__update_cursor(frame_info* f, wxSetCursorEvent& event);
 void mouse__wheel_rot(session_info* s, frame_info* f, view* v, vector* vec, int peek,
                       double* wheel_correction, int rotation);
 void vector_annot_aux__preview_timer(session_info* s, frame_info* f, view* v, vector* vec,

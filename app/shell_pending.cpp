@@ -14,17 +14,6 @@ void m_perform_download(KendavorFrame*, int defer)
     pending_call("m_perform_download", std::to_string(defer));
 }
 
-bool volume_zad__volumes_loaded(const session_info*)
-{
-    return false;
-}
-
-void volume_aux__mark_meas_changed(session_info*, int phase, int volume_id)
-{
-    pending_call("volume_aux__mark_meas_changed",
-                 std::to_string(phase) + " " + std::to_string(volume_id));
-}
-
 void projects_check__keepalive(session_info*, frame_info*, view*, vector*)
 {
     pending_call("projects_check__keepalive");

@@ -5,9 +5,15 @@
 
 long long util_today_start()
 {
+    return util_day_start_before(0);
+}
+
+long long util_day_start_before(int days)
+{
     time_t now = time(nullptr);
     struct tm local;
     localtime_r(&now, &local);
+    local.tm_mday -= days;
     local.tm_hour = 0;
     local.tm_min = 0;
     local.tm_sec = 0;

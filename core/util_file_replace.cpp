@@ -96,3 +96,18 @@ int util_replace_finish(util_replacement* replacement, const char* target, int o
     replacement->temp_path[0] = 0;
     return ok ? 1 : 0;
 }
+
+int util_sync_folder_of(const char* path)
+{
+    if (!path || !path[0])
+        return 0;
+    std::string folder(path);
+    size_t slash = folder.find_last_of('/');
+    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash ? slash : 1);
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    int ok = fsync(fd) == 0;
+    close(fd);
+    return ok ? 1 : 0;
+}

@@ -26,3 +26,7 @@ int util_replace_open(const char* target, int new_mode, util_replacement* replac
 // caller wrote by name), closes it and renames it over `target`; otherwise (or when a step fails) closes and
 // removes it. Returns 1 when the target was replaced.
 int util_replace_finish(util_replacement* replacement, const char* target, int ok);
+
+// Flushes the folder that holds `path` to disk, so that a rename into it
+// survives a power cut. 1 on success.
+int util_sync_folder_of(const char* path);

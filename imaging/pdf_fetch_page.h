@@ -1,28 +1,46 @@
-// Rendering one PDF page to an image file through the PDF converter.
+// Listing PDF pages and rendering them to sheet images through the PDF
+// converter. Defined by the document module (ui/documents/pdf_read.h),
+// declared here so that the volume layer and the sheet loader can use them.
 #pragma once
 
+#include "core/records/pdf_page_info.h"
+
+#include <cstdint>
+
+class wxFrame;
 class wxWindow;
 
-// How long the converter may take for one page.
-enum { PDF_PAGE_TIMEOUT_SECONDS = 180 };
+// Lists the pages of `pdf_path` through the converter's explore command
+// (see ui/documents/pdf_read.h): the page array (caller frees) with
+// *page_count, or null with *page_count 0.
+pdf_page_info* pdf_get_page_info(const char* converter, const char* work_folder, bool responsive,
+                                 const char* pdf_path, bool forced_mode, uint8_t mode,
+                                 int* page_count, int resolution, int* first_oversized,
+                                 const char* log_path, uint8_t* password_needed,
+                                 const char* password, wxWindow* parent);
 
-// Runs the converter's extract command for page `page` of `pdf_path` at
-// `render_dpi` (-1 the page's own) with colour mode `render_flag` (3 black
-// and white) and the output base `base`; the page image is base + ".jpg" (a
-// colour or grey page) or base + ".tif" (black and white). Both are
-// deleted first, so a failed run never leaves an older page behind.
-// `password` (may be null) goes to the converter's standard input. The
-// arguments `data_folder`, `single`, `flag_b`, `flag_c`, `progress`,
-// `progress_window` and `window` are taken for the callers' sake and not
-// used here. True when the converter succeeded and one of the files exists.
-bool pdf_fetch_page_image(const char* converter, const char* data_folder, const char* pdf_path,
-                          const char* base, int page, int single, int render_flag, int flag_b,
-                          int render_dpi, int flag_c, void* progress, wxWindow* progress_window,
-                          const char* log_path, const char* password, wxWindow* window);
-
-// Starts `argv[0]` with the argument vector `argv` (null-terminated),
-// writes `input` (may be null) and a line feed to its standard input, and
-// waits at most `timeout_seconds`, killing it then. Its output goes nowhere.
-// Returns its exit status, or -1 when it could not start, was killed or
-// timed out.
-int pdf_run_converter(const char* const* argv, const char* input, int timeout_seconds);
+// Renders pages of `pdf_path` with the converter `converter` into files
+// named after `output_base` (a path without extension):
+// - `page` > 0: that page (from 1) into output_base + ".jpg", ".tif" or
+//   ".kdi" (stale ones are deleted first); true when one of them exists
+//   afterwards.
+// - `page` 0: every page k from 1 to `page_count` into output_base + "_" +
+//   "%04d" of (first_number + k - 1) + ".jpg", ".kdi", ".tif" or ".pdf";
+//   all four candidates of every number are deleted first, so no stale file
+//   is taken for a new page. With a `status_window` and two or more pages
+//   page by page, showing "Converting pdf page to image: %d of %d" in its
+//   status bar, and stopping at the first page the converter fails; else in
+//   one run. When `pages` (page_count records) is given, each page's
+//   image_size and image_sha1 are filled from the file found. True when the
+//   converter was run.
+// - `page` < 0, or 0 with `first_number` < 1: false without running it.
+// The colour mode is 3 when `forced_mode`, else `mode`; `resolution` -1
+// renders each page at its own. `password` (may be null) reaches the
+// converter on its standard input only. The converter-missing message is
+// shown only with a `parent`. `work_folder` is where the converter may put
+// scratch files.
+bool pdf_fetch_page_image(const char* converter, const char* work_folder, const char* pdf_path,
+                          const char* output_base, int page, int first_number, bool forced_mode,
+                          int mode, int resolution, int page_count, pdf_page_info* pages,
+                          wxFrame* status_window, const char* log_path, const char* password,
+                          wxWindow* parent);

@@ -11,17 +11,7 @@
 #include <cstring>
 #include <vector>
 
-void volume_zad__get_projects(session_info*, int*, int, wxWindow*) {}
-
 void klocal_get_projects(session_info*, int*) {}
-
-void volume_aux__free_local_volumes(session_info* session)
-{
-    volume_aux__free_volumes(&session->local_volume_count, &session->local_volumes);
-    free(session->changed_meas);
-    session->changed_meas = nullptr;
-    session->changed_meas_count = 0;
-}
 
 int volume_aux__new_local_volume(session_info* session, int* out_index, const char* name)
 {
@@ -32,11 +22,9 @@ int volume_aux__new_local_volume(session_info* session, int* out_index, const ch
             id = session->local_volumes[i].volume_id;
     id++;
     int count = session->local_volume_count;
-    volume_record* grown =
-        (volume_record*)realloc(session->local_volumes, (size_t)(count + 1) * sizeof(volume_record));
-    if (!grown)
+    if (!util_array_reserve(count + 1, &session->local_volumes, &session->local_volume_capacity))
         return 0;
-    session->local_volumes = grown;
+    volume_record* grown = session->local_volumes;
     memset(&grown[count], 0, sizeof grown[count]);
     grown[count].volume_id = id;
     grown[count].created_by = session->user_id;

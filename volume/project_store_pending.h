@@ -1,6 +1,7 @@
-// Least stand-ins of the local project store that the project list, the
-// volume table and the sheet arrangement call, until the store lands. They
-// work on the store's lists in session_info only (no files are touched).
+// Least stand-ins of the local project store's editing functions and of the
+// old-format project list, which the project list, the volume table and the
+// sheet arrangement call, until their modules land. They work on the
+// store's lists in session_info only (no files are touched).
 #pragma once
 
 #include <cstdint>
@@ -9,14 +10,8 @@ struct session_info;
 struct frame_info;
 class wxWindow;
 
-// Appends a record for every local and file-server project (none here).
-void volume_zad__get_projects(session_info* session, int* capacity, int flag, wxWindow* parent);
-
 // Appends a record (kind 2) for every old-format local project (none here).
 void klocal_get_projects(session_info* session, int* capacity);
-
-// Frees `local_volumes` with their sheet arrays and `changed_meas`; counts 0.
-void volume_aux__free_local_volumes(session_info* session);
 
 // Appends a plan volume named `name` to `local_volumes` with the next id
 // (one more than every id in use and max_volume_id). Its id, *out_index its

@@ -10,8 +10,9 @@
 #include "core/util_array.h"
 #include "core/util_string.h"
 #include "imaging/file_cache_temp.h"
-#include "volume/kds_verbs_pending.h"
+#include "volume/kds_project.h"
 #include "volume/project_store_pending.h"
+#include "volume/zad_store.h"
 #include "volume/reply_reader.h"
 #include "volume/volume_aux.h"
 #include "volume/volume_unload_pending.h"
@@ -252,6 +253,8 @@ void projects_aux__unload_kdv(session_info* session, int delete_document)
     memset(&session->kdv_project, 0, sizeof session->kdv_project);
     volume_aux__free_volume_list(&session->kdv_volume_count, &session->kdv_volumes);
     session->kdv_volume_count = 0;
+    // The next link's loader grows the list from nothing.
+    session->kdv_volume_capacity = 0;
 }
 
 void projects_aux__unload(session_info* session, frame_info* frame, view* v, vector* vec)

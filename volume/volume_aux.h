@@ -4,6 +4,8 @@
 // repeated names, labels and small look-ups.
 #pragma once
 
+#include "volume/volume_list_free.h"
+
 #include <cstdint>
 
 struct session_info;
@@ -53,10 +55,9 @@ int volume_aux__copy_volumes(int count, const volume_record* source, volume_reco
 // tmp_volume_ct when the copy succeeds. 1 or 0.
 int volume_aux__set_tmp_volumes(int count, const volume_record* source, frame_info* frame);
 
-// Frees every sheet array and the table; both become zero.
+// Frees every sheet array and the table; both become zero (the list form
+// that leaves a null table alone is volume_list_free.h's).
 void volume_aux__free_volumes(int* count, volume_record** table);
-// The same when both are given and the table is not null.
-void volume_aux__free_volume_list(int* count, volume_record** table);
 // Frees a sheet list; both become zero.
 void volume_aux__free_sheet_list(int* count, sheet_record** table);
 // Frees tmp_volumes of a server project.

@@ -13,7 +13,7 @@
 #include "core/util_string.h"
 #include "imaging/file_cache_front.h"
 #include "imaging/image_check.h"
-#include "volume/pdf_page_info_pending.h"
+#include "imaging/pdf_fetch_page.h"
 #include "volume/sheet_files_pending.h"
 #include "volume/upload_pending.h"
 
@@ -91,10 +91,12 @@ int document_sheets(session_info* session, const char* path, sheet_record** tabl
     }
     if (verdict != IMAGE_CHECK_PDF)
         return 1;
-    int page_count = 0, first_big = 0, password = 0;
+    int page_count = 0, first_big = 0;
+    uint8_t password = 0;
     pdf_page_info* pages =
-        pdf_get_page_info(session->pdf2image_path, session->cache_path, 0, path, 0, &page_count,
-                          200, &first_big, session->log_path, &password, nullptr, parent);
+        pdf_get_page_info(session->pdf2image_path, session->cache_path, false, path, false, 0,
+                          &page_count, 200, &first_big, session->log_path, &password, nullptr,
+                          parent);
     if (!pages) {
         sheet_message(session, "Error reading pdf file", parent);
         return 0;
@@ -127,24 +129,6 @@ void volume_aux__free_sheet_list(int* count, sheet_record** table)
     }
     if (count)
         *count = 0;
-}
-
-void volume_aux__free_volumes(int* count, volume_record** table)
-{
-    if (table && *table) {
-        for (int i = 0; count && i < *count; i++)
-            free((*table)[i].sheets);
-        free(*table);
-        *table = nullptr;
-    }
-    if (count)
-        *count = 0;
-}
-
-void volume_aux__free_volume_list(int* count, volume_record** table)
-{
-    if (count && table && *table)
-        volume_aux__free_volumes(count, table);
 }
 
 void volume_aux__free_server_volumes(session_info* session, frame_info* frame)

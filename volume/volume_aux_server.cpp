@@ -8,7 +8,7 @@
 #include "core/report_issue.h"
 #include "core/report_log.h"
 #include "core/util_string.h"
-#include "volume/kds_verbs_pending.h"
+#include "volume/kds_volume.h"
 #include "volume/reply_reader.h"
 
 #include <cstdlib>

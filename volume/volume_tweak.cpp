@@ -9,7 +9,7 @@
 #include "core/util_string.h"
 #include "imaging/view_change.h"
 #include "measure/model/meas_write_sheets_pending.h"
-#include "volume/kds_verbs_pending.h"
+#include "volume/kds_volume.h"
 #include "volume/project_store_pending.h"
 #include "volume/volume_aux.h"
 

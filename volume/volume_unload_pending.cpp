@@ -17,9 +17,9 @@ void volume_aux__unload_volume(session_info* session, frame_info* frame, view* v
         v->sheet_index = -1;
         v->sheet_id = 0;
     }
-    free(frame->pdf_text);
-    frame->pdf_text = nullptr;
-    frame->pdf_text_len = 0;
+    free(frame->pdf_words);
+    frame->pdf_words = nullptr;
+    frame->pdf_words_len = 0;
     frame->volume_name[0] = 0;
     frame->volume_file_base[0] = 0;
     frame->volume_doc_path[0] = 0;

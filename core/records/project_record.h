@@ -47,4 +47,7 @@ struct project_record {
     uint32_t sort_mode;        // the list's sort mode (0..5), stamped on every record
     int32_t phase_count;       // at most 12
     phase_name phases[12];
+
+    // a project link
+    int32_t location;          // 5 for a project built from a project link
 };

@@ -205,6 +205,12 @@ struct session_info : request_context {
     int32_t max_volume_id;
     int32_t local_volume_count;
     volume_record* local_volumes;    // owned array
+    // The current project; `project.project_id` is the project the sharing
+    // verbs and the project phases act on; for a local project its path,
+    // archive flag and phases.
+    project_record project;
+    int32_t changed_meas_capacity;
+    int32_t local_volume_capacity;
 
     // session timing
     int64_t last_input_time;         // set to now by the constructor
@@ -263,17 +269,31 @@ struct session_info : request_context {
     char kdv_file_path[1024];        // the downloaded project document; empty when none
     char* kdv_description;           // owned: the project description text
     int64_t cache_cleared;
+    // the project link's description, read from its project XML
+    int32_t kdv_volume_capacity;     // slots of kdv_volumes
+    uint8_t kdv_sizes_known;         // every document of the link states its size
+    project_record kdv_project;      // name, publisher address and identifier
+    uint8_t kdv_limited;             // preview mode
+    uint8_t kdv_no_measure;          // measuring is not offered
+    char kdv_min_version[10];        // the lowest program version that may show the link
+    char kdv_load_file[2048];        // address of the document to open first
+    int32_t kdv_load_page;           // its page, from 1
+    char kdv_search_term[120];       // text to find in it
+    char kdv_bid_date[204];
+    char kdv_bid_time[9];
+    char kdv_bid_zone[6];
+    char kdv_cache_prefix[201];      // the speed-image service's cache prefix
+    char kdv_speed_script[201];      // the speed-image service's address
+    char kdv_speed_kdvurl[2048];     // the project-XML address told to that service
 
     // project list
     int32_t project_count;
     project_record* project_list;    // owned array of project_count
     int32_t project_list_capacity;
-    // The current project. `project_kind` above is the kind every module
-    // tests; `project.kind` is kept equal to it by whoever opens or closes
-    // a project.
-    project_record project;
-    project_record kdv_project;          // the open internet project
-    project_record kdv_server_project;   // the server project matched to it; kind 0 when none
+    // `project_kind` (current project) is the kind every module tests;
+    // `project.kind` is kept equal to it by whoever opens or closes a
+    // project.
+    project_record kdv_server_project;   // the server project matched to the open internet project; kind 0 when none
 
     // file caches: the memory store of limited-mode projects, oldest entry
     // first (the disk store lives in cache_path; cache_cleared is the time
@@ -304,7 +324,7 @@ struct session_info : request_context {
     uint8_t goto_pending;            // the go-to is still to be done
 
     // measuring engine: the ruler, as the overlay painter reads it
-    double ruler_angle;              // degrees
+    double ruler_angle;              // radians, within +-0.8377056806558; 0 unturned
 
     // annotations: the link preview drawn last by the canvas paint
     wxImage* link_preview_image;     // owned; null when none
@@ -320,6 +340,31 @@ struct session_info : request_context {
     uint8_t magnify_count;           // the place-point zoom also serves the Count tool
     uint8_t measuring_disabled;      // measuring is disabled for the document
     char custom_units[14][84];       // the account's unit labels, slot order of the standard names; "" none
+    uint8_t no_measure;              // an internet project whose description forbids measuring
+
+    // the account's options and phase lists, as read=specialty_options and
+    // read=account_phases gave them (magnify_count, show_areas_count,
+    // show_addend and the file-server fields are above)
+    uint8_t zad_rotate;              // apply rotation in archives
+    uint8_t mixed_measurements;      // measurements of different kinds in one group
+    uint8_t hide_areas_count;        // the opposite of show_areas_count
+    uint8_t show_var_name;           // variable names shown in item descriptions
+    uint8_t hide_addend;             // the opposite of show_addend
+    uint8_t no_kdi;                  // imported sheets are not made KDI images
+    int32_t plan_format;             // 0 images, 1 image inside PDF, 2 the PDF itself
+    int32_t max_phases;              // phases a project may have, 3..12 (0 in basic mode)
+    int32_t standard_phase_count;
+    phase_name standard_phases[12];  // the account's standard phase list
+    uint8_t standard_phases_changed;
+    int32_t custom_phase_count;
+    phase_name custom_phases[24];    // the account's custom phase list
+    uint8_t custom_phases_changed;
+    uint8_t project_phases_changed;  // `phases` of the current project changed in the dialog
+
+    // PDF text search
+    char find_last_text[120];        // the last search text
+    uint8_t find_window_open;        // the Find window is open
+    char pdf_password[128];          // the open PDF's password as the user typed it; "" none
 
     // review, scope and tour viewer links of the current project
     uint8_t review_on;
@@ -398,9 +443,9 @@ struct frame_info {
     int32_t pending_sheet_ct;
 
     // the rest: added by the modules that own them.
-    char* pdf_text;                  // owned
-    int32_t pdf_text_len;
-    uint8_t ruler_on;                // the ruler overlay is shown
+    char* pdf_words;                 // owned: the words file of the shown PDF, or null
+    int32_t pdf_words_len;
+    uint8_t ruler_shown;             // the ruler overlay is shown
 
     // canvas mouse and cursor
     uint8_t busy;                    // the hourglass cursor is shown
@@ -409,4 +454,19 @@ struct frame_info {
     int32_t wheel_x;                 // last wheel position, physical pixels
     int32_t wheel_y;
     int64_t wheel_tick;              // steady milliseconds of the last accepted wheel step
+
+    // ruler (window pixels relative to the image origin on the canvas)
+    int32_t ruler_size;              // nominal band size: 22, 32 or 44 by the window width
+    int32_t ruler_label_room;        // widest label drawn so far plus 6; 1 after switching
+    int32_t ruler_point_x;           // where the ruler follows the pointer
+    int32_t ruler_point_y;
+    int32_t ruler_anchor_x;          // the fixed point while Ctrl turns the ruler; -1, -1 none
+    int32_t ruler_anchor_y;
+    // PDF text search
+    uint8_t sheet_pdf;               // the shown plan sheet is a PDF page
+    int32_t find_total_hits;         // hits in the whole text
+    int32_t find_start_page;         // the page from which the page to show is looked for
+    int32_t find_prior_page;         // the last page before the start page with hits; 0 none
+    int32_t find_last_hit_page;      // the page of the last hit
+    int32_t find_last_on_page;       // the number of the last hit on the page shown
 };

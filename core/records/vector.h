@@ -16,6 +16,8 @@
 #include "core/rgb_color.h"
 #include "core/records/vector_saved.h"
 
+#include <cstdint>
+
 struct library_saved;
 class wxBitmap;
 
@@ -82,9 +84,19 @@ struct deduct_undo_entry {
     int prior_count;   // the measurement's deduct points of that kind before the deduction
 };
 
-// A hit of the sheet text search.
+// One rectangle of a text-search hit, in pixels of the sheet image.
+struct find_rect {
+    double height;
+    double width;
+    double left;
+    double top;
+};
+
+// A hit of the sheet text search: one rectangle per word it spans, the
+// first 10 words.
 struct find_hit {
-    geom_rect box;     // sheet pixels
+    int32_t rect_count;    // 0..10
+    find_rect rects[10];
 };
 
 struct vector {
@@ -250,10 +262,12 @@ struct vector {
     int select_capacity;
     select_pair* select_pairs;
 
-    // Sheet text search.
-    int find_count;
-    int find_capacity;
+    // Sheet text search: the hits of the page shown, in text order.
+    int32_t find_hit_count;
+    int32_t find_hit_capacity;
     find_hit* find_hits;
+    int32_t find_first_hit;        // the number of find_hits[0]; hits count from 1
+    int32_t find_current_hit;
 
     int unit_system;               // 1 imperial, 2 metric
 

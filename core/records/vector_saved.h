@@ -228,6 +228,9 @@ struct measure_item {
     int alias_source_id;
     char cmp_cksum2[VS_CKSUM_SIZE];
     char alias_cmp_cksum2[VS_ALIAS_CKSUM_SIZE];
+    // Multiple selection: the selection's part of the raw quantity in
+    // percent ("100", "%.1f", or empty).
+    char share_text[VS_PERCENT_DONE_SIZE];
 };
 
 // One link of a link annotation.

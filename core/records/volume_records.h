@@ -39,13 +39,19 @@ struct volume_record {
     int32_t sheet_capacity;    // capacity of `sheets`
     int32_t sheet_count;       // entries in `sheets` (a server volume: the server's count)
     sheet_record* sheets;      // owned; null when not loaded
+    int32_t sort;              // sort number a volume sort request sends (position from 1)
+
+    // internet project: the document tree of a project link
+    int32_t volume_number;     // position in the link's volume list, from 1
+    uint8_t doc_volume;        // documents the program shows; clear for external files
+    char folder_path[400];     // "/"-joined folder names
 };
 
 struct sheet_record {
     int32_t sheet_id;          // id within the volume; for a PDF's pages: the page number from 1
     int32_t file_id;           // server file id of the sheet image
     int32_t rotation;          // stored rotation, quarter turns 0..3
-    int32_t file_size;         // internet sheets: file size in bytes from the project description
+    int64_t file_size;         // internet sheets: file size in bytes from the project description; 0 none
     double width_in;           // local sheets: page width in inches, 0 when unknown
     double height_in;          // local sheets: page height in inches, 0 when unknown
     uint8_t phase_marks[12][2];  // per phase: [0] measurements or annotations, [1] measurements
@@ -65,4 +71,7 @@ struct sheet_record {
     int64_t member_time;       // the archive member's time; -1 unknown, 0 unmatched
     int32_t member_size;       // the archive member's (or copied file's) size in bytes
     int32_t sort;              // sort number a sort request sends (position from 1)
+
+    // internet project: the document tree of a project link
+    uint8_t is_link;           // the sheet is a link to an address, not a document
 };

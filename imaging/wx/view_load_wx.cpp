@@ -257,9 +257,10 @@ bool load_pdf_page(session_info* s, sheet_images* images, int kind, int page, in
         return fail(s, window, "Error reading pdf file:\n", images->full_path);
     std::string base = std::string(folder) + "/pdf2image_tmp";
     const char* converter = s ? s->pdf2image_path : "";
-    bool ok = pdf_fetch_page_image(converter, "", images->full_path, base.c_str(), page, 1,
-                                   render_flag, 1, render_dpi, 0, nullptr, nullptr, log_of(s),
-                                   nullptr, window);
+    bool forced = render_flag == 3;
+    bool ok = pdf_fetch_page_image(converter, folder, images->full_path, base.c_str(), page, 1,
+                                   forced, forced ? 0 : render_flag, render_dpi, 0, nullptr,
+                                   nullptr, log_of(s), s ? s->pdf_password : nullptr, window);
     std::string jpg = base + ".jpg";
     std::string tif = base + ".tif";
     if (ok) {

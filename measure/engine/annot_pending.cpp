@@ -25,7 +25,3 @@ void vector_annot_aux__follow_link(session_info*, frame_info*, view*, vector*, g
 int vector_annot_aux__hit_link(const view*, const vector*, geom_point) { return -1; }
 void vector_annot_aux__hover_link(session_info*, frame_info*, view*, vector*, geom_point, int) {}
 void vector_annot_aux__preview_close(session_info*, frame_info*, view*) {}
-void vector_annot_aux__type_name(int, int, int, char* buffer, int size)
-{
-    if (buffer && size > 0) buffer[0] = 0;
-}

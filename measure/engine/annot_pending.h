@@ -26,4 +26,3 @@ int vector_annot_aux__hit_link(const view* w, const vector* v, geom_point window
 void vector_annot_aux__hover_link(session_info* s, frame_info* f, view* w, vector* v,
                                   geom_point window_pt, int link);
 void vector_annot_aux__preview_close(session_info* s, frame_info* f, view* w);
-void vector_annot_aux__type_name(int type, int sub1, int sub2, char* buffer, int size);

@@ -15,25 +15,6 @@ frame_pending_record& frame_pending_calls()
 
 void m_setup_tool_state(wxFrame*) {}
 
-void measure_type_name(int tool, int, char* buffer, int size)
-{
-    static const char* const names[] = {"",       "Area",      "Area (Polygon)", "Line Rectangle",
-                                        "Line Polygon", "Line", "Count"};
-    if (!buffer || size <= 0) return;
-    util_strncpy(buffer, tool >= 1 && tool <= 6 ? names[tool] : "", size);
-}
-
-void mouse_warp(view*, wxFrame*, geom_point p)
-{
-    frame_pending_calls().warps++;
-    frame_pending_calls().last_warp = p;
-}
-
-void mouse_warp_and_refresh(frame_info*, view* w, geom_point p)
-{
-    mouse_warp(w, nullptr, p);
-}
-
 void vector_right_up(session_info*, frame_info*, view*, vector*, geom_point, geom_point)
 {
     frame_pending_calls().context_menus++;
@@ -77,9 +58,4 @@ bool measure_server_save(session_info*, frame_info*, vector*, const char*)
 {
     frame_pending_calls().server_saves++;
     return frame_pending_calls().server_save_ok;
-}
-
-bool volume_zad__volumes_loaded(session_info*)
-{
-    return false;
 }

@@ -1,7 +1,7 @@
 // Stand-ins for the calls the measuring engine makes into the main frame,
 // the measurement tools UI, sheet navigation and the volume layer, with
-// the interfaces those will have and the least behaviour. The pointer warp
-// and the context menu are recorded in `frame_pending_calls` so that the
+// the interfaces those will have and the least behaviour. The context menu
+// and the navigation calls are recorded in `frame_pending_calls` so that the
 // engine's tests can read them back. They go away when their owners land.
 #pragma once
 
@@ -16,8 +16,6 @@ struct view;
 
 // What the stand-ins were asked to do, newest last; cleared by the tests.
 struct frame_pending_record {
-    int warps;               // mouse_warp calls
-    geom_point last_warp;    // window point of the last warp
     int context_menus;       // vector_right_up calls
     int next_sheets;         // m_next_sheet calls
     int prior_sheets;        // m_prior_sheet calls
@@ -31,12 +29,6 @@ frame_pending_record& frame_pending_calls();
 
 // Refreshes the Item Creator's tool-state controls.
 void m_setup_tool_state(wxFrame* main_frame);
-// The tool's display name, translated, into the buffer.
-void measure_type_name(int tool, int flag, char* buffer, int size);
-// Moves the mouse pointer to a window point of the canvas (physical pixels);
-// the second form repaints the canvas too.
-void mouse_warp(view* w, wxFrame* main_frame, geom_point window_pt);
-void mouse_warp_and_refresh(frame_info* f, view* w, geom_point window_pt);
 // Opens the sheet's context menu at the point.
 void vector_right_up(session_info* s, frame_info* f, view* w, vector* v, geom_point raw,
                      geom_point pointer);
@@ -62,6 +54,3 @@ double volume_sheet__width_inches(const view* w);
 // there was nothing to write.
 char* measure_write(session_info* s, frame_info* f, vector* v);
 bool measure_server_save(session_info* s, frame_info* f, vector* v, const char* path);
-// Defined by the volume layer (a stand-in of the shell for now).
-void volume_aux__mark_meas_changed(session_info* s, int phase, int volume_id);
-bool volume_zad__volumes_loaded(session_info* s);

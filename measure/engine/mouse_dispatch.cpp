@@ -8,8 +8,10 @@
 #include "measure/engine/annot_pending.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
+#include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_pointer.h"
+#include "measure/engine/vector_ruler.h"
 #include "measure/engine/view_pending.h"
 
 #include <cstdlib>
@@ -30,7 +32,7 @@ void pan_by_drag(session_info* s, frame_info* f, view* w, vector* v, geom_point 
 {
     vector_annot_aux__preview_close(s, f, w);
     image__pan(s, f, w, v, false, pos.x - w->drag_x, pos.y - w->drag_y, true);
-    vector_grid__fit_view(s, f, w, v);
+    vector_grid__fit_view(w, v);
     w->drag_x = pos.x;
     w->drag_y = pos.y;
 }
@@ -59,7 +61,7 @@ void motion_held(session_info* s, frame_info* f, view* w, vector* v, const mouse
     if (e->left_held && !flag(s, &session_info::context_mode)) {
         if (v->measuring && v->grid_held && !pan_mode) {
             v->grid_changed = 1;
-            vector_grid__drag(s, f, w, v, {adj.x - v->grid_last_pointer.x, adj.y - v->grid_last_pointer.y});
+            vector_grid__drag(s, f, w, v, adj.x - v->grid_last_pointer.x, adj.y - v->grid_last_pointer.y, adj);
             v->grid_last_pointer = adj;
         } else if (vector__mode_active(v) && !pan_mode) {
             vector_mouse_move(s, f, w, v, pos, adj, ctrl);
@@ -114,11 +116,23 @@ void motion_free(session_info* s, frame_info* f, view* w, vector* v, geom_point 
     bool next = false;
     bool hover = mouse__corner_hit(f, w, pos, &next);
     if (vector__mode_active(v))
-        hover = hover || vector_select__region_hit(w, v, pos) || link >= 0;
+        hover = hover || vector_select__region_hit(w, v, pos, nullptr) || link >= 0;
     else
-        hover = hover || mouse__history_corner_hit(w, v, pos) || vector_select__region_hit(w, v, pos) ||
+        hover = hover || mouse__history_corner_hit(w, v, pos) || vector_select__region_hit(w, v, pos, nullptr) ||
                 link >= 0;
     if (f) f->hover = hover;
+}
+
+// Without a button change the shown ruler follows the pointer; with its
+// anchor set a free motion turns it.
+void ruler_follows(session_info* s, frame_info* f, view* w, const mouse_input* e, geom_point pos)
+{
+    if (!vector_ruler__shown(f)) return;
+    f->ruler_point_x = pos.x - w->margin_x;
+    f->ruler_point_y = pos.y - w->margin_y;
+    const bool free_motion = e->type == MOUSE_MOTION && !e->left_held && !e->middle_held && !e->right_held;
+    if (free_motion && f->ruler_anchor_x != -1 && f->ruler_anchor_y != -1) vector_ruler__show_angle(s, f);
+    image__refresh_all(s, f, w, false);
 }
 
 } // namespace
@@ -136,7 +150,7 @@ void raw_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_point 
     }
     if (v->grid_held && !pan_mode && !context_mode) {
         v->grid_held = 0;
-        vector_grid__handle_hit(s, f, w, v, pointer, true);
+        vector_grid__handle_hit(s, f, w, v, true, false, pointer, v->magnifier_on);
         v->grid_changed = 0;
     } else if (vector__mode_active(v) && !pan_mode && !context_mode) {
         vector_left_up(s, f, w, v, raw, pointer, ctrl, in_magnifier);
@@ -187,6 +201,7 @@ void mouse__dispatch(session_info* s, frame_info* f, view* w, vector* v, double*
             f->wheel_y = pos.y;
         }
         if (e->wheel && factor) mouse__wheel_rot(s, f, w, v, false, *factor, e->wheel);
+        ruler_follows(s, f, w, e, pos);
         return;
     }
     if (flag(s, &session_info::touch_mode) && vector__mode_active(v))
@@ -194,7 +209,7 @@ void mouse__dispatch(session_info* s, frame_info* f, view* w, vector* v, double*
     switch (e->type) {
     case MOUSE_LEFT_DOUBLE:
         if (pan_mode || context_mode) break;
-        if (v->measuring && vector_grid__handle_hit(s, f, w, v, pos, false)) {
+        if (v->measuring && vector_grid__handle_hit(s, f, w, v, false, true, pos, v->magnifier_on)) {
             v->grid_held = 1;
             break;
         }
@@ -205,7 +220,7 @@ void mouse__dispatch(session_info* s, frame_info* f, view* w, vector* v, double*
         set_focus_if_needed(f ? f->canvas : nullptr);
         v->ignore_left_up = 0;
         v->left_down = 1;
-        if (v->measuring && !pan_mode && !context_mode && vector_grid__handle_hit(s, f, w, v, adj, false)) {
+        if (v->measuring && !pan_mode && !context_mode && vector_grid__handle_hit(s, f, w, v, false, false, adj, v->magnifier_on)) {
             v->grid_held = 1;
             v->grid_last_pointer = adj;
         } else if (vector__mode_active(v) && !pan_mode && !context_mode) {

@@ -8,6 +8,7 @@
 #include "measure/engine/annot_pending.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
+#include "measure/engine/vector_grid.h"
 #include "measure/engine/view_pending.h"
 
 #include <chrono>
@@ -91,7 +92,7 @@ int mouse__wheel_rot(session_info* s, frame_info* f, view* w, vector* v, bool pe
     const geom_point center = f ? geom_point{f->wheel_x, f->wheel_y} : geom_point{0, 0};
     if (!peek) vector_annot_aux__preview_close(s, f, w);
     image_zoom(s, f, w, v, peek, wheel, &center);
-    if (!peek) vector_grid__fit_view(s, f, w, v);
+    if (!peek) vector_grid__fit_view(w, v);
     update_toolbar(s, f, w, peek ? 1 : 0);
     report__log(s ? s->log_path : nullptr, "mouse", __LINE__, REPORT_TRACE, "mouse__wheel_rot bottom",
                 nullptr);

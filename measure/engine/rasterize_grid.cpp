@@ -5,7 +5,7 @@
 #include "core/geom_angle.h"
 #include "core/geom_rect.h"
 #include "measure/engine/rasterize_layer.h"
-#include "measure/engine/vector_grid_pending.h"
+#include "measure/engine/vector_grid.h"
 #include "measure/model/meas_modify_scale.h"
 
 #include <cmath>

@@ -9,6 +9,7 @@
 #include "core/records/session_info.h"
 #include "core/records/view.h"
 #include "measure/engine/modes_pending.h"
+#include "measure/engine/vector_deduct.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"
 #include "measure/model/group_update.h"
@@ -92,7 +93,7 @@ bool add_deduct(session_info* s, frame_info* f, view* w, vector* v, geom_point p
             geom_rect_inflate(&turned, 150);
             geom_rect_add_rect(rect, &turned);
         }
-        if (!vector_deduct__finish_rect(s, f, w, v, rect)) return false;
+        if (!vector_deduct__finish_rect(s, w, v)) return false;
         v->rubber_band = 0;
         vector__clear_rubber_band(s, f, w, v, rect);
         store_deduct_totals(s, f, w, v);
@@ -114,7 +115,7 @@ bool add_deduct(session_info* s, frame_info* f, view* w, vector* v, geom_point p
         v->anchor = v->rubber_end = p;
         return true;
     }
-    const bool stored = vector_deduct__finish_polygon(s, f, w, v);
+    const bool stored = vector_deduct__finish_polygon(s, w, v);
     if (rect) {
         geom_rect around;
         geom_rect_clear(&around);
@@ -198,7 +199,7 @@ bool add_normal(session_info* s, frame_info* f, view* w, vector* v, geom_point p
             vector__points_rect(w, &m, m.point_count - 2, 2, rect);
         vector__clear_rubber_band(s, f, w, v, rect);
         v->anchor = v->rubber_end = p;
-        if (v->arc_mode) vector_arc__update_angle(w, v);
+        if (v->arc_mode) vector_arc__update_angle(s, f, w, v, &m);
         if (!geom_is_no_point(p)) {
             ok = __set_current_point_stats(s, v, &m) != 0;
             vector__show_status(f, w, v);

@@ -86,20 +86,6 @@ void vector_draw__not_allowed_mark(int r, geom_point q, void* dc, double scale)
                           dc, scale);
 }
 
-double vector_edit__handle_scale(double z, bool large)
-{
-    const double least = large ? 15 : 7;
-    if (20 * z < least)
-        return least / 20;
-    return z;
-}
-
-geom_rect vector_edit__handle_rect(double s, geom_point q)
-{
-    const int side = (int)(20 * s);
-    return geom_rect{side, side, (int)(q.x - 10 * s), (int)(q.y - 10 * s)};
-}
-
 void vector_draw__handle(geom_point q, bool large, double zoom, bool doubled, void* dc,
                          double scale)
 {

@@ -12,6 +12,11 @@
 #include "imaging/view_geometry.h"
 #include "measure/engine/bridge_canvas.h"
 #include "measure/engine/overlay_pending.h"
+#include "measure/engine/vector_copy.h"
+#include "measure/engine/vector_edit.h"
+#include "measure/engine/vector_move.h"
+#include "measure/engine/vector_select.h"
+#include "measure/engine/vector_ruler.h"
 #include "measure/model/meas_modify_group.h"
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/vector_saved_access.h"
@@ -238,8 +243,10 @@ void annot_extras(paint& p, geom_point p1, geom_point p2, bool band)
 void regions(const paint& p)
 {
     const vector* v = p.v;
-    for (int i = 0; i < v->region_count && i < 3; i++) {
-        const geom_rect r = vector_select__region(v, i, p.xform->image_w, p.xform->image_h);
+    for (int i = 0; i < v->region_count && i < 2; i++) {
+        geom_rect r;
+        if (!vector_select__region(v, p.xform->image_w, p.xform->image_h, &r, i))
+            continue;
         const geom_point a = sheet_to_window(p, geom_point{r.x, r.y});
         const geom_point b = sheet_to_window(p, geom_point{r.x + r.width, r.y + r.height});
         vector_draw__rect_outline(a, b, 0, &p.color, p.pen, v->region_edit != 0, p.dc, p.scale);
@@ -324,11 +331,12 @@ void vector_draw__paint(frame_info* f, int sheet_id, const sheet_xform* xform, g
         return;
     paint p{f, sheet_id, xform, offset, v, client_w, client_h, dc, scale, 1.5, v->tmp_color};
     // 1, 2: find hits, then the ruler or the touch mark.
-    if (v->find_count > 0)
+    if (v->find_hit_count > 0)
         find_draw_hits(v, xform, dc, scale);
     if (vector_ruler__shown(f)) {
         if (!v->grid_hover)
-            vector_ruler__draw(f, xform, offset, v, ruler_angle, dc, scale);
+            vector_ruler__draw(f, sheet_id, xform, offset, v, client_w, client_h, ruler_angle, dc,
+                              scale);
     } else if (!v->move_mode && v->pointer.y != v->pointer_raw.y) {
         touch_mark(p);
     }

@@ -8,9 +8,11 @@
 #include "core/records/session_info.h"
 #include "core/records/view.h"
 #include "core/report_log.h"
+#include "measure/engine/bridge_canvas.h"
 #include "measure/engine/annot_pending.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
+#include "measure/engine/vector_deduct.h"
 #include "measure/engine/vector_temporary.h"
 #include "measure/model/meas_modify_progress.h"
 #include "measure/model/meas_modify_store.h"
@@ -74,7 +76,9 @@ bool vector__can_finish(frame_info* f, view* w, vector* v, bool warp)
         if (v->tool != MEASURE_TOOL_POLYGON || v->deduct_point_count < 3) return false;
         const geom_point first = vector__view_point(w, v->deduct_points[0]);
         const geom_point last = vector__view_point(w, v->deduct_points[v->deduct_point_count - 1]);
-        if (vector_deduct__check(w, v, last, first)) return true;
+        if (vector_deduct__check(w, v, v->deduct_points, v->deduct_point_count, last, first,
+                                 vector__tolerance(w, v), false))
+            return true;
         if (warp) mouse_warp_and_refresh(f, w, vector__to_window(w, first));
         return false;
     }

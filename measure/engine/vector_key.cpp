@@ -9,7 +9,10 @@
 #include "measure/engine/annot_pending.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
+#include "measure/engine/vector_copy.h"
+#include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_measure.h"
+#include "measure/engine/vector_ruler.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_undo.h"
 #include "measure/engine/view_pending.h"
@@ -52,9 +55,9 @@ void straighten(session_info* s, frame_info* f, view* w, vector* v)
 {
     if (v->grid_shown && v->grid_angle != 0) {
         v->grid_angle = 0;
-        if (v->grid_counting) vector_grid__clear(s, f, w, v);
+        if (v->grid_counting) vector_grid__clear(v);
         vector__regen_all(s, f, w, true);
-    } else if (f && f->ruler_on && s && s->ruler_angle != 0) {
+    } else if (f && f->ruler_shown && s && s->ruler_angle != 0) {
         s->ruler_angle = 0;
         vector__regen_all(s, f, w, true);
     } else if (vector__is_rect_tool(v->tool) &&
@@ -69,9 +72,7 @@ void turn(session_info* s, frame_info* f, view* w, vector* v, int key)
     if (v->annot_mode) return;
     if (v->copy_mode) {
         if (key == 'e' || key == 'r') {
-            bool back = key == 'e';
-            if (v->copy_flip_h != v->copy_flip_v) back = !back;
-            vector_copy__rotate(s, f, w, v, back);
+            vector_copy__rotate(s, f, w, v, key == 'e' ? -1 : 1);
         }
         return;
     }
@@ -107,7 +108,7 @@ void mirror(session_info* s, frame_info* f, view* w, vector* v, bool horizontal)
 void pan(session_info* s, frame_info* f, view* w, vector* v, int dx, int dy)
 {
     image__pan(s, f, w, v, false, dx, dy, true);
-    vector_grid__fit_view(s, f, w, v);
+    vector_grid__fit_view(w, v);
 }
 
 } // namespace
@@ -189,7 +190,7 @@ bool vector_key(session_info* s, frame_info* f, view* w, vector* v, int key)
         mirror(s, f, w, v, lower == 'h');
         return true;
     case 'q':
-        vector_ruler__toggle(s, f, w, v);
+        vector_ruler__toggle(s, f, w, v, false);
         return true;
     case 's':
         v->single_lengths = !v->single_lengths;

@@ -11,6 +11,8 @@
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
 #include "measure/engine/vector_copy.h"
+#include "measure/engine/vector_edit.h"
+#include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"
 #include "measure/engine/vector_undo.h"
@@ -128,7 +130,7 @@ void vector__measure_off(session_info* s, frame_info* f, view* w, vector* v, boo
         vector_undo__clear_deducts(v);
         vector_grid__measure_off(s, f, w, v);
     }
-    if (vector_copy__off(s, f, w, v)) vector_copy__refresh_ghost(s, f, w, v);
+    if (vector_copy__off(v)) vector_copy__refresh_ghost(s, f, w, v);
     if (!v->basic_mode && w) vector_annot_aux__legend_refresh(v, w->sheet_id);
     m_setup_tool_state(vector__main_frame(f));
     vector__show_status(f, w, v);

@@ -5,6 +5,7 @@
 #include "core/report_log.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
+#include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"
 #include "measure/model/group_current.h"

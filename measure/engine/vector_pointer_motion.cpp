@@ -8,6 +8,10 @@
 #include "core/records/view.h"
 #include "measure/engine/annot_pending.h"
 #include "measure/engine/modes_pending.h"
+#include "measure/engine/vector_copy.h"
+#include "measure/engine/vector_deduct.h"
+#include "measure/engine/vector_edit.h"
+#include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"
@@ -55,9 +59,10 @@ void recheck_segment(session_info* s, frame_info* f, view* w, vector* v)
         vector__segment_ok(w, v, t && open <= t->point_count ? t->points + t->point_count - open : nullptr,
                            open, v->anchor, v->rubber_end, tol);
     } else if (v->arc_mode) {
-        vector_arc__refresh(s, f, w, v);
+        vector_arc__refresh(w, v);
     } else if (v->deduct_mode) {
-        vector_deduct__check(w, v, v->anchor, v->rubber_end);
+        vector_deduct__check(w, v, v->deduct_points, v->deduct_point_count, v->anchor, v->rubber_end, tol,
+                             false);
     } else {
         measure m{};
         if (meas_modify__get_current_measure(v, &m)) {
@@ -86,21 +91,21 @@ void vector_mouse_move(session_info* s, frame_info* f, view* w, vector* v, geom_
     const bool inside = vector__in_magnifier(v, pointer);
     geom_point p = vector__sheet_point(w, v, pointer, inside);
     if (v->known_distance == 3) return;
-    if (vector_grid__motion(s, f, w, v, p)) return;
+    if (vector_grid__motion(s, f, w, v, pointer, inside)) return;
     if (v->annot_mode || v->textbox_active) {
         vector_annot__mouse_move(s, f, w, v, p, ctrl);
         return;
     }
     if (v->select_multiple || v->region_edit) {
-        vector_select__motion(s, f, w, v, p);
+        vector_select__motion(s, f, w, v, pointer, vector__stored_point(w, p));
         return;
     }
     if (v->edit_mode) {
-        vector_edit__motion(s, f, w, v, raw, pointer, inside);
+        vector_edit__motion(s, f, w, v, pointer, p, inside);
         return;
     }
     if (v->move_mode) {
-        vector_move__motion(s, f, w, v, p);
+        vector_move__motion(s, f, w, v, pointer, vector__stored_point(w, p));
         return;
     }
     const bool rect_tool = vector__is_rect_tool(v->tool);
@@ -140,12 +145,17 @@ void vector_mouse_move(session_info* s, frame_info* f, view* w, vector* v, geom_
         }
     }
     if (v->copy_mode && vector_copy__has_content(v)) {
+        if (v->measuring && !v->row_mode) vector_copy__motion(w, v, p, pointer, &rect);
         v->deduct_pointer = p;
         add_warning(&rect, v, pointer, 5);
     }
     if (v->row_mode) {
-        vector_row__preview(s, f, w, v, p, &rect);
-        add_warning(&rect, v, pointer, 5);
+        vector_row__preview(s, f, w, v, p);
+        // The preview spans the row: repaint the whole canvas.
+        if (w) {
+            const geom_rect all = {w->phy_client_h, w->phy_client_w, 0, 0};
+            geom_rect_add_rect(&rect, &all);
+        }
     }
     if (v->measuring && v->tool == MEASURE_TOOL_COUNT && !v->row_mode) {
         const int side = (int)(vector__sheet_dpi(w) * v->symbol_size * zoom) + 6;
@@ -167,7 +177,8 @@ void vector_mouse_move(session_info* s, frame_info* f, view* w, vector* v, geom_
         if (v->deduct_mode && !v->copy_mode) {
             add_warning(&rect, v, vector__to_window(w, v->deduct_pointer), 5);
             v->deduct_pointer = p;
-            vector_deduct__check(w, v, p, p);
+            vector_deduct__check(w, v, v->deduct_points, v->deduct_point_count, p, p,
+                                 vector__tolerance(w, v), false);
             add_warning(&rect, v, pointer, 5);
         }
         if (!geom_rect_is_empty(&rect)) {

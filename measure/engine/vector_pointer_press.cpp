@@ -4,9 +4,12 @@
 #include "core/records/session_info.h"
 #include "core/records/view.h"
 #include "core/report_log.h"
+#include "measure/engine/bridge_canvas.h"
 #include "measure/engine/annot_pending.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
+#include "measure/engine/vector_copy.h"
+#include "measure/engine/vector_edit.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_undo.h"
 #include "measure/engine/view_pending.h"
@@ -34,10 +37,11 @@ void vector_left_down(session_info* s, frame_info* f, view* w, vector* v, geom_p
     if (!v) return;
     report__log(log, "vector", __LINE__, REPORT_TRACE, "top of vector_left_down", nullptr);
     geom_point p = vector__sheet_point(w, v, pointer, false);
-    if (v->select_multiple || v->region_edit) vector_select__left_down(s, f, w, v, p);
+    if (v->select_multiple || v->region_edit)
+        vector_select__left_down(w, v, pointer, vector__stored_point(w, p));
     if (v->edit_mode) {
-        geom_point handle = pointer;
-        if (vector_edit__press(s, f, w, v, p, &handle)) {
+        if (vector_edit__press(w, v, pointer)) {
+            const geom_point handle = v->edit_press_window;
             if (handle.x != pointer.x || handle.y != pointer.y) {
                 mouse_warp(w, vector__main_frame(f), handle);
                 v->pointer = v->pointer_raw = handle;
@@ -69,7 +73,8 @@ void vector_left_down(session_info* s, frame_info* f, view* w, vector* v, geom_p
                 nullptr);
 }
 
-void vector_left_double(session_info* s, frame_info* f, view* w, vector* v, geom_point, geom_point)
+void vector_left_double(session_info* s, frame_info* f, view* w, vector* v, geom_point,
+                        geom_point pointer)
 {
     const char* log = s ? s->log_path : nullptr;
     if (!v) return;
@@ -79,7 +84,7 @@ void vector_left_double(session_info* s, frame_info* f, view* w, vector* v, geom
         vector_annot__undo_point(s, f, w, v);
         vector_annot__close_polygon(s, f, w, v);
     } else if (v->edit_mode) {
-        vector_edit__double_click(s, f, w, v);
+        vector_edit__double_click(s, f, w, v, pointer);
     } else {
         vector_undo__point(s, f, w, v);
         vector__new(s, f, w, v, false, true);
@@ -113,6 +118,6 @@ void vector__view_changed(session_info* s, frame_info* f, view* w, vector* v)
         if (w && w->xform.rotation == v->row_rotation)
             vector_row__follow_pointer(s, f, w, v);
         else
-            vector_row__cancel(s, f, w, v);
+            vector_row__end_if_loaded(s, f, w, v);
     }
 }

@@ -9,6 +9,10 @@
 #include "measure/engine/annot_pending.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
+#include "measure/engine/vector_copy.h"
+#include "measure/engine/vector_deduct.h"
+#include "measure/engine/vector_edit.h"
+#include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"
@@ -141,14 +145,14 @@ void vector_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_poi
         vector_select__left_up(s, f, w, v, vector__stored_point(w, c.p));
         return;
     } else if (v->row_mode) {
-        vector_row__click(s, f, w, v, c.p);
+        vector_row__click(s, f, w, v);
     } else if (v->copy_mode) {
-        c.changed = vector_copy__place(s, f, w, v, c.p, &c.rect);
+        c.changed = vector_copy__place(s, f, w, v, v->ghost_point, &c.rect);
     } else if (v->edit_mode || v->move_mode) {
         if (v->edit_mode)
-            vector_edit__release(s, f, w, v, c.p);
+            vector_edit__release(s, f, w, v);
         else
-            vector_move__release(s, f, w, v, c.p);
+            vector_move__release(s, f, w, v);
         whole = true;
     } else {
         if (ctrl) geom_snap_to_axis(vector__snap_reference(v), c.p, &c.p);
@@ -157,12 +161,13 @@ void vector_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_poi
             const measure* t = vector_tmp__last(v);
             if (t) click_tool(c, *t, true);
         } else if (v->arc_mode) {
-            vector_arc__commit(s, f, w, v, c.p);
+            vector_arc__commit(s, f, w, v);
         } else if (!v->deduct_mode) {
             measure m{};
             if (v->measuring && meas_modify__get_current_measure(v, &m)) click_tool(c, m, false);
             vector_saved__free_measure_copy(&m);
-        } else if (vector_deduct__check(w, v, v->anchor, c.p)) {
+        } else if (vector_deduct__check(w, v, v->deduct_points, v->deduct_point_count, v->anchor, c.p, c.tol,
+                                        false)) {
             add(c);
         }
     }

@@ -8,11 +8,14 @@
 #include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "core/util_string.h"
+#include "measure/engine/bridge_canvas.h"
 #include "measure/engine/annot_pending.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/vector_measure.h"
+#include "volume/zad_store.h"
 #include "measure/model/group_update.h"
 #include "measure/model/meas_modify_store.h"
+#include "ui/annot/store/annot_text.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -10,6 +10,10 @@
 #include "measure/engine/annot_pending.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
+#include "measure/engine/vector_copy.h"
+#include "measure/engine/vector_deduct.h"
+#include "measure/engine/vector_edit.h"
+#include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"
@@ -66,8 +70,7 @@ bool reopen_deduct(session_info* s, frame_info* f, view* w, vector* v)
     if (v->deduct_undo_count == 0) return true;
     const deduct_undo_entry e = v->deduct_undo_list[v->deduct_undo_count - 1];
     if (e.measure_index != v->deduct_measure_index)
-        vector__start_deduct(s, f, w, v, e.measure_index,
-                             e.kind == 0 ? MEASURE_TOOL_RECTANGLE : MEASURE_TOOL_POLYGON);
+        vector__start_deduct(s, f, w, v, e.kind == 0 ? 1 : 2, e.measure_index, 0, -1);
     measure m{};
     if (!vector_saved__get_measure_copy(meas_modify__current_store(v), e.measure_index, &m)) {
         vector_saved__free_measure_copy(&m);
@@ -103,7 +106,7 @@ bool reopen_deduct(session_info* s, frame_info* f, view* w, vector* v)
     vector_saved__free_measure_copy(&m);
     group__recalc_items(vector__sheet_id(w), v, v->current_group_index);
     vector__show_status(f, w, v);
-    vector_copy__off(s, f, w, v);
+    vector_copy__off(v);
     vector__regen_all(s, f, w, false);
     vector__show_status(f, w, v);
     m_setup_tool_state(vector__main_frame(f));
@@ -202,14 +205,14 @@ int vector_undo__undo_last_point(session_info* s, frame_info* f, view* w, vector
             if (m->open_shape_points > 0) {
                 v->anchor = vector__view_point(w, m->points[m->point_count - 1]);
                 v->rubber_end = pointer_sheet_point(w, v);
-                if (v->arc_mode) vector_arc__update_angle(w, v);
+                if (v->arc_mode) vector_arc__update_angle(s, f, w, v, m);
                 v->rubber_band = 1;
             } else {
                 vector__clear_rubber_band(s, f, w, v, nullptr);
             }
         } else if (m->open_shape_points > 0) {
             v->anchor = vector__view_point(w, m->points[m->point_count - 1]);
-            if (v->arc_mode) vector_arc__update_angle(w, v);
+            if (v->arc_mode) vector_arc__update_angle(s, f, w, v, m);
             v->rubber_band = 1;
         } else {
             vector__clear_rubber_band(s, f, w, v, nullptr);
@@ -255,7 +258,7 @@ bool vector_undo__point(session_info* s, frame_info* f, view* w, vector* v)
         return false;
     }
     if (v->grid_counting && v->grid_first_corner) {
-        vector_grid__clear(s, f, w, v);
+        vector_grid__clear(v);
         return finish(s, f, w, v);
     }
     if (v->tmp_measure_mode) {
@@ -281,7 +284,7 @@ bool vector_undo__point(session_info* s, frame_info* f, view* w, vector* v)
     bool ok;
     if (changed) {
         geom_measure_calculate(&m);
-        vector_copy__off(s, f, w, v);
+        vector_copy__off(v);
         ok = __set_current_point_stats(s, v, &m) != 0;
         group__recalc_items(vector__sheet_id(w), v, v->current_group_index);
     } else {

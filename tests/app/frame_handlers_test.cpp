@@ -2,12 +2,15 @@
 
 #include "app/pending_calls.h"
 #include "core/geom_quarter_turn.h"
+#include "measure/engine/vector_select.h"
+#include "measure/model/vector_saved_access.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/modal_ender.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -36,13 +39,12 @@ TEST(FrameHandlers, ToolsCallTheirWorkOnlyWhileInputIsAllowed)
         {TOOL_SELECT, "annot_close", true},
         {TOOL_PRIOR, "m_prior_sheet", false},
         {TOOL_NEXT, "m_next_sheet", false},
-        {TOOL_ZOOM_IN, "vector_grid__fit_view", true},
-        {TOOL_ZOOM_FIT, "vector_grid__fit_view", true},
+        {TOOL_ZOOM_IN, "log:done zoom in", true},
+        {TOOL_ZOOM_FIT, "log:done zoom all", true},
         {TOOL_ROTATE, "volume_store_rotate_flag", true},
         {TOOL_EXPORT, "m_download_dlg", true},
         {TOOL_MEASURE, "m_run_item_creator_dlg", true},
         {TOOL_ITEMS, "items__open_dlg", true},
-        {TOOL_UNDO, "vector_undo__point", false},
     };
     for (const row& r : rows)
         for (int allowed = 0; allowed <= 1; allowed++) {
@@ -50,7 +52,9 @@ TEST(FrameHandlers, ToolsCallTheirWorkOnlyWhileInputIsAllowed)
             app_state state(kd_test_make_dir("tools"));
             state.session->input_allowed = (uint8_t)allowed;
             frame_toolbar_command(&state.records, r.tool, 0);
-            EXPECT_EQ(allowed || !r.guarded, called(r.call));
+            const bool in_log = strncmp(r.call, "log:", 4) == 0;
+            const bool done = in_log ? read_log(state).find(r.call + 4) != std::string::npos : called(r.call);
+            EXPECT_EQ(allowed || !r.guarded, done);
         }
 }
 
@@ -63,12 +67,15 @@ TEST(FrameHandlers, RotateTurnsTheViewAndKeepsTheRememberedPoint)
     wxImage half(500, 300);  // a sheet is shown: turns need one
     v->images.half_image = &half;
     state.measuring->remembered_point = {100, 50};
+    state.measuring->grid_width = 700; // the grid turns with the view
+    state.measuring->grid_height = 420;
     frame_toolbar_command(&state.records, TOOL_ROTATE, 0);
     v->images.half_image = nullptr;
     EXPECT_EQ(1, v->xform.rotation);
-    EXPECT_EQ((std::vector<std::string>{"vector_grid__rotate", "volume_store_rotate_flag",
-                                        "vector__sync_rotation", "vector_annot__window_close",
-                                        "vector_arc__sync_angle"}),
+    EXPECT_EQ(420, state.measuring->grid_width);
+    EXPECT_EQ(700, state.measuring->grid_height);
+    EXPECT_EQ((std::vector<std::string>{"volume_store_rotate_flag",
+                                        "vector__sync_rotation", "vector_annot__window_close"}),
               pending_calls());
     // The point is the same sheet point, now in the turned view.
     EXPECT_NE(100, state.measuring->remembered_point.x);
@@ -92,10 +99,10 @@ TEST(FrameHandlers, TypedKeysGoWhereTheirModifiersSend)
         {'p', 0, false, "debug_offer_do_dlg", false},
         {6, KEY_MOD_CTRL, false, "m_open_find_window", false},
         {70, KEY_MOD_CTRL, false, "m_open_find_window", false},
-        {70, 0, false, "vector_key 70", true},
+        {70, 0, false, nullptr, false}, // taken by the engine's keys
         {'a', KEY_MOD_ALT, false, nullptr, false},
-        {'a', KEY_MOD_ALT | KEY_MOD_SHIFT, false, "vector_key 97", true},
-        {'1', 0, false, "vector_key 49", true},
+        {'a', KEY_MOD_ALT | KEY_MOD_SHIFT, false, nullptr, false},
+        {'1', 0, false, nullptr, false},
         {'x', KEY_MOD_ALT, true, "vector_annot__key_char 120 1", false},
     };
     for (const row& r : rows) {
@@ -120,10 +127,14 @@ TEST(FrameHandlers, CtrlGoesToTheMeasuringModeOrTheRuler)
     app_state state(kd_test_make_dir("ctrl"));
     frame_on_key(&state.records, WXK_CONTROL, true);
     EXPECT_TRUE(pending_calls().empty());
-    state.frame->ruler_on = 1;
+    state.frame->ruler_shown = 1;
+    state.frame->ruler_anchor_x = state.frame->ruler_anchor_y = -1;
+    state.frame->ruler_point_x = 40;
     frame_on_key(&state.records, WXK_CONTROL, true);
     frame_on_key(&state.records, 'A', true);
-    EXPECT_EQ(std::vector<std::string>{"vector_ruler__drag 1"}, pending_calls());
+    EXPECT_EQ(40, state.frame->ruler_anchor_x); // the ruler took Ctrl: turning about its point
+    EXPECT_EQ(240, state.frame->ruler_point_x);
+    EXPECT_TRUE(pending_calls().empty());
     state.measuring->measuring = 1;
     frame_on_key(&state.records, WXK_CONTROL, false);
     EXPECT_EQ("vector__control_key 0", pending_calls().back());
@@ -289,6 +300,72 @@ TEST(FrameHandlers, CopiesARectangleCutOrRenderedToTheClipboard)
     }
 }
 
+TEST(FrameHandlers, ARectangleDrawnInCopyRectangleModeReachesTheClipboard)
+{
+    toolbar_fixture t;
+    t.frame->CreateStatusBar();
+    view* v = t.state.main_view.get();
+    v->xform.image_w = 4000;
+    v->xform.image_h = 3000;
+    v->xform.zoom = 1.0;
+    v->xform.dpi = 100;
+    wxBitmap shown(1200, 800, 24);
+    {
+        wxMemoryDC dc(shown);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        for (int x = 0; x < 1200; x += 40) {
+            dc.SetBrush(wxBrush(wxColour((unsigned char)(x / 5), (unsigned char)(255 - x / 5), 90)));
+            dc.DrawRectangle(x, 0, 40, 800);
+        }
+        dc.SetBrush(*wxRED_BRUSH);
+        dc.DrawRectangle(300, 200, 50, 50);
+    }
+    v->client_bmp = &shown;
+    wxImage half(2000, 1500);
+    v->images.half_image = &half;
+    v->images.width = 4000;
+    v->images.height = 3000;
+    vector* m = t.state.measuring.get();
+    vector_saved* stores[1] = {vector_saved__new(1)};
+    m->phase_stores = stores;
+    m->current_phase = 0;
+    m->select_group_index = -1;
+
+    frame_copy_rectangle(&t.state.records);
+    ASSERT_TRUE(m->select_multiple);
+    // A drag from (200, 100) to (900, 700): 700 x 600 shown at zoom 1, cut
+    // from the view as it is shown.
+    session_info* s = t.state.session.get();
+    frame_info* f = t.state.frame.get();
+    vector_select__left_down(v, m, {200, 100}, {200, 100});
+    m->left_down = 1;
+    vector_select__motion(s, f, v, m, {900, 700}, {900, 700});
+    m->left_down = 0;
+    vector_select__left_up(s, f, v, m, {900, 700});
+    EXPECT_EQ(0, vector_select__region_count(m));
+    EXPECT_EQ("Image copied to Clipboard", t.frame->GetStatusBar()->GetStatusText(0));
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxBitmapDataObject data;
+    ASSERT_TRUE(wxTheClipboard->GetData(data));
+    wxTheClipboard->Close();
+    const wxImage copied = data.GetBitmap().ConvertToImage();
+    const wxImage expected = shown.GetSubBitmap(wxRect(200, 100, 700, 600)).ConvertToImage();
+    ASSERT_EQ(700, copied.GetWidth());
+    ASSERT_EQ(600, copied.GetHeight());
+    int differing = 0;
+    for (int y = 0; y < 600; y += 3)
+        for (int x = 0; x < 700; x += 3)
+            differing += copied.GetRed(x, y) != expected.GetRed(x, y) ||
+                         copied.GetGreen(x, y) != expected.GetGreen(x, y) ||
+                         copied.GetBlue(x, y) != expected.GetBlue(x, y);
+    EXPECT_EQ(0, differing);
+    EXPECT_EQ(255, copied.GetRed(120, 120)); // the red square at (300, 200)
+    v->images.half_image = nullptr;
+    v->client_bmp = nullptr;
+    m->phase_stores = nullptr;
+    vector_saved__free(stores[0]);
+}
+
 TEST(FrameHandlers, ANoAreaRectangleLeavesEverythingAsItWas)
 {
     toolbar_fixture t;
@@ -325,8 +402,7 @@ TEST(FrameHandlers, SizeRepaintsThroughTheTimerUntilStartUpIsDone)
     frame_on_size(&state.records, 900, 600);
     EXPECT_EQ(0, state.frame->repaint_pending);
     EXPECT_FALSE(repaint.IsRunning());
-    EXPECT_EQ((std::vector<std::string>{"m_save_window_geometry", "vector_grid__fit_view",
-                                        "m_save_window_geometry", "vector_grid__fit_view"}),
+    EXPECT_EQ((std::vector<std::string>{"m_save_window_geometry", "m_save_window_geometry"}),
               pending_calls());
     frame->Destroy();
 }

@@ -53,10 +53,11 @@ int volume_sheet__load_kdv_pages(session_info* session, int volume_index, char*,
     return 1;
 }
 
-void volume_zad__get_file(session_info*, uint8_t, const char*, const char*, char* out_path,
-                          int out_size)
+int volume_zad__get_file(session_info*, int, const char*, const char*, char* out_path,
+                         int out_size)
 {
     util_strncpy(out_path, project_copy.c_str(), out_size);
+    return !project_copy.empty();
 }
 
 long long volume_cache__check_cache(session_info*, const char*, char* out_path, int out_size,

@@ -35,3 +35,12 @@ void bridge_recorder_set_ctrl_alone(bool held);
 
 // Calls of update_toolbar so far (the test may reset it).
 int& bridge_recorder_toolbar_updates();
+
+// The server texts of project_checkout_lost calls since the test cleared
+// this list, in order.
+std::vector<std::string>& bridge_recorder_checkouts_lost();
+// How often schedule_deferred_refresh was asked for.
+int& bridge_recorder_deferred_refreshes();
+// Calls of copy_view_rect_to_clipboard so far (the test may reset it); the
+// double clears the regions as the frame's copy does.
+int& bridge_recorder_clipboard_copies();

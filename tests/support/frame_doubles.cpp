@@ -1,7 +1,11 @@
 // Doubles of the frame calls that the measuring engine makes and the shell
-// defines: the toolbar update (counted), the canvas focus and the volume's
-// changed-measurements mark (nothing).
+// defines: the toolbar update, the view-part copy and the deferred refresh
+// (counted), the canvas focus and the volume's changed-measurements mark
+// (nothing).
 #include "tests/support/bridge_recorder.h"
+
+#include "measure/engine/bridge_select.h"
+#include "measure/engine/vector_select.h"
 
 class wxWindow;
 struct frame_info;
@@ -10,11 +14,35 @@ struct view;
 
 namespace {
 int toolbar_updates = 0;
+int deferred_refreshes = 0;
+int clipboard_copies = 0;
 } // namespace
+
+int& bridge_recorder_deferred_refreshes()
+{
+    return deferred_refreshes;
+}
+
+void schedule_deferred_refresh(session_info*)
+{
+    deferred_refreshes++;
+}
 
 int& bridge_recorder_toolbar_updates()
 {
     return toolbar_updates;
+}
+
+int& bridge_recorder_clipboard_copies()
+{
+    return clipboard_copies;
+}
+
+int copy_view_rect_to_clipboard(session_info*, frame_info*, view*, vector* v)
+{
+    clipboard_copies++;
+    vector_select__clear_regions(v);
+    return 0;
 }
 
 void update_toolbar(session_info*, frame_info*, view*, int)
@@ -26,6 +54,3 @@ void set_focus_if_needed(wxWindow*)
 {
 }
 
-void volume_aux__mark_meas_changed(session_info*, int, int)
-{
-}

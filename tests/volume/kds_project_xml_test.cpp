@@ -34,32 +34,41 @@ TEST(ProjectXml, EscapesEveryText)
     EXPECT_NE(std::string::npos, xml.find("<bid_zone>&gt;</bid_zone>"));
 }
 
-TEST(ProjectXml, CutsLongTextsWithoutBreakingAnEntity)
+// Texts are cut to 999 bytes at a character boundary before escaping, so
+// an entity or a UTF-8 sequence is never split and nothing after the text
+// is lost.
+TEST(ProjectXml, CutsLongTextsBeforeEscaping)
 {
     struct {
         std::string title;
-        size_t expected_length;
+        std::string expected;
     } cases[] = {
-        {std::string(1200, 't'), 999},
-        {std::string(997, 't') + "&", 997},       // "&amp;" would not fit: dropped
-        {std::string(994, 't') + "&", 999},       // fits exactly
-        {std::string(500, '<') + "x", 996},       // 249 whole "&lt;"s are left
+        {std::string(1200, 't'), std::string(999, 't')},
+        {std::string(998, 't') + "&", std::string(998, 't') + "&amp;"},
+        {std::string(998, 't') + "\xc3\xa9", std::string(998, 't')},   // "é" would be split
+        {std::string(997, 't') + "\xc3\xa9", std::string(997, 't') + "\xc3\xa9"},
+        {std::string(999, '<') + "x", [] {
+             std::string s;
+             for (int i = 0; i < 999; i++)
+                 s += "&lt;";
+             return s;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title.size());
-        char buffer[3500];
-        kds_project_xml(buffer, sizeof buffer, 1, 0, "", "", "", c.title.c_str(), "", 0);
-        std::string xml = buffer;
+        std::string xml;
+        kds_project_xml(&xml, 1, 0, "", "", "", c.title.c_str(), "note", 0);
         size_t start = xml.find("<project_title>") + 15;
         size_t end = xml.find("</project_title>");
         ASSERT_NE(std::string::npos, end);
-        std::string title = xml.substr(start, end - start);
-        EXPECT_EQ(c.expected_length, title.size());
-        size_t amp = title.rfind('&');
-        if (amp != std::string::npos) {
-            EXPECT_NE(std::string::npos, title.find(';', amp));
-        }
+        EXPECT_EQ(c.expected, xml.substr(start, end - start));
+        EXPECT_NE(std::string::npos, xml.find("<note>note</note><proj_status_id>0</proj_status_id>"));
     }
+    // The buffer form refuses a body that does not fit rather than cut it.
+    char small[100] = "x";
+    EXPECT_EQ(0, kds_project_xml(small, sizeof small, 1, 0, "", "", "", std::string(200, 't').c_str(),
+                                 "", 0));
+    EXPECT_STREQ("", small);
 }
 
 class ProjectXmlOnServer : public StandInServer {};

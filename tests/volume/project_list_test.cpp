@@ -3,6 +3,8 @@
 #include "volume/projects_aux.h"
 
 #include "core/records/user_list_entry.h"
+#include "core/records/volume_records.h"
+#include "core/util_array.h"
 #include "core/util_string.h"
 #include "tests/support/bridge_recorder.h"
 #include "tests/volume/stand_in_server.h"
@@ -191,6 +193,24 @@ TEST(ProjectStatus, TextAndIndexOfAStatusListReply)
     EXPECT_EQ(0, projects_aux__status_index(zero.c_str(), (int)zero.size(), "Won"));
     std::string bad = "<count>2</count><status>Won</status>";
     EXPECT_EQ(-1, projects_aux__status_index(bad.c_str(), (int)bad.size(), "Won"));
+}
+
+// Closing an internet project forgets its volume list whole, so the next
+// link's volumes are stored in a new list (not written through a freed one).
+TEST(InternetProject, ClosingLeavesAnEmptyVolumeListToGrowAgain)
+{
+    session_info* session = (session_info*)calloc(1, sizeof(session_info));
+    ASSERT_EQ(1, util_array_reserve(3, &session->kdv_volumes, &session->kdv_volume_capacity));
+    session->kdv_volume_count = 3;
+    session->kdv_loaded = 1;
+    projects_aux__unload_kdv(session, 0);
+    EXPECT_EQ(nullptr, session->kdv_volumes);
+    EXPECT_EQ(0, session->kdv_volume_count);
+    ASSERT_EQ(1, util_array_reserve(1, &session->kdv_volumes, &session->kdv_volume_capacity));
+    ASSERT_NE(nullptr, session->kdv_volumes);
+    session->kdv_volumes[0].volume_id = 1;
+    free(session->kdv_volumes);
+    free(session);
 }
 
 TEST(ProjectKinds, Predicates)

@@ -305,7 +305,7 @@ TEST(LocalVolumes, SpecificationPdfListsItsPagesThroughTheConverter)
     EXPECT_STREQ(pdf.c_str(), frame.tmp_volumes[0].doc_path);
     EXPECT_TRUE(bridge_recorder_message_boxes().empty());
 
-    // Plain text that is no image is refused with the Part's message.
+    // Plain text that is no image is refused with the user told why.
     kd_test_write_file(pdf, "not a document");
     ASSERT_EQ(0, volume_aux__load_sheets_for_kd_volume(&session, &frame, 0, &pages, &count, 0,
                                                        nullptr));

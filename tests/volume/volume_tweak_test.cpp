@@ -118,7 +118,7 @@ protected:
     {
         session->project_kind = 3;
         util_strncpy(session->project.path, folder.c_str(), sizeof session->project.path);
-        session->local_volume_count = (int)sizes.size();
+        session->local_volume_count = session->local_volume_capacity = (int)sizes.size();
         session->local_volumes = (volume_record*)calloc(sizes.size(), sizeof(volume_record));
         for (size_t i = 0; i < sizes.size(); i++) {
             volume_record& v = session->local_volumes[i];

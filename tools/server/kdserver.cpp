@@ -43,6 +43,7 @@ const char* const account_script = "/account/kendavor.php";
 const char* const kds_script = "/kds/kendavor.php";
 const char* const trouble_path = "/trouble/";
 const char* const version_path = "/kendavor_version/";
+const char* const tips_path = "/tips/kendavor_tip.php/";
 
 
 // Takes the fault switch that catches this request: the verb's own, else
@@ -126,9 +127,18 @@ void handle(kdserver* server, const httplib::Request& req, httplib::Response& re
 
     kdserver_reply reply;
     std::string fault_key;
+    kdserver_fault fault;
+    bool fault_taken = false;
     if (logged.path == account_script || logged.path == kds_script) {
-        kdserver_answer_script(server->store, call, &reply);
+        // Taken before answering: some faults change what the verb does.
         fault_key = kdserver_verb_name(call);
+        fault = take_fault(server, fault_key);
+        fault_taken = true;
+        call.fault = fault;
+        kdserver_answer_script(server->store, call, &reply);
+    } else if (logged.path == tips_path) {
+        kdserver_answer_tip(server->store, call, &reply);
+        fault_key = tips_path;
     } else if (logged.path == trouble_path) {
         kdserver_answer_trouble(server->store, call, &reply);
         fault_key = trouble_path;
@@ -143,7 +153,7 @@ void handle(kdserver* server, const httplib::Request& req, httplib::Response& re
         return;
     }
 
-    kdserver_fault fault = take_fault(server, fault_key);
+    if (!fault_taken) fault = take_fault(server, fault_key);
     if (fault.kind == kdserver_fault_kind::delay && fault.delay_ms > 0) {
         std::unique_lock<std::mutex> guard(server->lock);
         server->stop_signal.wait_for(guard, std::chrono::milliseconds(fault.delay_ms),
@@ -332,4 +342,58 @@ void kdserver_clear_faults(kdserver* server)
     assert(server);
     std::lock_guard<std::mutex> guard(server->lock);
     server->faults.clear();
+}
+
+std::string kdserver_user_scope(int user_id)
+{
+    return "user:" + std::to_string(user_id);
+}
+
+std::string kdserver_project_scope(int project_id)
+{
+    return "project:" + std::to_string(project_id);
+}
+
+int kdserver_set_value(kdserver* server, const std::string& scope, const std::string& key,
+                       const std::string& value, bool remove)
+{
+    assert(server);
+    return kdserver_store_set_value(server->store, scope, key, value, remove);
+}
+
+int kdserver_get_value(kdserver* server, const std::string& scope, const std::string& key,
+                       std::string* value)
+{
+    assert(server && value);
+    return kdserver_store_get_value(server->store, scope, key, value);
+}
+
+int kdserver_add_volume(kdserver* server, const kdserver_volume& volume)
+{
+    assert(server);
+    return kdserver_store_new_volume(server->store, volume);
+}
+
+int kdserver_put_sheet(kdserver* server, const kdserver_sheet& sheet)
+{
+    assert(server);
+    return kdserver_store_put_sheet(server->store, sheet);
+}
+
+int kdserver_get_sheet(kdserver* server, int volume_id, int sheet_id, kdserver_sheet* sheet)
+{
+    assert(server && sheet);
+    return kdserver_store_sheet(server->store, volume_id, sheet_id, sheet);
+}
+
+int kdserver_get_volumes(kdserver* server, int project_id, std::vector<kdserver_volume>* volumes)
+{
+    assert(server && volumes);
+    return kdserver_store_volumes(server->store, project_id, volumes);
+}
+
+int kdserver_get_sheets(kdserver* server, int volume_id, std::vector<kdserver_sheet>* sheets)
+{
+    assert(server && sheets);
+    return kdserver_store_sheets(server->store, volume_id, sheets);
 }

@@ -6,6 +6,8 @@
 // program runs the same server by hand.
 #pragma once
 
+#include "tools/server/kdserver_store.h"
+
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -72,6 +74,14 @@ enum class kdserver_fault_kind {
     html_page,         // HTTP 200 with an HTML page (as a captive proxy sends)
     delay,             // wait delay_ms (cut short by kdserver_stop), then answer
     dropped_connection, // send the headers and part of the reply, then close
+    set_tag,           // tag replies: the first element named `tag` gets the value `text`
+    drop_tag,          // tag replies: the first element named `tag` is left out
+    rename_tag,        // tag replies: the first element named `tag` is renamed `text`
+    // A measurement push ("volume_measurements"): the server keeps only the
+    // first `number` bytes and answers retry with partial_sha1 and
+    // partial_size, or (text "chunk") with chunk_2k_sha1, so the client
+    // must resume with a tail or 2,048-byte chunks.
+    partial_push,
     canned_reply       // the bytes of `text` as the tag reply, whatever the verb would answer
                        // (lists the store does not keep, replies no real server sends)
 };
@@ -86,6 +96,8 @@ struct kdserver_fault {
     int delay_ms = 0;  // delay only
     std::string text;  // value of error_reply/retry (empty = "Server fault" / ""); the reply of canned_reply
     int status = 0;    // html_page only: the HTTP status sent with the page; 0 = 200
+    std::string tag;   // set_tag, drop_tag, rename_tag: the element changed
+    int number = 0;    // partial_push: the bytes kept
 };
 
 // Starts a server on 127.0.0.1 with its own threads. Returns the server, or
@@ -95,11 +107,15 @@ struct kdserver_fault {
 //
 // Paths: "/account/kendavor.php" (Basic authentication against the
 // accounts), "/kds/kendavor.php" (no authentication; the user_id parameter
-// names the account) and "/trouble/" (crash open, crash upload, problem
-// report). Verbs: read=echo and write=echo (the request described back:
-// success, method, body_size), read=project_list, write=new_project,
-// write=project_info, read=volume_measurements (a file reply), and the item
-// library's verbs (kdserver_library_verbs.h).
+// names the account), "/tips/kendavor_tip.php/" (the web server's tip of
+// the day) and "/trouble/" (crash open, crash upload, problem report).
+// Verbs: read=echo and write=echo (the request described back: success,
+// method, body_size); projects, check-out, keep-alive and check-in, the
+// account's options, units, item numbers and phase lists
+// (kdserver_verbs_project.cpp); volumes, sheets, file addresses, upload
+// requests and measurement files (kdserver_verbs_volume.cpp); sharing,
+// publishing and the rest of the item library (kdserver_verbs_share.cpp);
+// the library files and labour units (kdserver_library_verbs.h).
 kdserver* kdserver_start(const kdserver_options& options);
 
 // Stops the server (ending any delayed reply at once), closes the store and
@@ -156,3 +172,33 @@ void kdserver_clear_faults(kdserver* server);
 // each other's certificates. Returns 1, or 0 when openssl failed.
 int kdserver_make_test_ca(const std::string& folder, std::string* ca_path, std::string* cert_path,
                           std::string* key_path);
+
+// The scope of an account's stored settings ("user:ID") and of a
+// project's ("project:ID"), for kdserver_set_value and kdserver_get_value.
+std::string kdserver_user_scope(int user_id);
+std::string kdserver_project_scope(int project_id);
+
+// Sets (or, with `remove`, deletes) a stored setting of the verbs: the
+// account's options, units, phases, codes; a project's check-out and
+// sharing state. Returns 1, or 0 when the store failed.
+int kdserver_set_value(kdserver* server, const std::string& scope, const std::string& key,
+                       const std::string& value, bool remove = false);
+
+// A stored setting into *value: 1, -1 when none, 0 when the store failed.
+int kdserver_get_value(kdserver* server, const std::string& scope, const std::string& key,
+                       std::string* value);
+
+// Adds a volume to a project; its new id (> 0), or 0.
+int kdserver_add_volume(kdserver* server, const kdserver_volume& volume);
+
+// Adds or replaces a sheet. 1, or 0.
+int kdserver_put_sheet(kdserver* server, const kdserver_sheet& sheet);
+
+// The stored sheet: 1, -1 when none, 0 when the store failed.
+int kdserver_get_sheet(kdserver* server, int volume_id, int sheet_id, kdserver_sheet* sheet);
+
+// The volumes of a project (by sort number) into *volumes. 1, or 0.
+int kdserver_get_volumes(kdserver* server, int project_id, std::vector<kdserver_volume>* volumes);
+
+// The sheets of a volume (by sort number) into *sheets. 1, or 0.
+int kdserver_get_sheets(kdserver* server, int volume_id, std::vector<kdserver_sheet>* sheets);

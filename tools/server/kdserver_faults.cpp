@@ -36,6 +36,27 @@ void replace_with_page(kdserver_reply* reply, int status, const std::string& pag
     reply->body = page;
 }
 
+// Changes the first element named `tag` of a tag reply: a new value, left
+// out, or renamed.
+void edit_element(const kdserver_fault& fault, std::string* body)
+{
+    std::string open = "<" + fault.tag + ">";
+    std::string close = "</" + fault.tag + ">";
+    size_t at = body->find(open);
+    if (at == std::string::npos) return;
+    size_t end = body->find(close, at + open.size());
+    if (end == std::string::npos) return;
+    size_t value_at = at + open.size();
+    if (fault.kind == kdserver_fault_kind::set_tag) {
+        body->replace(value_at, end - value_at, fault.text);
+    } else if (fault.kind == kdserver_fault_kind::drop_tag) {
+        body->erase(at, end + close.size() - at);
+    } else {
+        body->replace(end, close.size(), "</" + fault.text + ">");
+        body->replace(at, open.size(), "<" + fault.text + ">");
+    }
+}
+
 } // namespace
 
 void kdserver_apply_fault(const kdserver_fault& fault, kdserver_reply* reply)
@@ -64,6 +85,11 @@ void kdserver_apply_fault(const kdserver_fault& fault, kdserver_reply* reply)
             size_t last = reply->body.rfind("</");
             if (last != std::string::npos) reply->body.erase(last);
         }
+        break;
+    case kdserver_fault_kind::set_tag:
+    case kdserver_fault_kind::drop_tag:
+    case kdserver_fault_kind::rename_tag:
+        if (tags) edit_element(fault, &reply->body);
         break;
     case kdserver_fault_kind::out_of_order_tags:
         if (tags) {
@@ -97,6 +123,7 @@ void kdserver_apply_fault(const kdserver_fault& fault, kdserver_reply* reply)
                           "<body><p>Sign in to use this network.</p></body></html>\n");
         break;
     case kdserver_fault_kind::none:
+    case kdserver_fault_kind::partial_push:
     case kdserver_fault_kind::delay:
     case kdserver_fault_kind::dropped_connection:
         break;

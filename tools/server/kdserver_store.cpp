@@ -1,6 +1,7 @@
 // The stand-in server's SQLite storage: accounts, files, projects and the
 // reports received.
 #include "tools/server/kdserver_store.h"
+#include "tools/server/kdserver_store_sql.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -10,10 +11,6 @@
 #include <ctime>
 #include <mutex>
 
-struct kdserver_store {
-    sqlite3* db = nullptr;
-    std::mutex lock;
-};
 
 namespace {
 
@@ -30,6 +27,15 @@ const char* const schema =
     " status TEXT, bid_date TEXT, bid_time TEXT, bid_zone TEXT, title TEXT, note TEXT,"
     " proj_status_id INTEGER, created_by INTEGER, volume_count INTEGER, publisher_url TEXT,"
     " publisher_id TEXT, created INTEGER, worked_on INTEGER);"
+    "CREATE TABLE IF NOT EXISTS vals(scope TEXT NOT NULL, key TEXT NOT NULL, value BLOB,"
+    " PRIMARY KEY(scope, key));"
+    "CREATE TABLE IF NOT EXISTS volumes(volume_id INTEGER PRIMARY KEY, project_id INTEGER,"
+    " created_by INTEGER, sort INTEGER, name TEXT, source_url TEXT);"
+    "CREATE TABLE IF NOT EXISTS sheets(volume_id INTEGER NOT NULL, sheet_id INTEGER NOT NULL,"
+    " file_id INTEGER, file_size INTEGER, rotation INTEGER, page_count INTEGER, sort INTEGER,"
+    " mtime INTEGER, description TEXT, source_url TEXT, file_sha TEXT, mime_type TEXT,"
+    " upload_status TEXT, PRIMARY KEY(volume_id, sheet_id));"
+    "CREATE TABLE IF NOT EXISTS file_ids(file_id INTEGER PRIMARY KEY AUTOINCREMENT, made INTEGER);"
     "CREATE TABLE IF NOT EXISTS crashes(crash_id INTEGER PRIMARY KEY, kd_version TEXT,"
     " platform TEXT, opened INTEGER);"
     "CREATE TABLE IF NOT EXISTS crash_uploads(crash_id INTEGER NOT NULL, kind TEXT,"
@@ -37,32 +43,6 @@ const char* const schema =
     "CREATE TABLE IF NOT EXISTS issues(kd_version TEXT, platform TEXT, message TEXT,"
     " received INTEGER);";
 
-// One prepared statement, finalised when it goes out of scope.
-struct statement {
-    sqlite3_stmt* stmt = nullptr;
-    statement(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) stmt = nullptr;
-    }
-    ~statement() { sqlite3_finalize(stmt); }
-    bool ok() const { return stmt != nullptr; }
-    void text(int index, const std::string& value)
-    {
-        sqlite3_bind_text(stmt, index, value.data(), (int)value.size(), SQLITE_TRANSIENT);
-    }
-    void blob(int index, const std::string& value)
-    {
-        sqlite3_bind_blob(stmt, index, value.data(), (int)value.size(), SQLITE_TRANSIENT);
-    }
-    void integer(int index, long long value) { sqlite3_bind_int64(stmt, index, value); }
-    std::string column_bytes(int index)
-    {
-        const void* data = sqlite3_column_blob(stmt, index);
-        int size = sqlite3_column_bytes(stmt, index);
-        return data ? std::string(static_cast<const char*>(data), (size_t)size) : std::string();
-    }
-    int step() { return sqlite3_step(stmt); }
-};
 
 bool password_hash(const std::string& password, const std::string& salt, std::string* hash)
 {
@@ -76,7 +56,7 @@ bool password_hash(const std::string& password, const std::string& salt, std::st
     return true;
 }
 
-void bind_project_fields(statement& s, const kdserver_project& p, int first)
+void bind_project_fields(kdserver_statement& s, const kdserver_project& p, int first)
 {
     s.text(first, p.bid_date);
     s.text(first + 1, p.bid_time);
@@ -122,7 +102,7 @@ int kdserver_store_add_account(kdserver_store* store, const std::string& user,
     if (!password_hash(password, salt, &hash)) return 0;
 
     std::lock_guard<std::mutex> guard(store->lock);
-    statement s(store->db,
+    kdserver_statement s(store->db,
                 "INSERT INTO accounts(name, salt, hash) VALUES(?1, ?2, ?3)"
                 " ON CONFLICT(name) DO UPDATE SET salt = excluded.salt, hash = excluded.hash");
     if (!s.ok()) return 0;
@@ -130,7 +110,7 @@ int kdserver_store_add_account(kdserver_store* store, const std::string& user,
     s.blob(2, salt);
     s.blob(3, hash);
     if (s.step() != SQLITE_DONE) return 0;
-    statement id(store->db, "SELECT user_id FROM accounts WHERE name = ?1");
+    kdserver_statement id(store->db, "SELECT user_id FROM accounts WHERE name = ?1");
     if (!id.ok()) return 0;
     id.text(1, user);
     return id.step() == SQLITE_ROW ? sqlite3_column_int(id.stmt, 0) : 0;
@@ -143,7 +123,7 @@ int kdserver_store_check_account(kdserver_store* store, const std::string& user,
     std::string salt, stored;
     {
         std::lock_guard<std::mutex> guard(store->lock);
-        statement s(store->db, "SELECT user_id, salt, hash FROM accounts WHERE name = ?1");
+        kdserver_statement s(store->db, "SELECT user_id, salt, hash FROM accounts WHERE name = ?1");
         if (!s.ok()) return 0;
         s.text(1, user);
         if (s.step() != SQLITE_ROW) return 0;
@@ -162,7 +142,7 @@ int kdserver_store_check_account(kdserver_store* store, const std::string& user,
 int kdserver_store_put_file(kdserver_store* store, const std::string& key, const std::string& bytes)
 {
     std::lock_guard<std::mutex> guard(store->lock);
-    statement s(store->db, "INSERT OR REPLACE INTO files(key, bytes) VALUES(?1, ?2)");
+    kdserver_statement s(store->db, "INSERT OR REPLACE INTO files(key, bytes) VALUES(?1, ?2)");
     if (!s.ok()) return 0;
     s.text(1, key);
     s.blob(2, bytes);
@@ -173,7 +153,7 @@ int kdserver_store_get_file(kdserver_store* store, const std::string& key, std::
 {
     bytes->clear();
     std::lock_guard<std::mutex> guard(store->lock);
-    statement s(store->db, "SELECT bytes FROM files WHERE key = ?1");
+    kdserver_statement s(store->db, "SELECT bytes FROM files WHERE key = ?1");
     if (!s.ok()) return 0;
     s.text(1, key);
     int rc = s.step();
@@ -186,7 +166,7 @@ int kdserver_store_get_file(kdserver_store* store, const std::string& key, std::
 int kdserver_store_new_project(kdserver_store* store, const kdserver_project& project)
 {
     std::lock_guard<std::mutex> guard(store->lock);
-    statement s(store->db,
+    kdserver_statement s(store->db,
                 "INSERT INTO projects(bid_date, bid_time, bid_zone, title, note, proj_status_id,"
                 " publisher_url, publisher_id, user_id, status, created_by, volume_count, created,"
                 " worked_on) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?13)");
@@ -204,7 +184,7 @@ int kdserver_store_new_project(kdserver_store* store, const kdserver_project& pr
 int kdserver_store_set_project(kdserver_store* store, const kdserver_project& project)
 {
     std::lock_guard<std::mutex> guard(store->lock);
-    statement s(store->db,
+    kdserver_statement s(store->db,
                 "UPDATE projects SET bid_date = ?1, bid_time = ?2, bid_zone = ?3, title = ?4,"
                 " note = ?5, proj_status_id = ?6, publisher_url = ?7, publisher_id = ?8,"
                 " worked_on = ?9 WHERE project_id = ?10 AND user_id = ?11");
@@ -221,7 +201,7 @@ int kdserver_store_projects(kdserver_store* store, int user_id, std::vector<kdse
 {
     projects->clear();
     std::lock_guard<std::mutex> guard(store->lock);
-    statement s(store->db,
+    kdserver_statement s(store->db,
                 "SELECT project_id, user_id, status, bid_date, bid_time, bid_zone, title, note,"
                 " proj_status_id, created_by, volume_count, publisher_url, publisher_id, created,"
                 " worked_on FROM projects WHERE user_id = ?1 ORDER BY project_id");
@@ -254,7 +234,7 @@ int kdserver_store_new_crash(kdserver_store* store, const std::string& version,
                              const std::string& platform)
 {
     std::lock_guard<std::mutex> guard(store->lock);
-    statement s(store->db, "INSERT INTO crashes(kd_version, platform, opened) VALUES(?1, ?2, ?3)");
+    kdserver_statement s(store->db, "INSERT INTO crashes(kd_version, platform, opened) VALUES(?1, ?2, ?3)");
     if (!s.ok()) return 0;
     s.text(1, version);
     s.text(2, platform);
@@ -267,11 +247,11 @@ int kdserver_store_add_crash_upload(kdserver_store* store, int crash_id, const s
                                     const std::string& bytes)
 {
     std::lock_guard<std::mutex> guard(store->lock);
-    statement known(store->db, "SELECT 1 FROM crashes WHERE crash_id = ?1");
+    kdserver_statement known(store->db, "SELECT 1 FROM crashes WHERE crash_id = ?1");
     if (!known.ok()) return 0;
     known.integer(1, crash_id);
     if (known.step() != SQLITE_ROW) return -1;
-    statement s(store->db, "INSERT INTO crash_uploads(crash_id, kind, bytes) VALUES(?1, ?2, ?3)");
+    kdserver_statement s(store->db, "INSERT INTO crash_uploads(crash_id, kind, bytes) VALUES(?1, ?2, ?3)");
     if (!s.ok()) return 0;
     s.integer(1, crash_id);
     s.text(2, kind);
@@ -283,7 +263,7 @@ int kdserver_store_add_issue(kdserver_store* store, const std::string& version,
                              const std::string& platform, const std::string& message)
 {
     std::lock_guard<std::mutex> guard(store->lock);
-    statement s(store->db,
+    kdserver_statement s(store->db,
                 "INSERT INTO issues(kd_version, platform, message, received) VALUES(?1, ?2, ?3, ?4)");
     if (!s.ok()) return 0;
     s.text(1, version);

@@ -26,6 +26,30 @@ struct kdserver_project {
     long long worked_on = 0; // seconds since 1970
 };
 
+// One volume of a project.
+struct kdserver_volume {
+    int volume_id = 0;
+    int project_id = 0;
+    int created_by = 0;
+    int sort = 0;
+    std::string name;       // plain text
+    std::string source_url; // plain text
+};
+
+// One sheet of a volume with its file.
+struct kdserver_sheet {
+    int volume_id = 0;
+    int sheet_id = 0;
+    int file_id = 0;
+    int file_size = 0;
+    int rotation = 0;
+    int page_count = 0;
+    int sort = 0;
+    long long mtime = 0;
+    std::string description, source_url, file_sha, mime_type; // plain text
+    std::string upload_status;  // "waiting", "loading", "done", ...
+};
+
 // Opens (creating when needed) "kdserver.sqlite" in `folder`, or a private
 // in-memory store when the folder is empty. Returns the store, or null when
 // SQLite failed. Freed by kdserver_store_close.
@@ -73,3 +97,49 @@ int kdserver_store_add_crash_upload(kdserver_store* store, int crash_id, const s
 // Keeps one problem report. 1, or 0.
 int kdserver_store_add_issue(kdserver_store* store, const std::string& version,
                              const std::string& platform, const std::string& message);
+
+// Sets (or, with `remove`, deletes) the value stored under `scope` and
+// `key`: account and project settings of the verbs. 1, or 0 on failure.
+int kdserver_store_set_value(kdserver_store* store, const std::string& scope,
+                             const std::string& key, const std::string& value, bool remove = false);
+
+// The value under `scope` and `key` into *value: 1, -1 when none, 0 on failure.
+int kdserver_store_get_value(kdserver_store* store, const std::string& scope,
+                             const std::string& key, std::string* value);
+
+// Deletes the project with its volumes and sheets. 1, -1 when unknown, 0.
+int kdserver_store_delete_project(kdserver_store* store, int project_id, int user_id);
+
+// Adds a volume (its volume_id is ignored). The new id (> 0) or 0.
+int kdserver_store_new_volume(kdserver_store* store, const kdserver_volume& volume);
+
+// The volume with that id: 1, -1 when unknown, 0 on failure.
+int kdserver_store_volume(kdserver_store* store, int volume_id, kdserver_volume* volume);
+
+// Writes back name, project_id and sort of volume.volume_id. 1, -1, 0.
+int kdserver_store_update_volume(kdserver_store* store, const kdserver_volume& volume);
+
+// Deletes a volume and its sheets. 1, -1 when unknown, 0.
+int kdserver_store_delete_volume(kdserver_store* store, int volume_id);
+
+// The volumes of a project by sort number, then id. 1, or 0.
+int kdserver_store_volumes(kdserver_store* store, int project_id,
+                           std::vector<kdserver_volume>* volumes);
+
+// Adds or replaces the sheet (volume_id, sheet_id). 1, or 0.
+int kdserver_store_put_sheet(kdserver_store* store, const kdserver_sheet& sheet);
+
+// The sheet: 1, -1 when unknown, 0 on failure.
+int kdserver_store_sheet(kdserver_store* store, int volume_id, int sheet_id, kdserver_sheet* sheet);
+
+// The sheet whose file has `file_id`: 1, -1 when none, 0 on failure.
+int kdserver_store_sheet_by_file(kdserver_store* store, int file_id, kdserver_sheet* sheet);
+
+// Deletes a sheet. 1, -1 when unknown, 0.
+int kdserver_store_delete_sheet(kdserver_store* store, int volume_id, int sheet_id);
+
+// The sheets of a volume by sort number, then id. 1, or 0.
+int kdserver_store_sheets(kdserver_store* store, int volume_id, std::vector<kdserver_sheet>* sheets);
+
+// A new file id (> 0), or 0.
+int kdserver_store_new_file_id(kdserver_store* store);

@@ -10,39 +10,6 @@
 
 namespace {
 
-std::string param(const kdserver_call& call, const char* key)
-{
-    for (const auto& p : call.params) {
-        if (p.first == key) return p.second;
-    }
-    return std::string();
-}
-
-bool has_param(const kdserver_call& call, const char* key)
-{
-    for (const auto& p : call.params) {
-        if (p.first == key) return true;
-    }
-    return false;
-}
-
-void error_reply(kdserver_reply* reply, const char* message)
-{
-    reply->form = kdserver_reply_form::tags;
-    reply->body.clear();
-    kdserver_add_tag(&reply->body, "error", message);
-}
-
-// The account a request acts for: the authenticated one, else (on the kds
-// script) the user_id it names.
-int acting_user(const kdserver_call& call, const std::vector<std::pair<std::string, std::string>>* body)
-{
-    if (call.account_id > 0) return call.account_id;
-    int user_id = kdserver_to_int(param(call, "user_id"));
-    if (user_id <= 0 && body) user_id = kdserver_to_int(kdserver_element(*body, "user_id"));
-    return user_id;
-}
-
 // Answers with a small description of the request itself; serves the
 // generic request paths (GET and POST alike).
 void verb_echo(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
@@ -55,8 +22,8 @@ void verb_echo(kdserver_store* store, const kdserver_call& call, kdserver_reply*
 void verb_project_list(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
     std::vector<kdserver_project> projects;
-    if (!kdserver_store_projects(store, acting_user(call, nullptr), &projects)) {
-        error_reply(reply, "Unable to read the project list");
+    if (!kdserver_store_projects(store, kdserver_acting_user(call, nullptr), &projects)) {
+        kdserver_error_reply(reply, "Unable to read the project list");
         return;
     }
     kdserver_add_tag(&reply->body, "archived_count", 0);
@@ -105,15 +72,15 @@ void verb_new_project(kdserver_store* store, const kdserver_call& call, kdserver
 {
     auto body = kdserver_body_elements(call.body);
     kdserver_project p = project_from_body(body);
-    p.user_id = acting_user(call, &body);
+    p.user_id = kdserver_acting_user(call, &body);
     p.created_by = p.user_id;
     if (p.user_id <= 0) {
-        error_reply(reply, "Unknown user");
+        kdserver_error_reply(reply, "Unknown user");
         return;
     }
     int id = kdserver_store_new_project(store, p);
     if (id <= 0) {
-        error_reply(reply, "Unable to create the project");
+        kdserver_error_reply(reply, "Unable to create the project");
         return;
     }
     kdserver_add_tag(&reply->body, "project_id", id);
@@ -123,13 +90,13 @@ void verb_project_info(kdserver_store* store, const kdserver_call& call, kdserve
 {
     auto body = kdserver_body_elements(call.body);
     kdserver_project p = project_from_body(body);
-    p.user_id = acting_user(call, &body);
+    p.user_id = kdserver_acting_user(call, &body);
     p.project_id = kdserver_to_int(kdserver_element(body, "project_id"));
     int rc = kdserver_store_set_project(store, p);
     if (rc < 0) {
-        error_reply(reply, "Project not found");
+        kdserver_error_reply(reply, "Project not found");
     } else if (rc == 0) {
-        error_reply(reply, "Unable to change the project");
+        kdserver_error_reply(reply, "Unable to change the project");
     } else {
         kdserver_add_tag(&reply->body, "success", 1);
     }
@@ -137,18 +104,12 @@ void verb_project_info(kdserver_store* store, const kdserver_call& call, kdserve
 
 void verb_volume_measurements(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
-    std::string key = kdserver_measurement_key(kdserver_to_int(param(call, "volume_id")),
-                                               kdserver_to_int(param(call, "phase_num")));
+    std::string key = kdserver_measurement_key(kdserver_to_int(kdserver_param(call, "volume_id")),
+                                               kdserver_to_int(kdserver_param(call, "phase_num")));
     kdserver_file_reply(store, call, key, "No measurement file", reply);
 }
 
-typedef void (*verb_function)(kdserver_store*, const kdserver_call&, kdserver_reply*);
-
-const struct {
-    const char* direction; // "read" or "write"
-    const char* name;
-    verb_function answer;
-} verbs[] = {
+const kdserver_verb base_verbs[] = {
     {"read", "echo", verb_echo},
     {"write", "echo", verb_echo},
     {"read", "project_list", verb_project_list},
@@ -163,9 +124,71 @@ const struct {
     {"read", "account_hides", kdserver_verb_account_hides},
     {"read", "labor_unit", kdserver_verb_get_labor_unit},
     {"write", "labor_unit", kdserver_verb_set_labor_unit},
+    {nullptr, nullptr, nullptr},
 };
 
+const kdserver_verb* const verb_lists[] = {base_verbs, kdserver_project_verbs,
+                                           kdserver_volume_verbs, kdserver_share_verbs};
+
 } // namespace
+
+std::string kdserver_param(const kdserver_call& call, const char* key)
+{
+    for (const auto& p : call.params) {
+        if (p.first == key) return p.second;
+    }
+    return std::string();
+}
+
+bool kdserver_has_param(const kdserver_call& call, const char* key)
+{
+    for (const auto& p : call.params) {
+        if (p.first == key) return true;
+    }
+    return false;
+}
+
+void kdserver_error_reply(kdserver_reply* reply, const char* message)
+{
+    reply->form = kdserver_reply_form::tags;
+    reply->body.clear();
+    kdserver_add_tag(&reply->body, "error", kdserver_xml_escape(message));
+}
+
+void kdserver_success_reply(kdserver_reply* reply, const std::string& value)
+{
+    reply->form = kdserver_reply_form::tags;
+    reply->body.clear();
+    kdserver_add_tag(&reply->body, "success", kdserver_xml_escape(value));
+}
+
+int kdserver_acting_user(const kdserver_call& call,
+                         const std::vector<std::pair<std::string, std::string>>* body)
+{
+    if (call.account_id > 0) return call.account_id;
+    int user_id = kdserver_to_int(kdserver_param(call, "user_id"));
+    if (user_id <= 0 && body) user_id = kdserver_to_int(kdserver_element(*body, "user_id"));
+    return user_id;
+}
+
+void kdserver_file_reply(const kdserver_call& call, const std::string& bytes, kdserver_reply* reply)
+{
+    std::string sha1 = kdserver_sha1_hex(bytes);
+    if (kdserver_has_param(call, "existing_sha1") && kdserver_param(call, "existing_sha1") == sha1) {
+        reply->form = kdserver_reply_form::text;
+        reply->body = "304 Not Modified\n";
+        return;
+    }
+    reply->form = kdserver_reply_form::file;
+    reply->body = sha1 + "\n" + bytes;
+}
+
+std::string kdserver_stored_value(kdserver_store* store, const std::string& scope,
+                                  const std::string& key, const std::string& fallback)
+{
+    std::string value;
+    return kdserver_store_get_value(store, scope, key, &value) == 1 ? value : fallback;
+}
 
 void kdserver_file_reply(kdserver_store* store, const kdserver_call& call, const std::string& key,
                          const char* missing, kdserver_reply* reply)
@@ -173,17 +196,10 @@ void kdserver_file_reply(kdserver_store* store, const kdserver_call& call, const
     std::string bytes;
     int rc = kdserver_store_get_file(store, key, &bytes);
     if (rc != 1) {
-        error_reply(reply, rc < 0 ? missing : "Store failed");
+        kdserver_error_reply(reply, rc < 0 ? missing : "Store failed");
         return;
     }
-    std::string sha1 = kdserver_sha1_hex(bytes);
-    if (has_param(call, "existing_sha1") && param(call, "existing_sha1") == sha1) {
-        reply->form = kdserver_reply_form::text;
-        reply->body = "304 Not Modified\n";
-        return;
-    }
-    reply->form = kdserver_reply_form::file;
-    reply->body = sha1 + "\n" + bytes;
+    kdserver_file_reply(call, bytes, reply);
 }
 
 std::string kdserver_verb_name(const kdserver_call& call)
@@ -220,29 +236,31 @@ void kdserver_answer_script(kdserver_store* store, const kdserver_call& call, kd
     *reply = kdserver_reply();
     std::string bad = bad_number(call, kdserver_body_elements(call.body));
     if (!bad.empty()) {
-        error_reply(reply, ("Not a whole number: " + bad).c_str());
+        kdserver_error_reply(reply, ("Not a whole number: " + bad).c_str());
         return;
     }
     for (const auto& p : call.params) {
         if (p.first != "read" && p.first != "write") continue;
-        for (const auto& verb : verbs) {
-            if (p.first == verb.direction && p.second == verb.name) {
-                verb.answer(store, call, reply);
-                return;
+        for (const kdserver_verb* list : verb_lists) {
+            for (const kdserver_verb* verb = list; verb->name; verb++) {
+                if (p.first == verb->direction && p.second == verb->name) {
+                    verb->answer(store, call, reply);
+                    return;
+                }
             }
         }
         break;
     }
-    error_reply(reply, "Unknown request");
+    kdserver_error_reply(reply, "Unknown request");
 }
 
 void kdserver_answer_trouble(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
     *reply = kdserver_reply();
     reply->form = kdserver_reply_form::text;
-    std::string version = param(call, "kd_version");
-    std::string platform = param(call, "kendavor-platform");
-    if (param(call, "crash") == "1") {
+    std::string version = kdserver_param(call, "kd_version");
+    std::string platform = kdserver_param(call, "kendavor-platform");
+    if (kdserver_param(call, "crash") == "1") {
         int id = kdserver_store_new_crash(store, version, platform);
         if (id > 0) {
             reply->body = "reported\n" + std::to_string(id);
@@ -250,17 +268,17 @@ void kdserver_answer_trouble(kdserver_store* store, const kdserver_call& call, k
             reply->status = 500;
             reply->body = "error\n";
         }
-    } else if (param(call, "crash_upload") == "1") {
-        if (!kdserver_read_int(param(call, "crash_id"), nullptr)) {
+    } else if (kdserver_param(call, "crash_upload") == "1") {
+        if (!kdserver_read_int(kdserver_param(call, "crash_id"), nullptr)) {
             reply->status = 400;
             reply->body = "bad crash id\n";
             return;
         }
-        int rc = kdserver_store_add_crash_upload(store, kdserver_to_int(param(call, "crash_id")),
-                                                 param(call, "upload_what"), call.body);
+        int rc = kdserver_store_add_crash_upload(store, kdserver_to_int(kdserver_param(call, "crash_id")),
+                                                 kdserver_param(call, "upload_what"), call.body);
         reply->body = rc > 0 ? "received\n" : rc < 0 ? "unknown crash\n" : "error\n";
-    } else if (param(call, "issue") == "1") {
-        int rc = kdserver_store_add_issue(store, version, platform, param(call, "message"));
+    } else if (kdserver_param(call, "issue") == "1") {
+        int rc = kdserver_store_add_issue(store, version, platform, kdserver_param(call, "message"));
         reply->body = rc > 0 ? "received\n" : "error\n";
     } else {
         reply->status = 400;

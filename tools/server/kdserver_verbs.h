@@ -3,6 +3,8 @@
 // program expects before any fault switch changes it.
 #pragma once
 
+#include "tools/server/kdserver.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +31,44 @@ struct kdserver_call {
     std::vector<std::pair<std::string, std::string>> params; // decoded, in order
     std::string body;
     int account_id = 0; // user id of the Basic-authenticated account; 0 on /kds/
+    kdserver_fault fault; // the fault switch that caught the request (kind none: none)
 };
+
+typedef void (*kdserver_verb_function)(kdserver_store*, const kdserver_call&, kdserver_reply*);
+
+// One verb: "read" or "write", its name and its answer.
+struct kdserver_verb {
+    const char* direction;
+    const char* name;
+    kdserver_verb_function answer;
+};
+
+// The verbs of projects, check-outs, account settings and phases; of
+// volumes, sheets and files; of sharing and the library. Each list ends
+// with an entry whose name is null.
+extern const kdserver_verb kdserver_project_verbs[];
+extern const kdserver_verb kdserver_volume_verbs[];
+extern const kdserver_verb kdserver_share_verbs[];
+
+// What the verbs share: a parameter of the query, the acting account (the
+// authenticated one, else the user_id of the query or body), an error
+// reply, the success reply, and a stored file as a file reply ("304 Not
+// Modified" when the client's existing_sha1 matches it).
+std::string kdserver_param(const kdserver_call& call, const char* key);
+bool kdserver_has_param(const kdserver_call& call, const char* key);
+int kdserver_acting_user(const kdserver_call& call,
+                         const std::vector<std::pair<std::string, std::string>>* body);
+void kdserver_error_reply(kdserver_reply* reply, const char* message);
+void kdserver_success_reply(kdserver_reply* reply, const std::string& value = std::string());
+void kdserver_file_reply(const kdserver_call& call, const std::string& bytes, kdserver_reply* reply);
+
+// A stored setting of the verbs, or `fallback` when none is stored.
+std::string kdserver_stored_value(kdserver_store* store, const std::string& scope,
+                                  const std::string& key, const std::string& fallback);
+
+// The tip of the day of the web server ("/tips/kendavor_tip.php/"):
+// image_url (or tip_images when the last user is 0) and learn_url.
+void kdserver_answer_tip(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply);
 
 // Answers with the file stored under `key` as a file reply, the
 // not-modified text when the request's existing_sha1 names it, or an error

@@ -8,7 +8,7 @@
 #include "measure/model/vector_saved_access.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_edit.h"
-#include "volume/kds_library_pending.h"
+#include "volume/kds_library.h"
 
 #include <cctype>
 #include <cstdio>

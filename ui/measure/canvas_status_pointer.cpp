@@ -38,12 +38,18 @@ void mouse_get_position(frame_info* f, view* w, geom_point* out)
 
 void mouse_warp(view* w, wxFrame* main_frame, geom_point window_pt)
 {
-    main_frame->WarpPointer((int)(window_pt.x / w->content_scale),
-                            (int)(window_pt.y / w->content_scale));
+    // A record without a window (an offscreen view, a test) has no pointer
+    // to move.
+    if (!main_frame)
+        return;
+    const double scale = w && w->content_scale > 0 ? w->content_scale : 1;
+    main_frame->WarpPointer((int)(window_pt.x / scale), (int)(window_pt.y / scale));
 }
 
 void mouse_warp_and_refresh(frame_info* f, view* w, geom_point window_pt)
 {
+    if (!f)
+        return;
     mouse_warp(w, f->window, window_pt);
     if (f->canvas)
         f->canvas->Refresh(false);

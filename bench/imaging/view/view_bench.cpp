@@ -258,12 +258,6 @@ int main(int argc, char** argv)
     return 0;
 }
 
-// The benchmark never cancels a transfer.
-int yield_check_cancel()
-{
-    return 0;
-}
-
 #include "core/bridge_app_title.h"
 
 // No message is shown here; the title is never read.

@@ -16,6 +16,16 @@
 static int found = 0;
 static long wanted_pid = 0;
 
+/* Other programs' windows may be destroyed between listing and asking
+ * (tooltips, transient windows of tests running beside this one): such a
+ * window is simply skipped instead of ending this tool. */
+static int ignore_vanished_window(Display* display, XErrorEvent* error)
+{
+    (void)display;
+    (void)error;
+    return 0;
+}
+
 /* The window's _NET_WM_PID, or 0. */
 static long window_pid(Display* display, Window window)
 {
@@ -82,6 +92,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot open the display\n");
         return 2;
     }
+    XSetErrorHandler(ignore_vanished_window);
     int list = strcmp(argv[1], "-list") == 0;
     visit(display, DefaultRootWindow(display), argv[1], list);
     XFlush(display);

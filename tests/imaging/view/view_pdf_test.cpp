@@ -1,6 +1,5 @@
-// A PDF page through the real converter, and a converter that fails or hangs.
+// A PDF page through the real converter.
 #include "core/records/view.h"
-#include "imaging/pdf_fetch_page.h"
 #include "imaging/view_geometry.h"
 #include "imaging/view_load.h"
 #include "tests/imaging/view/view_recorders.h"
@@ -9,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <dirent.h>
 
@@ -58,23 +56,4 @@ TEST(ViewPdf, APageIsRenderedDecodedAndItsScratchFilesRemoved)
     EXPECT_NE(h.log().find("image__load_file, message: Error reading pdf file:\n" + path),
               std::string::npos);
     EXPECT_EQ(stale_page_files(kd_test_home()), 0);
-}
-
-TEST(ViewPdf, AConverterThatHangsIsStoppedAtItsTimeOut)
-{
-    std::string dir = kd_test_make_dir("hang");
-    std::string script = dir + "/sleeper";
-    ASSERT_TRUE(kd_test_write_file(script, "#!/bin/sh\nsleep 30\n"));
-    kd_test_run("chmod +x '" + script + "'");
-    const char* argv[] = {script.c_str(), nullptr};
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(pdf_run_converter(argv, "secret", 1), -1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-
-    // the password reaches the converter on its standard input only
-    std::string echo = dir + "/echo";
-    ASSERT_TRUE(kd_test_write_file(echo, "#!/bin/sh\nread line\n[ \"$line\" = secret ] && [ $# -eq 1 ]\n"));
-    kd_test_run("chmod +x '" + echo + "'");
-    const char* argv2[] = {echo.c_str(), "extract", nullptr};
-    EXPECT_EQ(pdf_run_converter(argv2, "secret", 10), 0);
 }

@@ -38,6 +38,8 @@ void deduct_from_first(Engine& e)
     vector* v = e.v();
     v->deduct_mode = 1;
     v->deduct_measure_index = 0;
+    v->deduct_shape_start = 0;
+    v->deduct_shape_count = e.record(0).point_count;
     v->anchor = v->rubber_end = {-1, -1};
 }
 
@@ -280,7 +282,7 @@ TEST(ClickScripts, LostReleasesAndClicksOffTheSheetAddNothingStray)
     }
 }
 
-TEST(ClickScripts, AClosingEdgeThatCrossesTheShapeWarpsToTheFirstPoint)
+TEST(ClickScripts, AClosingEdgeThatCrossesTheShapeIsRefused)
 {
     Engine e(MEASURE_TOOL_POLYGON);
     e.on();
@@ -288,11 +290,10 @@ TEST(ClickScripts, AClosingEdgeThatCrossesTheShapeWarpsToTheFirstPoint)
     run(e, {{CLICK, 100, 100}, {CLICK, 500, 100}, {CLICK, 500, 500}, {CLICK, 100, 500},
             {CLICK, 100, 200}, {CLICK, 400, 200}, {CLICK, 400, 400}, {CLICK, 200, 400}});
     ASSERT_EQ(8, e.record(0).open_shape_points);
-    frame_pending_calls() = frame_pending_record{};
     e.middle_click(600, 600);
     EXPECT_EQ(8, e.record(0).open_shape_points);
     EXPECT_EQ(8, e.record(0).point_count);
-    EXPECT_EQ(1, frame_pending_calls().warps);
-    EXPECT_EQ((geom_point{100, 100}), frame_pending_calls().last_warp);
     EXPECT_GT(e.v()->warn_radius, 0);
+    // Where the pointer went is read back on a real window
+    // (CanvasMouse.ARefusedClosingEdgeWarpsThePointerToTheFirstPoint).
 }

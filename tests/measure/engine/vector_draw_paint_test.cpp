@@ -47,6 +47,10 @@ int dc_draw_scaled_text(const char*, int size, int, geom_point p, const rgb_colo
     calls().push_back({"text", {p}, *color, (double)size});
     return 40;
 }
+void dc_draw_segment(geom_point a, geom_point b, double width, const rgb_color* color, void*, double)
+{
+    calls().push_back({"band", {a, b}, *color, width});
+}
 void draw_text_caret(geom_point p, int size, void*, double)
 {
     calls().push_back({"caret", {p}, rgb_color{0, 0, 0}, (double)size});

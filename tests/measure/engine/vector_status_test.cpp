@@ -28,16 +28,16 @@ TEST(StatusText, NamesTheToolTheSizeAndTheGroupTotals)
         void (*set)(vector*);
         std::string expected;
     } cases[] = {
-        {"polygon", MEASURE_TOOL_POLYGON, [](vector*) {}, "Current Tool: Area (Polygon)"},
+        {"polygon", MEASURE_TOOL_POLYGON, [](vector*) {}, "Current Tool: Polygon Area"},
         {"length being drawn", MEASURE_TOOL_LINE, [](vector* v) { v->cur_length = 12.34; },
          "Current Tool: Line   (12.3)"},
         {"singles", MEASURE_TOOL_LINE, [](vector* v) { v->single_lengths = 1; }, "Current Tool: Line (singles)"},
         {"rectangle size", MEASURE_TOOL_RECTANGLE,
-         [](vector* v) { v->cur_width = 2; v->cur_height = 3.25; }, "Current Tool: Area  (2.0 x 3.2)"},
+         [](vector* v) { v->cur_width = 2; v->cur_height = 3.25; }, "Current Tool: Rectangle Area  (2.0 x 3.2)"},
         {"grid count", MEASURE_TOOL_COUNT, [](vector* v) { v->grid_counting = 1; v->cur_length = 5; },
          "Current Tool: Grid Count"},
         {"deduct in copy mode", MEASURE_TOOL_POLYGON,
-         [](vector* v) { v->deduct_mode = 1; v->copy_mode = 1; }, "Current Tool: Deduct Area (Polygon)"},
+         [](vector* v) { v->deduct_mode = 1; v->copy_mode = 1; }, "Current Tool: Deduct Polygon Area"},
         {"copy mode", MEASURE_TOOL_COUNT, [](vector* v) { v->copy_mode = 1; },
          "Current Tool: Count (copy mode)"},
         {"copy deduct", MEASURE_TOOL_COUNT, [](vector* v) { v->copy_mode = 1; v->copy_deduct = 1; },

@@ -4,7 +4,10 @@
 
 #include "tests/ui/library/store/library_fixture.h"
 #include "ui/library/library_item_numbers.h"
+#include "core/bridge_message_box.h"
 #include "ui/library/store/library_db.h"
+#include "ui/library/store/library_edit.h"
+#include "ui/library/store/library_saved.h"
 
 namespace {
 
@@ -39,6 +42,34 @@ TEST_F(ItemNumbers, CompanyRateFromTheServer)
     kdserver_set_fault(server, "labor_unit", fault);
     EXPECT_DOUBLE_EQ(0, library__labor_from_server(s, "W-1", nullptr));
     EXPECT_DOUBLE_EQ(2.5, library_db__get_prod_rate(&s->item_db, "W-1"));
+}
+
+TEST_F(ItemNumbers, OfferingARateAsTheDefault)
+{
+    v->library = static_cast<library_saved*>(calloc(1, sizeof(library_saved)));
+    measure_item own = library_test_item(0, 1, "T", "R-1", "x");
+    measure_item rated = library_test_item(0, 2, "U", "R-1", "y");
+    rated.labor_unit = 3;
+    measure_item shared = library_test_item(7, 3, "T", "R-2", "z");
+    shared.global = 1;
+    for (measure_item* e : {&own, &rated, &shared})
+        ASSERT_EQ(1, library_db__insert_entry(&s->item_db, e));
+    bridge_recorder_set_answer(MB_YES);
+    library__offer_default_prod_rate(s, v, "R-1", 0.5, nullptr);
+    EXPECT_EQ(1, (int)bridge_recorder_message_boxes().size());
+    measure_item back;
+    ASSERT_EQ(1, library_db__get_entry(&s->item_db, 0, 1, &back));
+    EXPECT_DOUBLE_EQ(0.5, back.labor_unit);
+    ASSERT_EQ(1, library_db__get_entry(&s->item_db, 0, 2, &back));
+    EXPECT_DOUBLE_EQ(3, back.labor_unit); // had its own rate
+    EXPECT_EQ(1, library__is_changed(v));
+    // Only global shared entries and no company rate: the rate goes to the server.
+    library__offer_default_prod_rate(s, v, "R-2", 0.25, nullptr);
+    EXPECT_DOUBLE_EQ(0.25, library_db__get_prod_rate(&s->item_db, "R-2"));
+    // Every own entry rated already and no shared entry: nothing is asked.
+    bridge_recorder_reset();
+    library__offer_default_prod_rate(s, v, "R-1", 0.5, nullptr);
+    EXPECT_TRUE(bridge_recorder_message_boxes().empty());
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 #include "ui/library/store/library_file.h"
 #include "ui/library/store/library_json.h"
 #include "ui/library/store/library_sql.h"
-#include "volume/kds_library_pending.h"
+#include "volume/kds_library.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include "core/util_gzip.h"
 #include "ui/library/store/library_edit.h"
 #include "ui/library/store/library_file.h"
-#include "volume/kds_library_pending.h"
+#include "volume/kds_library.h"
 
 #include <cstdlib>
 #include <cstring>

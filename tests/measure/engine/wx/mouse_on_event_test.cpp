@@ -1,5 +1,6 @@
 // Toolkit mouse events on a real canvas window, through mouse__on_event into
 // the measuring engine and its real store.
+#include "measure/engine/vector_ruler.h"
 #include "measure/engine/wx/mouse_on_event_wx.h"
 #include "tests/measure/engine/engine_fixture.h"
 #include "tests/support/bridge_recorder.h"
@@ -11,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
+#include <wx/utils.h>
 
 #include <memory>
 #include <string>
@@ -58,7 +60,48 @@ struct Canvas : Engine {
     }
 };
 
+// Where the pointer is, in the canvas's client pixels.
+wxPoint pointer_on(wxWindow* window)
+{
+    wxYield();
+    return window->ScreenToClient(wxGetMousePosition());
+}
+
 } // namespace
+
+TEST(CanvasMouse, ARefusedClosingEdgeWarpsThePointerToTheFirstPoint)
+{
+    Canvas c;
+    wxYield();
+    c.on();
+    // An inward spiral: every edge is allowed, the closing edge would cross.
+    const int spiral[][2] = {{100, 100}, {500, 100}, {500, 500}, {100, 500},
+                             {100, 200}, {400, 200}, {400, 400}, {200, 400}};
+    for (const auto& p : spiral) c.press_click(p[0], p[1]);
+    c.window->WarpPointer(600, 600);
+    EXPECT_EQ(wxPoint(600, 600), pointer_on(c.window));
+    c.post(wxEVT_MIDDLE_DOWN, 600, 600);
+    c.post(wxEVT_MIDDLE_UP, 600, 600);
+    EXPECT_EQ(8, c.record(0).open_shape_points);
+    EXPECT_EQ(wxPoint(100, 100), pointer_on(c.window));
+}
+
+TEST(CanvasMouse, CtrlWarpsThePointerAlongTheRulerAndBack)
+{
+    Canvas c;
+    wxYield();
+    c.v()->pointer_raw = {300, 250};
+    vector_ruler__toggle(c.s(), c.f(), c.w(), c.v(), false);
+    ASSERT_TRUE(c.f()->ruler_shown);
+    vector_ruler__drag(c.s(), c.f(), c.w(), true);
+    EXPECT_EQ(wxPoint(500, 250), pointer_on(c.window));
+    c.f()->ruler_point_x = 300;
+    c.f()->ruler_point_y = 450; // the pointer went straight down
+    vector_ruler__show_angle(c.s(), c.f());
+    EXPECT_NEAR(RULER_MOST_TURN, c.s()->ruler_angle, 1e-9);
+    vector_ruler__drag(c.s(), c.f(), c.w(), false);
+    EXPECT_EQ(wxPoint(300, 250), pointer_on(c.window));
+}
 
 TEST(CanvasMouse, ElevenPixelsAreAClickTwelvePan)
 {

@@ -1,0 +1,10 @@
+// One measurement file of the open archive project changed since the
+// session's first change: its working copy is newer than the archive member.
+#pragma once
+
+#include <cstdint>
+
+struct changed_meas_file {
+    int32_t volume_id;
+    int32_t phase;
+};

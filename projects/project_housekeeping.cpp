@@ -1,0 +1,160 @@
+// Lock-side housekeeping of local projects.
+#include "projects/project_housekeeping.h"
+
+#include "core/records/project_record.h"
+#include "core/records/session_info.h"
+#include "core/report_log.h"
+#include "core/util_config.h"
+#include "core/util_day_start.h"
+#include "core/util_file.h"
+#include "core/util_file_replace.h"
+#include "core/util_folder.h"
+#include "volume/zad_side_files.h"
+
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <wx/log.h>
+#include <wx/zipstrm.h>
+
+namespace {
+
+bool ends_with(const std::string& text, const char* ending)
+{
+    size_t length = strlen(ending);
+    return text.size() >= length && text.compare(text.size() - length, length, ending) == 0;
+}
+
+// Calls `visit(name, path)` for every entry of the folder (hidden ones
+// too) but "." and "..".
+template <typename Visit>
+void each_entry(std::string folder, Visit visit)
+{
+    if (folder.empty())
+        return;
+    if (folder.back() != '/')
+        folder += '/';
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (struct dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        if (!visit(name, folder + name))
+            break;
+    }
+    closedir(dir);
+}
+
+// Deletes `path` when its modification time is readable and before
+// `cutoff`. 1 when deleted.
+int delete_if_older(const std::string& path, long long cutoff)
+{
+    long long modified = util_file_mtime(path.c_str());
+    return modified >= 0 && modified < cutoff && util_unlink(path.c_str());
+}
+
+int flush_file(const std::string& path)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    int ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
+} // namespace
+
+int volume_zad__commit_newfiles(session_info* session, wxZipOutputStream** zip, wxZipEntry** member)
+{
+    report__log(session->log_path, "volume_zad", __LINE__, 7, "volume_zad__commit_newfiles", nullptr);
+    if (member) {
+        delete *member;
+        *member = nullptr;
+    }
+    int closed = 0;
+    if (zip && *zip) {
+        wxLogNull quiet;
+        closed = (*zip)->Close() ? 1 : 0;
+        // The zip stream owns the file stream under it: deleting it closes
+        // the file.
+        delete *zip;
+        *zip = nullptr;
+    }
+    if (!closed)
+        return 0;
+    std::string temporary = volume_zad__side_path(session->project.path, ".newfiles_tmp");
+    std::string newfiles = volume_zad__side_path(session->project.path, ".newfiles");
+    if (temporary.empty() || newfiles.empty())
+        return 0;
+    // Flushed, then renamed over the old batch in one step: a crash leaves
+    // the old batch or the new one, never neither.
+    if (!flush_file(temporary) || !util_rename_replace(newfiles.c_str(), temporary.c_str()))
+        return 0;
+    util_sync_folder_of(newfiles.c_str());
+    session->changed = 1;
+    return 1;
+}
+
+void volume_zad__reset_save_flags(session_info* session)
+{
+    session->editing_copy = 0;
+    session->changed = 0;
+    session->last_save_partial = 0;
+    session->max_volume_id = 0;
+}
+
+int volume_zad__volumes_loaded(const session_info* session)
+{
+    return session && session->local_volumes ? 1 : 0;
+}
+
+void volume_zad__delete_old_reduced(const project_record* project, long long cutoff)
+{
+    if (!project || (project->kind != 3 && project->kind != 4) || project->zipped || cutoff == 0)
+        return;
+    each_entry(project->path, [cutoff](const std::string& name, const std::string& path) {
+        if (ends_with(name, ".25") || ends_with(name, ".50")) {
+            long long modified = util_file_mtime(path.c_str());
+            if (modified > 0 && modified < cutoff)
+                util_unlink(path.c_str());
+        }
+        return true;
+    });
+}
+
+void volume_zad__daily_clean(session_info* session)
+{
+    if (!session || !session->config || !util_wx_first_time_today(session->config, "zad_file_clean"))
+        return;
+    report__log(session->log_path, "volume_zad", __LINE__, 7, "volume_zad__daily_clean", nullptr);
+    if (session->server_cache_path[0]) {
+        std::string cache = std::string(session->server_cache_path);
+        if (cache.back() != '/')
+            cache += '/';
+        cache += "zad_info_cache";
+        long long cutoff = util_day_start_before(60);
+        int deleted = 0;
+        each_entry(cache, [&](const std::string& name, const std::string& path) {
+            if (name.size() == 40 && delete_if_older(path, cutoff))
+                deleted++;
+            return deleted < 40;
+        });
+    }
+    long long backup_cutoff = util_day_start_before(2);
+    each_entry(session->local_projects_path, [&](const std::string& name, const std::string& path) {
+        if (name.compare(0, 5, "proj_") == 0 && ends_with(name, ".backup"))
+            delete_if_older(path, backup_cutoff);
+        return true;
+    });
+    if (session->file_server_path[0] && util_is_folder(session->file_server_path))
+        each_entry(session->file_server_path, [&](const std::string& name, const std::string& path) {
+            if (ends_with(name, ".backup"))
+                delete_if_older(path, backup_cutoff);
+            return true;
+        });
+}

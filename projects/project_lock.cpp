@@ -1,0 +1,69 @@
+// The lock file of a local project: its path, the live-lock rule and the
+// keep-alive refresh.
+#include "projects/project_lock.h"
+
+#include "core/records/session_info.h"
+#include "core/report_log.h"
+#include "core/util_clock.h"
+#include "core/util_file.h"
+#include "core/util_path.h"
+#include "core/util_string.h"
+
+#include <cstring>
+#include <strings.h>
+
+int volume_zad__lock_path(const char* path, int archive, char* lock_path, int size)
+{
+    if (!path || !path[0] || !lock_path || size < 2)
+        return 0;
+    lock_path[0] = 0;
+    if (archive) {
+        const char* extension = util_extension(path);
+        if (!extension || strcasecmp(extension, "zad") != 0)
+            return 0;
+        if ((int)strlen(path) >= size)
+            return 0;
+        util_strncpy(lock_path, path, size);
+        if (!util_set_extension(lock_path, size, ".lock")) {
+            lock_path[0] = 0;
+            return 0;
+        }
+        return 1;
+    }
+    size_t length = strlen(path);
+    int separator = path[length - 1] == '/' || path[length - 1] == '\\' ? 0 : 1;
+    if ((int)(length + separator + strlen("project.lock")) >= size)
+        return 0;
+    util_strncpy(lock_path, path, size);
+    if (separator)
+        util_strncat(lock_path, "/", size);
+    util_strncat(lock_path, "project.lock", size);
+    return 1;
+}
+
+int volume_zad__lock_is_live(const char* path, int archive)
+{
+    char lock_path[4200];
+    if (!volume_zad__lock_path(path, archive, lock_path, sizeof lock_path))
+        return 0;
+    long long modified = util_file_mtime(lock_path);
+    if (modified < 0)
+        return 0;
+    return modified >= util_clock_now() - PROJECT_LOCK_SECONDS ? 1 : 0;
+}
+
+int volume_zad__touch_lock(session_info* session)
+{
+    if (!session)
+        return 0;
+    char lock_path[4200];
+    if (!volume_zad__lock_path(session->project.path, session->project.zipped, lock_path,
+                               sizeof lock_path))
+        return 0;
+    if (util_file_mtime(lock_path) < 0)
+        return 0;
+    int touched = util_touch(lock_path);
+    report__log(session->log_path, "volume_zad", __LINE__, 1, "volume_zad__touch_lock",
+                touched ? "refreshed" : "failed");
+    return touched;
+}

@@ -1,0 +1,213 @@
+// The writer of "project.xml": the exact text, line by line, that every
+// reader of a local project (and the older versions of the program) reads.
+#include "projects/project_xml_write.h"
+
+#include "core/records/project_record.h"
+#include "core/records/volume_records.h"
+#include "core/report_log.h"
+#include "core/util_clock.h"
+#include "core/util_escape.h"
+#include "core/util_file_replace.h"
+#include "core/util_number.h"
+#include "core/util_string.h"
+
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+#include <wx/datetime.h>
+#include <wx/zipstrm.h>
+
+namespace {
+
+// `text` escaped whole for an element's content or an attribute's value.
+std::string escaped(const char* text)
+{
+    size_t length = strlen(text);
+    std::vector<char> buffer(length * 6 + 2);
+    memcpy(buffer.data(), text, length + 1);
+    util_xml_escape(buffer.data(), (int)buffer.size());
+    return std::string(buffer.data());
+}
+
+void add_attribute(std::string& xml, const char* name, const std::string& value)
+{
+    xml += ' ';
+    xml += name;
+    xml += "=\"";
+    xml += value;
+    xml += '"';
+}
+
+void add_attribute(std::string& xml, const char* name, long long value)
+{
+    add_attribute(xml, name, std::to_string(value));
+}
+
+void add_element(std::string& xml, const char* indent, const char* name, const std::string& value)
+{
+    xml += indent;
+    xml += '<';
+    xml += name;
+    xml += '>';
+    xml += value;
+    xml += "</";
+    xml += name;
+    xml += ">\n";
+}
+
+std::string inches(double value)
+{
+    char number[64];
+    util_format_number(value, number, sizeof number);
+    return std::string(number) + " in";
+}
+
+void add_spec_volume(std::string& xml, volume_record* volume, int partial)
+{
+    xml += "  <File";
+    add_attribute(xml, "CreatedBy", volume->created_by);
+    add_attribute(xml, "VolumeID", volume->volume_id);
+    add_attribute(xml, "PageCount", volume->page_count);
+    add_attribute(xml, "HasMeas", std::string(1, volume->has_meas[0]));
+    add_attribute(xml, "Name", escaped(volume->name));
+    if (partial) {
+        add_attribute(xml, "NewFile", volume->new_file ? 1 : 0);
+        add_attribute(xml, "OldFileName", escaped(volume->old_file_name));
+    }
+    if (volume->source_url[0])
+        add_attribute(xml, "SourceURL", escaped(volume->source_url));
+    add_attribute(xml, "Type", "multi-page specification pdf");
+    xml += '>';
+    xml += escaped(volume->file_base);
+    xml += "</File>\n";
+}
+
+void add_sheet(std::string& xml, const sheet_record* sheet, int partial)
+{
+    xml += "   <File";
+    add_attribute(xml, "SheetID", sheet->sheet_id);
+    add_attribute(xml, "Name", escaped(sheet->description));
+    if (partial) {
+        add_attribute(xml, "NewFile", sheet->new_file ? 1 : 0);
+        add_attribute(xml, "OldFileName", escaped(sheet->old_file_name));
+    }
+    add_attribute(xml, "Type", "single drawing sheet image");
+    if (sheet->source_url[0])
+        add_attribute(xml, "SourceURL", escaped(sheet->source_url));
+    if (sheet->width_in != 0 && sheet->height_in != 0) {
+        add_attribute(xml, "Width", inches(sheet->width_in));
+        add_attribute(xml, "Height", inches(sheet->height_in));
+    }
+    if (sheet->rotation != 0)
+        add_attribute(xml, "Rotation", sheet->rotation);
+    xml += '>';
+    xml += escaped(sheet->file_name);
+    xml += "</File>\n";
+}
+
+void add_plan_volume(std::string& xml, volume_record* volume, int partial)
+{
+    xml += "  <Folder";
+    add_attribute(xml, "CreatedBy", volume->created_by);
+    add_attribute(xml, "VolumeID", volume->volume_id);
+    add_attribute(xml, "HasMeas", std::string(1, volume->has_meas[0]));
+    add_attribute(xml, "Name", escaped(volume->name));
+    add_attribute(xml, "FileName", escaped(volume->file_base));
+    xml += ">\n";
+    for (int i = 0; i < volume->sheet_count && volume->sheets; i++)
+        add_sheet(xml, &volume->sheets[i], partial);
+    xml += "  </Folder>\n\n";
+}
+
+} // namespace
+
+std::string volume_zad__make_project_xml(const project_record* project, int partial,
+                                         long long backup_time, int volume_count,
+                                         volume_record* volumes, int update_only)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n\n<Project";
+    add_attribute(xml, "KDStructVersion", 2);
+    if (partial)
+        add_attribute(xml, "PartialSave", 1);
+    xml += ">\n\n";
+    if (project->publisher_url[0] && project->publisher_id[0]) {
+        add_element(xml, " ", "Publisher", escaped(project->publisher_url));
+        add_element(xml, " ", "ID", escaped(project->publisher_id));
+    }
+    if (project->proj_status[0])
+        add_element(xml, " ", "ProjectStatus", escaped(project->proj_status));
+    add_element(xml, " ", "Name", escaped(project->name));
+    add_element(xml, " ", "BidDate", escaped(project->bid_date));
+    add_element(xml, " ", "BidTime", escaped(project->bid_time));
+    add_element(xml, " ", "BidZone", escaped(project->bid_zone));
+    add_element(xml, " ", "Note", escaped(project->note));
+    add_element(xml, " ", "CreatedBy", std::to_string(project->created_by));
+    add_element(xml, " ", "CreatedTime", std::to_string(project->created));
+    add_element(xml, " ", "WorkedOn", std::to_string(util_clock_now()));
+    if (partial && backup_time != 0)
+        add_element(xml, " ", "BackupTime", std::to_string(backup_time));
+    if (project->phase_count <= 12) {
+        xml += "\n <Phases";
+        add_attribute(xml, "Count", project->phase_count);
+        xml += ">\n";
+        for (int i = 0; i < project->phase_count; i++)
+            add_element(xml, "  ", "Phase", escaped(project->phases[i].name));
+        xml += " </Phases>\n\n";
+    }
+    xml += "\n <Documents>\n";
+    for (int i = 0; i < volume_count && volumes; i++) {
+        volume_record* volume = &volumes[i];
+        if (update_only && !volume->in_update)
+            continue;
+        if (!volume->has_meas[0])
+            util_strncpy(volume->has_meas, "f", sizeof volume->has_meas);
+        if (volume->spec)
+            add_spec_volume(xml, volume, partial);
+        else
+            add_plan_volume(xml, volume, partial);
+    }
+    xml += " </Documents>\n\n</Project>\n";
+    return xml;
+}
+
+int volume_zad__write_project_xml(const char* folder, const project_record* project,
+                                  int volume_count, volume_record* volumes)
+{
+    if (!folder || !folder[0] || !project)
+        return 0;
+    std::string target(folder);
+    if (target.back() != '/' && target.back() != '\\')
+        target += '/';
+    target += "project.xml";
+    std::string xml = volume_zad__make_project_xml(project, 0, 0, volume_count, volumes, 0);
+    util_replacement replacement;
+    if (!util_replace_open(target.c_str(), 0644, &replacement))
+        return 0;
+    size_t written = 0;
+    while (written < xml.size()) {
+        ssize_t count = write(replacement.fd, xml.data() + written, xml.size() - written);
+        if (count <= 0)
+            break;
+        written += (size_t)count;
+    }
+    int ok = util_replace_finish(&replacement, target.c_str(), written == xml.size());
+    if (ok)
+        util_sync_folder_of(target.c_str());
+    return ok;
+}
+
+int volume_zad__write_xml_to_zip(wxZipOutputStream* zip, const project_record* project,
+                                 int partial, long long backup_time, int volume_count,
+                                 volume_record* volumes, int update_only)
+{
+    if (!zip || !project)
+        return 0;
+    std::string xml =
+        volume_zad__make_project_xml(project, partial, backup_time, volume_count, volumes, update_only);
+    wxZipEntry* entry = new wxZipEntry("project.xml", wxDateTime((time_t)util_clock_now()));
+    if (!zip->PutNextEntry(entry))
+        return 0;
+    if (!zip->WriteAll(xml.data(), xml.size()) || !zip->IsOk())
+        return 0;
+    return zip->CloseEntry() ? 1 : 0;
+}

@@ -1,0 +1,178 @@
+// Project archive members on the toolkit's zip streams. Every read is
+// bounded: a member's data is read in pieces and refused once it passes
+// the cap, whatever size the archive states.
+#include "projects/zip_member.h"
+
+#include "projects/member_name.h"
+
+#include <memory>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+namespace {
+
+std::string utf8_name(const wxZipEntry* entry)
+{
+    return std::string(entry->GetInternalName().utf8_str());
+}
+
+// Reads the current member's data to its end into `bytes` (or discards it
+// when `bytes` is null). 1 when it ended cleanly within `max_bytes` and its
+// CRC matched.
+int read_through(wxZipInputStream* zip, long long max_bytes, std::string* bytes)
+{
+    char buffer[65536];
+    long long total = 0;
+    while (!zip->Eof()) {
+        zip->Read(buffer, sizeof buffer);
+        size_t count = zip->LastRead();
+        total += (long long)count;
+        if (total > max_bytes)
+            return 0;
+        if (bytes && count)
+            bytes->append(buffer, count);
+        if (zip->GetLastError() == wxSTREAM_READ_ERROR)
+            return 0;
+        if (count == 0 && zip->GetLastError() != wxSTREAM_EOF)
+            return 0;
+    }
+    return zip->GetLastError() == wxSTREAM_EOF || zip->GetLastError() == wxSTREAM_NO_ERROR;
+}
+
+} // namespace
+
+wxZipInputStream* zip_open_reader(const char* path)
+{
+    if (!path || !path[0])
+        return nullptr;
+    wxLogNull quiet;
+    auto* file = new wxFFileInputStream(wxString::FromUTF8(path));
+    if (!file->IsOk()) {
+        delete file;
+        return nullptr;
+    }
+    auto* zip = new wxZipInputStream(file);
+    if (!zip->IsOk()) {
+        delete zip;
+        return nullptr;
+    }
+    return zip;
+}
+
+long long zip_entry_time(const wxZipEntry* entry)
+{
+    wxDateTime time = entry->GetDateTime();
+    if (!time.IsValid())
+        return -1;
+    long long seconds = (long long)time.GetTicks();
+    return seconds > 0 ? seconds : -1;
+}
+
+wxZipEntry* volume_zad__find_zip_entry(wxZipInputStream** zip, const char* path, const char* name)
+{
+    if (!zip || !name)
+        return nullptr;
+    wxLogNull quiet;
+    for (int pass = 0; pass < 2; pass++) {
+        if (pass == 1 || !*zip) {
+            delete *zip;
+            *zip = zip_open_reader(path);
+        }
+        if (!*zip)
+            return nullptr;
+        while (wxZipEntry* entry = (*zip)->GetNextEntry()) {
+            if (utf8_name(entry) == name)
+                return entry;
+            delete entry;
+        }
+    }
+    return nullptr;
+}
+
+int volume_zad__copy_zip_entry(wxZipInputStream** zip, const char* path, wxZipOutputStream* out,
+                               const char* name, int missing_result)
+{
+    if (!out)
+        return 0;
+    wxZipEntry* entry = volume_zad__find_zip_entry(zip, path, name);
+    if (!entry)
+        return missing_result;
+    wxLogNull quiet;
+    // CopyEntry takes the entry over.
+    return out->CopyEntry(entry, **zip) && out->IsOk() ? 1 : 0;
+}
+
+int zip_read_entry_data(wxZipInputStream* zip, const wxZipEntry* entry, long long max_bytes,
+                        std::string* bytes)
+{
+    bytes->clear();
+    wxLogNull quiet;
+    if (!zip || !entry || entry->IsDir())
+        return 0;
+    if (entry->GetSize() > max_bytes || entry->GetSize() < 0)
+        return 0;
+    bytes->reserve((size_t)entry->GetSize());
+    if (!read_through(zip, max_bytes, bytes) || (long long)bytes->size() != entry->GetSize()) {
+        bytes->clear();
+        bytes->shrink_to_fit();
+        return 0;
+    }
+    return 1;
+}
+
+int zip_read_member(const char* path, const char* name, long long max_bytes, std::string* bytes,
+                    long long* time)
+{
+    bytes->clear();
+    if (time)
+        *time = -1;
+    wxZipInputStream* zip = zip_open_reader(path);
+    if (!zip)
+        return 0;
+    std::unique_ptr<wxZipInputStream> owner(zip);
+    wxLogNull quiet;
+    wxZipEntry* found = nullptr;
+    while (wxZipEntry* entry = zip->GetNextEntry()) {
+        if (utf8_name(entry) == name) {
+            found = entry;
+            break;
+        }
+        delete entry;
+    }
+    if (!found)
+        return zip->GetLastError() == wxSTREAM_READ_ERROR ? 0 : -1;
+    std::unique_ptr<wxZipEntry> entry_owner(found);
+    if (time)
+        *time = zip_entry_time(found);
+    return zip_read_entry_data(zip, found, max_bytes, bytes);
+}
+
+int zip_archive_is_whole(const char* path, std::vector<std::string>* names)
+{
+    if (names)
+        names->clear();
+    wxZipInputStream* zip = zip_open_reader(path);
+    if (!zip)
+        return 0;
+    std::unique_ptr<wxZipInputStream> owner(zip);
+    wxLogNull quiet;
+    int members = 0;
+    while (wxZipEntry* entry = zip->GetNextEntry()) {
+        std::unique_ptr<wxZipEntry> entry_owner(entry);
+        std::string name = utf8_name(entry);
+        if (entry->IsDir() || !volume_zad__member_path_safe(name.c_str()))
+            return 0;
+        if (entry->GetSize() > PROJECT_MEMBER_MAX_BYTES || entry->GetSize() < 0)
+            return 0;
+        if (!read_through(zip, PROJECT_MEMBER_MAX_BYTES, nullptr))
+            return 0;
+        if (names)
+            names->push_back(name);
+        members++;
+    }
+    if (zip->GetLastError() == wxSTREAM_READ_ERROR)
+        return 0;
+    // A file that is no zip at all lists nothing and fails here too.
+    return members > 0 && (int)zip->GetTotalEntries() == members ? 1 : 0;
+}

@@ -1,0 +1,308 @@
+// The search pattern, the scanner and the choice of the page to show, on
+// words files written here, and find_search_sheets through the window's
+// recording double.
+#include "core/records/session_info.h"
+#include "core/records/vector.h"
+#include "core/records/view.h"
+#include "tests/ui/documents/documents_fixture.h"
+#include "ui/documents/find_scan.h"
+#include "ui/documents/find_search.h"
+#include "volume/volume_sheet_set.h"
+
+#include <cstdlib>
+
+namespace {
+
+// What the sheet-setting double saw, and what it answers.
+struct sheet_set_record {
+    int calls = 0;
+    int index = -1;
+    double zoom = 0;
+    int answer = 1;
+    int refreshes = 0;
+} sheet_set;
+
+// A words file: one "p" line per page, each word's characters as "c"
+// lines with boxes 10 pixels wide on a row, "s" between words, then "end".
+// Pages are given as texts whose words are separated by blanks.
+std::string words_file(const std::vector<std::string>& pages)
+{
+    std::string out;
+    for (size_t p = 0; p < pages.size(); p++) {
+        out += "p" + std::to_string(p + 1) + "\n";
+        int x = 100;
+        for (char c : pages[p]) {
+            if (c == ' ') {
+                out += "s\n";
+                x += 10;
+                continue;
+            }
+            out += std::string("c ") + c + "  " + std::to_string(x) + ",50,10,20\n";
+            x += 10;
+        }
+        out += "s\n";
+    }
+    return out + "end\n";
+}
+
+struct search_result {
+    int show;
+    int total;
+    std::vector<int> numbers;  // first and last hit number on the page shown
+    int prior;
+    int last_page;
+    int page_hits;
+};
+
+search_result search(const std::string& words, const std::string& text, int start)
+{
+    frame_info frame = {};
+    vector vec = {};
+    frame.find_start_page = start;
+    search_result r;
+    r.show = find_search_text(&frame, &vec, words.c_str(), (int32_t)words.size(), text.c_str());
+    r.total = frame.find_total_hits;
+    r.numbers = {vec.find_first_hit, frame.find_last_on_page};
+    r.prior = frame.find_prior_page;
+    r.last_page = frame.find_last_hit_page;
+    r.page_hits = vec.find_hit_count;
+    EXPECT_EQ(vec.find_current_hit, vec.find_first_hit);
+    free(vec.find_hits);
+    return r;
+}
+
+std::string pattern_of(const char* text)
+{
+    char pattern[FIND_PATTERN_MAX + 1];
+    int n = find_make_pattern(text, pattern);
+    EXPECT_EQ(n, (int)strlen(pattern));
+    return pattern;
+}
+
+TEST(FindPattern, LettersLowerDigitsKeptOtherRunsOneBlank)
+{
+    EXPECT_EQ(pattern_of("Hello, World!"), "hello world ");
+    EXPECT_EQ(pattern_of("A-3"), "a 3");
+    EXPECT_EQ(pattern_of("--x--"), " x ");
+    EXPECT_EQ(pattern_of("caf\xc3\xa9 bar"), "caf bar");
+    EXPECT_EQ(pattern_of(std::string(150, 'Q').c_str()), std::string(100, 'q'));
+}
+
+TEST(FindScan, CasesOfMatching)
+{
+    struct scan_case {
+        const char* name;
+        std::vector<std::string> pages;
+        const char* text;
+        int hits;
+    };
+    const scan_case cases[] = {
+        {"a trailing blank needs a separator after the word", {"hello world"}, "Hello, World!",
+         1},
+        {"a trailing blank and text running on", {"hello worlds"}, "Hello, World!", 0},
+        {"A-3 across separators, either case", {"a - 3 A 3 A-3"}, "A-3", 3},
+        {"a3 is not a, separator, 3", {"a 3"}, "a3", 0},
+        {"a mismatch restarts at the next character", {"aab"}, "ab", 0},
+        {"runs of separators count once", {"plan  ,  view"}, "plan view", 1},
+        {"no hits across a page line", {"north", "wall"}, "north wall", 0},
+        {"several hits on a page", {"door door door"}, "door", 3},
+    };
+    for (const scan_case& c : cases) {
+        std::string words = words_file(c.pages);
+        char pattern[FIND_PATTERN_MAX + 1];
+        int n = find_make_pattern(c.text, pattern);
+        EXPECT_EQ(find_scan(words.c_str(), (int32_t)words.size(), pattern, n, nullptr, nullptr),
+                  c.hits)
+            << c.name;
+    }
+}
+
+bool keep_hit(void* context, int, int, const find_hit& hit)
+{
+    static_cast<std::vector<find_hit>*>(context)->push_back(hit);
+    return true;
+}
+
+TEST(FindScan, MalformedLinesEndTheScanOrAreReadInsideTheirLine)
+{
+    // A "c" line cut short gives its character a box of zeros, never one
+    // read from the next line's numbers.
+    std::string words = "p1\nc a  1,1,1,1\nc b\n99,99,99,99\ns\n";
+    char pattern[FIND_PATTERN_MAX + 1];
+    int n = find_make_pattern("ab", pattern);
+    std::vector<find_hit> hits;
+    EXPECT_EQ(find_scan(words.c_str(), (int32_t)words.size(), pattern, n, keep_hit, &hits), 1);
+    ASSERT_EQ(hits.size(), 1u);
+    ASSERT_EQ(hits[0].rect_count, 1);
+    EXPECT_EQ(hits[0].rects[0].left, 0);
+    EXPECT_EQ(hits[0].rects[0].width, 2);
+    EXPECT_EQ(hits[0].rects[0].height, 2);
+    // A long line ends the scan, and so does a last line without its line
+    // feed.
+    n = find_make_pattern("x!", pattern);
+    std::string long_line = "p1\nc x  " + std::string(120, '1') + "\ns\nc x  1,1,1,1\ns\n";
+    EXPECT_EQ(find_scan(long_line.c_str(), (int32_t)long_line.size(), pattern, n, nullptr,
+                        nullptr),
+              0);
+    std::string unended = "p1\nc x  1,1,1,1\ns";
+    EXPECT_EQ(find_scan(unended.c_str(), (int32_t)unended.size(), pattern, n, nullptr, nullptr),
+              0);
+    unended += "\n";
+    EXPECT_EQ(find_scan(unended.c_str(), (int32_t)unended.size(), pattern, n, nullptr, nullptr),
+              1);
+}
+
+TEST(FindSearch, HitBoxesJoinTheCharactersOfEachWordAndKeepTenWords)
+{
+    std::string words = words_file({"new door here"});
+    frame_info frame = {};
+    vector vec = {};
+    frame.find_start_page = 1;
+    find_search_text(&frame, &vec, words.c_str(), (int32_t)words.size(), "new door");
+    ASSERT_EQ(vec.find_hit_count, 1);
+    ASSERT_EQ(vec.find_hits[0].rect_count, 2);
+    const find_rect& door = vec.find_hits[0].rects[1];
+    EXPECT_EQ(door.left, 140);
+    EXPECT_EQ(door.width, 40);
+    EXPECT_EQ(door.top, 50);
+    EXPECT_EQ(door.height, 20);
+
+    std::string twelve = "a b c d e f g h i j k l";
+    words = words_file({twelve});
+    find_search_text(&frame, &vec, words.c_str(), (int32_t)words.size(), twelve.c_str());
+    ASSERT_EQ(vec.find_hit_count, 1);
+    EXPECT_EQ(vec.find_hits[0].rect_count, 10);
+    EXPECT_EQ(vec.find_hits[0].rects[9].left, 100 + 9 * 20);
+    free(vec.find_hits);
+}
+
+TEST(FindSearch, ThePageToShowWrapsAndNumbersCountTheWholeText)
+{
+    std::vector<std::string> pages(12, "nothing here");
+    pages[2] = "valve valve";  // page 3: hits 1 and 2
+    pages[8] = "valve";        // page 9: hit 3
+    std::string words = words_file(pages);
+
+    search_result from5 = search(words, "valve", 5);
+    EXPECT_EQ(from5.show, 9);
+    EXPECT_EQ(from5.total, 3);
+    EXPECT_EQ(from5.prior, 3);
+    EXPECT_EQ(from5.numbers, (std::vector<int>{3, 3}));
+    EXPECT_EQ(from5.last_page, 9);
+
+    search_result from10 = search(words, "valve", 10);
+    EXPECT_EQ(from10.show, 3);
+    EXPECT_EQ(from10.numbers, (std::vector<int>{1, 2}));
+    EXPECT_EQ(from10.page_hits, 2);
+    EXPECT_EQ(from10.total, 3);
+
+    for (const char* empty : {"", " "}) {
+        search_result none = search(words, empty, 4);
+        EXPECT_EQ(none.show, 4) << empty;
+        EXPECT_EQ(none.total, 0) << empty;
+        EXPECT_EQ(none.numbers, (std::vector<int>{0, 0})) << empty;
+        EXPECT_EQ(none.prior, 0) << empty;
+    }
+    // A pattern of 150 letters is cut to 100 and still searched.
+    std::string long_word(150, 'z');
+    EXPECT_EQ(search(words_file({long_word}), long_word, 1).total, 1);
+}
+
+TEST(FindSearch, StatusTexts)
+{
+    char text[32];
+    find_status_text(5, 2, "door", text, sizeof text);
+    EXPECT_STREQ(text, "2 of 5");
+    find_status_text(0, 0, "door", text, sizeof text);
+    EXPECT_STREQ(text, "0 hits");
+    find_status_text(0, 0, " ", text, sizeof text);
+    EXPECT_STREQ(text, "");
+}
+
+struct FindSearchSheets : documents_fixture {
+    std::unique_ptr<frame_info> frame{new frame_info()};
+    std::unique_ptr<view> v{new view()};
+    std::unique_ptr<vector> vec{new vector()};
+    std::string words;
+
+    void SetUp() override
+    {
+        documents_fixture::SetUp();
+        sheet_set = sheet_set_record();
+        std::vector<std::string> pages(6, "blank page");
+        pages[0] = "valve";
+        pages[3] = "valve valve";
+        words = words_file(pages);
+        frame->pdf_words = const_cast<char*>(words.c_str());
+        frame->pdf_words_len = (int32_t)words.size();
+        v->xform.zoom = 0.25;
+        v->sheet_index = 1;
+        frame->find_start_page = 2;
+    }
+
+    void TearDown() override
+    {
+        frame->pdf_words = nullptr;
+        free(vec->find_hits);
+        documents_fixture::TearDown();
+    }
+};
+
+TEST_F(FindSearchSheets, AnotherPageIsMadeCurrentWithTheViewsZoomAndTheWindowReopened)
+{
+    bridge_recorder_documents().find_text = "Valve";
+    find_search_sheets(session.get(), frame.get(), v.get(), vec.get(), nullptr);
+    EXPECT_STREQ(session->find_last_text, "Valve");
+    EXPECT_EQ(bridge_recorder_documents().find_status, "2 of 3");
+    EXPECT_TRUE(bridge_recorder_documents().steps_enabled);
+    EXPECT_EQ(sheet_set.calls, 1);
+    EXPECT_EQ(sheet_set.index, 3);
+    EXPECT_EQ(sheet_set.zoom, 0.25);
+    EXPECT_EQ(bridge_recorder_documents().reopens, 1);
+
+    // A sheet that cannot be shown ends the search there: no reopening, no
+    // loop.
+    sheet_set.answer = 0;
+    find_search_sheets(session.get(), frame.get(), v.get(), vec.get(), nullptr);
+    EXPECT_EQ(sheet_set.calls, 2);
+    EXPECT_EQ(bridge_recorder_documents().reopens, 1);
+}
+
+TEST_F(FindSearchSheets, APdfPageSheetOrTheShownPageStaysAndNothingFoundDisablesTheSteps)
+{
+    bridge_recorder_documents().find_text = "valve";
+    frame->sheet_pdf = 1;
+    find_search_sheets(session.get(), frame.get(), v.get(), vec.get(), nullptr);
+    EXPECT_EQ(sheet_set.calls, 0);
+    EXPECT_EQ(sheet_set.refreshes, 1);
+    EXPECT_EQ(bridge_recorder_documents().reopens, 0);
+
+    frame->sheet_pdf = 0;
+    bridge_recorder_documents().find_text = "pump";
+    find_search_sheets(session.get(), frame.get(), v.get(), vec.get(), nullptr);
+    EXPECT_EQ(bridge_recorder_documents().find_status, "0 hits");
+    EXPECT_FALSE(bridge_recorder_documents().steps_enabled);
+    // The start page is the shown sheet: refreshed, not set again.
+    EXPECT_EQ(sheet_set.calls, 0);
+    EXPECT_EQ(sheet_set.refreshes, 2);
+    // The last text is kept to 119 bytes, cut at a character boundary.
+    bridge_recorder_documents().find_text = std::string(118, 'a') + "\xc3\xa9";
+    find_search_sheets(session.get(), frame.get(), v.get(), vec.get(), nullptr);
+    EXPECT_EQ(std::string(session->find_last_text), std::string(118, 'a'));
+}
+
+} // namespace
+
+int volume_sheet__set(session_info*, int, frame_info*, view*, vector*, int index, int,
+                      const init_view* initial)
+{
+    sheet_set.calls++;
+    sheet_set.index = index;
+    sheet_set.zoom = initial ? initial->zoom : -1;
+    return sheet_set.answer;
+}
+
+void image__refresh(session_info*, frame_info*, view*, const int*, bool)
+{
+    sheet_set.refreshes++;
+}

@@ -1,0 +1,337 @@
+// The stand-in server's verbs of sharing, publishing and the item library
+// beyond its files (kdserver_library_verbs.h): share codes and lists,
+// review/scope/tour codes, publish settings, details, contact and password,
+// library sharing, use and terms, and hiding entries and changing
+// substitutions, whose lists ("account_hides/%d", "lib_subst/%d") come back
+// as file replies.
+#include "tools/server/kdserver_store.h"
+#include "tools/server/kdserver_text.h"
+#include "tools/server/kdserver_verbs.h"
+
+namespace {
+
+typedef std::vector<std::pair<std::string, std::string>> elements;
+
+
+std::string user_scope(const kdserver_call& call, const elements* body = nullptr)
+{
+    return kdserver_user_scope(kdserver_acting_user(call, body));
+}
+
+std::string project_scope(const kdserver_call& call)
+{
+    return kdserver_project_scope(kdserver_to_int(kdserver_param(call, "project_id")));
+}
+
+// Stores each pair, then answers success with `value`.
+void store_all(kdserver_store* store, const std::string& scope, const elements& pairs,
+               kdserver_reply* reply, const std::string& value = std::string())
+{
+    for (const auto& p : pairs) {
+        if (!kdserver_store_set_value(store, scope, p.first, p.second)) {
+            kdserver_error_reply(reply, "Store failed");
+            return;
+        }
+    }
+    kdserver_success_reply(reply, value);
+}
+
+// Adds "<tag>value</tag>" for each key, the stored values escaped.
+void add_stored(kdserver_store* store, const std::string& scope,
+                std::initializer_list<std::pair<const char*, const char*>> keys, std::string* reply)
+{
+    for (const auto& k : keys)
+        kdserver_add_tag(reply, k.first, kdserver_xml_escape(kdserver_stored_value(store, scope, k.first, k.second)));
+}
+
+void verb_read_share_code(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    std::string scope = user_scope(call);
+    std::string code = kdserver_stored_value(store, scope, "share_code", "SH4RE001");
+    if (kdserver_param(call, "change") == "1") {
+        code = kdserver_sha1_hex(code).substr(0, 8);
+        kdserver_store_set_value(store, scope, "share_code", code);
+    }
+    kdserver_add_tag(&reply->body, "share_code", code);
+    add_stored(store, scope, {{"publish", "false"}}, &reply->body);
+}
+
+void verb_write_share_code(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    store_all(store, user_scope(call), {{"share_code", kdserver_param(call, "share_code")}}, reply,
+              "Share code changed");
+}
+
+void verb_share_list(kdserver_store*, const kdserver_call&, kdserver_reply* reply)
+{
+    reply->body = "<count>1</count>\n<account_id>1</account_id><company>Kendavor Sales &amp; "
+                  "Support</company>";
+}
+
+// Keeps the decoded body of the request, so tests see what arrived.
+void keep_body(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply,
+               const char* key)
+{
+    elements body = kdserver_body_elements(call.body);
+    std::string kept;
+    for (const auto& e : body) kept += e.first + "=" + e.second + "\n";
+    store_all(store, user_scope(call, &body), {{key, kept}}, reply);
+}
+
+void verb_remove_share_links(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
+{
+    keep_body(s, c, r, "removed_links");
+}
+
+void verb_share_k2k(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
+{
+    keep_body(s, c, r, "k2k");
+}
+
+// A 40-character code of a project's link.
+std::string link_code(const kdserver_call& call, const char* kind)
+{
+    return kdserver_sha1_hex(project_scope(call) + kind);
+}
+
+void verb_price_token(kdserver_store*, const kdserver_call& call, kdserver_reply* reply)
+{
+    kdserver_add_tag(&reply->body, "price_token", link_code(call, "price"));
+}
+
+void verb_read_review(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    std::string scope = project_scope(call);
+    for (const char* kind : {"review", "scope", "tour"}) {
+        bool on = kdserver_stored_value(store, scope, kind, "0") == "1";
+        kdserver_add_tag(&reply->body, kind, on ? "1" : "0");
+        kdserver_add_tag(&reply->body, (std::string(kind) + "_code").c_str(),
+                         on ? link_code(call, kind) : "");
+    }
+}
+
+void set_link(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply,
+              const char* kind)
+{
+    store_all(store, project_scope(call), {{kind, kdserver_param(call, kind)}}, reply);
+}
+
+void verb_write_review(kdserver_store* s, const kdserver_call& c, kdserver_reply* r) { set_link(s, c, r, "review"); }
+void verb_write_scope(kdserver_store* s, const kdserver_call& c, kdserver_reply* r) { set_link(s, c, r, "scope"); }
+void verb_write_tour(kdserver_store* s, const kdserver_call& c, kdserver_reply* r) { set_link(s, c, r, "tour"); }
+
+void verb_read_publish(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    std::string scope = user_scope(call);
+    bool private_url = kdserver_stored_value(store, scope, "priv_url", "0") == "1";
+    add_stored(store, scope, {{"publish", "not"}}, &reply->body);
+    kdserver_add_tag(&reply->body, "priv_url", private_url ? "true" : "false");
+    kdserver_add_tag(&reply->body, "priv_code", private_url ? link_code(call, "private") : "");
+    kdserver_add_tag(&reply->body, "toc_access_code", link_code(call, "toc"));
+}
+
+void verb_write_publish(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    store_all(store, user_scope(call),
+              {{"publish", kdserver_param(call, "publish")}, {"priv_url", kdserver_param(call, "priv_url")}},
+              reply);
+}
+
+void verb_publish_categories(kdserver_store*, const kdserver_call&, kdserver_reply* reply)
+{
+    reply->body = "<count>2</count><category>Commercial</category><category>Civil &amp; Site</category>";
+}
+
+void verb_read_details(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    std::string scope = user_scope(call);
+    std::string text = kdserver_stored_value(store, scope, "details", "");
+    kdserver_add_tag(&reply->body, "success", "");
+    kdserver_add_tag(&reply->body, "length", (long long)text.size());
+    add_stored(store, scope, {{"country", ""}, {"state", ""}, {"category", ""}}, &reply->body);
+    reply->body += text;
+}
+
+void verb_write_details(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    if ((size_t)kdserver_to_int(kdserver_param(call, "length")) != call.body.size()) {
+        kdserver_error_reply(reply, "Length mismatch");
+        return;
+    }
+    store_all(store, user_scope(call),
+              {{"details", call.body},
+               {"country", kdserver_param(call, "country")},
+               {"state", kdserver_param(call, "state")},
+               {"category", kdserver_param(call, "category")}},
+              reply);
+}
+
+const char* const contact_tags[] = {"name", "title", "phone", "ext", "email", "site"};
+
+void verb_read_contact(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    std::string scope = user_scope(call);
+    for (const char* tag : contact_tags)
+        kdserver_add_tag(&reply->body, tag, kdserver_xml_escape(kdserver_stored_value(store, scope, tag, "")));
+}
+
+// Stores the elements of the body named in `tags`.
+template <size_t N>
+void store_elements(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply,
+                    const char* const (&tags)[N])
+{
+    elements body = kdserver_body_elements(call.body);
+    elements pairs;
+    for (const char* tag : tags) pairs.emplace_back(tag, kdserver_element(body, tag));
+    store_all(store, user_scope(call, &body), pairs, reply);
+}
+
+void verb_write_contact(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
+{
+    store_elements(s, c, r, contact_tags);
+}
+
+const char* const password_tags[] = {"username", "password", "list_title", "show_bid_date"};
+
+void verb_read_password(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    std::string scope = user_scope(call);
+    kdserver_add_tag(&reply->body, "success", "");
+    for (const char* tag : password_tags)
+        kdserver_add_tag(&reply->body, tag, kdserver_xml_escape(kdserver_stored_value(store, scope, tag, "")));
+}
+
+void verb_write_password(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
+{
+    store_elements(s, c, r, password_tags);
+}
+
+std::string user_file(const char* kind, int user_id)
+{
+    return std::string(kind) + "/" + std::to_string(user_id);
+}
+
+void verb_share_lib(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    elements body = kdserver_body_elements(call.body);
+    store_all(store, user_scope(call, &body), {{"share_lib", kdserver_element(body, "share_lib")}},
+              reply);
+}
+
+// The libraries used: "Changed" when the list differs from the one kept.
+void verb_use_libs(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    elements body = kdserver_body_elements(call.body);
+    std::string list;
+    for (const auto& e : body)
+        if (e.first == "use_user_id") list += e.second + ",";
+    std::string scope = user_scope(call, &body);
+    bool changed = kdserver_stored_value(store, scope, "use_libs", "") != list;
+    store_all(store, scope, {{"use_libs", list}}, reply, changed ? "Changed" : "");
+}
+
+void verb_lib_status(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    add_stored(store, user_scope(call), {{"share_lib", "false"}}, &reply->body);
+    kdserver_add_tag(&reply->body, "lib_count", 0);
+}
+
+void verb_lib_terms(kdserver_store*, const kdserver_call& call, kdserver_reply* reply)
+{
+    int user_id = kdserver_to_int(kdserver_param(call, "lib_user_id"));
+    kdserver_add_tag(&reply->body, "lib_account_id", user_id + 1000);
+    kdserver_add_tag(&reply->body, "terms", "Use at your own risk &amp; be nice.");
+}
+
+void verb_log_agreement(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
+{
+    keep_body(s, c, r, "agreement");
+}
+
+void verb_track_lib(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    store_all(store, user_scope(call), {{"tracked", kdserver_param(call, "lib_id")}}, reply);
+}
+
+// A list file of lines of tab-separated fields: `line` added or removed,
+// then the whole list sent back as a file reply.
+void change_list(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply,
+                 const std::string& key, const std::string& line, bool add)
+{
+    std::string list;
+    kdserver_store_get_file(store, key, &list);
+    size_t at = list.find(line);
+    if (add && at == std::string::npos) list += line;
+    if (!add && at != std::string::npos) list.erase(at, line.size());
+    if (!kdserver_store_put_file(store, key, list)) {
+        kdserver_error_reply(reply, "Store failed");
+        return;
+    }
+    kdserver_file_reply(call, list, reply);
+}
+
+std::string hide_line(const kdserver_call& call)
+{
+    return kdserver_param(call, "lib_id") + "\t" + kdserver_param(call, "item_num") + "\t" +
+           kdserver_param(call, "item_desc") + "\n";
+}
+
+void verb_hide_entry(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
+{
+    change_list(s, c, r, user_file("account_hides", kdserver_acting_user(c, nullptr)), hide_line(c), true);
+}
+
+void verb_unhide_entry(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
+{
+    change_list(s, c, r, user_file("account_hides", kdserver_acting_user(c, nullptr)), hide_line(c), false);
+}
+
+std::string subst_line(const kdserver_call& call)
+{
+    return kdserver_param(call, "search") + "\t" + kdserver_param(call, "replace") + "\n";
+}
+
+void verb_add_lib_subst(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
+{
+    change_list(s, c, r, user_file("lib_subst", kdserver_acting_user(c, nullptr)), subst_line(c), true);
+}
+
+void verb_del_lib_subst(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
+{
+    change_list(s, c, r, user_file("lib_subst", kdserver_acting_user(c, nullptr)), subst_line(c), false);
+}
+
+} // namespace
+
+const kdserver_verb kdserver_share_verbs[] = {
+    {"read", "share_code", verb_read_share_code},
+    {"write", "share_code", verb_write_share_code},
+    {"read", "share_list", verb_share_list},
+    {"write", "remove_share_links", verb_remove_share_links},
+    {"write", "share_k2k", verb_share_k2k},
+    {"read", "price_token", verb_price_token},
+    {"read", "review", verb_read_review},
+    {"write", "review", verb_write_review},
+    {"write", "scope", verb_write_scope},
+    {"write", "tour", verb_write_tour},
+    {"read", "publish", verb_read_publish},
+    {"write", "publish", verb_write_publish},
+    {"read", "publish_categories", verb_publish_categories},
+    {"read", "details", verb_read_details},
+    {"write", "details", verb_write_details},
+    {"read", "publish_contact", verb_read_contact},
+    {"write", "publish_contact", verb_write_contact},
+    {"read", "publish_password", verb_read_password},
+    {"write", "publish_password", verb_write_password},
+    {"write", "share_lib", verb_share_lib},
+    {"write", "use_libs", verb_use_libs},
+    {"read", "lib_status", verb_lib_status},
+    {"read", "lib_terms", verb_lib_terms},
+    {"write", "lib_log_agreement", verb_log_agreement},
+    {"write", "track_lib", verb_track_lib},
+    {"write", "hide_entry", verb_hide_entry},
+    {"write", "unhide_entry", verb_unhide_entry},
+    {"write", "add_lib_subst", verb_add_lib_subst},
+    {"write", "del_lib_subst", verb_del_lib_subst},
+    {nullptr, nullptr, nullptr},
+};

@@ -1,0 +1,57 @@
+// The project store's functions that the volume layer's callers name
+// (projects/ defines them), declared here so that code below projects/ can
+// call them without including a header above it.
+#pragma once
+
+struct changed_meas_file;
+struct project_record;
+struct session_info;
+struct volume_record;
+class wxWindow;
+
+// Writes "project.xml" (full form, every volume) into the project folder,
+// replacing an existing one whole. 1 when the new file is in place.
+int volume_zad__write_project_xml(const char* folder, const project_record* project,
+                                  int volume_count, volume_record* volumes);
+
+// Writes the archive `target` anew: `full` with every member (documents
+// from A.editing, else the archive at `project_path`, and from A.newfiles),
+// else the partial form (the changed measurement files and a partial
+// "project.xml"). The new archive is written beside the target, verified
+// and renamed over it, so the target is the old archive or the whole new
+// one. `progress` (may be null) shows progress in its status bar. 1 when
+// the new archive is in place.
+int volume_zad__save_to_zip(session_info* session, const char* target, const char* project_path,
+                            int full, const project_record* project, long long backup_time,
+                            int volume_count, volume_record* volumes, int changed_count,
+                            const changed_meas_file* changed, wxWindow* progress);
+
+// The measurement file of (volume, phase) of the project at `project_path`
+// (see projects/project_members.h). A new path the caller frees, or null.
+char* volume_zad__get_meas_file(const char* project_path, int archive, const char* folder,
+                                const char* word, int volume_id, int phase, const char* file_base);
+
+// Opens a local project's volume list (see projects/project_open.h).
+int volume_zad__open_project(session_info* session, int* volume_count, int* volume_capacity,
+                             volume_record** volumes, int with_lock, const char* path,
+                             int archive, int kind);
+
+// Writes the file-server update copy of the open project; reports nothing.
+void volume_zad__write_update_file(session_info* session);
+
+// Appends the local and file-server projects to the session's project list
+// (see projects/project_list_local.h). 1, or 0 when the list could not grow.
+int volume_zad__get_projects(session_info* session, int* capacity, int count_volumes,
+                             wxWindow* parent);
+
+// Frees the store's volumes (with their sheets) and `changed_meas`.
+void volume_aux__free_local_volumes(session_info* session);
+
+// 1 while a local project's volumes are loaded (see
+// projects/project_housekeeping.h).
+int volume_zad__volumes_loaded(const session_info* session);
+
+// Records that the measurement file of (`phase`, `volume_id`) changed since
+// the last save (see projects/local_store.h). 1, or 0 when it could not be
+// recorded.
+int volume_aux__mark_meas_changed(session_info* session, int phase, int volume_id);
