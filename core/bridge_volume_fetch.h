@@ -35,9 +35,10 @@ int volume_get__spec_pdf(session_info* session, frame_info* frame, int volume_in
 int volume_sheet__load_kdv_pages(session_info* session, int volume_index, char* path,
                                  wxFrame* main_frame, wxWindow* parent);
 
-// Makes the volume's document of the current local project available as a
-// local file and writes its path into `out_path` (of `out_size` bytes,
-// 1024); empty when not available.
-void volume_zad__get_file(session_info* session, uint8_t zad_flag, const char* file_base,
-                          const char* doc_member, char* out_path, int out_size);
+// Makes the member `name` of the open local project (still stored as
+// `old_name` when that is not empty; `new_file`: added since the last full
+// save) available as a local file and writes its path into `path` (of
+// `size` bytes). 1 when `path` names the file (see projects/project_members.h).
+int volume_zad__get_file(session_info* session, int new_file, const char* name,
+                         const char* old_name, char* path, int size);
 

@@ -118,9 +118,9 @@ int volume_zad__archive_is_full_save(const char* path)
     };
     for (int i = 0; ok && i < count; i++) {
         const volume_record& volume = volumes[i];
-        if (volume.is_spec)
+        if (volume.spec)
             ok = held(volume.file_base);
-        for (int j = 0; ok && !volume.is_spec && j < volume.sheet_count; j++)
+        for (int j = 0; ok && !volume.spec && j < volume.sheet_count; j++)
             ok = held(volume.sheets[j].file_name);
     }
     volume_aux__free_volume_list(&count, &volumes);

@@ -122,7 +122,7 @@ int write_documents(sources* src, wxZipOutputStream* zip, int volume_count,
     char text[200];
     for (int k = 0; k < volume_count; k++) {
         const volume_record& volume = volumes[k];
-        if (volume.is_spec) {
+        if (volume.spec) {
             snprintf(text, sizeof text, "Volume %d of %d, Saving Spec PDF", k + 1, volume_count);
             show_progress(progress, text);
             if (!copy_document(src, zip, volume.new_file, volume.old_file_name, volume.file_base))

@@ -267,6 +267,8 @@ struct session_info : request_context {
     int64_t kdv_loaded;              // positive while an internet project is open
     int32_t kdv_volume_count;
     volume_record* kdv_volumes;      // owned array
+    char kdv_file_path[1024];        // the downloaded project document; empty when none
+    char* kdv_description;           // owned: the project description text
     int64_t cache_cleared;
     // the project link's description, read from its project XML
     int32_t kdv_volume_capacity;     // slots of kdv_volumes
@@ -288,6 +290,11 @@ struct session_info : request_context {
     // project list
     int32_t project_count;
     project_record* project_list;    // owned array of project_count
+    int32_t project_list_capacity;
+    // `project_kind` (current project) is the kind every module tests;
+    // `project.kind` is kept equal to it by whoever opens or closes a
+    // project.
+    project_record kdv_server_project;   // the server project matched to the open internet project; kind 0 when none
 
     // file caches: the memory store of limited-mode projects, oldest entry
     // first (the disk store lives in cache_path; cache_cleared is the time
@@ -385,6 +392,18 @@ struct session_info : request_context {
                                      // regions were drawn on
     uint8_t autotype_move_both;      // auto-adjust moves both regions together
     uint8_t autotype_desc_selected;  // the region selector names the description region
+
+    // review, scope and tour viewer links of the current project
+    uint8_t review_on;
+    uint8_t scope_on;
+    uint8_t tour_on;
+    char review_code[41];            // 40 characters or empty
+    char scope_code[41];
+    char tour_code[41];
+
+    // arranging sheets and volumes
+    int32_t arrange_volume_index;    // index in tmp_volumes of the volume listed in pending_sheets
+    char separate_key[13];           // leading characters of the first selected sheet's name, upper case
 
     // the rest: the state of the other modules, added with them.
 };

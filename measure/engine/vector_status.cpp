@@ -12,6 +12,7 @@
 #include "measure/engine/annot_pending.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/vector_measure.h"
+#include "volume/zad_store.h"
 #include "measure/model/group_update.h"
 #include "measure/model/meas_modify_store.h"
 #include "ui/annot/store/annot_text.h"

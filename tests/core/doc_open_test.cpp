@@ -49,14 +49,15 @@ int volume_sheet__load_kdv_pages(session_info* session, int volume_index, char*,
     fetches.push_back("pages");
     volume_record& volume = session->kdv_volumes[volume_index];
     util_strncpy(volume.doc_path, fetched_copy.c_str(), sizeof volume.doc_path);
-    volume.pages_made = 1;
+    volume.pages_loaded = 1;
     return 1;
 }
 
-void volume_zad__get_file(session_info*, uint8_t, const char*, const char*, char* out_path,
-                          int out_size)
+int volume_zad__get_file(session_info*, int, const char*, const char*, char* out_path,
+                         int out_size)
 {
     util_strncpy(out_path, project_copy.c_str(), out_size);
+    return !project_copy.empty();
 }
 
 long long volume_cache__check_cache(session_info*, const char*, char* out_path, int out_size,
@@ -282,7 +283,7 @@ TEST_F(LoadExternal, InternetDocumentVolumeIsFetchedWholeOrMadeIntoPages)
     }
     {
         launch_recorder recorder;
-        volumes[0].pages_made = 0;
+        volumes[0].pages_loaded = 0;
         fetched_copy = source + ".gone";
         platform_open_external(session, frame, 0, -1, ".pdf", nullptr, nullptr);
         EXPECT_TRUE(recorded_launches().empty());

@@ -77,7 +77,7 @@ volume_record* fixture_volumes(int sheets, int* count)
 {
     auto* volumes = (volume_record*)calloc(2, sizeof(volume_record));
     volume_record& spec = volumes[0];
-    spec.is_spec = 1;
+    spec.spec = 1;
     spec.volume_id = 2;
     spec.page_count = 3;
     util_strncpy(spec.name, "Specs", sizeof spec.name);

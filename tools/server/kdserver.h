@@ -81,7 +81,9 @@ enum class kdserver_fault_kind {
     // first `number` bytes and answers retry with partial_sha1 and
     // partial_size, or (text "chunk") with chunk_2k_sha1, so the client
     // must resume with a tail or 2,048-byte chunks.
-    partial_push
+    partial_push,
+    canned_reply       // the bytes of `text` as the tag reply, whatever the verb would answer
+                       // (lists the store does not keep, replies no real server sends)
 };
 
 // A fault switch. It catches the next `count` requests it matches (then
@@ -92,7 +94,7 @@ struct kdserver_fault {
     kdserver_fault_kind kind = kdserver_fault_kind::none;
     int count = 1;
     int delay_ms = 0;  // delay only
-    std::string text;  // value of error_reply/retry; empty = "Server fault" / ""
+    std::string text;  // value of error_reply/retry (empty = "Server fault" / ""); the reply of canned_reply
     int status = 0;    // html_page only: the HTTP status sent with the page; 0 = 200
     std::string tag;   // set_tag, drop_tag, rename_tag: the element changed
     int number = 0;    // partial_push: the bytes kept

@@ -75,6 +75,11 @@ void kdserver_apply_fault(const kdserver_fault& fault, kdserver_reply* reply)
             kdserver_add_tag(&reply->body, "retry", fault.text);
         }
         break;
+    case kdserver_fault_kind::canned_reply:
+        reply->status = 200;
+        reply->form = kdserver_reply_form::tags;
+        reply->body = fault.text;
+        break;
     case kdserver_fault_kind::malformed_tags:
         if (tags) {
             size_t last = reply->body.rfind("</");
