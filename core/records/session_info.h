@@ -41,6 +41,7 @@ struct sqlite3;
 
 struct cache_entry;
 struct cache_temp_file;
+struct fetched_document;
 struct changed_meas_file;
 struct group_variable;
 struct sheet_record;
@@ -358,6 +359,15 @@ struct session_info : request_context {
     char find_last_text[120];        // the last search text
     uint8_t find_window_open;        // the Find window is open
     char pdf_password[128];          // the open PDF's password as the user typed it; "" none
+
+    // sheet files: the internet documents downloaded for their page lists,
+    // and the download dialog's choices
+    fetched_document* fetched_documents;  // owned growable array
+    int32_t fetched_document_count;
+    int32_t fetched_document_capacity;
+    uint8_t download_subfolders;     // 1: sub-folders per volume ("/"), 0: names joined by " - "
+    uint8_t download_preserve_sort;  // prefix sheet names with their position
+    char download_folder[1024];      // target folder of downloads, with a trailing separator
 
     // the rest: the state of the other modules, added with them.
 };

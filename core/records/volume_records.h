@@ -42,6 +42,12 @@ struct volume_record {
     char created[11];          // the folder's dates as the server writes them; "" none
     char modified[11];
     int32_t sheet_capacity;
+
+    // sheet files: fetching the volume's document
+    int32_t spec_file_id;      // server file id of the specification document; 0 for a plan volume
+    char spec_sha1[41];        // SHA-1 (hex) of the specification document
+    uint64_t file_time;        // remote modification time of a downloaded internet document
+    char full_name[400];       // internet volumes: the full name from the project description
 };
 
 struct sheet_record {
@@ -64,4 +70,14 @@ struct sheet_record {
     // internet project: the document tree of a project link
     int64_t file_size;         // bytes; 0 when the server states none
     uint8_t is_link;           // the sheet is a link to an address, not a document
+
+    // sheet files: fetching the sheet's file
+    uint64_t file_time;        // remote modification time of a downloaded internet sheet file
+};
+
+// An internet document downloaded for its page list.
+struct fetched_document {
+    char url[2048];            // the document's address
+    char path[1024];           // its local file
+    int32_t page_count;
 };
