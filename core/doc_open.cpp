@@ -179,7 +179,9 @@ void platform_open_external(session_info* session, frame_info* frame, int volume
                     util_strncpy(volume.doc_path, path, sizeof volume.doc_path);
                     bridge_status_text(main_frame, 0, "");
                 } else {
-                    volume_sheet__load_kdv_pages(session, volume_index, path, main_frame, parent);
+                    int pages = 0;
+                    volume_sheet__load_kdv_pages(session, volume_index, &pages, main_frame,
+                                                 parent);
                 }
             }
             if (!volume.doc_path[0])

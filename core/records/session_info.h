@@ -42,6 +42,7 @@ struct sqlite3;
 
 struct cache_entry;
 struct cache_temp_file;
+struct fetched_document;
 struct changed_meas_file;
 struct group_variable;
 struct sheet_record;
@@ -404,6 +405,15 @@ struct session_info : request_context {
     // arranging sheets and volumes
     int32_t arrange_volume_index;    // index in tmp_volumes of the volume listed in pending_sheets
     char separate_key[13];           // leading characters of the first selected sheet's name, upper case
+
+    // sheet files: the internet documents downloaded for their page lists,
+    // and the download dialog's choices
+    fetched_document* fetched_documents;  // owned growable array
+    int32_t fetched_document_count;
+    int32_t fetched_document_capacity;
+    uint8_t download_subfolders;     // 1: sub-folders per volume ("/"), 0: names joined by " - "
+    uint8_t download_preserve_sort;  // prefix sheet names with their position
+    char download_folder[1024];      // target folder of downloads, with a trailing separator
 
     // the rest: the state of the other modules, added with them.
 };

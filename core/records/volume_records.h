@@ -75,3 +75,10 @@ struct sheet_record {
     // internet project: the document tree of a project link
     uint8_t is_link;           // the sheet is a link to an address, not a document
 };
+
+// An internet document downloaded for its page list.
+struct fetched_document {
+    char url[2048];            // the document's address
+    char path[1024];           // its local file
+    int32_t page_count;
+};

@@ -25,13 +25,12 @@ std::vector<std::string> fetches;
 std::vector<std::string> status_texts;
 } // namespace
 
-int volume_get__internet_proj_url(session_info*, const char* url, const char*, const char*,
-                                  char* out_path, int out_size, char*, int, int, wxFrame*,
-                                  wxWindow*)
+void volume_get__internet_proj_url(session_info*, const char* url, const char*, const char*,
+                                   char* out_path, int out_size, int64_t*, int, int, wxFrame*,
+                                   wxWindow*)
 {
     fetches.push_back(url);
     util_strncpy(out_path, fetched_copy.c_str(), out_size);
-    return 1;
 }
 
 int volume_get__spec_pdf(session_info*, frame_info* frame, int volume_index, uint8_t* fetched,
@@ -43,7 +42,7 @@ int volume_get__spec_pdf(session_info*, frame_info* frame, int volume_index, uin
     return fetched_copy.empty() ? 0 : 1;
 }
 
-int volume_sheet__load_kdv_pages(session_info* session, int volume_index, char*, wxFrame*,
+int volume_sheet__load_kdv_pages(session_info* session, int volume_index, int*, wxFrame*,
                                  wxWindow*)
 {
     fetches.push_back("pages");

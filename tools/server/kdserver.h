@@ -68,7 +68,7 @@ enum class kdserver_fault_kind {
     malformed_tags,    // tag replies: the last element left without its closing tag
     out_of_order_tags, // tag replies: the elements in reverse order
     upper_sha1,        // file replies: the SHA-1 header in upper case
-    wrong_sha1,        // file replies: a SHA-1 header that is not the contents'
+    wrong_sha1,        // file replies: a SHA-1 header that is not the contents'; static files: changed bytes
     not_found,         // HTTP 404 with a short page
     server_error,      // HTTP 500 with a short page
     html_page,         // HTTP 200 with an HTML page (as a captive proxy sends)
@@ -115,7 +115,8 @@ struct kdserver_fault {
 // (kdserver_verbs_project.cpp); volumes, sheets, file addresses, upload
 // requests and measurement files (kdserver_verbs_volume.cpp); sharing,
 // publishing and the rest of the item library (kdserver_verbs_share.cpp);
-// the library files and labour units (kdserver_library_verbs.h).
+// the library files and labour units (kdserver_library_verbs.h). Server
+// files, internet files and the speed-image service: kdserver_static.h.
 kdserver* kdserver_start(const kdserver_options& options);
 
 // Stops the server (ending any delayed reply at once), closes the store and
