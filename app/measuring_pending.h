@@ -20,15 +20,6 @@ class KendavorFrame;
 class wxMouseEvent;
 class wxSetCursorEvent;
 
-// Draws the live overlay; a client size of -1, -1 draws without clipping.
-void vector_draw__paint(frame_info* f, int sheet_id, const sheet_xform* xform, int bmp_x,
-                        int bmp_y, vector* vec, int phy_w, int phy_h, double ruler_angle,
-                        wxDC* dc, double content_scale);
-// Ctrl pressed (`down`) or released during a measuring mode.
-void vector__control_key(session_info* s, frame_info* f, view* v, vector* vec, int down);
-void vector__sync_rotation(view* v, vector* vec);
-void mouse__wheel_rot(session_info* s, frame_info* f, view* v, vector* vec, int peek,
-                      double* wheel_correction, int rotation);
 // Writes the current phase's measurement file; returns its text (heap,
 // freed by measure_server_save) and its length, or null.
 char* measure_write(vector* vec, int* length, int mode);
