@@ -50,6 +50,12 @@ struct summary_row;
 struct user_list_entry;
 struct volume_record;
 
+// One entry of the link jump-back history: the sheet that was left.
+struct jump_back_entry {
+    int32_t sheet_id;
+    int32_t volume_id;
+};
+
 // The request context: the leading fields of `session_info`, which are all
 // the server request reads. `timer_context` and the background threads'
 // records have this same layout with an easy handle of their own, so each
@@ -332,6 +338,19 @@ struct session_info : request_context {
     wxImage* link_preview_image;     // owned; null when none
     int32_t link_preview_x;          // physical pixels
     int32_t link_preview_y;
+    int32_t link_preview_w;
+    int32_t link_preview_h;
+    uint8_t link_preview_armed;      // the preview timer runs
+    int32_t link_preview_pending;    // store index whose preview is pending or shown; -1 none
+    int32_t link_preview_last;       // store index last previewed; -1 none
+    int32_t link_status_index;       // store index whose link text the status bar shows; -1 none
+    int32_t link_preview_anchor_x;   // the pointer when the preview was asked for
+    int32_t link_preview_anchor_y;
+    jump_back_entry* jump_back;      // owned: the jump-back history, newest last
+    int32_t jump_back_depth;
+    int32_t jump_back_capacity;
+    uint8_t annot_add_link;          // the annotation window's "Add Link"
+    uint8_t annot_auto_repeat;       // the annotation window's "Auto-Repeat"
 
     // window set-up at start-up
     int32_t project_info_width;      // DLG_SelectSheet's project information, less 1
@@ -491,6 +510,7 @@ struct frame_info {
     int32_t wheel_x;                 // last wheel position, physical pixels
     int32_t wheel_y;
     int64_t wheel_tick;              // steady milliseconds of the last accepted wheel step
+    uint8_t annot_cursor;            // the annotation drawing cursor is shown over the canvas
 
     // ruler (window pixels relative to the image origin on the canvas)
     int32_t ruler_size;              // nominal band size: 22, 32 or 44 by the window width
