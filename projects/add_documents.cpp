@@ -156,9 +156,9 @@ int add_spec_volume(session_info* session, const char* project_path, int archive
     if (stored != final_name)
         util_strncpy(volume.old_file_name, stored.c_str(), sizeof volume.old_file_name);
     volume.new_file = 1;
-    volume.is_spec = 1;
+    volume.spec = 1;
     volume.page_count = entry.page_count;
-    volume.present = 1;
+    volume.valid = 1;
     (*volume_count)++;
     return 1;
 }
@@ -314,7 +314,7 @@ int volume_zad__add_file_to_volume(session_info* session, const char* project_pa
                 return 0;
         return 1;
     }
-    if (!*volumes || volume_index >= *volume_count || (*volumes)[volume_index].is_spec)
+    if (!*volumes || volume_index >= *volume_count || (*volumes)[volume_index].spec)
         return 0;
     for (int i = 0; i < count; i++)
         if (!add_sheet(project_path, archive, *volume_count, *volumes, (*volumes)[volume_index], names,
@@ -365,7 +365,7 @@ int volume_zad__replace_sheet_file(session_info* session, int volume_index, int 
     if (!path || volume_index < 0 || volume_index >= session->local_volume_count)
         return 0;
     volume_record& volume = session->local_volumes[volume_index];
-    if (volume.is_spec || sheet_index < 0 || sheet_index >= volume.sheet_count ||
+    if (volume.spec || sheet_index < 0 || sheet_index >= volume.sheet_count ||
         util_file_size(path) <= 0)
         return 0;
     sheet_record& sheet = volume.sheets[sheet_index];

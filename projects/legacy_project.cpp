@@ -204,7 +204,7 @@ bool legacy__read_volume_list(session_info*, int* count, volume_record** volumes
             // A specification volume: its document's file name.
             file_base =
                 legacy_config_text(info, entry_key("/Volume_List/", n, "_PDF_File_Name"));
-            v->is_spec = 1;
+            v->spec = 1;
             v->page_count =
                 legacy_config_int(info, entry_key("/Volume_List/", n, "_PDF_Page_Count"), 0);
             v->created_by =
@@ -212,12 +212,12 @@ bool legacy__read_volume_list(session_info*, int* count, volume_record** volumes
         }
         if (!volume_zad__member_name_ok(file_base.c_str())) {
             v->volume_id = 0;
-            v->is_spec = 0;
+            v->spec = 0;
             v->page_count = v->created_by = 0;
             continue;
         }
         util_strncpy(v->file_base, file_base.c_str(), sizeof v->file_base);
-        if (!v->is_spec) {
+        if (!v->spec) {
             legacy_config sheets = legacy_config_open((base + file_base + "_info.txt").c_str());
             v->sheet_count = legacy_config_int(sheets, "/Image_Count", 0);
             v->created_by = legacy_config_int(sheets, "/Created_By", 0);
@@ -230,7 +230,7 @@ bool legacy__read_volume_list(session_info*, int* count, volume_record** volumes
                      legacy_config_text(info, entry_key("/Volume_List/", n, "_Source_URL"))
                          .c_str(),
                      sizeof v->source_url);
-        v->present = 1;
+        v->valid = 1;
     }
     *volumes = list;
     return true;

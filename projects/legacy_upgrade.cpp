@@ -51,7 +51,7 @@ bool copy_volume_files(session_info* session, const std::string& from, const std
             trace(session, __LINE__, "upgrade from old, missing entry");
             return false;
         }
-        if (v->is_spec) {
+        if (v->spec) {
             if (!copy(v->file_base)) {
                 trace(session, __LINE__, "upgrade from old, missing image (or out of space)");
                 return false;

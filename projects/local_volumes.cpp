@@ -161,7 +161,7 @@ int volume_aux__new_local_volume(session_info* session, int* index, const char* 
     volume.created_by = session->user_id;
     util_strncpy(volume.name, name, sizeof volume.name);
     util_strncpy(volume.has_meas, "f", sizeof volume.has_meas);
-    volume.present = 1;
+    volume.valid = 1;
     char plain[31];
     util_make_file_name(plain, sizeof plain, 0, name, nullptr, true);
     snprintf(volume.file_base, sizeof volume.file_base, "%d_%s", id, plain);
@@ -177,7 +177,7 @@ bool volume_aux__file_name_used(int volume_count, const volume_record* volumes, 
 {
     for (int i = 0; i < volume_count; i++) {
         const volume_record& volume = volumes[i];
-        if (volume.is_spec) {
+        if (volume.spec) {
             if (strcmp(volume.file_base, name) == 0)
                 return true;
             continue;
@@ -193,7 +193,7 @@ int volume_aux__move_local_sheets(session_info* session, frame_info* frame, int 
                                   int target, int id_offset)
 {
     if (!frame || !frame->pending_sheets || !valid_block(first, last, frame->pending_sheet_ct) ||
-        !valid_volume(session, target) || session->local_volumes[target].is_spec)
+        !valid_volume(session, target) || session->local_volumes[target].spec)
         return 0;
     if (!volume_aux__edit_begin(session))
         return 0;
@@ -241,7 +241,7 @@ int volume_aux__delete_local_sheets(session_info* session, int volume_index, int
     if (!valid_volume(session, volume_index))
         return 0;
     volume_record& volume = session->local_volumes[volume_index];
-    if (volume.is_spec || !volume.sheets || !valid_block(first, last, volume.sheet_count))
+    if (volume.spec || !volume.sheets || !valid_block(first, last, volume.sheet_count))
         return 0;
     if (!volume_aux__edit_begin(session))
         return 0;
@@ -290,9 +290,9 @@ int volume_aux__delete_local_volumes(session_info* session, const int* ids, int 
                 session->changed_meas_count--;
             }
         if (is_folder(session)) {
-            if (volume.is_spec)
+            if (volume.spec)
                 files.push_back(in_project(session, volume.file_base));
-            for (int j = 0; !volume.is_spec && volume.sheets && j < volume.sheet_count; j++)
+            for (int j = 0; !volume.spec && volume.sheets && j < volume.sheet_count; j++)
                 files.push_back(in_project(session, volume.sheets[j].file_name));
             for (int phase = 0; phase < phases; phase++) {
                 char name[80];

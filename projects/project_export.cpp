@@ -91,9 +91,9 @@ bool named_members(const std::string& folder, std::set<std::string>* names)
         return false;
     }
     for (int i = 0; i < count; i++) {
-        if (volumes[i].is_spec)
+        if (volumes[i].spec)
             names->insert(volumes[i].file_base);
-        for (int j = 0; !volumes[i].is_spec && j < volumes[i].sheet_count; j++)
+        for (int j = 0; !volumes[i].spec && j < volumes[i].sheet_count; j++)
             names->insert(volumes[i].sheets[j].file_name);
     }
     volume_aux__free_volume_list(&count, &volumes);

@@ -41,10 +41,10 @@ bool same_sheet(const sheet_record& a, const sheet_record& b)
 // 1 when the store's volume equals the one the session started from.
 bool unchanged(const volume_record& now, const volume_record& before)
 {
-    if (now.is_spec != before.is_spec || strcmp(now.name, before.name) != 0 ||
+    if (now.spec != before.spec || strcmp(now.name, before.name) != 0 ||
         strcmp(now.file_base, before.file_base) != 0)
         return false;
-    if (now.is_spec)
+    if (now.spec)
         return now.page_count == before.page_count && now.member_time == before.member_time &&
                now.member_size == before.member_size;
     if (now.sheet_count != before.sheet_count)
@@ -75,7 +75,7 @@ int mark_changed_volumes(session_info* session, const std::string& editing)
         volume.in_update = 1;
         if (i < before.count && unchanged(volume, before.volumes[i])) {
             volume.in_update = 0;
-            if (!volume.is_spec)
+            if (!volume.spec)
                 unchanged_plans++;
         }
     }
@@ -110,9 +110,9 @@ int copy_members(session_info* session, wxZipOutputStream* zip)
         const volume_record& volume = session->local_volumes[i];
         if (!volume.in_update)
             continue;
-        if (volume.is_spec)
+        if (volume.spec)
             ok = volume_zad__copy_zip_entry(&reader, path, zip, volume.file_base, 0);
-        for (int j = 0; ok && !volume.is_spec && j < volume.sheet_count; j++)
+        for (int j = 0; ok && !volume.spec && j < volume.sheet_count; j++)
             ok = volume_zad__copy_zip_entry(&reader, path, zip, volume.sheets[j].file_name, 0);
     }
     delete reader;

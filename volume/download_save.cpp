@@ -158,7 +158,7 @@ int volume_aux__download_file(session_info* session, int volume_index, int sheet
         volume_index >= session->kdv_volume_count)
         return 0;
     volume_record& volume = session->kdv_volumes[volume_index];
-    bool spec = volume.is_spec != 0;
+    bool spec = volume.spec != 0;
     sheet_record* sheet = nullptr;
     if (!spec && volume.sheets && sheet_index >= 0 && sheet_index < volume.sheet_count)
         sheet = &volume.sheets[sheet_index];

@@ -80,7 +80,7 @@ int volume_sheet__load_kdv_pages(session_info* session, int volume_index, int* p
     volume_record& volume = session->kdv_volumes[volume_index];
     if (!volume.source_url[0] && !volume.file_base[0])
         return 0;
-    if (volume.pages_made) {
+    if (volume.pages_loaded) {
         if (page_count)
             *page_count = volume.sheet_count;
         return 1;
@@ -124,7 +124,7 @@ int volume_sheet__load_kdv_pages(session_info* session, int volume_index, int* p
     volume.page_count = volume.sheet_count;
     if (!volume.file_base[0])
         util_strncpy(volume.doc_path, path, sizeof volume.doc_path);
-    volume.pages_made = 1;
+    volume.pages_loaded = 1;
     if (downloaded)
         volume_sheet__add_fetched_document(session, volume.source_url, path, volume.sheet_count);
     if (page_count)

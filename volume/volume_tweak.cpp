@@ -11,6 +11,7 @@
 #include "measure/model/meas_write_sheets_pending.h"
 #include "volume/kds_volume.h"
 #include "volume/project_store_pending.h"
+#include "volume/zad_store.h"
 #include "volume/volume_aux.h"
 
 #include <climits>

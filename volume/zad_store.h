@@ -4,6 +4,7 @@
 #pragma once
 
 struct changed_meas_file;
+struct frame_info;
 struct project_record;
 struct session_info;
 struct volume_record;
@@ -55,3 +56,17 @@ int volume_zad__volumes_loaded(const session_info* session);
 // the last save (see projects/local_store.h). 1, or 0 when it could not be
 // recorded.
 int volume_aux__mark_meas_changed(session_info* session, int phase, int volume_id);
+
+// Editing the open local project's volume list (see projects/local_volumes.h):
+// 1 on success, 0 with the store unchanged.
+int volume_aux__new_local_volume(session_info* session, int* index, const char* name);
+int volume_aux__move_local_sheets(session_info* session, frame_info* frame, int last, int first,
+                                  int target, int id_offset);
+int volume_aux__delete_local_sheets(session_info* session, int volume_index, int first, int last);
+int volume_aux__delete_local_volumes(session_info* session, const int* ids, int count);
+int volume_aux__sort_local_sheets(session_info* session, int volume_index, int up, int distance,
+                                  int first, int last);
+
+// Appends the old-format local projects to the session's project list (see
+// projects/legacy_project.h).
+void klocal_get_projects(session_info* session, int* capacity);

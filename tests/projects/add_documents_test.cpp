@@ -68,7 +68,7 @@ TEST(AddDocuments, SpecificationPdfNames)
                                        &s->local_volume_capacity));
         volume_record& volume = s->local_volumes[s->local_volume_count++];
         volume = volume_record{};
-        volume.is_spec = 1;
+        volume.spec = 1;
         volume.volume_id = -1;
         util_strncpy(volume.file_base, name.c_str(), sizeof volume.file_base);
     };

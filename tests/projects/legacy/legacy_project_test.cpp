@@ -168,9 +168,9 @@ TEST_F(LegacyProject, VolumeListEntries)
     EXPECT_STREQ("Plans", volumes[1].name);
     EXPECT_EQ(3, volumes[1].sheet_count);
     EXPECT_EQ(9, volumes[1].created_by);
-    EXPECT_EQ(1, volumes[1].present);
+    EXPECT_EQ(1, volumes[1].valid);
     EXPECT_EQ(3, volumes[2].volume_id);
-    EXPECT_EQ(1, volumes[2].is_spec);
+    EXPECT_EQ(1, volumes[2].spec);
     EXPECT_STREQ("spec.pdf", volumes[2].file_base);
     EXPECT_EQ(12, volumes[2].page_count);
     EXPECT_EQ(0, volumes[3].volume_id) << "a name with a path is unusable";

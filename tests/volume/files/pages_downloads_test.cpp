@@ -74,7 +74,7 @@ TEST_F(DocumentPages, AnInternetDocumentBecomesOneSheetPerPageOnce)
         EXPECT_EQ(i + 1, volumes[0].sheets[i].sheet_id);
         EXPECT_EQ("Page " + std::to_string(i + 1), std::string(volumes[0].sheets[i].description));
     }
-    EXPECT_EQ(1, volumes[0].pages_made);
+    EXPECT_EQ(1, volumes[0].pages_loaded);
     EXPECT_EQ(1700000000u, volumes[0].file_time);
     ASSERT_EQ(1, session->fetched_document_count);
     EXPECT_STREQ(volumes[0].source_url, session->fetched_documents[0].url);
@@ -123,7 +123,7 @@ TEST_F(DocumentPages, DocumentsThatAreNoPdfAreRefusedWithTheirMessage)
         EXPECT_EQ(0, pages);
         EXPECT_EQ(std::vector<std::string>{c.message}, messages());
         EXPECT_EQ("", status_text());
-        EXPECT_EQ(0, volumes[0].pages_made);
+        EXPECT_EQ(0, volumes[0].pages_loaded);
     }
 }
 

@@ -20,7 +20,7 @@
 #include "measure/model/vector_saved_access.h"
 #include "ui/annot/store/annot_kinds.h"
 #include "ui/annot/store/annot_window_pending.h"
-#include "ui/annot/store/volume_list_pending.h"
+#include "volume/volume_aux.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -293,7 +293,7 @@ void vector_annot_aux__link_title(session_info* s, frame_info* f, view* w, vecto
     const int si = find_sheet(sheets, count, sheet_id);
     if (si >= 0)
         snprintf(buffer, (size_t)size, "%s - %s", volume.name, sheets[si].description);
-    else if (volume.is_spec)
+    else if (volume.spec)
         snprintf(buffer, (size_t)size, "%s - Page %d", volume.name, count + 1);
     volume_aux__free_sheet_list(&count, &sheets);
 }
