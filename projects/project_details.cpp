@@ -16,7 +16,6 @@
 #include "projects/project_xml_read.h"
 #include "projects/project_xml_write.h"
 #include "projects/zip_member.h"
-#include "volume/volume_list_free.h"
 #include "volume/zad_side_files.h"
 
 #include <cstring>
@@ -29,16 +28,9 @@
 
 namespace {
 
-struct volume_list {
-    int count = 0;
-    int capacity = 0;
-    volume_record* volumes = nullptr;
-    ~volume_list() { volume_aux__free_volume_list(&count, &volumes); }
-};
-
 // Copies every member but project.xml raw, then the new project.xml.
 int copy_with_new_description(const char* source, wxZipOutputStream* zip, const project_record* project,
-                              volume_list* list)
+                              opened_volumes* list)
 {
     std::unique_ptr<wxZipInputStream> reader(zip_open_reader(source));
     if (!reader)
@@ -122,7 +114,7 @@ int volume_zad__change_project_info(session_info* session, char* path, int size,
     if (!path || !volume_zad__read_project_xml(session, session->organizer_mode, path, archive,
                                                file_server, &project, nullptr, 0, nullptr))
         return 0;
-    volume_list list;
+    opened_volumes list;
     if (!volume_zad__open_project(session, &list.count, &list.capacity, &list.volumes, 1, path,
                                   project.zipped, project.kind))
         return 0;

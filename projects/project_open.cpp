@@ -162,3 +162,8 @@ int volume_zad__open_project(session_info* session, int* volume_count, int* volu
     }
     return parse_into(document.get(), volume_count, volume_capacity, volumes);
 }
+
+opened_volumes::~opened_volumes()
+{
+    volume_aux__free_volume_list(&count, &volumes);
+}

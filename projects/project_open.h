@@ -21,3 +21,15 @@ struct volume_record;
 // its "project.xml" has no PartialSave mark and its volume list reads, and
 // every member that list names is present.
 int volume_zad__archive_is_full_save(const char* path);
+
+// A volume list opened with volume_zad__open_project, freed (sheets first)
+// when it goes out of scope.
+struct opened_volumes {
+    int count = 0;
+    int capacity = 0;
+    volume_record* volumes = nullptr;
+    opened_volumes() = default;
+    opened_volumes(const opened_volumes&) = delete;
+    opened_volumes& operator=(const opened_volumes&) = delete;
+    ~opened_volumes();
+};

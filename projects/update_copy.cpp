@@ -10,9 +10,9 @@
 #include "core/util_path.h"
 #include "projects/archive_writer.h"
 #include "projects/project_members.h"
+#include "projects/project_open.h"
 #include "projects/project_xml_write.h"
 #include "projects/zip_member.h"
-#include "volume/volume_list_free.h"
 #include "volume/zad_side_files.h"
 #include "volume/zad_store.h"
 
@@ -22,13 +22,6 @@
 #include <wx/zipstrm.h>
 
 namespace {
-
-struct volume_list {
-    int count = 0;
-    int capacity = 0;
-    volume_record* volumes = nullptr;
-    ~volume_list() { volume_aux__free_volume_list(&count, &volumes); }
-};
 
 bool same_sheet(const sheet_record& a, const sheet_record& b)
 {
@@ -60,7 +53,7 @@ bool unchanged(const volume_record& now, const volume_record& before)
 int mark_changed_volumes(session_info* session, const std::string& editing)
 {
     const char* path = session->project.path;
-    volume_list before;
+    opened_volumes before;
     if (!volume_zad__open_project(session, &before.count, &before.capacity, &before.volumes, 0,
                                   editing.c_str(), 1, 4))
         return -1;
@@ -87,7 +80,7 @@ int keep_earlier_volumes(session_info* session, const std::string& update)
 {
     if (!volume_zad__exists(update))
         return 1;
-    volume_list earlier;
+    opened_volumes earlier;
     if (!volume_zad__open_project(session, &earlier.count, &earlier.capacity, &earlier.volumes, 0,
                                   update.c_str(), 1, 4))
         return 0;

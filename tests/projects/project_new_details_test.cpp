@@ -19,15 +19,6 @@
 
 namespace {
 
-bool xml_ok(const std::string& text)
-{
-    std::string path = kd_test_make_dir("xml") + "/project.xml";
-    kd_test_write_file(path, text);
-    int code = -1;
-    kd_test_run("xmllint --noout '" + path + "' 2>&1", &code);
-    return code == 0;
-}
-
 int new_project(session_info* s, char* path, int archive, const char* name, const char* note)
 {
     return volume_zad__new_project(s, path, 1024, archive, archive, "2026-12-20", "14:00", "EST", name,
@@ -44,7 +35,7 @@ TEST(NewProject, FoldersAndFileServerArchives)
     ASSERT_EQ(1, new_project(s, path, 0, "Main Street School", ""));
     EXPECT_EQ(std::string(s->local_projects_path) + "proj_main_street_school", path);
     EXPECT_EQ("project.xml\n", kd_test_run("ls '" + std::string(path) + "'"));
-    EXPECT_TRUE(xml_ok(kd_test_read_file(std::string(path) + "/project.xml")));
+    EXPECT_TRUE(fixture_xml_ok(kd_test_read_file(std::string(path) + "/project.xml")));
     ASSERT_EQ(1, new_project(s, path, 0, "Main Street School", ""));
     EXPECT_EQ(std::string(s->local_projects_path) + "proj_main_street_school_1", path);
 
@@ -61,7 +52,7 @@ TEST(NewProject, FoldersAndFileServerArchives)
     EXPECT_EQ("project.xml \n", kd_test_run("unzip -Z1 '" + std::string(path) + "' | tr '\\n' ' '; echo"));
     EXPECT_TRUE(unzip_test(path));
     std::string xml = kd_test_run("unzip -p '" + std::string(path) + "' project.xml");
-    EXPECT_TRUE(xml_ok(xml));
+    EXPECT_TRUE(fixture_xml_ok(xml));
     EXPECT_NE(std::string::npos, xml.find("Depot"));
     // A name taken meanwhile is passed over, never replaced.
     kd_test_write_file(server + "2024_117_1.zad", "someone else's");
@@ -91,7 +82,7 @@ TEST(ProjectDetails, ArchiveRewrittenWithTheSameMembersUnderTheLock)
     EXPECT_TRUE(unzip_test(p.archive));
     std::string xml = p.member("project.xml");
     EXPECT_NE(std::string::npos, xml.find("Awarded"));
-    EXPECT_TRUE(xml_ok(xml));
+    EXPECT_TRUE(fixture_xml_ok(xml));
     EXPECT_TRUE(p.exists(".backup"));
     EXPECT_FALSE(p.exists(".last_save"));
     EXPECT_FALSE(p.exists(".lock"));

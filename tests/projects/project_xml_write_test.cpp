@@ -86,11 +86,7 @@ class ProjectXmlWrite : public testing::Test {
 
 bool well_formed(const std::string& xml)
 {
-    std::string path = kd_test_make_dir("xmllint") + "/project.xml";
-    kd_test_write_file(path, xml);
-    int code = -1;
-    kd_test_run("xmllint --noout '" + path + "' 2>&1", &code);
-    return code == 0;
+    return fixture_xml_ok(xml);
 }
 
 } // namespace

@@ -196,6 +196,15 @@ std::string noise(size_t size)
     return bytes;
 }
 
+bool fixture_xml_ok(const std::string& xml)
+{
+    std::string path = kd_test_make_dir("xmllint") + "/project.xml";
+    kd_test_write_file(path, xml);
+    int code = -1;
+    kd_test_run("xmllint --noout '" + path + "' 2>&1", &code);
+    return code == 0;
+}
+
 bool unzip_test(const std::string& archive)
 {
     int code = -1;

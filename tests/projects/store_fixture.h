@@ -91,3 +91,6 @@ std::string& fixture_status_text();
 // default file name it was last shown with.
 std::string& fixture_dialog_answer();
 std::string& fixture_dialog_default();
+
+// `xmllint --noout` accepts the text.
+bool fixture_xml_ok(const std::string& xml);
