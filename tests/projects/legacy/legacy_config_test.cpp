@@ -9,6 +9,7 @@
 
 #include <wx/convauto.h>
 #include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 
 #include <map>
@@ -19,6 +20,9 @@ namespace {
 // Every entry of the toolkit's reading of `text`, keyed by its full path.
 std::map<std::string, std::string> toolkit_values(const std::string& text)
 {
+    // The toolkit reports skipped lines in a log window, which would wait
+    // for a click in this GUI test program.
+    wxLogNull quiet;
     wxMemoryInputStream stream(text.data(), text.size());
     wxFileConfig config(stream, wxConvAuto(wxFONTENCODING_CP1252));
     config.SetExpandEnvVars(false);
