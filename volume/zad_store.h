@@ -55,3 +55,7 @@ int volume_zad__volumes_loaded(const session_info* session);
 // the last save (see projects/local_store.h). 1, or 0 when it could not be
 // recorded.
 int volume_aux__mark_meas_changed(session_info* session, int phase, int volume_id);
+
+// The measurement file of (phase, volume) of the open local project (see
+// projects/local_store.h). A new path the caller frees, or null.
+char* volume_aux__meas_path(session_info* session, int phase, int volume_id);
