@@ -70,3 +70,7 @@ int volume_aux__sort_local_sheets(session_info* session, int volume_index, int u
 // Appends the old-format local projects to the session's project list (see
 // projects/legacy_project.h).
 void klocal_get_projects(session_info* session, int* capacity);
+
+// The measurement file of (phase, volume) of the open local project (see
+// projects/local_store.h). A new path the caller frees, or null.
+char* volume_aux__meas_path(session_info* session, int phase, int volume_id);

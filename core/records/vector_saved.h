@@ -399,4 +399,5 @@ struct vector_saved {
     generic_desc* generics;
     int generic_desc_count;
     int generic_desc_capacity;
+    unsigned char partial;    // read only in part from its file: never to be written back over it
 };

@@ -1,0 +1,33 @@
+// One phase's measurement file of any volume of the open project, apart
+// from the measuring state: its name, whether it is empty or has content,
+// and reading it into a store of its own.
+#pragma once
+
+struct session_info;
+struct frame_info;
+struct vector_saved;
+
+// A new path "<folder>volume_<id>_<phase, two digits>_measurements.txt"
+// (the folder ends in a separator), freed by the caller; null when out of
+// memory or without a folder.
+char* get_measurements_path(int phase, int volume_id, const char* folder);
+
+// 1 when the phase of the volume has no usable file (missing, or fewer than
+// 140 bytes), 0 when it has one, -1 when a server project's file could not
+// be fetched (the user has been told) or the project keeps no files (other
+// kinds): a failure is never taken for an empty phase.
+int meas_write__phase_file_empty(session_info* session, int phase, int volume_id);
+
+// 1 when the phase's file has groups or annotations, 0 when it has none (or
+// no usable file), -1 when a server project's file could not be fetched
+// (the user has been told) or the project keeps no files.
+int meas_write__phase_has_content(session_info* session, int phase, int volume_id);
+
+// Reads the phase's file into a new store (freed with vector_saved__free),
+// `modified` and `upload_pending` clear; an empty file is an empty store.
+// Null for an older file's header, a failed fetch or read, a missing local
+// file or a project that keeps no files. A file that breaks off gives the
+// store read so far, marked `partial` and without a path, so it can never
+// be written back over its file.
+vector_saved* meas_write__load_phase_store(session_info* session, int phase, int volume_id,
+                                           frame_info* frame);
