@@ -156,3 +156,7 @@ bool automove(session_info* s, frame_info* f, view* v, vector* vec, int sheet, i
 // stored) for a rotation outside 0..3.
 bool volume_auto__margin_offset(int rotation, const double reference[2], const double margin[2],
                                 double offset[2]);
+
+// Deletes both images of every Auto-Type result and the array; the count
+// becomes 0.
+void volume_auto__free_results(session_info* s);
