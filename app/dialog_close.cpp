@@ -3,6 +3,7 @@
 #include "app/dialog_close.h"
 
 #include "app/documents_pending.h"
+#include "volume/projects_aux.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/modal_stack.h"

@@ -137,12 +137,3 @@ bool m_find_goto_sheet(KendavorFrame*, int, int, int, const char*, KendavorFrame
 void m_volume_select_sheet(KendavorFrame*) {}
 
 void select_project(KendavorFrame*) {}
-
-void projects_aux__unload(session_info* session, frame_info* frame, view* v, vector*)
-{
-    volume_cache__release_project_files(session);
-    session->project_kind = 0;
-    frame->sheet_ct = 0;
-    delete v->client_bmp;
-    v->client_bmp = nullptr;
-}

@@ -27,5 +27,3 @@ bool m_find_goto_sheet(KendavorFrame* frame, int volume_index, int page, int fla
 void m_volume_select_sheet(KendavorFrame* frame);
 // Runs the document center.
 void select_project(KendavorFrame* frame);
-// Unloads the open project.
-void projects_aux__unload(session_info* session, frame_info* frame, view* v, vector* vec);

@@ -68,12 +68,12 @@ void frame_timer_worker(frame_records* r, long long now)
 
 void frame_timer_link_preview(frame_records* r)
 {
-    vector_annot_aux__preview_timer(r->session, r->frame, r->main_view, r->measuring, r->window);
+    vector_annot_aux__preview_timer(r->session, r->frame, r->main_view, r->measuring, r->frame->main_frame);
 }
 
 void frame_timer_caret(frame_records* r)
 {
-    vector_annot__caret_blink(r->session, r->frame, r->main_view, r->measuring, r->window);
+    vector_annot__caret_blink(r->session, r->frame, r->main_view, r->measuring);
 }
 
 int tip_delay_ms(const session_info* s, int index)

@@ -95,6 +95,8 @@ KendavorFrame::KendavorFrame(const wxString& title, const wxPoint& position, con
     session_info.timer_context.user_id = -1;
     session_info.project_list_value = 0;
     session_info.annot_index = -1;
+    session_info.link_preview_pending = session_info.link_preview_last = -1;
+    session_info.link_status_index = -1;
     session_info.last_input_time = (int64_t)time(nullptr);
     session_info.spec_min_class = 4;
     session_info.spec_max_mb = 32;

@@ -6,6 +6,7 @@
 
 #include "app/frame_open.h"
 #include "app/kendavor_frame.h"
+#include "ui/annot/store/annot_links.h"
 #include "app/peek_frame_pending.h"
 #include "app/session_pending.h"
 #include "app/worker_thread_pending.h"
@@ -283,6 +284,7 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     trace_onclose(log, __LINE__);
     delete view.client_bmp;
     view.client_bmp = nullptr;
+    vector_annot_aux__jump_back_clear(s);
     session_clear(s);
     trace_onclose(log, __LINE__);
 

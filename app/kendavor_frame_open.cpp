@@ -4,6 +4,7 @@
 #include "app/frame_open.h"
 
 #include "app/documents_pending.h"
+#include "volume/projects_aux.h"
 #include "app/kendavor_app.h"
 #include "app/kendavor_frame.h"
 #include "app/program_path.h"
@@ -37,7 +38,7 @@ void trace(const char* log_path, int line, const char* message)
 bool kdv_volume_matches(const ::session_info* session, int index, const char* url)
 {
     const volume_record& volume = session->kdv_volumes[index];
-    return volume.is_spec && strcasecmp(volume.source_url, url) == 0;
+    return volume.spec && strcasecmp(volume.source_url, url) == 0;
 }
 
 } // namespace

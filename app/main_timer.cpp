@@ -13,6 +13,7 @@
 #include "core/bridge_timer.h"
 #include "core/report_log.h"
 #include "core/util_string.h"
+#include "volume/zad_store.h"
 
 #include <cstdio>
 #include <cstring>
@@ -50,7 +51,7 @@ int main_timer_pending_action(const session_info* s)
 
 int main_timer_rearm_interval(const session_info* s)
 {
-    return projects_aux__is_project_kind(s) && !s->basic_mode ? MAIN_TIMER_PERIOD_MS : 0;
+    return projects_aux__is_project_kind((uint32_t)s->project_kind) && !s->basic_mode ? MAIN_TIMER_PERIOD_MS : 0;
 }
 
 void main_timer_rearm(session_info* s)

@@ -8,32 +8,6 @@
 #include <string>
 #include <cstdlib>
 
-bool vector_annot__in_progress(const vector* vec)
-{
-    return vec->annot_mode != 0;
-}
-
-void vector_annot__key_char(session_info*, frame_info*, view*, vector*, int key_code, int modifiers)
-{
-    pending_call("vector_annot__key_char",
-                 std::to_string(key_code) + " " + std::to_string(modifiers));
-}
-
-void vector_annot__window_close(session_info*, frame_info*, view*, vector*)
-{
-    pending_call("vector_annot__window_close");
-}
-
-void vector_annot_aux__preview_timer(session_info*, frame_info*, view*, vector*, KendavorFrame*)
-{
-    pending_call("vector_annot_aux__preview_timer");
-}
-
-void vector_annot__caret_blink(session_info*, frame_info*, view*, vector*, KendavorFrame*)
-{
-    pending_call("vector_annot__caret_blink");
-}
-
 char* measure_write(vector*, int* length, int)
 {
     *length = 0;

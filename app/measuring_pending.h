@@ -11,22 +11,15 @@
 #include "measure/engine/vector_arc.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_select.h"
+#include "ui/annot/store/annot_draw.h"
+#include "ui/annot/store/annot_links.h"
+#include "ui/annot/store/annot_textbox.h"
 
 class wxDC;
 class KendavorFrame;
 class wxMouseEvent;
 class wxSetCursorEvent;
 
-// True while an annotation is being drawn.
-bool vector_annot__in_progress(const vector* vec);
-// A typed key while a text box annotation is being typed.
-void vector_annot__key_char(session_info* s, frame_info* f, view* v, vector* vec, int key_code,
-                            int modifiers);
-void vector_annot__window_close(session_info* s, frame_info* f, view* v, vector* vec);
-void vector_annot_aux__preview_timer(session_info* s, frame_info* f, view* v, vector* vec,
-                                     KendavorFrame* frame);
-void vector_annot__caret_blink(session_info* s, frame_info* f, view* v, vector* vec,
-                               KendavorFrame* frame);
 // Writes the current phase's measurement file; returns its text (heap,
 // freed by measure_server_save) and its length, or null.
 char* measure_write(vector* vec, int* length, int mode);

@@ -5,10 +5,9 @@
 
 #include <string>
 
-bool projects_aux__is_project_kind(const session_info* s)
-{
-    return s->project_kind >= 1 && s->project_kind <= 4;
-}
+
+
+
 
 void m_perform_download(KendavorFrame*, int defer)
 {
@@ -30,3 +29,10 @@ void fetch_tip_image(session_info*, int index)
 {
     pending_call("fetch_tip_image", std::to_string(index));
 }
+
+
+
+
+
+
+

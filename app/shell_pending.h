@@ -10,12 +10,11 @@
 #include "core/records/view.h"
 #include "app/documents_pending.h"
 #include "app/session_pending.h"
+#include "volume/projects_aux.h"
 
 class KendavorFrame;
 class wxWindow;
 
-// True for the project kinds with measurement files (1 to 4).
-bool projects_aux__is_project_kind(const session_info* s);
 // Downloads and exports; `defer` asks to run from the main timer instead.
 void m_perform_download(KendavorFrame* frame, int defer);
 // Keeps the project's server check-out alive.

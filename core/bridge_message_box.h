@@ -25,3 +25,9 @@ enum {
 // and the buttons and icon of `style`, modal to `parent` (may be null).
 // Returns the button pressed: MB_OK, MB_YES, MB_NO or MB_CANCEL.
 int MessageBox_replace(const char* message, const char* caption, int style, wxWindow* parent);
+
+class wxFrame;
+
+// The frame as the parent window of a message box (null stays null), for
+// core code that holds a frame only.
+wxWindow* bridge_frame_window(wxFrame* frame);

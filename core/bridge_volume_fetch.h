@@ -13,15 +13,21 @@ struct frame_info;
 class wxFrame;
 class wxWindow;
 
-// Fetches the document at `url` into the file cache (unless a current copy
-// is cached under `cache_key`), showing progress in `main_frame`'s status
-// bar, and writes the cached copy's local path into `out_path` (of
-// `out_size` bytes), which stays empty when the fetch failed (the user has
-// then been told). `suffix` may be null; `result_text` may be null.
-int volume_get__internet_proj_url(session_info* session, const char* url, const char* cache_key,
-                                  const char* suffix, char* out_path, int out_size,
-                                  char* result_text, int flag_1, int flag_2, wxFrame* main_frame,
-                                  wxWindow* parent);
+// Fetches the internet file at `fetch_url` into the file cache under
+// `cache_url` (the file's own address; `fetch_url` may be a reduced copy
+// of it, cached under the cached path plus `suffix`, ".50" or ".25"; null
+// or "" for the full file) unless its cached copy was confirmed less than
+// 600 seconds ago; an older copy is asked for with If-Modified-Since. Only
+// a status 200 reply replaces it. `path` (of `path_size` bytes) gets the
+// full file's cached path (in limited mode the downloaded scratch file), or
+// stays empty; *file_time (may be null) the copy's server time. A 404 says
+// "File not found on server. (Project no longer online.)" to `parent`.
+// `cancellable` lets the user stop the transfer; `running_number` above 0
+// numbers the status text shown in `status_window`.
+void volume_get__internet_proj_url(session_info* session, const char* cache_url,
+                                   const char* fetch_url, const char* suffix, char* path,
+                                   int path_size, int64_t* file_time, int cancellable,
+                                   int running_number, wxFrame* status_window, wxWindow* parent);
 
 // 1 when volume `volume_index`'s specification PDF is at the volume's
 // local document path (*fetched 0 when it was there already, 1 when it was
@@ -31,13 +37,16 @@ int volume_get__spec_pdf(session_info* session, frame_info* frame, int volume_in
 
 // For an internet volume that is one PDF document: fetches it when needed,
 // sets the volume's local document path, makes one sheet per page and sets
-// the volume's pages-made flag. `path` is a 1024-byte buffer.
-int volume_sheet__load_kdv_pages(session_info* session, int volume_index, char* path,
-                                 wxFrame* main_frame, wxWindow* parent);
+// the volume's pages-made flag; *page_count (may be null) gets the pages.
+// 1 when the volume's sheets exist (made now or before), else 0 after
+// telling `parent` why.
+int volume_sheet__load_kdv_pages(session_info* session, int volume_index, int* page_count,
+                                 wxFrame* status_window, wxWindow* parent);
 
-// Makes the volume's document of the current local project available as a
-// local file and writes its path into `out_path` (of `out_size` bytes,
-// 1024); empty when not available.
-void volume_zad__get_file(session_info* session, uint8_t zad_flag, const char* file_base,
-                          const char* doc_member, char* out_path, int out_size);
+// Makes the member `name` of the open local project (still stored as
+// `old_name` when that is not empty; `new_file`: added since the last full
+// save) available as a local file and writes its path into `path` (of
+// `size` bytes). 1 when `path` names the file (see projects/project_members.h).
+int volume_zad__get_file(session_info* session, int new_file, const char* name,
+                         const char* old_name, char* path, int size);
 

@@ -170,7 +170,7 @@ void platform_open_external(session_info* session, frame_info* frame, int volume
                 tell(parent, std::string("Un-Handled file type: ") + volume.name, "Load External");
                 return;
             }
-            if (!volume.doc_path[0] || !volume.pages_made) {
+            if (!volume.doc_path[0] || !volume.pages_loaded) {
                 char path[1024] = "";
                 if (!is_pdf) {
                     volume_get__internet_proj_url(session, volume.source_url, volume.source_url,
@@ -179,7 +179,9 @@ void platform_open_external(session_info* session, frame_info* frame, int volume
                     util_strncpy(volume.doc_path, path, sizeof volume.doc_path);
                     bridge_status_text(main_frame, 0, "");
                 } else {
-                    volume_sheet__load_kdv_pages(session, volume_index, path, main_frame, parent);
+                    int pages = 0;
+                    volume_sheet__load_kdv_pages(session, volume_index, &pages, main_frame,
+                                                 parent);
                 }
             }
             if (!volume.doc_path[0])
@@ -219,7 +221,7 @@ void platform_open_external(session_info* session, frame_info* frame, int volume
                 return;
             local_file = volume.doc_path;
         } else if (session->project_kind == 3 || session->project_kind == 4) {
-            volume_zad__get_file(session, volume.zad_flag, volume.file_base, volume.doc_member,
+            volume_zad__get_file(session, volume.new_file, volume.file_base, volume.old_file_name,
                                  volume.doc_path, sizeof volume.doc_path);
             local_file = volume.doc_path;
         }

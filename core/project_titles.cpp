@@ -35,7 +35,7 @@ bool util_volume_can_open(const session_info* session, const frame_info* frame, 
         if (volume_index >= session->kdv_volume_count)
             return false;
         const volume_record& volume = session->kdv_volumes[volume_index];
-        bool result = volume.is_spec != 0;
+        bool result = volume.spec != 0;
         report__log(log, SOURCE, __LINE__, REPORT_TRACE, nullptr, nullptr);
         if (volume.sheet_count != 0 && volume.doc_path[0] != 0)
             result = false;
@@ -46,5 +46,5 @@ bool util_volume_can_open(const session_info* session, const frame_info* frame, 
         volume_index >= frame->tmp_volume_ct)
         return false;
     const volume_record& volume = frame->tmp_volumes[volume_index];
-    return volume.is_spec != 0 && volume.doc_path[0] == 0;
+    return volume.spec != 0 && volume.doc_path[0] == 0;
 }

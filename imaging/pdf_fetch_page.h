@@ -1,12 +1,23 @@
-// Rendering PDF pages to sheet images through the PDF converter. Defined by
-// the document module (ui/documents), declared here so that the sheet
-// loader can render a page.
+// Listing PDF pages and rendering them to sheet images through the PDF
+// converter. Defined by the document module (ui/documents/pdf_read.h),
+// declared here so that the volume layer and the sheet loader can use them.
 #pragma once
 
 #include "core/records/pdf_page_info.h"
 
+#include <cstdint>
+
 class wxFrame;
 class wxWindow;
+
+// Lists the pages of `pdf_path` through the converter's explore command
+// (see ui/documents/pdf_read.h): the page array (caller frees) with
+// *page_count, or null with *page_count 0.
+pdf_page_info* pdf_get_page_info(const char* converter, const char* work_folder, bool responsive,
+                                 const char* pdf_path, bool forced_mode, uint8_t mode,
+                                 int* page_count, int resolution, int* first_oversized,
+                                 const char* log_path, uint8_t* password_needed,
+                                 const char* password, wxWindow* parent);
 
 // Renders pages of `pdf_path` with the converter `converter` into files
 // named after `output_base` (a path without extension):

@@ -11,6 +11,7 @@
 #include "imaging/rle_mono_image.h"
 #include "imaging/rle_rgb_image.h"
 #include "imaging/view_geometry.h"
+#include "ui/annot/store/annot_links.h"
 #include "imaging/view_hooks_pending.h"
 #include "imaging/view_log.h"
 #include "imaging/view_refresh.h"

@@ -18,8 +18,6 @@ void vector__view_changed(session_info* s, frame_info* f, view* v, vector* vec);
 // Marks the ruler overlay's end point as absent.
 void vector_ruler__forget_end(frame_info* f);
 
-// Ends the link preview of an annotation link.
-void vector_annot_aux__preview_close(session_info* s, frame_info* f, view* v);
 
 // Moves the mouse pointer inside `window` to canvas point `p` (physical
 // pixels), divided by the view's content scale.

@@ -99,7 +99,7 @@ int volume_aux__verify_project_files(session_info* session, const char* path, in
     };
     for (int i = 0; ok && i < count; i++) {
         const volume_record& volume = volumes[i];
-        if (volume.is_spec) {
+        if (volume.spec) {
             ok = present(volume.file_base);
             continue;
         }

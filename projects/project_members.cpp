@@ -198,7 +198,7 @@ int volume_zad__read_member_stamps(const char* archive, int volume_count, volume
         bool matched = false;
         for (int i = 0; i < volume_count && !matched; i++) {
             volume_record& volume = volumes[i];
-            if (volume.is_spec) {
+            if (volume.spec) {
                 if (name == volume.file_base) {
                     volume.member_time = time;
                     volume.member_size = member_size;

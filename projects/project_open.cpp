@@ -5,6 +5,7 @@
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
 #include "core/util_file.h"
+#include "projects/folder_changes.h"
 #include "projects/project_lock.h"
 #include "projects/project_xml_read.h"
 #include "projects/recover_partial_save.h"
@@ -117,9 +118,9 @@ int volume_zad__archive_is_full_save(const char* path)
     };
     for (int i = 0; ok && i < count; i++) {
         const volume_record& volume = volumes[i];
-        if (volume.is_spec)
+        if (volume.spec)
             ok = held(volume.file_base);
-        for (int j = 0; ok && !volume.is_spec && j < volume.sheet_count; j++)
+        for (int j = 0; ok && !volume.spec && j < volume.sheet_count; j++)
             ok = held(volume.sheets[j].file_name);
     }
     volume_aux__free_volume_list(&count, &volumes);
@@ -142,6 +143,10 @@ int volume_zad__open_project(session_info* session, int* volume_count, int* volu
         return 0;
     }
     if (!archive) {
+        // File changes a crash interrupted are finished first, so that the
+        // folder holds the files its project.xml names.
+        if (with_lock)
+            volume_zad__finish_folder_changes(path, log);
         std::unique_ptr<wxXmlDocument> document(volume_zad__load_folder_xml(path));
         return parse_into(document.get(), volume_count, volume_capacity, volumes);
     }

@@ -346,14 +346,14 @@ int read_common(const wxXmlNode* node, volume_record* volume)
     read_plain_name(attribute(node, "Name"), volume->name, sizeof volume->name, 0);
     util_strncpy(volume->source_url, attribute(node, "SourceURL").c_str(), sizeof volume->source_url);
     volume->new_file = attribute(node, "NewFile") == "1" ? 1 : 0;
-    volume->present = 1;
+    volume->valid = 1;
     return read_member_name(attribute(node, "OldFileName"), volume->old_file_name,
                             sizeof volume->old_file_name, 0);
 }
 
 int read_plan_volume(const wxXmlNode* node, volume_record* volume)
 {
-    volume->is_spec = 0;
+    volume->spec = 0;
     if (!read_common(node, volume))
         return 0;
     if (!read_member_name(attribute(node, "FileName"), volume->file_base, sizeof volume->file_base, 1))
@@ -373,7 +373,7 @@ int read_plan_volume(const wxXmlNode* node, volume_record* volume)
 
 int read_spec_volume(const wxXmlNode* node, volume_record* volume)
 {
-    volume->is_spec = 1;
+    volume->spec = 1;
     if (!read_common(node, volume))
         return 0;
     if (!read_member_name(element_text(node), volume->file_base, sizeof volume->file_base, 1))

@@ -161,7 +161,7 @@ std::string volume_zad__make_project_xml(const project_record* project, int part
             continue;
         if (!volume->has_meas[0])
             util_strncpy(volume->has_meas, "f", sizeof volume->has_meas);
-        if (volume->is_spec)
+        if (volume->spec)
             add_spec_volume(xml, volume, partial);
         else
             add_plan_volume(xml, volume, partial);

@@ -38,3 +38,20 @@ int volume_zad__open_project(session_info* session, int* volume_count, int* volu
 
 // Writes the file-server update copy of the open project; reports nothing.
 void volume_zad__write_update_file(session_info* session);
+
+// Appends the local and file-server projects to the session's project list
+// (see projects/project_list_local.h). 1, or 0 when the list could not grow.
+int volume_zad__get_projects(session_info* session, int* capacity, int count_volumes,
+                             wxWindow* parent);
+
+// Frees the store's volumes (with their sheets) and `changed_meas`.
+void volume_aux__free_local_volumes(session_info* session);
+
+// 1 while a local project's volumes are loaded (see
+// projects/project_housekeeping.h).
+int volume_zad__volumes_loaded(const session_info* session);
+
+// Records that the measurement file of (`phase`, `volume_id`) changed since
+// the last save (see projects/local_store.h). 1, or 0 when it could not be
+// recorded.
+int volume_aux__mark_meas_changed(session_info* session, int phase, int volume_id);

@@ -42,12 +42,19 @@ struct sqlite3;
 
 struct cache_entry;
 struct cache_temp_file;
+struct fetched_document;
 struct changed_meas_file;
 struct group_variable;
 struct sheet_record;
 struct summary_row;
 struct user_list_entry;
 struct volume_record;
+
+// One entry of the link jump-back history: the sheet that was left.
+struct jump_back_entry {
+    int32_t sheet_id;
+    int32_t volume_id;
+};
 
 // The request context: the leading fields of `session_info`, which are all
 // the server request reads. `timer_context` and the background threads'
@@ -267,6 +274,8 @@ struct session_info : request_context {
     int64_t kdv_loaded;              // positive while an internet project is open
     int32_t kdv_volume_count;
     volume_record* kdv_volumes;      // owned array
+    char kdv_file_path[1024];        // the downloaded project document; empty when none
+    char* kdv_description;           // owned: the project description text
     int64_t cache_cleared;
     // the project link's description, read from its project XML
     int32_t kdv_volume_capacity;     // slots of kdv_volumes
@@ -288,6 +297,11 @@ struct session_info : request_context {
     // project list
     int32_t project_count;
     project_record* project_list;    // owned array of project_count
+    int32_t project_list_capacity;
+    // `project_kind` (current project) is the kind every module tests;
+    // `project.kind` is kept equal to it by whoever opens or closes a
+    // project.
+    project_record kdv_server_project;   // the server project matched to the open internet project; kind 0 when none
 
     // file caches: the memory store of limited-mode projects, oldest entry
     // first (the disk store lives in cache_path; cache_cleared is the time
@@ -324,6 +338,19 @@ struct session_info : request_context {
     wxImage* link_preview_image;     // owned; null when none
     int32_t link_preview_x;          // physical pixels
     int32_t link_preview_y;
+    int32_t link_preview_w;
+    int32_t link_preview_h;
+    uint8_t link_preview_armed;      // the preview timer runs
+    int32_t link_preview_pending;    // store index whose preview is pending or shown; -1 none
+    int32_t link_preview_last;       // store index last previewed; -1 none
+    int32_t link_status_index;       // store index whose link text the status bar shows; -1 none
+    int32_t link_preview_anchor_x;   // the pointer when the preview was asked for
+    int32_t link_preview_anchor_y;
+    jump_back_entry* jump_back;      // owned: the jump-back history, newest last
+    int32_t jump_back_depth;
+    int32_t jump_back_capacity;
+    uint8_t annot_add_link;          // the annotation window's "Add Link"
+    uint8_t annot_auto_repeat;       // the annotation window's "Auto-Repeat"
 
     // window set-up at start-up
     int32_t project_info_width;      // DLG_SelectSheet's project information, less 1
@@ -385,6 +412,27 @@ struct session_info : request_context {
                                      // regions were drawn on
     uint8_t autotype_move_both;      // auto-adjust moves both regions together
     uint8_t autotype_desc_selected;  // the region selector names the description region
+
+    // review, scope and tour viewer links of the current project
+    uint8_t review_on;
+    uint8_t scope_on;
+    uint8_t tour_on;
+    char review_code[41];            // 40 characters or empty
+    char scope_code[41];
+    char tour_code[41];
+
+    // arranging sheets and volumes
+    int32_t arrange_volume_index;    // index in tmp_volumes of the volume listed in pending_sheets
+    char separate_key[13];           // leading characters of the first selected sheet's name, upper case
+
+    // sheet files: the internet documents downloaded for their page lists,
+    // and the download dialog's choices
+    fetched_document* fetched_documents;  // owned growable array
+    int32_t fetched_document_count;
+    int32_t fetched_document_capacity;
+    uint8_t download_subfolders;     // 1: sub-folders per volume ("/"), 0: names joined by " - "
+    uint8_t download_preserve_sort;  // prefix sheet names with their position
+    char download_folder[1024];      // target folder of downloads, with a trailing separator
 
     // the rest: the state of the other modules, added with them.
 };
@@ -462,6 +510,7 @@ struct frame_info {
     int32_t wheel_x;                 // last wheel position, physical pixels
     int32_t wheel_y;
     int64_t wheel_tick;              // steady milliseconds of the last accepted wheel step
+    uint8_t annot_cursor;            // the annotation drawing cursor is shown over the canvas
 
     // ruler (window pixels relative to the image origin on the canvas)
     int32_t ruler_size;              // nominal band size: 22, 32 or 44 by the window width

@@ -316,7 +316,7 @@ struct vector {
     unsigned char box_sizing;
     unsigned char show_hidden;     // only hidden records are shown
     unsigned char history_highlight;
-    int box_grab;
+    geom_point box_grab;           // sheet position of the grabbed text-box handle
     geom_point box_pointer;
     geom_point box_anchor0;
     int box_width0;

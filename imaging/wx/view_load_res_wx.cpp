@@ -16,7 +16,7 @@
 #include "imaging/rle_rgb_jpeg.h"
 #include "imaging/speed_requests_pending.h"
 #include "imaging/view_log.h"
-#include "imaging/volume_sheet_pending.h"
+#include "volume/sheet_files.h"
 #include "imaging/wx/image_wx.h"
 #include "imaging/wx/view_load_wx.h"
 

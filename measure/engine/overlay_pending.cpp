@@ -7,8 +7,3 @@
 #include <cstdio>
 
 void find_draw_hits(vector*, const sheet_xform*, void*, double) {}
-
-void vector_annot__format_length(const vector*, int, double length, char* out, int size)
-{
-    snprintf(out, (size_t)size, "%g", length);
-}

@@ -1,5 +1,5 @@
 // Stand-ins for the calls the live overlay painter makes into modes and
-// modules not built yet (find hits, the dimension text), with the interfaces
+// modules not built yet (find hits), with the interfaces
 // they will have and the least behaviour. Each goes away when its owner
 // lands.
 #pragma once
@@ -13,8 +13,3 @@ struct vector;
 // The find hits of the view's sheet, painted first. Least behaviour:
 // nothing.
 void find_draw_hits(vector* v, const sheet_xform* xform, void* dc, double scale);
-
-// The length in the sheet's scale units as "%g <units>" into `out` of
-// `size` bytes. Least behaviour: the number alone.
-void vector_annot__format_length(const vector* v, int sheet_id, double length, char* out,
-                                 int size);

@@ -11,7 +11,7 @@
 #include "imaging/view_geometry.h"
 #include "imaging/view_refresh.h"
 #include "measure/engine/bridge_canvas.h"
-#include "measure/engine/vector_edit_shift_deducts_pending.h"
+#include "measure/engine/vector_edit.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_select.h"
 #include "measure/engine/vector_status.h"

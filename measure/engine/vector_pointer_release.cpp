@@ -6,7 +6,9 @@
 #include "core/records/session_info.h"
 #include "core/records/view.h"
 #include "core/report_log.h"
-#include "measure/engine/annot_pending.h"
+#include "ui/annot/store/annot_draw.h"
+#include "ui/annot/store/annot_links.h"
+#include "ui/annot/store/annot_textbox.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
 #include "measure/engine/vector_copy.h"
@@ -114,7 +116,7 @@ void vector_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_poi
     if (!meas_modify__current_store(v)) return;
     report__log(log, "vector", __LINE__, REPORT_TRACE, "\n\n\n\ntop of vector_left_up", nullptr);
     if (!vector__mode_active(v)) {
-        vector_annot_aux__follow_link(s, f, w, v, vector__sheet_point(w, v, raw, false));
+        vector_annot_aux__follow_link(s, f, w, v, vector__stored_point(w, vector__sheet_point(w, v, raw, false)));
         return;
     }
     // A release that never arrived carries no position: it ends what the

@@ -17,7 +17,7 @@
 #include "measure/engine/fixed_spacing_dlg_pending.h"
 #include "measure/engine/modes_pending.h"
 #include "measure/engine/vector_copy.h"
-#include "measure/engine/vector_copy_repeat_pending.h"
+#include "measure/engine/vector_copy.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
 #include "measure/model/group_update.h"

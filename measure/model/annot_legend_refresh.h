@@ -4,10 +4,9 @@
 
 #include "core/records/vector.h"
 
-// Brings the legend of the sheet in the current phase store up to date
-// with the sheet's groups and stores it when it changed. The legend's rows
-// are read afresh from the groups whenever it is drawn or picked, so only
-// the box itself could change; its size is kept until the annotation tools
-// lay it out again. 1 when the sheet has a legend, 0 when it has none or
-// there is no current store.
+// Refits the font of the sheet's legend in the current phase store to its
+// box after its groups or items changed (the rows are read afresh from the
+// groups whenever it is drawn), and stores it when the size changed;
+// nothing is stored while the phase may not be changed. 1 when the sheet
+// has a legend, 0 when it has none or there is no current store.
 int vector_annot_aux__legend_refresh(vector* v, int sheet_id);

@@ -74,7 +74,7 @@ TEST(FrameHandlers, RotateTurnsTheViewAndKeepsTheRememberedPoint)
     EXPECT_EQ(1, v->xform.rotation);
     EXPECT_EQ(420, state.measuring->grid_width);
     EXPECT_EQ(700, state.measuring->grid_height);
-    EXPECT_EQ((std::vector<std::string>{"volume_store_rotate_flag", "vector_annot__window_close"}),
+    EXPECT_EQ((std::vector<std::string>{"volume_store_rotate_flag", "annot_close"}),
               pending_calls());
     // The point is the same sheet point, now in the turned view.
     EXPECT_NE(100, state.measuring->remembered_point.x);
@@ -102,7 +102,7 @@ TEST(FrameHandlers, TypedKeysGoWhereTheirModifiersSend)
         {'a', KEY_MOD_ALT, false, nullptr, false},
         {'a', KEY_MOD_ALT | KEY_MOD_SHIFT, false, nullptr, false},
         {'1', 0, false, nullptr, false},
-        {'x', KEY_MOD_ALT, true, "vector_annot__key_char 120 1", false},
+        {'x', KEY_MOD_ALT, true, nullptr, false}, // the text box takes it, not the frame
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::to_string(r.key) + " mods " + std::to_string(r.modifiers));

@@ -4,6 +4,7 @@
 // a child through a death test).
 #include "app/kendavor_app.h"
 #include "app/documents_pending.h"
+#include "volume/projects_aux.h"
 #include "app/kendavor_frame.h"
 #include "app/program_path.h"
 #include "app/window_position.h"

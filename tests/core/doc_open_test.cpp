@@ -25,13 +25,12 @@ std::vector<std::string> fetches;
 std::vector<std::string> status_texts;
 } // namespace
 
-int volume_get__internet_proj_url(session_info*, const char* url, const char*, const char*,
-                                  char* out_path, int out_size, char*, int, int, wxFrame*,
-                                  wxWindow*)
+void volume_get__internet_proj_url(session_info*, const char* url, const char*, const char*,
+                                   char* out_path, int out_size, int64_t*, int, int, wxFrame*,
+                                   wxWindow*)
 {
     fetches.push_back(url);
     util_strncpy(out_path, fetched_copy.c_str(), out_size);
-    return 1;
 }
 
 int volume_get__spec_pdf(session_info*, frame_info* frame, int volume_index, uint8_t* fetched,
@@ -43,20 +42,21 @@ int volume_get__spec_pdf(session_info*, frame_info* frame, int volume_index, uin
     return fetched_copy.empty() ? 0 : 1;
 }
 
-int volume_sheet__load_kdv_pages(session_info* session, int volume_index, char*, wxFrame*,
+int volume_sheet__load_kdv_pages(session_info* session, int volume_index, int*, wxFrame*,
                                  wxWindow*)
 {
     fetches.push_back("pages");
     volume_record& volume = session->kdv_volumes[volume_index];
     util_strncpy(volume.doc_path, fetched_copy.c_str(), sizeof volume.doc_path);
-    volume.pages_made = 1;
+    volume.pages_loaded = 1;
     return 1;
 }
 
-void volume_zad__get_file(session_info*, uint8_t, const char*, const char*, char* out_path,
-                          int out_size)
+int volume_zad__get_file(session_info*, int, const char*, const char*, char* out_path,
+                         int out_size)
 {
     util_strncpy(out_path, project_copy.c_str(), out_size);
+    return !project_copy.empty();
 }
 
 long long volume_cache__check_cache(session_info*, const char*, char* out_path, int out_size,
@@ -282,7 +282,7 @@ TEST_F(LoadExternal, InternetDocumentVolumeIsFetchedWholeOrMadeIntoPages)
     }
     {
         launch_recorder recorder;
-        volumes[0].pages_made = 0;
+        volumes[0].pages_loaded = 0;
         fetched_copy = source + ".gone";
         platform_open_external(session, frame, 0, -1, ".pdf", nullptr, nullptr);
         EXPECT_TRUE(recorded_launches().empty());

@@ -87,11 +87,11 @@ TEST(ProjectTitles, VolumeEntriesThatOpenADocument)
     std::unique_ptr<session_info> session(new session_info());
     std::unique_ptr<frame_info> frame(new frame_info());
     volume_record volumes[3] = {};
-    volumes[0].is_spec = 1;                                  // spec, no local copy
-    volumes[1].is_spec = 1;
+    volumes[0].spec = 1;                                  // spec, no local copy
+    volumes[1].spec = 1;
     util_strncpy(volumes[1].doc_path, "/tmp/spec.pdf", sizeof volumes[1].doc_path);
     volumes[1].sheet_count = 4;                              // spec with sheets and a copy
-    volumes[2].is_spec = 0;
+    volumes[2].spec = 0;
 
     // A server project reads the frame's volume table.
     session->project_kind = 1;

@@ -68,7 +68,7 @@ TEST(OpenProject, ReadsVolumesAndSheetsInFileOrder)
     opened result;
     ASSERT_EQ(1, open_project(f.session.get(), archive, 0, 1, &result));
     ASSERT_EQ(2, result.count);
-    EXPECT_EQ(1, result.volumes[0].is_spec);
+    EXPECT_EQ(1, result.volumes[0].spec);
     EXPECT_STREQ("2_spec.pdf", result.volumes[0].file_base);
     EXPECT_EQ(3, result.volumes[1].sheet_count);
     EXPECT_STREQ("1_plans_0003.jpg", result.volumes[1].sheets[2].file_name);

@@ -44,3 +44,9 @@ int& bridge_recorder_deferred_refreshes();
 // Calls of copy_view_rect_to_clipboard so far (the test may reset it); the
 // double clears the regions as the frame's copy does.
 int& bridge_recorder_clipboard_copies();
+
+// Timer bridge calls since the test cleared this list, in order: "stop",
+// "continuous <ms>", "once <ms>".
+std::vector<std::string>& bridge_recorder_timer_calls();
+// Calls of the shell's annot_close so far (the test may reset it).
+int& bridge_recorder_annot_closes();

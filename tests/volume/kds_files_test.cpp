@@ -214,7 +214,7 @@ TEST_F(Files, FileAddresses)
                                   sizeof response, verb_parent()));
     EXPECT_STREQ("0123456789abcdef0123456789abcdef01234567", sha1);
     EXPECT_EQ(4321, size);
-    EXPECT_STREQ("https://files.kendavor.test/file/70", url);
+    EXPECT_EQ(kdserver_origin(server) + "/files/70", std::string(url));
 
     EXPECT_EQ(0, kds_get_file_url(session, 3, 9, sha1, &size, url, sizeof url, response,
                                   sizeof response, verb_parent()));

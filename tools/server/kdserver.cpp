@@ -3,6 +3,7 @@
 #include "tools/server/kdserver.h"
 
 #include "tools/server/kdserver_faults.h"
+#include "tools/server/kdserver_static.h"
 #include "tools/server/kdserver_store.h"
 #include "tools/server/kdserver_text.h"
 #include "tools/server/kdserver_verbs.h"
@@ -25,6 +26,7 @@ struct kdserver {
     std::unique_ptr<httplib::Server> http;
     std::thread listener;
     kdserver_store* store = nullptr;
+    kdserver_static_store* statics = kdserver_static_store_new(); // files and the speed service
     bool https = false;
     int port = 0;
 
@@ -63,7 +65,8 @@ kdserver_fault take_fault(kdserver* server, const std::string& verb)
 
 const char* content_type(const kdserver_reply& reply)
 {
-    if (reply.form == kdserver_reply_form::file) return "application/octet-stream";
+    if (reply.form == kdserver_reply_form::file || reply.form == kdserver_reply_form::raw)
+        return "application/octet-stream";
     if (reply.body.compare(0, 1, "<") == 0 && reply.form != kdserver_reply_form::tags) return "text/html";
     return "text/plain; charset=utf-8";
 }
@@ -99,6 +102,7 @@ void handle(kdserver* server, const httplib::Request& req, httplib::Response& re
     call.method = req.method;
     call.params = logged.params;
     call.body = req.body;
+    call.origin = kdserver_origin(server);
 
     bool refused = false;
     if (logged.path == account_script) {
@@ -147,6 +151,9 @@ void handle(kdserver* server, const httplib::Request& req, httplib::Response& re
         std::lock_guard<std::mutex> guard(server->lock);
         reply.body = server->version_reply;
         fault_key = version_path;
+    } else if (kdserver_static_answer(server->statics, logged, &reply)) {
+        // Each file and the speed service have a fault switch of their own.
+        fault_key = logged.path;
     } else {
         res.status = 404;
         res.set_content("404 Not Found\n", "text/plain; charset=utf-8");
@@ -165,6 +172,7 @@ void handle(kdserver* server, const httplib::Request& req, httplib::Response& re
         return;
     }
     res.status = reply.status;
+    for (const auto& header : reply.headers) res.set_header(header.first, header.second);
     res.set_content(reply.body, content_type(reply));
 }
 
@@ -266,7 +274,14 @@ void kdserver_stop(kdserver* server)
     if (server->listener.joinable()) server->listener.join();
     server->http.reset();
     kdserver_store_close(server->store);
+    kdserver_static_store_free(server->statics);
     delete server;
+}
+
+kdserver_static_store* kdserver_statics(kdserver* server)
+{
+    assert(server);
+    return server->statics;
 }
 
 int kdserver_port(kdserver* server)

@@ -68,7 +68,7 @@ enum class kdserver_fault_kind {
     malformed_tags,    // tag replies: the last element left without its closing tag
     out_of_order_tags, // tag replies: the elements in reverse order
     upper_sha1,        // file replies: the SHA-1 header in upper case
-    wrong_sha1,        // file replies: a SHA-1 header that is not the contents'
+    wrong_sha1,        // file replies: a SHA-1 header that is not the contents'; static files: changed bytes
     not_found,         // HTTP 404 with a short page
     server_error,      // HTTP 500 with a short page
     html_page,         // HTTP 200 with an HTML page (as a captive proxy sends)
@@ -81,7 +81,9 @@ enum class kdserver_fault_kind {
     // first `number` bytes and answers retry with partial_sha1 and
     // partial_size, or (text "chunk") with chunk_2k_sha1, so the client
     // must resume with a tail or 2,048-byte chunks.
-    partial_push
+    partial_push,
+    canned_reply       // the bytes of `text` as the tag reply, whatever the verb would answer
+                       // (lists the store does not keep, replies no real server sends)
 };
 
 // A fault switch. It catches the next `count` requests it matches (then
@@ -92,7 +94,7 @@ struct kdserver_fault {
     kdserver_fault_kind kind = kdserver_fault_kind::none;
     int count = 1;
     int delay_ms = 0;  // delay only
-    std::string text;  // value of error_reply/retry; empty = "Server fault" / ""
+    std::string text;  // value of error_reply/retry (empty = "Server fault" / ""); the reply of canned_reply
     int status = 0;    // html_page only: the HTTP status sent with the page; 0 = 200
     std::string tag;   // set_tag, drop_tag, rename_tag: the element changed
     int number = 0;    // partial_push: the bytes kept
@@ -113,7 +115,8 @@ struct kdserver_fault {
 // (kdserver_verbs_project.cpp); volumes, sheets, file addresses, upload
 // requests and measurement files (kdserver_verbs_volume.cpp); sharing,
 // publishing and the rest of the item library (kdserver_verbs_share.cpp);
-// the library files and labour units (kdserver_library_verbs.h).
+// the library files and labour units (kdserver_library_verbs.h). Server
+// files, internet files and the speed-image service: kdserver_static.h.
 kdserver* kdserver_start(const kdserver_options& options);
 
 // Stops the server (ending any delayed reply at once), closes the store and

@@ -75,6 +75,11 @@ void kdserver_apply_fault(const kdserver_fault& fault, kdserver_reply* reply)
             kdserver_add_tag(&reply->body, "retry", fault.text);
         }
         break;
+    case kdserver_fault_kind::canned_reply:
+        reply->status = 200;
+        reply->form = kdserver_reply_form::tags;
+        reply->body = fault.text;
+        break;
     case kdserver_fault_kind::malformed_tags:
         if (tags) {
             size_t last = reply->body.rfind("</");
@@ -104,6 +109,9 @@ void kdserver_apply_fault(const kdserver_fault& fault, kdserver_reply* reply)
         if (file) {
             std::string wrong = kdserver_sha1_hex(reply->body.substr(41) + "changed");
             reply->body.replace(0, 40, wrong);
+        } else if (reply->form == kdserver_reply_form::raw && !reply->body.empty()) {
+            // A static file whose bytes no longer match its SHA-1.
+            reply->body[0] = (char)(reply->body[0] ^ 0x5a);
         }
         break;
     case kdserver_fault_kind::not_found:

@@ -15,7 +15,8 @@ struct kdserver_store;
 enum class kdserver_reply_form {
     tags, // flat tag reply "<tag>value</tag>..."
     file, // 40 hex digits of SHA-1, a line feed, then the contents
-    text  // anything else (not-modified text, problem-report answers, pages)
+    text, // anything else (not-modified text, problem-report answers, pages)
+    raw   // a static file's bytes, sent as they are
 };
 
 // The reply to one request.
@@ -23,6 +24,7 @@ struct kdserver_reply {
     int status = 200;
     kdserver_reply_form form = kdserver_reply_form::tags;
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers; // sent besides the usual ones
 };
 
 // One request as the answering functions see it.
@@ -32,6 +34,7 @@ struct kdserver_call {
     std::string body;
     int account_id = 0; // user id of the Basic-authenticated account; 0 on /kds/
     kdserver_fault fault; // the fault switch that caught the request (kind none: none)
+    std::string origin;   // the server's own origin, for addresses it hands out
 };
 
 typedef void (*kdserver_verb_function)(kdserver_store*, const kdserver_call&, kdserver_reply*);

@@ -6,6 +6,7 @@
 #include "tools/server/kdserver_store.h"
 #include "tools/server/kdserver_text.h"
 #include "tools/server/kdserver_verbs.h"
+#include "tools/server/kdserver_static.h"
 
 #include <ctime>
 
@@ -20,9 +21,10 @@ int body_int(const elements& body, const char* tag)
     return kdserver_to_int(kdserver_element(body, tag));
 }
 
-std::string file_url(int file_id)
+// Server files are served by the stand-in itself (kdserver_static.h).
+std::string file_url(const kdserver_call& call, int file_id)
 {
-    return "https://files.kendavor.test/file/" + std::to_string(file_id);
+    return call.origin + kdserver_server_file_path(file_id);
 }
 
 void done_or_missing(int rc, kdserver_reply* reply, const char* missing)
@@ -346,7 +348,7 @@ void verb_file_url(kdserver_store* store, const kdserver_call& call, kdserver_re
     kdserver_add_tag(&reply->body, "mime_type", kdserver_xml_escape(s.mime_type));
     kdserver_add_tag(&reply->body, "upload_status", s.upload_status);
     kdserver_add_tag(&reply->body, "file_size", s.file_size);
-    kdserver_add_tag(&reply->body, "file_url", file_url(s.file_id));
+    kdserver_add_tag(&reply->body, "file_url", file_url(call, s.file_id));
 }
 
 void verb_volume_sheet_urls(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
@@ -360,7 +362,7 @@ void verb_volume_sheet_urls(kdserver_store* store, const kdserver_call& call, kd
         kdserver_add_tag(&r, "mime_type", kdserver_xml_escape(s.mime_type));
         kdserver_add_tag(&r, "file_id", s.file_id);
         kdserver_add_tag(&r, "file_size", s.file_size);
-        kdserver_add_tag(&r, "file_url", file_url(s.file_id));
+        kdserver_add_tag(&r, "file_url", file_url(call, s.file_id));
     }
 }
 

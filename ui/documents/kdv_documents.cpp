@@ -160,7 +160,7 @@ void walk_file(session_info* s, int depth, int* last_kind, int* last_depth, wxXm
                 kdv_copy_field(v->modified, sizeof v->modified, own);
             if (!f.address_too_long) {
                 kdv_copy_field(v->source_url, sizeof v->source_url, f.address);
-                v->is_spec = 1;
+                v->spec = 1;
                 v->is_document = 1;
                 v->page_count = kdv_read_count(attribute(node, "PageCount").c_str());
             }

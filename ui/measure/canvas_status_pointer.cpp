@@ -17,9 +17,7 @@ void status_text_set(wxFrame* window, const char* text)
 
 void status_text_set_now(wxFrame* window, const char* text)
 {
-    status_text_set(window, text);
-    if (window)
-        window->Update();
+    bridge_status_text_now(window, text ? text : "");
 }
 
 void status_text_set_field(wxFrame* window, const char* text, int field)

@@ -46,7 +46,7 @@ struct KdvXml : documents_fixture {
             snprintf(line, sizeof line,
                      "volume %d name=%s folder=%s doc=%d spec=%d created=%s modified=%s "
                      "pages=%d url=%s\n",
-                     v.volume_number, v.name, v.folder_path, v.doc_volume, v.is_spec, v.created,
+                     v.volume_number, v.name, v.folder_path, v.doc_volume, v.spec, v.created,
                      v.modified, v.page_count, v.source_url);
             out += line;
             for (int j = 0; j < v.sheet_count; j++) {
@@ -215,9 +215,9 @@ TEST_F(KdvXml, ExternalDocumentsAndTheDepthLimit)
     EXPECT_EQ(v[0].sheet_count, 2);
     EXPECT_EQ(v[0].doc_volume, 0);  // the first file, a word-processor document, decides
     EXPECT_STREQ(v[0].sheets[1].description, "plan");
-    EXPECT_EQ(v[1].is_spec, 1);
+    EXPECT_EQ(v[1].spec, 1);
     EXPECT_STREQ(v[1].name, "F - e1.pdf");
-    EXPECT_EQ(v[2].is_spec, 0);     // its address is too long to keep
+    EXPECT_EQ(v[2].spec, 0);     // its address is too long to keep
     EXPECT_STREQ(v[2].source_url, "");
     EXPECT_STREQ(v[3].name, "F");   // the image after two external PDFs
     EXPECT_EQ(v[3].doc_volume, 1);

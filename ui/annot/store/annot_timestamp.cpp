@@ -2,6 +2,7 @@
 #include "ui/annot/store/annot_timestamp.h"
 
 #include "core/records/session_info.h"
+#include "core/records/vector.h"
 #include "core/records/vector_saved.h"
 #include "core/report_issue.h"
 #include "core/util_string.h"

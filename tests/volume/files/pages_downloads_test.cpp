@@ -1,0 +1,369 @@
+// Page lists of document volumes through the real converter, and download
+// names and saving checked by the system's own tools.
+#include "tests/volume/files/sheet_files_fixture.h"
+
+#include "core/records/volume_records.h"
+#include "core/util_file.h"
+#include "core/util_sha.h"
+#include "volume/download_files.h"
+#include "volume/sheet_pages.h"
+
+#include <cstring>
+
+// The program's title for message captions.
+const char* app_title(int, const char* text)
+{
+    static std::string title;
+    title = std::string("Kendavor Estimator") + (text && *text ? std::string(" - ") + text : "");
+    return title.c_str();
+}
+
+namespace {
+
+std::string sha1_of(const std::string& bytes)
+{
+    char hex[41];
+    util_sha1_hex(bytes.data(), (uint32_t)bytes.size(), hex);
+    return hex;
+}
+
+class DocumentPages : public SheetFiles {
+protected:
+    void TearDown() override
+    {
+        for (volume_record& v : volumes)
+            free(v.sheets);
+        session->kdv_volumes = nullptr;
+        session->kdv_volume_count = 0;
+        volume_sheet__free_fetched_documents(session.get());
+        free(frame_record.pending_sheets);
+        SheetFiles::TearDown();
+    }
+
+    // Internet volume 0 whose document is served at `path`.
+    void internet_volume(const std::string& path, const std::string& bytes)
+    {
+        kdserver_put_static(server, path, bytes, 1700000000);
+        util_strncpy(volumes[0].source_url, (origin() + path).c_str(),
+                     sizeof volumes[0].source_url);
+        session->kdv_volumes = volumes;
+        session->kdv_volume_count = 1;
+        session->kdv_loaded = 1;
+    }
+
+    std::vector<std::string> messages()
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : bridge_recorder_message_boxes())
+            texts.push_back(box.message);
+        return texts;
+    }
+
+    volume_record volumes[1]{};
+    frame_info frame_record{};
+};
+
+TEST_F(DocumentPages, AnInternetDocumentBecomesOneSheetPerPageOnce)
+{
+    internet_volume("/docs/specs.pdf", pdf_file(folder + "files/specs.pdf", 3));
+    int pages = 0;
+    ASSERT_EQ(1, volume_sheet__load_kdv_pages(session.get(), 0, &pages, frame, frame));
+    EXPECT_EQ(3, pages);
+    ASSERT_EQ(3, volumes[0].sheet_count);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(i + 1, volumes[0].sheets[i].sheet_id);
+        EXPECT_EQ("Page " + std::to_string(i + 1), std::string(volumes[0].sheets[i].description));
+    }
+    EXPECT_EQ(1, volumes[0].pages_made);
+    EXPECT_EQ(1700000000u, volumes[0].file_time);
+    ASSERT_EQ(1, session->fetched_document_count);
+    EXPECT_STREQ(volumes[0].source_url, session->fetched_documents[0].url);
+    EXPECT_EQ(3, session->fetched_documents[0].page_count);
+
+    kdserver_clear_requests(server);
+    ASSERT_EQ(1, volume_sheet__load_kdv_pages(session.get(), 0, &pages, frame, frame));
+    EXPECT_TRUE(kdserver_requests(server).empty());
+    EXPECT_EQ(1, session->fetched_document_count);
+}
+
+TEST_F(DocumentPages, ALocalDocumentIsNotListedAsDownloaded)
+{
+    std::string local = folder + "files/local.pdf";
+    pdf_file(local, 1);
+    session->kdv_volumes = volumes;
+    session->kdv_volume_count = 1;
+    session->kdv_loaded = 1;
+    util_strncpy(volumes[0].source_url, "https://plans.example/local.pdf",
+                 sizeof volumes[0].source_url);
+    util_strncpy(volumes[0].doc_path, local.c_str(), sizeof volumes[0].doc_path);
+    int pages = 0;
+    ASSERT_EQ(1, volume_sheet__load_kdv_pages(session.get(), 0, &pages, frame, frame));
+    EXPECT_EQ(1, pages);
+    EXPECT_EQ(1, volumes[0].sheets[0].sheet_id);
+    EXPECT_EQ(0, session->fetched_document_count);
+    EXPECT_TRUE(kdserver_requests(server).empty());
+}
+
+TEST_F(DocumentPages, DocumentsThatAreNoPdfAreRefusedWithTheirMessage)
+{
+    struct {
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"<html><body>Sign in to this network</body></html>", "File not valid Image"},
+        {"%PDF-1.4\nthis is no real document\n%%EOF\n", "Error reading pdf file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        bridge_recorder_reset();
+        volume_cache__clear_disk(session.get());
+        internet_volume("/docs/bad.pdf", c.bytes);
+        int pages = 7;
+        EXPECT_EQ(0, volume_sheet__load_kdv_pages(session.get(), 0, &pages, frame, frame));
+        EXPECT_EQ(0, pages);
+        EXPECT_EQ(std::vector<std::string>{c.message}, messages());
+        EXPECT_EQ("", status_text());
+        EXPECT_EQ(0, volumes[0].pages_made);
+    }
+}
+
+TEST_F(DocumentPages, AServerSpecificationFillsThePageList)
+{
+    std::string pdf = pdf_file(folder + "files/spec.pdf", 2);
+    put_server_file(-1, 81, pdf, sha1_of(pdf));
+    volumes[0].volume_id = 3;
+    volumes[0].spec_file_id = 81;
+    util_strncpy(volumes[0].spec_sha1, sha1_of(pdf).c_str(), sizeof volumes[0].spec_sha1);
+    frame_record.tmp_volumes = volumes;
+    frame_record.tmp_volume_ct = 1;
+    uint8_t needed = 0;
+    char path[1024];
+    ASSERT_EQ(1, volume_sheet__load_spec_pages(session.get(), &frame_record, 0, &needed, path,
+                                               frame, frame));
+    EXPECT_EQ(1, needed);
+    EXPECT_EQ(pdf, kd_test_read_file(path));
+    ASSERT_EQ(2, frame_record.pending_sheet_ct);
+    EXPECT_STREQ("Page 2", frame_record.pending_sheets[1].description);
+
+    kdserver_clear_requests(server);
+    ASSERT_EQ(1, volume_sheet__load_spec_pages(session.get(), &frame_record, 0, &needed, path,
+                                               frame, frame));
+    EXPECT_EQ(0, needed);
+    EXPECT_TRUE(kdserver_requests(server).empty());
+    frame_record.tmp_volumes = nullptr;
+    frame_record.tmp_volume_ct = 0;
+}
+
+class Downloads : public SheetFiles {
+protected:
+    void SetUp() override
+    {
+        SheetFiles::SetUp();
+        target = folder + "download/";
+        util_strncpy(session->download_folder, target.c_str(), sizeof session->download_folder);
+    }
+
+    std::string name(const char* volume, int repeat, int index, const char* sheet)
+    {
+        char out[1024];
+        volume_aux__download_name(session.get(), volume, repeat, index, sheet, out, sizeof out);
+        return out;
+    }
+
+    std::string sheet_name(const char* volume, const char* full, int repeat, int index,
+                           const char* sheet)
+    {
+        char out[1024];
+        volume_aux__download_sheet_name(session.get(), volume, full, repeat, index, sheet, out,
+                                        sizeof out);
+        return out;
+    }
+
+    std::string run(const std::string& command)
+    {
+        return kd_test_run(command + " 2>&1");
+    }
+
+    // The page count pdfinfo reports, or -1.
+    int pdf_pages(const std::string& path)
+    {
+        std::string info = run("pdfinfo '" + path + "'");
+        size_t at = info.find("Pages:");
+        return at == std::string::npos ? -1 : atoi(info.c_str() + at + 6);
+    }
+
+    std::string target;
+};
+
+TEST_F(Downloads, NamesOfPlanSheets)
+{
+    session->download_preserve_sort = 1;
+    EXPECT_EQ("Architectural - 3_A-101 Plan", name("Architectural", 0, 2, "A-101 Plan.pdf"));
+    session->download_preserve_sort = 0;
+    EXPECT_EQ("Architectural (2) - A-1-2 Plan and Detail",
+              name("Architectural", 2, 0, "A-1/2 Plan & Detail.tif"));
+    session->download_subfolders = 1;
+    EXPECT_EQ("Architectural/A-101 Plan", name("Architectural", 0, 0, "A-101 Plan.pdf"));
+
+    EXPECT_EQ("Bid Set/Arch/A-101", sheet_name("Arch", "Bid Set/Arch", 0, 0, "A-101.pdf"));
+    session->download_preserve_sort = 1;
+    EXPECT_EQ("Bid Set/Arch (1)/4_A-101", sheet_name("Arch", "Bid Set/Arch", 1, 3, "A-101.pdf"));
+    session->download_subfolders = 0;
+    EXPECT_EQ("Bid Set - Arch - 4_A-101", sheet_name("Arch", "Bid Set/Arch", 0, 3, "A-101.pdf"));
+
+    char cleaned[64] = "a/b\\c|d & e  f";
+    volume_aux__clean_name(cleaned, sizeof cleaned);
+    EXPECT_STREQ("a-b-c-d and e f", cleaned);
+    char numbered[64];
+    volume_aux__numbered_name("Floor Plan.PDF", 2, 1, numbered, sizeof numbered);
+    EXPECT_STREQ("Floor Plan (2).PDF", numbered);
+    volume_aux__numbered_name("Floor Plan.PDF", 2, 0, numbered, sizeof numbered);
+    EXPECT_STREQ("Floor Plan.PDF (2)", numbered);
+}
+
+TEST_F(Downloads, TargetsStayInsideTheDownloadFolder)
+{
+    struct {
+        const char* name;
+        const char* path;  // below the download folder; null: refused
+    } cases[] = {
+        {"../../x", "x"},
+        {"/abs/x", "abs/x"},
+        {"a/./b", "a/b"},
+        {"a\\..\\b", "a/b"},
+        {"..", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        char out[1024] = "junk";
+        int ok = volume_aux__download_target(session.get(), c.name, out, sizeof out);
+        EXPECT_EQ(c.path ? 1 : 0, ok);
+        EXPECT_EQ(c.path ? target + c.path : std::string(), std::string(out));
+    }
+    EXPECT_EQ(-1, util_file_size((folder + "x").c_str()));
+}
+
+TEST_F(Downloads, UniqueNamesNumberAndNeverReuseATakenName)
+{
+    util_mkdir(target.c_str());
+    char path[1024];
+    std::string source = folder + "files/fp.pdf";
+    pdf_file(source, 1);
+    for (const char* expected : {"Floor Plan.pdf", "Floor Plan (1).pdf", "Floor Plan (2).pdf"}) {
+        ASSERT_EQ(1, volume_aux__copy_sheet_pdf(session.get(), "Floor Plan.pdf", source.c_str()));
+        EXPECT_GE(util_file_size((target + expected).c_str()), 1) << expected;
+    }
+    // Every number taken: the last name is not reused.
+    std::string crowded = folder + "crowded/";
+    util_mkdir(crowded.c_str());
+    kd_test_write_file(crowded + "S.tif", "x");
+    for (int n = 1; n <= DOWNLOAD_MAX_NUMBER; n++)
+        kd_test_write_file(crowded + "S (" + std::to_string(n) + ").tif", "x");
+    util_strncpy(path, (crowded + "S").c_str(), sizeof path);
+    EXPECT_EQ(0, volume_aux__unique_path(path, sizeof path, ".tif"));
+    EXPECT_STREQ("", path);
+    util_unlink((crowded + "S (9999).tif").c_str());
+    util_strncpy(path, (crowded + "S").c_str(), sizeof path);
+    EXPECT_EQ(1, volume_aux__unique_path(path, sizeof path, ".tif"));
+    EXPECT_EQ(crowded + "S (9999).tif", std::string(path));
+}
+
+TEST_F(Downloads, EachFormIsARealFileOfItsKind)
+{
+    std::string tiff = folder + "files/sheet.tif";
+    g4_tiff_file(tiff, 300, 200, 200);
+    std::string jpeg = folder + "files/photo.jpg";
+    color_jpeg_file(jpeg, 300, 200);
+    std::string pdf = folder + "files/page.pdf";
+    pdf_file(pdf, 1);
+
+    session->download_type = DOWNLOAD_MONO_TIFF;
+    for (const std::string& source : {tiff, jpeg, pdf}) {
+        SCOPED_TRACE(source);
+        ASSERT_EQ(1, volume_aux__save_download_sheet(session.get(), ".x", "Mono/S", 1, "S",
+                                                     source.c_str()));
+    }
+    for (const char* file : {"Mono/S.tif", "Mono/S (1).tif", "Mono/S (2).tif"}) {
+        std::string info = run("tiffinfo '" + target + file + "'");
+        EXPECT_NE(std::string::npos, info.find("CCITT Group 4")) << file << info;
+    }
+    EXPECT_NE(std::string::npos, run("tiffinfo '" + target + "Mono/S.tif'").find("Image Width: 200 Image Length: 300"));
+
+    session->download_type = DOWNLOAD_SHEET_PDF;
+    ASSERT_EQ(1, volume_aux__save_download_sheet(session.get(), ".jpg", "Pdf/Photo", 0, "A-101",
+                                                 jpeg.c_str()));
+    std::string written = target + "Pdf/Photo.pdf";
+    EXPECT_NE(std::string::npos, run("qpdf --check '" + written + "'").find("No syntax or stream encoding errors"));
+    EXPECT_EQ(1, pdf_pages(written));
+
+    session->download_type = DOWNLOAD_ORIGINAL;
+    ASSERT_EQ(1, volume_aux__save_download_sheet(session.get(), ".jpg", "Orig/Photo", 1, "",
+                                                 jpeg.c_str()));
+    EXPECT_NE(std::string::npos, run("identify '" + target + "Orig/Photo.jpg'").find("JPEG 200x300"));
+    std::string two = folder + "files/two.pdf";
+    pdf_file(two, 2);
+    ASSERT_EQ(1, volume_aux__save_download_sheet(session.get(), ".pdf", "Orig/Doc", 0, "",
+                                                 two.c_str()));
+    EXPECT_EQ(2, pdf_pages(target + "Orig/Doc.pdf"));  // several pages: copied as it is
+
+    // A name that climbs out of the folder writes nothing outside it.
+    ASSERT_EQ(1, volume_aux__save_download_sheet(session.get(), ".jpg", "../../escape", 0, "",
+                                                 jpeg.c_str()));
+    EXPECT_GE(util_file_size((target + "escape.jpg").c_str()), 1);
+    EXPECT_EQ(-1, util_file_size((folder + "escape.jpg").c_str()));
+}
+
+TEST_F(Downloads, SheetsAreAddedToTheCombinedPdf)
+{
+    std::string tiff = folder + "files/sheet.tif";
+    g4_tiff_file(tiff, 300, 200, 200);
+    std::string pdf = folder + "files/page.pdf";
+    pdf_file(pdf, 1);
+    std::string combined = folder + "combined.pdf";
+    pdf_writer* writer = pdf_writer_open(combined.c_str(), 2, "test", false);
+    session->download_type = DOWNLOAD_SHEET_PDF;
+    EXPECT_EQ(0, volume_aux__add_pdf_page(session.get(), writer, 0, "A", tiff.c_str()));
+    session->download_type = DOWNLOAD_VOLUME_PDF;
+    EXPECT_EQ(1, volume_aux__add_pdf_page(session.get(), writer, 0, "A", tiff.c_str()));
+    EXPECT_EQ(1, volume_aux__add_pdf_page(session.get(), writer, 1, "B", pdf.c_str()));
+    ASSERT_EQ(1, pdf_writer_close(writer));
+    EXPECT_NE(std::string::npos, run("qpdf --check '" + combined + "'").find("No syntax or stream encoding errors"));
+    EXPECT_EQ(2, pdf_pages(combined));
+}
+
+TEST_F(Downloads, FetchingADocumentTellsWhenItIsGone)
+{
+    volume_record volume{};
+    sheet_record sheet{};
+    volume.sheets = &sheet;
+    volume.sheet_count = 1;
+    std::string bytes = pdf_file(folder + "files/s.pdf", 1);
+    kdserver_put_static(server, "/docs/s.pdf", bytes, 1700000000);
+    util_strncpy(sheet.source_url, (origin() + "/docs/s.pdf").c_str(), sizeof sheet.source_url);
+    session->kdv_volumes = &volume;
+    session->kdv_volume_count = 1;
+    char address[2048], path[1024];
+    EXPECT_EQ(1, volume_aux__download_file(session.get(), 0, 0, 3, address, path, sizeof path,
+                                           frame, frame));
+    EXPECT_EQ(bytes, kd_test_read_file(path));
+    EXPECT_EQ(1700000000u, sheet.file_time);
+
+    session->limited_mode = 1;
+    EXPECT_EQ(0, volume_aux__download_file(session.get(), 0, 0, 3, address, path, sizeof path,
+                                           frame, frame));
+    session->limited_mode = 0;
+    volume_cache__clear_disk(session.get());
+    kdserver_remove_static(server, "/docs/s.pdf");
+    bridge_recorder_reset();
+    EXPECT_EQ(0, volume_aux__download_file(session.get(), 0, 0, 3, address, path, sizeof path,
+                                           frame, frame));
+    ASSERT_EQ(2u, bridge_recorder_message_boxes().size());  // the 404, then the download's own
+    EXPECT_EQ("File not found on server:\n" + origin() + "/docs/s.pdf",
+              bridge_recorder_message_boxes()[1].message);
+    EXPECT_EQ("Kendavor Estimator - Download", bridge_recorder_message_boxes()[1].caption);
+    session->kdv_volumes = nullptr;
+    session->kdv_volume_count = 0;
+}
+
+} // namespace

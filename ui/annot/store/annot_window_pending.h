@@ -1,0 +1,76 @@
+// Stand-ins for the annotation window, the link dialogs, sheet navigation
+// and the link preview's picture, which the annotation core calls: their
+// interfaces and the least behaviour (each call is counted in
+// `annot_window_pending_calls` for the tests; nothing is shown). They go
+// away when the window and the volume layer land theirs.
+#pragma once
+
+#include "core/geom_types.h"
+
+class wxWindow;
+class wxImage;
+struct frame_info;
+struct session_info;
+struct vector;
+struct view;
+struct ref_url;
+
+struct annot_window_pending_record {
+    int after_actions_reads;   // annot_after_actions_read
+    int label_nexts;           // annot_label_next
+    int gos;                   // annot_go
+    int edit_states;           // annot_edit_state
+    int tool_setups;           // vector_annot__setup_for_tool
+    int controls_enables;      // annot_controls_enable with on = 1
+    int after_actions;         // annot_after_actions
+    int web_menus;             // annot_web_link_menu
+    int web_menu_urls;         // addresses handed to the last web menu
+    int gotos;                 // volume__goto_link
+    int goto_volume;           // its last volume id
+    int goto_sheet;            // its last sheet id
+    int previews;              // annot_link_preview_image
+    int preview_sheet;         // the sheet id it was asked for
+};
+annot_window_pending_record& annot_window_pending_calls();
+
+// Copies the window's "Add Link" and "Auto-Repeat" into the session.
+// Least: the session's switches stay as they are.
+void annot_after_actions_read(session_info* s, vector* v, wxWindow* window);
+// Puts the next auto-increment label into the window. Least: counts the
+// annotation in progress's title up when auto-increment is on.
+void annot_label_next(vector* v, wxWindow* window);
+// The Go step: prepares the next annotation of the chosen type and enters
+// drawing. Least: drawing on with a fresh annotation of the same kind on
+// the shown sheet.
+void annot_go(session_info* s, frame_info* f, view* w, vector* v, wxWindow* window);
+// Arranges the window for a drawn or opened annotation; for a text box
+// starts the typing. Least: the typing start for a text box.
+void annot_edit_state(session_info* s, frame_info* f, view* w, vector* v, wxWindow* window);
+// Sets the window's controls for the type of the annotation in progress.
+void vector_annot__setup_for_tool(session_info* s, frame_info* f, view* w, vector* v,
+                                  wxWindow* window);
+// Returns the window to choosing (on = 1) or switches it to drawing.
+void annot_controls_enable(session_info* s, frame_info* f, view* w, vector* v, int on,
+                           wxWindow* window);
+// Runs the after actions of a new annotation just saved (Add Link,
+// Auto-Repeat).
+void annot_after_actions(session_info* s, frame_info* f, vector* v);
+// Closes the annotation window when it is open (the shell's, for now).
+void annot_close(session_info* s, frame_info* f, view* w, vector* v, wxWindow* window);
+// Opens one address at once or offers a choice of several.
+void annot_web_link_menu(session_info* s, frame_info* f, const ref_url* urls, int count,
+                         wxWindow* window);
+// Switches to that volume and sheet.
+void volume__goto_link(session_info* s, frame_info* f, view* w, vector* v, int volume_id,
+                       int sheet_id, wxWindow* window);
+// The picture of sheet `sheet_index` of the frame's tmp_volumes[volume_index]
+// fitted into width x height with a bevelled frame, or null; its size goes
+// to *out_w, *out_h. The caller frees it with annot_link_preview_free.
+// Least: none.
+wxImage* annot_link_preview_image(session_info* s, frame_info* f, view* w, vector* v,
+                                  int volume_index, int sheet_index, int width, int height,
+                                  int* out_w, int* out_h, wxWindow* window);
+// Frees a picture of annot_link_preview_image; null is ignored.
+void annot_link_preview_free(wxImage* image);
+// Shows (on) and ends the busy cursor over the canvas.
+void annot_busy(frame_info* f, bool on);
