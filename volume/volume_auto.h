@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class wxFrame;
 class wxWindow;
 struct frame_info;
 struct session_info;
@@ -38,7 +39,7 @@ enum : long long { OCR_DATA_MAX_BYTES = 200LL * 1024 * 1024 };
 // download progress; messages go to `parent`. True when both data files
 // of the list are present and current; false without a message when the
 // list cannot be fetched or is not for English.
-bool volume_auto__fetch_ocr_data(session_info* s, const char* folder, wxWindow* status_window,
+bool volume_auto__fetch_ocr_data(session_info* s, const char* folder, wxFrame* status_window,
                                  wxWindow* parent);
 
 // One data file: `data_folder` (with its separator) + `name` is current
@@ -52,7 +53,7 @@ bool volume_auto__fetch_ocr_data(session_info* s, const char* folder, wxWindow* 
 // failed. True when the file is current.
 bool volume_auto__fetch_traineddata(session_info* s, const char* data_folder, const char* name,
                                     const char* expected_sha256, const char* url,
-                                    wxWindow* status_window, wxWindow* parent);
+                                    wxFrame* status_window, wxWindow* parent);
 
 // True for a plain data file name: 1..79 bytes of letters, digits, '_',
 // '-' and '.', ending ".traineddata", no leading '.'.
