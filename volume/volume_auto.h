@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class wxFrame;
 class wxWindow;
 struct frame_info;
 struct session_info;
@@ -38,7 +39,7 @@ enum : long long { OCR_DATA_MAX_BYTES = 200LL * 1024 * 1024 };
 // download progress; messages go to `parent`. True when both data files
 // of the list are present and current; false without a message when the
 // list cannot be fetched or is not for English.
-bool volume_auto__fetch_ocr_data(session_info* s, const char* folder, wxWindow* status_window,
+bool volume_auto__fetch_ocr_data(session_info* s, const char* folder, wxFrame* status_window,
                                  wxWindow* parent);
 
 // One data file: `data_folder` (with its separator) + `name` is current
@@ -52,7 +53,7 @@ bool volume_auto__fetch_ocr_data(session_info* s, const char* folder, wxWindow* 
 // failed. True when the file is current.
 bool volume_auto__fetch_traineddata(session_info* s, const char* data_folder, const char* name,
                                     const char* expected_sha256, const char* url,
-                                    wxWindow* status_window, wxWindow* parent);
+                                    wxFrame* status_window, wxWindow* parent);
 
 // True for a plain data file name: 1..79 bytes of letters, digits, '_',
 // '-' and '.', ending ".traineddata", no leading '.'.
@@ -156,3 +157,7 @@ bool automove(session_info* s, frame_info* f, view* v, vector* vec, int sheet, i
 // stored) for a rotation outside 0..3.
 bool volume_auto__margin_offset(int rotation, const double reference[2], const double margin[2],
                                 double offset[2]);
+
+// Deletes both images of every Auto-Type result and the array; the count
+// becomes 0.
+void volume_auto__free_results(session_info* s);

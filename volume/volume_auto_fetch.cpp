@@ -15,7 +15,7 @@
 #include "core/util_sha.h"
 #include "core/util_string.h"
 #include "volume/curl_http.h"
-#include "volume/volume_progress_pending.h"
+#include "volume/sheet_files.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,16 +39,22 @@ void show(const char* message, wxWindow* parent)
     MessageBox_replace(message, "Kendavor", MB_OK | MB_ICON_INFORMATION, parent);
 }
 
+// The download progress text as curl_http's percent hook.
+void show_progress(void* window, int total_kb, int percent)
+{
+    volume_get__progress_text(static_cast<wxFrame*>(window), total_kb, percent);
+}
+
 // GET `url` into memory with the progress text on `status_window`; the
 // reply (free with free) only for status 200.
-char* fetch(session_info* s, const std::string& url, int seconds, wxWindow* status_window,
+char* fetch(session_info* s, const std::string& url, int seconds, wxFrame* status_window,
             int* length)
 {
     int status = 0;
     *length = 0;
     char* reply = curl_http(s->curl, url.c_str(), nullptr, 0, seconds, length, &status, nullptr,
                             0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0,
-                            volume_get__progress_text, status_window, nullptr, s->log_path,
+                            show_progress, status_window, nullptr, s->log_path,
                             s->version);
     if (reply && status != 200) {
         free(reply);
@@ -140,7 +146,7 @@ bool volume_auto__data_name_ok(const char* name)
 
 bool volume_auto__fetch_traineddata(session_info* s, const char* data_folder, const char* name,
                                     const char* expected_sha256, const char* url,
-                                    wxWindow* status_window, wxWindow* parent)
+                                    wxFrame* status_window, wxWindow* parent)
 {
     if (!volume_auto__data_name_ok(name) || !expected_sha256 || !url) {
         trace(s, __LINE__, "volume_auto__fetch_traineddata, refused name:", name ? name : "");
@@ -183,7 +189,7 @@ bool volume_auto__fetch_traineddata(session_info* s, const char* data_folder, co
     return expanded > 0;
 }
 
-bool volume_auto__fetch_ocr_data(session_info* s, const char* folder, wxWindow* status_window,
+bool volume_auto__fetch_ocr_data(session_info* s, const char* folder, wxFrame* status_window,
                                  wxWindow* parent)
 {
     if (!folder || !folder[0])

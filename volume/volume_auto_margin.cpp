@@ -1,6 +1,7 @@
 // Auto-adjust: the regions follow a title block that sits a little
 // differently on each sheet, moved by the difference of that sheet's
-// margin from the margin of the sheet they were drawn on.
+// margin from the margin of the sheet they were drawn on; and the results
+// that hold each sheet's offsets and region images.
 #include "volume/volume_auto.h"
 
 #include "core/bridge_autotype_margins.h"
@@ -8,8 +9,10 @@
 #include "core/records/view.h"
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
+#include "imaging/wx/image_wx.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -60,4 +63,16 @@ bool automove(session_info* s, frame_info* f, view* v, vector* vec, int sheet, i
         r->desc_offset[1] = offset[1];
     }
     return true;
+}
+
+void volume_auto__free_results(session_info* s)
+{
+    trace(s, __LINE__, "volume_auto__free_results called");
+    for (int i = 0; s->autotype_results && i < s->autotype_result_count; ++i) {
+        image_wx_delete(s->autotype_results[i].num_image);
+        image_wx_delete(s->autotype_results[i].desc_image);
+    }
+    free(s->autotype_results);
+    s->autotype_results = nullptr;
+    s->autotype_result_count = 0;
 }

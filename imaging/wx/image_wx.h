@@ -74,6 +74,9 @@ void image_wx_rotate(wxImage& image, int rotation);
 // False for null, else whether the image is valid.
 bool image_wx_is_ok(const wxImage* image);
 
+// Deletes a toolkit image that plain code holds; null is ignored.
+void image_wx_delete(wxImage* image);
+
 // Draws the bevelled frame into `image` (null or invalid: nothing): the
 // outermost rows and columns black, row 1 light grey (175) and row h - 2
 // dark grey (120) from column 1 to w - 2, and on rows 2 to h - 3 column 1

@@ -112,6 +112,11 @@ bool image_wx_is_ok(const wxImage* image)
     return image && image->IsOk();
 }
 
+void image_wx_delete(wxImage* image)
+{
+    delete image;
+}
+
 void image_wx_bevel(wxImage* image)
 {
     if (!image_wx_is_ok(image))

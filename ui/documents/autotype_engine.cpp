@@ -8,6 +8,7 @@
 #include "core/util_file.h"
 #include "core/util_folder.h"
 #include "core/util_string.h"
+#include "ui/documents/process_spawn.h"
 
 #include <wx/config.h>
 
@@ -168,13 +169,7 @@ int autotype_engine_run(const std::vector<std::string>& argv, int timeout_second
     posix_spawn_file_actions_addopen(&actions, 1, stdout_path ? stdout_path : "/dev/null",
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    sigset_t none, pipe_only;
-    sigemptyset(&none);
-    sigemptyset(&pipe_only);
-    sigaddset(&pipe_only, SIGPIPE);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &pipe_only);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    process_spawn_clean_signals(&attributes);
     pid_t child = -1;
     int error = posix_spawn(&child, arg_list[0], &actions, &attributes, arg_list.data(),
                             env_list.data());

@@ -5,6 +5,7 @@
 #include "core/bridge_converter_events.h"
 #include "core/bridge_message_box.h"
 #include "core/report_log.h"
+#include "ui/documents/process_spawn.h"
 
 #include <cerrno>
 #include <csignal>
@@ -127,13 +128,7 @@ pid_t spawn(const std::vector<std::string>& args, int in_fd, int err_fd)
     posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
-    sigset_t none, pipe_only;
-    sigemptyset(&none);
-    sigemptyset(&pipe_only);
-    sigaddset(&pipe_only, SIGPIPE);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &pipe_only);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    process_spawn_clean_signals(&attributes);
     pid_t child = -1;
     int error = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

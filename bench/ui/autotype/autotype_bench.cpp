@@ -62,6 +62,20 @@ void page_run(const std::string& list, const char* name)
     free(out);
 }
 
+// Our page: the two runs over the page's lists.
+void our_page(const std::string& num_list, const std::string& desc_list)
+{
+    page_run(num_list, "num");
+    page_run(desc_list, "desc");
+}
+
+// The same page by hand.
+void hand_page()
+{
+    tesseract(folder + "tess_num_list.txt", folder + "hand_num");
+    tesseract(folder + "tess_desc_list.txt", folder + "hand_desc");
+}
+
 void pairs()
 {
     const int rounds = bench_rounds();
@@ -84,31 +98,18 @@ void pairs()
     const std::string num_list = page_images("num", number);
     const std::string desc_list = page_images("desc", description);
     if (bench_pair_wanted("page of 8 + 8 vs tesseract")) {
-        page_run(num_list, "num");
-        page_run(desc_list, "desc");
+        our_page(num_list, desc_list);
         bench_ratio r = bench_time_pair(
-            rounds,
-            [&] {
-                page_run(num_list, "num");
-                page_run(desc_list, "desc");
-            },
-            [&] {
-                tesseract(folder + "tess_num_list.txt", folder + "hand_num");
-                tesseract(folder + "tess_desc_list.txt", folder + "hand_desc");
-            });
+            rounds, [&] { our_page(num_list, desc_list); }, hand_page);
         bench_report("page of 8 + 8 vs tesseract", r, 1.2);
     }
     if (bench_pair_wanted("page of 8 + 8 vs tesseract with its own threads")) {
+        our_page(num_list, desc_list);  // both lists written before the first round
         bench_ratio r = bench_time_pair(
-            rounds,
-            [&] {
-                page_run(num_list, "num");
-                page_run(desc_list, "desc");
-            },
+            rounds, [&] { our_page(num_list, desc_list); },
             [&] {
                 unsetenv("OMP_THREAD_LIMIT");
-                tesseract(folder + "tess_num_list.txt", folder + "hand_num");
-                tesseract(folder + "tess_desc_list.txt", folder + "hand_desc");
+                hand_page();
                 setenv("OMP_THREAD_LIMIT", "1", 1);
             });
         bench_report("page of 8 + 8 vs tesseract with its own threads", r, 1.0);

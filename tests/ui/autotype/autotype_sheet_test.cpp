@@ -255,3 +255,16 @@ TEST_F(AutotypeSheet, ReducesTheNumberRegionOnLowResolutionSheets)
     EXPECT_EQ(480 + 6, desc.GetWidth());
     EXPECT_EQ((int)((72 + 6) * 0.8), desc.GetHeight());
 }
+
+TEST_F(AutotypeSheet, FreeingResultsDeletesTheirImages)
+{
+    h.s.autotype_result_count = 2;
+    h.s.autotype_results = static_cast<autotype_result*>(calloc(2, sizeof(autotype_result)));
+    h.s.autotype_results[0].num_image = new wxImage(5, 5);
+    h.s.autotype_results[1].desc_image = new wxImage(5, 5);
+    volume_auto__free_results(&h.s);  // the sanitizer build finds a leak
+    EXPECT_EQ(nullptr, h.s.autotype_results);
+    EXPECT_EQ(0, h.s.autotype_result_count);
+    EXPECT_NE(std::string::npos, h.log().find("volume_auto__free_results called"));
+    volume_auto__free_results(&h.s);
+}
