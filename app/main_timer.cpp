@@ -13,6 +13,7 @@
 #include "core/bridge_timer.h"
 #include "core/report_log.h"
 #include "core/util_string.h"
+#include "ui/session/projects_check.h"
 
 #include <cstdio>
 #include <cstring>
