@@ -191,3 +191,10 @@ void KendavorFrame::modeless_sheet_change()
     annot_sheet_changed(this);
     trace(this, __LINE__, "done modeless_sheet_change");
 }
+
+void modal_close_all_forward(wxFrame* main_frame, int reason, const char* message)
+{
+    KendavorFrame* frame = dynamic_cast<KendavorFrame*>(main_frame);
+    if (frame)
+        modal_close_all_forward(frame, reason, wxString::FromUTF8(message ? message : ""));
+}

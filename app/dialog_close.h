@@ -5,10 +5,14 @@
 #include <wx/string.h>
 
 class KendavorFrame;
+class wxFrame;
 class wxDialog;
 
 // The same as KendavorFrame::modal_close_all, for the project code.
 int modal_close_all_forward(KendavorFrame* frame, int reason, const wxString& message);
+// The same for plain callers that hold the main frame as a toolkit frame
+// and the message as UTF-8; nothing when `main_frame` is not the main frame.
+void modal_close_all_forward(wxFrame* main_frame, int reason, const char* message);
 
 // The modal dialog the next pass ends: the innermost modal dialog when
 // there is one; otherwise the first modally shown message box, then the

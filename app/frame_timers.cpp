@@ -5,6 +5,7 @@
 #include "measure/engine/mouse_dispatch.h"
 #include "app/shell_pending.h"
 #include "app/view_pending.h"
+#include "ui/session/upload_glue.h"
 #include "core/bridge_timer.h"
 #include "core/report_log.h"
 

@@ -1,7 +1,7 @@
 // The nightly close of an idle program.
 #include "app/idle_close.h"
 
-#include "app/worker_thread_pending.h"
+#include "ui/session/worker_thread.h"
 
 #include <ctime>
 

@@ -6,7 +6,8 @@
 #include "app/program_icon.h"
 #include "app/program_version.h"
 #include "app/user_folders.h"
-#include "app/worker_thread_pending.h"
+#include "ui/session/thread_end_flag.h"
+#include "ui/session/worker_thread.h"
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "core/util_string.h"
@@ -159,11 +160,12 @@ KendavorFrame::KendavorFrame(const wxString& title, const wxPoint& position, con
     session_info.cpu_count = wxThread::GetCPUCount();
 
     // 17. The upload thread, running before the constructor returns.
-    session_info.worker_thread = new WorkerThread(this);
+    worker_thread_end = thread_end_flag_new();
+    session_info.worker_thread = new WorkerThread(this, worker_thread_end);
     if (session_info.worker_thread->Run() != wxTHREAD_NO_ERROR) {
         delete session_info.worker_thread;
         session_info.worker_thread = nullptr;
-        session_info.worker_thread_ended = 1;
+        thread_end_flag_set(worker_thread_end);
     } else {
         session_info.worker_thread->m_set_folders(wxString::FromUTF8(session_info.queue_path),
                                                   wxString::FromUTF8(session_info.cache_path));

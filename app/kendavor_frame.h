@@ -74,6 +74,8 @@ enum {
     END_QUESTION_BUTTON_4 = -31896
 };
 
+struct thread_end_flag;
+
 class KendavorFrame : public wxFrame {
 public:
     // Builds the frame hidden, with the records at their start values (see
@@ -96,6 +98,11 @@ public:
     double wheel_correction = 1.0;         // sign and size of mouse-wheel zooming
     uint8_t upgrade_resume_startup = 0;    // continue start-up when the upgrade dialog closes
     wxString program_path;                 // full path of the running program
+    // Each background thread's "ended" flag, shared with the thread and
+    // freed by whichever lets go last (ui/session/thread_end_flag.h); null
+    // when the thread was never started.
+    thread_end_flag* worker_thread_end = nullptr;
+    thread_end_flag* speed_thread_end = nullptr;
 
     // The tool windows and dialogs, in loading order. Null until the user
     // interface is loaded; they live as long as the frame.

@@ -9,7 +9,8 @@
 #include "ui/annot/store/annot_links.h"
 #include "app/peek_frame_pending.h"
 #include "app/session_pending.h"
-#include "app/worker_thread_pending.h"
+#include "ui/session/thread_end_flag.h"
+#include "ui/session/worker_thread.h"
 #include "core/platform_web_page.h"
 #include "core/report_log.h"
 #include "core/report_status.h"
@@ -20,6 +21,7 @@
 #include "measure/engine/vector_select.h"
 #include "ui/library/db_import.h"
 #include "ui/library/store/item_db.h"
+#include "ui/session/projects_check.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,10 +97,10 @@ int frame_close__wait_seconds(wxConfigBase* config)
     return seconds > 0 ? seconds : 30;
 }
 
-int frame_close__wait_worker(::session_info* session, int limit_seconds)
+int frame_close__wait_worker(::session_info* session, thread_end_flag* ended, int limit_seconds)
 {
     wxLongLong deadline = wxGetLocalTimeMillis() + (wxLongLong)limit_seconds * 1000;
-    while (!__atomic_load_n(&session->worker_thread_ended, __ATOMIC_ACQUIRE)) {
+    while (!thread_end_flag_is_set(ended)) {
         if (wxGetLocalTimeMillis() >= deadline)
             return 0;
         trace(session->log_path, __LINE__, "calling sleep to wait for threads to exit");
@@ -199,14 +201,17 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     // 8-11. The worker timer, then both threads, each wait bounded.
     release_timer(s->timer_worker, log, __LINE__);
     trace_onclose(log, __LINE__);
-    if (s->worker_thread) {
-        wxMutexLocker lock(s->worker_thread->queue_mutex);
-        s->worker_thread->stop_request = true;
-    }
+    if (s->worker_thread)
+        s->worker_thread->m_request_stop();
     s->worker_thread = nullptr;
     int limit = frame_close__wait_seconds(s->config);
-    int speed_ended = stop_speed_thread(s, limit);
-    int worker_ended = speed_ended && frame_close__wait_worker(s, limit);
+    int speed_ended = stop_speed_thread(s, speed_thread_end, limit);
+    int worker_ended = speed_ended && frame_close__wait_worker(s, worker_thread_end, limit);
+    // A thread that did not end frees its flag itself when it does.
+    thread_end_flag_release(speed_thread_end);
+    speed_thread_end = nullptr;
+    thread_end_flag_release(worker_thread_end);
+    worker_thread_end = nullptr;
     if (!speed_ended || !worker_ended) {
         // A hung transfer must not keep the program open: what the thread
         // may still use stays allocated, the session end is recorded.

@@ -9,8 +9,9 @@
 #include "app/kendavor_frame.h"
 #include "app/program_path.h"
 #include "app/session_pending.h"
-#include "app/speed_thread_pending.h"
-#include "app/worker_thread_pending.h"
+#include "ui/session/speed_thread.h"
+#include "ui/session/thread_end_flag.h"
+#include "ui/session/worker_thread.h"
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
 #include "core/wx/message_box_wx.h"
@@ -18,6 +19,7 @@
 #include "core/util_string.h"
 #include "measure/engine/vector_measure.h"
 #include "volume/curl_http.h"
+#include "ui/session/projects_check.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -188,10 +190,13 @@ void start_speed_thread(session_info* session, KendavorFrame* frame, const char*
 {
     if (session->speed_thread)
         return;
-    SpeedThread* thread = new SpeedThread(frame);
-    session->speed_thread_ended = 0;
+    // The flag of an earlier thread: this side lets go of it.
+    thread_end_flag_release(frame->speed_thread_end);
+    frame->speed_thread_end = thread_end_flag_new();
+    SpeedThread* thread = new SpeedThread(frame, frame->speed_thread_end, session->version);
     if (thread->Run() != wxTHREAD_NO_ERROR) {
         delete thread;
+        thread_end_flag_set(frame->speed_thread_end);
         return;
     }
     session->speed_thread = thread;
@@ -199,20 +204,17 @@ void start_speed_thread(session_info* session, KendavorFrame* frame, const char*
     SpeedThread::m_set_connection(thread, session->speed_curl, log_path);
 }
 
-int stop_speed_thread(session_info* session, int limit_seconds)
+int stop_speed_thread(session_info* session, thread_end_flag* ended, int limit_seconds)
 {
     SpeedThread* thread = session->speed_thread;
     if (!thread)
         return 1;
-    SpeedThread::m_cancel_all_downloads(thread);
-    SpeedThread::m_clear_requests(thread);
-    {
-        wxMutexLocker lock(thread->mutex);
-        thread->exit_request = true;
-    }
+    thread->m_cancel_all_downloads();
+    thread->m_clear_requests();
+    thread->m_request_stop();
     session->speed_thread = nullptr;
     wxLongLong deadline = wxGetLocalTimeMillis() + (wxLongLong)limit_seconds * 1000;
-    while (!__atomic_load_n(&session->speed_thread_ended, __ATOMIC_ACQUIRE)) {
+    while (!thread_end_flag_is_set(ended)) {
         if (wxGetLocalTimeMillis() >= deadline)
             return 0;
         report__log(session->log_path, __FILE__, __LINE__, REPORT_TRACE,

@@ -16,13 +16,6 @@ void login(KendavorFrame* frame, session_info* session, int)
     }
 }
 
-int project_checkin(session_info* session, frame_info*, view*, vector*, int, wxWindow*)
-{
-    report__log(session->log_path, __FILE__, __LINE__, REPORT_TRACE, "Checked in project: 0, 0",
-                nullptr);
-    return 1;
-}
-
 void update_toolbar(session_info*, frame_info*, view*, int) {}
 void update_window_title(session_info*, frame_info*, view*, int) {}
 

@@ -1,5 +1,5 @@
-// Stand-ins for the server session module (login, check-in, toolbar and
-// title state) until it lands.
+// Stand-ins for the server session module (login, toolbar and title
+// state) until it lands.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +14,6 @@ class wxWindow;
 // Runs the login flow. Without a server ("/Server/Origin" empty) the
 // program works in basic mode: the follow-up opens open_file_path when set.
 void login(KendavorFrame* frame, session_info* session, int startup);
-// Checks the open project in (nothing is open without the session module).
-int project_checkin(session_info* session, frame_info* frame, view* v, vector* vec, int flag,
-                    wxWindow* main_frame);
 void update_toolbar(session_info* session, frame_info* frame, view* v, int peek);
 void update_window_title(session_info* session, frame_info* frame, view* v, int peek);
 void set_basic_mode(session_info* session, frame_info* frame, view* v, int state, int store);

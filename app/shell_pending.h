@@ -17,9 +17,5 @@ class wxWindow;
 
 // Downloads and exports; `defer` asks to run from the main timer instead.
 void m_perform_download(KendavorFrame* frame, int defer);
-// Keeps the project's server check-out alive.
-void projects_check__keepalive(session_info* s, frame_info* f, view* v, vector* vec);
-// Shows the upload thread's status; true while there is one.
-bool upload__show_status(WorkerThread* worker, frame_info* f, view* v, vector* vec);
 // Downloads tip `index`'s image into the file cache and fills its tip_path.
 void fetch_tip_image(session_info* s, int index);

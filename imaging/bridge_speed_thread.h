@@ -1,6 +1,7 @@
-// What the plain code needs of the sheet-image thread `SpeedThread`: queuing
-// a background download into one of its six slots and taking a finished
-// one back. Declared here so the core never sees the thread class; the
+// What the plain code needs of the sheet-image thread `SpeedThread`: the
+// one-place decode, raster and save requests of the sheet view, queuing a
+// background download into one of its six slots and taking a finished one
+// back. Declared here so the core never sees the thread class; the
 // thread's own module implements both functions over its slots, under the
 // thread object's mutex, and core tests link a double.
 #pragma once
@@ -8,6 +9,34 @@
 class SpeedThread;
 class wxImage;
 struct rle_rgb_image;
+
+// Kinds of speed_thread__request_file.
+enum {
+    SPEED_REQUEST_RASTER = 1,  // the sheet raster file into a colour run image
+    SPEED_REQUEST_JPEG = 2     // the JPEG decoded reduced into a toolkit image
+};
+
+// Posts a decode of `path` reduced by `scale` (1 or 2) for kind
+// SPEED_REQUEST_JPEG, where `copy_path` (may be null) also receives the
+// reduced image as a JPEG file; for SPEED_REQUEST_RASTER a load of `path`
+// into a colour run image. Replaces the request of that kind.
+void speed_thread__request_file(SpeedThread* thread, const char* path, int scale, int kind,
+                                const char* copy_path);
+
+// The toolkit image decoded for `path` (waiting up to 100 times 100 ms
+// for a decode in progress), or null when the thread holds none for that
+// path. The caller owns the image.
+wxImage* speed_thread__take_image(SpeedThread* thread, const char* path);
+
+// The colour run image loaded for `path` on the same terms, or null.
+rle_rgb_image* speed_thread__take_raster(SpeedThread* thread, const char* path);
+
+// Drops the pending decode, raster and save requests and their results.
+void speed_thread__clear_requests(SpeedThread* thread);
+
+// Posts writing a private copy of `image` as a JPEG at `path` with `dpi`.
+void speed_thread__request_save_jpeg(SpeedThread* thread, const wxImage* image, int dpi,
+                                     const char* path);
 
 enum {
     SPEED_DOWNLOAD_SLOTS = 6,     // downloads the thread holds at once

@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <chrono>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -20,6 +22,35 @@ namespace {
 const int LOG_LINE_SIZE = 1000;
 const int LONGEST_LOGGED_URL = 949;
 const int ABORT_HOOK_STEP = 20000;
+const int ABORT_HOOK_INTERVAL_MS = 1000;
+// A transfer of a handle with a registered abort hook fails below this
+// many bytes a second sustained for this many seconds.
+const long LOW_SPEED_BYTES = 1;
+const long LOW_SPEED_SECONDS = 30;
+
+struct registered_abort {
+    http_abort_hook hook;
+    void* data;
+};
+std::mutex abort_lock;
+std::unordered_map<CURL*, registered_abort> handle_aborts;
+
+bool registered_abort_of(CURL* handle, registered_abort* found)
+{
+    std::lock_guard<std::mutex> guard(abort_lock);
+    auto it = handle_aborts.find(handle);
+    if (it == handle_aborts.end())
+        return false;
+    *found = it->second;
+    return true;
+}
+
+int64_t steady_ms()
+{
+    return (int64_t)std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // A handle must never carry two transfers at once: that is a handle shared
 // between threads, which corrupts both transfers.
@@ -212,6 +243,17 @@ CURL* curl_http_new_handle(const char* ca_bundle_path)
     return handle;
 }
 
+void curl_http_set_handle_abort(CURL* handle, http_abort_hook hook, void* data)
+{
+    if (!handle)
+        return;
+    std::lock_guard<std::mutex> guard(abort_lock);
+    if (hook)
+        handle_aborts[handle] = registered_abort{hook, data};
+    else
+        handle_aborts.erase(handle);
+}
+
 size_t curl_http_write(char* chunk, size_t size, size_t count, void* reply_pointer)
 {
     http_reply_buffer* reply = (http_reply_buffer*)reply_pointer;
@@ -275,10 +317,22 @@ int curl_http_progress(void* hooks_pointer, curl_off_t download_total, curl_off_
     http_progress_hooks* hooks = (http_progress_hooks*)hooks_pointer;
     if (!hooks)
         return 0;
-    if (hooks->abort_hook && download_now - hooks->last_consulted > ABORT_HOOK_STEP) {
-        hooks->last_consulted = (int32_t)download_now;
-        if (hooks->abort_hook(hooks->abort_data, hooks->abort_argument))
-            return 1;
+    if (hooks->abort_hook) {
+        bool ask = false;
+        if (download_now - hooks->last_consulted > ABORT_HOOK_STEP) {
+            hooks->last_consulted = (int32_t)download_now;
+            ask = true;
+        }
+        int64_t now = steady_ms();
+        if (hooks->last_asked_ms == 0)
+            hooks->last_asked_ms = now;
+        else if (now - hooks->last_asked_ms >= ABORT_HOOK_INTERVAL_MS)
+            ask = true;
+        if (ask) {
+            hooks->last_asked_ms = now;
+            if (hooks->abort_hook(hooks->abort_data, hooks->abort_argument))
+                return 1;
+        }
     }
     if (hooks->percent_hook && download_total != 0 && download_now != 0) {
         int percent = (int)((double)download_now / (double)download_total * 100.0);
@@ -306,15 +360,29 @@ char* curl_http(CURL* handle, const char* url, const char* body, int body_size, 
         return nullptr;
     handle_in_use in_use(handle);
 
-    // Progress is reported for downloads only.
+    registered_abort registered;
+    bool handle_hooked = registered_abort_of(handle, &registered);
+    if (!abort_hook && handle_hooked) {
+        abort_hook = registered.hook;
+        abort_data = registered.data;
+        abort_argument = 0;
+    }
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, handle_hooked ? LOW_SPEED_BYTES : 0L);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, handle_hooked ? LOW_SPEED_SECONDS : 0L);
+
+    // Percentages are reported for downloads only; the abort hook is asked
+    // during uploads too.
     http_progress_hooks hooks;
     memset(&hooks, 0, sizeof hooks);
-    if (!body && (abort_hook || percent_hook)) {
-        hooks.percent_hook = percent_hook;
-        hooks.percent_data = percent_hook ? percent_data : nullptr;
+    if (abort_hook || (!body && percent_hook)) {
+        hooks.percent_hook = body ? nullptr : percent_hook;
+        hooks.percent_data = hooks.percent_hook ? percent_data : nullptr;
         hooks.abort_hook = abort_hook;
         hooks.abort_data = abort_hook ? abort_data : nullptr;
         hooks.abort_argument = abort_hook ? abort_argument : 0;
+        // The first call asks at once: a stop that came before the transfer
+        // started must not wait a second.
+        hooks.last_asked_ms = steady_ms() - ABORT_HOOK_INTERVAL_MS;
         curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, curl_http_progress);
         curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &hooks);

@@ -38,6 +38,7 @@ struct http_progress_hooks {
     http_abort_hook abort_hook;     // null = never asked
     void* abort_data;
     int32_t abort_argument;
+    int64_t last_asked_ms;          // steady clock of the last ask; 0 before the first call
 };
 
 // A new easy handle that verifies HTTPS peers (certificate and host name)
@@ -81,12 +82,22 @@ char* curl_http(CURL* handle, const char* url, const char* body, int body_size, 
                 int abort_argument, http_percent_hook percent_hook, void* percent_data,
                 const char* target_file, const char* error_log, const char* version);
 
+// Gives every later request on `handle` that names no abort hook of its
+// own `hook` (with `data` and argument 0), uploads included; null removes
+// it. A background thread registers its stop check this way, so that even
+// the requests of the verbs it calls end within about a second of a stop,
+// and a transfer on such a handle fails once less than 1 byte a second
+// has moved for 30 seconds.
+void curl_http_set_handle_abort(CURL* handle, http_abort_hook hook, void* data);
+
 // libcurl's write callback of curl_http: appends one chunk to the reply
 // buffer `reply`. Returns the bytes taken; anything else stops the transfer.
 size_t curl_http_write(char* chunk, size_t size, size_t count, void* reply);
 
 // libcurl's transfer-information callback of curl_http, with the expected
-// and received download totals. Non-zero aborts the transfer.
+// and received download totals. Asks the abort hook after each further
+// 20,000 downloaded bytes and at least once a second; non-zero aborts the
+// transfer.
 int curl_http_progress(void* hooks, curl_off_t download_total, curl_off_t download_now,
                        curl_off_t upload_total, curl_off_t upload_now);
 

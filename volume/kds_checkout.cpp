@@ -26,7 +26,7 @@ void real_sleep(int milliseconds)
 
 kds_sleep_function sleep_function = real_sleep;
 
-void trace(session_info* session, int line, int level, const char* message,
+void trace(const request_context* session, int line, int level, const char* message,
            const char* extra = nullptr)
 {
     report__log(session->log_path, SOURCE, line, level, message, extra);
@@ -45,7 +45,7 @@ void add_location(std::string* body, int kind, bool name_unknown)
     }
 }
 
-std::string project_body(session_info* session, int project_id)
+std::string project_body(const request_context* session, int project_id)
 {
     std::string body;
     kds_body_start(&body, session->user_id);
@@ -92,7 +92,7 @@ int kds_checkout_project(session_info* session, int project_id, int location_kin
     return 1;
 }
 
-int kds_checkout_keepalive(session_info* session, long idle_time, int project_id,
+int kds_checkout_keepalive(const request_context* session, long idle_time, int project_id,
                            int location_kind, char* message, int message_size)
 {
     trace(session, __LINE__, REPORT_DETAIL, "kds_checkout_keepalive");

@@ -3,6 +3,7 @@
 // kind of the project handled: 1 server, 3 local, 4 file server.
 #pragma once
 
+struct request_context;
 struct session_info;
 class wxWindow;
 
@@ -19,8 +20,10 @@ int kds_checkout_project(session_info* session, int project_id, int location_kin
 // POST "write=checkout_keepalive" with the idle time in seconds; up to five
 // tries, 12 s each, no window: 6,000 ms sleep after no reply, 3,000 ms
 // after retry. 1 alive; 0 lost or refused (`message` says why on error or
-// an unreadable reply); -1 when the fifth try got no reply or retry.
-int kds_checkout_keepalive(session_info* session, long idle_time, int project_id,
+// an unreadable reply); -1 when the fifth try got no reply or retry. Sent
+// on the context's own handle (the main timer's connection, or the
+// session's).
+int kds_checkout_keepalive(const request_context* session, long idle_time, int project_id,
                            int location_kind, char* message, int message_size);
 
 // POST "write=checkin_project" with "<timed_out>false</timed_out>"; 1 when

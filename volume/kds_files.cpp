@@ -160,6 +160,9 @@ int kds_upload_request(const request_context* context, int file_id, int want_sec
         // one of the other results: refused like a bad reply.
         if (value[0] && util_all_digits(value) && util_to_int(value, &id) && id > 0)
             return id;
+        // -1: another client is sending the file; ask again later.
+        if (strcmp(value, "-1") == 0)
+            return -1;
         return -2;
     }
     if (strcmp(reply.tag(), "upload_status") != 0)

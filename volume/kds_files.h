@@ -28,8 +28,9 @@ char* kds_volume_sheet_urls(session_info* session, int volume_id);
 
 // POST "write=upload_request". Sets *mtime to 0 first. The upload id (> 0)
 // when the upload may go ahead; 0 when the server has the file (with its
-// mtime after "done") or any other status; -3 for "file_id not found";
-// -2 for no reply or any other first element.
+// mtime after "done") or any other status; -1 for the upload id -1 (the
+// file is being sent by another client); -3 for "file_id not found";
+// -2 for no reply, any other first element or any other upload id.
 int kds_upload_request(const request_context* context, int file_id, int want_secondary,
                        int expecting_done, int64_t* mtime);
 

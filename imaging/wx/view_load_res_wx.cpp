@@ -14,7 +14,7 @@
 #include "imaging/rle_mono_image.h"
 #include "imaging/rle_rgb_image.h"
 #include "imaging/rle_rgb_jpeg.h"
-#include "imaging/speed_requests_pending.h"
+#include "imaging/bridge_speed_thread.h"
 #include "imaging/view_log.h"
 #include "volume/sheet_files.h"
 #include "imaging/wx/image_wx.h"

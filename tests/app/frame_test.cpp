@@ -8,7 +8,8 @@
 #include "app/kendavor_frame.h"
 #include "app/program_path.h"
 #include "app/window_position.h"
-#include "app/worker_thread_pending.h"
+#include "ui/session/thread_end_flag.h"
+#include "ui/session/worker_thread.h"
 #include "core/bridge_yield_check_cancel.h"
 #include "core/platform_launch.h"
 #include "core/report_log.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -43,6 +45,20 @@ void set_preferences(const std::map<std::string, std::string>& values)
         config->Write(wxString::FromUTF8(key.c_str()), wxString::FromUTF8(value.c_str()));
 }
 
+// Writes an upload queue of `count` entries into `queue_folder`.
+void write_queue_entries(const char* queue_folder, int count)
+{
+    wxFileName::Mkdir(wxString::FromUTF8(queue_folder), 0700, wxPATH_MKDIR_FULL);
+    wxFileConfig queue(wxEmptyString, wxEmptyString,
+                       wxString::FromUTF8(queue_folder) + "upload_input.txt", wxEmptyString,
+                       wxCONFIG_USE_LOCAL_FILE);
+    for (int n = 1; n <= count; n++) {
+        queue.Write(wxString::Format("/entry/%d/file_id", n), 100 + n);
+        queue.Write(wxString::Format("/entry/%d/size", n), 1000);
+    }
+    queue.Write("/highest", count);
+}
+
 // A frame as start-up builds it (hidden), and its orderly removal: the
 // upload thread is stopped and awaited before the frame goes.
 struct test_frame {
@@ -55,12 +71,9 @@ struct test_frame {
     ~test_frame()
     {
         ::session_info& s = frame->session_info;
-        if (s.worker_thread) {
-            wxMutexLocker lock(s.worker_thread->queue_mutex);
-            s.worker_thread->stop_request = true;
-        }
-        for (int i = 0; i < 400 && s.worker_thread && !__atomic_load_n(&s.worker_thread_ended,
-                                                                         __ATOMIC_ACQUIRE);
+        if (s.worker_thread)
+            s.worker_thread->m_request_stop();
+        for (int i = 0; i < 400 && s.worker_thread && !thread_end_flag_is_set(frame->worker_thread_end);
              i++)
             wxMilliSleep(5);
         for (wxWindow* child : frame->GetChildren())
@@ -173,7 +186,7 @@ TEST(MainFrame, ConstructionSetsTheStartValues)
     // The upload thread runs before the constructor returns.
     ASSERT_NE(nullptr, s.worker_thread);
     EXPECT_TRUE(s.worker_thread->IsRunning());
-    EXPECT_EQ(0, s.worker_thread_ended);
+    EXPECT_FALSE(thread_end_flag_is_set(t.frame->worker_thread_end));
     set_preferences({});
 }
 
@@ -321,10 +334,7 @@ TEST(Closing, AnArchivingRunVetoesAUsersCloseAndTheUploadsRunOn)
         EXPECT_EQ("Do you want to cancel archiving projects?", ender.message());
         EXPECT_TRUE(event.GetVeto());
         EXPECT_FALSE(wxIsBusy());
-        {
-            wxMutexLocker lock(s.worker_thread->queue_mutex);
-            EXPECT_FALSE(s.worker_thread->paused);
-        }
+        EXPECT_FALSE(s.worker_thread->m_is_paused());
         EXPECT_EQ(answer == wxID_YES ? 0 : 1, s.archiving);
         EXPECT_EQ(answer == wxID_YES ? 1 : 0, s.archiving_cancel);
         // Nothing was torn down.
@@ -349,7 +359,7 @@ TEST(Closing, QueuedUploadsAskFirstAndNoKeepsTheWindowWithUploadsRunning)
         SCOPED_TRACE(testing::Message() << r.answer << " archiving " << r.archiving);
         test_frame t;
         ::session_info& s = t.frame->session_info;
-        s.worker_thread->queued_files = 3;
+        write_queue_entries(s.queue_path, 3);
         s.archiving = (uint8_t)r.archiving;
         modal_ender uploads(r.answer);
         wxCloseEvent event(wxEVT_CLOSE_WINDOW, t.frame->GetId());
@@ -370,8 +380,7 @@ TEST(Closing, QueuedUploadsAskFirstAndNoKeepsTheWindowWithUploadsRunning)
         }
         EXPECT_TRUE(event.GetVeto());
         EXPECT_FALSE(wxIsBusy());
-        wxMutexLocker lock(s.worker_thread->queue_mutex);
-        EXPECT_FALSE(s.worker_thread->paused);
+        EXPECT_FALSE(s.worker_thread->m_is_paused());
         EXPECT_STRNE("", s.running_marker);
     }
 }
@@ -430,7 +439,9 @@ namespace {
         // install page goes to the launcher), or with "Exit Now".
         platform_set_launcher([](const char* const*) { return 1; });
         config->Write("/Server/WebOrigin", "https://www.example.test");
-        s.project_kind = 3;
+        // No project is open: the check-in of a local project would save
+        // files this scenario does not have.
+        s.project_kind = 0;
         bool site = strcmp(scenario, "upgrade site") == 0;
         t->frame->upgrade_required = site ? 0 : 1;
         wxDialog* dialog = new wxDialog(t->frame, wxID_ANY, "Upgrade", wxDefaultPosition,

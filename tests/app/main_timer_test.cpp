@@ -6,10 +6,13 @@
 #include "tests/app/app_test_support.h"
 #include "tests/app/modal_ender.h"
 #include "tests/support/test_env.h"
+#include "volume/kds_checkout.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+
+#include <ctime>
 
 namespace {
 
@@ -185,13 +188,16 @@ TEST(MainTimer, AFailedSaveRetriesEveryTenSecondsUntilASaveSucceeds)
     counting_timer timer;
     s->timer_main = &timer;
     s->project_kind = 1;
+    s->last_input_time = (int64_t)time(nullptr);
+    // The keep-alive after each save finds no server: it counts a miss.
+    kds_checkout_set_sleep([](int) {});
     timer.Start(MAIN_TIMER_PERIOD_MS);
 
     // No volume loaded: no measurement file, but the library is still saved.
     pending_server_save_result() = 0;
     main_timer_tick(&state.records);
-    EXPECT_EQ((std::vector<std::string>{"measure_server_save", "projects_check__keepalive"}),
-              pending_calls());
+    EXPECT_EQ((std::vector<std::string>{"measure_server_save"}), pending_calls());
+    EXPECT_EQ(1, s->keepalive_failures);
     EXPECT_EQ(1, s->save_failed);
     EXPECT_EQ(MAIN_TIMER_RETRY_MS, timer.GetInterval());
 
@@ -204,12 +210,13 @@ TEST(MainTimer, AFailedSaveRetriesEveryTenSecondsUntilASaveSucceeds)
     state.frame->sheets = loaded;
     main_timer_tick(&state.records);
     state.frame->sheets = nullptr;
-    EXPECT_EQ((std::vector<std::string>{"measure_write", "measure_server_save",
-                                        "projects_check__keepalive"}),
+    EXPECT_EQ((std::vector<std::string>{"measure_write", "measure_server_save"}),
               pending_calls());
+    EXPECT_EQ(3, s->keepalive_failures);
     EXPECT_EQ(0, s->save_failed);
     EXPECT_EQ(MAIN_TIMER_PERIOD_MS, timer.GetInterval());
     timer.Stop();
+    kds_checkout_set_sleep(nullptr);
 }
 
 TEST(MainTimer, DoesNothingOnceClosingHasBegun)

@@ -164,7 +164,7 @@ TEST(Suspend, ChecksInEndsTheDialogsAndReleasesTheInhibitor)
     std::string log = read_log(state);
     EXPECT_NE(std::string::npos, log.find("computer going to sleep"));
     EXPECT_NE(std::string::npos, log.find("Sleep Event"));
-    EXPECT_NE(std::string::npos, log.find("Checked in project"));
+    EXPECT_NE(std::string::npos, log.find("top of project_checkin"));
     EXPECT_TRUE(pump_until([&] { return logind.inhibitor_released(); }, 2000));
 
     // After waking up the program holds a new inhibitor.

@@ -358,7 +358,9 @@ TEST(CurlHttpProgress, ReportsEachPercentOnceAndAsksAfter20000Bytes)
     EXPECT_EQ(100, calls.totals[0]);
 }
 
-TEST_F(CurlHttp, PostReportsNoProgress)
+// An upload asks the abort hook (a stop must reach it) but reports no
+// percentages.
+TEST_F(CurlHttp, PostAsksTheAbortHookButReportsNoPercent)
 {
     hook_calls calls;
     std::string body(30000, 'x');
@@ -369,7 +371,8 @@ TEST_F(CurlHttp, PostReportsNoProgress)
                             nullptr, "1");
     ASSERT_NE(nullptr, reply);
     free(reply);
-    EXPECT_EQ(0, calls.abort_asks);
+    EXPECT_GE(calls.abort_asks, 1);
+    EXPECT_EQ(1, calls.abort_argument);
     EXPECT_TRUE(calls.percents.empty());
 }
 

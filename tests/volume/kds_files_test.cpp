@@ -169,22 +169,24 @@ TEST_F(Files, UploadRequestAnswers)
         int file_id;
         kdserver_fault_kind fault;
         const char* tag;
+        const char* text;
         int result;
         int64_t mtime;
     } cases[] = {
-        {"waiting", 70, kdserver_fault_kind::none, "", 70, 0},
-        {"done", 71, kdserver_fault_kind::none, "", 0, 1700000000},
-        {"unknown file", 99, kdserver_fault_kind::none, "", -3, 0},
-        {"other first element", 70, kdserver_fault_kind::rename_tag, "upload_id", -2, 0},
-        {"negative upload id", 70, kdserver_fault_kind::set_tag, "upload_id", -2, 0},
-        {"no reply", 70, kdserver_fault_kind::server_error, "", -2, 0},
+        {"waiting", 70, kdserver_fault_kind::none, "", "", 70, 0},
+        {"done", 71, kdserver_fault_kind::none, "", "", 0, 1700000000},
+        {"unknown file", 99, kdserver_fault_kind::none, "", "", -3, 0},
+        {"other first element", 70, kdserver_fault_kind::rename_tag, "upload_id", "other", -2, 0},
+        {"negative upload id", 70, kdserver_fault_kind::set_tag, "upload_id", "-4", -2, 0},
+        {"sent by another client", 70, kdserver_fault_kind::set_tag, "upload_id", "-1", -1, 0},
+        {"no reply", 70, kdserver_fault_kind::server_error, "", "", -2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         kdserver_fault f;
         f.kind = c.fault;
         f.tag = c.tag;
-        f.text = c.fault == kdserver_fault_kind::set_tag ? "-4" : "other";
+        f.text = c.text;
         kdserver_set_fault(server, "upload_request", f);
         int64_t mtime = -1;
         EXPECT_EQ(c.result, kds_upload_request(session, c.file_id, 1, 0, &mtime));

@@ -154,6 +154,10 @@ int kdserver_put_file(kdserver* server, const std::string& key, const std::strin
 // such file, 0 when the store failed.
 int kdserver_get_file(kdserver* server, const std::string& key, std::string* bytes);
 
+// The key under which the bytes of file `file_id` are stored once a
+// write=file upload delivered them whole (SHA-1 and size as registered).
+std::string kdserver_upload_key(int file_id);
+
 // The key under which the measurement file of a volume's phase is stored.
 std::string kdserver_measurement_key(int volume_id, int phase_num);
 

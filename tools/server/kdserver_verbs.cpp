@@ -128,7 +128,8 @@ const kdserver_verb base_verbs[] = {
 };
 
 const kdserver_verb* const verb_lists[] = {base_verbs, kdserver_project_verbs,
-                                           kdserver_volume_verbs, kdserver_share_verbs};
+                                           kdserver_volume_verbs, kdserver_share_verbs,
+                                           kdserver_upload_verbs};
 
 } // namespace
 

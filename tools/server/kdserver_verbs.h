@@ -52,6 +52,8 @@ struct kdserver_verb {
 extern const kdserver_verb kdserver_project_verbs[];
 extern const kdserver_verb kdserver_volume_verbs[];
 extern const kdserver_verb kdserver_share_verbs[];
+// The upload request and the file upload (kdserver_verbs_upload.cpp).
+extern const kdserver_verb kdserver_upload_verbs[];
 
 // What the verbs share: a parameter of the query, the acting account (the
 // authenticated one, else the user_id of the query or body), an error

@@ -366,26 +366,6 @@ void verb_volume_sheet_urls(kdserver_store* store, const kdserver_call& call, kd
     }
 }
 
-// Upload states: a file waiting or loading may be sent (its upload id is
-// its file id, and it is loading from then on); a done one is not.
-void verb_upload_request(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
-{
-    elements body = kdserver_body_elements(call.body);
-    kdserver_sheet sheet;
-    if (kdserver_store_sheet_by_file(store, body_int(body, "file_id"), &sheet) != 1) {
-        kdserver_add_tag(&reply->body, "upload_status", "file_id not found");
-        return;
-    }
-    if (sheet.upload_status == "done") {
-        kdserver_add_tag(&reply->body, "upload_status", "done");
-        kdserver_add_tag(&reply->body, "mtime", sheet.mtime);
-        return;
-    }
-    sheet.upload_status = "loading";
-    kdserver_store_put_sheet(store, sheet);
-    kdserver_add_tag(&reply->body, "upload_id", sheet.file_id);
-}
-
 // Measurement pushes. The part of an unfinished push is kept under its own
 // key until the rest makes the whole file.
 std::string partial_key(const kdserver_call& call)
@@ -500,7 +480,6 @@ const kdserver_verb kdserver_volume_verbs[] = {
     {"write", "sheet_sort", verb_sheet_sort},
     {"read", "file_url", verb_file_url},
     {"read", "volume_sheet_urls", verb_volume_sheet_urls},
-    {"write", "upload_request", verb_upload_request},
     {"write", "volume_measurements", verb_write_volume_measurements},
     {"write", "volume_measurements_tail", verb_volume_measurements_tail},
     {"write", "volume_measurements_2k_chunk", verb_volume_measurements_chunk},

@@ -130,7 +130,7 @@ void view_give_blank_sheet(view_harness* h, int w, int height, int client_w, int
     h->v.client_h = h->v.phy_client_h = client_h;
 }
 
-#include "imaging/speed_requests_pending.h"
+#include "imaging/bridge_speed_thread.h"
 
 namespace {
 speed_calls speed;
@@ -170,6 +170,36 @@ void speed_thread__clear_requests(SpeedThread*)
 void speed_thread__request_save_jpeg(SpeedThread*, const wxImage*, int, const char* path)
 {
     speed.requests.push_back(std::string("save ") + path);
+}
+
+// No background downloads in these tests: nothing is queued or taken.
+void speed_thread__queue_download(SpeedThread*, const char*, const char*, const char*, const char*,
+                                  int)
+{
+}
+
+unsigned char* speed_thread__take_download(SpeedThread*, int, const char*, const char*,
+                                           char* out_key_url, int key_url_size,
+                                           char* out_source_url, int source_url_size,
+                                           char* out_tag, int tag_size, char* out_id,
+                                           int* out_size, long long* out_mtime, wxImage**,
+                                           rle_rgb_image**, int* more)
+{
+    if (out_key_url && key_url_size > 0)
+        out_key_url[0] = 0;
+    if (out_source_url && source_url_size > 0)
+        out_source_url[0] = 0;
+    if (out_tag && tag_size > 0)
+        out_tag[0] = 0;
+    if (out_id)
+        out_id[0] = 0;
+    if (out_size)
+        *out_size = 0;
+    if (out_mtime)
+        *out_mtime = -1;
+    if (more)
+        *more = 0;
+    return nullptr;
 }
 
 #include "core/bridge_app_title.h"

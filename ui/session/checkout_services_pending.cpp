@@ -1,0 +1,16 @@
+// Least stand-ins (see checkout_services_pending.h).
+#include "ui/session/checkout_services_pending.h"
+
+#include <wx/frame.h>
+
+void vector_annot_aux__jump_back_clear(session_info*) {}
+
+void unprepare_volume(session_info*, vector*, int, int, int, int) {}
+
+void peek_unload_and_hide(wxFrame* peek)
+{
+    if (peek)
+        peek->Hide();
+}
+
+void update_toolbar_sheet_name(session_info*, frame_info*, vector*, int, int) {}

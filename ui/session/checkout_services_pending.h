@@ -1,0 +1,35 @@
+// Least stand-ins of what check-in and a lost check-out call in modules not
+// built yet (annotations, the measurement model, the Peek window, the
+// toolbar's sheet name), declared with their interfaces. The shell's own
+// projects_aux__unload and modal_close_all_forward are declared here too;
+// the shell defines them.
+#pragma once
+
+struct session_info;
+struct frame_info;
+struct view;
+struct vector;
+class wxFrame;
+
+// Empties the jump-back history of sheet links (nothing to empty here).
+void vector_annot_aux__jump_back_clear(session_info* session);
+
+// Closes the measurement stores of the loaded volume, saving the current
+// phase (or every phase) first unless told not to (here: nothing is open).
+void unprepare_volume(session_info* session, vector* vec, int volume_id, int do_not_save,
+                      int all_phases, int not_saving);
+
+// Unloads the Peek window's sheet and hides it (here: hides it); nothing
+// without a Peek frame.
+void peek_unload_and_hide(wxFrame* peek);
+
+// Shows the current sheet's name on the main toolbar (here: nothing).
+void update_toolbar_sheet_name(session_info* session, frame_info* frame, vector* vec, int phase,
+                               int flag);
+
+// Unloads the current project (defined by the shell).
+void projects_aux__unload(session_info* session, frame_info* frame, view* v, vector* vec);
+
+// Asks the main frame to close every dialog and, for reason 4, then to
+// unload the project and show `message` (defined by the shell).
+void modal_close_all_forward(wxFrame* main_frame, int reason, const char* message);

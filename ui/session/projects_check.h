@@ -1,0 +1,54 @@
+// Keeping a project's check-out: the main timer's keep-alive tick (with the
+// idle limit and the count of unanswered requests), closing the project
+// when the check-out is lost, checking it in, the keep-alive of long loops
+// and the server's daily check-out message. Everything runs on the GUI
+// thread; the tick's request goes through the main timer's own connection.
+#pragma once
+
+// project_checkout_lost (closing the project after a lost check-out) is
+// declared with the verbs' bridges.
+#include "core/bridge_checkout_lost.h"
+
+struct session_info;
+struct frame_info;
+struct view;
+struct vector;
+class wxWindow;
+
+// Idle seconds up to which a keep-alive is still sent; more loses the
+// check-out without asking the server.
+enum { KEEPALIVE_IDLE_LIMIT = 5459 };
+// Idle seconds beyond which the idle time is taken for a clock fault: it
+// is reported and counted from now.
+enum { KEEPALIVE_IDLE_RESET = 1000000 };
+// Unanswered keep-alives in a row that lose the check-out.
+enum { KEEPALIVE_MISSES = 5 };
+
+// One tick: sends the keep-alive (idle time, project, kind), saves a local
+// or file-server project and touches its lock, counts unanswered requests
+// (showing the network error in the status bar) and closes the project as
+// lost when the server refuses, after five misses or after the idle limit.
+// Nothing without the local projects folder; stops the main timer when no
+// project is open; nothing for an internet project.
+void projects_check__keepalive(session_info* s, frame_info* f, view* v, vector* vec);
+
+// Closes the current project: ends measuring, closes its stores (saving
+// the loaded phase unless `lost`), saves a local project, tells the server
+// unless `lost` or in basic mode, and unloads it. `parent` (may be null)
+// receives the failure message of a local save.
+void project_checkin(session_info* s, frame_info* f, view* v, vector* vec, int lost,
+                     wxWindow* parent);
+
+// The keep-alive of long loops: sends it on the session's own connection
+// when a user is logged in (result not used), then lets the GUI handle its
+// pending events once.
+void yielding_keepalive(session_info* s);
+
+// Shows the server's daily check-out message: a new one at once, a
+// repeated one at most once a calendar day.
+void show_daily_checkout_message(session_info* s, const char* message, wxWindow* parent);
+
+// The clock of the idle time (seconds since 1970). Tests replace it; null
+// restores the real one.
+typedef long long (*projects_check_clock)();
+void projects_check__set_clock(projects_check_clock clock);
