@@ -2,6 +2,7 @@
 #include "app/canvas_paint.h"
 
 #include "app/measuring_pending.h"
+#include "measure/engine/vector_draw.h"
 #include "app/shell_pending.h"
 #include "app/view_pending.h"
 #include "imaging/view_change.h"
@@ -154,8 +155,8 @@ static void draw_overlay(frame_records* r, wxDC& dc, double scale, bool clipped,
     vector* m = r->measuring;
     if (overlay_wanted(r->frame, m)) {
         report__log(s->log_path, SOURCE, __LINE__, REPORT_DETAIL, "onpaintcanvas (90)", nullptr);
-        vector_draw__paint(r->frame, v->sheet_id, &v->xform, v->client_bmp_x, v->client_bmp_y, m,
-                           v->phy_client_w, v->phy_client_h, s->ruler_angle, &dc, scale);
+        vector_draw__paint(r->frame, v->sheet_id, &v->xform,
+                           geom_point{v->client_bmp_x, v->client_bmp_y}, m, v->phy_client_w, v->phy_client_h, s->ruler_angle, &dc, scale);
         if (clipped) {
             dc.DestroyClippingRegion();
             if (had_clip)
@@ -172,12 +173,12 @@ static void draw_overlay(frame_records* r, wxDC& dc, double scale, bool clipped,
             lens.pan_y = 1.0;
             lens.pan_range_x = m->magnifier_region_x;
             lens.pan_range_y = m->magnifier_region_y;
-            vector_draw__paint(r->frame, v->sheet_id, &lens, m->magnifier_x, m->magnifier_y, m, -1,
-                               -1, s->ruler_angle, &dc, scale);
+            vector_draw__paint(r->frame, v->sheet_id, &lens,
+                               geom_point{m->magnifier_x, m->magnifier_y}, m, -1, -1, s->ruler_angle, &dc, scale);
         }
     } else if (vector_annot__in_progress(m)) {
-        vector_draw__paint(r->frame, v->sheet_id, &v->xform, v->client_bmp_x, v->client_bmp_y, m,
-                           -1, -1, s->ruler_angle, &dc, scale);
+        vector_draw__paint(r->frame, v->sheet_id, &v->xform,
+                           geom_point{v->client_bmp_x, v->client_bmp_y}, m, -1, -1, s->ruler_angle, &dc, scale);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/browser_open.h"
 #include "app/measuring_pending.h"
+#include "measure/engine/vector_pointer.h"
 #include "app/shell_pending.h"
 #include "app/view_pending.h"
 #include "imaging/view_change.h"

@@ -2,6 +2,7 @@
 #include "app/frame_timers.h"
 
 #include "app/measuring_pending.h"
+#include "measure/engine/mouse_dispatch.h"
 #include "app/shell_pending.h"
 #include "app/view_pending.h"
 #include "core/bridge_timer.h"
@@ -45,7 +46,7 @@ void frame_timer_wheel(frame_records* r)
     f->repaint_pending = 0;
     if (rotation) {
         f->wheel_pending = 0;
-        mouse__wheel_rot(s, f, r->main_view, r->measuring, 0, r->wheel_correction, rotation);
+        mouse__wheel_rot(s, f, r->main_view, r->measuring, false, *r->wheel_correction, rotation);
     }
 }
 

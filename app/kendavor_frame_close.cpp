@@ -16,6 +16,8 @@
 #include "core/wx/message_box_wx.h"
 #include "imaging/file_cache_temp.h"
 #include "measure/engine/vector_measure.h"
+#include "measure/engine/vector_select.h"
+#include "ui/library/db_import.h"
 #include "ui/library/store/item_db.h"
 
 #include <cstdio>
@@ -180,6 +182,12 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     trace_onclose(log, __LINE__);
     item_db__close(&s->item_db);
     trace_onclose(log, __LINE__);
+    for (wxBitmap*& bitmap : vector.annot_tool_bitmaps) {
+        delete bitmap;
+        bitmap = nullptr;
+    }
+    delete vector.grid_chained_bitmap;
+    vector.grid_chained_bitmap = nullptr;
     delete s->pdf_down_bitmap;
     s->pdf_down_bitmap = nullptr;
     delete s->pdf_next_bitmap;
@@ -208,6 +216,11 @@ void KendavorFrame::onclose(wxCloseEvent& event)
         curl_easy_cleanup(s->speed_curl);
         s->speed_curl = nullptr;
     }
+    trace_onclose(log, __LINE__);
+
+    // 12. The records of a database import.
+    trace_onclose(log, __LINE__);
+    db_import__free_records(s);
     trace_onclose(log, __LINE__);
 
     // 13. The working directory.
@@ -255,6 +268,7 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     trace_onclose(log, __LINE__);
 
     // 20-22. Lists, paths, the canvas bitmap and the account.
+    vector_select__free(&vector);
     free(s->timer_context.log_path);
     s->timer_context.log_path = nullptr;
     trace_onclose(log, __LINE__);

@@ -8,12 +8,6 @@
 #include <string>
 #include <cstdlib>
 
-void vector_draw__paint(frame_info*, int, const sheet_xform*, int, int, vector*, int phy_w, int,
-                        double, wxDC*, double)
-{
-    pending_call("vector_draw__paint", std::to_string(phy_w));
-}
-
 bool vector_annot__in_progress(const vector* vec)
 {
     return vec->annot_mode != 0;
@@ -25,24 +19,9 @@ void vector_annot__key_char(session_info*, frame_info*, view*, vector*, int key_
                  std::to_string(key_code) + " " + std::to_string(modifiers));
 }
 
-void vector__control_key(session_info*, frame_info*, view*, vector*, int down)
-{
-    pending_call("vector__control_key", std::to_string(down));
-}
-
-void vector__sync_rotation(view*, vector*)
-{
-    pending_call("vector__sync_rotation");
-}
-
 void vector_annot__window_close(session_info*, frame_info*, view*, vector*)
 {
     pending_call("vector_annot__window_close");
-}
-
-void mouse__wheel_rot(session_info*, frame_info*, view*, vector*, int peek, double*, int rotation)
-{
-    pending_call("mouse__wheel_rot", std::to_string(peek) + " " + std::to_string(rotation));
 }
 
 void vector_annot_aux__preview_timer(session_info*, frame_info*, view*, vector*, KendavorFrame*)

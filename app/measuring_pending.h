@@ -17,21 +17,12 @@ class KendavorFrame;
 class wxMouseEvent;
 class wxSetCursorEvent;
 
-// Draws the live overlay; a client size of -1, -1 draws without clipping.
-void vector_draw__paint(frame_info* f, int sheet_id, const sheet_xform* xform, int bmp_x,
-                        int bmp_y, vector* vec, int phy_w, int phy_h, double ruler_angle,
-                        wxDC* dc, double content_scale);
 // True while an annotation is being drawn.
 bool vector_annot__in_progress(const vector* vec);
 // A typed key while a text box annotation is being typed.
 void vector_annot__key_char(session_info* s, frame_info* f, view* v, vector* vec, int key_code,
                             int modifiers);
-// Ctrl pressed (`down`) or released during a measuring mode.
-void vector__control_key(session_info* s, frame_info* f, view* v, vector* vec, int down);
-void vector__sync_rotation(view* v, vector* vec);
 void vector_annot__window_close(session_info* s, frame_info* f, view* v, vector* vec);
-void mouse__wheel_rot(session_info* s, frame_info* f, view* v, vector* vec, int peek,
-                      double* wheel_correction, int rotation);
 void vector_annot_aux__preview_timer(session_info* s, frame_info* f, view* v, vector* vec,
                                      KendavorFrame* frame);
 void vector_annot__caret_blink(session_info* s, frame_info* f, view* v, vector* vec,

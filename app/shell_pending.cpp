@@ -5,28 +5,14 @@
 
 #include <string>
 
-
 bool projects_aux__is_project_kind(const session_info* s)
 {
     return s->project_kind >= 1 && s->project_kind <= 4;
 }
 
-
-
 void m_perform_download(KendavorFrame*, int defer)
 {
     pending_call("m_perform_download", std::to_string(defer));
-}
-
-bool volume_zad__volumes_loaded(const session_info*)
-{
-    return false;
-}
-
-void volume_aux__mark_meas_changed(session_info*, int phase, int volume_id)
-{
-    pending_call("volume_aux__mark_meas_changed",
-                 std::to_string(phase) + " " + std::to_string(volume_id));
 }
 
 void projects_check__keepalive(session_info*, frame_info*, view*, vector*)
@@ -44,10 +30,3 @@ void fetch_tip_image(session_info*, int index)
 {
     pending_call("fetch_tip_image", std::to_string(index));
 }
-
-
-
-
-
-
-

@@ -18,10 +18,6 @@ class wxWindow;
 bool projects_aux__is_project_kind(const session_info* s);
 // Downloads and exports; `defer` asks to run from the main timer instead.
 void m_perform_download(KendavorFrame* frame, int defer);
-// True while the volumes of a .zad archive are loaded.
-bool volume_zad__volumes_loaded(const session_info* s);
-// Records that the measurement file of `phase` of `volume_id` changed.
-void volume_aux__mark_meas_changed(session_info* s, int phase, int volume_id);
 // Keeps the project's server check-out alive.
 void projects_check__keepalive(session_info* s, frame_info* f, view* v, vector* vec);
 // Shows the upload thread's status; true while there is one.

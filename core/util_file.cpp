@@ -90,6 +90,21 @@ int util_rename_replace(const char* target, const char* source)
     return rename(source, target) == 0 ? 1 : 0;
 }
 
+int util_rename_new(const char* target, const char* source)
+{
+    if (!target || !*target || !source || !*source)
+        return 0;
+    if (renameat2(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE) == 0)
+        return 1;
+    if (errno != EINVAL && errno != ENOSYS)
+        return 0;
+    // A file system without the no-replace rename: a second name made
+    // exclusively, then the first removed.
+    if (link(source, target) != 0)
+        return 0;
+    return unlink(source) == 0 ? 1 : 0;
+}
+
 char* util_read_file(const char* path, int* length)
 {
     if (length)

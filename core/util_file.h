@@ -37,6 +37,10 @@ int util_unlink(const char* path);
 // the rename succeeds and left as it was when it fails. 1 on success.
 int util_rename_replace(const char* target, const char* source);
 
+// Renames `source` to `target` only when no `target` exists: an existing
+// file is never replaced. 1 on success.
+int util_rename_new(const char* target, const char* source);
+
 // Copies a non-empty source (below 2 GiB) over the target. 1 when the
 // target then holds the whole source; 0 for a null, empty, missing or
 // oversized source or a failed copy (the target is then left as it was).

@@ -31,3 +31,7 @@ int util_wx_unzip(const char* archive_path, const char* folder);
 // util_wx_unzip with a total of `max_bytes` in place of
 // UTIL_ZIP_MAX_EXTRACTED_BYTES.
 int util_wx_unzip_capped(const char* archive_path, const char* folder, long long max_bytes);
+
+// 1 when the archive lists a symbolic-link entry (made on a Unix-like
+// system with the link file type), else 0, also for an unreadable archive.
+int util_zip_has_link_entries(const char* archive_path);

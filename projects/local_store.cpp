@@ -11,6 +11,7 @@
 #include "core/util_file.h"
 #include "core/util_file_replace.h"
 #include "core/util_path.h"
+#include "projects/local_phases.h"
 #include "volume/meas_copy_name.h"
 #include "volume/volume_list_free.h"
 #include "volume/zad_side_files.h"
@@ -38,12 +39,42 @@ const volume_record* find_volume(const session_info* session, int volume_id)
     return nullptr;
 }
 
-int pair_listed(const session_info* session, int volume_id, int phase)
+changed_meas_file* listed_pair(const session_info* session, int volume_id, int phase)
 {
     for (int i = 0; i < session->changed_meas_count; i++)
         if (session->changed_meas[i].volume_id == volume_id && session->changed_meas[i].phase == phase)
-            return 1;
-    return 0;
+            return &session->changed_meas[i];
+    return nullptr;
+}
+
+int pair_listed(const session_info* session, int volume_id, int phase)
+{
+    return listed_pair(session, volume_id, phase) != nullptr;
+}
+
+// Marks (volume id, phase) changed, its file kept (`removed` clear) or moved
+// away on purpose.
+int mark_pair(session_info* session, int phase, int volume_id, uint8_t removed)
+{
+    if (session->basic_mode || session->read_only)
+        return 0;
+    if (!session->project.zipped) {
+        session->changed = 1;
+        return 1;
+    }
+    if (!session->project.path[0] || !session->local_volumes || !volume_aux__open_editing_copy(session))
+        return 0;
+    changed_meas_file* pair = listed_pair(session, volume_id, phase);
+    if (!pair) {
+        if (!util_array_reserve(session->changed_meas_count + 1, &session->changed_meas,
+                                &session->changed_meas_capacity))
+            return 0;
+        pair = &session->changed_meas[session->changed_meas_count++];
+        *pair = changed_meas_file{volume_id, phase, 0};
+    }
+    pair->removed = removed;
+    session->changed = 1;
+    return 1;
 }
 
 int write_archive(session_info* session, int full, wxWindow* progress)
@@ -206,22 +237,19 @@ int volume_aux__save_local_project(session_info* session, int final, wxWindow* p
 
 int volume_aux__mark_meas_changed(session_info* session, int phase, int volume_id)
 {
-    if (session->basic_mode || session->read_only)
+    if (!mark_pair(session, phase, volume_id, 0))
         return 0;
-    if (!session->project.zipped) {
-        session->changed = 1;
-        return 1;
-    }
-    if (!session->project.path[0] || !session->local_volumes || !volume_aux__open_editing_copy(session))
-        return 0;
-    if (!pair_listed(session, volume_id, phase)) {
-        if (!util_array_reserve(session->changed_meas_count + 1, &session->changed_meas,
-                                &session->changed_meas_capacity))
-            return 0;
-        session->changed_meas[session->changed_meas_count++] = changed_meas_file{volume_id, phase};
-    }
-    session->changed = 1;
+    // The written volume's flag is worked out again; the others keep theirs.
+    for (int i = 0; i < session->local_volume_count; i++)
+        if (session->local_volumes[i].volume_id == volume_id)
+            session->local_volumes[i].has_meas[0] = 0;
+    volume_aux__refresh_has_meas(session, 0);
     return 1;
+}
+
+int volume_aux__mark_meas_removed(session_info* session, int phase, int volume_id)
+{
+    return mark_pair(session, phase, volume_id, 1);
 }
 
 char* volume_aux__meas_path(session_info* session, int phase, int volume_id)

@@ -40,6 +40,11 @@ int volume_aux__save_local_project(session_info* session, int final, wxWindow* p
 // when the editing copy cannot be made.
 int volume_aux__mark_meas_changed(session_info* session, int phase, int volume_id);
 
+// As volume_aux__mark_meas_changed for a measurement file moved away on
+// purpose (a phase change): while its working copy stays missing, the full
+// save writes no member for the pair instead of keeping the archive's.
+int volume_aux__mark_meas_removed(session_info* session, int phase, int volume_id);
+
 // A new path of the measurement file of (volume id, phase) of the open
 // project (the caller frees it), or null when the volume is not in the
 // store: the folder's file, or the working copy of an archive's member

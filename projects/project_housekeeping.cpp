@@ -9,6 +9,7 @@
 #include "core/util_file.h"
 #include "core/util_file_replace.h"
 #include "core/util_folder.h"
+#include "projects/zip_member.h"
 #include "volume/zad_side_files.h"
 
 #include <cstring>
@@ -93,6 +94,13 @@ int volume_zad__commit_newfiles(session_info* session, wxZipOutputStream** zip, 
         return 0;
     // Flushed, then renamed over the old batch in one step: a crash leaves
     // the old batch or the new one, never neither.
+    // Read back whole (every CRC) before it replaces the old batch: a write
+    // that failed unseen under the zip stream must not reach A.newfiles.
+    if (!zip_archive_is_whole(temporary.c_str(), nullptr)) {
+        report__log(session->log_path, "volume_zad", __LINE__, 7, "new files do not read back",
+                    temporary.c_str());
+        return 0;
+    }
     if (!flush_file(temporary) || !util_rename_replace(newfiles.c_str(), temporary.c_str()))
         return 0;
     util_sync_folder_of(newfiles.c_str());

@@ -5,6 +5,7 @@
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
 #include "core/util_file.h"
+#include "projects/folder_changes.h"
 #include "projects/project_lock.h"
 #include "projects/project_xml_read.h"
 #include "projects/recover_partial_save.h"
@@ -142,6 +143,10 @@ int volume_zad__open_project(session_info* session, int* volume_count, int* volu
         return 0;
     }
     if (!archive) {
+        // File changes a crash interrupted are finished first, so that the
+        // folder holds the files its project.xml names.
+        if (with_lock)
+            volume_zad__finish_folder_changes(path, log);
         std::unique_ptr<wxXmlDocument> document(volume_zad__load_folder_xml(path));
         return parse_into(document.get(), volume_count, volume_capacity, volumes);
     }

@@ -13,6 +13,7 @@
 #include "core/util_clock.h"
 #include "core/util_file.h"
 #include "core/util_file_replace.h"
+#include "projects/archive_writer.h"
 #include "projects/member_name.h"
 #include "projects/project_open.h"
 #include "projects/project_xml_write.h"
@@ -65,38 +66,13 @@ std::string working_copy(const session_info* session, int volume_id, int phase)
     return text;
 }
 
-int is_changed(int changed_count, const changed_meas_file* changed, int volume_id, int phase)
+const changed_meas_file* changed_pair(int changed_count, const changed_meas_file* changed,
+                                      int volume_id, int phase)
 {
     for (int i = 0; i < changed_count; i++)
         if (changed[i].volume_id == volume_id && changed[i].phase == phase)
-            return 1;
-    return 0;
-}
-
-// Adds the file at `path` as the member `name` stamped with the file's time.
-int add_file_member(wxZipOutputStream* zip, const std::string& path, const std::string& name)
-{
-    long long size = util_file_size(path.c_str());
-    if (size < 0 || size > PROJECT_MEMBER_MAX_BYTES)
-        return 0;
-    wxFFileInputStream input(wxString::FromUTF8(path));
-    if (!input.IsOk())
-        return 0;
-    long long modified = util_file_mtime(path.c_str());
-    if (!zip->PutNextEntry(wxString::FromUTF8(name), wxDateTime((time_t)modified)))
-        return 0;
-    char buffer[65536];
-    long long total = 0;
-    while (!input.Eof()) {
-        input.Read(buffer, sizeof buffer);
-        size_t count = input.LastRead();
-        if (count == 0)
-            break;
-        total += (long long)count;
-        if (!zip->WriteAll(buffer, count))
-            return 0;
-    }
-    return total == size && zip->CloseEntry() ? 1 : 0;
+            return &changed[i];
+    return nullptr;
 }
 
 struct sources {
@@ -177,8 +153,10 @@ int write_kept_measurements(const session_info* session, sources* src, wxZipOutp
         for (int phase = 0; phase < phases; phase++) {
             // A changed file whose working copy went missing is kept from S
             // rather than lost.
-            if (is_changed(changed_count, changed, volumes[k].volume_id, phase) &&
-                volume_zad__exists(working_copy(session, volumes[k].volume_id, phase)))
+            const changed_meas_file* pair =
+                changed_pair(changed_count, changed, volumes[k].volume_id, phase);
+            if (pair && (pair->removed ||
+                         volume_zad__exists(working_copy(session, volumes[k].volume_id, phase))))
                 continue;
             std::string name = meas_member(volumes[k].file_base, phase);
             if (!volume_zad__copy_zip_entry(&src->s, src->s_path.c_str(), zip, name.c_str(), -1))
@@ -197,7 +175,7 @@ int write_working_copies(const session_info* session, wxZipOutputStream* zip, in
         if (!volume_zad__exists(copy))
             continue;
         const volume_record* volume = volume_by_id(volume_count, volumes, changed[i].volume_id);
-        if (!add_file_member(zip, copy, meas_member(volume->file_base, changed[i].phase)))
+        if (!zip_add_file_member(zip, copy.c_str(), meas_member(volume->file_base, changed[i].phase).c_str(), -1))
             return 0;
     }
     return 1;
@@ -259,42 +237,24 @@ int volume_zad__save_to_zip(session_info* session, const char* target, const cha
         report__log(log, "volume_zad", __LINE__, 7, "save: sources unreadable", project_path);
         return 0;
     }
-    util_replacement replacement;
-    if (!util_replace_open(target, 0644, &replacement))
-        return 0;
-    close(replacement.fd);
-    replacement.fd = -1;
-    int ok = 1;
-    {
-        wxLogNull quiet;
-        wxFFileOutputStream file(wxString::FromUTF8(replacement.temp_path));
-        wxZipOutputStream zip(file, -1, wxConvUTF8);
-        ok = file.IsOk();
-        if (ok && full)
-            ok = write_documents(&src, &zip, volume_count, volumes, progress) &&
-                 write_kept_measurements(session, &src, &zip, project, volume_count, volumes,
+    auto fill = [&](wxZipOutputStream* zip) {
+        int ok = 1;
+        if (full)
+            ok = write_documents(&src, zip, volume_count, volumes, progress) &&
+                 write_kept_measurements(session, &src, zip, project, volume_count, volumes,
                                          changed_count, changed);
         if (ok)
-            ok = write_working_copies(session, &zip, volume_count, volumes, changed_count, changed);
+            ok = write_working_copies(session, zip, volume_count, volumes, changed_count, changed);
         if (ok)
-            ok = volume_zad__write_xml_to_zip(&zip, project, !full, backup_time, volume_count,
+            ok = volume_zad__write_xml_to_zip(zip, project, !full, backup_time, volume_count,
                                               volumes, 0);
-        if (!zip.Close())
-            ok = 0;
-        if (!file.Close()) {
-            ok = 0;
-            // A close whose last flush failed (a full disk) leaves the
-            // toolkit's file handle set, and its destructor would close the
-            // already freed stream again.
-            file.GetFile()->Detach();
-        }
-    }
-    if (ok && !written_archive_ok(replacement.temp_path, full)) {
+        return ok;
+    };
+    auto check = [&](const char* written) {
+        if (written_archive_ok(written, full))
+            return 1;
         report__log(log, "volume_zad", __LINE__, 7, "save: written archive does not read back", target);
-        ok = 0;
-    }
-    if (!util_replace_finish(&replacement, target, ok))
         return 0;
-    util_sync_folder_of(target);
-    return 1;
+    };
+    return volume_zad__write_archive_beside(target, fill, check);
 }

@@ -3,6 +3,7 @@
 // the cap, whatever size the archive states.
 #include "projects/zip_member.h"
 
+#include "core/util_file.h"
 #include "projects/member_name.h"
 
 #include <memory>
@@ -175,4 +176,31 @@ int zip_archive_is_whole(const char* path, std::vector<std::string>* names)
         return 0;
     // A file that is no zip at all lists nothing and fails here too.
     return members > 0 && (int)zip->GetTotalEntries() == members ? 1 : 0;
+}
+
+int zip_add_file_member(wxZipOutputStream* zip, const char* path, const char* name, long long time)
+{
+    long long size = util_file_size(path);
+    if (!zip || size < 0 || size > PROJECT_MEMBER_MAX_BYTES)
+        return 0;
+    wxLogNull quiet;
+    wxFFileInputStream input(wxString::FromUTF8(path));
+    if (!input.IsOk())
+        return 0;
+    if (time == -1)
+        time = util_file_mtime(path);
+    if (!zip->PutNextEntry(wxString::FromUTF8(name), wxDateTime((time_t)time)))
+        return 0;
+    char buffer[65536];
+    long long total = 0;
+    while (!input.Eof()) {
+        input.Read(buffer, sizeof buffer);
+        size_t count = input.LastRead();
+        if (count == 0)
+            break;
+        total += (long long)count;
+        if (!zip->WriteAll(buffer, count))
+            return 0;
+    }
+    return total == size && zip->CloseEntry() ? 1 : 0;
 }

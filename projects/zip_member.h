@@ -36,6 +36,11 @@ wxZipEntry* volume_zad__find_zip_entry(wxZipInputStream** zip, const char* path,
 int volume_zad__copy_zip_entry(wxZipInputStream** zip, const char* path, wxZipOutputStream* out,
                                const char* name, int missing_result);
 
+// Adds the file at `path` (at most PROJECT_MEMBER_MAX_BYTES) as the member
+// `name`, stamped `time`, or with the file's own time when `time` is -1.
+// 1 when every byte went in and the member was closed.
+int zip_add_file_member(wxZipOutputStream* zip, const char* path, const char* name, long long time);
+
 // Reads the data of the member just found (`entry`) whole into *bytes,
 // refusing a member above `max_bytes`. 1 when every byte was read and the
 // CRC matched, else 0 (*bytes then empty).

@@ -14,6 +14,7 @@
 // that the group order stays as laid out here.
 #pragma once
 
+#include "core/records/autotype_result.h"
 #include "core/records/library_session.h"
 #include "core/records/phase_name.h"
 #include "core/records/project_record.h"
@@ -359,6 +360,32 @@ struct session_info : request_context {
     char find_last_text[120];        // the last search text
     uint8_t find_window_open;        // the Find window is open
     char pdf_password[128];          // the open PDF's password as the user typed it; "" none
+
+    // Auto-Type: the options of its window, the orientation (quarter turns
+    // clockwise that make a region read upright) and fill level (0 none,
+    // 1 or 2 stroke closing) of each region for the whole run, the reference
+    // margin and one result per sheet (auto_insert_dash is with the
+    // preferences above)
+    autotype_result* autotype_results;  // owned array of autotype_result_count
+    int32_t autotype_result_count;
+    int32_t num_orientation;         // 0..3
+    int32_t desc_orientation;        // 0..3
+    int32_t num_fill_level;          // 0..2
+    int32_t desc_fill_level;         // 0..2
+    uint8_t autotype_fill_num;       // ID_fill_num
+    uint8_t autotype_fill_desc;      // ID_fill_desc
+    uint8_t autotype_fix_case;       // ID_fix_case
+    uint8_t autotype_narrow;         // ID_narrow
+    uint8_t autotype_phantom_spaces; // ID_phantom_spaces
+    uint8_t autotype_italic_num;     // ID_italic_num
+    uint8_t autotype_italic_desc;    // ID_italic_desc
+    uint8_t autotype_skip_desc;      // ID_skip_desc
+    double num_scale;                // reduction of the number region; 0 counts as 1.0
+    double desc_scale;               // the same for the description region
+    double reference_margin[2];      // (right, bottom) margin in inches of the sheet the
+                                     // regions were drawn on
+    uint8_t autotype_move_both;      // auto-adjust moves both regions together
+    uint8_t autotype_desc_selected;  // the region selector names the description region
 
     // sheet files: the internet documents downloaded for their page lists,
     // and the download dialog's choices

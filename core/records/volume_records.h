@@ -66,6 +66,7 @@ struct sheet_record {
     double height_in;
     int64_t member_time;       // the image member's archive time; -1 unknown, 0 not matched
     int32_t member_size;       // the image member's uncompressed size
+    uint8_t phase_marks[12][2];  // per phase: [0] measurements or annotations, [1] measurements
 
     // internet project: the document tree of a project link
     int64_t file_size;         // bytes; 0 when the server states none

@@ -274,3 +274,8 @@ int util_wx_unzip_capped(const char* archive_path, const char* folder_path, long
     }
     return 1;
 }
+
+int util_zip_has_link_entries(const char* archive_path)
+{
+    return archive_path && !link_entry_names(archive_path).empty() ? 1 : 0;
+}

@@ -36,11 +36,11 @@ wxImage* image_wx_center_on_grey(const wxImage& image, int width, int height, bo
     return result;
 }
 
-wxImage* image_wx_close_strokes(const wxImage& image, bool mono, int mode)
+wxImage* image_wx_channel_to_grey(const wxImage& image, bool mono, int level)
 {
-    (void)mode;  // one filter serves every caller
-    if (!image.IsOk())
+    if (!image.IsOk() || (level != 1 && level != 2))
         return nullptr;
+    const int needed = level == 1 ? 6 : 5;
     const int width = image.GetWidth(), height = image.GetHeight();
     wxImage* result = new wxImage(width, height, false);
     if (!result->IsOk()) {
@@ -63,7 +63,7 @@ wxImage* image_wx_close_strokes(const wxImage& image, bool mono, int mode)
                     for (int dx = -1; dx <= 1; ++dx)
                         if ((dx || dy) && first(x + dx, y + dy) == 0)
                             ++black;
-                out = black >= 6 ? 0 : 255;
+                out = black >= needed ? 0 : 255;
             }
             unsigned char* p = target + ((size_t)y * width + x) * 3;
             p[0] = p[1] = p[2] = out;

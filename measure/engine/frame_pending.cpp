@@ -59,8 +59,3 @@ bool measure_server_save(session_info*, frame_info*, vector*, const char*)
     frame_pending_calls().server_saves++;
     return frame_pending_calls().server_save_ok;
 }
-
-bool volume_zad__volumes_loaded(session_info*)
-{
-    return false;
-}

@@ -54,6 +54,8 @@ double volume_sheet__width_inches(const view* w);
 // there was nothing to write.
 char* measure_write(session_info* s, frame_info* f, vector* v);
 bool measure_server_save(session_info* s, frame_info* f, vector* v, const char* path);
-// Defined by the volume layer (a stand-in of the shell for now).
-void volume_aux__mark_meas_changed(session_info* s, int phase, int volume_id);
-bool volume_zad__volumes_loaded(session_info* s);
+// Defined by the project store: records that a measurement file of the
+// open local project changed (1 when recorded), and whether the open
+// local project's volume list is held.
+int volume_aux__mark_meas_changed(session_info* s, int phase, int volume_id);
+int volume_zad__volumes_loaded(const session_info* s);

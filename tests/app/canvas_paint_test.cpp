@@ -228,13 +228,21 @@ TEST(CanvasPaint, OverlayAndMagnifierPassesOnlyWhenAMeasuringModeIsOn)
     m->magnifier_height = 100;
     fixture.state.main_view->phy_client_w = 1000;
 
-    fixture.paint(1000, 700);
-    EXPECT_TRUE(pending_calls().empty());
+    // A touch pointer drawn above the finger: the overlay paints its black
+    // cross at the drawing point.
+    m->pointer = {600, 400};
+    m->pointer_raw = {600, 460};
+    const wxImage before = fixture.paint(1000, 700);
 
     m->measuring = 1;
     wxImage picture = fixture.paint(1000, 700);
-    EXPECT_EQ((std::vector<std::string>{"vector_draw__paint 1000", "vector_draw__paint -1"}),
-              pending_calls());
+    int changed = 0;
+    for (int y = 0; y < 700; y++)
+        for (int x = 0; x < 1000; x++)
+            if ((x < 300 || x >= 400 || y < 100 || y >= 200) && at(picture, x, y) != at(before, x, y))
+                changed++;
+    EXPECT_GT(changed, 50); // the overlay drew outside the lens
+    EXPECT_EQ(wxColour(0, 0, 0), at(picture, 600, 400));
     EXPECT_EQ(wxColour(0, 120, 120), at(picture, 350, 150));
     EXPECT_EQ(sheet_colour, at(picture, 450, 150));
 }

@@ -74,8 +74,7 @@ TEST(FrameHandlers, RotateTurnsTheViewAndKeepsTheRememberedPoint)
     EXPECT_EQ(1, v->xform.rotation);
     EXPECT_EQ(420, state.measuring->grid_width);
     EXPECT_EQ(700, state.measuring->grid_height);
-    EXPECT_EQ((std::vector<std::string>{"volume_store_rotate_flag",
-                                        "vector__sync_rotation", "vector_annot__window_close"}),
+    EXPECT_EQ((std::vector<std::string>{"volume_store_rotate_flag", "vector_annot__window_close"}),
               pending_calls());
     // The point is the same sheet point, now in the turned view.
     EXPECT_NE(100, state.measuring->remembered_point.x);
@@ -135,9 +134,12 @@ TEST(FrameHandlers, CtrlGoesToTheMeasuringModeOrTheRuler)
     EXPECT_EQ(40, state.frame->ruler_anchor_x); // the ruler took Ctrl: turning about its point
     EXPECT_EQ(240, state.frame->ruler_point_x);
     EXPECT_TRUE(pending_calls().empty());
+    // While a measuring mode is on, Ctrl is the mode's (it squares bands
+    // and snaps to the axes): the ruler stays where it was.
     state.measuring->measuring = 1;
     frame_on_key(&state.records, WXK_CONTROL, false);
-    EXPECT_EQ("vector__control_key 0", pending_calls().back());
+    EXPECT_EQ(40, state.frame->ruler_anchor_x);
+    EXPECT_EQ(240, state.frame->ruler_point_x);
 }
 
 TEST(FrameHandlers, ShortcutsByEdition)

@@ -406,6 +406,20 @@ namespace {
     if (strcmp(scenario, "forced with archiving") == 0) {
         s.archiving = 1;
         can_veto = false;
+    } else if (strcmp(scenario, "user close") == 0) {
+        // Import records, a selection and interface bitmaps in hand: the
+        // teardown releases them on its way out (a double release would end
+        // the child).
+        s.db_import_records = (db_import_record*)calloc(3, sizeof(db_import_record));
+        s.db_import_count = s.db_import_capacity = 3;
+        ::vector& m = t->frame->vector;
+        m.select_pairs = (select_pair*)calloc(4, sizeof(select_pair));
+        m.select_capacity = 4;
+        m.select_count = 2;
+        m.select_group_index = 0;
+        m.annot_tool_bitmaps[0] = new wxBitmap(48, 48);
+        m.annot_tool_bitmaps[19] = new wxBitmap(48, 48);
+        m.grid_chained_bitmap = new wxBitmap(25, 25);
     } else if (strcmp(scenario, "hung thread") == 0) {
         // The upload thread is asked to end but never says it has.
         s.worker_thread = nullptr;

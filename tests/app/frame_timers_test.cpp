@@ -117,18 +117,30 @@ TEST(TipCycle, AnImageIsScaledWhenItsMarginIsOutsideSixToTwelve)
 TEST(FrameTimers, RepaintWheelAndWorkerDoNothingOnceClosingBegan)
 {
     app_state state(kd_test_make_dir("timers"));
+    view* v = state.main_view.get();
+    v->xform.image_w = 1000; // a sheet is shown: wheel steps zoom it
+    v->xform.image_h = 600;
+    wxImage half(500, 300);
+    v->images.half_image = &half;
+    v->xform.zoom = 1.0;
+    v->client_w = v->phy_client_w = 800;
+    v->client_h = v->phy_client_h = 600;
+    const double zoom = v->xform.zoom;
     state.frame->wheel_pending = 240;
     state.frame->repaint_pending = 1;
     frame_timer_wheel(&state.records);
-    EXPECT_EQ(std::vector<std::string>{"mouse__wheel_rot 0 240"}, pending_calls());
+    EXPECT_NE(zoom, state.main_view->xform.zoom); // the engine zoomed the view
     EXPECT_EQ(0, state.frame->wheel_pending);
     EXPECT_EQ(0, state.frame->repaint_pending);
 
     state.session->local_projects_path[0] = 0;
     state.frame->wheel_pending = 120;
     state.frame->repaint_pending = 1;
+    const double zoomed = state.main_view->xform.zoom;
     frame_timer_wheel(&state.records);
     frame_timer_repaint(&state.records);
-    EXPECT_EQ(1u, pending_calls().size());
+    EXPECT_EQ(zoomed, state.main_view->xform.zoom);
+    EXPECT_TRUE(pending_calls().empty());
     EXPECT_EQ(1, state.frame->repaint_pending);
+    v->images.half_image = nullptr;
 }

@@ -4,11 +4,15 @@
 #include "core/util_clock.h"
 #include "core/util_file.h"
 #include "core/util_string.h"
+#include "projects/local_store.h"
+#include "projects/project_open.h"
+#include "projects/project_xml_read.h"
 #include "projects/project_xml_write.h"
 #include "tests/support/test_env.h"
 #include "volume/volume_list_free.h"
 
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <ctime>
 #include <wx/datetime.h>
 #include <wx/wfstream.h>
@@ -125,9 +129,164 @@ void fixture_clock_clear()
     util_clock_set(nullptr);
 }
 
+open_archive::open_archive(int sheets, const std::string& sheet_bytes)
+{
+    folder = f.session->local_projects_path;
+    archive = folder + "proj_job.zad";
+    archive_members members = fixture_full_members(fixture_project("Job"), sheets);
+    if (!sheet_bytes.empty())
+        for (auto& member : members)
+            if (member.first.find(".jpg") != std::string::npos)
+                member.second = sheet_bytes + member.first;
+    EXPECT_TRUE(fixture_write_archive(archive, members, 1600000000));
+    EXPECT_TRUE(reopen());
+}
+
+bool open_archive::reopen()
+{
+    session_info* s = f.session.get();
+    volume_aux__free_local_volumes(s);
+    s->editing_copy = s->changed = s->last_save_partial = 0;
+    if (!volume_zad__read_project_xml(
+            nullptr, 0, archive.c_str(), 1, 0, &s->project, nullptr, 0, nullptr))
+        return false;
+    return volume_zad__open_project(s, &s->local_volume_count, &s->local_volume_capacity,
+               &s->local_volumes, 1, archive.c_str(), 1, 3)
+        == 1;
+}
+
+bool open_archive::edit(int phase, const std::string& text)
+{
+    char* path = volume_aux__meas_path(f.session.get(), phase, 1);
+    if (!path)
+        return false;
+    bool ok = kd_test_write_file(path, text);
+    free(path);
+    return ok && volume_aux__mark_meas_changed(f.session.get(), phase, 1) == 1;
+}
+
+std::string open_archive::members() const
+{
+    return kd_test_run("unzip -Z1 '" + archive + "' | tr '\\n' ' '");
+}
+std::string open_archive::member(const char* name) const
+{
+    return kd_test_run("unzip -p '" + archive + "' '" + name + "'");
+}
+bool open_archive::exists(const char* extension) const
+{
+    std::string path = archive;
+    path.replace(path.size() - 4, 4, extension);
+    return util_file_size(path.c_str()) >= 0;
+}
+void open_archive::stale_lock() const
+{
+    kd_test_run("touch -d '10 minutes ago' '" + folder + "proj_job.lock'");
+}
+
+// Bytes that do not compress, so archives have the size of their members.
+std::string noise(size_t size)
+{
+    std::string bytes(size, 0);
+    unsigned int state = 12345;
+    for (char& c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = (char)(state >> 24);
+    }
+    return bytes;
+}
+
+bool unzip_test(const std::string& archive)
+{
+    int code = -1;
+    kd_test_run("unzip -tq '" + archive + "' >/dev/null 2>&1", &code);
+    return code == 0;
+}
+
+
+open_folder::open_folder(int sheets)
+{
+    session_info* s = f.session.get();
+    path = std::string(s->local_projects_path) + "proj_job";
+    kd_test_run("mkdir -p '" + path + "'");
+    s->project = fixture_project("Job");
+    s->project.kind = 3;
+    util_strncpy(s->project.path, path.c_str(), sizeof s->project.path);
+    int count = 0;
+    volume_record* volumes = fixture_volumes(sheets, &count);
+    kd_test_write_file(file(volumes[0].file_base), "%PDF-1.4 spec");
+    for (int i = 0; i < sheets; i++)
+        kd_test_write_file(file(volumes[1].sheets[i].file_name), "sheet image " + std::to_string(i + 1));
+    kd_test_write_file(file("1_plans_00_measurements.txt"), "kendavor measurements:\n");
+    EXPECT_EQ(1, volume_zad__write_project_xml(path.c_str(), &s->project, count, volumes));
+    volume_aux__free_volume_list(&count, &volumes);
+    EXPECT_EQ(1, volume_zad__open_project(s, &s->local_volume_count, &s->local_volume_capacity,
+                                          &s->local_volumes, 1, path.c_str(), 0, 3));
+}
+
+std::string open_folder::file(const std::string& name) const
+{
+    return path + "/" + name;
+}
+
+bool open_folder::has(const std::string& name) const
+{
+    return util_file_size(file(name).c_str()) >= 0;
+}
+
+std::string open_folder::files() const
+{
+    return kd_test_run("ls '" + path + "' | LC_ALL=C sort | tr '\\n' ' '");
+}
+
 #include "core/bridge_app_title.h"
 
 const char* app_title(int organizer, const char*)
 {
     return organizer ? "Kendavor Organizer" : "Kendavor Estimator";
+}
+
+#include "measure/engine/bridge_canvas.h"
+
+std::string& fixture_status_text()
+{
+    static std::string text;
+    return text;
+}
+
+void status_text_set_now(wxFrame*, const char* text)
+{
+    fixture_status_text() = text ? text : "";
+}
+
+#include "core/bridge_file_dialog.h"
+
+#include <unistd.h>
+
+std::string& fixture_dialog_answer()
+{
+    static std::string answer;
+    return answer;
+}
+
+std::string& fixture_dialog_default()
+{
+    static std::string name;
+    return name;
+}
+
+// Answers with the scripted path (cancels when empty) and, as the real
+// dialog does, moves the working directory to the folder it ends in.
+int file_dialog_save(wxWindow*, const char*, const char* default_file, const char*, char* path,
+                     int size)
+{
+    fixture_dialog_default() = default_file ? default_file : "";
+    const std::string& answer = fixture_dialog_answer();
+    if (answer.empty())
+        return 0;
+    util_strncpy(path, answer.c_str(), size);
+    std::string folder = answer.substr(0, answer.rfind('/'));
+    if (!folder.empty() && chdir(folder.c_str()) != 0)
+        return 0;
+    return 1;
 }

@@ -45,3 +45,49 @@ void fixture_age(const std::string& path, long long offset_seconds);
 // The test clock: a fixed time while set.
 void fixture_clock_set(long long now);
 void fixture_clock_clear();
+
+// An archive project "proj_job.zad" of `sheets` sheets (their bytes
+// `sheet_bytes` + name when given) opened for editing into the session.
+struct open_archive {
+    fixture_session f;
+    std::string folder;
+    std::string archive;
+
+    explicit open_archive(int sheets = 2, const std::string& sheet_bytes = "");
+    // Opens the archive again into the session (flags cleared).
+    bool reopen();
+    // Writes the working copy of (volume 1, phase) and marks it changed.
+    bool edit(int phase, const std::string& text);
+    // The member names in archive order, each followed by a blank.
+    std::string members() const;
+    std::string member(const char* name) const;
+    bool exists(const char* extension) const;
+    void stale_lock() const;
+};
+
+// A project folder "proj_job" holding fixture_volumes(sheets) as files
+// ("sheet image N" per sheet, a measurement file of phase 0) opened for
+// editing into the session.
+struct open_folder {
+    fixture_session f;
+    std::string path;
+    explicit open_folder(int sheets = 3);
+    std::string file(const std::string& name) const;
+    bool has(const std::string& name) const;
+    // The names of the folder's files, sorted, each followed by a blank.
+    std::string files() const;
+};
+
+// Bytes that do not compress, so archives have the size of their members.
+std::string noise(size_t size);
+
+// `unzip -t` passes on the archive.
+bool unzip_test(const std::string& archive);
+
+// The last text shown in a status bar through status_text_set_now.
+std::string& fixture_status_text();
+
+// The save dialog's scripted answer (a full path; empty: cancel) and the
+// default file name it was last shown with.
+std::string& fixture_dialog_answer();
+std::string& fixture_dialog_default();

@@ -102,6 +102,15 @@ volume_record* append_volume(session_info* s)
 
 sheet_record* append_sheet(volume_record* v)
 {
+    // Most volumes of a link hold one external PDF: their first sheet gets
+    // a block of its own size, not the growable array's margin of a hundred
+    // records (some 230 KB each, gigabytes over a large project).
+    if (!v->sheets) {
+        v->sheets = static_cast<sheet_record*>(calloc(1, sizeof(sheet_record)));
+        if (!v->sheets)
+            return nullptr;
+        v->sheet_capacity = 1;
+    }
     if (!util_array_reserve(v->sheet_count + 1, &v->sheets, &v->sheet_capacity))
         return nullptr;
     sheet_record* sheet = &v->sheets[v->sheet_count++];

@@ -1,0 +1,44 @@
+// Whole archives written beside their target and renamed over it.
+#include "projects/archive_writer.h"
+
+#include "core/util_file_replace.h"
+
+#include <unistd.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+int volume_zad__write_archive_beside(const char* target,
+                                     const std::function<int(wxZipOutputStream*)>& fill,
+                                     const std::function<int(const char*)>& check)
+{
+    if (!target || !target[0])
+        return 0;
+    util_replacement replacement;
+    if (!util_replace_open(target, 0644, &replacement))
+        return 0;
+    close(replacement.fd);
+    replacement.fd = -1;
+    int ok = 1;
+    {
+        wxLogNull quiet;
+        wxFFileOutputStream file(wxString::FromUTF8(replacement.temp_path));
+        wxZipOutputStream zip(file, -1, wxConvUTF8);
+        ok = file.IsOk() && fill(&zip);
+        if (!zip.Close())
+            ok = 0;
+        if (!file.Close()) {
+            ok = 0;
+            // A close whose last flush failed (a full disk) leaves the
+            // toolkit's file handle set, and its destructor would close the
+            // already freed stream again.
+            file.GetFile()->Detach();
+        }
+    }
+    if (ok && check && !check(replacement.temp_path))
+        ok = 0;
+    if (!util_replace_finish(&replacement, target, ok))
+        return 0;
+    util_sync_folder_of(target);
+    return 1;
+}

@@ -1,0 +1,153 @@
+// Journalled deletes and renames of project folder files.
+#include "projects/folder_changes.h"
+
+#include "core/report_log.h"
+#include "core/util_file.h"
+#include "core/util_file_replace.h"
+#include "projects/member_name.h"
+#include "volume/zad_store.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+const char* const FOLDER_CHANGES_FILE = "project.renames";
+
+namespace {
+
+// The name a renamed file has between the two passes.
+const char* const ASIDE_SUFFIX = "weird";
+
+std::string in_folder(const char* folder, const std::string& name)
+{
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + name;
+}
+
+bool exists(const std::string& path)
+{
+    return util_file_size(path.c_str()) >= 0;
+}
+
+int write_record(const char* folder, int stage, const std::vector<folder_change>& changes)
+{
+    std::string text = "stage " + std::to_string(stage) + "\n";
+    for (const folder_change& change : changes)
+        text += change.to.empty() ? "delete\t" + change.from + "\n"
+                                  : "rename\t" + change.from + "\t" + change.to + "\n";
+    std::string path = in_folder(folder, FOLDER_CHANGES_FILE);
+    if (util_write_file(path.c_str(), (int)text.size(), text.data()) != (int)text.size())
+        return 0;
+    util_sync_folder_of(path.c_str());
+    return 1;
+}
+
+// Deletes and the first rename pass; each step is skipped when already done
+// (the file to move is gone or its aside name taken).
+int first_pass(const char* folder, const std::vector<folder_change>& changes)
+{
+    int ok = 1;
+    for (const folder_change& change : changes) {
+        std::string from = in_folder(folder, change.from);
+        if (!exists(from))
+            continue;
+        if (change.to.empty()) {
+            if (!util_unlink(from.c_str()))
+                ok = 0;
+        } else if (!exists(from + ASIDE_SUFFIX) && !util_rename_new((from + ASIDE_SUFFIX).c_str(), from.c_str())) {
+            ok = 0;
+        }
+    }
+    return ok;
+}
+
+int second_pass(const char* folder, const std::vector<folder_change>& changes)
+{
+    int ok = 1;
+    for (const folder_change& change : changes) {
+        if (change.to.empty())
+            continue;
+        std::string aside = in_folder(folder, change.from) + ASIDE_SUFFIX;
+        if (!exists(aside))
+            continue;
+        if (!util_rename_new(in_folder(folder, change.to).c_str(), aside.c_str()))
+            ok = 0;
+    }
+    return ok;
+}
+
+int finish(const char* folder, int stage, const std::vector<folder_change>& changes)
+{
+    if (stage == 1) {
+        if (!first_pass(folder, changes))
+            return 0;
+        if (!write_record(folder, 2, changes))
+            return 0;
+    }
+    if (!second_pass(folder, changes))
+        return 0;
+    util_sync_folder_of(in_folder(folder, FOLDER_CHANGES_FILE).c_str());
+    util_unlink(in_folder(folder, FOLDER_CHANGES_FILE).c_str());
+    return 1;
+}
+
+bool plain(const std::string& name)
+{
+    return volume_zad__member_path_safe(name.c_str()) &&
+           volume_zad__member_path_safe((name + ASIDE_SUFFIX).c_str());
+}
+
+} // namespace
+
+int volume_zad__change_folder_files(const char* folder, const std::vector<folder_change>& changes,
+                                    const project_record* project, int volume_count,
+                                    volume_record* volumes)
+{
+    for (const folder_change& change : changes)
+        if (!plain(change.from) || (!change.to.empty() && !plain(change.to)))
+            return 0;
+    if (!changes.empty() && !write_record(folder, 1, changes))
+        return 0;
+    if (!volume_zad__write_project_xml(folder, project, volume_count, volumes))
+        return 0;
+    return changes.empty() ? 1 : finish(folder, 1, changes);
+}
+
+int volume_zad__finish_folder_changes(const char* folder, const char* log_path)
+{
+    std::string path = in_folder(folder, FOLDER_CHANGES_FILE);
+    if (!exists(path))
+        return 1;
+    report__log(log_path, "volume_zad", __LINE__, 7, "finishing interrupted file changes", folder);
+    int length = 0;
+    char* text = util_read_file(path.c_str(), &length);
+    std::istringstream lines(text ? std::string(text, (size_t)length) : std::string());
+    free(text);
+    std::string line;
+    int stage = 0;
+    if (std::getline(lines, line))
+        stage = line == "stage 1" ? 1 : line == "stage 2" ? 2 : 0;
+    std::vector<folder_change> changes;
+    bool good = stage != 0;
+    while (good && std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        std::string field;
+        while (std::getline(parts, field, '\t'))
+            fields.push_back(field);
+        if (fields.size() == 2 && fields[0] == "delete" && plain(fields[1]))
+            changes.push_back({fields[1], ""});
+        else if (fields.size() == 3 && fields[0] == "rename" && plain(fields[1]) && plain(fields[2]))
+            changes.push_back({fields[1], fields[2]});
+        else
+            good = false;
+    }
+    if (!good) {
+        report__log(log_path, "volume_zad", __LINE__, 7, "file change record unreadable, removed", folder);
+        util_unlink(path.c_str());
+        return 1;
+    }
+    return finish(folder, stage, changes);
+}

@@ -1,0 +1,216 @@
+// Editing the volume list of an open local project: sheets moved, copied,
+// deleted and sorted, volumes added, deleted and moved, for folders (files
+// renamed on disk, a crash between the renames finished at the next open)
+// and archives (names kept for the next full save).
+#include "projects/local_volumes.h"
+
+#include "core/records/changed_meas_file.h"
+#include "core/util_file.h"
+#include "core/util_string.h"
+#include "projects/folder_changes.h"
+#include "projects/local_store.h"
+#include "projects/project_open.h"
+#include "tests/projects/store_fixture.h"
+#include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string sheet_files(const session_info* s, int volume_index)
+{
+    std::string text;
+    const volume_record& volume = s->local_volumes[volume_index];
+    for (int j = 0; j < volume.sheet_count; j++)
+        text += std::string(volume.sheets[j].file_name) + " ";
+    return text;
+}
+
+std::string volume_ids(const session_info* s)
+{
+    std::string text;
+    for (int i = 0; i < s->local_volume_count; i++)
+        text += std::to_string(s->local_volumes[i].volume_id) + " ";
+    return text;
+}
+
+} // namespace
+
+TEST(LocalVolumes, FolderDeleteAndSortRenameTheFilesOnDisk)
+{
+    open_folder p(3);
+    session_info* s = p.f.session.get();
+    ASSERT_EQ(1, volume_aux__delete_local_sheets(s, 1, 1, 1));
+    EXPECT_EQ("1_plans_0001.jpg 1_plans_0002.jpg ", sheet_files(s, 1));
+    EXPECT_EQ("sheet image 1", kd_test_read_file(p.file("1_plans_0001.jpg")));
+    EXPECT_EQ("sheet image 3", kd_test_read_file(p.file("1_plans_0002.jpg")));
+    EXPECT_FALSE(p.has("1_plans_0003.jpg"));
+    EXPECT_FALSE(p.has(FOLDER_CHANGES_FILE));
+    std::string xml = kd_test_read_file(p.file("project.xml"));
+    EXPECT_EQ(std::string::npos, xml.find("1_plans_0003.jpg"));
+    EXPECT_EQ(0, s->changed);
+
+    // Two sheets swap places: their files swap names through aside names.
+    ASSERT_EQ(1, volume_aux__sort_local_sheets(s, 1, 1, 1, 1, 1));
+    EXPECT_EQ("sheet image 3", kd_test_read_file(p.file("1_plans_0001.jpg")));
+    EXPECT_EQ("sheet image 1", kd_test_read_file(p.file("1_plans_0002.jpg")));
+    EXPECT_STREQ("A-103", s->local_volumes[1].sheets[0].description);
+    EXPECT_STREQ("", s->local_volumes[1].sheets[0].old_file_name);
+    EXPECT_EQ("1_plans_0001.jpg 1_plans_0002.jpg 1_plans_00_measurements.txt 2_spec.pdf "
+              "project.lock project.xml ",
+              p.files());
+}
+
+// Each row is the folder as a crash left it while two files swapped names
+// and a third was deleted; the next open finishes the changes.
+TEST(LocalVolumes, InterruptedFolderChangesAreFinishedAtTheNextOpen)
+{
+    struct row {
+        const char* stage;
+        std::vector<std::pair<const char*, const char*>> files;
+    };
+    const row rows[] = {
+        {"stage 1", {{"a.jpg", "A"}, {"b.jpg", "B"}, {"c.jpg", "C"}}},
+        {"stage 1", {{"a.jpgweird", "A"}, {"b.jpg", "B"}}},
+        {"stage 2", {{"a.jpgweird", "A"}, {"b.jpgweird", "B"}}},
+        {"stage 2", {{"b.jpg", "A"}, {"b.jpgweird", "B"}}},
+        {"stage 2", {{"b.jpg", "A"}, {"a.jpg", "B"}}},
+    };
+    for (const row& r : rows) {
+        std::string folder = kd_test_make_dir("renames");
+        for (const auto& file : r.files)
+            kd_test_write_file(folder + "/" + file.first, file.second);
+        kd_test_write_file(folder + "/project.renames", std::string(r.stage) +
+                                                            "\ndelete\tc.jpg\nrename\ta.jpg\tb.jpg\n"
+                                                            "rename\tb.jpg\ta.jpg\n");
+        EXPECT_EQ(1, volume_zad__finish_folder_changes(folder.c_str(), nullptr)) << r.stage;
+        EXPECT_EQ("a.jpg b.jpg ", kd_test_run("ls '" + folder + "' | tr '\\n' ' '")) << r.stage;
+        EXPECT_EQ("B", kd_test_read_file(folder + "/a.jpg"));
+        EXPECT_EQ("A", kd_test_read_file(folder + "/b.jpg"));
+    }
+
+    // A record naming paths outside the folder is dropped untouched.
+    std::string folder = kd_test_make_dir("renames");
+    kd_test_write_file(folder + "/x.jpg", "X");
+    kd_test_write_file(folder + "/project.renames", "stage 1\nrename\tx.jpg\t../y.jpg\n");
+    EXPECT_EQ(1, volume_zad__finish_folder_changes(folder.c_str(), nullptr));
+    EXPECT_EQ("x.jpg ", kd_test_run("ls '" + folder + "' | tr '\\n' ' '"));
+
+    // Through the open itself: a crash after project.xml named the new files.
+    open_folder p(2);
+    session_info* s = p.f.session.get();
+    kd_test_run("mv '" + p.file("1_plans_0001.jpg") + "' '" + p.file("1_plans_0001.jpgweird") + "'");
+    kd_test_write_file(p.file("project.renames"), "stage 1\nrename\t1_plans_0001.jpg\t1_plans_0002.jpg\n"
+                                                  "rename\t1_plans_0002.jpg\t1_plans_0001.jpg\n");
+    kd_test_run("touch -d '10 minutes ago' '" + p.file("project.lock") + "'");
+    volume_aux__free_local_volumes(s);
+    ASSERT_EQ(1, volume_zad__open_project(s, &s->local_volume_count, &s->local_volume_capacity,
+                                          &s->local_volumes, 1, p.path.c_str(), 0, 3));
+    EXPECT_EQ("sheet image 2", kd_test_read_file(p.file("1_plans_0001.jpg")));
+    EXPECT_EQ("sheet image 1", kd_test_read_file(p.file("1_plans_0002.jpg")));
+    EXPECT_FALSE(p.has("project.renames"));
+}
+
+TEST(LocalVolumes, ArchiveEditsReachTheFullSaveUnderTheirNewNames)
+{
+    open_archive p(3);
+    session_info* s = p.f.session.get();
+    int index = -1;
+    ASSERT_EQ(3, volume_aux__new_local_volume(s, &index, "Second Floor"));
+    EXPECT_EQ(2, index);
+    EXPECT_STREQ("3_second_floor", s->local_volumes[2].file_base);
+    EXPECT_TRUE(p.exists(".editing"));
+
+    // Sheets 2 and 3 are moved to the new volume, then taken from the old.
+    frame_info frame = {};
+    frame.pending_sheets = s->local_volumes[1].sheets;
+    frame.pending_sheet_ct = s->local_volumes[1].sheet_count;
+    ASSERT_EQ(1, volume_aux__move_local_sheets(s, &frame, 2, 1, 2, 100));
+    frame.pending_sheets = nullptr;
+    ASSERT_EQ(1, volume_aux__delete_local_sheets(s, 1, 1, 2));
+    EXPECT_EQ("3_second_floor_0001.jpg 3_second_floor_0002.jpg ", sheet_files(s, 2));
+    EXPECT_STREQ("1_plans_0002.jpg", s->local_volumes[2].sheets[0].old_file_name);
+    EXPECT_EQ(102, s->local_volumes[2].sheets[0].sheet_id);
+    // Sorting renumbers; the stored names stay with the images.
+    ASSERT_EQ(1, volume_aux__sort_local_sheets(s, 2, 0, 1, 0, 0));
+    EXPECT_STREQ("1_plans_0003.jpg", s->local_volumes[2].sheets[0].old_file_name);
+
+    ASSERT_EQ(1, volume_aux__save_local_project(s, 1, nullptr));
+    EXPECT_EQ("2_spec.pdf 1_plans_0001.jpg 3_second_floor_0001.jpg 3_second_floor_0002.jpg "
+              "1_plans_00_measurements.txt project.xml ",
+              p.members());
+    EXPECT_EQ("sheet image 2", p.member("3_second_floor_0001.jpg"));
+    EXPECT_EQ("sheet image 1", p.member("3_second_floor_0002.jpg"));
+    EXPECT_TRUE(unzip_test(p.archive));
+    EXPECT_EQ(1, volume_zad__archive_is_full_save(p.archive.c_str()));
+}
+
+TEST(LocalVolumes, BadIndexesFailBeforeTheEditingCopy)
+{
+    open_archive p(2);
+    session_info* s = p.f.session.get();
+    frame_info frame = {};
+    frame.pending_sheets = s->local_volumes[1].sheets;
+    frame.pending_sheet_ct = 2;
+    int missing = 99;
+    EXPECT_EQ(0, volume_aux__delete_local_sheets(s, 5, 0, 0));
+    EXPECT_EQ(0, volume_aux__delete_local_sheets(s, 1, 1, 0));
+    EXPECT_EQ(0, volume_aux__delete_local_sheets(s, 0, 0, 0)); // a specification volume
+    EXPECT_EQ(0, volume_aux__delete_local_volumes(s, &missing, 1));
+    EXPECT_EQ(0, volume_aux__move_local_volumes(s, 1, 2, 1, 1));
+    EXPECT_EQ(0, volume_aux__sort_local_sheets(s, 1, 0, 1, 1, 1));
+    EXPECT_EQ(0, volume_aux__move_local_sheets(s, &frame, 1, 0, 0, 0));
+    EXPECT_EQ(0, volume_aux__move_local_sheets(s, &frame, 2, 0, 1, 0));
+    frame.pending_sheets = nullptr;
+    EXPECT_FALSE(p.exists(".editing"));
+    EXPECT_EQ(0, s->changed);
+    EXPECT_EQ(2, s->local_volumes[1].sheet_count);
+}
+
+TEST(LocalVolumes, VolumesAddedDeletedAndMoved)
+{
+    open_folder p(2);
+    session_info* s = p.f.session.get();
+    int index = -1;
+    ASSERT_EQ(3, volume_aux__new_local_volume(s, &index, "C"));
+    ASSERT_EQ(4, volume_aux__new_local_volume(s, &index, "D"));
+    EXPECT_EQ("2 1 3 4 ", volume_ids(s));
+    struct row {
+        int up, distance, first, last;
+        const char* order;
+    };
+    const row rows[] = {
+        {1, 1, 1, 2, "1 3 2 4 "}, {0, 2, 0, 1, "2 4 1 3 "}, {1, 0, 3, 3, "2 4 1 3 "},
+        {0, 1, 2, 2, "2 4 3 1 "}, {1, 3, 3, 3, "1 2 4 3 "},
+    };
+    for (const row& r : rows) {
+        ASSERT_EQ(1, volume_aux__move_local_volumes(s, r.up, r.distance, r.first, r.last));
+        EXPECT_EQ(r.order, volume_ids(s));
+    }
+
+    // The plan volume goes with its files and measurement files, once
+    // project.xml no longer lists it; its id is never handed out again.
+    kd_test_write_file(p.file("1_plans_01_measurements.txt.back"), "old");
+    int ids[] = {1, 4};
+    ASSERT_EQ(1, volume_aux__delete_local_volumes(s, ids, 2));
+    EXPECT_EQ("2 3 ", volume_ids(s));
+    EXPECT_EQ("2_spec.pdf project.lock project.xml ", p.files());
+    EXPECT_EQ(std::string::npos, kd_test_read_file(p.file("project.xml")).find("1_plans"));
+    ASSERT_EQ(5, volume_aux__new_local_volume(s, &index, "E"));
+    int last[] = {5};
+    ASSERT_EQ(1, volume_aux__delete_local_volumes(s, last, 1));
+    EXPECT_EQ(6, volume_aux__new_local_volume(s, &index, "F"));
+}
+
+TEST(LocalVolumes, DeletingAVolumeForgetsItsChangedMeasurementFiles)
+{
+    open_archive p(2);
+    session_info* s = p.f.session.get();
+    ASSERT_TRUE(p.edit(0, "kendavor measurements:\nmeasurement: 1\n"));
+    ASSERT_EQ(1, s->changed_meas_count);
+    int ids[] = {1};
+    ASSERT_EQ(1, volume_aux__delete_local_volumes(s, ids, 1));
+    EXPECT_EQ(0, s->changed_meas_count);
+    ASSERT_EQ(1, volume_aux__save_local_project(s, 1, nullptr));
+    EXPECT_EQ("2_spec.pdf project.xml ", p.members());
+}
