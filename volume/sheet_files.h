@@ -108,8 +108,10 @@ int volume_get__fix_cache_file_if_present(session_info* session, char* path,
 
 // The download progress text for a total of `total_kb` thousands of bytes,
 // `percent` done: a bar of "=" and "--" marks from 110 KB, a running ">>>>>"
-// marker above 16,499 KB. Shown at once in the status window's bar.
-void volume_get__progress_text(wxFrame* status_window, int total_kb, int percent);
+// marker above 16,499 KB. Shown at once in the bar of `status_window`, the
+// frame (wxFrame*, may be null) given as curl_http's percent-hook data;
+// registered as that hook.
+void volume_get__progress_text(void* status_window, int total_kb, int percent);
 
 // The progress text into `text` (of `size` bytes) without showing it.
 void volume_get__format_progress(int total_kb, int percent, char* text, int size);

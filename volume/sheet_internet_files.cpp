@@ -30,11 +30,6 @@ void trace(const session_info* session, int line, const char* message, const cha
     report__log(session->log_path, SOURCE, line, 7, message, extra);
 }
 
-void progress_hook(void* window, int total_kb, int percent)
-{
-    volume_get__progress_text(static_cast<wxFrame*>(window), total_kb, percent);
-}
-
 void show_retrieving(const char* cache_url, int running_number, wxFrame* status_window)
 {
     const char* what = image_type_by_extension(cache_url) == IMAGE_KIND_PDF ? "PDF" : "image";
@@ -119,7 +114,7 @@ void volume_get__internet_proj_url(session_info* session, const char* cache_url,
     int64_t remote_time = -1;
     curl_http(session->curl, fetch_url, nullptr, 0, SHEET_INTERNET_TIMEOUT, &length, &status,
               &remote_time, conditional_time > 0 ? conditional_time : 0, nullptr, nullptr,
-              cancellable, nullptr, nullptr, nullptr, 0, progress_hook, status_window, temp,
+              cancellable, nullptr, nullptr, nullptr, 0, volume_get__progress_text, status_window, temp,
               nullptr, session->version);
     trace(session, __LINE__, "done using curl handle");
     char figures[80];

@@ -1,4 +1,4 @@
-// The repair check of a cached sheet file and the download progress text.
+// The repair check of a cached sheet file.
 #include "volume/sheet_files.h"
 
 #include "core/bridge_message_box.h"
@@ -68,30 +68,4 @@ int volume_get__fix_cache_file_if_present(session_info* session, char* path,
     if (!path || !path[0] || util_file_size(path) < 0)
         return 1;
     return volume_get__fix_cache_file(session, path, status_window, parent);
-}
-
-void volume_get__format_progress(int total_kb, int percent, char* text, int size)
-{
-    if (!text || size < 1)
-        return;
-    std::string line = "Downloading file from server ";
-    if (total_kb > 16499) {
-        // A marker that runs across the bar as the share grows.
-        int steps = (percent * 4) % 75;
-        line.append((size_t)steps * 2, ' ');
-        line += ">>>>>";
-    } else if (total_kb >= 110) {
-        int marks = total_kb / 110;
-        int filled = percent * marks / 100;
-        for (int i = 0; i < marks; i++)
-            line += i <= filled ? "=" : "--";
-    }
-    util_strncpy(text, line.c_str(), size < 801 ? size : 801);
-}
-
-void volume_get__progress_text(wxFrame* status_window, int total_kb, int percent)
-{
-    char text[801];
-    volume_get__format_progress(total_kb, percent, text, sizeof text);
-    bridge_status_text_now(status_window, text);
 }

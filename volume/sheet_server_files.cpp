@@ -32,11 +32,6 @@ void trace(const session_info* session, int line, const char* message, const cha
     report__log(session->log_path, SOURCE, line, 7, message, extra);
 }
 
-void progress_hook(void* window, int total_kb, int percent)
-{
-    volume_get__progress_text(static_cast<wxFrame*>(window), total_kb, percent);
-}
-
 // The cached copy of `url` into `path` when its file exists and is not
 // empty; true then.
 bool cached_copy(session_info* session, const char* url, char* path, int path_size)
@@ -60,7 +55,7 @@ char* get_server_file(session_info* session, const char* url, int show_progress,
     trace(session, __LINE__, "using curl, handle =", handle_text);
     char* data = curl_http(session->curl, url, nullptr, 0, SHEET_SERVER_TIMEOUT, length, status,
                            file_time, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0,
-                           show_progress ? progress_hook : nullptr, status_window, nullptr,
+                           show_progress ? volume_get__progress_text : nullptr, status_window, nullptr,
                            nullptr, session->version);
     if (data && *status != 200) {
         free(data);
