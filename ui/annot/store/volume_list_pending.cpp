@@ -27,15 +27,6 @@ int volume_aux__load_sheets_for_kd_volume(session_info*, frame_info* frame, int 
     return 1;
 }
 
-void volume_aux__free_volume_list(int* count, volume_record** table)
-{
-    if (!count || !table || !*table) return;
-    for (int i = 0; i < *count; i++) free((*table)[i].sheets);
-    free(*table);
-    *table = nullptr;
-    *count = 0;
-}
-
 void volume_aux__free_sheet_list(int* count, sheet_record** table)
 {
     if (table) {

@@ -21,7 +21,5 @@ int volume_aux__load_volume_list(session_info* session, frame_info* frame, view*
 int volume_aux__load_sheets_for_kd_volume(session_info* session, frame_info* frame,
                                           int volume_index, sheet_record** table, int* count,
                                           int fetch, wxWindow* parent);
-// Frees a volume list (its sheet arrays included); both become zero.
-void volume_aux__free_volume_list(int* count, volume_record** table);
 // Frees a sheet list; both become zero.
 void volume_aux__free_sheet_list(int* count, sheet_record** table);
