@@ -16,7 +16,7 @@
 #include "imaging/prefetch_bridge.h"
 #include "volume/curl_http.h"
 #include "volume/kds_files.h"
-#include "volume/upload_find_pending.h"
+#include "volume/upload_queue_calls.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -14,8 +14,9 @@
 #include "imaging/file_cache_front.h"
 #include "imaging/image_check.h"
 #include "imaging/pdf_fetch_page.h"
-#include "volume/sheet_files_pending.h"
-#include "volume/upload_pending.h"
+#include "volume/sheet_files.h"
+#include "volume/sheet_pages.h"
+#include "volume/upload_queue_calls.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -62,7 +63,8 @@ int server_spec_document(session_info* session, frame_info* frame, int volume_in
         return 0;
     uint8_t needed = 0;
     char path[1024] = "";
-    if (!volume_sheet__load_spec_pages(session, frame, volume_index, &needed, path, parent, parent))
+    if (!volume_sheet__load_spec_pages(session, frame, volume_index, &needed, path, frame->window,
+                                       parent))
         return 0;
     util_strncpy(volume.doc_path, path, sizeof volume.doc_path);
     (void)table;

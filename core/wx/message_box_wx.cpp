@@ -61,13 +61,6 @@ int MessageBox_replace(const wxString& message, const wxString& caption, int sty
     return message_box_answer(dialog.ShowModal());
 }
 
-int MessageBox_replace(const char* message, const char* caption, int style, wxWindow* parent)
-{
-    // The core hands English texts: they are translated here.
-    return MessageBox_replace(wxGetTranslation(wxString::FromUTF8(message ? message : "")),
-                              wxString::FromUTF8(caption ? caption : ""), style, parent);
-}
-
 void message_box_info(const char* message, const char* caption, wxWindow* parent)
 {
     MessageBox_replace(wxString(message ? message : "", *wxConvCurrent),

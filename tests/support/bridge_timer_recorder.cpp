@@ -1,26 +1,16 @@
-// Recording doubles of the timer bridge and of the shell's annotation
-// window close, for core tests that run without the shell.
+// Recording doubles of the timer bridge, for core tests that run without
+// the shell (the annotation window's close has a file of its own, so that
+// a program with its own timer doubles can still take it).
 #include "core/bridge_timer.h"
 #include "tests/support/bridge_recorder.h"
 
-struct frame_info;
-struct vector;
-struct view;
-class wxWindow;
-
 namespace {
 std::vector<std::string> timer_calls;
-int annot_closes = 0;
 } // namespace
 
 std::vector<std::string>& bridge_recorder_timer_calls()
 {
     return timer_calls;
-}
-
-int& bridge_recorder_annot_closes()
-{
-    return annot_closes;
 }
 
 void timer_stop(wxTimer*)
@@ -38,9 +28,4 @@ int timer_start_once(wxTimer*, int milliseconds)
 {
     timer_calls.push_back("once " + std::to_string(milliseconds));
     return 1;
-}
-
-void annot_close(session_info*, frame_info*, view*, vector*, wxWindow*)
-{
-    annot_closes++;
 }

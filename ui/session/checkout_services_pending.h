@@ -5,14 +5,14 @@
 // the shell defines them.
 #pragma once
 
+#include "ui/annot/store/annot_links.h"
+#include "volume/projects_aux.h"
+
 struct session_info;
 struct frame_info;
 struct view;
 struct vector;
 class wxFrame;
-
-// Empties the jump-back history of sheet links (nothing to empty here).
-void vector_annot_aux__jump_back_clear(session_info* session);
 
 // Closes the measurement stores of the loaded volume, saving the current
 // phase (or every phase) first unless told not to (here: nothing is open).
@@ -26,9 +26,6 @@ void peek_unload_and_hide(wxFrame* peek);
 // Shows the current sheet's name on the main toolbar (here: nothing).
 void update_toolbar_sheet_name(session_info* session, frame_info* frame, vector* vec, int phase,
                                int flag);
-
-// Unloads the current project (defined by the shell).
-void projects_aux__unload(session_info* session, frame_info* frame, view* v, vector* vec);
 
 // Asks the main frame to close every dialog and, for reason 4, then to
 // unload the project and show `message` (defined by the shell).

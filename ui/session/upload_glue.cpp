@@ -8,7 +8,7 @@
 #include "core/util_file.h"
 #include "core/util_sha.h"
 #include "imaging/file_cache_front.h"
-#include "ui/session/cache_id_pending.h"
+#include "volume/sheet_files.h"
 #include "ui/session/sheet_info_pending.h"
 #include "ui/session/worker_thread.h"
 #include "volume/kds_files.h"

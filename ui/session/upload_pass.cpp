@@ -9,7 +9,7 @@
 #include "core/util_sha.h"
 #include "core/util_string.h"
 #include "imaging/file_cache_disk.h"
-#include "ui/session/cache_id_pending.h"
+#include "volume/sheet_files.h"
 #include "ui/session/upload_queue.h"
 #include "volume/curl_http.h"
 #include "volume/kds_files.h"

@@ -5,12 +5,6 @@
 
 #include <wx/dcmemory.h>
 
-wxFont rasterize__label_font(int pixels)
-{
-    return wxFont(wxSize(0, pixels), wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
-                  wxFONTWEIGHT_NORMAL);
-}
-
 int rasterize__line_height(double scale, int size)
 {
     const int pixels = (int)(size * scale);
