@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <wx/log.h>
 #include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/image.h>
@@ -84,6 +85,9 @@ int main(int argc, char** argv)
     setlocale(LC_ALL, "C.UTF-8");
     wxTheApp->CallOnInit();
     wxInitAllImageHandlers();
+    // Toolkit log lines go to standard error, as in the program: a log
+    // window left for the end of the run would wait for a click forever.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
 
     run_config_path = kd_test_home() + "/.config/Kendavor/Kendavor.conf";
     wxFileName::Mkdir(wxString::FromUTF8((kd_test_home() + "/.config/Kendavor").c_str()), 0700,

@@ -6,6 +6,7 @@
 #include "core/util_string.h"
 #include "measure/model/meas_write_sheets_pending.h"
 #include "tests/support/bridge_recorder.h"
+#include "tests/support/test_env.h"
 #include "tests/volume/stand_in_server.h"
 #include "imaging/view_change.h"
 #include "volume/volume_aux.h"
@@ -126,6 +127,14 @@ protected:
             v.valid = 1;
             v.sheets = sheets_from(1, sizes[i]);
             v.sheet_count = v.sheet_capacity = sizes[i];
+            // A real folder project: each sheet's image is a file in it.
+            snprintf(v.file_base, sizeof v.file_base, "%d_plans", v.volume_id);
+            snprintf(v.name, sizeof v.name, "Plans %d", v.volume_id);
+            for (int j = 0; j < sizes[i]; j++) {
+                snprintf(v.sheets[j].file_name, sizeof v.sheets[j].file_name, "%s_%04d.jpg",
+                         v.file_base, j + 1);
+                kd_test_write_file(folder + "/" + v.sheets[j].file_name, "sheet");
+            }
         }
         session->max_volume_id = (int)sizes.size();
         ASSERT_EQ(1, volume_aux__set_tmp_volumes(session->local_volume_count,

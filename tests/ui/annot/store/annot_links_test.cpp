@@ -32,6 +32,15 @@ struct Links : AnnotDriver {
         util_strncpy(fr.sheets[0].description, "A-101", sizeof fr.sheets[0].description);
         fr.sheets[1].sheet_id = 8;
         util_strncpy(fr.sheets[1].description, "A-102", sizeof fr.sheets[1].description);
+        // A local project: the volume list reads the volume's sheets from the store.
+        session_info& ss = *s();
+        ss.project_kind = 3;
+        ss.local_volumes = (volume_record*)calloc(1, sizeof(volume_record));
+        ss.local_volume_count = ss.local_volume_capacity = 1;
+        ss.local_volumes[0] = fr.tmp_volumes[0];
+        ss.local_volumes[0].sheets = (sheet_record*)calloc(2, sizeof(sheet_record));
+        memcpy(ss.local_volumes[0].sheets, fr.sheets, 2 * sizeof(sheet_record));
+        ss.local_volumes[0].sheet_count = ss.local_volumes[0].sheet_capacity = 2;
         sheet_link = add(Engine::SHEET, 100, -3, 8);
         back_link = add(Engine::SHEET, 300, -2, -2);
         web_link = add(Engine::SHEET, 500, 0, 0, {"file:///etc/passwd", "https://example.com/spec"});
@@ -42,6 +51,10 @@ struct Links : AnnotDriver {
     {
         free(f()->tmp_volumes);
         free(f()->sheets);
+        free(s()->local_volumes[0].sheets);
+        free(s()->local_volumes);
+        s()->local_volumes = nullptr;
+        s()->local_volume_count = 0;
     }
     // A box at (x, 100) to (x + 100, 200) linking to volume, sheet and the
     // addresses; its store index.
