@@ -5,7 +5,6 @@
 #include "app/browser_open.h"
 #include "app/dialog_end.h"
 #include "app/measuring_pending.h"
-#include "app/project_store_calls.h"
 #include "app/shell_pending.h"
 #include "app/view_pending.h"
 #include "imaging/view_refresh.h"
