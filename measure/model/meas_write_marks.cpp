@@ -23,16 +23,17 @@ namespace {
 
 enum { SCANNED_FROM = 200 };  // a shorter file holds no sheet's content
 
-// Writes and uploads the loaded store, as the main timer does.
-void save_loaded_store(session_info* session, vector* vec, int volume_id)
+// Writes and uploads the loaded store (of whichever volume is loaded), as
+// the main timer does.
+void save_loaded_store(session_info* session, vector* vec)
 {
-    if (session->project_kind < 1 || session->project_kind > 4 || vec->basic_mode ||
-        !meas_modify__current_store(vec))
+    vector_saved* store = meas_modify__current_store(vec);
+    if (session->project_kind < 1 || session->project_kind > 4 || vec->basic_mode || !store)
         return;
     int length = 0;
     char* text = measure_write_file(vec, &length);
     if (text && volume_zad__volumes_loaded(session))
-        volume_aux__mark_meas_changed(session, vec->current_phase, volume_id);
+        volume_aux__mark_meas_changed(session, vec->current_phase, store->volume_id);
     report__log(session->log_path, "meas_write.c", __LINE__, REPORT_TRACE,
                 "calling measure_server_save", nullptr);
     measure_server_upload(session, session, vec, text, length);
@@ -79,7 +80,7 @@ void meas_write__mark_sheets(session_info* session, vector* vec, int volume_id, 
     if (!session || !sheets || sheet_count <= 0)
         return;
     if (!skip_save && vec)
-        save_loaded_store(session, vec, volume_id);
+        save_loaded_store(session, vec);
     for (int i = 0; i < sheet_count; i++) {
         memset(sheets[i].phase_marks, 0, sizeof sheets[i].phase_marks);
         sheets[i].has_marks = 0;

@@ -7,6 +7,7 @@
 #include "tests/app/modal_ender.h"
 #include "tests/support/test_env.h"
 #include "core/util_string.h"
+#include "measure/model/meas_modify_scale.h"
 #include "measure/model/vector_saved_access.h"
 #include "tools/server/kdserver.h"
 #include "volume/curl_http.h"
@@ -197,7 +198,6 @@ TEST(MainTimer, AFailedSaveIsSentAgainOnTheNextTickWithoutAChange)
     s->timer_main = &timer;
     s->project_kind = 1;
     s->last_input_time = (int64_t)time(nullptr);
-    // The keep-alive after each save goes nowhere: it counts a miss.
     kds_checkout_set_sleep([](int) {});
     timer.Start(MAIN_TIMER_PERIOD_MS);
 
@@ -210,6 +210,12 @@ TEST(MainTimer, AFailedSaveIsSentAgainOnTheNextTickWithoutAChange)
     util_strncpy(request.version, "2.5.1", sizeof request.version);
     util_strncpy(request.server_origin, kdserver_origin(server).c_str(),
                  sizeof request.server_origin);
+    // The keep-alive after each save is answered: the project stays open.
+    kdserver_fault alive;
+    alive.kind = kdserver_fault_kind::canned_reply;
+    alive.count = 0;
+    alive.text = "<success>1</success>";
+    kdserver_set_fault(server, "checkout_keepalive", alive);
     auto pushes = [&] {
         int n = 0;
         for (const auto& r : kdserver_requests(server))
@@ -225,9 +231,9 @@ TEST(MainTimer, AFailedSaveIsSentAgainOnTheNextTickWithoutAChange)
     // A loaded volume whose store has changed; its first upload fails.
     vector_saved* stores[1] = {vector_saved__new(14)};
     stores[0]->path = strdup((folder + "/volume_14_00_measurements.txt").c_str());
-    stores[0]->modified = 1;
     state.measuring->phase_stores = stores;
     state.measuring->current_phase = 0;
+    ASSERT_TRUE(meas_modify__set_scale(state.measuring.get(), 1, 48, "ft", 0, 0, true));
     state.frame->sheets = reinterpret_cast<sheet_record*>(&state); // any non-null list
     state.frame->volume_id = 14;
     kdserver_fault fault;

@@ -9,6 +9,7 @@
 #include "core/records/volume_records.h"
 #include "core/util_file.h"
 #include "imaging/symbol_text.h"
+#include "measure/model/meas_modify_sheet_copy.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/meas_write_phase.h"
 #include "measure/model/vector_saved_access.h"
@@ -419,6 +420,17 @@ TEST_F(VolumeFiles, MarksComeFromFilesOfAtLeast200Bytes)
     EXPECT_EQ(1, sheets[1].has_marks);
     EXPECT_EQ(0, sheets[2].has_marks);
     EXPECT_EQ(0, sheets[2].phase_marks[0][0]);
+
+    // The loaded volume's changed store is saved before its file is read.
+    kd_test_write_file(local_file(0, 3), golden_text);
+    ASSERT_TRUE(prepare(3));
+    vec->current_phase = 1;
+    ASSERT_TRUE(meas_modify__delete_sheet(vec, 11));
+    meas_write__mark_sheets(session, vec, 3, 3, sheets, 1);  // not saved: still marked
+    EXPECT_EQ(1, sheets[0].phase_marks[1][1]);
+    meas_write__mark_sheets(session, vec, 3, 3, sheets, 0);
+    EXPECT_EQ(0, sheets[0].phase_marks[1][1]);
+    EXPECT_EQ(1, sheets[1].phase_marks[1][0]);
 }
 
 TEST_F(VolumeFiles, FailedFetchWhileMarkingIsToldOnceAndMarksNothingLater)
