@@ -2,7 +2,12 @@
 #include "app/frame_handlers.h"
 
 #include "app/browser_open.h"
-#include "app/measuring_pending.h"
+#include "measure/engine/vector_arc.h"
+#include "measure/engine/vector_measure.h"
+#include "measure/engine/vector_select.h"
+#include "ui/annot/store/annot_draw.h"
+#include "ui/annot/store/annot_links.h"
+#include "ui/annot/store/annot_textbox.h"
 #include "measure/engine/vector_pointer.h"
 #include "app/shell_pending.h"
 #include "app/view_pending.h"
