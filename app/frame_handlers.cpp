@@ -27,6 +27,7 @@
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_ruler.h"
 #include "measure/engine/vector_undo.h"
+#include "volume/volume_auto.h"
 #include "measure/engine/wx/mouse_on_event_wx.h"
 
 #include <cmath>
@@ -85,7 +86,7 @@ static void select_sheet(frame_records* r)
     group_review__close_if_open(r->window);
     history_window_close(s, r->frame, r->main_view, r->measuring);
     m_find_close(r->window);
-    if (volume_auto__clear_rects(s))
+    if (volume_auto__clear_rects(s, r->frame, r->measuring))
         image__refresh(s, r->frame, r->main_view, nullptr, 1);
     annot_close(s, r->frame, r->main_view, r->measuring, nullptr);
     m_volume_select_sheet(r->window);
