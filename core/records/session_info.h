@@ -417,6 +417,12 @@ struct session_info : request_context {
                                      // regions were drawn on
     uint8_t autotype_move_both;      // auto-adjust moves both regions together
     uint8_t autotype_desc_selected;  // the region selector names the description region
+    int32_t autotype_stage;          // region drawing: 0 idle, 1 waiting for the number
+                                     // rectangle, 2 for the name rectangle, 3 both drawn
+    uint8_t autotype_orientation_chosen; // orientations set by hand; detection keeps them
+    uint8_t autotype_redetect;       // detect again on the next page fill
+    double autotype_num_carry[2];    // offset (x, y, inches) added to every new row's regions
+    double autotype_desc_carry[2];
 
     // review, scope and tour viewer links of the current project
     uint8_t review_on;
