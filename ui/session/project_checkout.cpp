@@ -259,7 +259,7 @@ bool project_checkout(session_info* s, frame_info* f, view* v, vector* vec,
     trace(s, __LINE__, REPORT_TRACE, line);
     set_view_flags(s);
     if (kind == project_kind_local || kind == project_kind_file_server)
-        volume_aux__refresh_has_meas(s, 0);
+        volume_aux__refresh_has_meas(s, 1);
     return true;
 }
 

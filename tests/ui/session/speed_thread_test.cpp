@@ -48,11 +48,14 @@ std::string write_jpeg(const std::string& path, int width, int height, int dpi)
     return path;
 }
 
-// A sheet-image thread made but not yet running.
+// A sheet-image thread made but not yet running. Once asked to stop, a
+// running thread may delete itself at any moment: it is never touched
+// again.
 struct speed_thread {
     thread_end_flag* ended = thread_end_flag_new();
     SpeedThread* thread;
-    bool running = false;
+    bool started = false;
+    bool stopped = false;
     CURL* handle = curl_http_new_handle("/etc/ssl/certs/ca-certificates.crt");
 
     explicit speed_thread(const std::string& folder)
@@ -64,11 +67,12 @@ struct speed_thread {
     }
     void run()
     {
-        running = true;
+        started = true;
         ASSERT_EQ(wxTHREAD_NO_ERROR, thread->Run());
     }
     long long stop()
     {
+        stopped = true;
         auto start = clock_type::now();
         thread->m_request_stop();
         if (!wait_for([&] { return thread_end_flag_is_set(ended); }, 5000))
@@ -77,11 +81,11 @@ struct speed_thread {
     }
     ~speed_thread()
     {
-        if (running) {
-            stop();
-        } else {
+        if (!started) {
             delete thread;
             thread_end_flag_set(ended);
+        } else if (!stopped) {
+            stop();
         }
         thread_end_flag_release(ended);
         curl_easy_cleanup(handle);

@@ -11,6 +11,7 @@
 
 #include "core/util_file.h"
 
+#include <wx/intl.h>
 #include <wx/utils.h>
 
 #include <atomic>
@@ -20,6 +21,12 @@
 
 TEST(ThreadStress, QueueAndBothThreadsFromSeveralThreads)
 {
+    // The toolkit keeps each thread's translation state in a list whose
+    // lock it makes on the first translation of the process. The program's
+    // main thread translates long before it starts a thread; so does the
+    // test, or the lock would first be made while the threads run (a race
+    // inside the toolkit, not in the code under test).
+    wxGetTranslation("Kendavor");
     const char* seconds_text = getenv("KD_STRESS_SECONDS");
     int seconds = seconds_text ? atoi(seconds_text) : 1;
     session_folders f;
