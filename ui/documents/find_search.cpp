@@ -84,9 +84,9 @@ int find_search_text(frame_info* frame, vector* vec, const char* words, int32_t 
         vec->find_first_hit = vec->find_current_hit = taken.first_taken;
         frame->find_last_on_page = taken.last_taken;
     } else {
-        // Hits only before the start page: wrap round to the first page
-        // with hits, as a search from page 1 finds it.
-        take_state wrapped{vec, 1};
+        // Hits only before the start page: wrap round to the page of hit 1,
+        // which may be page 0 (words before the first page line).
+        take_state wrapped{vec, 0};
         find_scan(words, length, pattern, pattern_length, take_hit, &wrapped);
         show = wrapped.target;
         vec->find_first_hit = vec->find_current_hit = wrapped.first_taken;

@@ -196,6 +196,14 @@ TEST(FindSearch, ThePageToShowWrapsAndNumbersCountTheWholeText)
     EXPECT_EQ(from10.page_hits, 2);
     EXPECT_EQ(from10.total, 3);
 
+    // Found by fuzzing: words before the first page line are page 0, and
+    // a wrap to them once left hits counted but none taken.
+    search_result page0 = search("c v  1,1,1,1\np3\nend\n", "v", 1);
+    EXPECT_EQ(page0.show, 0);
+    EXPECT_EQ(page0.total, 1);
+    EXPECT_EQ(page0.numbers, (std::vector<int>{1, 1}));
+    EXPECT_EQ(page0.page_hits, 1);
+
     for (const char* empty : {"", " "}) {
         search_result none = search(words, empty, 4);
         EXPECT_EQ(none.show, 4) << empty;
