@@ -9,6 +9,7 @@
 #include "ui/documents/find_search.h"
 #include "volume/volume_sheet_set.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -137,6 +138,14 @@ TEST(FindScan, MalformedLinesEndTheScanOrAreReadInsideTheirLine)
     EXPECT_EQ(hits[0].rects[0].left, 0);
     EXPECT_EQ(hits[0].rects[0].width, 2);
     EXPECT_EQ(hits[0].rects[0].height, 2);
+    // Found by fuzzing: coordinates beyond any page are joined in bounded
+    // whole steps, never converted out of range.
+    hits.clear();
+    std::string huge = "p1\nc a  1e300,-1e300,1e27,5\nc b  20,10,5,1e300\ns\n";
+    EXPECT_EQ(find_scan(huge.c_str(), (int32_t)huge.size(), pattern, n, keep_hit, &hits), 1);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_TRUE(std::isfinite(hits[0].rects[0].left + hits[0].rects[0].width +
+                              hits[0].rects[0].top + hits[0].rects[0].height));
     // A long line ends the scan, and so does a last line without its line
     // feed.
     n = find_make_pattern("x!", pattern);
