@@ -212,6 +212,11 @@ TEST(FindSearch, ThePageToShowWrapsAndNumbersCountTheWholeText)
     EXPECT_EQ(page0.total, 1);
     EXPECT_EQ(page0.numbers, (std::vector<int>{1, 1}));
     EXPECT_EQ(page0.page_hits, 1);
+    // From page 0 those hits are taken once, not again by a wrap.
+    search_result from0 = search("c v  1,1,1,1\ns\nc v  1,1,1,1\ns\np3\nend\n", "v", 0);
+    EXPECT_EQ(from0.show, 0);
+    EXPECT_EQ(from0.total, 2);
+    EXPECT_EQ(from0.page_hits, 2);
 
     for (const char* empty : {"", " "}) {
         search_result none = search(words, empty, 4);
