@@ -11,3 +11,11 @@
 void util_advise_huge_pages(void* block, size_t bytes);
 
 enum { UTIL_HUGE_PAGE_BLOCK = 4 << 20 };
+
+// Maps every whole page inside [block, block + bytes) at once, for a block
+// of UTIL_POPULATE_BLOCK bytes or more that is about to be written
+// throughout: one call instead of a page fault per page. Older systems and
+// refusals change nothing; the contents are kept.
+void util_populate_pages(void* block, size_t bytes);
+
+enum { UTIL_POPULATE_BLOCK = 64 << 10 };

@@ -53,9 +53,26 @@ static bool is_trimmed_space(wxUniChar c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
+// True when the normaliser would leave `text` as it is without looking at
+// it through the toolkit: plain ASCII with no backquote, tab or line end,
+// and no white space at either end. Most names are such.
+static bool plain_already(const char* text)
+{
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+    if (*s == ' ' || *s == '\f' || *s == '\v')
+        return false;
+    const unsigned char* last = s;
+    for (; *s; s++) {
+        if (*s >= 0x80 || *s == '`' || *s == '\t' || *s == '\n' || *s == '\r')
+            return false;
+        last = s;
+    }
+    return *last != ' ' && *last != '\f' && *last != '\v';
+}
+
 int util_wx_plain_text_c(char* buffer, int size, int line_breaks_to_blanks)
 {
-    if (!buffer || size <= 0 || !buffer[0])
+    if (!buffer || size <= 0 || !buffer[0] || plain_already(buffer))
         return 0;
     wxString text = wxString::FromUTF8(buffer);
     wxString before = text;

@@ -89,6 +89,17 @@ find_rect empty_box()
     return find_rect{0, 0, -1, -1};
 }
 
+// The whole part of a coordinate, within +-10^15 (far beyond any page, and
+// a difference of two still fits): a damaged words file may hold any number.
+long whole(double value)
+{
+    if (!(value > -1e15))
+        return value != value ? 0 : -1000000000000000L;
+    if (!(value < 1e15))
+        return 1000000000000000L;
+    return (long)value;
+}
+
 // Grows `box` by the character box `c` in the integer steps of the search.
 void add_box(find_rect* box, const find_rect& c)
 {
@@ -96,19 +107,19 @@ void add_box(find_rect* box, const find_rect& c)
         *box = c;
         return;
     }
-    long right = (long)(box->left + box->width), c_right = (long)(c.left + c.width);
+    long right = whole(box->left + box->width), c_right = whole(c.left + c.width);
     if (right < c_right)
         box->width += (double)(c_right - right);
-    long bottom = (long)(box->top + box->height), c_bottom = (long)(c.top + c.height);
+    long bottom = whole(box->top + box->height), c_bottom = whole(c.top + c.height);
     if (bottom < c_bottom)
         box->height += (double)(c_bottom - bottom);
     if (box->left > c.left) {
-        long d = (long)(box->left - c.left);
+        long d = whole(box->left - c.left);
         box->left -= (double)d;
         box->width += (double)d;
     }
     if (box->top > c.top) {
-        long d = (long)(box->top - c.top);
+        long d = whole(box->top - c.top);
         box->top -= (double)d;
         box->height += (double)d;
     }

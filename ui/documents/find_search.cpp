@@ -22,7 +22,8 @@ namespace {
 struct take_state {
     vector* vec;
     int start;
-    int target = 0;        // the page to show; 0 until fixed
+    bool fixed = false;    // the page to show is known (it may be page 0)
+    int target = 0;        // the page to show
     int prior = 0;         // the last page before `start` with hits
     int last_page = 0;     // the page of the last hit
     int first_taken = 0;
@@ -34,11 +35,12 @@ bool take_hit(void* context, int number, int page, const find_hit& hit)
 {
     take_state* t = static_cast<take_state*>(context);
     t->last_page = page;
-    if (t->target == 0) {
+    if (!t->fixed) {
         if (page < t->start) {
             t->prior = page;
             return true;
         }
+        t->fixed = true;
         t->target = page;
     } else if (page != t->target) {
         return true;
@@ -80,14 +82,14 @@ int find_search_text(frame_info* frame, vector* vec, const char* words, int32_t 
         frame->find_last_on_page = 0;
         taken.prior = taken.last_page = 0;
         total = 0;
-    } else if (taken.target != 0) {
+    } else if (taken.fixed) {
         show = taken.target;
         vec->find_first_hit = vec->find_current_hit = taken.first_taken;
         frame->find_last_on_page = taken.last_taken;
     } else {
-        // Hits only before the start page: wrap round to the first page
-        // with hits, as a search from page 1 finds it.
-        take_state wrapped{vec, 1};
+        // Hits only before the start page: wrap round to the page of hit 1,
+        // which may be page 0 (words before the first page line).
+        take_state wrapped{vec, 0};
         find_scan(words, length, pattern, pattern_length, take_hit, &wrapped);
         show = wrapped.target;
         vec->find_first_hit = vec->find_current_hit = wrapped.first_taken;

@@ -14,8 +14,9 @@ struct view;
 // Searches `words` (of `length` bytes; may be null) for `text` (UTF-8) from
 // page frame->find_start_page on: fills vec's hits of the page to show and
 // the result fields of `frame` and `vec` (see the records), and returns the
-// page to show (from 1): the first page at or after the start page with
-// hits, else the first page with hits, else the start page.
+// page to show: the first page at or after the start page with hits, else
+// the page of hit 1 (0 for words before the first page line), else the
+// start page.
 int find_search_text(frame_info* frame, vector* vec, const char* words, int32_t length,
                      const char* text);
 

@@ -6,6 +6,7 @@
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
 #include "core/util_array.h"
+#include "core/util_huge_pages.h"
 #include "core/util_string.h"
 #include "core/util_text_convert.h"
 #include "imaging/image_kind.h"
@@ -15,7 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
-#include <wx/xml/xml.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,17 +28,12 @@ std::string cut_bytes(const std::string& text, int max_bytes)
     return text.substr(0, (size_t)util_utf8_prefix_length(text.c_str(), max_bytes));
 }
 
-std::string attribute(wxXmlNode* node, const char* name)
-{
-    return node->GetAttribute(name, "").utf8_string();
-}
-
 // The "Name" of an entry: cut to 500 bytes, made plain text with line ends
 // as blanks, "%27" and "%23" decoded.
-std::string entry_name(wxXmlNode* node)
+std::string entry_name(const kdv_entry_tree& tree, const kdv_entry& entry)
 {
     char buffer[NAME_MAX_BYTES + 1];
-    kdv_copy_field(buffer, sizeof buffer, attribute(node, "Name"));
+    kdv_copy_field(buffer, sizeof buffer, tree.at(entry.name));
     util_wx_plain_text_c(buffer, sizeof buffer, 1);
     return kdv_decode_marks(buffer);
 }
@@ -47,11 +44,6 @@ std::string dashed(std::string name)
         if (c == '/')
             c = '-';
     return name;
-}
-
-std::string lower_name(wxXmlNode* node)
-{
-    return node->GetName().Lower().utf8_string();
 }
 
 std::string date_of(const std::string& value)
@@ -69,16 +61,28 @@ struct entry_facts {
     bool address_too_long = false;
 };
 
-entry_facts facts_of(wxXmlNode* node, bool is_link)
+// The address of a file or link: its text trimmed, "%27" and "%23" decoded.
+std::string address_of(const kdv_entry_tree& tree, const kdv_entry& entry)
+{
+    return kdv_decode_marks(kdv_trim(tree.at(entry.content)));
+}
+
+bool is_external_pdf(const kdv_entry& entry, int type)
+{
+    return entry.kind == KDV_ENTRY_FILE && entry.external && type == IMAGE_KIND_PDF;
+}
+
+entry_facts facts_of(const kdv_entry_tree& tree, const kdv_entry& entry)
 {
     entry_facts f;
+    bool is_link = entry.kind == KDV_ENTRY_LINK;
     f.is_link = is_link;
-    f.external = strcasecmp(attribute(node, "Viewer").c_str(), "external") == 0;
-    f.name = entry_name(node);
-    std::string address = kdv_decode_marks(kdv_trim(node->GetNodeContent().utf8_string()));
+    f.external = entry.external;
+    f.name = entry_name(tree, entry);
+    std::string address = address_of(tree, entry);
     int type = image_type_by_extension(address.c_str());
     if (!is_link) {
-        f.external_pdf = f.external && type == IMAGE_KIND_PDF;
+        f.external_pdf = is_external_pdf(entry, type);
         f.shown = type == IMAGE_KIND_BY_EXTENSION || (type == IMAGE_KIND_PDF && !f.external);
     }
     f.address_too_long = address.size() > ADDRESS_MAX;
@@ -100,16 +104,23 @@ volume_record* append_volume(session_info* s)
     return v;
 }
 
-sheet_record* append_sheet(volume_record* v)
+// Appends a sheet to `v`. A volume's first block holds `sheets_ahead`
+// records, the most the walk can still append to it: the records are large
+// (some 2.8 KB), so neither a volume of one external PDF nor one of a
+// folder's hundred drawings gets the growable array's margin of a hundred.
+sheet_record* append_sheet(volume_record* v, int sheets_ahead)
 {
-    // Most volumes of a link hold one external PDF: their first sheet gets
-    // a block of its own size, not the growable array's margin of a hundred
-    // records (some 230 KB each, gigabytes over a large project).
     if (!v->sheets) {
-        v->sheets = static_cast<sheet_record*>(calloc(1, sizeof(sheet_record)));
+        int capacity = sheets_ahead > 1 ? sheets_ahead : 1;
+        size_t bytes = (size_t)capacity * sizeof(sheet_record);
+        v->sheets = static_cast<sheet_record*>(malloc(bytes));
         if (!v->sheets)
             return nullptr;
-        v->sheet_capacity = 1;
+        // Every record of the block is written: its pages are mapped at
+        // once, not one fault at a time.
+        util_populate_pages(v->sheets, bytes);
+        memset(static_cast<void*>(v->sheets), 0, bytes);
+        v->sheet_capacity = capacity;
     }
     if (!util_array_reserve(v->sheet_count + 1, &v->sheets, &v->sheet_capacity))
         return nullptr;
@@ -118,11 +129,14 @@ sheet_record* append_sheet(volume_record* v)
     return sheet;
 }
 
-void walk_file(session_info* s, int depth, int* last_kind, int* last_depth, wxXmlNode* node,
-               bool is_link, std::string& display_path, std::string& folder_path,
-               const std::string& created, const std::string& modified)
+// Walks one file or link; `sheets_ahead` bounds the sheets that a volume it
+// opens will get.
+void walk_file(session_info* s, int depth, int* last_kind, int* last_depth,
+               const kdv_entry_tree& tree, const kdv_entry& entry, int sheets_ahead,
+               std::string& display_path, std::string& folder_path, const std::string& created,
+               const std::string& modified)
 {
-    entry_facts f = facts_of(node, is_link);
+    entry_facts f = facts_of(tree, entry);
     if (f.name == "Thumbs.db" || f.name == "desktop.ini")
         return;
     bool opens = *last_kind == KDV_WALK_START || *last_kind == KDV_WALK_FOLDER ||
@@ -153,31 +167,31 @@ void walk_file(session_info* s, int depth, int* last_kind, int* last_depth, wxXm
         kdv_copy_field(v->created, sizeof v->created, date_of(created));
         kdv_copy_field(v->modified, sizeof v->modified, date_of(modified));
         if (f.external_pdf) {
-            std::string own = attribute(node, "Modified");
-            if (own.empty())
-                own = attribute(node, "Created");
-            if (!own.empty())
+            const char* own = tree.at(entry.modified);
+            if (!*own)
+                own = tree.at(entry.created);
+            if (*own)
                 kdv_copy_field(v->modified, sizeof v->modified, own);
             if (!f.address_too_long) {
                 kdv_copy_field(v->source_url, sizeof v->source_url, f.address);
                 v->spec = 1;
                 v->is_document = 1;
-                v->page_count = kdv_read_count(attribute(node, "PageCount").c_str());
+                v->page_count = kdv_read_count(tree.at(entry.page_count));
             }
         }
         v->doc_volume = (f.shown || f.external_pdf) ? 1 : 0;
     }
 
-    sheet_record* sheet = append_sheet(&s->kdv_volumes[s->kdv_volume_count - 1]);
+    sheet_record* sheet = append_sheet(&s->kdv_volumes[s->kdv_volume_count - 1], sheets_ahead);
     if (!sheet) {
         report__log(s->log_path, __FILE__, __LINE__, REPORT_TRACE,
                     "file_load_documents, out of memory", nullptr);
         return;
     }
-    sheet->rotation = kdv_read_count(attribute(node, "Rotation").c_str());
+    sheet->rotation = kdv_read_count(tree.at(entry.rotation));
     if (sheet->rotation > 3)
         sheet->rotation = 0;
-    long long size = kdv_read_size(attribute(node, "Size").c_str());
+    long long size = kdv_read_size(tree.at(entry.size));
     if (size > 0)
         sheet->file_size = size;
     else
@@ -185,7 +199,7 @@ void walk_file(session_info* s, int depth, int* last_kind, int* last_depth, wxXm
     kdv_copy_field(sheet->description, sizeof sheet->description, kdv_sheet_description(f.name));
     if (!f.external_pdf)
         kdv_copy_field(sheet->source_url, sizeof sheet->source_url, f.address);
-    sheet->is_link = is_link ? 1 : 0;
+    sheet->is_link = f.is_link ? 1 : 0;
 }
 
 } // namespace
@@ -269,25 +283,54 @@ std::string kdv_sheet_description(const std::string& name)
     return text.empty() ? "File" : text;
 }
 
-void file_load_documents(session_info* session, int depth, int* last_kind, int* last_depth,
-                         int* top_name_length, wxXmlNode* entry, std::string& display_path,
-                         std::string& folder_path, const std::string& created,
-                         const std::string& modified)
+namespace {
+
+// The files and links of `folder` in the order the walk takes them (files
+// the program shows, then external files and links), each with the most
+// sheets a volume it opens can get: itself and the ones after it up to the
+// next external PDF, which always stands alone.
+std::vector<std::pair<int, int>> files_in_walk_order(const kdv_entry_tree& tree,
+                                                     const kdv_entry& folder)
 {
-    if (depth > KDV_DEPTH_MAX || !entry || entry->GetType() != wxXML_ELEMENT_NODE)
+    std::vector<std::pair<int, int>> order;
+    for (int pass = 0; pass < 2; pass++)
+        for (int child = folder.first_child; child >= 0;
+             child = tree.entries[(size_t)child].next_sibling) {
+            const kdv_entry& c = tree.entries[(size_t)child];
+            bool take = pass == 0 ? c.kind == KDV_ENTRY_FILE && !c.external
+                                  : (c.kind == KDV_ENTRY_FILE && c.external) ||
+                                        c.kind == KDV_ENTRY_LINK;
+            if (take)
+                order.emplace_back(child, 1);
+        }
+    int run = 0;
+    for (size_t k = order.size(); k-- > 0;) {
+        const kdv_entry& e = tree.entries[(size_t)order[k].first];
+        bool alone = e.external && e.kind == KDV_ENTRY_FILE &&
+                     is_external_pdf(e, image_type_by_extension(address_of(tree, e).c_str()));
+        run = alone ? 0 : run + 1;
+        order[k].second = alone ? 1 : run;
+    }
+    return order;
+}
+
+void walk_entry(session_info* session, int depth, int* last_kind, int* last_depth,
+                int* top_name_length, const kdv_entry_tree& tree, int index, int sheets_ahead,
+                std::string& display_path, std::string& folder_path, const std::string& created,
+                const std::string& modified)
+{
+    if (depth > KDV_DEPTH_MAX || index < 0 || index >= (int)tree.entries.size())
         return;
-    std::string kind = lower_name(entry);
-    if (kind == "file" || kind == "link") {
-        walk_file(session, depth, last_kind, last_depth, entry, kind == "link", display_path,
-                  folder_path, created, modified);
+    const kdv_entry& entry = tree.entries[(size_t)index];
+    if (entry.kind != KDV_ENTRY_FOLDER) {
+        walk_file(session, depth, last_kind, last_depth, tree, entry, sheets_ahead,
+                  display_path, folder_path, created, modified);
         return;
     }
-    if (kind != "folder")
-        return;
     *last_kind = KDV_WALK_FOLDER;
-    std::string name = entry_name(entry);
-    std::string own_created = attribute(entry, "Created");
-    std::string own_modified = attribute(entry, "Modified");
+    std::string name = entry_name(tree, entry);
+    std::string own_created = tree.at(entry.created);
+    std::string own_modified = tree.at(entry.modified);
     std::string own_display, own_folder;
     if (display_path.empty()) {
         if (depth == 0)
@@ -299,24 +342,23 @@ void file_load_documents(session_info* session, int depth, int* last_kind, int* 
         own_folder = folder_path + "/" + dashed(name);
     }
     // Files the program shows, then external files and links, then folders.
-    for (int pass = 0; pass < 3; pass++) {
-        for (wxXmlNode* child = entry->GetChildren(); child; child = child->GetNext()) {
-            if (child->GetType() != wxXML_ELEMENT_NODE)
-                continue;
-            std::string child_kind = lower_name(child);
-            bool take = false;
-            if (pass == 0)
-                take = child_kind == "file" &&
-                       strcasecmp(attribute(child, "Viewer").c_str(), "external") != 0;
-            else if (pass == 1)
-                take = (child_kind == "file" &&
-                        strcasecmp(attribute(child, "Viewer").c_str(), "external") == 0) ||
-                       child_kind == "link";
-            else
-                take = child_kind == "folder";
-            if (take)
-                file_load_documents(session, depth + 1, last_kind, last_depth, top_name_length,
-                                    child, own_display, own_folder, own_created, own_modified);
-        }
-    }
+    for (const auto& file : files_in_walk_order(tree, entry))
+        walk_entry(session, depth + 1, last_kind, last_depth, top_name_length, tree, file.first,
+                   file.second, own_display, own_folder, own_created, own_modified);
+    for (int child = entry.first_child; child >= 0;
+         child = tree.entries[(size_t)child].next_sibling)
+        if (tree.entries[(size_t)child].kind == KDV_ENTRY_FOLDER)
+            walk_entry(session, depth + 1, last_kind, last_depth, top_name_length, tree, child,
+                       0, own_display, own_folder, own_created, own_modified);
+}
+
+} // namespace
+
+void file_load_documents(session_info* session, int depth, int* last_kind, int* last_depth,
+                         int* top_name_length, const kdv_entry_tree& tree, int index,
+                         std::string& display_path, std::string& folder_path,
+                         const std::string& created, const std::string& modified)
+{
+    walk_entry(session, depth, last_kind, last_depth, top_name_length, tree, index, 1,
+               display_path, folder_path, created, modified);
 }

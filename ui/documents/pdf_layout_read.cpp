@@ -1,6 +1,7 @@
 // The converter's layout file, read line by line.
 #include "ui/documents/pdf_layout_read.h"
 
+#include "core/util_array.h"
 #include "core/util_line_reader.h"
 #include "core/util_number.h"
 #include "core/util_string.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-enum { LINE_SIZE = 510, TITLE_LINE_MAX = 206, TITLE_MAX = 200 };
+enum { LINE_SIZE = 510, TITLE_LINE_MAX = 206, TITLE_MAX = 200, FIRST_PAGES = 1000 };
 
 const char PASSWORD_LINE[] = "password required or incorrect";
 
@@ -96,14 +97,19 @@ pdf_page_info* pdf_layout_read(FILE* file, int* page_count, int* first_oversized
     if (!starts_with(line, "Sheets=") || util_to_int(line + strlen("Sheets="), &n) != 1 ||
         n <= 0)
         return nullptr;
-    pdf_page_info* pages = static_cast<pdf_page_info*>(calloc((size_t)n, sizeof *pages));
+    // A damaged count must not reserve gigabytes before the lines run out:
+    // the array starts at a bounded size and grows with the pages read.
+    int capacity = n < FIRST_PAGES ? n : FIRST_PAGES;
+    pdf_page_info* pages = static_cast<pdf_page_info*>(calloc((size_t)capacity, sizeof *pages));
     if (!pages)
         return nullptr;
     for (int i = 0; i < n; i++) {
-        if (!read_page(file, &pages[i])) {
+        pdf_page_info page = {};
+        if (!read_page(file, &page) || !util_array_reserve(i + 1, &pages, &capacity)) {
             free(pages);
             return nullptr;
         }
+        pages[i] = page;
         if (pages[i].width * pages[i].height > PDF_OVERSIZED_AREA && *first_oversized == 0)
             *first_oversized = i + 1;
     }

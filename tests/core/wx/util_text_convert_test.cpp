@@ -30,6 +30,8 @@ TEST(PlainText, NormalisesBuffers)
         {"every dash", "\xE2\x80\x90\xE2\x80\x91\xE2\x80\x92\xE2\x80\x93\xE2\x80\x94\xE2\x80\x95",
          1, 1, "------"},
         {"not UTF-8 is left alone", "caf\xE9 ", 1, 0, "caf\xE9 "},
+        {"plain ASCII with white space at the ends", "\va b\f", 1, 1, "a b"},
+        {"plain ASCII with a blank at the end", "a b ", 1, 1, "a b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include "ui/documents/find_search.h"
 #include "volume/volume_sheet_set.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -137,6 +138,14 @@ TEST(FindScan, MalformedLinesEndTheScanOrAreReadInsideTheirLine)
     EXPECT_EQ(hits[0].rects[0].left, 0);
     EXPECT_EQ(hits[0].rects[0].width, 2);
     EXPECT_EQ(hits[0].rects[0].height, 2);
+    // Found by fuzzing: coordinates beyond any page are joined in bounded
+    // whole steps, never converted out of range.
+    hits.clear();
+    std::string huge = "p1\nc a  1e300,-1e300,1e27,5\nc b  20,10,5,1e300\ns\n";
+    EXPECT_EQ(find_scan(huge.c_str(), (int32_t)huge.size(), pattern, n, keep_hit, &hits), 1);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_TRUE(std::isfinite(hits[0].rects[0].left + hits[0].rects[0].width +
+                              hits[0].rects[0].top + hits[0].rects[0].height));
     // A long line ends the scan, and so does a last line without its line
     // feed.
     n = find_make_pattern("x!", pattern);
@@ -195,6 +204,19 @@ TEST(FindSearch, ThePageToShowWrapsAndNumbersCountTheWholeText)
     EXPECT_EQ(from10.numbers, (std::vector<int>{1, 2}));
     EXPECT_EQ(from10.page_hits, 2);
     EXPECT_EQ(from10.total, 3);
+
+    // Found by fuzzing: words before the first page line are page 0, and
+    // a wrap to them once left hits counted but none taken.
+    search_result page0 = search("c v  1,1,1,1\np3\nend\n", "v", 1);
+    EXPECT_EQ(page0.show, 0);
+    EXPECT_EQ(page0.total, 1);
+    EXPECT_EQ(page0.numbers, (std::vector<int>{1, 1}));
+    EXPECT_EQ(page0.page_hits, 1);
+    // From page 0 those hits are taken once, not again by a wrap.
+    search_result from0 = search("c v  1,1,1,1\ns\nc v  1,1,1,1\ns\np3\nend\n", "v", 0);
+    EXPECT_EQ(from0.show, 0);
+    EXPECT_EQ(from0.total, 2);
+    EXPECT_EQ(from0.page_hits, 2);
 
     for (const char* empty : {"", " "}) {
         search_result none = search(words, empty, 4);

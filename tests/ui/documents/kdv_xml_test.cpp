@@ -92,7 +92,7 @@ TEST_F(KdvXml, RepliesThatAreNotAProject)
     EXPECT_TRUE(read("<Project/>"));
     EXPECT_EQ(session->kdv_volume_count, 0);
 
-    // Nesting beyond 64 is refused before the toolkit builds a tree of it.
+    // Nesting beyond 64 is refused.
     std::string deep;
     for (int i = 0; i < 70; i++)
         deep += "<a>";
@@ -224,6 +224,69 @@ TEST_F(KdvXml, ExternalDocumentsAndTheDepthLimit)
     EXPECT_EQ(session->kdv_sizes_known, 0);
     // Folders 1 to 25 are entered; the file at depth 26 is not walked.
     EXPECT_EQ(session->kdv_volume_count, 4);
+}
+
+// The texts the reader takes: an element's first text node (a run of
+// white space alone is none), CDATA, entities, and a declared encoding.
+TEST_F(KdvXml, TextsAsTheParserReportsThem)
+{
+    struct text_case {
+        const char* file;    // the file element's inside
+        const char* address; // the sheet's address
+    } cases[] = {
+        {"\n  https://h/a.pdf  \n", "https://h/a.pdf"},
+        {"<![CDATA[https://h/a.pdf]]>", "https://h/a.pdf"},
+        {"https://h/a&amp;b.pdf", "https://h/a&b.pdf"},
+        {"https://h/<!-- cut -->b.pdf", "https://h/"},
+        {" <!-- only blanks before --> https://h/b.pdf", "https://h/b.pdf"},
+        {"<x>https://h/inner.pdf</x>https://h/after.pdf", "https://h/after.pdf"},
+        {"<![CDATA[ ]]>https://h/b.pdf", ""},
+        {"https://h/<?pi data?>b.pdf", "https://h/"},
+    };
+    std::string body = "<documents><folder Name=\"F\">";
+    for (const text_case& c : cases)
+        body += std::string("<file Name=\"a.pdf\">") + c.file + "</file>";
+    ASSERT_TRUE(read_project(body + "</folder></documents>"));
+    ASSERT_EQ(session->kdv_volume_count, 1);
+    ASSERT_EQ(session->kdv_volumes[0].sheet_count, (int)(sizeof cases / sizeof cases[0]));
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++)
+        EXPECT_STREQ(session->kdv_volumes[0].sheets[i].source_url, cases[i].address)
+            << cases[i].file;
+
+    // An internal entity is expanded in an attribute, not in text; a
+    // single-byte encoding the parser lacks is converted.
+    ASSERT_TRUE(read("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
+                     "<!DOCTYPE project [<!ENTITY t \"Tower\">]><project>"
+                     "<name>&t; Caf\xe9</name><documents><folder Name=\"&t; \x96 B\">"
+                     "<file Name=\"x.tif\">https://h/x.tif</file></folder></documents>"
+                     "</project>"));
+    EXPECT_STREQ(session->kdv_project.name, "Caf\xc3\xa9");
+    EXPECT_STREQ(session->kdv_volumes[1].name, "Tower - B");
+}
+
+// A reply that turns out malformed after documents were walked leaves the
+// volume list and the link's flags as they were.
+TEST_F(KdvXml, AMalformedReplyLeavesTheSessionAsItWas)
+{
+    ASSERT_TRUE(read_project("<documents><folder Name=\"Kept\"><file Name=\"k.tif\" Size=\"1 kb\">"
+                             "https://h/k.tif</file></folder></documents>"));
+    session->kdv_sizes_known = 1;
+    top = 0;
+    EXPECT_FALSE(read("<project><name>Changed</name><documents>"
+                      "<folder Name=\"Longer name\"><file Name=\"a.tif\">https://h/a.tif</file>"
+                      "</folder><folder Name=\"B\"><file>https://h/b.tif</file></folder>"
+                      "</documents><broken></project>"));
+    ASSERT_EQ(session->kdv_volume_count, 1);
+    EXPECT_STREQ(session->kdv_volumes[0].name, "Kept");
+    EXPECT_STREQ(session->kdv_project.name, "");
+    EXPECT_EQ(session->kdv_sizes_known, 1);
+    EXPECT_EQ(top, 0);
+    // The next reply appends after the kept volume.
+    ASSERT_TRUE(read_project("<documents><folder Name=\"Next\"><file>https://h/n.tif</file>"
+                             "</folder></documents>"));
+    ASSERT_EQ(session->kdv_volume_count, 2);
+    EXPECT_EQ(session->kdv_volumes[1].volume_number, 2);
+    EXPECT_EQ(session->kdv_volumes[1].sheet_count, 1);
 }
 
 TEST(KdvAttributes, CountsSizesAndDescriptions)

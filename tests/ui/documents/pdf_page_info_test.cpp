@@ -84,6 +84,8 @@ TEST(PdfLayoutRead, CasesOfTheLayoutFile)
              "Title=2\n",
          0, 1, 0},
         {"empty file", "", 0, 0, 0},
+        // Found by fuzzing: the announced count once sized the array.
+        {"a count far beyond its lines", "Sheets=0177777777\n" + page_lines("a", PLAIN), 0, 0, 0},
     };
     for (const layout_case& c : cases) {
         layout_result r;
