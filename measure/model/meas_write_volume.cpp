@@ -19,7 +19,7 @@
 #include "measure/model/meas_modify_sheet_copy.h"
 #include "measure/model/meas_write_phase.h"
 #include "measure/model/meas_write_save.h"
-#include "measure/model/symbol_cksum_pending.h"
+#include "measure/model/symbol_cksum.h"
 #include "measure/model/vector_saved_access.h"
 #include "ui/library/store/library_edit.h"
 #include "ui/library/store/library_file.h"

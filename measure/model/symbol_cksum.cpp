@@ -1,5 +1,5 @@
-// Renewing a stored symbol's checksum text (see symbol_cksum_pending.h).
-#include "measure/model/symbol_cksum_pending.h"
+// Renewing a stored symbol's checksum text (see symbol_cksum.h).
+#include "measure/model/symbol_cksum.h"
 
 #include "imaging/symbol_text.h"
 #include "measure/model/meas_modify_store.h"

@@ -1,7 +1,6 @@
-// Renewing a stored symbol's checksum text, which the symbol pictures of
-// the measurement tools own; it is declared here, with its whole (small)
-// behaviour, so that opening a volume can renew every stored symbol's
-// checksum before the tools' module lands.
+// Renewing a stored symbol's checksum text, so that a symbol's stored
+// checksum is always the one computed from its current content (opening a
+// volume renews every stored symbol's).
 #pragma once
 
 struct vector;
