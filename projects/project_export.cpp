@@ -1,6 +1,7 @@
 // Exporting and converting whole local projects.
 #include "projects/project_export.h"
 
+#include "core/bridge_busy_cursor.h"
 #include "core/bridge_file_dialog.h"
 #include "core/bridge_message_box.h"
 #include "core/records/project_record.h"
@@ -307,19 +308,24 @@ bool __zad_export(session_info* session, const project_record* project, const ch
         if (interactive)
             MessageBox_replace(text.c_str(), EXPORT_CAPTION, MB_OK | MB_ICON_INFORMATION, parent);
     };
-    if (!volume_aux__verify_project_files(session, project->path, project->zipped, 0)) {
-        tell("Export project failed. Project has an issue (no volumes, empty volume or missing file), "
-             "file:\n" + name);
-        return false;
+    // The check and the packing or copy keep the user waiting; the cursor
+    // is back before any message is shown.
+    const char* failure = nullptr;
+    {
+        busy_cursor_scope busy;
+        if (!volume_aux__verify_project_files(session, project->path, project->zipped, 0))
+            failure = "Export project failed. Project has an issue (no volumes, empty volume or missing file), "
+                      "file:\n";
+        else if (!project->zipped)
+            failure = volume_zad_copy__folder_to_zad(project->path, target.c_str(), session->server_cache_path)
+                          ? nullptr
+                          : "Export project, failed creating zip. File:\n";
+        else if (same_file(project->path, target.c_str()) || !copy_archive(project->path, target))
+            // Exporting onto the project itself would leave nothing to export from.
+            failure = "Export project failed. File:\n";
     }
-    if (!project->zipped) {
-        if (!volume_zad_copy__folder_to_zad(project->path, target.c_str(), session->server_cache_path)) {
-            tell("Export project, failed creating zip. File:\n" + name);
-            return false;
-        }
-    } else if (same_file(project->path, target.c_str()) || !copy_archive(project->path, target)) {
-        // Exporting onto the project itself would leave nothing to export from.
-        tell("Export project failed. File:\n" + name);
+    if (failure) {
+        tell(failure + name);
         return false;
     }
     tell("Export complete. File:\n" + name + "\n" + human_size(util_file_size(target.c_str())));

@@ -15,6 +15,7 @@
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -101,6 +102,70 @@ TEST(ProjectExport, ArchiveExportNeverWritesOverItself)
     fixture_dialog_answer() = p.f.root + "/copy.zad";
     ASSERT_TRUE(__zad_export(s, &record, nullptr, nullptr));
     EXPECT_EQ(before, kd_test_read_file(p.f.root + "/copy.zad"));
+}
+
+// The busy cursor covers the check and the packing or copy, and is off
+// again on every return, failures included; a cancelled dialog or a folder
+// with no free name never shows it.
+TEST(ProjectExport, TheBusyCursorEndsOnEveryReturn)
+{
+    struct row {
+        const char* what;
+        bool archive;
+        const char* dialog;  // the answer ("" cancels), or null for the folder form
+        const char* spoil;   // "missing": a sheet file gone; "empty": an empty .txt; "full": no free name
+        bool result;
+        int begins;
+    };
+    const row rows[] = {
+        {"folder exported", false, "out.zad", "", true, 1},
+        {"folder form", false, nullptr, "", true, 1},
+        {"archive exported", true, "out.zad", "", true, 1},
+        {"archive onto itself", true, "self", "", false, 1},
+        {"a sheet file missing", false, "out.zad", "missing", false, 1},
+        {"packing fails", false, "out.zad", "empty", false, 1},
+        {"dialog cancelled", false, "", "", false, 0},
+        {"no free name", false, nullptr, "full", false, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::unique_ptr<open_archive> archive;
+        std::unique_ptr<open_folder> folder;
+        session_info* s;
+        project_record record;
+        std::string root;
+        if (r.archive) {
+            archive.reset(new open_archive(2));
+            s = archive->f.session.get();
+            record = archive_record(*archive);
+            root = archive->f.root;
+        } else {
+            folder.reset(new open_folder(2));
+            s = folder->f.session.get();
+            record = folder_record(*folder);
+            root = folder->f.root;
+            if (std::string(r.spoil) == "missing")
+                util_unlink(folder->file("1_plans_0002.jpg").c_str());
+            if (std::string(r.spoil) == "empty")
+                kd_test_write_file(folder->file("empty.txt"), "");
+        }
+        std::string out = root + "/exports/";
+        kd_test_run("mkdir -p '" + out + "'");
+        if (std::string(r.spoil) == "full") {
+            kd_test_write_file(out + "job.zad", "x");
+            for (int n = 1; n <= 99; n++)
+                kd_test_write_file(out + "job (" + std::to_string(n) + ").zad", "x");
+        }
+        if (r.dialog)
+            fixture_dialog_answer() = std::string(r.dialog) == "self" ? std::string(record.path)
+                                      : r.dialog[0]                  ? out + r.dialog
+                                                                     : "";
+        bridge_recorder_reset();
+        bridge_recorder_busy_begins() = bridge_recorder_busy_ends() = 0;
+        EXPECT_EQ(r.result, __zad_export(s, &record, r.dialog ? nullptr : out.c_str(), nullptr));
+        EXPECT_EQ(r.begins, bridge_recorder_busy_begins());
+        EXPECT_EQ(r.begins, bridge_recorder_busy_ends());
+    }
 }
 
 TEST(ProjectExport, FolderFormFindsAFreeName)

@@ -50,3 +50,8 @@ int& bridge_recorder_clipboard_copies();
 std::vector<std::string>& bridge_recorder_timer_calls();
 // Calls of the shell's annot_close so far (the test may reset it).
 int& bridge_recorder_annot_closes();
+
+// Calls of bridge_busy_cursor_begin and bridge_busy_cursor_end so far (the
+// test may reset them).
+int& bridge_recorder_busy_begins();
+int& bridge_recorder_busy_ends();

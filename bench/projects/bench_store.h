@@ -1,0 +1,243 @@
+// Projects of the local store made for the store's benchmarks: a private
+// folder, sheet images that do not compress (as JPEG sheets do not), an
+// archive or a folder project of one specification PDF and a plan volume
+// of N sheets, and an archive project opened into a session as the program
+// opens it.
+#pragma once
+
+#include "bench/bench_pairs.h"
+
+#include "core/records/project_record.h"
+#include "core/records/session_info.h"
+#include "core/records/volume_records.h"
+#include "core/util_file.h"
+#include "core/util_string.h"
+#include "projects/local_store.h"
+#include "projects/project_xml_read.h"
+#include "projects/project_xml_write.h"
+#include "volume/volume_list_free.h"
+#include "volume/zad_store.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+// A new private folder under TMPDIR (else /tmp), ending with "/".
+inline std::string bench_store_folder(const char* tag)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/kd_bench_" + tag + "_XXXXXX";
+    if (!mkdtemp(&folder[0]))
+        std::abort();
+    return folder + "/";
+}
+
+// Removes a folder made by bench_store_folder and all it holds.
+inline void bench_store_remove(const std::string& folder)
+{
+    if (bench_run({"rm", "-rf", folder}) != 0)
+        std::fprintf(stderr, "could not remove %s\n", folder.c_str());
+}
+
+// `size` bytes that do not compress, different for each seed.
+inline std::string bench_noise(size_t size, unsigned int seed)
+{
+    std::string bytes(size, 0);
+    unsigned int state = 12345u + seed * 2654435761u;
+    for (char& c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = (char)(state >> 24);
+    }
+    return bytes;
+}
+
+// A project record named `name` with two phases.
+inline project_record bench_project(const char* name)
+{
+    project_record project{};
+    util_strncpy(project.name, name, sizeof project.name);
+    project.created_by = 7;
+    project.created = 1700000000;
+    project.phase_count = 2;
+    util_strncpy(project.phases[0].name, "Base", sizeof project.phases[0].name);
+    util_strncpy(project.phases[1].name, "Alt 1", sizeof project.phases[1].name);
+    return project;
+}
+
+// A specification PDF "2_spec.pdf" (id 2) and a plan volume "1_plans" (id
+// 1) of `sheets` sheets "1_plans_NNNN.jpg" (sheet i's file name by
+// bench_sheet_name). Freed with volume_aux__free_volume_list.
+inline std::string bench_sheet_name(int i)
+{
+    char name[40];
+    snprintf(name, sizeof name, "1_plans_%04d.jpg", i + 1);
+    return name;
+}
+
+inline volume_record* bench_volumes(int sheets, int* count)
+{
+    auto* volumes = (volume_record*)calloc(2, sizeof(volume_record));
+    volume_record& spec = volumes[0];
+    spec.spec = 1;
+    spec.volume_id = 2;
+    spec.page_count = 3;
+    util_strncpy(spec.name, "Specs", sizeof spec.name);
+    util_strncpy(spec.file_base, "2_spec.pdf", sizeof spec.file_base);
+    volume_record& plans = volumes[1];
+    plans.volume_id = 1;
+    util_strncpy(plans.name, "Plans", sizeof plans.name);
+    util_strncpy(plans.file_base, "1_plans", sizeof plans.file_base);
+    plans.sheet_count = sheets;
+    plans.sheets = (sheet_record*)calloc((size_t)(sheets > 0 ? sheets : 1), sizeof(sheet_record));
+    for (int i = 0; i < sheets; i++) {
+        sheet_record& sheet = plans.sheets[i];
+        sheet.sheet_id = i + 1;
+        snprintf(sheet.description, sizeof sheet.description, "A-%d", 101 + i);
+        util_strncpy(sheet.file_name, bench_sheet_name(i).c_str(), sizeof sheet.file_name);
+    }
+    *count = 2;
+    return volumes;
+}
+
+const char* const BENCH_SPEC_PDF = "%PDF-1.4\n% a specification stand-in\n";
+const char* const BENCH_MEASUREMENTS = "kendavor measurements:\n";
+
+// Writes the archive project `path` of `sheets` sheets of `sheet_bytes`
+// bytes each, stored uncompressed (the sheets do not compress anyway), as
+// a full save. Aborts when it cannot.
+inline void bench_write_archive_project(const std::string& path, int sheets, size_t sheet_bytes)
+{
+    wxFFileOutputStream file(wxString::FromUTF8(path));
+    wxZipOutputStream zip(file, 0);
+    auto put = [&](const std::string& name, const std::string& bytes) {
+        if (!zip.PutNextEntry(wxString::FromUTF8(name)) || !zip.Write(bytes.data(), bytes.size()).IsOk())
+            std::abort();
+    };
+    put("2_spec.pdf", BENCH_SPEC_PDF);
+    for (int i = 0; i < sheets; i++)
+        put(bench_sheet_name(i), bench_noise(sheet_bytes, (unsigned)i));
+    put("1_plans_00_measurements.txt", BENCH_MEASUREMENTS);
+    int count = 0;
+    volume_record* volumes = bench_volumes(sheets, &count);
+    project_record project = bench_project("Job");
+    put("project.xml", volume_zad__make_project_xml(&project, 0, 0, count, volumes, 0));
+    volume_aux__free_volume_list(&count, &volumes);
+    if (!zip.Close() || !file.Close())
+        std::abort();
+}
+
+// Writes the folder project `folder` (ending with "/", made here) of
+// `sheets` sheets of `sheet_bytes` bytes each.
+inline void bench_write_folder_project(const std::string& folder, int sheets, size_t sheet_bytes)
+{
+    if (mkdir(folder.c_str(), 0700) != 0)
+        std::abort();
+    auto put = [&](const std::string& name, const std::string& bytes) {
+        if (util_write_file((folder + name).c_str(), (int)bytes.size(), bytes.data()) != (int)bytes.size())
+            std::abort();
+    };
+    put("2_spec.pdf", BENCH_SPEC_PDF);
+    for (int i = 0; i < sheets; i++)
+        put(bench_sheet_name(i), bench_noise(sheet_bytes, (unsigned)i));
+    put("1_plans_00_measurements.txt", BENCH_MEASUREMENTS);
+    int count = 0;
+    volume_record* volumes = bench_volumes(sheets, &count);
+    project_record project = bench_project("Job");
+    int ok = volume_zad__write_project_xml(folder.c_str(), &project, count, volumes);
+    volume_aux__free_volume_list(&count, &volumes);
+    if (!ok)
+        std::abort();
+}
+
+// A session with private local-projects, cache and server-cache folders
+// under `root` (made when missing).
+inline std::unique_ptr<session_info> bench_session(const std::string& root)
+{
+    std::unique_ptr<session_info> session(new session_info());
+    mkdir(root.c_str(), 0700);
+    for (const char* sub : {"local_projects/", "cache/", "server_cache/"})
+        if (mkdir((root + sub).c_str(), 0700) != 0)
+            std::abort();
+    util_strncpy(session->local_projects_path, (root + "local_projects/").c_str(),
+                 sizeof session->local_projects_path);
+    util_strncpy(session->cache_path, (root + "cache/").c_str(), sizeof session->cache_path);
+    util_strncpy(session->server_cache_path, (root + "server_cache/").c_str(),
+                 sizeof session->server_cache_path);
+    return session;
+}
+
+// Opens the archive project at `path` into the session as the program
+// does (description, volumes, the lock). Aborts when it cannot.
+inline void bench_open_archive(session_info* s, const std::string& path)
+{
+    volume_aux__free_local_volumes(s);
+    s->editing_copy = s->changed = s->last_save_partial = 0;
+    if (!volume_zad__read_project_xml(nullptr, 0, path.c_str(), 1, 0, &s->project, nullptr, 0, nullptr) ||
+        volume_zad__open_project(s, &s->local_volume_count, &s->local_volume_capacity, &s->local_volumes, 1,
+                                 path.c_str(), 1, 3) != 1)
+        std::abort();
+}
+
+// Writes the working copy of the measurement file of (volume 1, phase) of
+// the open project and marks it changed, as an edit does. Aborts when it
+// cannot.
+inline void bench_edit(session_info* s, int phase, const std::string& text)
+{
+    char* path = volume_aux__meas_path(s, phase, 1);
+    if (!path || util_write_file(path, (int)text.size(), text.data()) != (int)text.size() ||
+        volume_aux__mark_meas_changed(s, phase, 1) != 1)
+        std::abort();
+    free(path);
+}
+
+// The machine's load averages, for the figures' record.
+inline void bench_print_load(const char* when)
+{
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3)
+        std::printf("  load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
+    std::fflush(stdout);
+}
+
+// bench_time_pair with `reset` run untimed before each timed run (of ours
+// and of the base alike), followed by sync(), so that each run starts from
+// the same files and with no dirty pages of an earlier run left to write.
+inline bench_ratio bench_time_pair_reset(int rounds, const std::function<void()>& ours,
+                                         const std::function<void()>& base,
+                                         const std::function<void()>& reset)
+{
+    std::vector<double> ratios, ours_times, base_times;
+    for (int i = 0; i < rounds; i++) {
+        double a = 0, b = 0;
+        auto run_ours = [&] {
+            reset();
+            sync();
+            a = bench_seconds(ours);
+        };
+        auto run_base = [&] {
+            reset();
+            sync();
+            b = bench_seconds(base);
+        };
+        if (i % 2 == 0) {
+            run_ours();
+            run_base();
+        } else {
+            run_base();
+            run_ours();
+        }
+        ratios.push_back(b > 0 ? a / b : 0);
+        ours_times.push_back(a);
+        base_times.push_back(b);
+    }
+    bench_ratio r = bench_summarise(ratios);
+    r.ours = bench_summarise(ours_times).median;
+    r.base = bench_summarise(base_times).median;
+    return r;
+}
