@@ -4,29 +4,14 @@
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "core/report_log.h"
-#include "measure/model/meas_file.h"
-#include "measure/model/meas_prepare_pending.h"
 #include "measure/model/meas_write_phase.h"
-#include "measure/model/vector_saved_access.h"
-#include "ui/session/checkout_services_pending.h"
+#include "measure/model/meas_write_save.h"
+#include "measure/model/meas_write_volume.h"
 
 #include <cstdlib>
 #include <wx/frame.h>
 
 namespace {
-
-// The stores a closing left open are freed here, so that a copy of many
-// volumes never keeps one volume's stores into the next.
-void free_left_stores(vector* vec)
-{
-    if (vec->phase_stores) {
-        for (int p = 0; p < 12; p++)
-            vector_saved__free(vec->phase_stores[p]);
-        free(vec->phase_stores);
-        vec->phase_stores = nullptr;
-    }
-    vec->current_phase = -1;
-}
 
 int one_phase(session_info* session, vector* vec, int phase, const volume_id_pair* pairs,
               int pair_count, int new_volume_id, const char* folder, zad_copy_deliver deliver,
@@ -42,7 +27,7 @@ int one_phase(session_info* session, vector* vec, int phase, const volume_id_pai
     }
     // The store owns `path` from here on.
     int length = 0;
-    char* text = measure_write_file(vec, &length);
+    char* text = measure_write(vec, &length);
     if (!text) {
         report__log(session->log_path, "volume_zad_copy", __LINE__, 7,
                     "copy: measurement file not written", path);
@@ -61,19 +46,17 @@ int zad_copy__volume_measurements(session_info* session, vector* vec, int volume
 {
     if (phases < 1)
         phases = 1;
-    if (!meas_write__prepare_volume(session, 0, 0, -1, volume_id, sheets, sheet_count, vec, 0,
-                                    frame, frame)) {
-        free_left_stores(vec);
-        return 0;
-    }
+    // Opened without saving what the state held and without libraries;
+    // closed the same way, so the source project's files stay as they are
+    // (the copy's files are written above).
+    int ok = meas_write__prepare_volume(session, 1, 0, volume_id, sheets, sheet_count, vec, 0,
+                                        frame, frame)
+                 ? 1
+                 : 0;
     int remembered = vec->current_phase;
-    int ok = 1;
     for (int p = 0; ok && p < phases; p++)
         ok = one_phase(session, vec, p, pairs, pair_count, new_volume_id, folder, deliver, context);
-    vec->current_phase = remembered;
-    // Closed unsaved: the copy's files were written above, and the source
-    // project's files must stay as they are.
-    unprepare_volume(session, vec, new_volume_id, 1, 1, 1);
-    free_left_stores(vec);
+    vec->current_phase = remembered < 0 ? 0 : remembered;
+    unprepare_volume(session, vec, volume_id, 1, 1, 1);
     return ok;
 }

@@ -75,6 +75,7 @@ void ProjectCopy::TearDown()
 {
     session_info* s = f.session.get();
     util_clock_set(nullptr);
+    free(vec.phase_stores); // the measuring state's array; the copies closed its stores
     if (s->curl)
         curl_easy_cleanup(s->curl);
     free(s->log_path);
