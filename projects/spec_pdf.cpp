@@ -16,8 +16,9 @@
 #include "projects/add_documents.h"
 #include "projects/local_volumes.h"
 #include "projects/plan_import_pending.h"
-#include "projects/upload_pending.h"
 #include "ui/documents/pdf_read.h"
+#include "ui/session/upload_glue.h"
+#include "ui/session/upload_queue.h"
 #include "volume/kds_volume.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ int add_to_server(session_info* session, const char* name, const char* source_ur
     int ok = kds_new_sheets(session, volume_id, 0, 1, &entry, parent);
     if (ok) {
         if (strcmp(entry.upload_status, "done") != 0)
-            upload__add_file(session, 1, path, entry.file_id, volume_id, entry.sheet_id, size);
+            upload__add_file(session, 1, path, entry.file_id, volume_id, entry.sheet_id, (int)size);
         else
             upload__move_to_cache(session, 1, volume_id, entry.sheet_id, entry.file_id, path,
                                   entry.mtime, parent);

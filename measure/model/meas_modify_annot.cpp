@@ -299,17 +299,21 @@ int meas_modify__annot_record_count(const vector* v, int sheet_id)
     return count;
 }
 
-int meas_modify__retarget_volume(vector* v, int base, const int* new_ids, int id_count,
-                                 int volume_id, char* path)
+int meas_modify__retarget_volume(vector* v, const volume_id_pair* pairs, int count, int volume_id,
+                                 char* path)
 {
     vector_saved* store = meas_modify__current_store(v);
-    if (!store || !new_ids || id_count < 0) return 0;
+    if (!store || !pairs || count < 0) return 0;
     for (int i = 0; i < store->annotation_count; i++) {
         saved_annot* r = &store->annotations[i];
         if (r->ref_volume_id <= 0) continue;
-        const long long entry = (long long)r->ref_volume_id - base;
-        if (entry < 0 || entry >= id_count) continue;
-        r->ref_volume_id = new_ids[entry];
+        int new_id = 0;
+        for (int k = 0; k < count; k++)
+            if (pairs[k].old_id == r->ref_volume_id) {
+                new_id = pairs[k].new_id;
+                break;
+            }
+        r->ref_volume_id = new_id;
     }
     if (path) {
         free(store->path);

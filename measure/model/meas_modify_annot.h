@@ -59,13 +59,20 @@ int meas_modify__update_dim_annot(vector* v, int n, const annot* a);
 int meas_modify__hidden_annot_count(const vector* v, int sheet_id);
 int meas_modify__annot_record_count(const vector* v, int sheet_id);
 
+// One volume of a project copied into another: its id there and here.
+struct volume_id_pair {
+    int old_id;
+    int new_id;
+};
+
 // After the volume was copied into another project: every record whose
-// ref_volume_id is above 0 and names an entry of `new_ids` (ref_volume_id
-// - base in 0..id_count - 1) gets that entry; links to volumes outside the
-// table are left as they were. A given `path` (heap text) replaces the
+// ref_volume_id is above 0 gets the new id of the pair whose old id it
+// names; a link to a volume that is not in `pairs` (`count` entries) is no
+// volume of the copy and becomes 0. The table is sized by the project's
+// volumes, whatever their ids. A given `path` (heap text) replaces the
 // store's path, which is freed; the store owns it from then on, also when
 // nothing else changes. A volume_id above 0 replaces the store's. Sets
-// `modified`. 0 without new_ids or with id_count below 0; the caller then
-// keeps `path`.
-int meas_modify__retarget_volume(vector* v, int base, const int* new_ids, int id_count,
-                                 int volume_id, char* path);
+// `modified`. 0 without a store, without pairs or with a negative count;
+// the caller then keeps `path`.
+int meas_modify__retarget_volume(vector* v, const volume_id_pair* pairs, int count, int volume_id,
+                                 char* path);

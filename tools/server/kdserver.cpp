@@ -47,6 +47,22 @@ const char* const trouble_path = "/trouble/";
 const char* const version_path = "/kendavor_version/";
 const char* const tips_path = "/tips/kendavor_tip.php/";
 
+// A server file ("/files/ID") that no static file stands in for: the bytes
+// an upload delivered whole for that file id, as a real server would serve
+// them once uploaded.
+bool answer_uploaded_file(kdserver_store* store, const kdserver_request& request,
+                          kdserver_reply* reply)
+{
+    const std::string prefix = kdserver_server_file_path(0).substr(0, 7); // "/files/"
+    if (request.path.compare(0, prefix.size(), prefix) != 0) return false;
+    int file_id = kdserver_to_int(request.path.substr(prefix.size()));
+    std::string bytes;
+    if (file_id <= 0 || kdserver_store_get_file(store, kdserver_upload_key(file_id), &bytes) != 1)
+        return false;
+    reply->form = kdserver_reply_form::raw;
+    reply->body = bytes;
+    return true;
+}
 
 // Takes the fault switch that catches this request: the verb's own, else
 // "*"; counts it down. A kind of none means no fault.
@@ -151,7 +167,8 @@ void handle(kdserver* server, const httplib::Request& req, httplib::Response& re
         std::lock_guard<std::mutex> guard(server->lock);
         reply.body = server->version_reply;
         fault_key = version_path;
-    } else if (kdserver_static_answer(server->statics, logged, &reply)) {
+    } else if (kdserver_static_answer(server->statics, logged, &reply) ||
+               answer_uploaded_file(server->store, logged, &reply)) {
         // Each file and the speed service have a fault switch of their own.
         fault_key = logged.path;
     } else {

@@ -141,5 +141,10 @@ int kdserver_store_delete_sheet(kdserver_store* store, int volume_id, int sheet_
 // The sheets of a volume by sort number, then id. 1, or 0.
 int kdserver_store_sheets(kdserver_store* store, int volume_id, std::vector<kdserver_sheet>* sheets);
 
+// A sheet of any project of account `user_id` whose file was uploaded
+// whole ("done") with this SHA-1 and size: 1, -1 when none, 0 on failure.
+int kdserver_store_done_file(kdserver_store* store, int user_id, const std::string& file_sha,
+                             int file_size, kdserver_sheet* sheet);
+
 // A new file id (> 0), or 0.
 int kdserver_store_new_file_id(kdserver_store* store);

@@ -211,6 +211,22 @@ int kdserver_store_sheet_by_file(kdserver_store* store, int file_id, kdserver_sh
     return one_row(s, [sheet](kdserver_statement& row) { *sheet = sheet_row(row); });
 }
 
+int kdserver_store_done_file(kdserver_store* store, int user_id, const std::string& file_sha,
+                             int file_size, kdserver_sheet* sheet)
+{
+    std::lock_guard<std::mutex> guard(store->lock);
+    std::string sql = std::string("SELECT ") + sheet_columns +
+                      " FROM sheets WHERE upload_status = 'done' AND file_sha = ?1"
+                      " AND file_size = ?2 AND volume_id IN (SELECT volume_id FROM volumes WHERE"
+                      " project_id IN (SELECT project_id FROM projects WHERE user_id = ?3))"
+                      " ORDER BY file_id LIMIT 1";
+    kdserver_statement s(store->db, sql.c_str());
+    s.text(1, file_sha);
+    s.integer(2, file_size);
+    s.integer(3, user_id);
+    return one_row(s, [sheet](kdserver_statement& row) { *sheet = sheet_row(row); });
+}
+
 int kdserver_store_delete_sheet(kdserver_store* store, int volume_id, int sheet_id)
 {
     std::lock_guard<std::mutex> guard(store->lock);

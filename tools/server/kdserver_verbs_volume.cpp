@@ -3,6 +3,7 @@
 // addresses, upload requests, and measurement files pushed whole, by tail
 // or by 2,048-byte chunks (stored only when the assembled bytes match the
 // announced SHA-1 and size).
+#include "tools/server/kdserver.h"
 #include "tools/server/kdserver_store.h"
 #include "tools/server/kdserver_text.h"
 #include "tools/server/kdserver_verbs.h"
@@ -91,6 +92,20 @@ void verb_delete_volume(kdserver_store* store, const kdserver_call& call, kdserv
                     "Volume not found");
 }
 
+// A volume whose document was registered as a specification PDF
+// ("<type>specs</type>"): the volume list names its file as the spec file.
+std::string volume_scope(int volume_id)
+{
+    return "volume:" + std::to_string(volume_id);
+}
+
+bool is_spec_volume(kdserver_store* store, int volume_id)
+{
+    std::string type;
+    return kdserver_store_get_value(store, volume_scope(volume_id), "type", &type) == 1 &&
+           type == "specs";
+}
+
 void verb_volume_list(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
     std::vector<kdserver_volume> volumes;
@@ -108,8 +123,9 @@ void verb_volume_list(kdserver_store* store, const kdserver_call& call, kdserver
         kdserver_add_tag(&r, "volume_name", kdserver_xml_escape(v.name));
         kdserver_add_tag(&r, "created_by", v.created_by);
         kdserver_add_tag(&r, "sheet_count", (long long)sheets.size());
-        kdserver_add_tag(&r, "spec_file_id", 0);
-        kdserver_add_tag(&r, "spec_sha1", "");
+        bool spec = is_spec_volume(store, v.volume_id) && !sheets.empty();
+        kdserver_add_tag(&r, "spec_file_id", spec ? sheets[0].file_id : 0);
+        kdserver_add_tag(&r, "spec_sha1", spec ? kdserver_xml_escape(sheets[0].file_sha) : "");
         kdserver_add_tag(&r, "created", "");
         kdserver_add_tag(&r, "modified", "");
         kdserver_add_tag(&r, "has_meas", "f");
@@ -170,12 +186,31 @@ void add_file_part(std::string* r, const kdserver_sheet& s, bool with_sheet_id)
     kdserver_add_tag(r, "mtime", s.mtime);
 }
 
+// A file the account holds already (uploaded whole under another sheet,
+// same SHA-1 and size) is not uploaded again: the new sheet is "done" at
+// once, with the held file's time and bytes.
+void take_held_file(kdserver_store* store, int account, kdserver_sheet* s)
+{
+    kdserver_sheet held;
+    std::string bytes;
+    if (account <= 0 || s->file_sha.empty() ||
+        kdserver_store_done_file(store, account, s->file_sha, s->file_size, &held) != 1 ||
+        kdserver_store_get_file(store, kdserver_upload_key(held.file_id), &bytes) != 1 ||
+        !kdserver_store_put_file(store, kdserver_upload_key(s->file_id), bytes))
+        return;
+    s->upload_status = "done";
+    s->mtime = held.mtime;
+}
+
 // Registers new sheets: each block of elements from sheet_id to page_count
 // becomes a sheet with a new file id, waiting for its upload.
 void verb_write_volume_sheets(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
     elements body = kdserver_body_elements(call.body);
     int volume_id = body_int(body, "volume_id");
+    int account = kdserver_acting_user(call, &body);
+    if (kdserver_element(body, "type") == "specs")
+        kdserver_store_set_value(store, volume_scope(volume_id), "type", "specs");
     std::vector<kdserver_sheet> added;
     kdserver_sheet sheet;
     for (const auto& e : body) {
@@ -216,6 +251,7 @@ void verb_write_volume_sheets(kdserver_store* store, const kdserver_call& call, 
         s.file_id = kdserver_store_new_file_id(store);
         s.upload_status = "waiting";
         s.mtime = (long long)time(nullptr);
+        if (s.file_id > 0) take_held_file(store, account, &s);
         if (s.file_id <= 0 || !kdserver_store_put_sheet(store, s)) {
             kdserver_error_reply(reply, "Store failed");
             return;
@@ -339,8 +375,14 @@ void verb_sheet_sort(kdserver_store* store, const kdserver_call& call, kdserver_
 void verb_file_url(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
     kdserver_sheet s;
-    if (kdserver_store_sheet(store, kdserver_to_int(kdserver_param(call, "volume_id")),
-                             kdserver_to_int(kdserver_param(call, "sheet_id")), &s) != 1) {
+    int volume_id = kdserver_to_int(kdserver_param(call, "volume_id"));
+    int sheet_id = kdserver_to_int(kdserver_param(call, "sheet_id"));
+    // A specification volume's PDF is asked for without a sheet id.
+    std::vector<kdserver_sheet> sheets;
+    if (sheet_id <= 0 && is_spec_volume(store, volume_id) &&
+        kdserver_store_sheets(store, volume_id, &sheets) && !sheets.empty())
+        sheet_id = sheets[0].sheet_id;
+    if (kdserver_store_sheet(store, volume_id, sheet_id, &s) != 1) {
         kdserver_add_tag(&reply->body, "response", "sheet not found");
         return;
     }

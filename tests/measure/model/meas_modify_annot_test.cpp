@@ -194,19 +194,21 @@ TEST(AnnotationRevisions, DimensionUpdateAndRemovingTheLast)
     EXPECT_EQ(1, s.store()->annotation_count);
 }
 
-TEST(AnnotationRevisions, RetargetChecksTheVolumeTable)
+TEST(AnnotationRevisions, RetargetMapsLinksThroughThePairTable)
 {
     MeasuringState s;
-    const int refs[] = {-3, 0, 10, 11, 12, 9};
+    // Ids as far apart as a server hands them out: the table holds only
+    // the project's volumes; a link to any other volume becomes 0.
+    const int refs[] = {-3, 0, 1, 2000000000, 12, 9};
     for (int i = 0; i < 6; i++) {
         add_record(s.store(), i + 1, 0);
         s.store()->annotations[i].ref_volume_id = refs[i];
     }
-    const int new_ids[] = {100, 101};
-    EXPECT_EQ(0, meas_modify__retarget_volume(s.v(), 10, nullptr, 2, 5, nullptr));
+    const volume_id_pair pairs[] = {{2000000000, 1}, {1, 2}};
+    EXPECT_EQ(0, meas_modify__retarget_volume(s.v(), nullptr, 2, 5, nullptr));
     char* path = strdup("/tmp/vol_05_00_measurements.txt");
-    ASSERT_EQ(1, meas_modify__retarget_volume(s.v(), 10, new_ids, 2, 5, path));
-    const int expected[] = {-3, 0, 100, 101, 12, 9}; // 12 and 9 lie outside the table
+    ASSERT_EQ(1, meas_modify__retarget_volume(s.v(), pairs, 2, 5, path));
+    const int expected[] = {-3, 0, 2, 1, 0, 0};
     for (int i = 0; i < 6; i++) EXPECT_EQ(expected[i], s.store()->annotations[i].ref_volume_id);
     EXPECT_EQ(path, s.store()->path);
     EXPECT_EQ(5, s.store()->volume_id);

@@ -164,3 +164,66 @@ TEST_F(KdserverReplies, TroubleEndpointsOpenCrashesAndTakeUploadsAndIssues)
     EXPECT_EQ("load_measure_file failed.&x=1", requests[4].param("message"));
     EXPECT_EQ("linux", requests[4].param("kendavor-platform"));
 }
+
+namespace {
+
+// The value of the first element `tag` of a reply.
+std::string element(const std::string& reply, const std::string& tag)
+{
+    size_t start = reply.find("<" + tag + ">");
+    if (start == std::string::npos) return "";
+    start += tag.size() + 2;
+    return reply.substr(start, reply.find("</" + tag + ">", start) - start);
+}
+
+} // namespace
+
+// A file the account already holds whole is not uploaded again: a sheet
+// registered with its SHA-1 and size is done at once and its file is
+// served; another size or another account's sheet still waits.
+TEST_F(KdserverReplies, RegisteringAFileTheAccountHoldsIsDoneAtOnce)
+{
+    int other = kdserver_add_account(server, "eve", "pw2");
+    auto volume_of = [&](int user) {
+        std::string body = "<user_id>" + std::to_string(user) + "</user_id><project_title>P</project_title>";
+        std::string project = element(send("/kds/kendavor.php?write=new_project", &body).body, "project_id");
+        body = "<user_id>" + std::to_string(user) + "</user_id><project_id>" + project +
+               "</project_id><volume_name>V</volume_name>";
+        return element(send("/kds/kendavor.php?write=new_volume", &body).body, "volume_id");
+    };
+    auto register_sheet = [&](int user, const std::string& volume, const std::string& sha, size_t size) {
+        std::string body = "<user_id>" + std::to_string(user) + "</user_id><volume_id>" + volume +
+                           "</volume_id><sheet_id>0</sheet_id><sheet_description>A</sheet_description>"
+                           "<source_url></source_url><file_sha>" + sha + "</file_sha><file_size>" +
+                           std::to_string(size) + "</file_size><mime_type>image/jpeg</mime_type>"
+                           "<rotation>0</rotation><page_count>1</page_count>";
+        return send("/kds/kendavor.php?write=volume_sheets", &body).body;
+    };
+    const std::string bytes = "sheet bytes held by the account";
+    const std::string sha = tool_sha1(bytes);
+    std::string mine = volume_of(user_id);
+    std::string first = element(register_sheet(user_id, mine, sha, bytes.size()), "file_id");
+    std::string body = "<file_id>" + first + "</file_id>";
+    ASSERT_EQ(first, element(send("/kds/kendavor.php?write=upload_request", &body).body, "upload_id"));
+    ASSERT_EQ("<success></success>",
+              send("/account/kendavor.php?write=file&user_id=" + std::to_string(user_id) +
+                       "&file_id=" + first + "&upload_id=" + first, &bytes).body);
+
+    struct {
+        const char* name;
+        int user;
+        size_t size;
+        const char* status;
+    } cases[] = {
+        {"same file", user_id, bytes.size(), "done"},
+        {"another size", user_id, bytes.size() + 1, "waiting"},
+        {"another account", other, bytes.size(), "waiting"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string reply = register_sheet(c.user, c.user == user_id ? mine : volume_of(c.user), sha, c.size);
+        EXPECT_EQ(c.status, element(reply, "upload_status"));
+        test_reply file = send("/files/" + element(reply, "file_id"));
+        EXPECT_EQ(std::string(c.status) == "done" ? bytes : "404 Not Found\n", file.body);
+    }
+}
