@@ -1,11 +1,13 @@
 // The main frame's toolbar, keyboard and canvas handlers.
 #include "app/frame_handlers.h"
+#include "app/kendavor_frame.h"
 
 #include "app/browser_open.h"
 #include "app/measuring_pending.h"
 #include "measure/engine/vector_pointer.h"
 #include "app/shell_pending.h"
-#include "app/view_pending.h"
+#include "volume/volume_set.h"
+#include "volume/volume_sheet_set.h"
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
 #include "imaging/view_refresh.h"

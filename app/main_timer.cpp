@@ -6,7 +6,7 @@
 #include "app/dialog_end.h"
 #include "app/measuring_pending.h"
 #include "app/shell_pending.h"
-#include "app/view_pending.h"
+#include "volume/volume_sheet_set.h"
 #include "imaging/view_refresh.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_timer.h"

@@ -28,8 +28,6 @@ void m_find_close(KendavorFrame* frame);
 // True when there were auto-type rectangles to clear.
 bool volume_auto__clear_rects(session_info* s);
 void annot_close(session_info* s, frame_info* f, view* v, vector* vec, wxWindow* annotation);
-void volume_store_rotate_flag(session_info* s, frame_info* f, view* v, int rotation, int a, int b,
-                              KendavorFrame* frame);
 void m_open_find_window(KendavorFrame* frame);
 void m_run_symbol_design_dlg(KendavorFrame* frame, int a, int b);
 void debug_offer_do_dlg(KendavorFrame* frame);

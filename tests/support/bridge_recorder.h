@@ -50,3 +50,16 @@ int& bridge_recorder_clipboard_copies();
 std::vector<std::string>& bridge_recorder_timer_calls();
 // Calls of the shell's annot_close so far (the test may reset it).
 int& bridge_recorder_annot_closes();
+
+// What sheet loading asked of the main frame (sheet_set_recorder.cpp); the
+// test may reset it with `= {}`.
+struct sheet_set_record {
+    int title_updates = 0;
+    int find_cancels = 0;
+    int history_closes = 0;
+    int after_sheet_sets = 0;
+    int unhandled_answer = 0;                       // what m_open_unhandled_file answers
+    std::vector<std::string> unhandled_extensions;  // its calls
+    std::vector<std::string> downloads;             // m_download_external's file names
+};
+sheet_set_record& bridge_recorder_sheet_set();
