@@ -1,7 +1,12 @@
 // The main canvas's paint handler and the geometry of its margins.
 #include "app/canvas_paint.h"
 
-#include "app/measuring_pending.h"
+#include "measure/engine/vector_arc.h"
+#include "measure/engine/vector_measure.h"
+#include "measure/engine/vector_select.h"
+#include "ui/annot/store/annot_draw.h"
+#include "ui/annot/store/annot_links.h"
+#include "ui/annot/store/annot_textbox.h"
 #include "measure/engine/vector_draw.h"
 #include "app/shell_pending.h"
 #include "volume/volume_sheet_set.h"

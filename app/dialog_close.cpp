@@ -14,6 +14,7 @@
 #include "core/report_issue.h"
 #include "core/report_log.h"
 #include "core/util_string.h"
+#include "volume/volume_auto.h"
 
 #include <cstring>
 #include <string>
@@ -159,7 +160,7 @@ void KendavorFrame::m_modeless_close_all(bool keep_kenda_creator, bool keep_sele
     if (!keep_kenda_creator)
         measure_mini_dialog_close(this);
     trace(this, __LINE__, "calling volume_aux_turn_turbo_edit_off, in m_modeless_close_all");
-    if (volume_auto__clear_rects(this))
+    if (volume_auto__clear_rects(&session_info, &frame_info, &vector))
         image__refresh_all(this);
     m_close_turbo_edit(this, true);
     trace(this, __LINE__, "calling annot_close, in m_modeless_close_all");
@@ -174,7 +175,7 @@ void KendavorFrame::modeless_close_to_print()
     vector_select__clear(this);
     measure_mini_dialog_close(this);
     m_find_close(this);
-    if (volume_auto__clear_rects(this))
+    if (volume_auto__clear_rects(&session_info, &frame_info, &vector))
         image__refresh_all(this);
     m_close_turbo_edit(this, true);
     annot_close(this);

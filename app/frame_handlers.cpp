@@ -3,7 +3,12 @@
 #include "app/kendavor_frame.h"
 
 #include "app/browser_open.h"
-#include "app/measuring_pending.h"
+#include "measure/engine/vector_arc.h"
+#include "measure/engine/vector_measure.h"
+#include "measure/engine/vector_select.h"
+#include "ui/annot/store/annot_draw.h"
+#include "ui/annot/store/annot_links.h"
+#include "ui/annot/store/annot_textbox.h"
 #include "measure/engine/vector_pointer.h"
 #include "app/shell_pending.h"
 #include "volume/volume_set.h"
@@ -24,6 +29,7 @@
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_ruler.h"
 #include "measure/engine/vector_undo.h"
+#include "volume/volume_auto.h"
 #include "measure/engine/wx/mouse_on_event_wx.h"
 
 #include <cmath>
@@ -82,7 +88,7 @@ static void select_sheet(frame_records* r)
     group_review__close_if_open(r->window);
     history_window_close(s, r->frame, r->main_view, r->measuring);
     m_find_close(r->window);
-    if (volume_auto__clear_rects(s))
+    if (volume_auto__clear_rects(s, r->frame, r->measuring))
         image__refresh(s, r->frame, r->main_view, nullptr, 1);
     annot_close(s, r->frame, r->main_view, r->measuring, nullptr);
     m_volume_select_sheet(r->window);

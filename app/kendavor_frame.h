@@ -269,6 +269,3 @@ int verify_window_pos(int32_t& x, int32_t& y, int32_t& width, int32_t& height,
 void m_key_shortcut(int key_code, KendavorFrame* frame);
 // Refreshes the Kenda Creator tool window for the current tool and group.
 void m_setup_tool_state(KendavorFrame* frame);
-
-// Hands the server's question in a check-out reply to the frame.
-void show_checkout_question(const char* reply, wxWindow* frame);

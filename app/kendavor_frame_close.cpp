@@ -22,6 +22,9 @@
 #include "ui/library/db_import.h"
 #include "ui/library/store/item_db.h"
 #include "ui/session/projects_check.h"
+#include "ui/documents/find_search.h"
+#include "ui/measure/symbol_images.h"
+#include "volume/volume_auto.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -257,7 +260,9 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     delete_timer(s->timer_link_preview);
     trace_onclose(log, __LINE__);
 
-    // 18. The memory cache of sheet files and the scratch copies it handed out.
+    // 18. The symbol list icons, the memory cache of sheet files and the
+    // scratch copies it handed out.
+    symbol_list_icons_free();
     volume_cache__release_project_files(s);
     trace_onclose(log, __LINE__);
 
@@ -274,6 +279,8 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     trace_onclose(log, __LINE__);
 
     // 20-22. Lists, paths, the canvas bitmap and the account.
+    volume_auto__free_results(s);
+    find_free_hits(&vector);
     vector_select__free(&vector);
     free(s->timer_context.log_path);
     s->timer_context.log_path = nullptr;

@@ -4,10 +4,10 @@
 
 #include "app/browser_open.h"
 #include "app/dialog_end.h"
-#include "app/measuring_pending.h"
 #include "app/shell_pending.h"
 #include "volume/volume_sheet_set.h"
 #include "imaging/view_refresh.h"
+#include "measure/model/meas_write_save.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_timer.h"
 #include "core/report_log.h"
@@ -194,7 +194,7 @@ static void run_regular_work(frame_records* r)
     if (r->frame->sheets) {
         report__log(s->log_path, SOURCE, __LINE__, REPORT_DETAIL,
                     "timer event: calling measure_write", nullptr);
-        text = measure_write(r->measuring, &length, 0);
+        text = measure_write(r->measuring, &length);
         if (text && volume_zad__volumes_loaded(s))
             volume_aux__mark_meas_changed(s, r->measuring->current_phase, r->frame->volume_id);
         if (!s->local_projects_path[0]) {

@@ -10,7 +10,3 @@
 std::vector<std::string>& pending_calls();
 // Appends `name` (with an optional argument text) to the record.
 void pending_call(const char* name, const std::string& argument = std::string());
-
-// What the stand-in of measure_server_save answers (1 success, 0 failure);
-// 1 unless a test sets it.
-int& pending_server_save_result();

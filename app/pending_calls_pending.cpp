@@ -12,9 +12,3 @@ void pending_call(const char* name, const std::string& argument)
     pending_calls().push_back(argument.empty() ? std::string(name)
                                                : std::string(name) + " " + argument);
 }
-
-int& pending_server_save_result()
-{
-    static int result = 1;
-    return result;
-}

@@ -36,12 +36,6 @@ void measure_mini_dialog_close(KendavorFrame* frame)
     called(frame, "measure_mini_dialog_close");
 }
 
-bool volume_auto__clear_rects(KendavorFrame* frame)
-{
-    called(frame, "volume_auto__clear_rects");
-    return false;
-}
-
 void image__refresh_all(KendavorFrame* frame)
 {
     called(frame, "image__refresh_all");

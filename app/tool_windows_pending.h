@@ -18,8 +18,6 @@ void group_review__close_if_open(KendavorFrame* frame);
 void history_window_close(KendavorFrame* frame);
 // Hides the Kenda-Creator window.
 void measure_mini_dialog_close(KendavorFrame* frame);
-// Clears the auto-type region rectangles; true when it cleared any.
-bool volume_auto__clear_rects(KendavorFrame* frame);
 // Refreshes the whole canvas through the repaint timer.
 void image__refresh_all(KendavorFrame* frame);
 // Closes the Zizar Avir window (with `flag` set by the closers).

@@ -57,12 +57,6 @@ void m_find_close(KendavorFrame*)
     pending_call("m_find_close");
 }
 
-bool volume_auto__clear_rects(session_info*)
-{
-    pending_call("volume_auto__clear_rects");
-    return false;
-}
-
 void annot_close(session_info*, frame_info*, view*, vector*, wxWindow*)
 {
     pending_call("annot_close");

@@ -25,8 +25,6 @@ void m_close_turbo_edit(KendavorFrame* frame);
 void group_review__close_if_open(KendavorFrame* frame);
 void history_window_close(session_info* s, frame_info* f, view* v, vector* vec);
 void m_find_close(KendavorFrame* frame);
-// True when there were auto-type rectangles to clear.
-bool volume_auto__clear_rects(session_info* s);
 void annot_close(session_info* s, frame_info* f, view* v, vector* vec, wxWindow* annotation);
 void m_open_find_window(KendavorFrame* frame);
 void m_run_symbol_design_dlg(KendavorFrame* frame, int a, int b);

@@ -161,3 +161,10 @@ bool volume_auto__margin_offset(int rotation, const double reference[2], const d
 // Deletes both images of every Auto-Type result and the array; the count
 // becomes 0.
 void volume_auto__free_results(session_info* s);
+
+// Ends Auto-Type's region drawing: clears the status bar when a drawing was
+// in progress, returns the drawing stage, the chosen-orientation and
+// redetect flags and both carried offsets to their idle values, and drops
+// the region rectangles of `vec` (region editing off). True when there were
+// regions to drop (the caller then repaints the sheet).
+bool volume_auto__clear_rects(session_info* s, frame_info* f, vector* vec);

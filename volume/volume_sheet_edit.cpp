@@ -12,7 +12,8 @@
 #include "core/util_text_convert.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
-#include "measure/model/meas_prepare_pending.h"
+#include "measure/model/meas_write_sheets.h"
+#include "measure/model/meas_write_volume.h"
 #include "volume/kds_volume.h"
 #include "volume/zad_store.h"
 

@@ -8,7 +8,7 @@
 #include "core/report_log.h"
 #include "core/util_string.h"
 #include "imaging/view_change.h"
-#include "measure/model/meas_write_sheets_pending.h"
+#include "measure/model/meas_write_sheets.h"
 #include "volume/kds_volume.h"
 #include "volume/volume_set.h"
 #include "volume/zad_store.h"

@@ -51,3 +51,11 @@ struct project_record {
     // a project link
     int32_t location;          // 5 for a project built from a project link
 };
+
+// A project named by where it lives: what the project list selects when it
+// next fills (kind 0 = none).
+struct project_ref {
+    int32_t project_id;        // server id; -1 for a local project
+    int32_t kind;              // a project_kind
+    char path[1024];           // local folder or archive (kinds 2 to 4), UTF-8
+};

@@ -94,8 +94,6 @@ struct session_info : request_context {
     uint8_t prefetch_disabled;    // no background sheet downloads
     uint8_t prefetch_paused;      // set while download-and-export walks a volume's sheets
     uint8_t dark_background;      // the system shows light text on a dark background
-    uint8_t speed_thread_ended;   // set by the SpeedThread as its last act
-    uint8_t worker_thread_ended;  // set by the WorkerThread as its last act
     int32_t cpu_count;
     int32_t font_sizing;          // -1 automatic, 0 smaller, 1 normal, 2 larger, 3 largest
 
@@ -219,6 +217,12 @@ struct session_info : request_context {
     project_record project;
     int32_t changed_meas_capacity;
     int32_t local_volume_capacity;
+    // What the checked-out project lets the user change (set at check-out).
+    int32_t editable_phase;          // the phase whose measurements may be changed; 0 at check-out
+    uint8_t view_only_project;       // the project's volumes and sheets cannot be changed
+    uint8_t project_read_only;       // the project's measurements are for viewing only
+    uint8_t phase_read_only;         // the loaded phase's measurements are shown, never written
+    uint8_t turbo_edit_open;         // the Zizar Avir window is open
 
     // session timing
     int64_t last_input_time;         // set to now by the constructor
@@ -302,6 +306,7 @@ struct session_info : request_context {
     // `project.kind` is kept equal to it by whoever opens or closes a
     // project.
     project_record kdv_server_project;   // the server project matched to the open internet project; kind 0 when none
+    project_ref selected_project;    // the project the list selects when it next fills; kind 0 none
 
     // file caches: the memory store of limited-mode projects, oldest entry
     // first (the disk store lives in cache_path; cache_cleared is the time
@@ -412,6 +417,12 @@ struct session_info : request_context {
                                      // regions were drawn on
     uint8_t autotype_move_both;      // auto-adjust moves both regions together
     uint8_t autotype_desc_selected;  // the region selector names the description region
+    int32_t autotype_stage;          // region drawing: 0 idle, 1 waiting for the number
+                                     // rectangle, 2 for the name rectangle, 3 both drawn
+    uint8_t autotype_orientation_chosen; // orientations set by hand; detection keeps them
+    uint8_t autotype_redetect;       // detect again on the next page fill
+    double autotype_num_carry[2];    // offset (x, y, inches) added to every new row's regions
+    double autotype_desc_carry[2];
 
     // review, scope and tour viewer links of the current project
     uint8_t review_on;

@@ -3,9 +3,7 @@
 #include "measure/engine/frame_pending.h"
 
 #include "core/records/view.h"
-#include "core/util_string.h"
 
-#include <cstring>
 
 frame_pending_record& frame_pending_calls()
 {
@@ -40,14 +38,3 @@ void m_key_shortcut(int, wxFrame*)
     frame_pending_calls().shortcuts++;
 }
 
-char* measure_write(session_info*, frame_info*, vector*)
-{
-    const char* path = frame_pending_calls().write_path;
-    return path ? strdup(path) : nullptr;
-}
-
-bool measure_server_save(session_info*, frame_info*, vector*, const char*)
-{
-    frame_pending_calls().server_saves++;
-    return frame_pending_calls().server_save_ok;
-}

@@ -21,9 +21,6 @@ struct frame_pending_record {
     int prior_sheets;        // m_prior_sheet calls
     int shortcuts;           // m_key_shortcut calls
     int known_distance_dialogs;
-    const char* write_path;  // what measure_write answers (null: nothing to write)
-    bool server_save_ok;     // what measure_server_save answers
-    int server_saves;        // measure_server_save calls
 };
 frame_pending_record& frame_pending_calls();
 
@@ -49,9 +46,3 @@ void set_focus_if_needed(wxWindow* canvas);
 // The sheet image's width in inches (DPI below 2 counts as 150; the volume
 // layer defines it).
 double volume_sheet__width_inches(const view* w);
-
-// Writing and uploading the current volume's measurement file.
-// measure_write gives the heap path written (caller frees) or null when
-// there was nothing to write.
-char* measure_write(session_info* s, frame_info* f, vector* v);
-bool measure_server_save(session_info* s, frame_info* f, vector* v, const char* path);

@@ -17,6 +17,7 @@
 #include "volume/zad_store.h"
 #include "measure/model/group_update.h"
 #include "measure/model/meas_modify_store.h"
+#include "measure/model/meas_write_save.h"
 #include "ui/annot/store/annot_text.h"
 
 #include <cstdio>
@@ -157,14 +158,13 @@ void vector__known_distance(session_info* s, frame_info* f, view* w, vector* v, 
 bool vector__save_to_server(session_info* s, frame_info* f, vector* v, bool skip, wxWindow* parent)
 {
     if (skip || !f || f->volume_id == 0) return skip;
-    char* path = measure_write(s, f, v);
-    if (!path) return true;
+    int length = 0;
+    char* text = measure_write(v, &length);
+    if (!text) return true;
     if (volume_zad__volumes_loaded(s) && v) volume_aux__mark_meas_changed(s, v->current_phase, f->volume_id);
     report__log(s ? s->log_path : nullptr, "vector", __LINE__, REPORT_TRACE,
                 "calling measure_server_save", nullptr);
-    const bool saved = measure_server_save(s, f, v, path);
-    free(path);
-    if (saved) return true;
+    if (measure_server_save(s, s, v, text, length, 0)) return true;
     if (parent)
         MessageBox_replace("Error saving volume measurement file to server.", "Kendavor", MB_OK, parent);
     return false;

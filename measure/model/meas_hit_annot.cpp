@@ -31,7 +31,7 @@ bool meas_hit__annot_visible_at(const vector_saved* store, unsigned int t, const
 namespace {
 
 // The first two points of a record drawn from a point list.
-bool first_two(const annot& a, geom_point* p0, geom_point* p1)
+bool first_two(const saved_annot& a, geom_point* p0, geom_point* p1)
 {
     if (a.point_count < 2 || !a.points)
         return false;
@@ -42,7 +42,7 @@ bool first_two(const annot& a, geom_point* p0, geom_point* p1)
 
 // Thick segments of consecutive points from the first, up to an end
 // marker or the last point.
-bool polyline_hit(const annot& a, geom_point p, double w)
+bool polyline_hit(const saved_annot& a, geom_point p, double w)
 {
     if (a.point_count < 2 || !a.points)
         return false;
@@ -62,7 +62,7 @@ bool within(geom_point p, geom_point center, int reach)
 }
 
 // The date or time stamp box below a symbol mark.
-bool stamp_hit(const annot& a, geom_point p)
+bool stamp_hit(const saved_annot& a, geom_point p)
 {
     if (!a.timestamp || !a.title[0])
         return false;
@@ -83,7 +83,7 @@ bool stamp_hit(const annot& a, geom_point p)
     return label_box_holds(c1, c2, p);
 }
 
-bool dimension_hit(const sheet_xform* xform, const annot& a, unsigned int dpi, int f,
+bool dimension_hit(const sheet_xform* xform, const saved_annot& a, unsigned int dpi, int f,
                    geom_point p, double w)
 {
     if (polyline_hit(a, p, w))
@@ -99,7 +99,7 @@ bool dimension_hit(const sheet_xform* xform, const annot& a, unsigned int dpi, i
     return h != 0 && meas_hit__label(mid, a.font, rasterize__text_width(h, a.title), a.rot, dpi, p);
 }
 
-bool annot_hit(const sheet_xform* xform, const annot& a, geom_point p)
+bool annot_hit(const sheet_xform* xform, const saved_annot& a, geom_point p)
 {
     const double w = meas_hit__tolerance(xform, a.line_thickness);
     const unsigned int dpi = (unsigned int)geom_sheet_dpi(xform->dpi);
@@ -153,24 +153,23 @@ int meas_hit__annot(const sheet_xform* xform, int sheet_id, bool show_hidden,
 {
     if (!xform || !store)
         return -1;
+    // Every pointer motion runs this over all the sheet's records: they are
+    // read where they are stored, never copied.
     for (int i = vector_saved__annot_count(store) - 1; i >= 0; i--) {
         if (vector_saved__annot_sheet_id(store, i) != sheet_id)
             continue;
-        annot a{};
-        if (!vector_saved__get_annot(store, i, &a)) {
-            vector_saved__free_annot(&a);
-            return -1;
-        }
+        const saved_annot& a = store->annotations[i];
         bool shown;
-        if (show_hidden)
+        if (show_hidden) {
             shown = a.last && a.hidden;
-        else if (history_time)
-            shown = meas_hit__annot_visible_at(store, history_time, &a);
-        else
+        } else if (history_time) {
+            annot plain{};
+            shown = vector_saved__peek_annot(store, i, &plain) &&
+                    meas_hit__annot_visible_at(store, history_time, &plain);
+        } else {
             shown = !a.hidden;
-        const bool hit = shown && annot_hit(xform, a, p);
-        vector_saved__free_annot(&a);
-        if (hit)
+        }
+        if (shown && annot_hit(xform, a, p))
             return i;
     }
     return -1;

@@ -23,11 +23,16 @@ enum {
     EMPTY_BELOW = 140,  // a phase file shorter than this holds nothing
 };
 
-// Where the phase's file is, fetched first for a server project. A new path
-// (caller frees) with *fetched_text (server, when `with_text`; caller
-// frees) and *length; null when it could not be fetched (reported with
-// `issue`, the user told) or the project kind keeps no files.
-char* phase_path(session_info* session, int phase, int volume_id, const char* issue,
+// The file's size in bytes, -1 when it does not exist.
+long long file_size(const char* path)
+{
+    struct stat info;
+    return stat(path, &info) == 0 ? (long long)info.st_size : -1;
+}
+
+} // namespace
+
+char* meas_write__phase_path(session_info* session, int phase, int volume_id, const char* issue,
                  bool with_text, char** fetched_text, int* length)
 {
     if (fetched_text)
@@ -57,15 +62,6 @@ char* phase_path(session_info* session, int phase, int volume_id, const char* is
     return nullptr;
 }
 
-// The file's size in bytes, -1 when it does not exist.
-long long file_size(const char* path)
-{
-    struct stat info;
-    return stat(path, &info) == 0 ? (long long)info.st_size : -1;
-}
-
-} // namespace
-
 char* get_measurements_path(int phase, int volume_id, const char* folder)
 {
     if (!folder)
@@ -81,7 +77,7 @@ char* get_measurements_path(int phase, int volume_id, const char* folder)
 
 int meas_write__phase_file_empty(session_info* session, int phase, int volume_id)
 {
-    char* path = phase_path(session, phase, volume_id,
+    char* path = meas_write__phase_path(session, phase, volume_id,
                             "Failed to retreive measurements file from Kendavor Server (2)", false,
                             nullptr, nullptr);
     if (!path)
@@ -93,7 +89,7 @@ int meas_write__phase_file_empty(session_info* session, int phase, int volume_id
 
 int meas_write__phase_has_content(session_info* session, int phase, int volume_id)
 {
-    char* path = phase_path(session, phase, volume_id,
+    char* path = meas_write__phase_path(session, phase, volume_id,
                             "Failed to retreive measurements file from Kendavor Server (3)", false,
                             nullptr, nullptr);
     if (!path)
@@ -108,7 +104,7 @@ vector_saved* meas_write__load_phase_store(session_info* session, int phase, int
 {
     char* text = nullptr;
     int length = 0;
-    char* path = phase_path(session, phase, volume_id,
+    char* path = meas_write__phase_path(session, phase, volume_id,
                             "Failed to retreive measurements file from Kendavor Server", true,
                             &text, &length);
     if (!path)

@@ -12,6 +12,14 @@ struct vector_saved;
 // memory or without a folder.
 char* get_measurements_path(int phase, int volume_id, const char* folder);
 
+// Where the phase's file is, fetched first for a server project: a new path
+// (caller frees), with the contents in *fetched_text (caller frees) and
+// *length when `with_text`. Null when the fetch failed (logged with the
+// volume id, `issue` sent as the problem report, the user told) or the
+// project kind keeps no files.
+char* meas_write__phase_path(session_info* session, int phase, int volume_id, const char* issue,
+                             bool with_text, char** fetched_text, int* length);
+
 // 1 when the phase of the volume has no usable file (missing, or fewer than
 // 140 bytes), 0 when it has one, -1 when a server project's file could not
 // be fetched (the user has been told) or the project keeps no files (other

@@ -23,6 +23,7 @@
 #include <wx/dialog.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -430,6 +431,11 @@ namespace {
         m.annot_tool_bitmaps[0] = new wxBitmap(48, 48);
         m.annot_tool_bitmaps[19] = new wxBitmap(48, 48);
         m.grid_chained_bitmap = new wxBitmap(25, 25);
+        m.find_hits = (find_hit*)calloc(5, sizeof(find_hit));
+        m.find_hit_count = m.find_hit_capacity = 5;
+        s.autotype_results = (autotype_result*)calloc(8, sizeof(autotype_result));
+        s.autotype_result_count = 8;
+        s.autotype_results[3].num_image = new wxImage(20, 10);
     } else if (strcmp(scenario, "hung thread") == 0) {
         // The upload thread is asked to end but never says it has.
         s.worker_thread = nullptr;

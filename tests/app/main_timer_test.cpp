@@ -6,6 +6,10 @@
 #include "tests/app/app_test_support.h"
 #include "tests/app/modal_ender.h"
 #include "tests/support/test_env.h"
+#include "core/util_string.h"
+#include "measure/model/vector_saved_access.h"
+#include "tools/server/kdserver.h"
+#include "volume/curl_http.h"
 #include "volume/kds_checkout.h"
 
 #include <gtest/gtest.h>
@@ -181,40 +185,78 @@ TEST(MainTimer, AnOfferIsShownWhilePausedAndNoOpensNothing)
     report__set_level_quiet(REPORT_LEVEL_MEDIUM);
 }
 
-TEST(MainTimer, AFailedSaveRetriesEveryTenSecondsUntilASaveSucceeds)
+// The regular work writes the changed store and sends it through the
+// timer's own request record; a failed upload retries every ten seconds
+// and sends the file on disk again without a further change.
+TEST(MainTimer, AFailedSaveIsSentAgainOnTheNextTickWithoutAChange)
 {
-    app_state state(kd_test_make_dir("save"));
+    std::string folder = kd_test_make_dir("save");
+    app_state state(folder);
     session_info* s = state.session.get();
     counting_timer timer;
     s->timer_main = &timer;
     s->project_kind = 1;
     s->last_input_time = (int64_t)time(nullptr);
-    // The keep-alive after each save finds no server: it counts a miss.
+    // The keep-alive after each save goes nowhere: it counts a miss.
     kds_checkout_set_sleep([](int) {});
     timer.Start(MAIN_TIMER_PERIOD_MS);
 
-    // No volume loaded: no measurement file, but the library is still saved.
-    pending_server_save_result() = 0;
+    kdserver* server = kdserver_start(kdserver_options());
+    ASSERT_NE(nullptr, server);
+    request_context& request = s->timer_context;
+    request.curl = curl_http_new_handle("/etc/ssl/certs/ca-certificates.crt");
+    request.log_path = s->log_path;
+    request.user_id = kdserver_add_account(server, "estimator", "secret");
+    util_strncpy(request.version, "2.5.1", sizeof request.version);
+    util_strncpy(request.server_origin, kdserver_origin(server).c_str(),
+                 sizeof request.server_origin);
+    auto pushes = [&] {
+        int n = 0;
+        for (const auto& r : kdserver_requests(server))
+            n += r.param("write") == "volume_measurements";
+        return n;
+    };
+
+    // No volume loaded: nothing to write or send, but the save runs.
     main_timer_tick(&state.records);
-    EXPECT_EQ((std::vector<std::string>{"measure_server_save"}), pending_calls());
-    EXPECT_EQ(1, s->keepalive_failures);
+    EXPECT_EQ(0, pushes());
+    EXPECT_EQ(0, s->save_failed);
+
+    // A loaded volume whose store has changed; its first upload fails.
+    vector_saved* stores[1] = {vector_saved__new(14)};
+    stores[0]->path = strdup((folder + "/volume_14_00_measurements.txt").c_str());
+    stores[0]->modified = 1;
+    state.measuring->phase_stores = stores;
+    state.measuring->current_phase = 0;
+    state.frame->sheets = reinterpret_cast<sheet_record*>(&state); // any non-null list
+    state.frame->volume_id = 14;
+    kdserver_fault fault;
+    fault.kind = kdserver_fault_kind::server_error;
+    kdserver_set_fault(server, "volume_measurements", fault);
+    main_timer_tick(&state.records);
+    EXPECT_EQ(1, pushes());
     EXPECT_EQ(1, s->save_failed);
     EXPECT_EQ(MAIN_TIMER_RETRY_MS, timer.GetInterval());
+    EXPECT_EQ(1, stores[0]->upload_pending);
 
     main_timer_tick(&state.records);
-    EXPECT_EQ(MAIN_TIMER_RETRY_MS, timer.GetInterval());
-
-    pending_calls().clear();
-    pending_server_save_result() = 1;
-    sheet_record* loaded = reinterpret_cast<sheet_record*>(&state); // any non-null list
-    state.frame->sheets = loaded;
-    main_timer_tick(&state.records);
-    state.frame->sheets = nullptr;
-    EXPECT_EQ((std::vector<std::string>{"measure_write", "measure_server_save"}),
-              pending_calls());
-    EXPECT_EQ(3, s->keepalive_failures);
+    EXPECT_EQ(2, pushes());
     EXPECT_EQ(0, s->save_failed);
     EXPECT_EQ(MAIN_TIMER_PERIOD_MS, timer.GetInterval());
+    std::string stored;
+    ASSERT_EQ(1, kdserver_get_file(server, kdserver_measurement_key(14, 0), &stored));
+    EXPECT_EQ(kd_test_read_file(stores[0]->path), stored);
+
+    main_timer_tick(&state.records);  // nothing pending: nothing sent
+    EXPECT_EQ(2, pushes());
+
+    state.frame->sheets = nullptr;
+    state.measuring->phase_stores = nullptr;
+    vector_saved__free(stores[0]);
+    curl_easy_cleanup(request.curl);
+    request.curl = nullptr;
+    request.log_path = nullptr;
+    kdserver_stop(server);
     timer.Stop();
     kds_checkout_set_sleep(nullptr);
 }

@@ -2,11 +2,11 @@
 // refuse cleanly (no crash, no leak, no overrun), and every store it loads
 // must be written to a text that loads again and writes the same text. The
 // scanners and the symbol block reader take the same bytes.
-#include "imaging/bridge_text_draw.h"
 #include "imaging/symbol_text.h"
 #include "measure/model/meas_file.h"
 #include "measure/model/vector_saved_access.h"
 #include "tests/fuzz/fuzz_input_file.h"
+#include "tests/fuzz/fuzz_text_layout.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -17,24 +17,6 @@ void show_upgrade_required(const char*, int, wxWindow*) {}
 int yield_check_cancel()
 {
     return 0;
-}
-
-// The text layout at its most demanding: a break mark after every
-// character while the capacity allows, so that a reader that gives a
-// re-wrapped text too little room shows up as an overrun.
-void rasterize__draw_text(double, char* text, size_t capacity, int, geom_point, int, int,
-                          int* out_height, rgb_color, unsigned char* raster, int, int, bool)
-{
-    if (out_height)
-        *out_height = 0;
-    if (!text || raster)
-        return;
-    size_t length = strlen(text);
-    for (size_t i = 1; i <= length && length + 2 <= capacity; i += 2) {
-        memmove(text + i + 1, text + i, length - i + 1);
-        text[i] = '\v';
-        length++;
-    }
 }
 
 namespace {

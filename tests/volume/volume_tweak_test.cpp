@@ -4,12 +4,16 @@
 
 #include "core/records/volume_records.h"
 #include "core/util_string.h"
-#include "measure/model/meas_write_sheets_pending.h"
+#include "measure/model/meas_modify_symbols.h"
+#include "measure/model/meas_write_phase.h"
+#include "measure/model/vector_saved_access.h"
+#include "tests/measure/model/meas_file_fixture.h"
 #include "tests/support/bridge_recorder.h"
 #include "tests/support/test_env.h"
 #include "tests/volume/stand_in_server.h"
 #include "imaging/view_change.h"
 #include "volume/volume_aux.h"
+#include "volume/zad_store.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +24,6 @@
 namespace {
 
 wxWindow* const some_parent = reinterpret_cast<wxWindow*>(0x1000);
-
-// What the measurement store's sheet operations were asked, and answer.
-struct measurement_calls {
-    bool copy_answer = true;
-    bool delete_answer = true;
-    std::vector<std::pair<int, int>> copied;  // source id, target id
-    std::vector<int> deleted;
-} meas;
 
 std::string sheet_list_reply(int first_id, int count)
 {
@@ -40,22 +36,6 @@ std::string sheet_list_reply(int first_id, int count)
 }
 
 } // namespace
-
-bool meas_write__copy_sheets(session_info*, vector*, int, const sheet_record*, int,
-                             const int* source_ids, const int* target_ids, int pair_count, int,
-                             const sheet_record*, int, wxFrame*, wxWindow*)
-{
-    for (int i = 0; i < pair_count; i++)
-        meas.copied.push_back({source_ids[i], target_ids[i]});
-    return meas.copy_answer;
-}
-
-bool meas_write__delete_sheets(session_info*, vector*, int, const sheet_record*, int,
-                               const int* sheet_ids, int id_count, wxFrame*, wxWindow*)
-{
-    meas.deleted.insert(meas.deleted.end(), sheet_ids, sheet_ids + id_count);
-    return meas.delete_answer;
-}
 
 // The sheet view is not part of these tests: closing its image is counted.
 int image_closes = 0;
@@ -79,8 +59,9 @@ protected:
     {
         StandInServer::SetUp();
         bridge_recorder_reset();
-        meas = measurement_calls();
         session = (session_info*)calloc(1, sizeof(session_info));
+        vec = (vector*)calloc(1, sizeof(vector));
+        vec->current_phase = -1;
         frame = (frame_info*)calloc(1, sizeof(frame_info));
         static_cast<request_context&>(*session) = context;
     }
@@ -89,6 +70,8 @@ protected:
         volume_aux__free_volumes(&frame->tmp_volume_ct, &frame->tmp_volumes);
         volume_aux__free_sheet_list(&frame->pending_sheet_ct, &frame->pending_sheets);
         volume_aux__free_volumes(&session->local_volume_count, &session->local_volumes);
+        free(vec->phase_stores);
+        free(vec);
         free(session);
         free(frame);
         StandInServer::TearDown();
@@ -152,8 +135,43 @@ protected:
         return ids;
     }
 
+    // The volume's measurement file with one group on each sheet listed
+    // (`broken`: the file breaks off in the middle).
+    void write_measurements(int volume_id, const std::vector<int>& sheet_ids, bool broken = false)
+    {
+        vector_saved* store = fixture_new_store();
+        ASSERT_EQ(1, util_array_reserve(1, &store->symbols, &store->symbol_capacity));
+        meas_modify__symbol_cross_solid(&store->symbols[0]);
+        store->symbols[0].symbol_id = 1;
+        store->symbol_count = 1;
+        for (int id : sheet_ids) {
+            fixture_add_scale(store, id, 100, 1);
+            const int g = fixture_add_group(store, id, id);
+            store->groups[g].symbol_id = 1;
+        }
+        std::string text = fixture_render(store);
+        if (broken)
+            text = text.substr(0, text.size() / 2) + "\nbroken";
+        char* path = volume_aux__meas_path(session, 0, volume_id);
+        ASSERT_NE(nullptr, path);
+        kd_test_write_file(path, text);
+        free(path);
+        vector_saved__free(store);
+    }
+    // The sheets that carry groups in the volume's file, as it reads back.
+    std::vector<int> measured_sheets(int volume_id)
+    {
+        std::vector<int> ids;
+        vector_saved* store = meas_write__load_phase_store(session, 0, volume_id, nullptr);
+        for (int i = 0; store && i < store->group_count; i++)
+            ids.push_back(store->groups[i].sheet_id);
+        vector_saved__free(store);
+        return ids;
+    }
+
     session_info* session = nullptr;
     frame_info* frame = nullptr;
+    vector* vec = nullptr;
 };
 
 TEST_F(ArrangeSheets, ShiftsOnTheServerAsFarAsTheListAllows)
@@ -224,42 +242,48 @@ TEST_F(ArrangeSheets, CopiesWithinALocalVolumeTakeNewIds)
 TEST_F(ArrangeSheets, SeparatingMovesSheetsOnlyWithTheirMeasurements)
 {
     local_project({4, 2});
-    meas.copy_answer = false;
-    volume_tweak__separate_sheets(session, frame, nullptr, nullptr, 1, 2, "East", 1, 0, 0, 0, 1,
+    write_measurements(1, {1, 2, 3, 4});
+    write_measurements(2, {1}, true);  // the target cannot be read: the copy fails
+    volume_tweak__separate_sheets(session, frame, nullptr, vec, 1, 2, "East", 1, 0, 0, 0, 1,
                                   some_parent);
-    // The copy failed: the sheets are in both volumes, nothing was deleted.
+    // The sheets are in both volumes, and nothing was deleted.
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), local_ids(0));
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), local_ids(1));  // 2, 3 raised by 1
-    EXPECT_TRUE(meas.deleted.empty());
-    ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), measured_sheets(1));
+    // The unreadable file is told, then the separation.
+    ASSERT_EQ(2u, bridge_recorder_message_boxes().size());
     EXPECT_EQ(0u, bridge_recorder_message_boxes()[0].message.find(
+                      "Failed to load volume measurements"));
+    EXPECT_EQ(0u, bridge_recorder_message_boxes()[1].message.find(
                       "Error separating measurement file (a backup was made, please call "
                       "support)(1)"));
 
     // Into a new volume, the copies read back: the sources go.
     bridge_recorder_reset();
-    meas = measurement_calls();
     volume_aux__load_sheets_for_kd_volume(session, frame, 0, &frame->pending_sheets,
                                           &frame->pending_sheet_ct, 0, nullptr);
-    volume_tweak__separate_sheets(session, frame, nullptr, nullptr, 0, 1, "North", 1, 0, 1, 0, -1,
+    volume_tweak__separate_sheets(session, frame, nullptr, vec, 0, 1, "North", 1, 0, 1, 0, -1,
                                   some_parent);
     ASSERT_EQ(3, session->local_volume_count);
     EXPECT_STREQ("North", session->local_volumes[2].name);
     EXPECT_EQ((std::vector<int>{1, 2}), local_ids(2));
     EXPECT_EQ((std::vector<int>{3, 4}), local_ids(0));
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}, {2, 2}}), meas.copied);
-    EXPECT_EQ((std::vector<int>{1, 2}), meas.deleted);
+    EXPECT_EQ((std::vector<int>{1, 2}), measured_sheets(session->local_volumes[2].volume_id));
+    EXPECT_EQ((std::vector<int>{3, 4}), measured_sheets(1));
     EXPECT_TRUE(bridge_recorder_message_boxes().empty());
 }
 
 TEST_F(ArrangeSheets, MergesLocalVolumesIntoTheFirst)
 {
     local_project({2, 3, 1});
-    volume_tweak__merge_volumes(session, frame, nullptr, 0, 2, "All", some_parent);
+    write_measurements(1, {2});
+    write_measurements(2, {1, 3});
+    write_measurements(3, {1});
+    volume_tweak__merge_volumes(session, frame, vec, 0, 2, "All", some_parent);
     ASSERT_EQ(1, session->local_volume_count);
     EXPECT_STREQ("All", session->local_volumes[0].name);
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6}), local_ids(0));
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 3}, {2, 4}, {3, 5}, {1, 6}}), meas.copied);
+    EXPECT_EQ((std::vector<int>{2, 3, 5, 6}), measured_sheets(1));
     EXPECT_EQ(6, frame->pending_sheet_ct);
     EXPECT_EQ(3, session->max_volume_id);
 }

@@ -12,6 +12,7 @@
 #include "volume/volume_sheet_set.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -132,4 +133,15 @@ void find_search_sheets(session_info* session, frame_info* frame, view* v, vecto
     if (volume_sheet__set(session, 0, frame, v, vec, show - 1, -1, &initial) != 1)
         return;
     find_window_reopen(frame->main_frame ? frame->main_frame : frame->window);
+}
+
+void find_free_hits(vector* vec)
+{
+    if (!vec)
+        return;
+    free(vec->find_hits);
+    vec->find_hits = nullptr;
+    vec->find_hit_count = 0;
+    vec->find_hit_capacity = 0;
+    vec->find_first_hit = 0;
 }

@@ -31,3 +31,7 @@ void find_status_text(int total, int current, const char* typed, char* out, int 
 // (not when the sheet could not be shown).
 void find_search_sheets(session_info* session, frame_info* frame, view* v, vector* vec,
                         wxWindow* window);
+
+// Frees the hit list of `vec` (null does nothing); count and capacity
+// become 0. The list lives until the program closes.
+void find_free_hits(vector* vec);

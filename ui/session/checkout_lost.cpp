@@ -6,9 +6,8 @@
 #include "core/bridge_timer.h"
 #include "core/records/session_info.h"
 #include "core/report_issue.h"
-#include "projects/local_store.h"
-#include "projects/project_lock.h"
 #include "ui/session/checkout_services_pending.h"
+#include "ui/session/project_store_calls.h"
 #include "ui/session/projects_check.h"
 
 #include <wx/intl.h>

@@ -3,8 +3,6 @@
 
 #include <wx/frame.h>
 
-void unprepare_volume(session_info*, vector*, int, int, int, int) {}
-
 void peek_unload_and_hide(wxFrame* peek)
 {
     if (peek)

@@ -1,23 +1,20 @@
 // Least stand-ins of what check-in and a lost check-out call in modules not
-// built yet (annotations, the measurement model, the Peek window, the
-// toolbar's sheet name), declared with their interfaces. The shell's own
+// built yet (annotations, the Peek window, the toolbar's sheet name),
+// declared with their interfaces. The shell's own
 // projects_aux__unload and modal_close_all_forward are declared here too;
 // the shell defines them.
 #pragma once
 
 #include "ui/annot/store/annot_links.h"
 #include "volume/projects_aux.h"
+// unprepare_volume, which check-in and a lost check-out call.
+#include "measure/model/meas_write_volume.h"
 
 struct session_info;
 struct frame_info;
 struct view;
 struct vector;
 class wxFrame;
-
-// Closes the measurement stores of the loaded volume, saving the current
-// phase (or every phase) first unless told not to (here: nothing is open).
-void unprepare_volume(session_info* session, vector* vec, int volume_id, int do_not_save,
-                      int all_phases, int not_saving);
 
 // Unloads the Peek window's sheet and hides it (here: hides it); nothing
 // without a Peek frame.

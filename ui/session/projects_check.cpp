@@ -12,9 +12,8 @@
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "measure/engine/vector_measure.h"
-#include "projects/local_store.h"
-#include "projects/project_lock.h"
 #include "ui/session/checkout_services_pending.h"
+#include "ui/session/project_store_calls.h"
 #include "volume/kds_checkout.h"
 
 #include <wx/app.h>
@@ -52,9 +51,9 @@ wxFrame* main_frame(frame_info* f)
     return f ? f->main_frame : nullptr;
 }
 
-// Saves a local or file-server project as at closing, telling `parent`
-// (when given) when that fails.
-void save_closing(session_info* s, frame_info* f, wxWindow* parent)
+} // namespace
+
+void project_close__save_local(session_info* s, frame_info* f, wxWindow* parent)
 {
     bridge_status_text(main_frame(f), 0,
                        wxGetTranslation("Saving Zad File, please wait...").utf8_str());
@@ -65,7 +64,7 @@ void save_closing(session_info* s, frame_info* f, wxWindow* parent)
     bridge_status_text(main_frame(f), 0, "");
 }
 
-void close_stores(session_info* s, frame_info* f, view* v, vector* vec, int lost)
+void project_close__stores(session_info* s, frame_info* f, view* v, vector* vec, int lost)
 {
     trace(s->log_path, __LINE__, REPORT_DETAIL, "calling vector__measure_off");
     vector__measure_off(s, f, v, vec, false, false);
@@ -73,11 +72,14 @@ void close_stores(session_info* s, frame_info* f, view* v, vector* vec, int lost
     unprepare_volume(s, vec, f ? f->volume_id : -1, lost, 0, 0);
 }
 
-} // namespace
-
 void projects_check__set_clock(projects_check_clock clock)
 {
     clock_function = clock ? clock : real_clock;
+}
+
+long long projects_check__now()
+{
+    return clock_function();
 }
 
 void projects_check__keepalive(session_info* s, frame_info* f, view* v, vector* vec)
@@ -154,10 +156,10 @@ void project_checkin(session_info* s, frame_info* f, view* v, vector* vec, int l
         return;
     }
     if (kind == 0 || s->basic_mode) {
-        close_stores(s, f, v, vec, lost);
+        project_close__stores(s, f, v, vec, lost);
         if (kind == 3) {
             timer_stop(s->timer_main);
-            save_closing(s, f, parent);
+            project_close__save_local(s, f, parent);
         }
         projects_aux__unload(s, f, v, vec);
         return;
@@ -171,9 +173,9 @@ void project_checkin(session_info* s, frame_info* f, view* v, vector* vec, int l
             wxSafeYield(nullptr, false);
         trace(s->log_path, __LINE__, REPORT_DETAIL, "back from wxSafeYield");
     }
-    close_stores(s, f, v, vec, lost);
+    project_close__stores(s, f, v, vec, lost);
     if (kind == 3 || kind == 4)
-        save_closing(s, f, parent);
+        project_close__save_local(s, f, parent);
     int project_id = s->project.project_id;
     if (!lost)
         kds_checkin_project(s, project_id, kind, parent);

@@ -48,7 +48,17 @@ void yielding_keepalive(session_info* s);
 // repeated one at most once a calendar day.
 void show_daily_checkout_message(session_info* s, const char* message, wxWindow* parent);
 
+// What check-out shares with check-in when it closes what is open. Ends
+// measuring and closes the loaded volume's measurement stores, saving the
+// loaded phase unless `lost`.
+void project_close__stores(session_info* s, frame_info* f, view* v, vector* vec, int lost);
+// Saves the current local project as at closing (its lock deleted), with
+// the status text meanwhile; `parent` (may be null) is told of a failure.
+void project_close__save_local(session_info* s, frame_info* f, wxWindow* parent);
+
 // The clock of the idle time (seconds since 1970). Tests replace it; null
 // restores the real one.
 typedef long long (*projects_check_clock)();
 void projects_check__set_clock(projects_check_clock clock);
+// Now, by that clock.
+long long projects_check__now();

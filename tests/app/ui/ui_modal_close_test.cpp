@@ -251,14 +251,13 @@ TEST(UiModalClose, ToolWindowClosersRunInTheirOrder)
     frame->modeless_sheet_change();
     std::vector<std::string> expected_calls = {
         "m_measure_scale_close", "vector_select__clear", "m_find_close", "group_review__close_if_open",
-        "history_window_close", "measure_mini_dialog_close", "volume_auto__clear_rects", "m_close_turbo_edit",
-        "annot_close",
+        "history_window_close", "measure_mini_dialog_close", "m_close_turbo_edit", "annot_close",
         // keep the Kenda-Creator and the selection
         "m_measure_scale_close", "m_find_close", "group_review__close_if_open", "history_window_close",
-        "volume_auto__clear_rects", "m_close_turbo_edit", "annot_close",
+        "m_close_turbo_edit", "annot_close",
         // to print
         "m_measure_scale_close", "vector_select__clear", "measure_mini_dialog_close", "m_find_close",
-        "volume_auto__clear_rects", "m_close_turbo_edit", "annot_close",
+        "m_close_turbo_edit", "annot_close",
         // sheet change
         "vector_select__clear", "m_measure_scale_close", "m_turbo_edit_sheet_changed",
         "measure_mini_sheet_change", "annot_sheet_changed"};
@@ -285,6 +284,12 @@ TEST(UiModalClose, ToolWindowClosersRunInTheirOrder)
         "top of modeless_close_to_print", "done modeless_close_to_print",
         "top of modeless_sheet_change", "done modeless_sheet_change"};
     EXPECT_EQ(expected_traces, traces);
+    // The three closers that end Auto-Type's region drawing each did so.
+    size_t cleared = 0;
+    for (size_t at = text.find("volume_auto__clear_rects called"); at != std::string::npos;
+         at = text.find("volume_auto__clear_rects called", at + 1))
+        ++cleared;
+    EXPECT_EQ(3u, cleared);
     EXPECT_EQ(0, frame->session_info.review_return_to);
 }
 

@@ -4,6 +4,8 @@
 #include "measure/engine/vector_status.h"
 #include "tests/measure/engine/engine_fixture.h"
 #include "tests/support/bridge_recorder.h"
+#include "tests/support/test_env.h"
+#include "tests/volume/stand_in_server.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -153,39 +155,66 @@ TEST(TemporaryMeasurements, StayOutOfTheStoreAndBecomeReferenceShapes)
     EXPECT_EQ(0, e.count());
 }
 
-TEST(SaveToServer, AFailedUploadIsNeverReportedAsSuccess)
+namespace {
+
+// A server project's loaded volume on the stand-in server.
+class SaveToServer : public StandInServer {};
+
+} // namespace
+
+// The written file goes to the server; a failed upload is never reported
+// as success, and is told only with a window.
+TEST_F(SaveToServer, AFailedUploadIsNeverReportedAsSuccess)
 {
     const struct {
         const char* name;
         bool skip;
         int volume_id;
-        const char* written;
-        bool upload_ok;
+        bool changed;
+        bool upload_fails;
         bool parent;
         bool expected;
         int messages;
+        int pushes;
     } cases[] = {
-        {"skipped", true, 1, "/tmp/m", false, true, true, 0},
-        {"no volume", false, 0, "/tmp/m", false, true, false, 0},
-        {"nothing to write", false, 1, nullptr, false, true, true, 0},
-        {"uploaded", false, 1, "/tmp/m", true, true, true, 0},
-        {"failed with a window", false, 1, "/tmp/m", false, true, false, 1},
-        {"failed without a window", false, 1, "/tmp/m", false, false, false, 0},
+        {"skipped", true, 1, true, false, true, true, 0, 0},
+        {"no volume", false, 0, true, false, true, false, 0, 0},
+        {"nothing to write", false, 1, false, false, true, true, 0, 0},
+        {"uploaded", false, 1, true, false, true, true, 0, 1},
+        {"failed with a window", false, 1, true, true, true, false, 1, 1},
+        {"failed without a window", false, 1, true, true, false, false, 0, 1},
     };
+    log_in("estimator", "secret");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Engine e;
         bridge_recorder_reset();
+        kdserver_clear_requests(server);
+        static_cast<request_context&>(*e.s()) = context;
+        e.s()->project_kind = 1;
         e.frame->volume_id = c.volume_id;
-        frame_pending_calls().write_path = c.written;
-        frame_pending_calls().server_save_ok = c.upload_ok;
+        e.store()->volume_id = 5;
+        e.store()->path = strdup((folder + "/volume_5_00_measurements.txt").c_str());
+        e.store()->modified = c.changed;
+        kdserver_fault fault;
+        fault.kind = c.upload_fails ? kdserver_fault_kind::server_error : kdserver_fault_kind::none;
+        kdserver_set_fault(server, "volume_measurements", fault);
         wxWindow* parent = c.parent ? reinterpret_cast<wxWindow*>(&e) : nullptr; // only passed on
         EXPECT_EQ(c.expected, vector__save_to_server(e.s(), e.f(), e.v(), c.skip, parent));
+        int pushes = 0;
+        for (const auto& r : kdserver_requests(server))
+            pushes += r.param("write") == "volume_measurements";
+        EXPECT_EQ(c.pushes, pushes);
         ASSERT_EQ((size_t)c.messages, bridge_recorder_message_boxes().size());
         if (c.messages) {
             EXPECT_EQ("Error saving volume measurement file to server.", bridge_recorder_message_boxes()[0].message);
             EXPECT_EQ("Kendavor", bridge_recorder_message_boxes()[0].caption);
         }
+        std::string stored;
+        if (c.expected && c.pushes) {
+            ASSERT_EQ(1, kdserver_get_file(server, kdserver_measurement_key(5, 0), &stored));
+            EXPECT_EQ(kd_test_read_file(e.store()->path), stored);
+        }
+        kdserver_clear_faults(server);
     }
-    frame_pending_calls() = frame_pending_record{};
 }

@@ -1,10 +1,14 @@
 // The Auto-Type regions in pixels and held inside the sheet.
+#include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "volume/volume_auto.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
 
 TEST(OcrRegions, RegionsInPixelsAndHeldInsideTheSheet)
 {
@@ -40,4 +44,47 @@ TEST(OcrRegions, RegionsInPixelsAndHeldInsideTheSheet)
     offsets[0] = -400;
     volume_auto__region_rects(&v, 1000, 500, offsets, 0.0);
     EXPECT_DOUBLE_EQ(-400, offsets[0]);
+}
+
+// Ending the region drawing: the state returns to idle, the regions go, and
+// the status bar loses only the drawing's own prompt.
+TEST(OcrRegions, ClearingEndsTheDrawingAndKeepsOtherStatusText)
+{
+    wxFrame* window = new wxFrame(nullptr, wxID_ANY, "t");
+    window->CreateStatusBar(4);
+    session_info s;
+    memset(&s, 0, sizeof s);
+    frame_info f;
+    memset(&f, 0, sizeof f);
+    f.window = window;
+    vector v;
+    memset(&v, 0, sizeof v);
+
+    struct row {
+        int stage;
+        int regions;
+        bool cleared;
+        const char* status_after;
+    } rows[] = {
+        {2, 1, true, ""},                 // drawing in progress: its prompt goes
+        {0, 2, true, "someone else's"},   // idle: the status text is not ours
+        {0, 0, false, "someone else's"},  // nothing to drop
+    };
+    for (const row& r : rows) {
+        window->SetStatusText("someone else's");
+        s.autotype_stage = r.stage;
+        s.autotype_orientation_chosen = s.autotype_redetect = 1;
+        s.autotype_num_carry[0] = s.autotype_desc_carry[1] = 0.5;
+        v.region_count = r.regions;
+        v.region_edit = 1;
+        EXPECT_EQ(r.cleared, volume_auto__clear_rects(&s, &f, &v)) << r.stage;
+        EXPECT_EQ(0, s.autotype_stage);
+        EXPECT_EQ(0, s.autotype_orientation_chosen + s.autotype_redetect);
+        EXPECT_EQ(0.0, s.autotype_num_carry[0] + s.autotype_desc_carry[1]);
+        EXPECT_EQ(0, v.region_count);
+        EXPECT_EQ(0, v.region_edit);
+        EXPECT_EQ(std::string(r.status_after), window->GetStatusBar()->GetStatusText().ToStdString())
+            << r.stage;
+    }
+    window->Destroy();
 }

@@ -171,7 +171,7 @@ TEST_F(CheckedOut, CheckInTellsTheServerUnlessLost)
         f.session->curl = nullptr;
         EXPECT_EQ(lost ? 0 : 1, a->count("checkin_project"));
         EXPECT_EQ(0, f.session->project_kind);
-        EXPECT_EQ((std::vector<std::string>{"timer_stop", "unload"}), session_double_calls());
+        EXPECT_EQ((std::vector<std::string>{"timer_stop"}), session_double_calls());
     }
 }
 

@@ -1,10 +1,11 @@
 // What the shell defines for the session module, recorded here: the
-// timers, unloading the project and closing the dialogs.
+// timers, the check-out question and closing the dialogs.
 #include "tests/ui/session/session_doubles.h"
 
 #include "core/bridge_app_title.h"
 #include "core/bridge_timer.h"
 #include "ui/session/checkout_services_pending.h"
+#include "ui/session/shell_calls.h"
 
 #include <string>
 #include <vector>
@@ -32,9 +33,9 @@ int timer_start_once(wxTimer*, int milliseconds)
     return 1;
 }
 
-void projects_aux__unload(session_info*, frame_info*, view*, vector*)
+void show_checkout_question(const char* reply, wxWindow*)
 {
-    session_double_calls().push_back("unload");
+    session_double_calls().push_back(std::string("checkout_question ") + (reply ? reply : ""));
 }
 
 void modal_close_all_forward(wxFrame*, int reason, const char* message)
