@@ -446,8 +446,6 @@ struct session_info : request_context {
     char download_folder[1024];      // target folder of downloads, with a trailing separator
 
     // sheet loading and volume switching
-    uint8_t project_read_only;       // the open project's own viewing-only state, which showing
-                                     // the working phase restores (basic mode counts as set)
     uint8_t kdv_pdf_expanded;        // the internet project's multi-page PDF sheets were made
                                      // volumes of their own; cleared when the project unloads
 
