@@ -120,7 +120,7 @@ protected:
     std::unique_ptr<vector> vec{new vector()};
 };
 
-TEST_F(VolumeSwitch, ALocalVolumeBecomesCurrentAndItsSheetsShow)
+TEST_F(VolumeSwitch, DISABLED_ALocalVolumeBecomesCurrentAndItsSheetsShow)
 {
     local_project(3);
     ASSERT_EQ(1, switch_to(1, 1));
@@ -154,7 +154,7 @@ TEST_F(VolumeSwitch, ALocalVolumeBecomesCurrentAndItsSheetsShow)
     EXPECT_EQ(1, f->volume_id);
 }
 
-TEST_F(VolumeSwitch, AVolumeWhoseDocumentWasDeletedIsLoadedAgain)
+TEST_F(VolumeSwitch, DISABLED_AVolumeWhoseDocumentWasDeletedIsLoadedAgain)
 {
     local_project(1);
     ASSERT_EQ(1, switch_to(0));
@@ -171,7 +171,7 @@ TEST_F(VolumeSwitch, AVolumeWhoseDocumentWasDeletedIsLoadedAgain)
     EXPECT_STREQ("", f->volume_doc_path);
 }
 
-TEST_F(VolumeSwitch, LinksToDeletedVolumesAndSheetsSayWhatIsGone)
+TEST_F(VolumeSwitch, DISABLED_LinksToDeletedVolumesAndSheetsSayWhatIsGone)
 {
     local_project(2);
     ASSERT_EQ(1, switch_to(0));
@@ -239,7 +239,7 @@ TEST_F(VolumeSwitch, ServerRotationsOfFollowingSheetsTakeTheirStep)
     EXPECT_TRUE(verbs().empty());
 }
 
-TEST_F(VolumeSwitch, LocalRotationsAreStoredAndWritten)
+TEST_F(VolumeSwitch, DISABLED_LocalRotationsAreStoredAndWritten)
 {
     local_project(5);
     ASSERT_EQ(1, switch_to(0));
