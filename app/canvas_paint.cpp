@@ -9,7 +9,7 @@
 #include "ui/annot/store/annot_textbox.h"
 #include "measure/engine/vector_draw.h"
 #include "app/shell_pending.h"
-#include "app/view_pending.h"
+#include "volume/volume_sheet_set.h"
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
 #include "imaging/view_regen.h"

@@ -1,5 +1,6 @@
 // The main frame's toolbar, keyboard and canvas handlers.
 #include "app/frame_handlers.h"
+#include "app/kendavor_frame.h"
 
 #include "app/browser_open.h"
 #include "measure/engine/vector_arc.h"
@@ -10,7 +11,8 @@
 #include "ui/annot/store/annot_textbox.h"
 #include "measure/engine/vector_pointer.h"
 #include "app/shell_pending.h"
-#include "app/view_pending.h"
+#include "volume/volume_set.h"
+#include "volume/volume_sheet_set.h"
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
 #include "imaging/view_refresh.h"

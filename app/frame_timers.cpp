@@ -9,7 +9,7 @@
 #include "ui/annot/store/annot_textbox.h"
 #include "measure/engine/mouse_dispatch.h"
 #include "app/shell_pending.h"
-#include "app/view_pending.h"
+#include "volume/volume_sheet_set.h"
 #include "ui/session/upload_glue.h"
 #include "core/bridge_timer.h"
 #include "core/report_log.h"

@@ -62,11 +62,6 @@ void annot_close(session_info*, frame_info*, view*, vector*, wxWindow*)
     pending_call("annot_close");
 }
 
-void volume_store_rotate_flag(session_info*, frame_info*, view*, int, int, int, KendavorFrame*)
-{
-    pending_call("volume_store_rotate_flag");
-}
-
 void m_open_find_window(KendavorFrame*)
 {
     pending_call("m_open_find_window");

@@ -26,8 +26,6 @@ void group_review__close_if_open(KendavorFrame* frame);
 void history_window_close(session_info* s, frame_info* f, view* v, vector* vec);
 void m_find_close(KendavorFrame* frame);
 void annot_close(session_info* s, frame_info* f, view* v, vector* vec, wxWindow* annotation);
-void volume_store_rotate_flag(session_info* s, frame_info* f, view* v, int rotation, int a, int b,
-                              KendavorFrame* frame);
 void m_open_find_window(KendavorFrame* frame);
 void m_run_symbol_design_dlg(KendavorFrame* frame, int a, int b);
 void debug_offer_do_dlg(KendavorFrame* frame);

@@ -11,11 +11,10 @@
 #include "core/util_string.h"
 #include "imaging/file_cache_temp.h"
 #include "volume/kds_project.h"
-#include "volume/project_store_pending.h"
+#include "volume/volume_set.h"
 #include "volume/zad_store.h"
 #include "volume/reply_reader.h"
 #include "volume/volume_aux.h"
-#include "volume/volume_unload_pending.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -239,6 +238,7 @@ void projects_aux__unload_kdv(session_info* session, int delete_document)
     report__log(session->log_path, __FILE__, __LINE__, REPORT_TRACE, "projects_aux__unload_kdv, top",
                 nullptr);
     session->kdv_loaded = 0;
+    session->kdv_pdf_expanded = 0;
     free(session->kdv_description);
     session->kdv_description = nullptr;
     if (delete_document) {

@@ -10,7 +10,7 @@
 #include "imaging/view_change.h"
 #include "measure/model/meas_write_sheets.h"
 #include "volume/kds_volume.h"
-#include "volume/project_store_pending.h"
+#include "volume/volume_set.h"
 #include "volume/zad_store.h"
 #include "volume/volume_aux.h"
 

@@ -74,3 +74,8 @@ void klocal_get_projects(session_info* session, int* capacity);
 // The measurement file of (phase, volume) of the open local project (see
 // projects/local_store.h). A new path the caller frees, or null.
 char* volume_aux__meas_path(session_info* session, int phase, int volume_id);
+// 1 for a project folder; for an archive with a path, the session's
+// editing copy is made when missing (see projects/local_store.h); else 0.
+int volume_aux__ensure_editing_copy(session_info* session);
+// Saves the open local project (see projects/local_store.h). 1 or 0.
+int volume_aux__write_local_project(session_info* session, int final, wxWindow* progress);

@@ -445,6 +445,10 @@ struct session_info : request_context {
     uint8_t download_preserve_sort;  // prefix sheet names with their position
     char download_folder[1024];      // target folder of downloads, with a trailing separator
 
+    // sheet loading and volume switching
+    uint8_t kdv_pdf_expanded;        // the internet project's multi-page PDF sheets were made
+                                     // volumes of their own; cleared when the project unloads
+
     // the rest: the state of the other modules, added with them.
 };
 

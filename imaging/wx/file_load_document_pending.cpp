@@ -8,11 +8,17 @@
 #include "imaging/view_load.h"
 #include "imaging/view_refresh.h"
 
-bool file_load_document_file(session_info* s, frame_info* f, view* v, vector* vec,
-                             const char* path, int page, double wanted_zoom, wxWindow* window)
+#include <wx/frame.h>
+
+bool file_load_document_file(session_info* s, frame_info* f, view* v, vector* vec, int,
+                             const char* path, int page, int render_dpi,
+                             const init_view* initial)
 {
+    wxWindow* window = f ? f->window : nullptr;
+    image_close(s, f, v);
     image_clear_shortcuts(s ? s->log_path : nullptr, v);
-    image__load(s, &v->images, v->sheet_id >= 0, wanted_zoom, path, page, -1, 0, window);
+    double zoom = initial ? initial->zoom : VIEW_NO_ZOOM;
+    image__load(s, &v->images, v->sheet_id >= 0, zoom, path, page, render_dpi, 0, window);
     if (!image_is_loaded(&v->images))
         return false;
     v->xform.image_w = v->images.width;

@@ -38,10 +38,3 @@ void m_key_shortcut(int, wxFrame*)
     frame_pending_calls().shortcuts++;
 }
 
-double volume_sheet__width_inches(const view* w)
-{
-    if (!w) return 0;
-    const int dpi = w->xform.dpi < 2 ? 150 : (int)w->xform.dpi;
-    return (double)w->xform.image_w / dpi;
-}
-

@@ -43,5 +43,6 @@ void m_key_shortcut(int key, wxFrame* main_frame);
 void update_toolbar(session_info* s, frame_info* f, view* w, int peek);
 // Gives the canvas the keyboard focus unless it has it (the frame defines it).
 void set_focus_if_needed(wxWindow* canvas);
-// The sheet image's width in inches (DPI below 2 counts as 150).
+// The sheet image's width in inches (DPI below 2 counts as 150; the volume
+// layer defines it).
 double volume_sheet__width_inches(const view* w);

@@ -41,7 +41,7 @@ TEST(FrameHandlers, ToolsCallTheirWorkOnlyWhileInputIsAllowed)
         {TOOL_NEXT, "m_next_sheet", false},
         {TOOL_ZOOM_IN, "log:done zoom in", true},
         {TOOL_ZOOM_FIT, "log:done zoom all", true},
-        {TOOL_ROTATE, "volume_store_rotate_flag", true},
+        {TOOL_ROTATE, "log:done rotate", true},
         {TOOL_EXPORT, "m_download_dlg", true},
         {TOOL_MEASURE, "m_run_item_creator_dlg", true},
         {TOOL_ITEMS, "items__open_dlg", true},
@@ -74,8 +74,8 @@ TEST(FrameHandlers, RotateTurnsTheViewAndKeepsTheRememberedPoint)
     EXPECT_EQ(1, v->xform.rotation);
     EXPECT_EQ(420, state.measuring->grid_width);
     EXPECT_EQ(700, state.measuring->grid_height);
-    EXPECT_EQ((std::vector<std::string>{"volume_store_rotate_flag", "annot_close"}),
-              pending_calls());
+    EXPECT_EQ((std::vector<std::string>{"annot_close"}), pending_calls());
+    EXPECT_EQ(1, v->sheet_rotation); // stored for the shown sheet
     // The point is the same sheet point, now in the turned view.
     EXPECT_NE(100, state.measuring->remembered_point.x);
     geom_point sheet;

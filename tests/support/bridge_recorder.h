@@ -55,3 +55,16 @@ int& bridge_recorder_annot_closes();
 // test may reset them).
 int& bridge_recorder_busy_begins();
 int& bridge_recorder_busy_ends();
+
+// What sheet loading asked of the main frame (sheet_set_recorder.cpp); the
+// test may reset it with `= {}`.
+struct sheet_set_record {
+    int title_updates = 0;
+    int find_cancels = 0;
+    int history_closes = 0;
+    int after_sheet_sets = 0;
+    int unhandled_answer = 0;                       // what m_open_unhandled_file answers
+    std::vector<std::string> unhandled_extensions;  // its calls
+    std::vector<std::string> downloads;             // m_download_external's file names
+};
+sheet_set_record& bridge_recorder_sheet_set();

@@ -9,7 +9,7 @@
 #include "core/util_sha.h"
 #include "imaging/file_cache_front.h"
 #include "volume/sheet_files.h"
-#include "ui/session/sheet_info_pending.h"
+#include "volume/volume_sheet_set.h"
 #include "ui/session/worker_thread.h"
 #include "volume/kds_files.h"
 

@@ -2,6 +2,7 @@
 // titles and the jump-back history.
 #include "ui/annot/store/annot_links.h"
 
+#include "core/bridge_message_box.h"
 #include "core/bridge_timer.h"
 #include "core/geom_angle.h"
 #include "core/geom_quarter_turn.h"
@@ -21,6 +22,7 @@
 #include "ui/annot/store/annot_kinds.h"
 #include "ui/annot/store/annot_window_pending.h"
 #include "volume/volume_aux.h"
+#include "volume/volume_set.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -56,7 +58,8 @@ int find_sheet(const sheet_record* sheets, int count, int sheet_id)
 void goto_sheet(session_info* s, frame_info* f, view* w, vector* v, int volume_id, int sheet_id)
 {
     report__log(annot_log(s), "vector_annot_aux", __LINE__, REPORT_TRACE, "going to a linked sheet", nullptr);
-    volume__goto_link(s, f, w, v, volume_id, sheet_id, nullptr);
+    wxFrame* main_frame = f ? f->window : nullptr;
+    volume__goto_link(s, f, w, v, volume_id, sheet_id, main_frame, bridge_frame_window(main_frame));
 }
 
 bool pop(session_info* s, jump_back_entry* out)

@@ -65,14 +65,6 @@ void annot_web_link_menu(session_info*, frame_info*, const ref_url*, int count, 
     annot_window_pending_calls().web_menu_urls = count;
 }
 
-void volume__goto_link(session_info*, frame_info*, view*, vector*, int volume_id, int sheet_id, wxWindow*)
-{
-    annot_window_pending_record& r = annot_window_pending_calls();
-    r.gotos++;
-    r.goto_volume = volume_id;
-    r.goto_sheet = sheet_id;
-}
-
 wxImage* annot_link_preview_image(session_info*, frame_info* f, view*, vector*, int volume_index,
                                   int sheet_index, int, int, int* out_w, int* out_h, wxWindow*)
 {

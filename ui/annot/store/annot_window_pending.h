@@ -25,7 +25,7 @@ struct annot_window_pending_record {
     int after_actions;         // annot_after_actions
     int web_menus;             // annot_web_link_menu
     int web_menu_urls;         // addresses handed to the last web menu
-    int gotos;                 // volume__goto_link
+    int gotos;                 // volume__goto_link (the tests' recording double)
     int goto_volume;           // its last volume id
     int goto_sheet;            // its last sheet id
     int previews;              // annot_link_preview_image
@@ -60,9 +60,6 @@ void annot_close(session_info* s, frame_info* f, view* w, vector* v, wxWindow* w
 // Opens one address at once or offers a choice of several.
 void annot_web_link_menu(session_info* s, frame_info* f, const ref_url* urls, int count,
                          wxWindow* window);
-// Switches to that volume and sheet.
-void volume__goto_link(session_info* s, frame_info* f, view* w, vector* v, int volume_id,
-                       int sheet_id, wxWindow* window);
 // The picture of sheet `sheet_index` of the frame's tmp_volumes[volume_index]
 // fitted into width x height with a bevelled frame, or null; its size goes
 // to *out_w, *out_h. The caller frees it with annot_link_preview_free.
