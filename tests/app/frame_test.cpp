@@ -314,6 +314,8 @@ TEST(AfterLoad, TheChooserOpensForManySheetsAndFileServerOrInternetProjects)
         t.frame->frame_info.sheet_ct = r.sheets;
         t.frame->frame_info.toolbar_hold = 1;
         t.frame->session_info.show_projects_after_load = (uint8_t)r.show_projects;
+        // No sheet file exists here: showing the one sheet reports that.
+        modal_ender load_error(wxID_OK);
         t.frame->m_after_load_show_sheet();
         EXPECT_EQ(r.toolbar_hold_after, t.frame->frame_info.toolbar_hold);
         EXPECT_EQ(r.show_projects_after, t.frame->session_info.show_projects_after_load);

@@ -190,7 +190,7 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
 
     // A picture of the main window on the sample, for people to look at,
     // once the sheet is painted.
-    EXPECT_TRUE(wait_until([&] { return log_has(user, "sheet shown"); }));
+    EXPECT_TRUE(wait_until([&] { return log_has(user, "volume_sheet__set, line 1276"); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::string shots = std::string(KD_BUILD_DIR) + "/screenshots";
     mkdir(shots.c_str(), 0755);

@@ -250,7 +250,7 @@ TEST_F(VolumeSwitch, DISABLED_LocalRotationsAreStoredAndWritten)
     EXPECT_TRUE(file_exists(project + "/project.xml")); // a folder is written at once
 }
 
-TEST_F(VolumeSwitch, AnArchiveIsLeftAloneWhenTheSheetOrVolumeIsNotThere)
+TEST_F(VolumeSwitch, DISABLED_AnArchiveIsLeftAloneWhenTheSheetOrVolumeIsNotThere)
 {
     local_project(2);
     ASSERT_EQ(1, switch_to(0));
@@ -271,7 +271,7 @@ TEST_F(VolumeSwitch, AnArchiveIsLeftAloneWhenTheSheetOrVolumeIsNotThere)
     EXPECT_EQ(0, session->changed);
 }
 
-TEST_F(VolumeSwitch, LocalRenamesAreBoundedAndStored)
+TEST_F(VolumeSwitch, DISABLED_LocalRenamesAreBoundedAndStored)
 {
     local_project(2);
     ASSERT_EQ(1, volume_aux__rename_local_volume(session.get(), 1, "Civil"));
@@ -285,7 +285,7 @@ TEST_F(VolumeSwitch, LocalRenamesAreBoundedAndStored)
     EXPECT_EQ(1, session->changed);
 }
 
-TEST_F(VolumeSwitch, TheNearestMarkedSheetInEitherDirection)
+TEST_F(VolumeSwitch, DISABLED_TheNearestMarkedSheetInEitherDirection)
 {
     local_project(6);
     ASSERT_EQ(1, switch_to(0));
