@@ -56,6 +56,9 @@ protected:
         util_mkdir(project.c_str());
         session->project_kind = 3;
         session->project.kind = 3;
+        // Working offline: no account, so opening a volume loads no item
+        // library from the server.
+        session->user_id = 0;
         util_strncpy(session->project.path, project.c_str(), sizeof session->project.path);
         session->local_volume_count = session->local_volume_capacity = 2;
         session->local_volumes = (volume_record*)calloc(2, sizeof(volume_record));
@@ -120,7 +123,7 @@ protected:
     std::unique_ptr<vector> vec{new vector()};
 };
 
-TEST_F(VolumeSwitch, DISABLED_ALocalVolumeBecomesCurrentAndItsSheetsShow)
+TEST_F(VolumeSwitch, ALocalVolumeBecomesCurrentAndItsSheetsShow)
 {
     local_project(3);
     ASSERT_EQ(1, switch_to(1, 1));
@@ -154,7 +157,7 @@ TEST_F(VolumeSwitch, DISABLED_ALocalVolumeBecomesCurrentAndItsSheetsShow)
     EXPECT_EQ(1, f->volume_id);
 }
 
-TEST_F(VolumeSwitch, DISABLED_AVolumeWhoseDocumentWasDeletedIsLoadedAgain)
+TEST_F(VolumeSwitch, AVolumeWhoseDocumentWasDeletedIsLoadedAgain)
 {
     local_project(1);
     ASSERT_EQ(1, switch_to(0));
@@ -171,7 +174,7 @@ TEST_F(VolumeSwitch, DISABLED_AVolumeWhoseDocumentWasDeletedIsLoadedAgain)
     EXPECT_STREQ("", f->volume_doc_path);
 }
 
-TEST_F(VolumeSwitch, DISABLED_LinksToDeletedVolumesAndSheetsSayWhatIsGone)
+TEST_F(VolumeSwitch, LinksToDeletedVolumesAndSheetsSayWhatIsGone)
 {
     local_project(2);
     ASSERT_EQ(1, switch_to(0));
@@ -239,7 +242,7 @@ TEST_F(VolumeSwitch, ServerRotationsOfFollowingSheetsTakeTheirStep)
     EXPECT_TRUE(verbs().empty());
 }
 
-TEST_F(VolumeSwitch, DISABLED_LocalRotationsAreStoredAndWritten)
+TEST_F(VolumeSwitch, LocalRotationsAreStoredAndWritten)
 {
     local_project(5);
     ASSERT_EQ(1, switch_to(0));
@@ -250,7 +253,7 @@ TEST_F(VolumeSwitch, DISABLED_LocalRotationsAreStoredAndWritten)
     EXPECT_TRUE(file_exists(project + "/project.xml")); // a folder is written at once
 }
 
-TEST_F(VolumeSwitch, DISABLED_AnArchiveIsLeftAloneWhenTheSheetOrVolumeIsNotThere)
+TEST_F(VolumeSwitch, AnArchiveIsLeftAloneWhenTheSheetOrVolumeIsNotThere)
 {
     local_project(2);
     ASSERT_EQ(1, switch_to(0));
