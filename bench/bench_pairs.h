@@ -74,19 +74,26 @@ inline bench_ratio bench_summarise(std::vector<double> ratios)
 }
 
 // Runs `rounds` rounds of `ours` and `base`, each once per round, the one
-// that goes first alternating; the ratios of their times.
+// that goes first alternating; the ratios of their times. `before_each`,
+// when given, runs untimed before every timed run of either side.
 inline bench_ratio bench_time_pair(int rounds, const std::function<void()>& ours,
-                                   const std::function<void()>& base)
+                                   const std::function<void()>& base,
+                                   const std::function<void()>& before_each = nullptr)
 {
     std::vector<double> ratios, ours_times, base_times;
+    auto timed = [&](const std::function<void()>& run) {
+        if (before_each)
+            before_each();
+        return bench_seconds(run);
+    };
     for (int i = 0; i < rounds; i++) {
         double a, b;
         if (i % 2 == 0) {
-            a = bench_seconds(ours);
-            b = bench_seconds(base);
+            a = timed(ours);
+            b = timed(base);
         } else {
-            b = bench_seconds(base);
-            a = bench_seconds(ours);
+            b = timed(base);
+            a = timed(ours);
         }
         ratios.push_back(b > 0 ? a / b : 0);
         ours_times.push_back(a);

@@ -94,6 +94,10 @@ void rasterizer__add_rect_outline(geom_point a, geom_point b, rgb_color color, d
 void rasterizer__add_ellipse(geom_point a, geom_point b, rgb_color color, double thickness,
                              fill_set* set);
 
+// The colour a third of the way from white to `c`: the tint of translucent
+// fills.
+rgb_color rasterizer__lightened(rgb_color c);
+
 // Clears `scratch`, copies the area count and each area's flags, and the
 // points (scaled by size / 101, truncated) of the areas whose T flag
 // equals `fill`. True when at least one area matched.

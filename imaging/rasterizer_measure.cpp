@@ -31,8 +31,7 @@ rgb_color fill_color(const measure_paint& p, int shape_start)
     }
     if (c.solid)
         return p.m->color;
-    const rgb_color k = p.m->color;
-    return rgb_color{(k.r + 510) / 3, (k.g + 510) / 3, (k.b + 510) / 3};
+    return rasterizer__lightened(p.m->color);
 }
 
 rgb_color outline_color(const measure_paint& p, int shape_start)

@@ -7,6 +7,11 @@
 #include <cmath>
 #include <cstring>
 
+rgb_color rasterizer__lightened(rgb_color c)
+{
+    return rgb_color{(c.r + 510) / 3, (c.g + 510) / 3, (c.b + 510) / 3};
+}
+
 bool symbol__scaled_copy(const symbol_def* symbol, int fill, double size, symbol_def* scratch)
 {
     memset(scratch, 0, sizeof *scratch);

@@ -212,32 +212,8 @@ inline bench_ratio bench_time_pair_reset(int rounds, const std::function<void()>
                                          const std::function<void()>& base,
                                          const std::function<void()>& reset)
 {
-    std::vector<double> ratios, ours_times, base_times;
-    for (int i = 0; i < rounds; i++) {
-        double a = 0, b = 0;
-        auto run_ours = [&] {
-            reset();
-            sync();
-            a = bench_seconds(ours);
-        };
-        auto run_base = [&] {
-            reset();
-            sync();
-            b = bench_seconds(base);
-        };
-        if (i % 2 == 0) {
-            run_ours();
-            run_base();
-        } else {
-            run_base();
-            run_ours();
-        }
-        ratios.push_back(b > 0 ? a / b : 0);
-        ours_times.push_back(a);
-        base_times.push_back(b);
-    }
-    bench_ratio r = bench_summarise(ratios);
-    r.ours = bench_summarise(ours_times).median;
-    r.base = bench_summarise(base_times).median;
-    return r;
+    return bench_time_pair(rounds, ours, base, [&] {
+        reset();
+        sync();
+    });
 }

@@ -27,12 +27,6 @@ icon_entry* g_icons = nullptr;
 int g_icon_count = 0;
 int g_icon_capacity = 0;
 
-// A third of the way from white to the colour.
-rgb_color lightened(rgb_color c)
-{
-    return rgb_color{(c.r + 510) / 3, (c.g + 510) / 3, (c.b + 510) / 3};
-}
-
 // Adds the outlines of pass `fill` (1 translucent, 0 solid) of `symbol`,
 // drawn `extent` pixels across about `center`.
 void add_pass(fill_set* set, const symbol_def* symbol, int fill, int extent, int center,
@@ -76,7 +70,7 @@ wxImage* symbol_image_make(int size, rgb_color color, rgb_color background,
     fill_set* set = geom_fill_create(nullptr, d, geom_point{0, 0});
     fill_row* row = geom_fill_row_create(d);
     if (set && row) {
-        add_pass(set, symbol, 1, extent, size, lightened(color));
+        add_pass(set, symbol, 1, extent, size, rasterizer__lightened(color));
         add_pass(set, symbol, 0, extent, size, color);
         for (int y = 0; y < d; y++)
             if (geom_fill_row_crossings(set, y, row))
