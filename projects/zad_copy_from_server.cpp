@@ -1,7 +1,6 @@
 // A server project copied into an archive, the file server or a folder.
 #include "projects/zad_copy_from_server.h"
 
-#include "core/bridge_app_title.h"
 #include "core/bridge_busy_cursor.h"
 #include "core/bridge_file_dialog.h"
 #include "core/bridge_message_box.h"
@@ -17,7 +16,6 @@
 #include "core/util_file.h"
 #include "core/util_file_name.h"
 #include "core/util_folder.h"
-#include "core/util_pages_to_entries.h"
 #include "core/util_string.h"
 #include "imaging/image_check.h"
 #include "imaging/image_kind.h"
@@ -29,7 +27,6 @@
 #include "projects/zad_copy_pace.h"
 #include "projects/zad_copy_verify.h"
 #include "projects/zip_member.h"
-#include "ui/documents/pdf_read.h"
 #include "volume/kds_account.h"
 #include "volume/kds_checkout.h"
 #include "volume/kds_files.h"
@@ -191,22 +188,12 @@ bool copy_spec(copy_run& run, const volume_record& server, volume_record& target
     util_strncat(target.file_base, ".pdf", 41);
     if (!write_member(run, target.file_base, path))
         return false;
-    int pages = 0, oversized = 0;
-    uint8_t password = 0;
-    session_info* s = run.session;
-    pdf_page_info* info = pdf_get_page_info(s->pdf2image_path, s->server_cache_path, false, path,
-                                            false, 0, &pages, -1, &oversized, s->log_path,
-                                            &password, nullptr, run.parent);
-    if (!info) {
-        MessageBox_replace(bridge_translate("Error reading pdf file"),
-                           app_title(s->organizer_mode, nullptr), wxOK | wxICON_INFORMATION,
-                           run.parent);
+    int count = 0;
+    sheet_record* sheets = nullptr;
+    if (!zad_copy__spec_pages(run.session, path, run.parent, &count, &sheets)) {
         run.shown_own = true;
         return false;
     }
-    int count = 0;
-    sheet_record* sheets = nullptr;
-    util_wx_pages_to_entries(pages, &info, &count, &sheets);
     bool ok = copy_measurements(run, server, target, sheets, count);
     volume_aux__free_sheet_list(&count, &sheets);
     return ok;

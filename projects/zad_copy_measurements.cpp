@@ -1,14 +1,20 @@
 // One volume's measurement files retargeted for a whole-project copy.
 #include "projects/zad_copy_measurements.h"
 
+#include "core/bridge_app_title.h"
+#include "core/bridge_message_box.h"
+#include "core/bridge_translate.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "core/report_log.h"
+#include "core/util_pages_to_entries.h"
 #include "measure/model/meas_write_phase.h"
 #include "measure/model/meas_write_save.h"
 #include "measure/model/meas_write_volume.h"
+#include "ui/documents/pdf_read.h"
 
 #include <cstdlib>
+#include <wx/defs.h>
 #include <wx/frame.h>
 
 namespace {
@@ -59,4 +65,22 @@ int zad_copy__volume_measurements(session_info* session, vector* vec, int volume
     vec->current_phase = remembered < 0 ? 0 : remembered;
     unprepare_volume(session, vec, volume_id, 1, 1, 1);
     return ok;
+}
+
+bool zad_copy__spec_pages(session_info* session, const char* pdf_path, wxFrame* parent,
+                          int* sheet_count, sheet_record** sheets)
+{
+    int pages = 0, oversized = 0;
+    uint8_t password = 0;
+    pdf_page_info* info = pdf_get_page_info(session->pdf2image_path, session->server_cache_path,
+                                            false, pdf_path, false, 0, &pages, -1, &oversized,
+                                            session->log_path, &password, nullptr, parent);
+    if (!info) {
+        MessageBox_replace(bridge_translate("Error reading pdf file"),
+                           app_title(session->organizer_mode, nullptr), wxOK | wxICON_INFORMATION,
+                           parent);
+        return false;
+    }
+    util_wx_pages_to_entries(pages, &info, sheet_count, sheets);
+    return true;
 }

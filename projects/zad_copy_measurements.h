@@ -27,3 +27,10 @@ int zad_copy__volume_measurements(session_info* session, vector* vec, int volume
                                   const volume_id_pair* pairs, int pair_count, int new_volume_id,
                                   const char* folder, zad_copy_deliver deliver, void* context,
                                   wxFrame* frame);
+
+// The page list of the specification PDF at `pdf_path` as sheet entries
+// (one per page, numbered from 1), which is what the volume's measurement
+// stores go by. False, after "Error reading pdf file" over `parent`, when
+// the PDF converter cannot read it; the entries are the caller's to free.
+bool zad_copy__spec_pages(session_info* session, const char* pdf_path, wxFrame* parent,
+                          int* sheet_count, sheet_record** sheets);

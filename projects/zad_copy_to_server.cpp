@@ -1,7 +1,6 @@
 // A local project copied into a new server project.
 #include "projects/zad_copy_to_server.h"
 
-#include "core/bridge_app_title.h"
 #include "core/bridge_busy_cursor.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_status_text.h"
@@ -13,7 +12,6 @@
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
 #include "core/util_file.h"
-#include "core/util_pages_to_entries.h"
 #include "core/util_path.h"
 #include "core/util_sha.h"
 #include "core/util_string.h"
@@ -22,7 +20,6 @@
 #include "projects/project_open.h"
 #include "projects/zad_copy_measurements.h"
 #include "projects/zad_copy_pace.h"
-#include "ui/documents/pdf_read.h"
 #include "ui/session/upload_glue.h"
 #include "ui/session/upload_queue.h"
 #include "volume/kds_account.h"
@@ -164,17 +161,8 @@ bool copy_spec(copy_run& run, volume_record& volume, int new_id, int v, int n)
         return false;
     if (!hand_on(run, entry, new_id, path))
         return false;
-    int pages = 0, oversized = 0;
-    uint8_t password = 0;
-    session_info* s = run.session;
-    pdf_page_info* info = pdf_get_page_info(s->pdf2image_path, s->server_cache_path, false, path,
-                                            false, 0, &pages, -1, &oversized, s->log_path,
-                                            &password, nullptr, run.frame);
-    if (!info) {
-        say(run, tr("Error reading pdf file"), app_title(s->organizer_mode, nullptr));
+    if (!zad_copy__spec_pages(run.session, path, run.frame, &volume.sheet_count, &volume.sheets))
         return false;
-    }
-    util_wx_pages_to_entries(pages, &info, &volume.sheet_count, &volume.sheets);
     progress(run, "Copying Local Project to Server: Volume %d of %d, Spec PDF", v, n);
     return copy_measurements(run, volume, new_id);
 }

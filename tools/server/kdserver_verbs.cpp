@@ -102,11 +102,28 @@ void verb_project_info(kdserver_store* store, const kdserver_call& call, kdserve
     }
 }
 
+// A phase of a known volume that was never saved is answered as a file
+// holding the word "empty", which the program reads as an empty
+// measurement file (an empty file reply would be a bare header, which
+// clients take for a failed transfer). A volume the server does not hold
+// is an error.
 void verb_volume_measurements(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
-    std::string key = kdserver_measurement_key(kdserver_to_int(kdserver_param(call, "volume_id")),
-                                               kdserver_to_int(kdserver_param(call, "phase_num")));
-    kdserver_file_reply(store, call, key, "No measurement file", reply);
+    int volume_id = kdserver_to_int(kdserver_param(call, "volume_id"));
+    std::string key =
+        kdserver_measurement_key(volume_id, kdserver_to_int(kdserver_param(call, "phase_num")));
+    std::string bytes;
+    int rc = kdserver_store_get_file(store, key, &bytes);
+    if (rc == 1) {
+        kdserver_file_reply(call, bytes, reply);
+        return;
+    }
+    kdserver_volume volume;
+    if (rc < 0 && kdserver_store_volume(store, volume_id, &volume) == 1) {
+        kdserver_file_reply(call, "empty\n", reply);
+        return;
+    }
+    kdserver_error_reply(reply, rc < 0 ? "No measurement file" : "Store failed");
 }
 
 const kdserver_verb base_verbs[] = {

@@ -3,12 +3,15 @@
 
 #include "core/util_clock.h"
 #include "core/util_string.h"
+#include "imaging/color_regions.h"
 #include "imaging/jpeg_codec.h"
+#include "imaging/kdi_format.h"
 #include "imaging/pdf_writer.h"
 #include "tests/support/bridge_recorder.h"
 #include "tests/support/test_env.h"
 #include "ui/session/upload_pass.h"
 #include "volume/curl_http.h"
+#include "volume/kds_project.h"
 #include "volume/zad_store.h"
 #include "volume/volume_list_free.h"
 
@@ -91,6 +94,29 @@ std::string ProjectCopy::sheet_bytes(int volume_id, int n)
     return kd_test_read_file(path);
 }
 
+std::string ProjectCopy::kdi_sheet_bytes()
+{
+    std::string path = kd_test_make_dir("kdi") + "/sheet.kdi";
+    std::vector<unsigned char> pixels(300 * 200 * 3, 255);
+    for (int i = 0; i < 300 * 50 * 3; i++)
+        pixels[i] = 0;
+    color_region_set regions = {};
+    EXPECT_TRUE(kdi_write_v2(path.c_str(), 300, 200, 200, pixels.data(), 24, &regions));
+    return kd_test_read_file(path);
+}
+
+project_record ProjectCopy::make_server_project(const char* name)
+{
+    project_record record = {};
+    record.kind = 1;
+    record.project_id = kds_new_project(s(), "05/01/2027", "", "", name, "note", 0, nullptr,
+                                        nullptr, nullptr);
+    util_strncpy(record.name, name, sizeof record.name);
+    util_strncpy(record.note, "note", sizeof record.note);
+    EXPECT_GT(record.project_id, 0);
+    return record;
+}
+
 project_record ProjectCopy::make_local(const std::string& name,
                                        const std::vector<local_volume_plan>& plan)
 {
@@ -119,8 +145,10 @@ project_record ProjectCopy::make_local(const std::string& name,
                 sheet_record& sheet = v.sheets[k];
                 sheet.sheet_id = 11 + k;
                 snprintf(sheet.description, sizeof sheet.description, "A-%d", 101 + k);
-                snprintf(sheet.file_name, 41, "%s_%04d.jpg", v.file_base, k + 1);
-                kd_test_write_file(folder + "/" + sheet.file_name, sheet_bytes(v.volume_id, k + 1));
+                bool kdi = plan[i].kdi && k == 0;
+                snprintf(sheet.file_name, 41, "%.30s_%04d.%s", v.file_base, k + 1, kdi ? "kdi" : "jpg");
+                kd_test_write_file(folder + "/" + sheet.file_name,
+                                   kdi ? kdi_sheet_bytes() : sheet_bytes(v.volume_id, k + 1));
             }
         }
         for (int phase = 0; phase < 2; phase++)

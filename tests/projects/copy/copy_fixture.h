@@ -20,12 +20,14 @@
 
 // One volume of a local project to build: a plan volume of `sheets` JPEG
 // sheets, or (`spec`) a specification PDF of two pages. Its measurement
-// file of each phase links to volume `link_to` (0: no link).
+// file of each phase links to volume `link_to` (0: no link). With `kdi`,
+// its first sheet is a KDI image instead (kdi_sheet_bytes).
 struct local_volume_plan {
     int volume_id;
     bool spec;
     int sheets;
     int link_to;
+    bool kdi = false;
 };
 
 class ProjectCopy : public testing::Test {
@@ -41,6 +43,14 @@ protected:
 
     // The bytes of sheet `n` of a volume: a small JPEG of its own.
     static std::string sheet_bytes(int volume_id, int n);
+
+    // The bytes of the KDI sheet of a volume planned with `kdi`: 300 x 200
+    // pixels at 200 DPI, black above and white below.
+    static std::string kdi_sheet_bytes();
+
+    // A server project (kind 1) of the account, named `name`, with no
+    // volumes; its record as the project list would give it.
+    project_record make_server_project(const char* name);
 
     // Runs the real upload pass until the queue is empty. The number of
     // files delivered.

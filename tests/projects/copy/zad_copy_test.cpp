@@ -452,3 +452,315 @@ TEST_F(ProjectCopy, TheCheckFindsWhatACopyLacks)
     EXPECT_EQ(0, volume_zad_copy__verify(s(), &written));
     volume_aux__free_volumes(&server_count, &server_list);
 }
+
+namespace {
+
+std::string member_text(const std::string& archive, const std::string& name)
+{
+    std::string bytes;
+    zip_read_member(archive.c_str(), name.c_str(), 1 << 20, &bytes, nullptr);
+    return bytes;
+}
+
+} // namespace
+
+// A phase added on the server that nobody measured in has no file there;
+// the copy carries it over as an empty phase and passes its check.
+TEST_F(ProjectCopy, AnUnsavedServerPhaseComesAcrossEmpty)
+{
+    project_record local = make_local("phases", {{3, false, 2, 0}});
+    ASSERT_TRUE(volume_zad_copy_to_server(s(), &vec, &local, nullptr));
+    ASSERT_EQ(2, deliver_queue());
+    project_record server_project = {};
+    server_project.kind = 1;
+    server_project.project_id = last_project_id();
+    util_strncpy(server_project.name, "Phases", sizeof server_project.name);
+    util_strncpy(server_project.note, "n", sizeof server_project.note);
+    std::string scope = kdserver_project_scope(server_project.project_id);
+    std::string phases;
+    ASSERT_EQ(1, kdserver_get_value(server, scope, "phases", &phases));
+    size_t count = phases.find("<phase_ct>2</phase_ct>");
+    ASSERT_NE(std::string::npos, count) << phases;
+    phases.replace(count, 22, "<phase_ct>3</phase_ct>");
+    ASSERT_EQ(1, kdserver_set_value(server, scope, "phases", phases + "<ph_3>Takeoff B</ph_3>"));
+    int volume_id = server_volumes(server, server_project.project_id)[0].volume_id;
+    std::string unused;
+    ASSERT_EQ(-1, kdserver_get_file(server, kdserver_measurement_key(volume_id, 2), &unused));
+
+    kdserver_clear_requests(server);
+    ASSERT_TRUE(volume_zad_copy__server_to_zad(s(), nullptr, nullptr, &vec, &server_project, false,
+                                               false, nullptr, 1, 1, nullptr));
+    std::string archive = root + "file_server/phases.zad";
+    EXPECT_TRUE(unzip_test(archive));
+    bool asked = false;
+    for (const kdserver_request& r : requests("volume_measurements"))
+        asked = asked || r.param("phase_num") == "2";
+    EXPECT_TRUE(asked);
+    EXPECT_NE(std::string::npos, member_text(archive, "1_plans_1_01_measurements.txt")
+                                     .find("group_count=1"));
+    std::string empty = member_text(archive, "1_plans_1_02_measurements.txt");
+    EXPECT_EQ(0u, empty.find("kendavor measurements:\n")) << empty;
+    EXPECT_NE(std::string::npos, empty.find("\ngroup_count=0\nmeasure_count=0\n")) << empty;
+    EXPECT_NE(std::string::npos, empty.find("\nannotation_count=0\n")) << empty;
+    EXPECT_NE(std::string::npos, member_text(archive, "project.xml").find("Takeoff B"));
+    EXPECT_TRUE(shown("Copy project to File Server is complete."));
+    EXPECT_TRUE(at_rest());
+}
+
+// A KDI sheet becomes a JPEG member in the two archive destinations and
+// stays the server's KDI file in a project folder; the JPEG made on the
+// way is not left in the cache.
+TEST_F(ProjectCopy, KdiSheetsBecomeJpegInArchivesOnly)
+{
+    project_record local = make_local("kdi", {{3, false, 2, 0, true}});
+    std::string kdi = kd_test_read_file(std::string(local.path) + "/1_plans_0001.kdi");
+    ASSERT_EQ(0u, kdi.find("KDI\nver 2\n"));
+    ASSERT_TRUE(volume_zad_copy_to_server(s(), &vec, &local, nullptr));
+    ASSERT_EQ(2, deliver_queue());
+    project_record server_project = {};
+    server_project.kind = 1;
+    server_project.project_id = last_project_id();
+    util_strncpy(server_project.name, "Kdi Job", sizeof server_project.name);
+    util_strncpy(server_project.note, "n", sizeof server_project.note);
+
+    kd_test_run("mkdir -p '" + root + "chosen'");
+    fixture_dialog_answer() = root + "chosen/kdi_job";
+    struct {
+        const char* mode;
+        bool to_local, to_archive;
+        std::string destination;
+        const char* first_sheet;
+    } cases[] = {
+        {"archive", false, true, root + "chosen/kdi_job.zad", "1_plans_1_0001.jpg"},
+        {"file server", false, false, root + "file_server/kdi_job.zad", "1_plans_1_0001.jpg"},
+        {"local", true, false, std::string(s()->local_projects_path) + "proj_kdi_job",
+         "1_plans_1_0001.kdi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(volume_zad_copy__server_to_zad(s(), nullptr, nullptr, &vec, &server_project,
+                                                   c.to_local, c.to_archive, nullptr, 1, 1,
+                                                   nullptr));
+        bool archive = !c.to_local;
+        opened_volumes opened;
+        ASSERT_EQ(1, volume_zad__open_project(s(), &opened.count, &opened.capacity,
+                                              &opened.volumes, 0, c.destination.c_str(),
+                                              archive ? 1 : 0, 3));
+        ASSERT_EQ(1, opened.count);
+        ASSERT_EQ(2, opened.volumes[0].sheet_count);
+        EXPECT_STREQ(c.first_sheet, opened.volumes[0].sheets[0].file_name);
+        EXPECT_STREQ("1_plans_1_0002.jpg", opened.volumes[0].sheets[1].file_name);
+        if (archive) {
+            std::string jpeg = root + "member.jpg";
+            kd_test_write_file(jpeg, member_text(c.destination, c.first_sheet));
+            EXPECT_EQ("JPEG 300x200", kd_test_run("identify -format '%m %wx%h' '" + jpeg + "'"));
+            EXPECT_EQ(std::string::npos, member_text(c.destination, "project.xml").find(".kdi"));
+        } else {
+            EXPECT_EQ(kdi, kd_test_read_file(c.destination + "/" + c.first_sheet));
+        }
+        EXPECT_EQ(sheet_bytes(3, 2), archive ? member_text(c.destination, "1_plans_1_0002.jpg")
+                                             : kd_test_read_file(c.destination + "/1_plans_1_0002.jpg"));
+    }
+    EXPECT_EQ("", kd_test_run("ls -A '" + std::string(s()->server_cache_path) + "zad_copy'"));
+}
+
+// The several-projects mode names the archive after the project and counts
+// " (1)" to " (999)" past the names taken; with all of them taken the
+// project is not copied and not even checked out. It never shows a box.
+TEST_F(ProjectCopy, SeveralProjectsModeCountsPastTakenNames)
+{
+    project_record local = make_local("plan", {{3, false, 1, 0}});
+    ASSERT_TRUE(volume_zad_copy_to_server(s(), &vec, &local, nullptr));
+    ASSERT_EQ(1, deliver_queue());
+    project_record server_project = {};
+    server_project.kind = 1;
+    server_project.project_id = last_project_id();
+    util_strncpy(server_project.name, "Plan", sizeof server_project.name);
+    util_strncpy(server_project.note, "n", sizeof server_project.note);
+
+    struct {
+        const char* name;
+        int taken; // "plan.zad", then "plan (1).zad" .. "plan (taken - 1).zad"
+        const char* expected; // null: not copied
+    } cases[] = {
+        {"free", 0, "plan.zad"},
+        {"two taken", 2, "plan (2).zad"},
+        {"998 numbers taken", 999, "plan (999).zad"},
+        {"every number taken", 1000, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bridge_recorder_reset();
+        kdserver_clear_requests(server);
+        std::string folder = kd_test_make_dir("bulk");
+        for (int k = 0; k < c.taken; k++)
+            kd_test_write_file(folder + (k == 0 ? "/plan.zad" : "/plan (" + std::to_string(k) + ").zad"),
+                               "taken");
+        bool ok = volume_zad_copy__server_to_zad(s(), nullptr, nullptr, &vec, &server_project,
+                                                 false, true, folder.c_str(), 2, 3, nullptr);
+        EXPECT_EQ(c.expected != nullptr, ok);
+        if (c.expected) {
+            EXPECT_TRUE(unzip_test(folder + "/" + c.expected));
+            EXPECT_EQ(1u, requests("checkin_project").size());
+        } else {
+            EXPECT_TRUE(requests("checkout_project").empty());
+        }
+        EXPECT_EQ(std::to_string(c.taken + (ok ? 1 : 0)),
+                  kd_test_run("ls -A '" + folder + "' | wc -l | tr -d ' \\n'"));
+        EXPECT_TRUE(bridge_recorder_message_boxes().empty());
+        EXPECT_TRUE(at_rest());
+    }
+}
+
+namespace {
+
+// A clock that sets the archive-cancel flag, as the main window's close
+// handler does while the copy yields, once `cancel_after` sheet files were
+// downloaded.
+session_info* cancel_session = nullptr;
+kdserver* cancel_server = nullptr;
+int cancel_after = 0;
+
+long long cancelling_clock()
+{
+    int downloads = 0;
+    for (const kdserver_request& r : kdserver_requests(cancel_server))
+        downloads += r.path.compare(0, 7, "/files/") == 0;
+    if (downloads >= cancel_after)
+        cancel_session->archiving_cancel = 1;
+    return (long long)time(nullptr);
+}
+
+} // namespace
+
+// The user stops archiving while the copy yields: the copy ends at the next
+// step, checked in, with no message; nothing is left at the destination and
+// the older archive of that name is as it was.
+TEST_F(ProjectCopy, ACancelledArchiveLeavesNothing)
+{
+    project_record local = make_local("stop", {{3, false, 4, 0}});
+    ASSERT_TRUE(volume_zad_copy_to_server(s(), &vec, &local, nullptr));
+    ASSERT_EQ(4, deliver_queue());
+    project_record server_project = {};
+    server_project.kind = 1;
+    server_project.project_id = last_project_id();
+    util_strncpy(server_project.name, "Stop", sizeof server_project.name);
+    util_strncpy(server_project.note, "n", sizeof server_project.note);
+    kd_test_write_file(root + "old.zad", "an older archive");
+    fixture_dialog_answer() = root + "old.zad";
+    cancel_session = s();
+    cancel_server = server;
+
+    struct {
+        const char* when;
+        bool before_call; // set while the first yield after the check-out runs
+        int after_downloads;
+    } cases[] = {{"first yield", true, 0}, {"after two sheets", false, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        bridge_recorder_reset();
+        kdserver_clear_requests(server);
+        // Sheets come from the server, not from what the upload cached.
+        kd_test_run("rm -rf '" + std::string(s()->cache_path) + "'*");
+        s()->archiving_cancel = c.before_call ? 1 : 0;
+        cancel_after = c.after_downloads;
+        if (!c.before_call)
+            util_clock_set(cancelling_clock);
+        EXPECT_FALSE(volume_zad_copy__server_to_zad(s(), nullptr, nullptr, &vec, &server_project,
+                                                    false, true, nullptr, 1, 1, nullptr));
+        util_clock_set(nullptr);
+        s()->archiving_cancel = 0; // the caller's to reset
+        int downloads = 0;
+        for (const kdserver_request& r : kdserver_requests(server))
+            downloads += r.path.compare(0, 7, "/files/") == 0;
+        EXPECT_EQ(c.after_downloads, downloads);
+        if (c.before_call)
+            EXPECT_TRUE(requests("volume_list").empty());
+        EXPECT_EQ(1u, requests("checkin_project").size());
+        EXPECT_TRUE(bridge_recorder_message_boxes().empty());
+        EXPECT_TRUE(at_rest());
+        EXPECT_TRUE(kd_test_read_file(root + "old.zad") == "an older archive");
+        EXPECT_EQ("old.zad ", kd_test_run("cd '" + root + "' && ls -A | grep -i zad | tr '\\n' ' '"));
+    }
+}
+
+// A server project without volumes: "No Volumes Found" alone, and nothing
+// at any destination.
+TEST_F(ProjectCopy, AProjectWithoutVolumesSaysSo)
+{
+    project_record hollow = make_server_project("Hollow");
+    kd_test_run("mkdir -p '" + root + "chosen'");
+    fixture_dialog_answer() = root + "chosen/hollow";
+    struct {
+        const char* mode;
+        bool to_local, to_archive;
+    } cases[] = {{"archive", false, true}, {"file server", false, false}, {"local", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        bridge_recorder_reset();
+        kdserver_clear_requests(server);
+        EXPECT_FALSE(volume_zad_copy__server_to_zad(s(), nullptr, nullptr, &vec, &hollow,
+                                                    c.to_local, c.to_archive, nullptr, 1, 1,
+                                                    nullptr));
+        std::vector<recorded_message_box>& boxes = bridge_recorder_message_boxes();
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ("No Volumes Found", boxes[0].message);
+        EXPECT_EQ("Kendavor Project Export", boxes[0].caption);
+        EXPECT_EQ(1u, requests("checkin_project").size());
+        EXPECT_TRUE(at_rest());
+    }
+    EXPECT_EQ("", kd_test_run("ls -A '" + root + "chosen' '" + root + "file_server' '" +
+                              s()->local_projects_path + "' | grep -v ':$' | grep ."));
+}
+
+// A plan volume without sheets stops the copy there: later volumes are not
+// asked for, the interactive copy says why and then that it failed, the
+// several-projects copy says nothing; nothing is left at the destination.
+TEST_F(ProjectCopy, APlanVolumeWithoutSheetsStopsTheCopy)
+{
+    project_record bare = make_server_project("Bare");
+    kdserver_volume empty_plans, later;
+    empty_plans.project_id = later.project_id = bare.project_id;
+    empty_plans.name = "Empty plans";
+    empty_plans.sort = 1;
+    later.name = "Later plans";
+    later.sort = 2;
+    ASSERT_GT(kdserver_add_volume(server, empty_plans), 0);
+    int later_id = kdserver_add_volume(server, later);
+    ASSERT_GT(later_id, 0);
+    kdserver_sheet sheet;
+    sheet.volume_id = later_id;
+    sheet.sheet_id = 1;
+    sheet.file_id = 900;
+    sheet.upload_status = "done";
+    ASSERT_EQ(1, kdserver_put_sheet(server, sheet));
+
+    std::string bulk = kd_test_make_dir("bulk");
+    struct {
+        const char* mode;
+        const char* bulk_folder;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"file server", nullptr,
+         {"Kendavor Export: Zero sheets found in volume, can not export.",
+          "Kendavor Project Export: Error copying project."}},
+        {"several projects", bulk.c_str(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        bridge_recorder_reset();
+        kdserver_clear_requests(server);
+        EXPECT_FALSE(volume_zad_copy__server_to_zad(s(), nullptr, nullptr, &vec, &bare, false,
+                                                    c.bulk_folder != nullptr, c.bulk_folder, 1, 1,
+                                                    nullptr));
+        std::vector<std::string> messages;
+        for (const recorded_message_box& box : bridge_recorder_message_boxes())
+            messages.push_back(box.caption + ": " + box.message);
+        EXPECT_EQ(c.messages, messages);
+        for (const kdserver_request& r : requests("volume_sheets"))
+            EXPECT_NE(std::to_string(later_id), r.param("volume_id"));
+        EXPECT_EQ(1u, requests("checkin_project").size());
+        EXPECT_TRUE(at_rest());
+    }
+    EXPECT_EQ("", kd_test_run("ls -A '" + bulk + "' '" + root + "file_server'  | grep -v ':$' | grep ."));
+}

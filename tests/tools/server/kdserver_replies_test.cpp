@@ -79,13 +79,26 @@ TEST_F(KdserverReplies, MeasurementFileComesWithItsSha1OrAsNotModified)
         EXPECT_EQ(c.expected, reply.body);
     }
 
-    // An empty file is a bare 41-byte header; a missing one a short error.
+    // An empty file is a bare 41-byte header; a missing one of a volume the
+    // server does not hold a short error.
     ASSERT_EQ(1, kdserver_put_file(server, kdserver_measurement_key(12, 4), ""));
     test_reply reply = send("/kds/kendavor.php?read=volume_measurements&volume_id=12&phase_num=4");
     EXPECT_EQ(tool_sha1("") + "\n", reply.body);
     reply = send("/kds/kendavor.php?read=volume_measurements&volume_id=12&phase_num=5");
     EXPECT_EQ("<error>No measurement file</error>", reply.body);
     EXPECT_LE(reply.body.size(), 41u);
+
+    // A phase of a known volume that was never saved: the word "empty", as
+    // a whole file reply, not modified when the client holds it already.
+    kdserver_volume volume;
+    volume.project_id = 1;
+    volume.name = "Plans";
+    int known = kdserver_add_volume(server, volume);
+    ASSERT_GT(known, 0);
+    std::string query = "/kds/kendavor.php?read=volume_measurements&volume_id=" +
+                        std::to_string(known) + "&phase_num=2";
+    EXPECT_EQ(tool_sha1("empty\n") + "\nempty\n", send(query).body);
+    EXPECT_EQ("304 Not Modified\n", send(query + "&existing_sha1=" + tool_sha1("empty\n")).body);
 }
 
 TEST_F(KdserverReplies, NewProjectsAreListedWithTheirTextsEscapedAgain)
