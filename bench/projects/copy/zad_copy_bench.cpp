@@ -20,6 +20,7 @@
 #include "volume/volume_list_free.h"
 #include "volume/zad_store.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -106,18 +107,30 @@ struct copy_setup {
         volumes[0].sheets = (sheet_record*)calloc(SHEETS, sizeof(sheet_record));
         std::vector<unsigned char> pixels(32 * 32 * 3);
         for (int k = 0; k < SHEETS; k++) {
+            // Noise of its own for every sheet of every variant: no two
+            // files share their bytes, so the server holds none of them
+            // already and every one goes to the upload queue.
+            uint32_t state = (uint32_t)(k * 2 + variant + 1) * 2654435761u;
             sheet_record& sheet = volumes[0].sheets[k];
             sheet.sheet_id = k + 1;
             snprintf(sheet.description, sizeof sheet.description, "A-%d", k + 1);
             snprintf(sheet.file_name, 41, "1_plans_%04d.jpg", k + 1);
-            for (size_t i = 0; i < pixels.size(); i++)
-                pixels[i] = (unsigned char)((i * 7 + (size_t)k * 31 + (size_t)variant * 101) % 251);
+            for (size_t i = 0; i < pixels.size(); i++) {
+                state ^= state << 13;
+                state ^= state >> 17;
+                state ^= state << 5;
+                pixels[i] = (unsigned char)(state >> 24);
+            }
             std::string path = folder + "/" + sheet.file_name;
             c_jpeg_write_file(path.c_str(), 32, 32, 150, pixels.data(), 24);
             if (variant == 1)
                 sheet_paths.push_back(path);
         }
-        std::ofstream(folder + "/1_plans_00_measurements.txt") << "kendavor measurements:\n";
+        // An empty phase, as the reader takes it: every count 0.
+        std::ofstream(folder + "/1_plans_00_measurements.txt")
+            << "kendavor measurements:\nmeasurement_ver=17\nscale_count=0\nlegend_count=0\n"
+               "symbol_count=0\ngeneric_desc_count=0\ngroup_count=0\nmeasure_count=0\n"
+               "item_count=0\nnext_item_id=1\nannotation_count=0\n";
         int count = 1;
         volume_zad__write_project_xml(folder.c_str(), &record, count, volumes);
         volume_aux__free_volume_list(&count, &volumes);
