@@ -8,6 +8,7 @@
 #include "core/records/vector.h"
 #include "core/records/view.h"
 #include "core/records/volume_records.h"
+#include "core/util_file.h"
 #include "core/util_sha.h"
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
@@ -118,7 +119,7 @@ protected:
     vector_saved* stores[3] = {};
 };
 
-TEST_F(SheetLoad, DISABLED_ServerSheetsOfBothKindsLoadIntoTheView)
+TEST_F(SheetLoad, ServerSheetsOfBothKindsLoadIntoTheView)
 {
     server_volume();
     ASSERT_EQ(1, set(0));
@@ -157,7 +158,7 @@ TEST_F(SheetLoad, AnIndexOutsideTheListIsRefused)
               kd_test_read_file(log_path).find("load_kd_sheet returning, invalid sheet_index"));
 }
 
-TEST_F(SheetLoad, DISABLED_ACorruptCachedCopyIsDeletedWithTheMessageForItsDisk)
+TEST_F(SheetLoad, ACorruptCachedCopyIsDeletedWithTheMessageForItsDisk)
 {
     server_volume();
     ASSERT_EQ(1, set(0)); // the copy is in the cache now
@@ -184,11 +185,18 @@ TEST_F(SheetLoad, DISABLED_ACorruptCachedCopyIsDeletedWithTheMessageForItsDisk)
         EXPECT_FALSE(file_exists(cached));
         ASSERT_EQ(1, set(0)); // fetched again, whole
     }
-    // An empty copy is named as such.
+    // An empty cached copy is fetched again, not shown empty.
     bridge_recorder_reset();
     kd_test_write_file(cached, "");
+    EXPECT_EQ(1, set(0));
+    EXPECT_TRUE(messages().empty());
+    // A copy the server cannot give fails the load: the image on screen is
+    // the last sheet's and does not pass for this one.
+    bridge_recorder_reset();
+    util_unlink(cached.c_str());
+    set_fault("/files/70", kdserver_fault_kind::not_found, 1);
     EXPECT_EQ(0, set(0));
-    EXPECT_EQ("Empty File retrieved. Please try again.", messages().at(0));
+    EXPECT_EQ((std::vector<std::string>{"Error loading sheet"}), messages());
 }
 
 TEST_F(SheetLoad, ThePhaseAndItsReadOnlyState)
@@ -362,11 +370,13 @@ protected:
     sheet_record sheets[2]{};
 };
 
-TEST_F(InternetSheetLoad, DISABLED_TheZoomDecidesWhichCopyIsFetched)
+TEST_F(InternetSheetLoad, TheZoomDecidesWhichCopyIsFetched)
 {
-    std::string full = g4_tiff_file(folder + "files/full.tif", 1200, 800, 200);
-    std::string half = color_jpeg_file(folder + "files/half.jpg", 600, 400);
-    std::string quarter = color_jpeg_file(folder + "files/quarter.jpg", 300, 200);
+    // Above 20 megapixels: a smaller sheet is decoded whole at a zoom of
+    // 0.5, so its half copy alone could not show it.
+    std::string full = g4_tiff_file(folder + "files/full.tif", 6000, 4000, 200);
+    std::string half = color_jpeg_file(folder + "files/half.jpg", 3000, 2000);
+    std::string quarter = color_jpeg_file(folder + "files/quarter.jpg", 1500, 1000);
     kdserver_put_static(server, "/plans/S-1.tif", full, 1700000000);
     kdserver_put_static(server, "/speed/full.tif", full, 1700000000);
     kdserver_put_static(server, "/speed/half.jpg", half, 1700000000);
@@ -397,16 +407,24 @@ TEST_F(InternetSheetLoad, DISABLED_TheZoomDecidesWhichCopyIsFetched)
         ASSERT_FALSE(gets.empty());
         EXPECT_EQ(c.fetched, gets[0]);
         EXPECT_TRUE(image_is_loaded(&v->images));
-        EXPECT_EQ(1200, v->xform.image_w); // the full size, whichever copy is shown
+        EXPECT_EQ(6000, v->xform.image_w); // the full size, whichever copy is shown
     }
+    // A sheet the site no longer has fails the load: the image still shown
+    // is sheet 1's and does not pass for sheet 2.
+    bridge_recorder_reset();
+    EXPECT_EQ(0, set(1));
+    EXPECT_EQ((std::vector<std::string>{"File not found on server. (Project no longer online.)",
+                                        "Error loading sheet"}),
+              messages());
 }
 
-TEST_F(InternetSheetLoad, DISABLED_ADocumentTheProgramDoesNotViewIsHandedToTheUser)
+TEST_F(InternetSheetLoad, ADocumentTheProgramDoesNotViewIsHandedToTheUser)
 {
     std::string zip = "PK\x03\x04" + std::string(200, 'z');
     snprintf(sheets[1].source_url, sizeof sheets[1].source_url, "%s/plans/Bid Forms.zip",
              origin().c_str());
-    kdserver_put_static(server, "/plans/Bid Forms.zip", zip, 1700000000);
+    // The blank goes over the wire escaped; the stand-in keeps paths as sent.
+    kdserver_put_static(server, "/plans/Bid%20Forms.zip", zip, 1700000000);
     bridge_recorder_sheet_set().unhandled_answer = 1;
     EXPECT_EQ(-1, set(1));
     EXPECT_EQ((std::vector<std::string>{"zip"}), bridge_recorder_sheet_set().unhandled_extensions);
