@@ -121,7 +121,9 @@ void pairs()
     loaded_project project(sheet);
     bench_ratio r = bench_time_pair(
         bench_rounds(), [&] { project.show(); }, [&] { libtiff_decode(sheet); });
-    bench_report("volume_sheet__set cached G4 36x24 400dpi", r, 0);
+    // Twice the bare decode at most: the load adds the cache look-up, the
+    // view set-up and the run image, not a second pass over the pixels.
+    bench_report("volume_sheet__set cached G4 36x24 400dpi", r, 2.0);
 }
 
 void BM_SheetSetCachedG4(benchmark::State& state)
@@ -129,8 +131,9 @@ void BM_SheetSetCachedG4(benchmark::State& state)
     std::string sheet = write_sheet();
     loaded_project project(sheet);
     for (auto _ : state)
-        if (project.show() != 1)
-            state.SkipWithError("the sheet did not load");
+        if (project.show() != 1 || project.sheet_view->xform.image_w != SHEET_W ||
+            project.sheet_view->xform.image_h != SHEET_H)
+            state.SkipWithError("the sheet did not load whole");
 }
 BENCHMARK(BM_SheetSetCachedG4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
