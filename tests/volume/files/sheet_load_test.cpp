@@ -199,6 +199,22 @@ TEST_F(SheetLoad, ACorruptCachedCopyIsDeletedWithTheMessageForItsDisk)
     EXPECT_EQ((std::vector<std::string>{"Error loading sheet"}), messages());
 }
 
+TEST_F(SheetLoad, AFailedLoadLeavesNoImageOfTheSheetBefore)
+{
+    server_volume();
+    ASSERT_EQ(1, set(0));
+    ASSERT_TRUE(image_is_loaded(&v->images));
+    // An index outside the list changes nothing: sheet 0 stays on screen.
+    EXPECT_EQ(0, set(3));
+    EXPECT_TRUE(image_is_loaded(&v->images));
+    // Sheet 1's copy cannot be fetched: its id is current, sheet 0's image
+    // is gone rather than shown as sheet 1.
+    set_fault("/files/71", kdserver_fault_kind::not_found, 1);
+    EXPECT_EQ(0, set(1));
+    EXPECT_EQ(2, v->sheet_id);
+    EXPECT_FALSE(image_is_loaded(&v->images));
+}
+
 TEST_F(SheetLoad, ThePhaseAndItsReadOnlyState)
 {
     server_volume();
@@ -416,6 +432,7 @@ TEST_F(InternetSheetLoad, TheZoomDecidesWhichCopyIsFetched)
     EXPECT_EQ((std::vector<std::string>{"File not found on server. (Project no longer online.)",
                                         "Error loading sheet"}),
               messages());
+    EXPECT_FALSE(image_is_loaded(&v->images));
 }
 
 TEST_F(InternetSheetLoad, ADocumentTheProgramDoesNotViewIsHandedToTheUser)
