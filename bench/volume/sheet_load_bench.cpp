@@ -5,6 +5,7 @@
 //
 // Needs an X display (xvfb-run).
 #include "bench/bench_pairs.h"
+#include "bench/bench_toolkit.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "core/records/view.h"
@@ -17,9 +18,7 @@
 #include "volume/volume_sheet_set.h"
 
 #include <tiffio.h>
-#include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -145,11 +144,6 @@ void BM_LibtiffDecodeG4(benchmark::State& state)
 }
 BENCHMARK(BM_LibtiffDecodeG4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
@@ -158,13 +152,10 @@ int main(int argc, char** argv)
 {
     char tmpl[] = "/tmp/kd-sheet-bench-XXXXXX";
     scratch = mkdtemp(tmpl);
-    if (!wxEntryStart(argc, argv)) {
-        fprintf(stderr, "no display: run under xvfb-run\n");
+    if (!bench_toolkit_start(argc, argv))
         return 1;
-    }
-    wxTheApp->CallOnInit();
     int result = bench_main(argc, argv, pairs);
-    wxEntryCleanup();
+    bench_toolkit_end();
     (void)system(("rm -rf '" + scratch + "'").c_str());
     return result;
 }
