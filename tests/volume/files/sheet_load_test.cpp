@@ -2,7 +2,7 @@
 // TIFF and a colour JPEG, checked against their SHA-1), the phase and its
 // read-only state, the DPI question, internet sheets and the copy a zoom
 // picks, documents the program does not view, and a single PDF document.
-#include "tests/volume/files/sheet_files_fixture.h"
+#include "tests/volume/files/shown_sheet_fixture.h"
 
 #include "core/bridge_message_box.h"
 #include "core/records/vector.h"
@@ -40,37 +40,25 @@ int disk_at_99(const char*)
     return 99;
 }
 
-bool file_exists(const std::string& path)
-{
-    return std::ifstream(path).good();
-}
-
 } // namespace
 
-class SheetLoad : public SheetFiles {
+class SheetLoad : public ShownSheet {
 protected:
     void SetUp() override
     {
-        SheetFiles::SetUp();
-        frame->GetStatusBar()->SetFieldsCount(3); // scale and sheet information
-        f->window = frame;
-        f->main_frame = frame;
-        f->volume_id = -1;
+        ShownSheet::SetUp();
         vec->current_phase = -1;
         session->project_kind = 1;
         session->project.kind = 1;
-        bridge_recorder_sheet_set() = {};
     }
 
     void TearDown() override
     {
-        image_close(session.get(), f.get(), v.get());
-        volume_aux__free_sheet_list(&f->sheet_ct, &f->sheets);
         volume_sheet__set_disk_probe(nullptr);
         vec->phase_stores = nullptr;
         for (vector_saved* store : stores)
             vector_saved__free(store);
-        SheetFiles::TearDown();
+        ShownSheet::TearDown();
     }
 
     // Server volume 3: sheet 1 a 1600 x 1000 Group 4 TIFF at 200 dpi,
@@ -98,14 +86,6 @@ protected:
         session->project.phase_count = count;
     }
 
-    std::vector<std::string> messages()
-    {
-        std::vector<std::string> texts;
-        for (const recorded_message_box& box : bridge_recorder_message_boxes())
-            texts.push_back(box.message);
-        return texts;
-    }
-
     int set(int index, int phase = -1, int peek = 0, const init_view* initial = nullptr)
     {
         return volume_sheet__set(session.get(), peek, f.get(), v.get(), vec.get(), index, phase,
@@ -113,9 +93,6 @@ protected:
     }
 
     std::string tiff, jpeg;
-    std::unique_ptr<frame_info> f{new frame_info()};
-    std::unique_ptr<view> v{new view()};
-    std::unique_ptr<vector> vec{new vector()};
     vector_saved* stores[3] = {};
 };
 

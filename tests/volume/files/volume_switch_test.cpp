@@ -2,7 +2,7 @@
 // their sheets shown, links to deleted volumes and sheets, rotations on the
 // stand-in server and in local folder and archive projects, renames, and
 // the nearest sheet with marks.
-#include "tests/volume/files/sheet_files_fixture.h"
+#include "tests/volume/files/shown_sheet_fixture.h"
 
 #include "core/records/vector.h"
 #include "core/records/view.h"
@@ -18,36 +18,12 @@
 #include <fstream>
 #include <wx/statusbr.h>
 
-namespace {
-
-bool file_exists(const std::string& path)
-{
-    return std::ifstream(path).good();
-}
-
-} // namespace
-
-class VolumeSwitch : public SheetFiles {
+class VolumeSwitch : public ShownSheet {
 protected:
     void SetUp() override
     {
-        SheetFiles::SetUp();
-        frame->GetStatusBar()->SetFieldsCount(3); // scale and sheet information
-        f->window = frame;
-        f->main_frame = frame;
-        f->volume_id = -1;
+        ShownSheet::SetUp();
         f->last_volume_id = -1;
-        bridge_recorder_sheet_set() = {};
-    }
-
-    void TearDown() override
-    {
-        image_close(session.get(), f.get(), v.get());
-        volume_aux__free_sheet_list(&f->sheet_ct, &f->sheets);
-        volume_aux__free_sheet_list(&f->pending_sheet_ct, &f->pending_sheets);
-        volume_aux__free_volumes(&f->tmp_volume_ct, &f->tmp_volumes);
-        volume_aux__free_volumes(&session->local_volume_count, &session->local_volumes);
-        SheetFiles::TearDown();
     }
 
     // A local folder project of two volumes: ids 1 and 2, sheets 1..n each,
@@ -103,14 +79,6 @@ protected:
                            nullptr);
     }
 
-    std::vector<std::string> messages()
-    {
-        std::vector<std::string> texts;
-        for (const recorded_message_box& box : bridge_recorder_message_boxes())
-            texts.push_back(box.message);
-        return texts;
-    }
-
     std::vector<int> rotations()
     {
         std::vector<int> turns;
@@ -120,9 +88,6 @@ protected:
     }
 
     std::string project;
-    std::unique_ptr<frame_info> f{new frame_info()};
-    std::unique_ptr<view> v{new view()};
-    std::unique_ptr<vector> vec{new vector()};
 };
 
 TEST_F(VolumeSwitch, ALocalVolumeBecomesCurrentAndItsSheetsShow)
