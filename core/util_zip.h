@@ -2,9 +2,13 @@
 // and size, and extracting every entry of an archive into a folder.
 //
 // Declared here so that the core can call them with plain paths; they are
-// built on the toolkit's zip reader (core/wx/util_zip_wx.cpp). They show no
+// built on the toolkit's zip reader (core/wx/util_zip_wx.cpp,
+// core/wx/util_zip_entry_wx.cpp). They show no
 // messages: callers report failures in their own words.
 #pragma once
+
+#include <string>
+#include <unordered_map>
 
 // Extraction never writes more than this many bytes in total; an archive
 // that would expand beyond it stops being extracted there.
@@ -17,6 +21,23 @@ const long long UTIL_ZIP_MAX_EXTRACTED_BYTES = 16LL * 1024 * 1024 * 1024;
 // opened or read.
 int util_wx_zip_has_entry(const char* archive_path, const char* entry_name,
                           long long expected_size);
+
+// The names (UTF-8, "/" between folder levels) and uncompressed sizes of an
+// archive's entries, read once so that many entries can be tested without
+// walking the archive again for each. Entries past a damaged part of the
+// archive's directory are missing, as a walk never reaches them.
+struct util_zip_listing {
+    std::unordered_multimap<std::string, long long> entries;
+};
+
+// Fills `listing` from the archive; false (and an empty listing) when the
+// archive cannot be opened or read.
+bool util_wx_zip_read_listing(const char* archive_path, util_zip_listing* listing);
+
+// The answer util_wx_zip_has_entry gives for the archive `listing` was read
+// from, as it was then.
+int util_zip_listing_has_entry(const util_zip_listing& listing, const char* entry_name,
+                               long long expected_size);
 
 // Writes each file entry of the archive into `folder` under its own name.
 // Folder entries, files inside folders that do not exist (no folder is

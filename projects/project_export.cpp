@@ -163,18 +163,19 @@ int pack_folder(const std::string& folder, const std::string& temp, const std::v
 int verify_packed(const char* archive, const std::string& folder, const std::vector<std::string>& files,
                   const std::set<std::string>& named, const std::vector<converted>& conversions)
 {
-    if (!zip_archive_is_whole(archive, nullptr))
+    util_zip_listing members;
+    if (!zip_archive_is_whole(archive, nullptr) || !util_wx_zip_read_listing(archive, &members))
         return 0;
     for (const std::string& name : files)
         if (!ends_with(name, ".kdi") && (packed_as_is(name) || ends_with(name, ".xml") || named.count(name)) &&
-            !util_wx_zip_has_entry(archive, name.c_str(), util_file_size((folder + name).c_str())))
+            !util_zip_listing_has_entry(members, name.c_str(), util_file_size((folder + name).c_str())))
             return 0;
     for (const converted& item : conversions)
-        if (!util_wx_zip_has_entry(archive, item.member.c_str(), item.size))
+        if (!util_zip_listing_has_entry(members, item.member.c_str(), item.size))
             return 0;
     // Every document project.xml names is in, under its packed name.
     for (const std::string& name : named)
-        if (!util_wx_zip_has_entry(archive, ends_with(name, ".kdi") ? jpeg_name(name).c_str() : name.c_str(), 0))
+        if (!util_zip_listing_has_entry(members, ends_with(name, ".kdi") ? jpeg_name(name).c_str() : name.c_str(), 0))
             return 0;
     return 1;
 }
@@ -367,10 +368,11 @@ bool volume_zad_copy__zad_to_folder(session_info* session, const project_record*
             return false;
     }
     std::string target = with_separator(folder);
-    bool ok = util_wx_unzip(project->path, folder) == 1;
+    util_zip_listing members;
+    bool ok = util_wx_unzip(project->path, folder) == 1 && util_wx_zip_read_listing(project->path, &members);
     for (size_t i = 0; ok && i < names.size(); i++)
-        ok = util_wx_zip_has_entry(project->path, names[i].c_str(),
-                                   util_file_size((target + names[i]).c_str())) == 1;
+        ok = util_zip_listing_has_entry(members, names[i].c_str(),
+                                        util_file_size((target + names[i]).c_str())) == 1;
     ok = ok && volume_aux__verify_project_files(session, folder, 0, 0);
     if (!ok) {
         report__log(session->log_path, "volume_zad", __LINE__, 7, "zad_to_folder: folder incomplete, removed",

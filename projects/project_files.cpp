@@ -94,8 +94,11 @@ int volume_aux__verify_project_files(session_info* session, const char* path, in
     int count = 0, capacity = 0;
     volume_record* volumes = nullptr;
     int ok = volume_zad__open_project(session, &count, &capacity, &volumes, with_lock, path, archive, 3);
+    util_zip_listing members;
+    if (ok && archive && !util_wx_zip_read_listing(path, &members))
+        ok = 0;
     auto present = [&](const char* name) {
-        return archive ? util_wx_zip_has_entry(path, name, 0) : volume_aux__member_size_ok(path, name, 0);
+        return archive ? util_zip_listing_has_entry(members, name, 0) : volume_aux__member_size_ok(path, name, 0);
     };
     for (int i = 0; ok && i < count; i++) {
         const volume_record& volume = volumes[i];

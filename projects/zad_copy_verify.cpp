@@ -22,6 +22,12 @@
 
 namespace {
 
+// The copy under check with, for an archive, its listing read once: every
+// member is looked up in it rather than by a walk of the archive each.
+struct checked_copy : zad_copy_written {
+    util_zip_listing members;
+};
+
 int fail(session_info* session, int line, const char* text)
 {
     report__log(session->log_path, "volume_zad_copy", line, 7, text, nullptr);
@@ -39,16 +45,16 @@ std::string in_folder(const char* folder, const char* name)
 // The member `name`: in an archive an entry of exactly that name and, when
 // `size` is above 0, that size (else not empty); in a folder a file of at
 // least one byte and, when `size` is above 0, that size.
-bool member_ok(const zad_copy_written* w, const char* name, long long size)
+bool member_ok(const checked_copy* w, const char* name, long long size)
 {
     if (w->archive)
-        return util_wx_zip_has_entry(w->destination, name, size > 0 ? size : 0) != 0;
+        return util_zip_listing_has_entry(w->members, name, size > 0 ? size : 0) != 0;
     long long found = util_file_size(in_folder(w->destination, name).c_str());
     return size > 0 ? found == size : found >= 1;
 }
 
 // A folder member compared with the server's file by size and content.
-bool same_file(const zad_copy_written* w, const char* name, const char* fetched, const char* sha1)
+bool same_file(const checked_copy* w, const char* name, const char* fetched, const char* sha1)
 {
     std::string path = in_folder(w->destination, name);
     if (!util_same_size(path.c_str(), fetched))
@@ -57,7 +63,7 @@ bool same_file(const zad_copy_written* w, const char* name, const char* fetched,
     return util_sha1_file_hex(path.c_str(), found) > 0 && strcmp(found, sha1) == 0;
 }
 
-bool measurements_ok(const zad_copy_written* w, const char* file_base)
+bool measurements_ok(const checked_copy* w, const char* file_base)
 {
     for (int p = 0; p < w->phases; p++) {
         char name[300];
@@ -68,7 +74,7 @@ bool measurements_ok(const zad_copy_written* w, const char* file_base)
     return true;
 }
 
-int check_spec(session_info* session, const zad_copy_written* w, const volume_record& server,
+int check_spec(session_info* session, const checked_copy* w, const volume_record& server,
                const volume_record& target)
 {
     char path[SHEET_PATH_SIZE] = "";
@@ -83,7 +89,7 @@ int check_spec(session_info* session, const zad_copy_written* w, const volume_re
     return 1;
 }
 
-int check_plans(session_info* session, const zad_copy_written* w, const volume_record& server,
+int check_plans(session_info* session, const checked_copy* w, const volume_record& server,
                 const volume_record& target)
 {
     sheet_record* sheets = nullptr;
@@ -114,7 +120,7 @@ int check_plans(session_info* session, const zad_copy_written* w, const volume_r
 }
 
 // "project.xml" reads and lists as many volumes as were copied.
-bool project_xml_ok(const zad_copy_written* w)
+bool project_xml_ok(const checked_copy* w)
 {
     if (!member_ok(w, "project.xml", 0))
         return false;
@@ -132,8 +138,13 @@ bool project_xml_ok(const zad_copy_written* w)
 
 } // namespace
 
-int volume_zad_copy__verify(session_info* session, const zad_copy_written* w)
+int volume_zad_copy__verify(session_info* session, const zad_copy_written* written)
 {
+    checked_copy copy;
+    static_cast<zad_copy_written&>(copy) = *written;
+    if (copy.archive && !util_wx_zip_read_listing(copy.destination, &copy.members))
+        return fail(session, __LINE__, "volume_zad_copy_server_to_zad: verify_file_in_zip failed");
+    const checked_copy* w = &copy;
     for (int i = 0; i < w->volume_count; i++) {
         zad_copy__keepalive_or_yield(w->pace);
         const volume_record& server = w->server_volumes[i];

@@ -106,9 +106,11 @@ int kds_get_file_url(const request_context* context, int volume_id, int sheet_id
                 util_strncpy(response, value, response_size);
             return 0;
         }
-        if (strcmp(reply.tag(), "sha1") == 0 && strlen(value) == 40) {
+        if (strcmp(reply.tag(), "sha1") == 0) {
+            // A file stored before checksums were kept has an empty sha1:
+            // its address is still good, the copy is just not checked.
             if (sha1)
-                util_strncpy(sha1, value, 41);
+                util_strncpy(sha1, strlen(value) == 40 ? value : "", 41);
             if (reply.read("mime_type", value, sizeof value) &&
                 reply.read(nullptr, value, sizeof value) && reply.read(nullptr, value, sizeof value)) {
                 if (strcmp(reply.tag(), "file_size") == 0 && file_size) {

@@ -15,9 +15,10 @@
 class wxWindow;
 
 // GET "read=file_url". Empties `url` and `response`. 1 with the server
-// copy's SHA-1 (41 bytes), size and address; 0 with the server's reason in
-// `response` when the reply begins with response; 0 with the box
-// "Kendavor Retreive File" on a malformed reply; 0 without `url`.
+// copy's SHA-1 (41 bytes; empty when the server keeps none), size and
+// address; 0 with the server's reason in `response` when the reply begins
+// with response; 0 with the box "Kendavor Retreive File" on a malformed
+// reply; 0 without `url`.
 int kds_get_file_url(const request_context* context, int volume_id, int sheet_id, char* sha1,
                      int32_t* file_size, char* url, int url_size, char* response,
                      int response_size, wxWindow* parent);

@@ -156,8 +156,10 @@ bool load_server_sheet(session_info* session, int peek, frame_info* frame, view*
                            sizeof path, extension, sizeof extension, 0, 1, running_number,
                            frame->window, parent);
     trace(session, __LINE__, "load_kd_sheet, back from volume_download_file_by_id");
+    // No copy to show is a failed load: the image still on screen is the
+    // previous sheet's and must not pass for this one.
     if (!path[0])
-        return true;
+        return false;
     if (!server_copy_sound(session, sheet, path, parent))
         return false;
     char found[8] = "";

@@ -192,13 +192,17 @@ int load_kdv_sheet(session_info* session, int peek, frame_info* frame, view* v,
     }
 
     bool own = target == &v->images;
+    bool loaded = false;
     if (path[0]) {
         if (volume_get__fix_cache_file_if_present(session, path, frame->window, parent)) {
-            if (own)
-                file_load_document_file(session, frame, v, vec, peek, path, page, dpi, initial);
-            else
+            if (own) {
+                loaded = file_load_document_file(session, frame, v, vec, peek, path, page, dpi,
+                                                 initial);
+            } else {
                 image__load(session, target, sheet.sheet_id >= 0, 1.0, path, page, dpi, 0,
                             parent);
+                loaded = image_is_loaded(target);
+            }
         } else {
             unlink(path);
             path[0] = 0;
@@ -210,8 +214,11 @@ int load_kdv_sheet(session_info* session, int peek, frame_info* frame, view* v,
     if (image_is_loaded(target))
         sheet.run_image = target->from_pdf;
     trace(session, __LINE__, "load_kdv_sheet");
+    // A failed fetch or load is a failed load (0): whatever image the set
+    // still holds is another sheet's. The copies are still queued below, so
+    // that the next try finds them.
     if (!own)
-        return 1;
+        return loaded ? 1 : 0;
 
     prefetch_next(session, frame, *volume, index, target_div);
     if (path[0]) {
@@ -231,7 +238,7 @@ int load_kdv_sheet(session_info* session, int peek, frame_info* frame, view* v,
                                 target->full_url[0] ? target->full_url : sheet.source_url, "",
                                 nullptr, decode);
     }
-    return 1;
+    return loaded ? 1 : 0;
 }
 
 int volume_sheet__load_image(session_info* session, frame_info* frame, view* v,

@@ -10,6 +10,7 @@
 #include "core/records/view.h"
 #include "core/report_log.h"
 #include "core/util_string.h"
+#include "imaging/view_change.h"
 #include "imaging/view_load.h"
 #include "measure/engine/vector_aux_scale.h"
 #include "measure/engine/vector_measure.h"
@@ -84,6 +85,7 @@ int volume_sheet__set(session_info* session, int peek, frame_info* frame, view* 
         vec->symbol_flip_v = 0;
     }
 
+    const int shown_sheet_id = v->sheet_id, shown_index = v->sheet_index;
     int result;
     if (session->kdv_loaded > 0)
         result = load_kdv_sheet(session, peek, frame, v, &v->images, vec, frame->volume_index, index,
@@ -95,6 +97,11 @@ int volume_sheet__set(session_info* session, int peek, frame_info* frame, view* 
                      ? 1
                      : 0;
     if (result == 0) {
+        // The view now names the sheet that failed: an image of the sheet
+        // shown before must not stay on screen under its id, or the next
+        // measurement would be stored on the wrong sheet.
+        if (v->sheet_id != shown_sheet_id || v->sheet_index != shown_index)
+            image__free(&v->images);
         MessageBox_replace("Error loading sheet", "Kendavor Image", MB_OK | MB_ICON_EXCLAMATION,
                            bridge_frame_window(frame->window));
         return 0;

@@ -3,16 +3,15 @@
 // scale 1 and 1.5, beside a plain copy of the same frame in memory.
 // Needs a display: run it under xvfb-run.
 #include "app/canvas_paint.h"
+#include "bench/bench_toolkit.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <memory>
 #include <vector>
-#include <wx/app.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
 namespace {
 
@@ -78,24 +77,17 @@ void BM_MemcpyFrame(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv)
 {
-    if (!wxEntryStart(argc, argv))
+    if (!bench_toolkit_start(argc, argv))
         return 1;
-    wxTheApp->CallOnInit();
-    wxInitAllImageHandlers();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    wxEntryCleanup();
+    bench_toolkit_end();
     return 0;
 }

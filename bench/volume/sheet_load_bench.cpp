@@ -5,6 +5,7 @@
 //
 // Needs an X display (xvfb-run).
 #include "bench/bench_pairs.h"
+#include "bench/bench_toolkit.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "core/records/view.h"
@@ -17,9 +18,7 @@
 #include "volume/volume_sheet_set.h"
 
 #include <tiffio.h>
-#include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -121,7 +120,9 @@ void pairs()
     loaded_project project(sheet);
     bench_ratio r = bench_time_pair(
         bench_rounds(), [&] { project.show(); }, [&] { libtiff_decode(sheet); });
-    bench_report("volume_sheet__set cached G4 36x24 400dpi", r, 0);
+    // Twice the bare decode at most: the load adds the cache look-up, the
+    // view set-up and the run image, not a second pass over the pixels.
+    bench_report("volume_sheet__set cached G4 36x24 400dpi", r, 2.0);
 }
 
 void BM_SheetSetCachedG4(benchmark::State& state)
@@ -129,8 +130,9 @@ void BM_SheetSetCachedG4(benchmark::State& state)
     std::string sheet = write_sheet();
     loaded_project project(sheet);
     for (auto _ : state)
-        if (project.show() != 1)
-            state.SkipWithError("the sheet did not load");
+        if (project.show() != 1 || project.sheet_view->xform.image_w != SHEET_W ||
+            project.sheet_view->xform.image_h != SHEET_H)
+            state.SkipWithError("the sheet did not load whole");
 }
 BENCHMARK(BM_SheetSetCachedG4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -142,11 +144,6 @@ void BM_LibtiffDecodeG4(benchmark::State& state)
 }
 BENCHMARK(BM_LibtiffDecodeG4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
@@ -155,13 +152,10 @@ int main(int argc, char** argv)
 {
     char tmpl[] = "/tmp/kd-sheet-bench-XXXXXX";
     scratch = mkdtemp(tmpl);
-    if (!wxEntryStart(argc, argv)) {
-        fprintf(stderr, "no display: run under xvfb-run\n");
+    if (!bench_toolkit_start(argc, argv))
         return 1;
-    }
-    wxTheApp->CallOnInit();
     int result = bench_main(argc, argv, pairs);
-    wxEntryCleanup();
+    bench_toolkit_end();
     (void)system(("rm -rf '" + scratch + "'").c_str());
     return result;
 }

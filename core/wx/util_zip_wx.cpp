@@ -1,6 +1,6 @@
-// Zip archives on the toolkit's zip reader: the entry test that the project
-// stores run after packing an archive, and the extraction of a whole
+// Zip archives on the toolkit's zip reader: the extraction of a whole
 // archive into a folder, which refuses entries that would land outside it.
+// The entry test lives in util_zip_entry_wx.cpp.
 #include "core/util_zip.h"
 
 #include "core/util_file.h"
@@ -197,33 +197,6 @@ bool write_link_entry(wxZipInputStream& zip, const std::string& folder, const st
 }
 
 } // namespace
-
-int util_wx_zip_has_entry(const char* archive_path, const char* entry_name,
-                          long long expected_size)
-{
-    if (!archive_path || !entry_name)
-        return 0;
-    wxLogNull quiet; // damaged archives are answered by the result alone
-    wxFFileInputStream file(wxString::FromUTF8(archive_path), "rb");
-    if (!file.IsOk())
-        return 0;
-    wxZipInputStream zip(file, wxConvUTF8);
-    if (!zip.IsOk())
-        return 0;
-    wxString wanted = wxString::FromUTF8(entry_name);
-    for (;;) {
-        wxZipEntry* entry = zip.GetNextEntry();
-        if (!entry)
-            return 0;
-        wxString name = entry->GetName(wxPATH_NATIVE);
-        long long size = (long long)entry->GetSize();
-        delete entry;
-        if (name != wanted)
-            continue;
-        if (expected_size > 0 ? size == expected_size : size > 0)
-            return 1;
-    }
-}
 
 int util_wx_unzip(const char* archive_path, const char* folder_path)
 {

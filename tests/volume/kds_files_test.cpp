@@ -218,6 +218,16 @@ TEST_F(Files, FileAddresses)
     EXPECT_EQ(4321, size);
     EXPECT_EQ(kdserver_origin(server) + "/files/70", std::string(url));
 
+    // A file without a checksum on the server still has its address.
+    sheet.sheet_id = 2;
+    sheet.file_id = 71;
+    sheet.file_sha = "";
+    kdserver_put_sheet(server, sheet);
+    ASSERT_EQ(1, kds_get_file_url(session, 3, 2, sha1, &size, url, sizeof url, response,
+                                  sizeof response, verb_parent()));
+    EXPECT_STREQ("", sha1);
+    EXPECT_EQ(kdserver_origin(server) + "/files/71", std::string(url));
+
     EXPECT_EQ(0, kds_get_file_url(session, 3, 9, sha1, &size, url, sizeof url, response,
                                   sizeof response, verb_parent()));
     EXPECT_STREQ("", url);

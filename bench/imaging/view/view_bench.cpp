@@ -6,6 +6,7 @@
 //
 // Needs an X display (xvfb-run). The measurement layer is drawn by
 // whatever defines rasterize__vectors in the build.
+#include "bench/bench_toolkit.h"
 #include "core/bridge_yield_check_cancel.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
@@ -17,9 +18,7 @@
 #include "imaging/view_regen.h"
 
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
 #include <wx/bitmap.h>
-#include <wx/init.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -233,11 +232,6 @@ void BM_PdftoppmPage(benchmark::State& state)
 }
 BENCHMARK(BM_PdftoppmPage)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
@@ -245,14 +239,11 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (!wxEntryStart(argc, argv)) {
-        fprintf(stderr, "no display: run under xvfb-run\n");
+    if (!bench_toolkit_start(argc, argv))
         return 1;
-    }
-    wxTheApp->CallOnInit();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    wxEntryCleanup();
+    bench_toolkit_end();
     if (!scratch.empty())
         (void)system(("rm -rf '" + scratch + "'").c_str());
     return 0;

@@ -207,22 +207,22 @@ void verify_members(const std::string& root)
             members.push_back({name, name.find(".jpg") != std::string::npos ? 1000 : 0});
     }
     auto unzip_list = [&] { must(shell("unzip -l '" + archive + "' >/dev/null") == 0, "unzip -l"); };
-    const char* one_by_one = "5,000-member archive, every hundredth member checked by name and size vs unzip -l";
-    if (bench_pair_wanted(one_by_one)) {
-        // Each check opens the archive and reads its entries from the first,
-        // as the check of a copied project and the project check of export
-        // and unpacking do: the whole pass over 5,000 members takes many
-        // minutes, so one member in a hundred is checked here (the whole pass
-        // costs about a hundred times as much).
+    const char* every_member = "5,000-member archive, every member checked by name and size vs unzip -l";
+    if (bench_pair_wanted(every_member)) {
+        // The archive's listing read once and each member looked up in it,
+        // as the check of a copied project and the project checks of export
+        // and unpacking do.
         bench_ratio r = bench_time_pair(
             bench_rounds(),
             [&] {
-                for (size_t i = 0; i < members.size(); i += 100)
-                    must(util_wx_zip_has_entry(archive.c_str(), members[i].first.c_str(), members[i].second) == 1,
+                util_zip_listing listing;
+                must(util_wx_zip_read_listing(archive.c_str(), &listing), "listing");
+                for (const auto& member : members)
+                    must(util_zip_listing_has_entry(listing, member.first.c_str(), member.second) == 1,
                          "member check");
             },
             unzip_list);
-        bench_report(one_by_one, r, 10.0);
+        bench_report(every_member, r, 2.0);
     }
     if (bench_pair_wanted("5,000-member archive read back whole vs unzip -t")) {
         // Every member read through with its CRC, as after each write.

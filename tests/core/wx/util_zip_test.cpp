@@ -78,10 +78,26 @@ TEST_F(Zip, EntryTestMatchesNameAndSize)
         {"empty.txt", 0, 0},   {"sub/b.txt", 10, 1},   {"b.txt", -1, 0},
         {"sub\\b.txt", -1, 0}, {"missing.txt", -1, 0},
     };
+    // The listing read once answers every case as a walk of the archive does.
+    util_zip_listing listing;
+    ASSERT_TRUE(util_wx_zip_read_listing(archive.c_str(), &listing));
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.size));
         EXPECT_EQ(c.expected, util_wx_zip_has_entry(archive.c_str(), c.name, c.size));
+        EXPECT_EQ(c.expected, util_zip_listing_has_entry(listing, c.name, c.size));
     }
+}
+
+TEST_F(Zip, ListingKeepsEveryEntryOfARepeatedName)
+{
+    // Two entries of one name: either size matches, as a walk finds either.
+    std::string twice = kd_test_make_dir("zip_twice") + "/twice.zip";
+    write_raw_zip(twice, {{"a.txt", "one", false}, {"a.txt", "three", false}});
+    util_zip_listing listing;
+    ASSERT_TRUE(util_wx_zip_read_listing(twice.c_str(), &listing));
+    EXPECT_EQ(1, util_zip_listing_has_entry(listing, "a.txt", 3));
+    EXPECT_EQ(1, util_zip_listing_has_entry(listing, "a.txt", 5));
+    EXPECT_EQ(0, util_zip_listing_has_entry(listing, "a.txt", 4));
 }
 
 TEST_F(Zip, EntryTestOnUnreadableArchives)
@@ -90,6 +106,9 @@ TEST_F(Zip, EntryTestOnUnreadableArchives)
     kd_test_write_file(not_zip, "this is no archive at all");
     EXPECT_EQ(0, util_wx_zip_has_entry(not_zip.c_str(), "a.txt", -1));
     EXPECT_EQ(0, util_wx_zip_has_entry((not_zip + ".missing").c_str(), "a.txt", -1));
+    util_zip_listing listing;
+    EXPECT_FALSE(util_wx_zip_read_listing((not_zip + ".missing").c_str(), &listing));
+    EXPECT_TRUE(listing.entries.empty());
 }
 
 TEST_F(Zip, ExtractsIntoExistingFoldersOnly)

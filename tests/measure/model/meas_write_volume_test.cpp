@@ -8,15 +8,18 @@
 
 #include "core/records/volume_records.h"
 #include "core/util_file.h"
+#include "core/util_sha.h"
 #include "imaging/symbol_text.h"
 #include "measure/model/meas_modify_sheet_copy.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/meas_write_phase.h"
 #include "measure/model/vector_saved_access.h"
 #include "tests/measure/model/meas_file_fixture.h"
+#include "tests/ui/library/library_session_fixture.h"
 #include "tests/support/bridge_recorder.h"
 #include "tests/volume/stand_in_server.h"
 #include "volume/zad_store.h"
+#include "ui/library/store/library_edit.h"
 
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
@@ -271,6 +274,81 @@ TEST_F(VolumeFiles, PendingUploadIsSentOnTheNextTickAndOnClose)
     ASSERT_TRUE(prepare(14));
     EXPECT_STREQ("Level 10", store(0)->groups[0].location);
     EXPECT_TRUE(messages().empty());
+}
+
+// A changed item library goes up before the measurements: saved, packed
+// beside itself (the plain file removed) and pushed with the digest of the
+// packed bytes; an unchanged one is not sent again, and a failed push keeps
+// it changed for the next save without holding up the measurements.
+TEST_F(VolumeFiles, AChangedLibraryIsPushedPackedBeforeTheMeasurements)
+{
+    server_project();
+    ASSERT_TRUE(prepare(14));
+    ASSERT_EQ(1, item_db__open(&session->item_db));
+    std::string plain = folder + "/user_" + std::to_string(session->user_id) + "_library.txt";
+    vec->library_path = strdup(plain.c_str());
+    kd_test_write_file(plain, library_text({"A1|Wall|Walls", "B2|Door|Doors"}));
+    ASSERT_EQ(1, load_library(&session->item_db, vec, nullptr, 0, 0, nullptr, 0, nullptr,
+                              log_path.c_str()));
+    library__set_changed(vec);
+    edit("Level 2");
+    int length = 0;
+    char* text = measure_write(vec, &length);
+    ASSERT_NE(nullptr, text);
+    kdserver_clear_requests(server);
+    EXPECT_TRUE(measure_server_save(session, session, vec, text, length, 0));
+
+    auto log = kdserver_requests(server);
+    ASSERT_EQ(2u, log.size());
+    EXPECT_EQ("user_gz_library", log[0].param("write"));
+    EXPECT_EQ(std::to_string(session->user_id), log[0].param("user_id"));
+    EXPECT_EQ("volume_measurements", log[1].param("write"));
+    ASSERT_NE(nullptr, vec->library_path_z);
+    EXPECT_EQ(plain + ".gz", std::string(vec->library_path_z));
+    EXPECT_LT(util_file_size(plain.c_str()), 0);
+    std::string packed = kd_test_read_file(vec->library_path_z);
+    char digest[41];
+    util_sha1_hex(packed.data(), (uint32_t)packed.size(), digest);
+    EXPECT_EQ(digest, log[0].param("sha1"));
+    std::string pushed;
+    ASSERT_EQ(1, kdserver_get_file(server, "library/" + std::to_string(session->user_id), &pushed));
+    EXPECT_EQ(packed, pushed);
+    std::string unpacked = folder + "/pushed_library.txt";
+    ASSERT_EQ(1, util_wx_gunzip_file(nullptr, vec->library_path_z, unpacked.c_str()));
+    std::string saved = kd_test_read_file(unpacked);
+    EXPECT_NE(std::string::npos, saved.find("item_num=A1"));
+    EXPECT_NE(std::string::npos, saved.find("item_num=B2"));
+    EXPECT_EQ(0, library__is_changed(vec));
+
+    // Unchanged: nothing is sent.
+    kdserver_clear_requests(server);
+    EXPECT_TRUE(measure_server_save(session, session, vec, nullptr, 0, 0));
+    EXPECT_TRUE(kdserver_requests(server).empty());
+
+    // A refused push is reported and told; the library stays changed and
+    // the pending measurements still go up.
+    library__set_changed(vec);
+    edit("Level 3");
+    text = measure_write(vec, &length);
+    ASSERT_NE(nullptr, text);
+    kdserver_fault fault;
+    fault.kind = kdserver_fault_kind::error_reply;
+    fault.count = 1;
+    kdserver_set_fault(server, "user_gz_library", fault);
+    kdserver_clear_requests(server);
+    EXPECT_TRUE(measure_server_save(session, session, vec, text, length, 0));
+    log = kdserver_requests(server);
+    ASSERT_EQ(3u, log.size());
+    EXPECT_EQ("user_gz_library", log[0].param("write"));
+    EXPECT_EQ("error uploading library to server", log[1].param("message"));
+    EXPECT_EQ("volume_measurements", log[2].param("write"));
+    EXPECT_EQ(std::vector<std::string>{"Error saving Kenda-Library file to server."}, messages());
+    EXPECT_EQ(1, library__is_changed(vec));
+    EXPECT_NE(std::string::npos, server_copy(14, 0).find("Level 3"));
+
+    unprepare_volume(session, vec, 14, 0, 1, 1);
+    EXPECT_EQ(nullptr, vec->library);
+    item_db__close(&session->item_db);
 }
 
 // A phase whose fetch failed is never opened as empty, so nothing is

@@ -5,6 +5,7 @@
 #include "ui/print/print_backend.h"
 
 #include "tests/support/test_env.h"
+#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -92,14 +93,9 @@ bool accepts(int port)
 }
 
 // Polls `ready` every 50 ms for up to 20 s.
-template <typename F> bool wait_for(F ready)
+bool wait_for(const std::function<bool()>& ready)
 {
-    for (int i = 0; i < 400; ++i) {
-        if (ready())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return kd_test_wait_for(ready, 20000, 50);
 }
 
 class IppPrinter : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "ui/session/thread_end_flag.h"
 
 #include "tests/ui/session/server_fixture.h"
+#include "tests/support/wait.h"
 
 #include "core/util_file.h"
 #include "imaging/jpeg_codec.h"
@@ -19,26 +20,6 @@
 #include <vector>
 
 namespace {
-
-using clock_type = std::chrono::steady_clock;
-
-long long elapsed_ms(clock_type::time_point since)
-{
-    return (long long)std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() -
-                                                                            since)
-        .count();
-}
-
-bool wait_for(const std::function<bool()>& done, int limit_ms)
-{
-    auto start = clock_type::now();
-    while (!done()) {
-        if (elapsed_ms(start) > limit_ms)
-            return false;
-        wxMilliSleep(20);
-    }
-    return true;
-}
 
 // A white JPEG of `width` x `height` at `dpi`; its path.
 std::string write_jpeg(const std::string& path, int width, int height, int dpi)
@@ -73,11 +54,11 @@ struct speed_thread {
     long long stop()
     {
         stopped = true;
-        auto start = clock_type::now();
+        auto start = kd_test_clock::now();
         thread->m_request_stop();
-        if (!wait_for([&] { return thread_end_flag_is_set(ended); }, 5000))
+        if (!kd_test_wait_for([&] { return thread_end_flag_is_set(ended); }, 5000))
             return -1;
-        return elapsed_ms(start);
+        return kd_test_elapsed_ms(start);
     }
     ~speed_thread()
     {
@@ -132,7 +113,7 @@ TEST(SpeedThread, HalfScaleDecodeHalvesTheDpiAndWritesADatedCopy)
 
     EXPECT_EQ(nullptr, t.thread->m_take_image((folder + "other.jpg").c_str()));
     wxImage* image = nullptr;
-    ASSERT_TRUE(wait_for([&] { return (image = t.thread->m_take_image(source.c_str())); }, 5000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return (image = t.thread->m_take_image(source.c_str())); }, 5000));
     EXPECT_EQ(200, image->GetWidth());
     EXPECT_EQ(100, image->GetHeight());
     EXPECT_EQ(150, image->GetOptionInt(wxIMAGE_OPTION_RESOLUTION));
@@ -157,7 +138,7 @@ TEST(SpeedThread, RasterLoadsAndBadFilesDropTheirRequests)
 
     t.thread->m_request_file(source.c_str(), 1, 1, nullptr);
     rle_rgb_image* raster = nullptr;
-    ASSERT_TRUE(wait_for([&] { return (raster = t.thread->m_take_raster(source.c_str())); },
+    ASSERT_TRUE(kd_test_wait_for([&] { return (raster = t.thread->m_take_raster(source.c_str())); },
                          5000));
     rle_rgb_image_free(raster);
     free(raster);
@@ -178,7 +159,7 @@ TEST(SpeedThread, SaveWritesTheImageAsItWasWhenPosted)
     // The caller goes on drawing into its image before the thread writes.
     memset(image.GetData(), 0, 60 * 40 * 3);
     t.run();
-    ASSERT_TRUE(wait_for([&] { return util_file_size(path.c_str()) > 0; }, 5000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return util_file_size(path.c_str()) > 0; }, 5000));
     int mono = 0, width = 0, height = 0, dpi = 0, bits = 0;
     unsigned char* pixels = c_jpeg_read_file(path.c_str(), 1, &mono, &width, &height, &dpi, &bits);
     ASSERT_NE(nullptr, pixels);
@@ -216,9 +197,9 @@ TEST(SpeedThread, SixSlotsAndFailedDownloadsFreeTheirSlot)
 
     // A 404 frees its slot; the taker returns with nothing.
     t.thread->m_queue_download("gone", (origin + "/missing").c_str(), nullptr, nullptr, 0);
-    auto start = clock_type::now();
+    auto start = kd_test_clock::now();
     EXPECT_EQ(nullptr, take(t.thread, "gone", &size, nullptr));
-    EXPECT_LT(elapsed_ms(start), 5000);
+    EXPECT_LT(kd_test_elapsed_ms(start), 5000);
 }
 
 TEST(SpeedThread, AGivenUpTakeNeverHandsTheOldReplyToANewRequest)
@@ -235,14 +216,14 @@ TEST(SpeedThread, AGivenUpTakeNeverHandsTheOldReplyToANewRequest)
 
     t.thread->m_queue_download("sheet", (origin + "/kds/kendavor.php?read=echo").c_str(), nullptr,
                                nullptr, 0);
-    ASSERT_TRUE(wait_for([&] { return a.count("echo") == 1; }, 5000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return a.count("echo") == 1; }, 5000));
     int size = 0;
     EXPECT_EQ(nullptr, take(t.thread, "sheet", &size, nullptr));   // gave up after 200 ms
     t.thread->m_queue_download("sheet", (origin + "/kendavor_version/").c_str(), nullptr, nullptr,
                                0);
     t.thread->download_wait_steps = 100;
     unsigned char* bytes = nullptr;
-    ASSERT_TRUE(wait_for([&] { return (bytes = take(t.thread, "sheet", &size, nullptr)); }, 8000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return (bytes = take(t.thread, "sheet", &size, nullptr)); }, 8000));
     EXPECT_EQ("the new request's bytes", std::string((char*)bytes, size));
     free(bytes);
 }
@@ -258,7 +239,7 @@ TEST(SpeedThread, CancelAndStopEndAStalledDownloadWithinASecond)
     t.run();
     t.thread->m_queue_download("stalled", (origin + "/kds/kendavor.php?read=echo").c_str(),
                                nullptr, nullptr, 0);
-    ASSERT_TRUE(wait_for([&] { return a.count("echo") == 1; }, 5000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return a.count("echo") == 1; }, 5000));
     t.thread->m_cancel_download(0);
     // The thread is free again: the next download arrives.
     kdserver_set_version_reply(a.server, "after the cancel");
@@ -266,15 +247,15 @@ TEST(SpeedThread, CancelAndStopEndAStalledDownloadWithinASecond)
                                0);
     int size = 0;
     unsigned char* bytes = nullptr;
-    auto start = clock_type::now();
-    ASSERT_TRUE(wait_for([&] { return (bytes = take(t.thread, "next", &size, nullptr)); }, 8000));
-    EXPECT_LT(elapsed_ms(start), 3000);
+    auto start = kd_test_clock::now();
+    ASSERT_TRUE(kd_test_wait_for([&] { return (bytes = take(t.thread, "next", &size, nullptr)); }, 8000));
+    EXPECT_LT(kd_test_elapsed_ms(start), 3000);
     free(bytes);
 
     delay_verb(a.server, "echo", 60000, 1);
     t.thread->m_queue_download("stalled", (origin + "/kds/kendavor.php?read=echo").c_str(),
                                nullptr, nullptr, 0);
-    ASSERT_TRUE(wait_for([&] { return a.count("echo") == 2; }, 5000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return a.count("echo") == 2; }, 5000));
     long long took = t.stop();
     EXPECT_GE(took, 0);
     EXPECT_LT(took, 2000);

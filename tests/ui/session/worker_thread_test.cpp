@@ -7,6 +7,7 @@
 #include "ui/session/upload_queue.h"
 
 #include "tests/ui/session/server_fixture.h"
+#include "tests/support/wait.h"
 
 #include "core/report_log.h"
 #include "core/util_file.h"
@@ -17,27 +18,6 @@
 #include <functional>
 
 namespace {
-
-using clock_type = std::chrono::steady_clock;
-
-long long elapsed_ms(clock_type::time_point since)
-{
-    return (long long)std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() -
-                                                                            since)
-        .count();
-}
-
-// Waits until `done` holds, at most `limit_ms`. True when it held.
-bool wait_for(const std::function<bool()>& done, int limit_ms)
-{
-    auto start = clock_type::now();
-    while (!done()) {
-        if (elapsed_ms(start) > limit_ms)
-            return false;
-        wxMilliSleep(20);
-    }
-    return true;
-}
 
 bool queue_empty(const std::string& queue)
 {
@@ -69,11 +49,11 @@ struct running_worker {
     long long stop()
     {
         stopped = true;
-        auto start = clock_type::now();
+        auto start = kd_test_clock::now();
         thread->m_request_stop();
-        if (!wait_for([&] { return thread_end_flag_is_set(ended); }, 5000))
+        if (!kd_test_wait_for([&] { return thread_end_flag_is_set(ended); }, 5000))
             return -1;
-        return elapsed_ms(start);
+        return kd_test_elapsed_ms(start);
     }
     ~running_worker()
     {
@@ -131,11 +111,11 @@ TEST(WorkerThread, WithoutAUserItOnlySleepsThenSendsTheQueueOnceGivenOne)
 
     give_user(f.session.get(), a.record);
     w.thread->m_set_user(f.session.get());
-    ASSERT_TRUE(wait_for([&] { return a.status_of(82) == "done"; }, 10000));
-    ASSERT_TRUE(wait_for([&] {
+    ASSERT_TRUE(kd_test_wait_for([&] { return a.status_of(82) == "done"; }, 10000));
+    ASSERT_TRUE(kd_test_wait_for([&] {
         return util_file_size(upload__queue_file(f.queue.c_str()).c_str()) == -1;
     }, 5000));
-    ASSERT_TRUE(wait_for([&] {
+    ASSERT_TRUE(kd_test_wait_for([&] {
         w.thread->m_get_status_text(text);
         return text.empty();
     }, 5000));
@@ -155,7 +135,7 @@ TEST(WorkerThread, PausesNestAndAYieldingPauseWaitsForTheFileInProgress)
 
     running_worker w(f, a.log_path);
     w.thread->m_set_user(f.session.get());
-    ASSERT_TRUE(wait_for([&] { return a.count("file") == 1; }, 5000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return a.count("file") == 1; }, 5000));
     int level = report__get_level();
     report__set_level_quiet(REPORT_LEVEL_ALL);
     EXPECT_EQ(0, w.thread->m_pause_uploads(true));   // returns once the file is done
@@ -176,7 +156,7 @@ TEST(WorkerThread, PausesNestAndAYieldingPauseWaitsForTheFileInProgress)
     EXPECT_EQ("waiting", a.status_of(84));
     w.thread->m_resume_uploads();
     EXPECT_FALSE(w.thread->m_is_paused());
-    ASSERT_TRUE(wait_for([&] { return a.status_of(84) == "done"; }, 5000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return a.status_of(84) == "done"; }, 5000));
 }
 
 TEST(WorkerThread, StopAndUnyieldingPauseAbortAStalledUploadAndKeepTheEntry)
@@ -194,16 +174,16 @@ TEST(WorkerThread, StopAndUnyieldingPauseAbortAStalledUploadAndKeepTheEntry)
 
         running_worker w(f, a.log_path);
         w.thread->m_set_user(f.session.get());
-        ASSERT_TRUE(wait_for([&] { return a.count("file") == 1; }, 5000));
+        ASSERT_TRUE(kd_test_wait_for([&] { return a.count("file") == 1; }, 5000));
         wxMilliSleep(300);
         if (stop) {
             long long took = w.stop();
             EXPECT_GE(took, 0);
             EXPECT_LT(took, 2000);
         } else {
-            auto start = clock_type::now();
+            auto start = kd_test_clock::now();
             EXPECT_EQ(1, w.thread->m_pause_uploads(false));
-            EXPECT_LT(elapsed_ms(start), 2000);
+            EXPECT_LT(kd_test_elapsed_ms(start), 2000);
         }
         EXPECT_FALSE(queue_empty(f.queue));
         EXPECT_EQ("stalled", kd_test_read_file(upload__data_path(f.queue.c_str(), 1)));
@@ -237,6 +217,6 @@ TEST(WorkerThread, ServerDownThenUpTheQueueWaitsAndThenGoes)
     ASSERT_NE(nullptr, up.server);
     ASSERT_EQ(1, up.record.user_id);
     up.sheet(86, "patient", "waiting");
-    ASSERT_TRUE(wait_for([&] { return up.status_of(86) == "done"; }, 10000));
-    ASSERT_TRUE(wait_for([&] { return queue_empty(f.queue); }, 5000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return up.status_of(86) == "done"; }, 10000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return queue_empty(f.queue); }, 5000));
 }

@@ -2,12 +2,13 @@
 // TIFF and a colour JPEG, checked against their SHA-1), the phase and its
 // read-only state, the DPI question, internet sheets and the copy a zoom
 // picks, documents the program does not view, and a single PDF document.
-#include "tests/volume/files/sheet_files_fixture.h"
+#include "tests/volume/files/shown_sheet_fixture.h"
 
 #include "core/bridge_message_box.h"
 #include "core/records/vector.h"
 #include "core/records/view.h"
 #include "core/records/volume_records.h"
+#include "core/util_file.h"
 #include "core/util_sha.h"
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
@@ -39,37 +40,25 @@ int disk_at_99(const char*)
     return 99;
 }
 
-bool file_exists(const std::string& path)
-{
-    return std::ifstream(path).good();
-}
-
 } // namespace
 
-class SheetLoad : public SheetFiles {
+class SheetLoad : public ShownSheet {
 protected:
     void SetUp() override
     {
-        SheetFiles::SetUp();
-        frame->GetStatusBar()->SetFieldsCount(3); // scale and sheet information
-        f->window = frame;
-        f->main_frame = frame;
-        f->volume_id = -1;
+        ShownSheet::SetUp();
         vec->current_phase = -1;
         session->project_kind = 1;
         session->project.kind = 1;
-        bridge_recorder_sheet_set() = {};
     }
 
     void TearDown() override
     {
-        image_close(session.get(), f.get(), v.get());
-        volume_aux__free_sheet_list(&f->sheet_ct, &f->sheets);
         volume_sheet__set_disk_probe(nullptr);
         vec->phase_stores = nullptr;
         for (vector_saved* store : stores)
             vector_saved__free(store);
-        SheetFiles::TearDown();
+        ShownSheet::TearDown();
     }
 
     // Server volume 3: sheet 1 a 1600 x 1000 Group 4 TIFF at 200 dpi,
@@ -97,14 +86,6 @@ protected:
         session->project.phase_count = count;
     }
 
-    std::vector<std::string> messages()
-    {
-        std::vector<std::string> texts;
-        for (const recorded_message_box& box : bridge_recorder_message_boxes())
-            texts.push_back(box.message);
-        return texts;
-    }
-
     int set(int index, int phase = -1, int peek = 0, const init_view* initial = nullptr)
     {
         return volume_sheet__set(session.get(), peek, f.get(), v.get(), vec.get(), index, phase,
@@ -112,13 +93,10 @@ protected:
     }
 
     std::string tiff, jpeg;
-    std::unique_ptr<frame_info> f{new frame_info()};
-    std::unique_ptr<view> v{new view()};
-    std::unique_ptr<vector> vec{new vector()};
     vector_saved* stores[3] = {};
 };
 
-TEST_F(SheetLoad, DISABLED_ServerSheetsOfBothKindsLoadIntoTheView)
+TEST_F(SheetLoad, ServerSheetsOfBothKindsLoadIntoTheView)
 {
     server_volume();
     ASSERT_EQ(1, set(0));
@@ -157,7 +135,7 @@ TEST_F(SheetLoad, AnIndexOutsideTheListIsRefused)
               kd_test_read_file(log_path).find("load_kd_sheet returning, invalid sheet_index"));
 }
 
-TEST_F(SheetLoad, DISABLED_ACorruptCachedCopyIsDeletedWithTheMessageForItsDisk)
+TEST_F(SheetLoad, ACorruptCachedCopyIsDeletedWithTheMessageForItsDisk)
 {
     server_volume();
     ASSERT_EQ(1, set(0)); // the copy is in the cache now
@@ -184,11 +162,34 @@ TEST_F(SheetLoad, DISABLED_ACorruptCachedCopyIsDeletedWithTheMessageForItsDisk)
         EXPECT_FALSE(file_exists(cached));
         ASSERT_EQ(1, set(0)); // fetched again, whole
     }
-    // An empty copy is named as such.
+    // An empty cached copy is fetched again, not shown empty.
     bridge_recorder_reset();
     kd_test_write_file(cached, "");
+    EXPECT_EQ(1, set(0));
+    EXPECT_TRUE(messages().empty());
+    // A copy the server cannot give fails the load: the image on screen is
+    // the last sheet's and does not pass for this one.
+    bridge_recorder_reset();
+    util_unlink(cached.c_str());
+    set_fault("/files/70", kdserver_fault_kind::not_found, 1);
     EXPECT_EQ(0, set(0));
-    EXPECT_EQ("Empty File retrieved. Please try again.", messages().at(0));
+    EXPECT_EQ((std::vector<std::string>{"Error loading sheet"}), messages());
+}
+
+TEST_F(SheetLoad, AFailedLoadLeavesNoImageOfTheSheetBefore)
+{
+    server_volume();
+    ASSERT_EQ(1, set(0));
+    ASSERT_TRUE(image_is_loaded(&v->images));
+    // An index outside the list changes nothing: sheet 0 stays on screen.
+    EXPECT_EQ(0, set(3));
+    EXPECT_TRUE(image_is_loaded(&v->images));
+    // Sheet 1's copy cannot be fetched: its id is current, sheet 0's image
+    // is gone rather than shown as sheet 1.
+    set_fault("/files/71", kdserver_fault_kind::not_found, 1);
+    EXPECT_EQ(0, set(1));
+    EXPECT_EQ(2, v->sheet_id);
+    EXPECT_FALSE(image_is_loaded(&v->images));
 }
 
 TEST_F(SheetLoad, ThePhaseAndItsReadOnlyState)
@@ -362,11 +363,13 @@ protected:
     sheet_record sheets[2]{};
 };
 
-TEST_F(InternetSheetLoad, DISABLED_TheZoomDecidesWhichCopyIsFetched)
+TEST_F(InternetSheetLoad, TheZoomDecidesWhichCopyIsFetched)
 {
-    std::string full = g4_tiff_file(folder + "files/full.tif", 1200, 800, 200);
-    std::string half = color_jpeg_file(folder + "files/half.jpg", 600, 400);
-    std::string quarter = color_jpeg_file(folder + "files/quarter.jpg", 300, 200);
+    // Above 20 megapixels: a smaller sheet is decoded whole at a zoom of
+    // 0.5, so its half copy alone could not show it.
+    std::string full = g4_tiff_file(folder + "files/full.tif", 6000, 4000, 200);
+    std::string half = color_jpeg_file(folder + "files/half.jpg", 3000, 2000);
+    std::string quarter = color_jpeg_file(folder + "files/quarter.jpg", 1500, 1000);
     kdserver_put_static(server, "/plans/S-1.tif", full, 1700000000);
     kdserver_put_static(server, "/speed/full.tif", full, 1700000000);
     kdserver_put_static(server, "/speed/half.jpg", half, 1700000000);
@@ -397,16 +400,25 @@ TEST_F(InternetSheetLoad, DISABLED_TheZoomDecidesWhichCopyIsFetched)
         ASSERT_FALSE(gets.empty());
         EXPECT_EQ(c.fetched, gets[0]);
         EXPECT_TRUE(image_is_loaded(&v->images));
-        EXPECT_EQ(1200, v->xform.image_w); // the full size, whichever copy is shown
+        EXPECT_EQ(6000, v->xform.image_w); // the full size, whichever copy is shown
     }
+    // A sheet the site no longer has fails the load: the image still shown
+    // is sheet 1's and does not pass for sheet 2.
+    bridge_recorder_reset();
+    EXPECT_EQ(0, set(1));
+    EXPECT_EQ((std::vector<std::string>{"File not found on server. (Project no longer online.)",
+                                        "Error loading sheet"}),
+              messages());
+    EXPECT_FALSE(image_is_loaded(&v->images));
 }
 
-TEST_F(InternetSheetLoad, DISABLED_ADocumentTheProgramDoesNotViewIsHandedToTheUser)
+TEST_F(InternetSheetLoad, ADocumentTheProgramDoesNotViewIsHandedToTheUser)
 {
     std::string zip = "PK\x03\x04" + std::string(200, 'z');
     snprintf(sheets[1].source_url, sizeof sheets[1].source_url, "%s/plans/Bid Forms.zip",
              origin().c_str());
-    kdserver_put_static(server, "/plans/Bid Forms.zip", zip, 1700000000);
+    // The blank goes over the wire escaped; the stand-in keeps paths as sent.
+    kdserver_put_static(server, "/plans/Bid%20Forms.zip", zip, 1700000000);
     bridge_recorder_sheet_set().unhandled_answer = 1;
     EXPECT_EQ(-1, set(1));
     EXPECT_EQ((std::vector<std::string>{"zip"}), bridge_recorder_sheet_set().unhandled_extensions);

@@ -2,13 +2,15 @@
 // their sheets shown, links to deleted volumes and sheets, rotations on the
 // stand-in server and in local folder and archive projects, renames, and
 // the nearest sheet with marks.
-#include "tests/volume/files/sheet_files_fixture.h"
+#include "tests/volume/files/shown_sheet_fixture.h"
 
 #include "core/records/vector.h"
 #include "core/records/view.h"
 #include "core/records/volume_records.h"
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
+#include "tests/measure/model/meas_file_fixture.h"
+#include "volume/zad_store.h"
 #include "volume/volume_aux.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
@@ -16,36 +18,12 @@
 #include <fstream>
 #include <wx/statusbr.h>
 
-namespace {
-
-bool file_exists(const std::string& path)
-{
-    return std::ifstream(path).good();
-}
-
-} // namespace
-
-class VolumeSwitch : public SheetFiles {
+class VolumeSwitch : public ShownSheet {
 protected:
     void SetUp() override
     {
-        SheetFiles::SetUp();
-        frame->GetStatusBar()->SetFieldsCount(3); // scale and sheet information
-        f->window = frame;
-        f->main_frame = frame;
-        f->volume_id = -1;
+        ShownSheet::SetUp();
         f->last_volume_id = -1;
-        bridge_recorder_sheet_set() = {};
-    }
-
-    void TearDown() override
-    {
-        image_close(session.get(), f.get(), v.get());
-        volume_aux__free_sheet_list(&f->sheet_ct, &f->sheets);
-        volume_aux__free_sheet_list(&f->pending_sheet_ct, &f->pending_sheets);
-        volume_aux__free_volumes(&f->tmp_volume_ct, &f->tmp_volumes);
-        volume_aux__free_volumes(&session->local_volume_count, &session->local_volumes);
-        SheetFiles::TearDown();
     }
 
     // A local folder project of two volumes: ids 1 and 2, sheets 1..n each,
@@ -101,14 +79,6 @@ protected:
                            nullptr);
     }
 
-    std::vector<std::string> messages()
-    {
-        std::vector<std::string> texts;
-        for (const recorded_message_box& box : bridge_recorder_message_boxes())
-            texts.push_back(box.message);
-        return texts;
-    }
-
     std::vector<int> rotations()
     {
         std::vector<int> turns;
@@ -118,9 +88,6 @@ protected:
     }
 
     std::string project;
-    std::unique_ptr<frame_info> f{new frame_info()};
-    std::unique_ptr<view> v{new view()};
-    std::unique_ptr<vector> vec{new vector()};
 };
 
 TEST_F(VolumeSwitch, ALocalVolumeBecomesCurrentAndItsSheetsShow)
@@ -274,7 +241,7 @@ TEST_F(VolumeSwitch, AnArchiveIsLeftAloneWhenTheSheetOrVolumeIsNotThere)
     EXPECT_EQ(0, session->changed);
 }
 
-TEST_F(VolumeSwitch, DISABLED_LocalRenamesAreBoundedAndStored)
+TEST_F(VolumeSwitch, LocalRenamesAreBoundedAndStored)
 {
     local_project(2);
     ASSERT_EQ(1, volume_aux__rename_local_volume(session.get(), 1, "Civil"));
@@ -285,18 +252,42 @@ TEST_F(VolumeSwitch, DISABLED_LocalRenamesAreBoundedAndStored)
     EXPECT_EQ(0, volume__rename_sheet(session.get(), f.get(), 0, 1, "C-1 Site", nullptr));
     ASSERT_EQ(1, volume_aux__rename_local_sheet(session.get(), 0, 0, std::string(300, 'x').c_str()));
     EXPECT_EQ(200u, strlen(session->local_volumes[0].sheets[0].description));
-    EXPECT_EQ(1, session->changed);
+    // A folder project is written at once, so nothing is left marked changed.
+    std::string xml = kd_test_read_file(project + "/project.xml");
+    EXPECT_NE(std::string::npos, xml.find("Name=\"Civil\""));
+    EXPECT_NE(std::string::npos, xml.find("Name=\"C-1 Site\""));
+    EXPECT_NE(std::string::npos, xml.find("Name=\"" + std::string(200, 'x') + "\""));
+    EXPECT_EQ(0, session->changed);
 }
 
-TEST_F(VolumeSwitch, DISABLED_TheNearestMarkedSheetInEitherDirection)
+// Marks come from the phase files, so the sheets get real ones: phase 1
+// has a note on sheet 1 (index 0) and a measurement on sheet 5 (index 4),
+// phase 0 a measurement on sheet 6 (index 5).
+TEST_F(VolumeSwitch, TheNearestMarkedSheetInEitherDirection)
 {
     local_project(6);
+    session->phase_count = 2;
+    struct {
+        int phase, measured_sheet, noted_sheet;
+    } files[] = {{0, 6, 0}, {1, 5, 1}};
+    for (const auto& file : files) {
+        vector_saved* store = fixture_new_store();
+        fixture_add_scale(store, file.measured_sheet, 200, 48);
+        fixture_add_group(store, 1, file.measured_sheet);
+        fixture_add_measure(store, 1, MEASURE_TOOL_RECTANGLE, 48, {{0, 0}, {200, 100}});
+        if (file.noted_sheet) {
+            saved_annot& note = fixture_add_annot(store, 1, file.noted_sheet, ANNOT_TEXTBOX);
+            note.text = strdup("See detail 4");
+            note.last = 1;
+        }
+        char* path = volume_aux__meas_path(session.get(), file.phase, 1);
+        ASSERT_NE(nullptr, path);
+        kd_test_write_file(path, fixture_render(store));
+        free(path);
+        vector_saved__free(store);
+    }
     ASSERT_EQ(1, switch_to(0));
     vec->current_phase = 1;
-    f->sheets[0].phase_marks[1][0] = 1; // an annotation only
-    f->sheets[4].phase_marks[1][0] = 1; // measurements
-    f->sheets[4].phase_marks[1][1] = 1;
-    f->sheets[5].phase_marks[0][1] = 1; // another phase
     v->sheet_index = 2;
     struct {
         int backward, any, found;
@@ -305,6 +296,10 @@ TEST_F(VolumeSwitch, DISABLED_TheNearestMarkedSheetInEitherDirection)
         EXPECT_EQ(c.found, volume__adjacent_marked_sheet(session.get(), f.get(), v.get(),
                                                          vec.get(), 0, c.backward, c.any))
             << c.backward << c.any;
+    // Phase 0's only sheet lies ahead of every other.
+    vec->current_phase = 0;
+    EXPECT_EQ(5, volume__adjacent_marked_sheet(session.get(), f.get(), v.get(), vec.get(), 0, 0, 0));
+    EXPECT_EQ(-1, volume__adjacent_marked_sheet(session.get(), f.get(), v.get(), vec.get(), 0, 1, 1));
     v->sheet_index = -1;
     EXPECT_EQ(-1, volume__adjacent_marked_sheet(session.get(), f.get(), v.get(), vec.get(), 0, 0, 1));
 }

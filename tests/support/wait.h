@@ -1,0 +1,29 @@
+// Bounded waits for tests of threads and child programs: every wait ends,
+// and says whether what it waited for happened.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+using kd_test_clock = std::chrono::steady_clock;
+
+// Milliseconds since `since`.
+inline long long kd_test_elapsed_ms(kd_test_clock::time_point since)
+{
+    return (long long)std::chrono::duration_cast<std::chrono::milliseconds>(kd_test_clock::now() - since)
+        .count();
+}
+
+// Polls `done` every `poll_ms` until it holds or `limit_ms` have passed.
+// True when it held.
+inline bool kd_test_wait_for(const std::function<bool()>& done, int limit_ms, int poll_ms = 20)
+{
+    auto start = kd_test_clock::now();
+    while (!done()) {
+        if (kd_test_elapsed_ms(start) > limit_ms)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(poll_ms));
+    }
+    return true;
+}
