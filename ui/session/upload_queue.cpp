@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,30 +52,73 @@ bool exists(const std::string& path)
     return util_file_size(path.c_str()) >= 0;
 }
 
-// The queue file in memory for the length of one operation.
+// The queue file last read or written in this process, parsed. The queue
+// is read again for every file added and for every state an upload passes
+// through, and parsing the whole file each time made a long queue
+// quadratic. The parse is reused only for exactly the bytes it was made
+// from, so a file changed by anyone else is read afresh. Guarded by
+// queue_lock().
+struct parsed_queue {
+    std::string path;
+    std::string bytes;
+    std::unique_ptr<wxFileConfig> config;
+};
+
+parsed_queue& last_parsed()
+{
+    static parsed_queue kept;
+    return kept;
+}
+
+std::unique_ptr<wxFileConfig> parse(const std::string& bytes)
+{
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    return std::unique_ptr<wxFileConfig>(new wxFileConfig(in, wxConvUTF8));
+}
+
+// The queue file in memory for the length of one operation, under
+// queue_lock(). Changes go through edit() and reach the disk by save().
 struct queue_file {
     std::string path;
-    wxFileConfig* config = nullptr;
     bool present = false;   // the file existed when read
     bool readable = true;   // false when it existed but could not be read
 
     explicit queue_file(const char* folder) : path(upload__queue_file(folder))
     {
         present = exists(path);
-        if (present) {
-            wxFileInputStream in(wxString::FromUTF8(path.c_str()));
-            if (in.IsOk()) {
-                config = new wxFileConfig(in, wxConvUTF8);
-            } else {
-                readable = false;
-            }
-        }
-        if (!config) {
-            wxMemoryInputStream empty("", 0);
-            config = new wxFileConfig(empty, wxConvUTF8);
+        if (present && !read_bytes())
+            readable = false;
+        parsed_queue& kept = last_parsed();
+        if (kept.config && kept.path == path && kept.bytes == bytes) {
+            config = std::move(kept.config);
+        } else {
+            config = parse(bytes);
         }
     }
-    ~queue_file() { delete config; }
+
+    // Hands the parse back for the next operation when it still matches
+    // the file's bytes: unchanged, or changed and saved.
+    ~queue_file()
+    {
+        if (edited && !saved)
+            return;
+        parsed_queue& kept = last_parsed();
+        kept.path = path;
+        kept.bytes.swap(bytes);
+        kept.config = std::move(config);
+    }
+
+    const wxFileConfig& look() const { return *config; }
+
+    // The parse, to change; save() writes the change.
+    wxFileConfig* edit()
+    {
+        edited = true;
+        return config.get();
+    }
+
+    // Moves the current group of the parse (reading only).
+    void set_path(const wxString& group) { config->SetPath(group); }
 
     // Writes the file back whole: beside it, flushed, renamed over it.
     bool save()
@@ -83,12 +127,12 @@ struct queue_file {
         wxStringOutputStream out(&text);
         if (!config->Save(out, wxConvUTF8))
             return false;
-        wxScopedCharBuffer bytes = text.utf8_str();
+        wxScopedCharBuffer written = text.utf8_str();
         util_replacement file;
         if (!util_replace_open(path.c_str(), 0600, &file))
             return false;
-        const char* data = bytes.data();
-        size_t left = bytes.length();
+        const char* data = written.data();
+        size_t left = written.length();
         bool ok = true;
         while (ok && left > 0) {
             ssize_t n = write(file.fd, data, left);
@@ -100,10 +144,14 @@ struct queue_file {
                 left -= (size_t)n;
             }
         }
-        return util_replace_finish(&file, path.c_str(), ok ? 1 : 0) == 1;
+        if (util_replace_finish(&file, path.c_str(), ok ? 1 : 0) != 1)
+            return false;
+        bytes.assign(written.data(), written.length());
+        saved = true;
+        return true;
     }
 
-    long read_long(const wxString& key, long fallback)
+    long read_long(const wxString& key, long fallback) const
     {
         long value = fallback;
         if (!config->Read(key, &value))
@@ -111,7 +159,7 @@ struct queue_file {
         return value;
     }
 
-    std::string read_text(const wxString& key, const char* fallback)
+    std::string read_text(const wxString& key, const char* fallback) const
     {
         wxString value;
         if (!config->Read(key, &value))
@@ -119,11 +167,34 @@ struct queue_file {
         return std::string(value.utf8_str());
     }
 
-    int32_t highest()
+    int32_t highest() const
     {
         long value = read_long("/highest", 0);
         return value < 0 || value > ENTRY_NUMBER_MAX ? 0 : (int32_t)value;
     }
+
+private:
+    // The file's bytes; false when it could not be read.
+    bool read_bytes()
+    {
+        FILE* in = fopen(path.c_str(), "rb");
+        if (!in)
+            return false;
+        char block[65536];
+        size_t count;
+        while ((count = fread(block, 1, sizeof block, in)) > 0)
+            bytes.append(block, count);
+        bool ok = !ferror(in);
+        fclose(in);
+        if (!ok)
+            bytes.clear();
+        return ok;
+    }
+
+    std::string bytes;                     // what the parse was made from
+    std::unique_ptr<wxFileConfig> config;
+    bool edited = false;
+    bool saved = false;
 };
 
 wxString group_of(int n)
@@ -142,23 +213,30 @@ bool entry_number(const wxString& name, long* n)
     return name.ToLong(n) && *n >= 1 && *n <= ENTRY_NUMBER_MAX;
 }
 
-void read_entries(queue_file& file, std::vector<upload_queue_entry>* entries)
+// The numbers of the entry groups, in order, damaged entries included.
+std::vector<long> entry_numbers(queue_file& file)
 {
-    entries->clear();
-    if (!file.config->HasGroup("/entry"))
-        return;
-    file.config->SetPath("/entry");
     std::vector<long> numbers;
+    if (!file.look().HasGroup("/entry"))
+        return numbers;
+    file.set_path("/entry");
     wxString name;
     long cookie = 0;
-    for (bool more = file.config->GetFirstGroup(name, cookie); more;
-         more = file.config->GetNextGroup(name, cookie)) {
+    for (bool more = file.look().GetFirstGroup(name, cookie); more;
+         more = file.look().GetNextGroup(name, cookie)) {
         long n = 0;
         if (entry_number(name, &n))
             numbers.push_back(n);
     }
-    file.config->SetPath("/");
+    file.set_path("/");
     std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+void read_entries(queue_file& file, std::vector<upload_queue_entry>* entries)
+{
+    entries->clear();
+    std::vector<long> numbers = entry_numbers(file);
     for (long n : numbers) {
         wxString group = group_of((int)n);
         upload_queue_entry entry;
@@ -179,14 +257,14 @@ void read_entries(queue_file& file, std::vector<upload_queue_entry>* entries)
 }
 
 // The highest number in use: "/highest" or, when the file was damaged,
-// the highest group present.
+// the highest group present, a damaged one too (a new entry must never
+// land in a group that still holds another's keys).
 int32_t last_number(queue_file& file)
 {
-    std::vector<upload_queue_entry> entries;
-    read_entries(file, &entries);
+    std::vector<long> numbers = entry_numbers(file);
     int32_t highest = file.highest();
-    for (const upload_queue_entry& entry : entries)
-        highest = std::max(highest, entry.n);
+    if (!numbers.empty())
+        highest = std::max(highest, (int32_t)numbers.back());
     return highest;
 }
 
@@ -305,7 +383,7 @@ bool upload__add_file(session_info* session, int copy, const char* source, int f
     }
 
     wxString group = group_of(n);
-    wxFileConfig* config = file.config;
+    wxFileConfig* config = file.edit();
     config->Write(group + "path", wxString::FromUTF8(data_path.c_str()));
     config->Write(group + "file_id", (long)file_id);
     config->Write(group + "size", (long)size);
@@ -394,8 +472,8 @@ void upload__set_entry_status(const char* queue_folder, const char* state, int n
     if (!file.readable)
         return;
     if (file.highest() < n)
-        file.config->Write("/highest", (long)n);
-    file.config->Write(group_of(n) + "last_checked_status", wxString::FromUTF8(state));
+        file.edit()->Write("/highest", (long)n);
+    file.edit()->Write(group_of(n) + "last_checked_status", wxString::FromUTF8(state));
     file.save();
 }
 
@@ -409,9 +487,9 @@ void upload__remove_entry(const char* queue_folder, int n)
     if (!file.present || !file.readable)
         return;
     wxString group = wxString::Format("/entry/%d", n);
-    if (!file.config->HasGroup(group))
+    if (!file.look().HasGroup(group))
         return;
-    file.config->DeleteGroup(group);
+    file.edit()->DeleteGroup(group);
     file.save();
 }
 

@@ -147,7 +147,8 @@ TEST_F(UploadQueue, DamagedFileKeepsItsGoodEntriesAndNumbersOnFromThem)
                        "[entry/2]\nfile_id=12\nsize=100\n"
                        "[entry/x]\nfile_id=13\nsize=100\n"
                        "[entry/3]\nsize=100\n"
-                       "[entry/6]\nfile_id=16\nsize=200\n");
+                       "[entry/6]\nfile_id=16\nsize=200\n"
+                       "[entry/9]\nsize=1\nlast_checked_status=done\n");
     std::vector<upload_queue_entry> entries;
     int32_t highest = -1;
     ASSERT_TRUE(upload__read_entries(f.queue.c_str(), &entries, &highest));
@@ -158,10 +159,40 @@ TEST_F(UploadQueue, DamagedFileKeepsItsGoodEntriesAndNumbersOnFromThem)
     std::string text;
     EXPECT_EQ(2, upload__queue_summary(f.queue.c_str(), &text));
 
+    // A new entry never lands in a damaged group: it would take over that
+    // group's leftover state.
     ASSERT_TRUE(add("new", 17));
     auto q = queue();
-    EXPECT_EQ("17", q["entry/7/file_id"]);
-    EXPECT_EQ("7", q["/highest"]);
+    EXPECT_EQ("17", q["entry/10/file_id"]);
+    EXPECT_EQ(0u, q.count("entry/10/last_checked_status"));
+    EXPECT_EQ("10", q["/highest"]);
+}
+
+TEST_F(UploadQueue, AQueueFileChangedBetweenOperationsIsReadAfresh)
+{
+    ASSERT_TRUE(add("first", 31));
+    ASSERT_TRUE(add("second", 32));
+    std::string path = upload__queue_file(f.queue.c_str());
+    std::string before = kd_test_read_file(path);
+    // Another writer changes one digit in place: same size, same file.
+    size_t at = before.find("file_id=32");
+    ASSERT_NE(std::string::npos, at);
+    std::string after = before;
+    after[at + 9] = '9';
+    {
+        FILE* file = fopen(path.c_str(), "r+b");
+        ASSERT_NE(nullptr, file);
+        ASSERT_EQ(after.size(), fwrite(after.data(), 1, after.size(), file));
+        fclose(file);
+    }
+    std::vector<upload_queue_entry> entries;
+    ASSERT_TRUE(upload__read_entries(f.queue.c_str(), &entries, nullptr));
+    ASSERT_EQ(2u, entries.size());
+    EXPECT_EQ(39, entries[1].file_id);
+    // And a deleted queue starts again from nothing.
+    ASSERT_EQ(1, util_unlink(path.c_str()));
+    ASSERT_TRUE(upload__read_entries(f.queue.c_str(), &entries, nullptr));
+    EXPECT_TRUE(entries.empty());
 }
 
 TEST_F(UploadQueue, RefusedAddsQueueNothingAndKeepTheSource)
