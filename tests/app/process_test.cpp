@@ -194,8 +194,16 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::string shots = std::string(KD_BUILD_DIR) + "/screenshots";
     mkdir(shots.c_str(), 0755);
-    if (kd_test_have_program("import"))
-        kd_test_run("import -window root '" + shots + "/main_window_sample.png'");
+    // A loaded machine may not have mapped the window yet: an empty screen
+    // packs into a few hundred bytes, so take it again until it shows more.
+    std::string shot = shots + "/main_window_sample.png";
+    for (int attempt = 0; attempt < 20 && kd_test_have_program("import"); attempt++) {
+        kd_test_run("import -window root '" + shot + "'");
+        struct stat info;
+        if (stat(shot.c_str(), &info) == 0 && info.st_size > 4096)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
 
     int status = 1;
     user.x_tool("Kendavor", pid, &status);
