@@ -105,14 +105,21 @@ std::string ProjectCopy::kdi_sheet_bytes()
     return kd_test_read_file(path);
 }
 
-project_record ProjectCopy::make_server_project(const char* name)
+project_record ProjectCopy::server_record(int project_id, const char* name, const char* note)
 {
     project_record record = {};
     record.kind = 1;
-    record.project_id = kds_new_project(s(), "05/01/2027", "", "", name, "note", 0, nullptr,
-                                        nullptr, nullptr);
+    record.project_id = project_id;
     util_strncpy(record.name, name, sizeof record.name);
-    util_strncpy(record.note, "note", sizeof record.note);
+    util_strncpy(record.note, note, sizeof record.note);
+    return record;
+}
+
+project_record ProjectCopy::make_server_project(const char* name)
+{
+    project_record record = server_record(
+        kds_new_project(s(), "05/01/2027", "", "", name, "note", 0, nullptr, nullptr, nullptr), name,
+        "note");
     EXPECT_GT(record.project_id, 0);
     return record;
 }

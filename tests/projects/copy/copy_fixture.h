@@ -52,6 +52,9 @@ protected:
     // volumes; its record as the project list would give it.
     project_record make_server_project(const char* name);
 
+    // The record the project list gives for server project `project_id`.
+    static project_record server_record(int project_id, const char* name, const char* note = "n");
+
     // Runs the real upload pass until the queue is empty. The number of
     // files delivered.
     int deliver_queue();

@@ -243,11 +243,7 @@ TEST_F(ProjectCopy, ServerProjectComesBackWhole)
     project_record local = make_local("round", {{7, false, 5, 9}, {9, true, 0, 7}});
     ASSERT_TRUE(volume_zad_copy_to_server(s(), &vec, &local, nullptr));
     ASSERT_EQ(6, deliver_queue());
-    project_record server_project = {};
-    server_project.kind = 1;
-    server_project.project_id = last_project_id();
-    util_strncpy(server_project.name, "Round Trip", sizeof server_project.name);
-    util_strncpy(server_project.note, "note", sizeof server_project.note);
+    project_record server_project = server_record(last_project_id(), "Round Trip", "note");
 
     struct {
         const char* mode;
@@ -326,11 +322,7 @@ TEST_F(ProjectCopy, FailedCopiesLeaveNothingBehind)
     std::vector<kdserver_sheet> sheets;
     kdserver_get_sheets(server, server_volumes(server, project_id)[0].volume_id, &sheets);
     ASSERT_EQ(4u, sheets.size());
-    project_record server_project = {};
-    server_project.kind = 1;
-    server_project.project_id = project_id;
-    util_strncpy(server_project.name, "Dropped", sizeof server_project.name);
-    util_strncpy(server_project.note, "n", sizeof server_project.note);
+    project_record server_project = server_record(project_id, "Dropped");
     kd_test_write_file(root + "old.zad", "an older archive");
 
     // Downloads are fetched again, not taken from what the upload cached.
@@ -372,11 +364,7 @@ TEST_F(ProjectCopy, TheCheckFindsWhatACopyLacks)
     project_record local = make_local("checked", {{4, false, 3, 0}});
     ASSERT_TRUE(volume_zad_copy_to_server(s(), &vec, &local, nullptr));
     ASSERT_EQ(3, deliver_queue());
-    project_record server_project = {};
-    server_project.kind = 1;
-    server_project.project_id = last_project_id();
-    util_strncpy(server_project.name, "Checked", sizeof server_project.name);
-    util_strncpy(server_project.note, "n", sizeof server_project.note);
+    project_record server_project = server_record(last_project_id(), "Checked");
     std::string folder = root + "bulk";
     kd_test_run("mkdir -p '" + folder + "'");
     ASSERT_TRUE(volume_zad_copy__server_to_zad(s(), nullptr, nullptr, &vec, &server_project, false,
@@ -471,11 +459,7 @@ TEST_F(ProjectCopy, AnUnsavedServerPhaseComesAcrossEmpty)
     project_record local = make_local("phases", {{3, false, 2, 0}});
     ASSERT_TRUE(volume_zad_copy_to_server(s(), &vec, &local, nullptr));
     ASSERT_EQ(2, deliver_queue());
-    project_record server_project = {};
-    server_project.kind = 1;
-    server_project.project_id = last_project_id();
-    util_strncpy(server_project.name, "Phases", sizeof server_project.name);
-    util_strncpy(server_project.note, "n", sizeof server_project.note);
+    project_record server_project = server_record(last_project_id(), "Phases");
     std::string scope = kdserver_project_scope(server_project.project_id);
     std::string phases;
     ASSERT_EQ(1, kdserver_get_value(server, scope, "phases", &phases));
@@ -517,11 +501,7 @@ TEST_F(ProjectCopy, KdiSheetsBecomeJpegInArchivesOnly)
     ASSERT_EQ(0u, kdi.find("KDI\nver 2\n"));
     ASSERT_TRUE(volume_zad_copy_to_server(s(), &vec, &local, nullptr));
     ASSERT_EQ(2, deliver_queue());
-    project_record server_project = {};
-    server_project.kind = 1;
-    server_project.project_id = last_project_id();
-    util_strncpy(server_project.name, "Kdi Job", sizeof server_project.name);
-    util_strncpy(server_project.note, "n", sizeof server_project.note);
+    project_record server_project = server_record(last_project_id(), "Kdi Job");
 
     kd_test_run("mkdir -p '" + root + "chosen'");
     fixture_dialog_answer() = root + "chosen/kdi_job";
@@ -572,11 +552,7 @@ TEST_F(ProjectCopy, SeveralProjectsModeCountsPastTakenNames)
     project_record local = make_local("plan", {{3, false, 1, 0}});
     ASSERT_TRUE(volume_zad_copy_to_server(s(), &vec, &local, nullptr));
     ASSERT_EQ(1, deliver_queue());
-    project_record server_project = {};
-    server_project.kind = 1;
-    server_project.project_id = last_project_id();
-    util_strncpy(server_project.name, "Plan", sizeof server_project.name);
-    util_strncpy(server_project.note, "n", sizeof server_project.note);
+    project_record server_project = server_record(last_project_id(), "Plan");
 
     struct {
         const char* name;
@@ -641,11 +617,7 @@ TEST_F(ProjectCopy, ACancelledArchiveLeavesNothing)
     project_record local = make_local("stop", {{3, false, 4, 0}});
     ASSERT_TRUE(volume_zad_copy_to_server(s(), &vec, &local, nullptr));
     ASSERT_EQ(4, deliver_queue());
-    project_record server_project = {};
-    server_project.kind = 1;
-    server_project.project_id = last_project_id();
-    util_strncpy(server_project.name, "Stop", sizeof server_project.name);
-    util_strncpy(server_project.note, "n", sizeof server_project.note);
+    project_record server_project = server_record(last_project_id(), "Stop");
     kd_test_write_file(root + "old.zad", "an older archive");
     fixture_dialog_answer() = root + "old.zad";
     cancel_session = s();
