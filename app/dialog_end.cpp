@@ -9,7 +9,7 @@ int dialog_end_by_name(const char* name, int code)
     wxString wanted = wxString::FromUTF8(name);
     int found = 0;
     for (wxWindow* window : wxTopLevelWindows) {
-        wxDialog* dialog = wxDynamicCast(window, wxDialog);
+        wxDialog* dialog = dynamic_cast<wxDialog*>(window);
         if (!dialog || dialog->GetName() != wanted || !dialog->IsShown())
             continue;
         // Showing a dialog on GTK may dispatch timer events before its

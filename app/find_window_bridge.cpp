@@ -16,7 +16,7 @@ void find_window_text(wxWindow* window, char* text, int size)
     if (size > 0)
         text[0] = 0;
     wxTextCtrl* control =
-        window ? wxDynamicCast(window->FindWindow("find_text"), wxTextCtrl) : nullptr;
+        window ? dynamic_cast<wxTextCtrl*>(window->FindWindow("find_text")) : nullptr;
     if (control)
         util_strncpy(text, control->GetValue().utf8_str(), size);
 }
@@ -24,7 +24,7 @@ void find_window_text(wxWindow* window, char* text, int size)
 void find_window_set_status(wxWindow* window, const char* text)
 {
     wxStaticText* status =
-        window ? wxDynamicCast(window->FindWindow("find_status"), wxStaticText) : nullptr;
+        window ? dynamic_cast<wxStaticText*>(window->FindWindow("find_status")) : nullptr;
     if (status)
         status->SetLabel(wxString::FromUTF8(text ? text : ""));
 }

@@ -171,7 +171,7 @@ wxString upgrade_dialog__skip_label(uint8_t daily, uint8_t upgrade_required)
 wxDialog* KendavorFrame::m_find_dialog(const char* name)
 {
     // The members, so that dialogs loaded as children of a dialog are found too.
-    return wxDynamicCast(dialog_load__member(this, name), wxDialog);
+    return dynamic_cast<wxDialog*>(dialog_load__member(this, name));
 }
 
 void KendavorFrame::m_checkout_question(const char* reply)

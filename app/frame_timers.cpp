@@ -107,7 +107,7 @@ static void show_tip(session_info* s, int index)
             if (tip_image_needs_scaling(client.x, image.GetWidth()) && client.x > 12 &&
                 client.y > 12)
                 image.Rescale(client.x - 12, client.y - 12, wxIMAGE_QUALITY_BICUBIC);
-            if (wxAnyButton* button = wxDynamicCast(s->tip_button, wxAnyButton))
+            if (wxAnyButton* button = dynamic_cast<wxAnyButton*>(s->tip_button))
                 button->SetBitmap(wxBitmap(image));
         }
     }

@@ -18,7 +18,7 @@ public:
     void Notify() override
     {
         for (wxWindow* window : wxTopLevelWindows) {
-            auto* dialog = wxDynamicCast(window, wxDialog);
+            auto* dialog = dynamic_cast<wxDialog*>(window);
             if (!dialog || !dialog->IsModal() || !dialog->IsShown())
                 continue;
             Stop();

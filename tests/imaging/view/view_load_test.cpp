@@ -276,7 +276,7 @@ TEST_F(ViewLoad, BadSheetsLeaveNoImageAndNoPaths)
     } rows[] = {
         {"missing.tif", "", "Image file not found:\n"},
         {"garbage.tif", std::string("not an image at all, just text"), "File not valid Image:\n"},
-        {"header.jpg", std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x01\x01\x2c\x01\x2c", 20),
+        {"header.jpg", std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x01\x01\x2c\x01\x2c\x00\x00", 20),
          "File not valid Image:\n"},
         {"cut.png", cut_png_sheet(d + "/whole.png"), "Error loading image file:\n"},
         {"broken.pdf", std::string("%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer\n"),

@@ -117,7 +117,7 @@ TEST_F(ProjectCopy, LocalProjectBecomesAServerProject)
     EXPECT_EQ((std::vector<int>{50, 50, 20, 1}), batch);
 
     ASSERT_EQ(1u, requests("project_phases").size());
-    const std::string& phases = requests("project_phases")[0].body;
+    const std::string phases = requests("project_phases")[0].body;
     EXPECT_NE(std::string::npos, phases.find("<old_sort_1>-1</old_sort_1>")) << phases;
     EXPECT_NE(std::string::npos, phases.find("<old_sort_2>-1</old_sort_2>")) << phases;
 

@@ -10,6 +10,7 @@
 #include "core/records/view.h"
 #include "core/records/volume_records.h"
 #include "imaging/view_change.h"
+#include "measure/model/meas_write_volume.h"
 #include "volume/volume_aux.h"
 
 #include <fstream>
@@ -32,6 +33,15 @@ protected:
 
     void TearDown() override
     {
+        // The program keeps the phase-store table for its whole run; a test
+        // closes the stores a volume switch opened, unsaved, and frees it.
+        if (vec->phase_stores) {
+            if (vec->current_phase < 0)
+                vec->current_phase = 0;
+            unprepare_volume(session.get(), vec.get(), f->volume_id, 1, 1, 1);
+            free(vec->phase_stores);
+            vec->phase_stores = nullptr;
+        }
         image_close(session.get(), f.get(), v.get());
         volume_aux__free_sheet_list(&f->sheet_ct, &f->sheets);
         volume_aux__free_sheet_list(&f->pending_sheet_ct, &f->pending_sheets);
