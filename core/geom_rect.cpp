@@ -78,14 +78,30 @@ void geom_rect_add_rect(geom_rect* rect, const geom_rect* other)
     geom_rect_add_xy(rect, other->x + other->width, other->y + other->height);
 }
 
+namespace {
+
+// `value` + `change`, held to the int range: rectangles of huge shapes
+// reach its ends, and wrapping would turn them inside out.
+int saturated_add(int value, int64_t change)
+{
+    int64_t sum = (int64_t)value + change;
+    if (sum > INT32_MAX)
+        return INT32_MAX;
+    if (sum < INT32_MIN)
+        return INT32_MIN;
+    return (int)sum;
+}
+
+} // namespace
+
 void geom_rect_inflate(geom_rect* rect, int margin)
 {
     if (!rect)
         return;
-    rect->x -= margin;
-    rect->y -= margin;
-    rect->width += 2 * margin;
-    rect->height += 2 * margin;
+    rect->x = saturated_add(rect->x, -(int64_t)margin);
+    rect->y = saturated_add(rect->y, -(int64_t)margin);
+    rect->width = saturated_add(rect->width, 2 * (int64_t)margin);
+    rect->height = saturated_add(rect->height, 2 * (int64_t)margin);
 }
 
 bool geom_point_in_rect(const geom_rect* rect, geom_point point)

@@ -28,7 +28,8 @@ geom_rect* geom_rect_add_xy(geom_rect* rect, int x, int y);
 // A null or cleared `other` changes nothing.
 void geom_rect_add_rect(geom_rect* rect, const geom_rect* other);
 
-// Moves every edge outward by `margin` (inward when negative).
+// Moves every edge outward by `margin` (inward when negative); edges and
+// sizes stop at the ends of the int range.
 void geom_rect_inflate(geom_rect* rect, int margin);
 
 // True when rect.x <= p.x <= rect.x + width and rect.y <= p.y <=

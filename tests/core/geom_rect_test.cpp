@@ -87,6 +87,10 @@ TEST(Rectangle, AddRectInflateAndInclusivePointTest)
     EXPECT_TRUE(same(geom_rect{14, 14, -2, -2}, r)) << text(r);
     geom_rect_inflate(&r, -3);
     EXPECT_TRUE(same(geom_rect{8, 8, 1, 1}, r)) << text(r);
+    // A huge shape's rectangle stops at the ends of the int range.
+    geom_rect huge{2000000000, 1999999990, -5, 10};
+    geom_rect_inflate(&huge, 208333332);
+    EXPECT_TRUE(same(geom_rect{INT32_MAX, INT32_MAX, -208333337, -208333322}, huge)) << text(huge);
 
     geom_rect box{10, 10, 0, 0};
     EXPECT_TRUE(geom_point_in_rect(&box, geom_point{0, 0}));
