@@ -5,6 +5,18 @@
 
 namespace {
 
+// `value` + `change`, held to the int range: rectangles of huge shapes
+// reach its ends, and wrapping would turn them inside out.
+int saturated_add(int value, int64_t change)
+{
+    int64_t sum = (int64_t)value + change;
+    if (sum > INT32_MAX)
+        return INT32_MAX;
+    if (sum < INT32_MIN)
+        return INT32_MIN;
+    return (int)sum;
+}
+
 bool is_cleared(const geom_rect* rect)
 {
     return rect->x == -1 && rect->y == -1;
@@ -16,10 +28,10 @@ bool is_cleared(const geom_rect* rect)
 void grow_axis(int* start, int* extent, int c)
 {
     if (c < *start) {
-        *extent += *start - c;
+        *extent = saturated_add(*extent, (int64_t)*start - c);
         *start = c;
-    } else if (c > *start + *extent) {
-        *extent = c - *start;
+    } else if (c > (int64_t)*start + *extent) {
+        *extent = saturated_add(0, (int64_t)c - *start);
     }
 }
 
@@ -75,24 +87,8 @@ void geom_rect_add_rect(geom_rect* rect, const geom_rect* other)
     if (!rect || !other || is_cleared(other))
         return;
     geom_rect_add_xy(rect, other->x, other->y);
-    geom_rect_add_xy(rect, other->x + other->width, other->y + other->height);
+    geom_rect_add_xy(rect, saturated_add(other->x, other->width), saturated_add(other->y, other->height));
 }
-
-namespace {
-
-// `value` + `change`, held to the int range: rectangles of huge shapes
-// reach its ends, and wrapping would turn them inside out.
-int saturated_add(int value, int64_t change)
-{
-    int64_t sum = (int64_t)value + change;
-    if (sum > INT32_MAX)
-        return INT32_MAX;
-    if (sum < INT32_MIN)
-        return INT32_MIN;
-    return (int)sum;
-}
-
-} // namespace
 
 void geom_rect_inflate(geom_rect* rect, int margin)
 {

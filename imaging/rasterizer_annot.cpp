@@ -54,12 +54,16 @@ void band_chain(const geom_point* pts, int n, double width, rgb_color color, fil
         rasterizer__add_segment_band(pts[i], pts[i + 1], color, width, set);
 }
 
-// A curve list made by a geometry helper, joined by bands, then freed.
-void band_curve(bool made, geom_point* pts, int n, double width, rgb_color color, fill_set* set)
+// A curve list made by a geometry helper, joined by bands, then freed. The
+// list is read through its pointers here, after the helper that fills them
+// has run: arguments are evaluated in no fixed order.
+void band_curve(bool made, geom_point** pts, const int* n, double width, rgb_color color,
+                fill_set* set)
 {
     if (made)
-        band_chain(pts, n, width, color, set);
-    free(pts);
+        band_chain(*pts, *n, width, color, set);
+    free(*pts);
+    *pts = nullptr;
 }
 
 void add_arrow(geom_point base, geom_point tip, double size, rgb_color color, fill_set* set)
@@ -212,7 +216,7 @@ int textbox_text_height(const annot_paint& p, int v)
 {
     const annot* a = p.a;
     if (!a->text || !a->text[0])
-        return (int)(v * 2 * p.zoom);
+        return (int)(v * 2.0 * p.zoom);
     if (!p.call->in_progress)
         return rasterizer__text_height(p.zoom, a->text, v);
     // The layout re-wraps in place: measure a private copy with room for a
@@ -288,12 +292,12 @@ void rasterizer__draw_annot(const annot* a, const raster_call* call, fill_set* s
     }
     case ANNOT_CLD_POLY: add_polygon_cloud(p, radius, set); break;
     case ANNOT_CLD_CIR:
-        band_curve(geom_cloud_ellipse_center(&pts, &n, a->point, a->size, radius), pts, n,
+        band_curve(geom_cloud_ellipse_center(&pts, &n, a->point, a->size, radius), &pts, &n,
                    (int)p.width, p.color, set);
         break;
     case ANNOT_CLD_ELL:
         if (two_corners(a, &c1, &c2))
-            band_curve(geom_cloud_ellipse_points(&pts, &n, c1, c2, radius), pts, n, (int)p.width,
+            band_curve(geom_cloud_ellipse_points(&pts, &n, c1, c2, radius), &pts, &n, (int)p.width,
                        p.color, set);
         break;
     case ANNOT_RECT:
@@ -311,12 +315,12 @@ void rasterizer__draw_annot(const annot* a, const raster_call* call, fill_set* s
         break;
     }
     case ANNOT_CIRCLE:
-        band_curve(geom_ellipse_points_center(&pts, &n, 20, a->point, a->size), pts, n,
+        band_curve(geom_ellipse_points_center(&pts, &n, 20, a->point, a->size), &pts, &n,
                    (int)p.width, p.color, set);
         break;
     case ANNOT_ELLIPSE:
         if (two_corners(a, &c1, &c2))
-            band_curve(geom_ellipse_points_box(&pts, &n, 20, c1, c2), pts, n, (int)p.width,
+            band_curve(geom_ellipse_points_box(&pts, &n, 20, c1, c2), &pts, &n, (int)p.width,
                        p.color, set);
         break;
     case ANNOT_SYM: add_symbol_mark(p, set); break;

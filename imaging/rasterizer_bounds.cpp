@@ -179,7 +179,7 @@ void rasterizer__annotation_bounds(const annot* a, bool super, const fill_set* s
     case ANNOT_TEXTBOX:
         if (v * zoom >= 4) {
             const int th = a->text && a->text[0] ? rasterizer__text_height(zoom, a->text, v)
-                                                 : (int)(v * 2 * zoom);
+                                                 : (int)(v * 2.0 * zoom);
             geom_point c1, c2;
             rasterizer__label_rect(&c1, &c2, a->rot, c, a->size, (int)(th / zoom));
             add_box(out, c1, c2);

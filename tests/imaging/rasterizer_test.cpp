@@ -270,6 +270,37 @@ TEST(Rasterizer, PolygonCloudBulgesOutwardEitherWay)
     EXPECT_NEAR(cw.width, ccw.width, 4);
 }
 
+TEST(Rasterizer, CurvedAnnotationsAreDrawnAroundTheirShape)
+{
+    // Circles and ellipses, plain and clouded: the outline reaches every
+    // side of the shape (a 300-pixel box at 200, 200).
+    sheet_xform x = xform_at(1);
+    std::vector<geom_point> corners = {{200, 200}, {500, 500}, {-1, -1}};
+    for (int type : {ANNOT_CIRCLE, ANNOT_ELLIPSE, ANNOT_CLD_CIR, ANNOT_CLD_ELL}) {
+        SCOPED_TRACE(type);
+        fill_set* set = geom_fill_create(&x, 800, geom_point{0, 0});
+        annot a{};
+        a.type = type;
+        a.points = corners.data();
+        a.point_count = (int)corners.size();
+        a.point = geom_point{350, 350};
+        a.size = 300;
+        a.color = rgb_color{0, 0, 255};
+        a.caret = -1;
+        rasterizer__rast_vector_set(nullptr, nullptr, &a, false, nullptr, false, false, -1,
+                                    nullptr, 0, set);
+        geom_rect r;
+        geom_rect_clear(&r);
+        for (int i = 0; i < set->vertex_count; i++)
+            geom_rect_add_xy(&r, set->vertices[i].x, set->vertices[i].y);
+        geom_fill_destroy(set);
+        EXPECT_LE(r.x, 205);
+        EXPECT_LE(r.y, 205);
+        EXPECT_GE(r.x + r.width, 495);
+        EXPECT_GE(r.y + r.height, 495);
+    }
+}
+
 TEST(Rasterizer, EmptyTextBoxIsTwoFontHeightsHigh)
 {
     sheet_xform x = xform_at(1, 72);

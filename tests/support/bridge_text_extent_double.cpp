@@ -3,6 +3,8 @@
 // as the pixel size, and a line feed starts a new line.
 #include "core/bridge_text_extent.h"
 
+#include <cstdint>
+
 int rasterize__line_height(double scale, int size)
 {
     const int pixels = (int)(size * scale);
@@ -25,5 +27,7 @@ int rasterize__text_width(int pixel_size, const char* text)
         if (line > widest)
             widest = line;
     }
-    return widest * (pixel_size / 2) + pixel_size;
+    // Huge fonts measure as wide as an int holds, as a real font would stop.
+    int64_t width = (int64_t)widest * (pixel_size / 2) + pixel_size;
+    return width > INT32_MAX ? INT32_MAX : (int)width;
 }
