@@ -65,6 +65,23 @@ measure make_measure(int tool, std::vector<geom_point>& pts, rgb_color color, do
             << a_.g << "," << a_.b << ")";                                                  \
     } while (0)
 
+// The bounds of everything an annotation adds to a fresh fill set at
+// zoom 1.
+geom_rect drawn_bounds(annot* a)
+{
+    sheet_xform x = xform_at(1);
+    fill_set* set = geom_fill_create(&x, 800, geom_point{0, 0});
+    a->caret = -1;
+    rasterizer__rast_vector_set(nullptr, nullptr, a, false, nullptr, false, false, -1, nullptr, 0,
+                                set);
+    geom_rect r;
+    geom_rect_clear(&r);
+    for (int i = 0; i < set->vertex_count; i++)
+        geom_rect_add_xy(&r, set->vertices[i].x, set->vertices[i].y);
+    geom_fill_destroy(set);
+    return r;
+}
+
 } // namespace
 
 TEST(Rasterizer, RedGroupFillsTintedAndHalosThinLines)
@@ -244,23 +261,13 @@ TEST(Rasterizer, DimensionLabelMovesOffAShortHorizontalLine)
 
 TEST(Rasterizer, PolygonCloudBulgesOutwardEitherWay)
 {
-    sheet_xform x = xform_at(1);
-    auto bounds_of = [&](std::vector<geom_point> pts) {
-        fill_set* set = geom_fill_create(&x, 800, geom_point{0, 0});
+    auto bounds_of = [](std::vector<geom_point> pts) {
         annot a{};
         a.type = ANNOT_CLD_POLY;
         a.points = pts.data();
         a.point_count = (int)pts.size();
         a.color = rgb_color{255, 0, 0};
-        a.caret = -1;
-        rasterizer__rast_vector_set(nullptr, nullptr, &a, false, nullptr, false, false, -1,
-                                    nullptr, 0, set);
-        geom_rect r;
-        geom_rect_clear(&r);
-        for (int i = 0; i < set->vertex_count; i++)
-            geom_rect_add_xy(&r, set->vertices[i].x, set->vertices[i].y);
-        geom_fill_destroy(set);
-        return r;
+        return drawn_bounds(&a);
     };
     const geom_rect cw = bounds_of({{200, 200}, {500, 200}, {500, 500}, {200, 500}, {-1, -1}});
     const geom_rect ccw = bounds_of({{200, 200}, {200, 500}, {500, 500}, {500, 200}, {-1, -1}});
@@ -274,11 +281,9 @@ TEST(Rasterizer, CurvedAnnotationsAreDrawnAroundTheirShape)
 {
     // Circles and ellipses, plain and clouded: the outline reaches every
     // side of the shape (a 300-pixel box at 200, 200).
-    sheet_xform x = xform_at(1);
     std::vector<geom_point> corners = {{200, 200}, {500, 500}, {-1, -1}};
     for (int type : {ANNOT_CIRCLE, ANNOT_ELLIPSE, ANNOT_CLD_CIR, ANNOT_CLD_ELL}) {
         SCOPED_TRACE(type);
-        fill_set* set = geom_fill_create(&x, 800, geom_point{0, 0});
         annot a{};
         a.type = type;
         a.points = corners.data();
@@ -286,14 +291,7 @@ TEST(Rasterizer, CurvedAnnotationsAreDrawnAroundTheirShape)
         a.point = geom_point{350, 350};
         a.size = 300;
         a.color = rgb_color{0, 0, 255};
-        a.caret = -1;
-        rasterizer__rast_vector_set(nullptr, nullptr, &a, false, nullptr, false, false, -1,
-                                    nullptr, 0, set);
-        geom_rect r;
-        geom_rect_clear(&r);
-        for (int i = 0; i < set->vertex_count; i++)
-            geom_rect_add_xy(&r, set->vertices[i].x, set->vertices[i].y);
-        geom_fill_destroy(set);
+        const geom_rect r = drawn_bounds(&a);
         EXPECT_LE(r.x, 205);
         EXPECT_LE(r.y, 205);
         EXPECT_GE(r.x + r.width, 495);
