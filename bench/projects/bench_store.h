@@ -108,6 +108,17 @@ inline volume_record* bench_volumes(int sheets, int* count)
 const char* const BENCH_SPEC_PDF = "%PDF-1.4\n% a specification stand-in\n";
 const char* const BENCH_MEASUREMENTS = "kendavor measurements:\n";
 
+// Hands `put` each member of a benchmark project but project.xml: the
+// specification PDF, `sheets` sheets of `sheet_bytes` bytes and the plan
+// volume's measurement file.
+template <typename Put> void bench_put_members(int sheets, size_t sheet_bytes, Put put)
+{
+    put("2_spec.pdf", BENCH_SPEC_PDF);
+    for (int i = 0; i < sheets; i++)
+        put(bench_sheet_name(i), bench_noise(sheet_bytes, (unsigned)i));
+    put("1_plans_00_measurements.txt", BENCH_MEASUREMENTS);
+}
+
 // Writes the archive project `path` of `sheets` sheets of `sheet_bytes`
 // bytes each, stored uncompressed (the sheets do not compress anyway), as
 // a full save. Aborts when it cannot.
@@ -119,10 +130,7 @@ inline void bench_write_archive_project(const std::string& path, int sheets, siz
         if (!zip.PutNextEntry(wxString::FromUTF8(name)) || !zip.Write(bytes.data(), bytes.size()).IsOk())
             std::abort();
     };
-    put("2_spec.pdf", BENCH_SPEC_PDF);
-    for (int i = 0; i < sheets; i++)
-        put(bench_sheet_name(i), bench_noise(sheet_bytes, (unsigned)i));
-    put("1_plans_00_measurements.txt", BENCH_MEASUREMENTS);
+    bench_put_members(sheets, sheet_bytes, put);
     int count = 0;
     volume_record* volumes = bench_volumes(sheets, &count);
     project_record project = bench_project("Job");
@@ -142,10 +150,7 @@ inline void bench_write_folder_project(const std::string& folder, int sheets, si
         if (util_write_file((folder + name).c_str(), (int)bytes.size(), bytes.data()) != (int)bytes.size())
             std::abort();
     };
-    put("2_spec.pdf", BENCH_SPEC_PDF);
-    for (int i = 0; i < sheets; i++)
-        put(bench_sheet_name(i), bench_noise(sheet_bytes, (unsigned)i));
-    put("1_plans_00_measurements.txt", BENCH_MEASUREMENTS);
+    bench_put_members(sheets, sheet_bytes, put);
     int count = 0;
     volume_record* volumes = bench_volumes(sheets, &count);
     project_record project = bench_project("Job");
