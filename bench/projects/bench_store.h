@@ -6,6 +6,7 @@
 #pragma once
 
 #include "bench/bench_pairs.h"
+#include "tests/projects/store_records.h"
 
 #include "core/records/project_record.h"
 #include "core/records/session_info.h"
@@ -57,54 +58,6 @@ inline std::string bench_noise(size_t size, unsigned int seed)
     return bytes;
 }
 
-// A project record named `name` with two phases.
-inline project_record bench_project(const char* name)
-{
-    project_record project{};
-    util_strncpy(project.name, name, sizeof project.name);
-    project.created_by = 7;
-    project.created = 1700000000;
-    project.phase_count = 2;
-    util_strncpy(project.phases[0].name, "Base", sizeof project.phases[0].name);
-    util_strncpy(project.phases[1].name, "Alt 1", sizeof project.phases[1].name);
-    return project;
-}
-
-// A specification PDF "2_spec.pdf" (id 2) and a plan volume "1_plans" (id
-// 1) of `sheets` sheets "1_plans_NNNN.jpg" (sheet i's file name by
-// bench_sheet_name). Freed with volume_aux__free_volume_list.
-inline std::string bench_sheet_name(int i)
-{
-    char name[40];
-    snprintf(name, sizeof name, "1_plans_%04d.jpg", i + 1);
-    return name;
-}
-
-inline volume_record* bench_volumes(int sheets, int* count)
-{
-    auto* volumes = (volume_record*)calloc(2, sizeof(volume_record));
-    volume_record& spec = volumes[0];
-    spec.spec = 1;
-    spec.volume_id = 2;
-    spec.page_count = 3;
-    util_strncpy(spec.name, "Specs", sizeof spec.name);
-    util_strncpy(spec.file_base, "2_spec.pdf", sizeof spec.file_base);
-    volume_record& plans = volumes[1];
-    plans.volume_id = 1;
-    util_strncpy(plans.name, "Plans", sizeof plans.name);
-    util_strncpy(plans.file_base, "1_plans", sizeof plans.file_base);
-    plans.sheet_count = sheets;
-    plans.sheets = (sheet_record*)calloc((size_t)(sheets > 0 ? sheets : 1), sizeof(sheet_record));
-    for (int i = 0; i < sheets; i++) {
-        sheet_record& sheet = plans.sheets[i];
-        sheet.sheet_id = i + 1;
-        snprintf(sheet.description, sizeof sheet.description, "A-%d", 101 + i);
-        util_strncpy(sheet.file_name, bench_sheet_name(i).c_str(), sizeof sheet.file_name);
-    }
-    *count = 2;
-    return volumes;
-}
-
 const char* const BENCH_SPEC_PDF = "%PDF-1.4\n% a specification stand-in\n";
 const char* const BENCH_MEASUREMENTS = "kendavor measurements:\n";
 
@@ -115,7 +68,7 @@ template <typename Put> void bench_put_members(int sheets, size_t sheet_bytes, P
 {
     put("2_spec.pdf", BENCH_SPEC_PDF);
     for (int i = 0; i < sheets; i++)
-        put(bench_sheet_name(i), bench_noise(sheet_bytes, (unsigned)i));
+        put(fixture_sheet_name(i), bench_noise(sheet_bytes, (unsigned)i));
     put("1_plans_00_measurements.txt", BENCH_MEASUREMENTS);
 }
 
@@ -132,8 +85,8 @@ inline void bench_write_archive_project(const std::string& path, int sheets, siz
     };
     bench_put_members(sheets, sheet_bytes, put);
     int count = 0;
-    volume_record* volumes = bench_volumes(sheets, &count);
-    project_record project = bench_project("Job");
+    volume_record* volumes = fixture_volumes(sheets, &count);
+    project_record project = fixture_project("Job");
     put("project.xml", volume_zad__make_project_xml(&project, 0, 0, count, volumes, 0));
     volume_aux__free_volume_list(&count, &volumes);
     if (!zip.Close() || !file.Close())
@@ -152,8 +105,8 @@ inline void bench_write_folder_project(const std::string& folder, int sheets, si
     };
     bench_put_members(sheets, sheet_bytes, put);
     int count = 0;
-    volume_record* volumes = bench_volumes(sheets, &count);
-    project_record project = bench_project("Job");
+    volume_record* volumes = fixture_volumes(sheets, &count);
+    project_record project = fixture_project("Job");
     int ok = volume_zad__write_project_xml(folder.c_str(), &project, count, volumes);
     volume_aux__free_volume_list(&count, &volumes);
     if (!ok)

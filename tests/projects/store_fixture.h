@@ -3,6 +3,8 @@
 // folders, and a test clock.
 #pragma once
 
+#include "tests/projects/store_records.h"
+
 #include "core/records/project_record.h"
 #include "core/records/session_info.h"
 #include "core/records/volume_records.h"
@@ -26,14 +28,6 @@ struct fixture_session {
     fixture_session();
     ~fixture_session();
 };
-
-// A project record named `name` with two phases.
-project_record fixture_project(const char* name);
-
-// Two volumes: a specification PDF "2_spec.pdf" (id 2) and a plan volume
-// "1_plans" (id 1) with `sheets` sheets "1_plans_000N.jpg". Freed with
-// volume_aux__free_volume_list.
-volume_record* fixture_volumes(int sheets, int* count);
 
 // The members a full archive of fixture_volumes needs (documents and
 // project.xml from the writer), in save order.

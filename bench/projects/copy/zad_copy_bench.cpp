@@ -14,6 +14,7 @@
 #include "imaging/jpeg_codec.h"
 #include "projects/zad_copy_from_server.h"
 #include "projects/zad_copy_to_server.h"
+#include "tests/projects/copy/server_account.h"
 #include "tools/server/kdserver.h"
 #include "ui/session/upload_pass.h"
 #include "volume/curl_http.h"
@@ -56,13 +57,7 @@ struct copy_setup {
             sh("mkdir -p '" + root + sub + "'");
         server = kdserver_start(kdserver_options());
         session_info* s = session.get();
-        s->curl = curl_http_new_handle("/etc/ssl/certs/ca-certificates.crt");
-        s->log_path = strdup((root + "progress_log.txt").c_str());
-        util_strncpy(s->version, "2.5.1", sizeof s->version);
-        util_strncpy(s->server_origin, kdserver_origin(server).c_str(), sizeof s->server_origin);
-        s->user_id = kdserver_add_account(server, "ann", "secret");
-        s->user_name = strdup("ann");
-        s->password = strdup("secret");
+        copy_sign_in(s, server, root);
         util_strncpy(s->local_projects_path, (root + "local_projects/").c_str(), sizeof s->local_projects_path);
         util_strncpy(s->cache_path, (root + "cache/").c_str(), sizeof s->cache_path);
         util_strncpy(s->server_cache_path, (root + "server_cache/").c_str(), sizeof s->server_cache_path);

@@ -87,7 +87,7 @@ void pack_and_unpack(const std::string& root)
     if (bench_pair_wanted("500-sheet archive unpacked vs unzip")) {
         must(volume_zad_copy__folder_to_zad(folder.c_str(), ours.c_str(), session->server_cache_path),
              "pack for unpacking");
-        project_record archive = bench_project("Job");
+        project_record archive = fixture_project("Job");
         archive.zipped = 1;
         archive.kind = 3;
         util_strncpy(archive.path, ours.c_str(), sizeof archive.path);
@@ -146,7 +146,7 @@ struct adding_project {
         path = std::string(s->local_projects_path) + "proj_job";
         bench_write_folder_project(path + "/", 2, 1000);
         s->editing_copy = s->changed = s->last_save_partial = 0;
-        s->project = bench_project("Job");
+        s->project = fixture_project("Job");
         s->project.kind = 3;
         util_strncpy(s->project.path, path.c_str(), sizeof s->project.path);
         must(volume_zad__open_project(s, &s->local_volume_count, &s->local_volume_capacity,

@@ -1,5 +1,6 @@
 // The whole-project copy tests' server, session and local projects.
 #include "tests/projects/copy/copy_fixture.h"
+#include "tests/projects/copy/server_account.h"
 
 #include "core/util_clock.h"
 #include "core/util_string.h"
@@ -57,13 +58,7 @@ void ProjectCopy::SetUp()
         kd_test_run("mkdir -p '" + root + sub + "'");
     server = kdserver_start(kdserver_options());
     ASSERT_NE(nullptr, server);
-    s->curl = curl_http_new_handle("/etc/ssl/certs/ca-certificates.crt");
-    s->log_path = strdup((root + "progress_log.txt").c_str());
-    util_strncpy(s->version, "2.5.1", sizeof s->version);
-    util_strncpy(s->server_origin, kdserver_origin(server).c_str(), sizeof s->server_origin);
-    s->user_id = kdserver_add_account(server, "ann", "secret");
-    s->user_name = strdup("ann");
-    s->password = strdup("secret");
+    copy_sign_in(s, server, root);
     util_strncpy(s->queue_path, (root + "queue/").c_str(), sizeof s->queue_path);
     util_strncpy(s->tmp_zip_path, (root + "work/").c_str(), sizeof s->tmp_zip_path);
     util_strncpy(s->file_server_path, (root + "file_server/").c_str(), sizeof s->file_server_path);
