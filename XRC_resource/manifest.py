@@ -119,6 +119,11 @@ class Manifest:
         return None
 
 
+# Lists that may be given in several blocks (each window's module lists the
+# handlers it has built beside the others); the blocks are joined in order.
+REPEATABLE_LISTS = {"built_handlers", "peek_built_handlers"}
+
+
 def _fail(path, line, text):
     raise ManifestError(f"{path}:{line}: {text}")
 
@@ -243,10 +248,13 @@ def read_manifest(path):
             elif head == "list":
                 if len(words) != 2:
                     _fail(path, lineno, "list needs a name")
-                if words[1] in m.lists:
+                if words[1] in m.lists and words[1] in REPEATABLE_LISTS:
+                    current_list = m.lists[words[1]][0]
+                elif words[1] in m.lists:
                     _fail(path, lineno, f"list '{words[1]}' given twice")
-                current_list = []
-                m.lists[words[1]] = (current_list, lineno)
+                else:
+                    current_list = []
+                    m.lists[words[1]] = (current_list, lineno)
             else:
                 _fail(path, lineno, f"unknown line '{head}'")
             continue
