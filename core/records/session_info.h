@@ -449,6 +449,12 @@ struct session_info : request_context {
     uint8_t kdv_pdf_expanded;        // the internet project's multi-page PDF sheets were made
                                      // volumes of their own; cleared when the project unloads
 
+    // the sheet context menu
+    uint8_t show_formulas;           // the menu's information lines show item formulas; off at
+                                     // start-up, not saved
+    char* context_copy_text;         // owned UTF-8: the information lines of the last measurement
+                                     // or legend menu, for "[Copy]"; null once copied
+
     // the rest: the state of the other modules, added with them.
 };
 
