@@ -154,9 +154,12 @@ void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act
         *waited += 20;
         if (window && window->IsShown()) {
             timer->Stop();
-            // Deleting the timer inside its own handler is left to the loop.
+            // Deleting the timer inside its own handler is left to the loop;
+            // `act` may run that loop (a screenshot pumps events), which then
+            // deletes this handler with its captures: it runs from a copy.
             wxTheApp->CallAfter([timer] { delete timer; });
-            act(window);
+            const std::function<void(wxWindow*)> run = act;
+            run(window);
         } else if (*waited > timeout_ms) {
             timer->Stop();
             wxTheApp->CallAfter([timer] { delete timer; });

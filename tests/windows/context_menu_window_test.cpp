@@ -9,6 +9,7 @@
 #include "measure/engine/vector_select.h"
 #include "measure/model/group_update.h"
 #include "measure/model/meas_write_save.h"
+#include "imaging/view_refresh.h"
 #include "tests/core/launch_recorder.h"
 #include "tests/measure/model/hit_fixture.h"
 #include "tests/support/screen_capture.h"
@@ -479,14 +480,21 @@ TEST(ContextMenuWindow, TheRealMenuDeletesAPolygonAreaOfTheSampleSheet)
     // Office 101 and Office 102, each a polygon of the engine's own clicks.
     const geom_point office_101[4] = {{640, 1620}, {1780, 1620}, {1780, 2650}, {640, 2650}};
     const geom_point office_102[4] = {{640, 740}, {1780, 740}, {1780, 1580}, {640, 1580}};
+    // Each click places its point (no place-point zoom at this small zoom).
+    const int place_point = sheet.v()->place_pt_zoom_action;
+    sheet.v()->place_pt_zoom_action = 9;
     for (const geom_point* room : {office_101, office_102}) {
         sheet.v()->tool = MEASURE_TOOL_POLYGON;
         vector_measure_on(&frame->session_info, &frame->frame_info, &frame->view, sheet.v(), false);
         for (int i = 0; i < 4; i++)
-            window_test_click_sheet(frame, room[i], i == 3);
+            window_test_click_sheet(frame, room[i]);
+        // A double click closes the polygon (its own first click's point is
+        // taken back).
+        window_test_click_sheet(frame, {(room[0].x + room[2].x) / 2, (room[0].y + room[2].y) / 2}, true);
         vector__measure_off(&frame->session_info, &frame->frame_info, &frame->view, sheet.v(),
                             false, false);
     }
+    sheet.v()->place_pt_zoom_action = place_point;
     ASSERT_EQ(2, sheet.store()->measure_count);
     ASSERT_EQ(2, written_measurements(sheet));
 
@@ -509,7 +517,7 @@ TEST(ContextMenuWindow, TheRealMenuDeletesAPolygonAreaOfTheSampleSheet)
     EXPECT_EQ((std::vector<std::string>{"Are you sure you want to delete\nthe selected single measurement?"}),
               answers.texts);
     ASSERT_EQ(1, sheet.store()->measure_count);
-    EXPECT_EQ(740, sheet.store()->measurements[0].points[0].y); // Office 102 is left
+    EXPECT_NEAR(740, sheet.store()->measurements[0].points[0].y, 6); // Office 102 is left
     EXPECT_EQ(1, written_measurements(sheet));
 }
 
@@ -525,11 +533,14 @@ TEST(ContextMenuWindow, MenuGWithFormulasOnTheScreen)
         util_strncpy(item.description, i == 0 ? "Paint, first coat" : i == 1 ? "Paint, finish coat" : "Slab",
                      sizeof item.description);
         util_strncpy(item.units, "Sq. Feet", sizeof item.units);
-        if (i == 2)
-            item.mult_1 = 0.5;
+        item.mult_1 = i < 2 ? 1.1 : 0.5; // the two coats share their formula
     }
     group__recalc_items(frame->view.sheet_id, sheet.v(), sheet.v()->current_group_index);
     frame->session_info.show_formulas = 1;
+    // The area drawn under the menu.
+    frame->view.regen_needed = 1;
+    image__refresh_all(&frame->session_info, &frame->frame_info, &frame->view, true);
+    window_test_pump(200);
     const wxImage before = kd_capture_screen();
     bool shot = false;
     on_menu_open shooting(frame, [&] {

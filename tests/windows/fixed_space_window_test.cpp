@@ -110,6 +110,8 @@ TEST(FixedSpaceWindow, CloseStartsNoRowAndASmallLastValueIsNotOffered)
     count_placed(sheet);
     const double t = threshold(sheet);
     sheet.config()->Write("/Last_Values/Fixed_Row_Spacing", t - 0.005);
+    double stored = 0;
+    sheet.config()->Read("/Last_Values/Fixed_Row_Spacing", &stored);
     ASSERT_TRUE(in_fixed_space(sheet, [&](wxWindow* dialog) {
         EXPECT_FALSE(window_test_find_control(dialog, "sp_use_last")->IsShown());
         EXPECT_FALSE(window_test_find_control(dialog, "sp_last")->IsShown());
@@ -121,7 +123,7 @@ TEST(FixedSpaceWindow, CloseStartsNoRowAndASmallLastValueIsNotOffered)
     EXPECT_FALSE(sheet.v()->row_mode);
     double remembered = 0;
     sheet.config()->Read("/Last_Values/Fixed_Row_Spacing", &remembered);
-    EXPECT_EQ(t - 0.005, remembered);
+    EXPECT_EQ(stored, remembered);
 }
 
 TEST(FixedSpaceWindow, AScaleWithoutAPositiveFactorOpensNothing)
@@ -131,12 +133,13 @@ TEST(FixedSpaceWindow, AScaleWithoutAPositiveFactorOpensNothing)
     count_placed(sheet);
     sheet_scale* scale = meas_modify__sheet_scale(sheet.store(), sheet.frame->view.sheet_id);
     ASSERT_NE(nullptr, scale);
+    dialog_guard guard("DLG_Fixed_Space");
     for (double factor : {0.0, -4.0}) {
         scale->factor = factor;
         window_test_key_on_canvas(sheet.frame, 'f');
         window_test_pump(150);
-        EXPECT_FALSE(sheet.frame->DLG_Fixed_Space->IsShown()) << factor;
-        EXPECT_FALSE(sheet.v()->row_mode);
+        EXPECT_FALSE(sheet.v()->row_mode) << factor;
     }
+    EXPECT_EQ(0, guard.shown);
     scale->factor = 4;
 }

@@ -7,6 +7,7 @@
 #include "tests/measure/model/store_fixture.h"
 #include "tests/support/screen_capture.h"
 #include "tests/windows/measuring_sheet.h"
+#include "tools/server/kdserver.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -131,6 +132,8 @@ TEST(MeasureToolWindow, TheGroupsFirstMeasurementDecidesTheTools)
                                 {{100, 100}, {300, 100}, {300, 300}, {-1, -1}});
         if (c.first_tool)
             sheet.store()->measurements[0].tool = c.first_tool;
+        // A group that holds measurements has been kept (it is no longer new).
+        sheet.store()->groups[sheet.v()->current_group_index].is_new = c.first_tool ? 0 : 1;
         ASSERT_TRUE(in_measure_tool([&] { m_run_measure_tool_dlg(sheet.frame, 0); },
                                     [&](wxWindow* dialog) {
                                         EXPECT_EQ(c.checked, checked(dialog));
@@ -258,12 +261,13 @@ TEST(MeasureToolWindow, WithoutAGroupTheItemCreatorOpensInstead)
     ASSERT_TRUE(sheet.ready);
     window_test_answers answers;
     sheet.v()->current_group_index = -1;
+    dialog_guard guard("DLG_MeasureTool");
     window_test_key_on_canvas(sheet.frame, '1');
     window_test_pump(200);
+    EXPECT_EQ(0, guard.shown);
     EXPECT_EQ((std::vector<std::string>{"You must start by creating a Measurement Group."}),
               answers.texts);
     EXPECT_TRUE(called("m_run_item_creator_dlg"));
-    EXPECT_FALSE(sheet.frame->DLG_MeasureTool->IsShown());
 }
 
 TEST(MeasureToolWindow, AGroupWithVariablesToAskOpensTheVariablesDialogOnce)
@@ -274,12 +278,15 @@ TEST(MeasureToolWindow, AGroupWithVariablesToAskOpensTheVariablesDialogOnce)
     measure_group& group = sheet.store()->groups[v->current_group_index];
     util_strncpy(group.values, "Wall_Height:0", sizeof group.values);
     measure_item& item = fixture_add_item(sheet.store(), 1, group.group_id, "Length", 2, "09-100");
-    util_strncpy(item.mult_var_1, "Wall_Height", sizeof item.mult_var_1);
+    util_strncpy(item.mult_var_1, "?Wall_Height?", sizeof item.mult_var_1);
     group.flag2 = 1;
-    m_run_measure_tool_dlg(sheet.frame, 0);
+    {
+        dialog_guard guard("DLG_MeasureTool");
+        m_run_measure_tool_dlg(sheet.frame, 0);
+        EXPECT_EQ(0, guard.shown);
+    }
     EXPECT_TRUE(called("group_vars__open_dlg"));
     EXPECT_FALSE(sheet.store()->groups[v->current_group_index].flag2);
-    EXPECT_FALSE(sheet.frame->DLG_MeasureTool->IsShown());
     // The flag was cleared: the next opening shows the dialog.
     ASSERT_TRUE(in_measure_tool([&] { m_run_measure_tool_dlg(sheet.frame, 0); },
                                 [&](wxWindow* dialog) { window_test_click(dialog, "ID_close_tool"); }));

@@ -1,7 +1,8 @@
 // A sheet to measure on for the measuring windows' tests: the window-test
 // project open on the real frame (one 3000 x 2000 sheet at 150 DPI), its
 // sheet scaled 1/4 inch = 1 foot (4 feet per inch) in the current phase,
-// and one group of that sheet current, in feet. Closed with the project at
+// and one group of that sheet current, in feet, kept as the Item Creator
+// keeps the groups it makes. Closed with the project at
 // the end of the test.
 #pragma once
 
@@ -10,12 +11,38 @@
 #include "app/pending_calls.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/model/group_create.h"
+#include "measure/model/meas_modify_group.h"
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/meas_modify_store.h"
 #include "tests/support/window_fixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/config.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+#include <string>
+
+// While it lives, ends the dialog `name` with wxID_CANCEL whenever it
+// shows, counting the times: for actions that must not show it, so that a
+// fault shows as a count rather than as a test that waits for ever.
+struct dialog_guard {
+    std::string name;
+    int shown = 0;
+    wxTimer timer;
+
+    explicit dialog_guard(const char* dialog) : name(dialog)
+    {
+        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            auto* window = dynamic_cast<wxDialog*>(window_test_window(name.c_str()));
+            if (window && window->IsShown() && window->IsModal()) {
+                shown++;
+                window->EndModal(wxID_CANCEL);
+            }
+        });
+        timer.Start(50);
+    }
+};
 
 struct measuring_sheet {
     KendavorFrame* frame;
@@ -30,7 +57,8 @@ struct measuring_sheet {
         const view& w = frame->view;
         if (!meas_modify__set_scale(v, w.sheet_id, 4, "Feet", w.xform.image_w, w.xform.image_h,
                                     true) ||
-            !group__new(&frame->session_info, w.sheet_id, v))
+            !group__new(&frame->session_info, w.sheet_id, v) ||
+            !meas_modify__keep_group(v, v->current_group_index))
             return;
         pending_calls().clear();
         ready = true;
