@@ -25,6 +25,7 @@
 #include "ui/measure/measure_type_names.h"
 
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -141,6 +142,72 @@ bool record_deduct(vector* v, const vector_saved* store, int n, geom_point p)
     return true;
 }
 
+// The information lines (see context_menu_item_lines) of `item_count`
+// items read through `item_at`; a count of -1 means no items were given.
+void item_lines(session_info* s, bool show_formulas, int group_index, const measure_group& group,
+                int item_count, const std::function<const measure_item&(int)>& item_at,
+                const char* header, rows& r)
+{
+    const std::string copy_mark = tr("[Copy]");
+    std::string text;
+    if (header && header[0]) {
+        r.item(CONTEXT_COPY_ITEM_TEXT, std::string(header) + "     " + copy_mark);
+        text += std::string(header) + "\n";
+    }
+    if (group.work_type[0]) {
+        r.item(CONTEXT_COPY_ITEM_TEXT,
+               std::string("         - ") + group.work_type + " -      " + copy_mark);
+        text += std::string("  - ") + group.work_type + " -  \n";
+    }
+    if (item_count >= 0) {
+        std::string previous;
+        auto formula_line = [&](const std::string& formula) {
+            r.item(CONTEXT_COPY_ITEM_TEXT, "          " + formula);
+            text += "   " + formula + "\n";
+        };
+        for (int i = 0; i < item_count; i++) {
+            const measure_item& item = item_at(i);
+            std::string formula;
+            if (show_formulas) {
+                char buffer[720] = "";
+                if (item_calc_item_text(&item, buffer, (int)sizeof buffer, 0, 1)) formula = buffer;
+            }
+            if (!previous.empty() && strcasecmp(previous.c_str(), formula.c_str()) != 0)
+                formula_line(previous);
+            previous = formula;
+            std::string line;
+            if (item.item_num[0]) line += std::string(item.item_num) + ", ";
+            if (item.description[0]) line += std::string(item.description) + ", ";
+            char units[VS_ITEM_UNITS_SIZE];
+            snprintf(units, sizeof units, "%s", item.units);
+            vector_aux__custom_unit_name(s, units, (int)sizeof units);
+            line += std::string(item.quantity) + " " + units;
+            r.item(CONTEXT_COPY_ITEM_TEXT, line + "    " + copy_mark);
+            text += line + "\n";
+        }
+        if (!previous.empty()) formula_line(previous);
+    } else {
+        char line[48];
+        snprintf(line, sizeof line, "%s",
+                 wxString::Format(wxGetTranslation("Measurement %d"), group_index + 1).utf8_str().data());
+        r.item(CONTEXT_COPY_ITEM_TEXT, std::string(line) + "      " + copy_mark);
+        text += std::string(line) + "\n";
+    }
+    r.separator();
+    if (s) {
+        free(s->context_copy_text);
+        s->context_copy_text = strdup(text.c_str());
+    }
+}
+
+// The information lines as the menus G and I add them.
+void append_item_lines(session_info* s, int group_index, const measure_group& group,
+                       int item_count, const std::function<const measure_item&(int)>& item_at,
+                       const char* header, rows& r)
+{
+    item_lines(s, s->show_formulas != 0, group_index, group, item_count, item_at, header, r);
+}
+
 void menu_a(session_info* s, vector* v, rows& r)
 {
     r.close_line(37);
@@ -232,42 +299,33 @@ void drawing_rows(rows& r, int tool, const tool_names& names, bool enabled)
     }
 }
 
-// The items of menu G's information lines: the selection's, or the
-// context shape's own. Null when none could be made; the caller frees.
-measure_item* menu_g_items(const vector* v, const vector_saved* store, int* count)
-{
-    *count = 0;
-    if (selection_exists(v)) return vector_select__selected_items(v, count);
-    int n = 0;
-    shape_item* shapes = meas_export__shape_items(store, v->context_measure, v->context_shape,
-                                                  v->context_hit_value_1, &n);
-    if (!shapes) return nullptr;
-    auto* items = (measure_item*)calloc((size_t)(n > 0 ? n : 1), sizeof(measure_item));
-    if (items) {
-        for (int i = 0; i < n; i++) items[i] = shapes[i].item;
-        *count = n;
-    }
-    free(shapes);
-    return items;
-}
-
 void menu_g(session_info* s, view* w, vector* v, const vector_saved* store, bool several_groups,
             rows& r)
 {
     const bool selection = selection_exists(v);
     measure_group group{};
     vector_saved__get_group(store, v->context_group, &group);
+    // The items: the selection's, or the context shape's own (read where
+    // the shape list holds them: a group may have hundreds).
     int count = 0;
-    measure_item* items = menu_g_items(v, store, &count);
-    char header[64] = "";
-    if (selection && v->select_count > 1)
-        snprintf(header, sizeof header, "%s",
-                 wxString::Format(wxGetTranslation("%d SELECTED MEASUREMENTS:"), v->select_count)
-                     .utf8_str()
-                     .data());
-    context_menu_item_lines(s, s->show_formulas != 0, v->context_group, group, items, count, header,
-                            r.menu);
-    free(items);
+    if (selection) {
+        char header[64] = "";
+        if (v->select_count > 1)
+            snprintf(header, sizeof header, "%s",
+                     wxString::Format(wxGetTranslation("%d SELECTED MEASUREMENTS:"), v->select_count)
+                         .utf8_str()
+                         .data());
+        measure_item* items = vector_select__selected_items(v, &count);
+        append_item_lines(s, v->context_group, group, items ? count : -1,
+                          [items](int i) -> const measure_item& { return items[i]; }, header, r);
+        free(items);
+    } else {
+        shape_item* shapes = meas_export__shape_items(store, v->context_measure, v->context_shape,
+                                                      v->context_hit_value_1, &count);
+        append_item_lines(s, v->context_group, group, shapes ? count : -1,
+                          [shapes](int i) -> const measure_item& { return shapes[i].item; }, "", r);
+        free(shapes);
+    }
 
     if (!selection && vector_aux__sheet_scales_differ(w, v)) {
         char scale[201] = "";
@@ -324,8 +382,8 @@ void menu_i(session_info* s, vector* v, const vector_saved* store, rows& r)
     vector_saved__get_group(store, v->context_group, &group);
     int count = 0;
     measure_item* items = item_calc_group_items(store, v->context_group, 0, &count);
-    context_menu_item_lines(s, s->show_formulas != 0, v->context_group, group, items, count, "",
-                            r.menu);
+    append_item_lines(s, v->context_group, group, items ? count : -1,
+                      [items](int i) -> const measure_item& { return items[i]; }, "", r);
     free(items);
     show_formulas_row(r, s);
     if (context_menu__full_rights(s)) {
@@ -505,55 +563,8 @@ void context_menu_item_lines(session_info* s, bool show_formulas, int group_inde
                              const char* header, context_menu* menu)
 {
     rows r{menu};
-    std::string text;
-    if (header && header[0]) {
-        r.item(CONTEXT_COPY_ITEM_TEXT, std::string(header) + "     " + tr("[Copy]"));
-        text += std::string(header) + "\n";
-    }
-    if (group.work_type[0]) {
-        r.item(CONTEXT_COPY_ITEM_TEXT,
-               std::string("         - ") + group.work_type + " -      " + tr("[Copy]"));
-        text += std::string("  - ") + group.work_type + " -  \n";
-    }
-    if (items) {
-        std::string previous;
-        auto formula_line = [&](const std::string& formula) {
-            r.item(CONTEXT_COPY_ITEM_TEXT, "          " + formula);
-            text += "   " + formula + "\n";
-        };
-        for (int i = 0; i < item_count; i++) {
-            const measure_item& item = items[i];
-            std::string formula;
-            if (show_formulas) {
-                char buffer[720] = "";
-                if (item_calc_item_text(&item, buffer, (int)sizeof buffer, 0, 1)) formula = buffer;
-            }
-            if (!previous.empty() && strcasecmp(previous.c_str(), formula.c_str()) != 0)
-                formula_line(previous);
-            previous = formula;
-            std::string line;
-            if (item.item_num[0]) line += std::string(item.item_num) + ", ";
-            if (item.description[0]) line += std::string(item.description) + ", ";
-            char units[VS_ITEM_UNITS_SIZE];
-            snprintf(units, sizeof units, "%s", item.units);
-            vector_aux__custom_unit_name(s, units, (int)sizeof units);
-            line += std::string(item.quantity) + " " + units;
-            r.item(CONTEXT_COPY_ITEM_TEXT, line + "    " + tr("[Copy]"));
-            text += line + "\n";
-        }
-        if (!previous.empty()) formula_line(previous);
-    } else {
-        char line[48];
-        snprintf(line, sizeof line, "%s",
-                 wxString::Format(wxGetTranslation("Measurement %d"), group_index + 1).utf8_str().data());
-        r.item(CONTEXT_COPY_ITEM_TEXT, std::string(line) + "      " + tr("[Copy]"));
-        text += std::string(line) + "\n";
-    }
-    r.separator();
-    if (s) {
-        free(s->context_copy_text);
-        s->context_copy_text = strdup(text.c_str());
-    }
+    item_lines(s, show_formulas, group_index, group, items ? item_count : -1,
+               [items](int i) -> const measure_item& { return items[i]; }, header, r);
 }
 
 const char* context_menu__done_trace(char which)

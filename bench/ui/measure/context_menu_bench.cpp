@@ -3,8 +3,11 @@
 // sheet of 20,000 measurements whose clicked group has 500 items, at random
 // points of that group's measurements. Beside it, the bare hit test at the
 // same points: the floor of any menu that must find what is under the
-// pointer. The menu adds the shape's item quantities, the information
-// lines of 500 items and the checks of the sheet's scales.
+// pointer. The menu adds the shape's item quantities (the store hands out
+// a copy of each of the 500 item records), the information lines of 500
+// items with their formulas and a scan of the sheet's scales, so it costs
+// a few hit tests; the goal of 8 catches any work that grows with items
+// times measurements.
 #include "bench/bench_pairs.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
@@ -204,7 +207,7 @@ void pairs()
                          for (size_t k = 0; k < n; k++)
                              benchmark::DoNotOptimize(hit_at(b, b.clicks[k]));
                      }),
-                 4);
+                 8);
 }
 
 } // namespace
