@@ -108,11 +108,13 @@ const char* settle_side_files(session_info* session, const char* path, int kind)
     // is verified whole and full. Without them A must still be a readable
     // full save before anything is deleted.
     int full = 0;
+    bool partial_alone = false;
     if (!copies.empty()) {
         full = volume_zad__archive_is_full_save(path);
     } else {
         std::unique_ptr<wxXmlDocument> document(load_zipped_zad_xml(session, path));
         full = document && !marked_partial(document.get());
+        partial_alone = document && !full;
     }
     if (!full) {
         std::string names;
@@ -120,6 +122,8 @@ const char* settle_side_files(session_info* session, const char* path, int kind)
             names += (names.empty() ? "" : ", ") + copy;
         report__log(log, "volume_zad", __LINE__, 7,
                     "open: archive is not a whole full save, copies kept:", names.c_str());
+        if (partial_alone)
+            return WHY_PARTIAL;
         return copies.empty() ? WHY_UNREADABLE : WHY_NOT_REBUILT;
     }
     for (const std::string& side : {editing, newfiles_tmp, newfiles, last_save}) {
