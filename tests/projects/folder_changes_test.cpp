@@ -9,6 +9,7 @@
 #include "projects/project_open.h"
 #include "tests/imaging/file_size_limit.h"
 #include "tests/projects/store_fixture.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/test_env.h"
 #include "tests/support/write_faults.h"
 
@@ -97,6 +98,34 @@ TEST(FolderChanges, AChangeStoppedByAFullDiskKeepsTheSessionTrueToTheFiles)
     EXPECT_EQ(1, s->changed);
     EXPECT_EQ(1, volume_aux__save_local_project(s, 0, nullptr));
     EXPECT_EQ("A-101=sheet image 1 A-103=sheet image 3 ", opened_sheets(p));
+}
+
+// On a real disk that fills up (a tmpfs with a chosen number of pages
+// left): the change fails or succeeds as a whole, and once space is freed
+// the session's next save and the next open show each sheet's own image.
+TEST(FolderChanges, OnADiskThatIsFullTheProjectStaysWhole)
+{
+    small_disk disk(1 << 20);
+    if (disk.path.empty())
+        GTEST_SKIP() << disk.why_not;
+    for (const folder_edit& edit : edits) {
+        for (int pages = 0; pages <= 4; pages++) {
+            SCOPED_TRACE(std::string(edit.name) + " with " + std::to_string(pages) + " pages free");
+            kd_test_run("rm -rf '" + disk.path + "/round'; mkdir '" + disk.path + "/round'");
+            open_folder p(3, disk.path + "/round");
+            session_info* s = p.f.session.get();
+            ASSERT_TRUE(disk.fill_to(pages * 4096LL));
+            int done = edit.run(s);
+            disk.empty_filler();
+            if (pages == 0)
+                EXPECT_EQ(0, done) << "the disk was full";
+            if (done)
+                EXPECT_EQ(edit.changed, opened_sheets(p));
+            // The session goes on: its names are those of the files.
+            EXPECT_EQ(1, volume_aux__save_local_project(s, 0, nullptr));
+            EXPECT_EQ(edit.changed, opened_sheets(p));
+        }
+    }
 }
 
 // A record whose project.xml was never written (the old order wrote it

@@ -180,9 +180,12 @@ bool unzip_test(const std::string& archive)
 }
 
 
-open_folder::open_folder(int sheets)
+open_folder::open_folder(int sheets, const std::string& projects_folder)
 {
     session_info* s = f.session.get();
+    if (!projects_folder.empty())
+        util_strncpy(s->local_projects_path, (projects_folder + "/").c_str(),
+                     sizeof s->local_projects_path);
     path = std::string(s->local_projects_path) + "proj_job";
     kd_test_run("mkdir -p '" + path + "'");
     s->project = fixture_project("Job");

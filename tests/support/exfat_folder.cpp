@@ -1,25 +1,12 @@
 // Mounting a test exFAT file system (exfat_folder.h).
 #include "tests/support/exfat_folder.h"
 
+#include "tests/support/mount_namespace.h"
 #include "tests/support/test_env.h"
 
-#include <cerrno>
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
-
-// Mounts made from now on stay in this process: a private mount namespace
-// (once per process).
-bool own_mount_namespace()
-{
-    static int done = -1;
-    if (done < 0)
-        done = unshare(CLONE_NEWNS) == 0 &&
-               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    return done == 1;
-}
 
 std::string trimmed(std::string text)
 {
@@ -41,7 +28,7 @@ exfat_folder::exfat_folder()
             why_not = std::string(tool) + " is not installed";
             return;
         }
-    if (access("/dev/fuse", R_OK | W_OK) != 0 || !own_mount_namespace()) {
+    if (access("/dev/fuse", R_OK | W_OK) != 0 || !kd_test_own_mount_namespace()) {
         why_not = "no FUSE device or mount namespace";
         return;
     }
