@@ -357,8 +357,9 @@ TEST(ContextMenuWindow, CountsAreDrawnLikeTheClickedOneAndItemsCopied)
     choose(frame, CONTEXT_COPY_ITEM_TEXT);
     EXPECT_EQ(nullptr, frame->session_info.context_copy_text);
     wxString clipboard;
-    if (util_wx_clipboard_get(clipboard))
+    if (util_wx_clipboard_get(clipboard)) {
         EXPECT_EQ(copied, std::string(clipboard.utf8_str()));
+    }
 
     choose(frame, CONTEXT_DRAW);
     EXPECT_TRUE(sheet.v()->measuring);

@@ -24,17 +24,11 @@ void count_placed(measuring_sheet& sheet)
     window_test_click_sheet(frame, {600, 600});
 }
 
-// The key F as the user presses it, with `act` run in the dialog; true
-// when the dialog was shown and its loop has ended.
+// The key F as the user presses it, with `act` run in the dialog.
 bool in_fixed_space(measuring_sheet& sheet, const std::function<void(wxWindow*)>& act)
 {
-    bool acted = false;
-    window_test_when_shown("DLG_Fixed_Space", [&](wxWindow* dialog) {
-        act(dialog);
-        acted = true;
-    });
-    window_test_key_on_canvas(sheet.frame, 'f');
-    return window_test_run_until([&] { return acted && !modal_stack__innermost(); }, 5000);
+    return in_dialog("DLG_Fixed_Space", [&] { window_test_key_on_canvas(sheet.frame, 'f'); }, act,
+                     5000);
 }
 
 std::string label(wxWindow* dialog, const char* name)
@@ -124,6 +118,21 @@ TEST(FixedSpaceWindow, CloseStartsNoRowAndASmallLastValueIsNotOffered)
     double remembered = 0;
     sheet.config()->Read("/Last_Values/Fixed_Row_Spacing", &remembered);
     EXPECT_EQ(stored, remembered);
+}
+
+TEST(FixedSpaceWindow, ARememberedValueThatIsNoSpacingIsNotOffered)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    count_placed(sheet);
+    for (const char* stored : {"abc", "0", "-2", "1e400", "nan"}) {
+        SCOPED_TRACE(stored);
+        sheet.config()->Write("/Last_Values/Fixed_Row_Spacing", stored);
+        ASSERT_TRUE(in_fixed_space(sheet, [&](wxWindow* dialog) {
+            EXPECT_FALSE(window_test_find_control(dialog, "sp_use_last")->IsShown());
+            window_test_click(dialog, "ID_close_spacing");
+        }));
+    }
 }
 
 TEST(FixedSpaceWindow, AScaleWithoutAPositiveFactorOpensNothing)

@@ -42,18 +42,12 @@ bool on(wxWindow* dialog, const char* name)
     return window_test_find_control(dialog, name)->IsEnabled();
 }
 
-// Opens the dialog as the engine does and runs `act` in it; true when it
-// was shown and its loop has ended.
+// Opens the dialog as the engine does and runs `act` in it.
 bool in_grid(measuring_sheet& sheet, const std::function<void(wxWindow*)>& act)
 {
-    bool acted = false;
-    window_test_when_shown("DLG_Grid", [&](wxWindow* dialog) {
-        act(dialog);
-        acted = true;
-    });
     KendavorFrame* f = sheet.frame;
-    m_run_grid_dlg(&f->session_info, &f->frame_info, &f->view, sheet.v());
-    return window_test_run_until([&] { return acted && !modal_stack__innermost(); });
+    return in_dialog("DLG_Grid", [&] { m_run_grid_dlg(&f->session_info, &f->frame_info, &f->view, sheet.v()); },
+                     act);
 }
 
 // The minimum spacing of the sheet as the dialog shows it ("%.03f").

@@ -46,17 +46,9 @@ bool is_enabled(wxWindow* dialog, const char* name)
     return window_test_find_control(dialog, name)->IsEnabled();
 }
 
-// Opens the dialog with `open` and runs `act` in it; true when the dialog
-// was shown and its loop has ended.
 bool in_measure_tool(const std::function<void()>& open, const std::function<void(wxWindow*)>& act)
 {
-    bool acted = false;
-    window_test_when_shown("DLG_MeasureTool", [&](wxWindow* dialog) {
-        act(dialog);
-        acted = true;
-    });
-    open();
-    return window_test_run_until([&] { return acted && !modal_stack__innermost(); });
+    return in_dialog("DLG_MeasureTool", open, act);
 }
 
 bool called(const std::string& name)

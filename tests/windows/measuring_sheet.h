@@ -8,6 +8,7 @@
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "app/modal_stack.h"
 #include "app/pending_calls.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/model/group_create.h"
@@ -21,7 +22,23 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <string>
+
+// Runs `open`, which shows the dialog `name` window-modally, with `act`
+// run inside the dialog once it shows. True when it was shown and, after
+// `act`, no modal dialog is left open.
+inline bool in_dialog(const char* name, const std::function<void()>& open,
+                      const std::function<void(wxWindow*)>& act, int ms = 10000)
+{
+    bool acted = false;
+    window_test_when_shown(name, [&](wxWindow* dialog) {
+        act(dialog);
+        acted = true;
+    }, ms);
+    open();
+    return window_test_run_until([&] { return acted && !modal_stack__innermost(); }, ms);
+}
 
 // While it lives, ends the dialog `name` with wxID_CANCEL whenever it
 // shows, counting the times: for actions that must not show it, so that a

@@ -1,9 +1,9 @@
 // The sheet's context menu: choosing and building it (see the header).
 #include "ui/measure/context_menu_build.h"
 
+#include "core/geom_quarter_turn.h"
 #include "core/item_calc_group.h"
 #include "core/item_formula.h"
-#include "core/geom_quarter_turn.h"
 #include "core/records/project_record.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
@@ -11,7 +11,6 @@
 #include "imaging/rasterizer.h"
 #include "imaging/view_geometry.h"
 #include "measure/engine/vector_aux_scale.h"
-#include "measure/engine/vector_context_record.h"
 #include "measure/engine/vector_copy.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_select.h"
@@ -25,9 +24,9 @@
 #include "ui/measure/measure_type_names.h"
 
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <strings.h>
 
 #include <wx/intl.h>

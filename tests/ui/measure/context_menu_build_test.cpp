@@ -176,6 +176,12 @@ TEST(ContextMenu, MenusByWhatLiesUnderThePointer)
              e.v()->annot.text = const_cast<char*>("Verify in field");
          }, k_blank, 'A',
          {close_line(37), "-31989 Jump Back (off)", "-31960 Copy Text"}},
+        {"the annotation window holds an empty text box", [](Sheet& e) {
+             e.windows.annotation_window_open = true;
+             e.v()->annot.type = ANNOT_TEXTBOX;
+             e.v()->annot.text = const_cast<char*>("");
+         }, k_blank, 'A',
+         {close_line(37), "-31989 Jump Back (off)", "-31960 Copy Text (off)"}},
         {"moving the selection", [](Sheet& e) { e.v()->move_mode = 1; }, k_area, 'B',
          {close_line(37), "-31936 Cancel Move Selected"}},
         {"temporary measurements: no measurement menu",
