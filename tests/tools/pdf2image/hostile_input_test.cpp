@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <sys/resource.h>
@@ -147,27 +148,44 @@ TEST(ConverterHostileInput, PasswordsLongerThanAPdfCanHoldAreRefused)
 
 // The image's dictionary alone refuses the page, before poppler decodes a
 // pixel: the file fails at once with its message, not at the render bound.
-TEST(ConverterHostileInput, AnImageClaimingTrillionsOfPixelsIsRefusedBeforeRendering)
+// With a budget it stays within, the render itself is bounded in time.
+TEST(ConverterHostileInput, AnImageClaimingTrillionsOfPixelsNeverHoldsTheConverter)
 {
     std::string dir = kd_test_make_dir("image_bomb");
     std::string pdf = dir + "/huge.pdf";
     ASSERT_TRUE(kd_test_write_file(pdf, huge_image_pdf()));
+    struct {
+        const char* name;
+        std::function<void()> setting;
+        const char* error;
+    } stops[] = {
+        {"by its dictionary", nullptr,
+         "pdf2image: page 1 has images of 4000000000000 pixels, more than the 4000000000 "
+         "allowed\n"},
+        {"by the render bound",
+         [] {
+             setenv("PDF2IMAGE_RENDER_SECONDS", "1", 1);
+             setenv("PDF2IMAGE_IMAGE_PIXELS", "9000000000000000000", 1);
+         },
+         "pdf2image: page 1 took longer than 1 s to render\n"},
+    };
     std::vector<std::vector<std::string>> commands = {
         {"explore", pdf, "-1", "1", dir + "/layout.txt"},
         {"extract", pdf, "-1", "1", "1", dir + "/one"},
         {"extract_all", pdf, "-1", "1", "1", dir + "/all"},
     };
-    for (const auto& command : commands) {
-        SCOPED_TRACE(command[0]);
-        auto start = std::chrono::steady_clock::now();
-        converter_result run = run_converter(command);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_EQ(4, run.exit_code) << run.error;
-        EXPECT_EQ("pdf2image: page 1 has images of 4000000000000 pixels, more than the "
-                  "4000000000 allowed\n",
-                  run.error);
-        EXPECT_LT(seconds, 20.0);
-    }
+    for (const auto& stop : stops)
+        for (const auto& command : commands) {
+            SCOPED_TRACE(command[0] + " stopped " + stop.name);
+            auto start = std::chrono::steady_clock::now();
+            converter_result run = run_converter(command, nullptr, stop.setting);
+            double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_EQ(4, run.exit_code) << run.error;
+            EXPECT_EQ(stop.error, run.error);
+            EXPECT_LT(seconds, 20.0);
+        }
+    // Nothing written, and no temporary file left beside the outputs.
     EXPECT_EQ("", other_files(dir, "huge.pdf"));
 }
 
@@ -201,34 +219,6 @@ TEST(ConverterHostileInput, ThePixelBudgetCountsTheImagesEachPageDraws)
         EXPECT_EQ(c.code, run.exit_code) << run.error;
         EXPECT_EQ(c.error, run.error);
     }
-}
-
-TEST(ConverterHostileInput, ARenderPastTheTimeBoundEndsWithItsMessage)
-{
-    std::string dir = kd_test_make_dir("huge_image");
-    std::string pdf = dir + "/huge.pdf";
-    ASSERT_TRUE(kd_test_write_file(pdf, huge_image_pdf()));
-    // A budget the image stays within: the render itself must be bounded.
-    auto bound = [] {
-        setenv("PDF2IMAGE_RENDER_SECONDS", "1", 1);
-        setenv("PDF2IMAGE_IMAGE_PIXELS", "9000000000000000000", 1);
-    };
-    std::vector<std::vector<std::string>> commands = {
-        {"explore", pdf, "-1", "1", dir + "/layout.txt"},
-        {"extract", pdf, "-1", "1", "1", dir + "/one"},
-        {"extract_all", pdf, "-1", "1", "1", dir + "/all"},
-    };
-    for (const auto& command : commands) {
-        SCOPED_TRACE(command[0]);
-        auto start = std::chrono::steady_clock::now();
-        converter_result run = run_converter(command, nullptr, bound);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_EQ(4, run.exit_code) << run.error;
-        EXPECT_EQ("pdf2image: page 1 took longer than 1 s to render\n", run.error);
-        EXPECT_LT(seconds, 20.0);
-    }
-    // Nothing written, and no temporary file left beside the outputs.
-    EXPECT_EQ("", other_files(dir, "huge.pdf"));
 }
 
 TEST(ConverterHostileInput, OddInputsAndOutputsAreRefusedWithTheirCodes)
