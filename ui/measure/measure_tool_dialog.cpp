@@ -204,6 +204,8 @@ int measure_tool_selected_tool(wxWindow* dialog)
 
 void m_run_measure_tool_dlg(KendavorFrame* frame, int from_shortcut)
 {
+    if (!frame) // a shell without its main window (start-up, tests of the key table)
+        return;
     session_info* s = &frame->session_info;
     vector* v = &frame->vector;
     trace(frame, __LINE__, "top of m_run_measure_tool_dlg");
