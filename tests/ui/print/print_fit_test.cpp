@@ -173,6 +173,46 @@ TEST(PrintFit, CurrentViewIsExchangedForQuarterTurns)
     EXPECT_EQ(cy, 2400);
 }
 
+// The centre of Current View is the sheet point under the middle of the
+// shown area, off-centre pans included, turned back into the stored
+// orientation. A 7200 x 4800 sheet at zoom 0.5 in a 1000 x 800 window,
+// panned a quarter across and three quarters down.
+TEST(PrintFit, CurrentViewCentreFollowsOffCentrePansInEveryTurn)
+{
+    const struct {
+        int rotation;
+        int32_t centre_x, centre_y;
+    } cases[] = {
+        // Shown (0 and 2: 3600 x 2400, pan ranges 2600 and 1600): the middle
+        // is ((500 + 650) / 0.5, (400 + 1200) / 0.5) = (2300, 3200).
+        {0, 2300, 3200},
+        {2, 7200 - 2300, 4800 - 3200},
+        // Shown (1 and 3: 2400 x 3600, pan ranges 1400 and 2800): the middle
+        // is ((500 + 350) / 0.5, (400 + 2100) / 0.5) = (1700, 5000).
+        {1, 5000, 4800 - 1700},
+        {3, 7200 - 5000, 1700},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        auto v = sheet(7200, 4800, 200);
+        const bool turned = c.rotation % 2 == 1;
+        v->xform.rotation = c.rotation;
+        v->xform.zoom = 0.5;
+        v->shown_w = 1000;
+        v->shown_h = 800;
+        v->xform.pan_x = 0.25;
+        v->xform.pan_y = 0.75;
+        v->xform.pan_range_x = (turned ? 4800 : 7200) * 0.5 - 1000;
+        v->xform.pan_range_y = (turned ? 7200 : 4800) * 0.5 - 800;
+        print_info info = page(8.0, 10.5, 600);
+        info.include_view = 1;
+        int32_t w = 0, h = 0, cx = 0, cy = 0;
+        print_get_extent(&info, v.get(), &w, &h, &cx, &cy);
+        EXPECT_EQ(cx, c.centre_x);
+        EXPECT_EQ(cy, c.centre_y);
+    }
+}
+
 TEST(PrintFit, SheetOfARunKeepsASetScaleOrFits)
 {
     auto v = sheet(2200, 1700, 200);
