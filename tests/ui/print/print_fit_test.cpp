@@ -138,24 +138,37 @@ TEST(PrintFit, NoPrinterLeavesEverythingEmptyAndUnchanged)
     EXPECT_EQ(info.scale, 0.25);
 }
 
+namespace {
+
+// print_get_extent of Current View on a 7200 x 4800 sheet at zoom 0.5 in a
+// 1000 x 800 window turned `rotation` quarters, panned to (pan_x, pan_y).
+void current_view_extent(int rotation, double pan_x, double pan_y, int32_t* w, int32_t* h, int32_t* cx,
+                         int32_t* cy)
+{
+    auto v = sheet(7200, 4800, 200);
+    const bool turned = rotation % 2 == 1;
+    v->xform.rotation = rotation;
+    v->xform.zoom = 0.5;
+    v->shown_w = 1000;
+    v->shown_h = 800;
+    v->xform.pan_x = pan_x;
+    v->xform.pan_y = pan_y;
+    v->xform.pan_range_x = (turned ? 4800 : 7200) * 0.5 - 1000;
+    v->xform.pan_range_y = (turned ? 7200 : 4800) * 0.5 - 800;
+    print_info info = page(8.0, 10.5, 600);
+    info.include_view = 1;
+    print_get_extent(&info, v.get(), w, h, cx, cy);
+}
+
+}  // namespace
+
 TEST(PrintFit, CurrentViewIsExchangedForQuarterTurns)
 {
     for (int rotation : {0, 1, 3}) {
         SCOPED_TRACE(rotation);
-        auto v = sheet(7200, 4800, 200);
-        bool turned = rotation % 2 == 1;
-        v->xform.rotation = rotation;
-        v->xform.zoom = 0.5;
-        v->shown_w = 1000;
-        v->shown_h = 800;
-        v->xform.pan_x = 0.5;
-        v->xform.pan_y = 0.5;
-        v->xform.pan_range_x = (turned ? 4800 : 7200) * 0.5 - 1000;
-        v->xform.pan_range_y = (turned ? 7200 : 4800) * 0.5 - 800;
-        print_info info = page(8.0, 10.5, 600);
-        info.include_view = 1;
+        const bool turned = rotation % 2 == 1;
         int32_t w = 0, h = 0, cx = 0, cy = 0;
-        print_get_extent(&info, v.get(), &w, &h, &cx, &cy);
+        current_view_extent(rotation, 0.5, 0.5, &w, &h, &cx, &cy);
         EXPECT_EQ(w, turned ? 1600 : 2000);
         EXPECT_EQ(h, turned ? 2000 : 1600);
         // The middle of the window is the middle of the sheet in any turn.
@@ -194,20 +207,8 @@ TEST(PrintFit, CurrentViewCentreFollowsOffCentrePansInEveryTurn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rotation);
-        auto v = sheet(7200, 4800, 200);
-        const bool turned = c.rotation % 2 == 1;
-        v->xform.rotation = c.rotation;
-        v->xform.zoom = 0.5;
-        v->shown_w = 1000;
-        v->shown_h = 800;
-        v->xform.pan_x = 0.25;
-        v->xform.pan_y = 0.75;
-        v->xform.pan_range_x = (turned ? 4800 : 7200) * 0.5 - 1000;
-        v->xform.pan_range_y = (turned ? 7200 : 4800) * 0.5 - 800;
-        print_info info = page(8.0, 10.5, 600);
-        info.include_view = 1;
         int32_t w = 0, h = 0, cx = 0, cy = 0;
-        print_get_extent(&info, v.get(), &w, &h, &cx, &cy);
+        current_view_extent(c.rotation, 0.25, 0.75, &w, &h, &cx, &cy);
         EXPECT_EQ(cx, c.centre_x);
         EXPECT_EQ(cy, c.centre_y);
     }
