@@ -12,8 +12,8 @@
 // every point written into a measurement is turned back first).
 #pragma once
 
-#include "core/geom_types.h"
-#include "core/rgb_color.h"
+#include "core/records/geom_types.h"
+#include "core/records/rgb_color.h"
 #include "core/records/vector_saved.h"
 
 #include <cstdint>

@@ -10,8 +10,8 @@
 // Text fields are fixed buffers of the size given, always terminated.
 #pragma once
 
-#include "core/geom_types.h"
-#include "core/rgb_color.h"
+#include "core/records/geom_types.h"
+#include "core/records/rgb_color.h"
 
 // The drawing tool of a measurement.
 enum measure_tool {

@@ -3,7 +3,7 @@
 // colours from `rgb_color`, images the core holds, and a safe yield.
 #pragma once
 
-#include "core/rgb_color.h"
+#include "core/records/rgb_color.h"
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>

@@ -5,7 +5,7 @@
 // can read them back. They go away when their owners land.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 class wxFrame;
 class wxWindow;

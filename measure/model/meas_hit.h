@@ -10,7 +10,7 @@
 // line drawn; the measurement drawn last and the newest annotation win.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 #include "core/records/sheet_xform.h"
 #include "core/records/vector_saved.h"
 

@@ -7,7 +7,7 @@
 // loop: window_test_when_shown runs their code once the dialog shows.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 #include <functional>
 #include <string>

@@ -204,19 +204,36 @@ TEST(AlignmentGrid, TwoClicksCountEveryNodeBetweenTheCorners)
     EXPECT_EQ(six, counted(e));
 }
 
-TEST(AlignmentGrid, NodesOffTheImageAreNotCounted)
+// Nodes lie inside the grid (k x 100 < width, l x 100 < height), where the
+// marks are drawn, and on the 2000 x 1500 image; the corners of the last
+// cells lie half a cell beyond.
+TEST(AlignmentGrid, OnlyNodesInsideTheGridAndOnTheImageAreCounted)
 {
-    Engine e(MEASURE_TOOL_COUNT);
-    place_grid(e.v(), {1800, 1300}, 300, 300);
-    e.v()->grid_counting = 1;
-    e.on();
-    // Corners in columns 1 and 3, rows 1 and 3: nodes at x 1900 and 2000,
-    // y 1400 and 1500; only (1900, 1400) lies on the 2000 x 1500 image.
-    e.v()->grid_first_corner = 1;
-    e.v()->grid_corner_1_cell = {3, 3};
-    e.v()->grid_corner_2_cell = {1, 1};
-    EXPECT_TRUE(vector_grid__click(e.s(), e.f(), e.w(), e.v(), {0, 0}));
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{1900, 1400}}), counted(e));
+    const struct {
+        const char* name;
+        geom_point origin;
+        int width, height;
+        geom_point cell_1, cell_2;
+        std::vector<std::pair<int, int>> expected;
+    } cases[] = {
+        {"past the image's right and bottom edges", {1800, 1300}, 300, 300, {3, 3}, {1, 1}, {{1900, 1400}}},
+        {"past the grid's width", {20, 20}, 1000, 800, {9, 3}, {11, 5}, {{920, 320}, {920, 420}}},
+        {"past the grid's height", {20, 20}, 1000, 800, {2, 7}, {3, 9}, {{220, 720}}},
+        {"a width between nodes", {20, 20}, 1001, 800, {9, 3}, {11, 4}, {{920, 320}, {1020, 320}}},
+        {"wholly past the grid", {20, 20}, 1000, 800, {10, 3}, {11, 5}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e(MEASURE_TOOL_COUNT);
+        place_grid(e.v(), c.origin, c.width, c.height);
+        e.v()->grid_counting = 1;
+        e.on();
+        e.v()->grid_first_corner = 1;
+        e.v()->grid_corner_1_cell = c.cell_1;
+        e.v()->grid_corner_2_cell = c.cell_2;
+        EXPECT_TRUE(vector_grid__click(e.s(), e.f(), e.w(), e.v(), {0, 0}));
+        EXPECT_EQ(c.expected, counted(e));
+    }
 }
 
 TEST(AlignmentGrid, SpacingDragsStopAtAQuarterAndAtTheMinimum)

@@ -1,4 +1,4 @@
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 
 #include "core/item_formula.h"
 #include "tests/measure/model/store_fixture.h"

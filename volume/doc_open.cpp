@@ -1,6 +1,6 @@
 // Opening a PDF file in the viewer, and "Load External" of a volume's
 // document or an internet sheet file.
-#include "core/doc_open.h"
+#include "volume/doc_open.h"
 
 #include "core/records/session_info.h"
 #include "core/bridge_message_box.h"

@@ -1,12 +1,12 @@
 // Problem reports and crash reports to the project server's "/trouble/"
-// address (see report_issue.h), and the process-wide memory of the last
-// problem reported in this run.
+// address (see core/report_issue.h), and the process-wide memory of the
+// last problem reported in this run.
 #include "core/report_issue.h"
 
 #include "core/report_log.h"
 #include "core/util_local_time.h"
 #include "core/util_string.h"
-#include "imaging/url_encode.h"
+#include "core/url_encode.h"
 #include "volume/curl_http.h"
 
 #include <climits>

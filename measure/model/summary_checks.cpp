@@ -1,6 +1,6 @@
 // Counts over the Item Summary rows, read before a transfer to a pricing
 // application.
-#include "core/summary_checks.h"
+#include "measure/model/summary_checks.h"
 
 #include "core/records/session_info.h"
 #include "core/records/vector.h"

@@ -1,4 +1,4 @@
-#include "imaging/url_encode.h"
+#include "core/url_encode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Percent-encoding of parameter values (see url_encode.h).
-#include "imaging/url_encode.h"
+#include "core/url_encode.h"
 
 #include <cstdlib>
 #include <cstring>

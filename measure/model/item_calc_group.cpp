@@ -1,6 +1,6 @@
 // A group's raw totals from its measurements, and the recalculation of its
 // items from them.
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 
 #include "core/item_formula.h"
 #include "core/util_string.h"
