@@ -9,6 +9,7 @@
 #include "app/canvas_paint.h"
 #include "bench/bench_pairs.h"
 #include "bench/bench_toolkit.h"
+#include "imaging/view_regen.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>
@@ -54,7 +55,7 @@ struct paint_state {
     }
     ~paint_state()
     {
-        delete v->client_bmp;
+        image_drop_client_bitmap(v);
         delete s;
         delete f;
         delete v;
