@@ -85,8 +85,7 @@ void fill_once(const std::vector<bench_polygon>& polygons, std::vector<unsigned 
                kept_fill& kept)
 {
     fill_set* set = kept.set;
-    geom_fill_destroy(kept.set);
-    set = kept.set = geom_fill_create(nullptr, RASTER_W, geom_point{0, 0});
+    geom_fill_clear(set, nullptr, RASTER_W, geom_point{0, 0});
     for (const bench_polygon& p : polygons)
         geom_fill_add_polygon(p.points.data(), (int)p.points.size(), p.color, 64, p.mode, false, p.join, set);
     for (int y = 0; y < RASTER_H; y++) {
