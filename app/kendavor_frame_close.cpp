@@ -17,6 +17,7 @@
 #include "core/util_config.h"
 #include "core/wx/message_box_wx.h"
 #include "imaging/file_cache_temp.h"
+#include "imaging/view_regen.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_select.h"
 #include "ui/library/db_import.h"
@@ -295,8 +296,7 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     s->server_cache_path[0] = 0;
     s->tmp_zip_path[0] = 0;
     trace_onclose(log, __LINE__);
-    delete view.client_bmp;
-    view.client_bmp = nullptr;
+    image_drop_client_bitmap(&view);
     vector_annot_aux__jump_back_clear(s);
     session_clear(s);
     trace_onclose(log, __LINE__);
