@@ -143,6 +143,16 @@ public:
     // the project in, releases what the frame owns and ends the process
     // with exit code 0.
     void onclose(wxCloseEvent& event);
+    // Releases what the frame owns, in the order of closing: the item
+    // database, the interface bitmaps, the timers, both background threads
+    // (each wait bounded), the records of a database import, the Peek
+    // window, the symbol icons and the sheet-file cache, the HTTP handles
+    // and libcurl, the lists, the canvas bitmap and the account. The trace
+    // log path stays for the session's last lines (the destructor frees
+    // it). Returns 0 when a thread did not end in time: what it may still
+    // use stays allocated. The close handler runs it before the process
+    // ends; a frame that is destroyed without closing (tests) runs it first.
+    int m_release_owned();
     // The upgrade dialog's close handler.
     void OnUpgrade_ModalClose(wxWindowModalDialogEvent& event);
 

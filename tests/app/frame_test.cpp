@@ -15,6 +15,7 @@
 #include "core/report_log.h"
 #include "imaging/file_cache_memory.h"
 #include "imaging/file_cache_temp.h"
+#include "tests/app/frame_end.h"
 #include "tests/app/modal_ender.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_env.h"
@@ -71,17 +72,7 @@ struct test_frame {
     }
     ~test_frame()
     {
-        ::session_info& s = frame->session_info;
-        if (s.worker_thread)
-            s.worker_thread->m_request_stop();
-        for (int i = 0; i < 400 && s.worker_thread && !thread_end_flag_is_set(frame->worker_thread_end);
-             i++)
-            wxMilliSleep(5);
-        for (wxWindow* child : frame->GetChildren())
-            if (child->IsTopLevel())
-                child->Destroy();
-        frame->Destroy();
-        wxTheApp->ProcessPendingEvents();
+        kd_test_end_main_frame(frame);
     }
     void set_arguments(std::initializer_list<const wchar_t*> args)
     {

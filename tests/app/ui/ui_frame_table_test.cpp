@@ -9,6 +9,7 @@
 #include "app/peek_frame_header.h"
 #include "app/toolbar_build.h"
 #include "core/report_log.h"
+#include "tests/app/frame_end.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_env.h"
 
@@ -34,6 +35,7 @@ KendavorFrame* frame_for_table()
     frame->Show();
     frame->m_load_ui(1920, 1080, 1.0, -1, 0);
     report__set_level_quiet(0);
+    kd_test_at_end([] { kd_test_end_main_frame(frame); });
     return frame;
 }
 

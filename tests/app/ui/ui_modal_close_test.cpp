@@ -5,10 +5,11 @@
 #include "app/dialog_close.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/modal_stack.h"
+#include "core/wx/modal_stack.h"
 #include "app/pending_calls.h"
 #include "core/bridge_message_box.h"
 #include "core/report_log.h"
+#include "tests/app/frame_end.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_env.h"
 
@@ -34,6 +35,7 @@ KendavorFrame* the_frame()
     frame->Show();
     frame->m_load_ui(1920, 1080, 1.0, -1, 0);
     report__set_level_quiet(0);
+    kd_test_at_end([] { kd_test_end_main_frame(frame); });
     return frame;
 }
 
