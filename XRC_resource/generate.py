@@ -9,7 +9,7 @@ OUTDIR/ui_manifest_tables.cpp    the windows, controls, tools, columns, icons,
                                  load order and close buttons as C++ tables
 OUTDIR/ui_frame_members.inc      the main frame's window members, in order
 OUTDIR/ui_frame_member_table.inc {name, &member} rows of the same members
-OUTDIR/ui_frame_handlers.inc     the main frame's handlers not built yet
+OUTDIR/ui_frame_handlers.inc     the main frame's handlers (built or not)
 OUTDIR/ui_peek_handlers.inc      the same of the Peek frame
 OUTDIR/ui_forwarders_CLASS.inc   the forwarders of each generic window class
 OUTDIR/ui_dispatch.cpp           the four event tables, the forwarders, the
@@ -385,8 +385,7 @@ def dispatch_files(m):
     for frame, inc in (("KendavorFrame", "ui_frame_handlers.inc"), ("PeekFrame", "ui_peek_handlers.inc")):
         lines = [head]
         for h, ev in handlers[frame].items():
-            if h not in built_of[frame]:
-                lines.append(f"void {h}({ev}& event);\n")
+            lines.append(f"void {h}({ev}& event);\n")
         files[inc] = "".join(lines)
     for cls in CLASSES:
         lines = [head]

@@ -130,19 +130,18 @@ public:
     int m_open_file_or_link(const wxString& path);
     // What to show after a document or project has been loaded.
     void m_after_load_show_sheet();
-    // The Login tool: logs the user (or basic mode) out and runs the login.
-    void OnLogin(wxCommandEvent& event);
+    // (OnLogin, the Login tool, logs the user or basic mode out and runs
+    // the login.)
     // Writes the geometry of `window` (main window with peek 0, the Peek
     // window with 1) to `config`; a maximised window keeps its last normal
     // rectangle.
     static void m_save_window_geometry(int peek, wxFrame* window, wxConfigBase* config);
 
     // ---- closing (kendavor_frame_close.cpp) ----
+    // onclose, the close-window handler, may veto a user's close; otherwise
+    // it checks the project in, releases what the frame owns and ends the
+    // process with exit code 0. OnUpgrade_ModalClose ends it at once.
 
-    // The close-window handler: may veto a user's close; otherwise checks
-    // the project in, releases what the frame owns and ends the process
-    // with exit code 0.
-    void onclose(wxCloseEvent& event);
     // Releases what the frame owns, in the order of closing: the item
     // database, the interface bitmaps, the timers, both background threads
     // (each wait bounded), the records of a database import, the Peek
@@ -153,33 +152,26 @@ public:
     // use stays allocated. The close handler runs it before the process
     // ends; a frame that is destroyed without closing (tests) runs it first.
     int m_release_owned();
-    // The upgrade dialog's close handler.
-    void OnUpgrade_ModalClose(wxWindowModalDialogEvent& event);
 
     // ---- message boxes, question and upgrade dialogs (frame_dialogs.cpp) ----
 
     // Fills and shows the server's question (reply text of tags).
     void m_checkout_question(const char* reply);
-    // The question dialog's close handler: answers the server or opens the
-    // option's web address.
-    void OnQuestion_ModalClose(wxWindowModalDialogEvent& event);
+    // (OnQuestion_ModalClose, the question dialog's close handler, answers
+    // the server or opens the option's web address.)
     // Shows the upgrade dialog with `message`; `resume` continues start-up
     // when it closes; `daily` offers "Not Today".
     void m_show_upgrade_dialog(const wxString& message, uint8_t resume, uint8_t daily);
-    void OnUpgrade_Site(wxCommandEvent& event);
-    void OnUpgrade_Skip(wxCommandEvent& event);
-    void OnQuestion_CustomButton1(wxCommandEvent& event);
-    void OnQuestion_CustomButton2(wxCommandEvent& event);
-    void OnQuestion_CustomButton3(wxCommandEvent& event);
-    void OnQuestion_CustomButton4(wxCommandEvent& event);
 
     // The top-level dialog of this frame whose window name is `name` (the
     // name it was loaded under), or null.
     wxDialog* m_find_dialog(const char* name);
 
-    // ---- the handlers of the dialogs and tool windows (the manifest of the
-    // user interface lists them; those their modules have not built yet
-    // are stubs that trace "not built yet") ----
+    // ---- every handler the manifest of the user interface names: the
+    // dialogs' and tool windows' controls and the frame's own table (its
+    // timers, toolbar tools, context commands and window events); those
+    // their modules have not built yet are stubs that trace "not built
+    // yet") ----
 #include "XRC_resource/ui_frame_handlers.inc"
 
     // ---- owned by other modules (declared here, defined by them) ----
@@ -200,8 +192,7 @@ public:
     int modal_close_all(int reason, const wxString& message);
     // Logs an event (when a frame exists) and calls its handler.
     void m_handle_event(wxEvtHandler* handler, wxEventFunction method, wxEvent& event);
-    // The main timer's tick.
-    void OnTimerMain(wxTimerEvent& event);
+    // (OnTimerMain is the main timer's tick.)
     // The first tick's action: checks the program version, then continues
     // start-up with m_open_command_line_file.
     void m_default_action1();
@@ -211,54 +202,17 @@ public:
     // The records, the frame's own methods and fields as the handlers of
     // the running program take them (app/frame_records.h).
     frame_records m_records();
-    // The other timers.
-    void OnTimerRepaint(wxTimerEvent& event);
-    void OnTimerWheel(wxTimerEvent& event);
-    void OnTimerSheetWork(wxTimerEvent& event);
-    void OnTimerWorker(wxTimerEvent& event);
-    void OnTimerTipFetch(wxTimerEvent& event);
-    void OnTimerTipImages(wxTimerEvent& event);
-    void OnTimerLinkPreview(wxTimerEvent& event);
-    void OnTimerCaret(wxTimerEvent& event);
     // The canvas's paint.
     void onpaintcanvas();
-    // The toolbar.
-    void OnHelp(wxCommandEvent& event);
-    void OnTBSelectProject(wxCommandEvent& event);
-    void OnTBSelectSheet(wxCommandEvent& event);
-    void OnTBPrior(wxCommandEvent& event);
-    void OnTBNext(wxCommandEvent& event);
-    void OnTBZoom100(wxCommandEvent& event);
-    void OnTBZoomIn(wxCommandEvent& event);
-    void OnTBZoomOut(wxCommandEvent& event);
-    void OnTBZoomFit(wxCommandEvent& event);
-    void OnTBRotate(wxCommandEvent& event);
-    void OnTBExport(wxCommandEvent& event);
-    void OnTBMeasureGroup(wxCommandEvent& event);
-    void OnTBMeasureItems(wxCommandEvent& event);
-    void OnTBTouch(wxCommandEvent& event);
-    void OnTBUndo(wxCommandEvent& event);
-    void OnTBPan(wxCommandEvent& event);
-    void OnTBContext(wxCommandEvent& event);
-    // Keys of the frame and the main canvas.
-    void OnChar(wxKeyEvent& event);
+    // Keys of the frame and the main canvas (OnFrameKey, the frame's own
+    // key entries, calls it while the frame accepts input, otherwise the
+    // key is swallowed).
     void OnKey(wxKeyEvent& event);
-    // The frame's own key entries: OnKey while the frame accepts input,
-    // otherwise the key is swallowed.
-    void OnFrameKey(wxKeyEvent& event);
     // The main canvas's forwarded events.
     void OnCanvasMouse(wxMouseEvent& event);
     void OnCanvasSetCursor(wxSetCursorEvent& event);
     void OnCanvasSetFocus(wxFocusEvent& event);
     void OnCanvasKillFocus(wxFocusEvent& event);
-    // The frame's window events and the context commands of copying.
-    void OnSize(wxSizeEvent& event);
-    void OnMove(wxMoveEvent& event);
-    void OnCopyView(wxCommandEvent& event);
-    void OnCopyRectangle(wxCommandEvent& event);
-    void OnIdle(wxIdleEvent& event);
-    void OnIconize(wxIconizeEvent& event);
-    void OnEndSession(wxCloseEvent& event);
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -15,7 +15,7 @@
 #include "core/report_log.h"
 #include "imaging/file_cache_memory.h"
 #include "imaging/file_cache_temp.h"
-#include "tests/app/frame_end.h"
+#include "tests/support/frame_end.h"
 #include "tests/app/modal_ender.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_env.h"

@@ -2,6 +2,7 @@
 // folders on the test's X display: start-up on the sample, the instance
 // lock, closing through the window manager's message and through SIGTERM,
 // and an unclean end found by the next start.
+#include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
 #include "tools/server/kdserver.h"
 
@@ -191,19 +192,12 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
     // A picture of the main window on the sample, for people to look at,
     // once the sheet is painted.
     EXPECT_TRUE(wait_until([&] { return log_has(user, "volume_sheet__set, line 1276"); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    std::string shots = std::string(KD_BUILD_DIR) + "/screenshots";
-    mkdir(shots.c_str(), 0755);
-    // A loaded machine may not have mapped the window yet: an empty screen
-    // packs into a few hundred bytes, so take it again until it shows more.
-    std::string shot = shots + "/main_window_sample.png";
-    for (int attempt = 0; attempt < 20 && kd_test_have_program("import"); attempt++) {
-        kd_test_run("import -window root '" + shot + "'");
-        struct stat info;
-        if (stat(shot.c_str(), &info) == 0 && info.st_size > 4096)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
+    // The window opens at its default place (50, 100, 1000 x 800): the
+    // picture is taken once the canvas below the toolbar shows the sheet.
+    if (kd_test_have_program("import"))
+        kd_screenshot_screen_when("main_window_sample.png", [](const wxImage& screen) {
+            return !kd_picture_is_uniform(screen, wxRect(150, 300, 800, 450));
+        });
 
     int status = 1;
     user.x_tool("Kendavor", pid, &status);

@@ -20,8 +20,3 @@ const std::string& kd_test_config_path();
 // Empty (the default) runs every handler.
 using kd_test_event_hook = std::function<bool(wxEvtHandler* handler, wxEventFunction function, wxEvent& event)>;
 void kd_test_set_event_hook(kd_test_event_hook hook);
-
-// Runs `action` after the last test, while the toolkit still runs (latest
-// first): a fixture that keeps one window for the whole run ends it there,
-// so that nothing it made outlives the run.
-void kd_test_at_end(std::function<void()> action);

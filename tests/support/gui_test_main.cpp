@@ -7,7 +7,6 @@
 #include <clocale>
 #include <dlfcn.h>
 #include <unistd.h>
-#include <vector>
 #include <gtest/gtest.h>
 #include <wx/log.h>
 #include <wx/app.h>
@@ -21,7 +20,6 @@ namespace {
 wxFileConfig* run_config = nullptr;
 std::string run_config_path;
 kd_test_event_hook event_hook;
-std::vector<std::function<void()>> end_actions;
 
 class TestApp : public wxApp {
 public:
@@ -54,11 +52,6 @@ void wait_for_display()
 }
 
 } // namespace
-
-void kd_test_at_end(std::function<void()> action)
-{
-    end_actions.push_back(std::move(action));
-}
 
 void kd_test_set_event_hook(kd_test_event_hook hook)
 {
@@ -105,12 +98,6 @@ int main(int argc, char** argv)
     wxConfigBase::Set(run_config);
 
     int result = RUN_ALL_TESTS();
-    while (!end_actions.empty()) {
-        std::function<void()> action = std::move(end_actions.back());
-        end_actions.pop_back();
-        action();
-    }
-    wxTheApp->ProcessPendingEvents();
 
     delete wxConfigBase::Set(nullptr);
     run_config = nullptr;

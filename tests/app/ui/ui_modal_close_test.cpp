@@ -9,9 +9,10 @@
 #include "app/pending_calls.h"
 #include "core/bridge_message_box.h"
 #include "core/report_log.h"
-#include "tests/app/frame_end.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
+#include "tests/support/window_fixture.h"
 
 #include <cstring>
 #include <functional>
@@ -26,17 +27,7 @@ namespace {
 
 KendavorFrame* the_frame()
 {
-    static KendavorFrame* frame = nullptr;
-    if (frame)
-        return frame;
-    std::string dir = kd_test_make_dir("frame") + "/";
-    frame = new KendavorFrame("Kendavor", wxPoint(50, 50), wxSize(900, 600), dir.c_str(), 1920, 1080, 1920, 1080,
-                              96, 1.0, nullptr);
-    frame->Show();
-    frame->m_load_ui(1920, 1080, 1.0, -1, 0);
-    report__set_level_quiet(0);
-    kd_test_at_end([] { kd_test_end_main_frame(frame); });
-    return frame;
+    return window_test_frame();
 }
 
 const char* handler_of(wxEventFunction function)
@@ -78,14 +69,9 @@ void show_later(KendavorFrame* frame, const char* name, std::function<void()> in
     });
 }
 
-// Runs the event loop until `done` or 20 s have passed.
 bool run_until(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 2000 && !done(); i++) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-    return done();
+    return window_test_run_until(done, 20000);
 }
 
 // Ends the final message box of reason 4 (as the user would) and counts it.
@@ -108,16 +94,10 @@ struct message_answerer {
     }
 };
 
-// Lets the windows just shown paint, then saves the whole screen under the
-// build folder for a person to look at.
+// Saves the whole screen for a person to look at.
 void save_screen_picture(const char* name)
 {
-    for (int i = 0; i < 30; i++) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-    kd_test_run("mkdir -p '" KD_BUILD_DIR "/screenshots/ui'");
-    kd_test_run(std::string("import -window root '" KD_BUILD_DIR "/screenshots/ui/") + name + "'");
+    kd_screenshot_screen(std::string("ui/") + name);
 }
 
 } // namespace

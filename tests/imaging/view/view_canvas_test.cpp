@@ -10,6 +10,7 @@
 #include "imaging/view_regen.h"
 #include "tests/imaging/view/view_recorders.h"
 #include "tests/imaging/view/view_test_sheets.h"
+#include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,7 @@ TEST(ViewCanvas, ASheetIsRegeneratedAndPaintedAndSavedForALook)
     EXPECT_EQ(h.v.xform.zoom, h.v.fit_zoom);
     wxImage fit = c.grab();
     EXPECT_GT(dark_pixels(fit), 100);
+    wxImage fit_shot = kd_screenshot_window(c.canvas, "sheet_view_fit.png");
 
     h.vec.place_pt_zoom_action = PLACE_MAGNIFIER_LARGE;
     image_zoom_for_point(&h.s, &h.f, &h.v, &h.vec, geom_point{900, 800}, false, true);
@@ -223,10 +225,6 @@ TEST(ViewCanvas, ASheetIsRegeneratedAndPaintedAndSavedForALook)
     image__refresh_all(&h.s, &h.f, &h.v, true);
     c.pump(2000, [&] { return h.v.magnifier_bmp != nullptr; });
     ASSERT_NE(h.v.magnifier_bmp, nullptr);
-    wxImage magnified = c.grab();
-
-    std::string shots = std::string(KD_BUILD_DIR) + "/screenshots";
-    mkdir(shots.c_str(), 0755);
-    EXPECT_TRUE(fit.SaveFile(shots + "/sheet_view_fit.png", wxBITMAP_TYPE_PNG));
-    EXPECT_TRUE(magnified.SaveFile(shots + "/sheet_view_magnifier.png", wxBITMAP_TYPE_PNG));
+    // The magnifier changes what the canvas shows.
+    kd_screenshot_window(c.canvas, "sheet_view_magnifier.png", &fit_shot);
 }

@@ -1,0 +1,412 @@
+// The window-test fixture (window_fixture.h): the real main frame and a
+// local project opened into it.
+#include "tests/support/window_fixture.h"
+
+#include "tests/support/frame_end.h"
+
+#include "app/kendavor_frame.h"
+#include "app/peek_frame_pending.h"
+#include "app/user_folders.h"
+#include "core/records/project_record.h"
+#include "core/records/volume_records.h"
+#include "core/report_log.h"
+#include "core/util_file.h"
+#include "core/util_gzip.h"
+#include "core/util_string.h"
+#include "imaging/tiff_image.h"
+#include "imaging/view_geometry.h"
+#include "imaging/view_refresh.h"
+#include "ui/session/project_checkout.h"
+#include "volume/volume_aux.h"
+#include "volume/volume_set.h"
+#include "volume/volume_sheet_set.h"
+#include "volume/zad_store.h"
+#include "tests/support/test_env.h"
+#include "tools/server/kdserver.h"
+#include "volume/curl_http.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/tglbtn.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+KendavorFrame* the_frame = nullptr;
+kdserver* the_server = nullptr;
+
+// Ends the frame as the program's close does, minus the end of the
+// process: the project is checked in and the windows destroyed.
+class frame_closer : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (!the_frame)
+            return;
+        window_test_close_project(the_frame);
+        if (the_frame->session_info.timer_main)
+            the_frame->session_info.timer_main->Stop();
+        kdserver_stop(the_server);
+        the_server = nullptr;
+        kd_test_end_main_frame(the_frame);
+        the_frame = nullptr;
+    }
+};
+
+// A white Group 4 sheet with a three-pixel frame line along its edges.
+bool write_sheet_tiff(const std::string& path, const window_test_sheet& sheet)
+{
+    int row = (sheet.width + 31) / 32 * 4;
+    std::vector<unsigned char> pixels((size_t)row * sheet.height, 0);
+    for (int y = 0; y < sheet.height; y++)
+        for (int x = 0; x < sheet.width; x++)
+            if (x < 3 || y < 3 || x >= sheet.width - 3 || y >= sheet.height - 3)
+                pixels[(size_t)y * row + x / 8] |= (unsigned char)(0x80 >> (x % 8));
+    return c_tiff_write_g4(path.c_str(), nullptr, sheet.width, sheet.height, sheet.dpi, 1, 0,
+                           pixels.data());
+}
+
+wxWindow* canvas_of(KendavorFrame* frame)
+{
+    return frame->frame_info.canvas;
+}
+
+void send_mouse(wxWindow* canvas, wxEventType type, wxPoint at, bool left)
+{
+    wxMouseEvent event(type);
+    event.SetEventObject(canvas);
+    event.SetId(canvas->GetId());
+    event.m_x = at.x;
+    event.m_y = at.y;
+    event.m_leftDown = left && (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK);
+    event.m_rightDown = !left && type == wxEVT_RIGHT_DOWN;
+    canvas->GetEventHandler()->ProcessEvent(event);
+}
+
+} // namespace
+
+KendavorFrame* window_test_frame()
+{
+    if (the_frame)
+        return the_frame;
+    ::testing::AddGlobalTestEnvironment(new frame_closer);
+    // The per-user folders as start-up makes them, in the run's private HOME.
+    user_folders folders;
+    if (!user_folders__create(&folders))
+        ADD_FAILURE() << "the per-user folders could not be made";
+    std::string projects = folders.data + "/local_projects/";
+    the_frame = new KendavorFrame("Kendavor", wxPoint(0, 0), wxSize(1400, 900), projects.c_str(),
+                                  1920, 1080, 1920, 1080, 96, 1.0, nullptr);
+    the_frame->Show();
+    if (wxTheApp)
+        wxTheApp->SetTopWindow(the_frame);
+    the_frame->m_load_ui(1920, 1080, 1.0, -1, 0);
+    auto* peek = new PeekFrame("Kendavor Peek Window", wxPoint(100, 100), wxSize(800, 600),
+                               the_frame, 1.0, 0);
+    the_frame->peek_frame = peek;
+    the_frame->frame_info.peek = peek;
+    the_frame->frame_info.main_frame = the_frame;
+    peek->frame_info.main_frame = the_frame;
+    peek->frame_info.peek = peek;
+    the_frame->m_set_program_paths(wxString::FromUTF8(KD_BUILD_DIR "/bin/kendavor"),
+                                   the_frame->session_info.log_path);
+    report__set_level_quiet(0);
+    window_test_pump(100);
+    return the_frame;
+}
+
+bool window_test_run_until(const std::function<bool()>& done, int ms)
+{
+    for (int waited = 0; waited < ms && !done(); waited += 10) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+void window_test_pump(int ms)
+{
+    window_test_run_until([] { return false; }, ms);
+}
+
+void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act, int timeout_ms)
+{
+    std::string window_name = name;
+    auto* timer = new wxTimer();
+    auto waited = std::make_shared<int>(0);
+    timer->Bind(wxEVT_TIMER, [timer, window_name, act, waited, timeout_ms](wxTimerEvent&) {
+        wxWindow* window = window_test_window(window_name.c_str());
+        *waited += 20;
+        if (window && window->IsShown()) {
+            timer->Stop();
+            // Deleting the timer inside its own handler is left to the loop.
+            wxTheApp->CallAfter([timer] { delete timer; });
+            act(window);
+        } else if (*waited > timeout_ms) {
+            timer->Stop();
+            wxTheApp->CallAfter([timer] { delete timer; });
+            ADD_FAILURE() << window_name << " was not shown within " << timeout_ms << " ms";
+        }
+    });
+    timer->Start(20);
+}
+
+wxWindow* window_test_window(const char* name)
+{
+    KendavorFrame* frame = window_test_frame();
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->GetName() == name && (w->GetParent() == frame || w == frame))
+            return w;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->GetName() == name)
+            return w;
+    return nullptr;
+}
+
+wxWindow* window_test_find_control(wxWindow* window, const char* name)
+{
+    if (!window)
+        return nullptr;
+    return window->FindWindow(wxXmlResource::GetXRCID(name));
+}
+
+void window_test_click(wxWindow* window, const char* name)
+{
+    wxWindow* control = window_test_find_control(window, name);
+    if (!control) {
+        ADD_FAILURE() << "no control " << name;
+        return;
+    }
+    wxEventType type = wxEVT_BUTTON;
+    wxCommandEvent event(type, control->GetId());
+    if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
+        box->SetValue(!box->GetValue());
+        event.SetEventType(wxEVT_CHECKBOX);
+        event.SetInt(box->GetValue());
+    } else if (auto* radio = dynamic_cast<wxRadioButton*>(control)) {
+        radio->SetValue(true);
+        event.SetEventType(wxEVT_RADIOBUTTON);
+        event.SetInt(1);
+    } else if (auto* toggle = dynamic_cast<wxToggleButton*>(control)) {
+        toggle->SetValue(!toggle->GetValue());
+        event.SetEventType(wxEVT_TOGGLEBUTTON);
+        event.SetInt(toggle->GetValue());
+    }
+    event.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(event);
+}
+
+void window_test_type(wxWindow* window, const char* name, const std::string& text)
+{
+    auto* field = window_test_control<wxTextCtrl>(window, name);
+    if (!field) {
+        ADD_FAILURE() << "no text control " << name;
+        return;
+    }
+    field->SetFocus();
+    // SetValue sends the text event a user's edit sends.
+    field->SetValue(wxString::FromUTF8(text.c_str()));
+}
+
+void window_test_key_on_canvas(KendavorFrame* frame, int key_code)
+{
+    wxWindow* canvas = canvas_of(frame);
+    if (!canvas) {
+        ADD_FAILURE() << "the frame has no canvas";
+        return;
+    }
+    for (wxEventType type : {wxEVT_KEY_DOWN, wxEVT_CHAR, wxEVT_KEY_UP}) {
+        wxKeyEvent event(type);
+        event.SetEventObject(canvas);
+        event.SetId(canvas->GetId());
+        event.m_keyCode = key_code;
+        event.m_uniChar = key_code < WXK_START ? (wxChar)key_code : 0;
+        canvas->GetEventHandler()->ProcessEvent(event);
+    }
+}
+
+wxPoint window_test_sheet_to_canvas(KendavorFrame* frame, geom_point sheet)
+{
+    const ::view& v = frame->view;
+    geom_point margin{v.margin_x, v.margin_y};
+    geom_point out{0, 0};
+    image_sheet_to_screen(&v.xform, margin, sheet, &out);
+    double scale = v.content_scale > 0 ? v.content_scale : 1.0;
+    return wxPoint((int)(out.x / scale), (int)(out.y / scale));
+}
+
+void window_test_click_sheet(KendavorFrame* frame, geom_point sheet, bool double_click)
+{
+    wxWindow* canvas = canvas_of(frame);
+    wxPoint at = window_test_sheet_to_canvas(frame, sheet);
+    send_mouse(canvas, wxEVT_MOTION, at, true);
+    send_mouse(canvas, wxEVT_LEFT_DOWN, at, true);
+    send_mouse(canvas, wxEVT_LEFT_UP, at, true);
+    if (double_click) {
+        send_mouse(canvas, wxEVT_LEFT_DCLICK, at, true);
+        send_mouse(canvas, wxEVT_LEFT_UP, at, true);
+    }
+}
+
+void window_test_right_click_sheet(KendavorFrame* frame, geom_point sheet)
+{
+    wxWindow* canvas = canvas_of(frame);
+    wxPoint at = window_test_sheet_to_canvas(frame, sheet);
+    send_mouse(canvas, wxEVT_MOTION, at, false);
+    send_mouse(canvas, wxEVT_RIGHT_DOWN, at, false);
+    send_mouse(canvas, wxEVT_RIGHT_UP, at, false);
+}
+
+struct window_test_answers::watcher {
+    wxTimer timer;
+};
+
+window_test_answers::window_test_answers() : watch(new watcher)
+{
+    watch->timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* box = dynamic_cast<wxGenericMessageDialog*>(w);
+            if (!box || !box->IsModal())
+                continue;
+            std::string text = box->GetMessage().utf8_string();
+            texts.push_back(text);
+            int code = wxID_OK;
+            long style = box->GetMessageDialogStyle();
+            if (answer)
+                code = answer(text);
+            else if (!(style & wxOK) && (style & wxYES_NO))
+                code = wxID_YES;
+            box->EndModal(code);
+        }
+    });
+    watch->timer.Start(30);
+}
+
+window_test_answers::~window_test_answers()
+{
+    watch->timer.Stop();
+    delete watch;
+}
+
+kdserver* window_test_server()
+{
+    return the_server;
+}
+
+bool window_test_sign_in(KendavorFrame* frame)
+{
+    ::session_info* s = &frame->session_info;
+    if (!the_server) {
+        the_server = kdserver_start(kdserver_options());
+        if (!the_server)
+            return false;
+    }
+    const char* user = "estimator";
+    const char* password = "take-off";
+    int user_id = kdserver_add_account(the_server, user, password);
+    if (user_id <= 0)
+        return false;
+    // A new account's item library: empty.
+    std::string folder = kd_test_make_dir("library");
+    std::string text = "library_ver=11\nnext_entry_id=1\nentry_count=0\nsymbol_count=0\n"
+                       "generic_desc_count=0\nalias_count=0\nend_library\n";
+    std::string plain = folder + "/library.txt", packed = folder + "/library.gz";
+    if (util_write_file(plain.c_str(), (int)text.size(), text.data()) != (int)text.size() ||
+        util_wx_gzip_file(plain.c_str(), packed.c_str()) != 1 ||
+        kdserver_put_file(the_server, "library/" + std::to_string(user_id),
+                          kd_test_read_file(packed)) != 1)
+        return false;
+    std::string origin = kdserver_origin(the_server);
+    for (request_context* connection : {(request_context*)s, &s->timer_context}) {
+        if (!connection->curl)
+            connection->curl = curl_http_new_handle("/etc/ssl/certs/ca-certificates.crt");
+        free(connection->user_name);
+        free(connection->password);
+        connection->user_name = strdup(user);
+        connection->password = strdup(password);
+        connection->user_id = user_id;
+        util_strncpy(connection->current_user_name, "Estimator",
+                     sizeof connection->current_user_name);
+        util_strncpy(connection->server_origin, origin.c_str(), sizeof connection->server_origin);
+    }
+    s->basic_mode = 0;
+    frame->vector.basic_mode = 0;
+    return true;
+}
+
+bool window_test_open_project(KendavorFrame* frame, const std::vector<window_test_sheet>& sheets,
+                              std::string* folder_out)
+{
+    ::session_info* s = &frame->session_info;
+    if (s->user_id <= 0 && !window_test_sign_in(frame))
+        return false;
+    std::string folder = std::string(s->local_projects_path) + "window_test";
+    kd_test_run("rm -rf '" + folder + "' && mkdir -p '" + folder + "'");
+    project_record project = {};
+    project.kind = project_kind_local;
+    project.project_id = -1;
+    project.created = 1700000000;
+    util_strncpy(project.name, "Window Test", sizeof project.name);
+    util_strncpy(project.path, folder.c_str(), sizeof project.path);
+    project.phase_count = 2;
+    util_strncpy(project.phases[0].name, "Base", sizeof project.phases[0].name);
+    util_strncpy(project.phases[1].name, "Alt 1", sizeof project.phases[1].name);
+
+    volume_record volume = {};
+    volume.volume_id = 1;
+    volume.valid = 1;
+    util_strncpy(volume.name, "Plans", sizeof volume.name);
+    util_strncpy(volume.file_base, "1_plans", sizeof volume.file_base);
+    volume.sheet_count = (int)sheets.size();
+    std::vector<sheet_record> records(sheets.size() ? sheets.size() : 1);
+    volume.sheets = records.data();
+    for (size_t i = 0; i < sheets.size(); i++) {
+        sheet_record& sheet = records[i];
+        sheet = {};
+        sheet.sheet_id = (int)i + 1;
+        std::string description = sheets[i].description.empty()
+                                      ? "A-" + std::to_string(101 + i)
+                                      : sheets[i].description;
+        util_strncpy(sheet.description, description.c_str(), sizeof sheet.description);
+        snprintf(sheet.file_name, sizeof sheet.file_name, "1_plans_%04d.tif", (int)i + 1);
+        if (!write_sheet_tiff(folder + "/" + sheet.file_name, sheets[i]))
+            return false;
+    }
+    if (volume_zad__write_project_xml(folder.c_str(), &project, 1, &volume) != 1)
+        return false;
+    if (!project_checkout(s, &frame->frame_info, &frame->view, &frame->vector, &project, frame))
+        return false;
+    if (volume__set(s, &frame->frame_info, &frame->view, &frame->vector, 0, 0, frame, frame) != 1)
+        return false;
+    if (volume_sheet__set(s, 0, &frame->frame_info, &frame->view, &frame->vector, 0, -1, nullptr) != 1)
+        return false;
+    image__refresh_all(s, &frame->frame_info, &frame->view, true);
+    window_test_pump(100);
+    if (folder_out)
+        *folder_out = folder;
+    return true;
+}
+
+bool window_test_open_project(KendavorFrame* frame, int count, std::string* folder)
+{
+    return window_test_open_project(frame, std::vector<window_test_sheet>((size_t)count), folder);
+}
+
+void window_test_close_project(KendavorFrame* frame)
+{
+    if (frame->frame_info.volume_id < 0)
+        return;
+    volume_aux__unload_volume(&frame->session_info, &frame->frame_info, &frame->view,
+                              &frame->vector, 0);
+}

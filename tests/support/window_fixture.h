@@ -1,0 +1,133 @@
+// The window-test fixture: the program's real main frame, built and loaded
+// as start-up builds it, once per test program, with helpers that act as a
+// user would (keys and clicks on the canvas, buttons in dialogs, answers to
+// message boxes) and a local project opened into it.
+//
+// Tests that open a window-modal dialog act on it from inside its modal
+// loop: window_test_when_shown runs their code once the dialog shows.
+#pragma once
+
+#include "core/geom_types.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/window.h>
+
+class KendavorFrame;
+class wxDialog;
+
+// The main frame of this test program, made on first use: built as start-up
+// builds it (projects folder in the run's private HOME, the program paths of
+// build/bin, no background sheet thread, main timer stopped), shown at
+// (0, 0) 1400 x 900 on the 1920 x 1080 Xvfb screen with every dialog, tool
+// window and the toolbar loaded, and the Peek window made hidden. Closed as
+// the program closes when the test program ends.
+KendavorFrame* window_test_frame();
+
+// Runs the event loop until `done` holds or `ms` milliseconds have passed.
+// True when `done` held.
+bool window_test_run_until(const std::function<bool()>& done, int ms = 20000);
+
+// Lets pending events, timers and paints run for `ms` milliseconds.
+void window_test_pump(int ms);
+
+// Runs `act` with the loaded window `name` (a dialog or tool window of the
+// manifest) from inside the event loop once the window is shown, e.g.
+// inside the modal loop of a dialog the test's action opened. Fails the
+// running test when the window is not shown within `timeout_ms`. Returns at
+// once; run the loop (window_test_run_until) to let it happen.
+void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act,
+                            int timeout_ms = 10000);
+
+// The loaded window `name` of the frame (dialog or tool window), or null.
+wxWindow* window_test_window(const char* name);
+
+// The control named `name` (its XRC name) inside `window`, or null.
+template <class T>
+T* window_test_control(wxWindow* window, const char* name);
+
+wxWindow* window_test_find_control(wxWindow* window, const char* name);
+
+template <class T>
+T* window_test_control(wxWindow* window, const char* name)
+{
+    return dynamic_cast<T*>(window_test_find_control(window, name));
+}
+
+// Clicks the button (or toggles the check box or radio button) `name` in
+// `window` as a user's click does: the control's value changes and its
+// command event goes through the window's event table.
+void window_test_click(wxWindow* window, const char* name);
+
+// Types `text` into the text control `name` of `window` (replacing its
+// value, with the text events a user's typing sends).
+void window_test_type(wxWindow* window, const char* name, const std::string& text);
+
+// Presses key `key_code` (a character such as '7' or a WXK_ code) on the
+// main canvas: key down, char and key up, through the canvas's own table.
+void window_test_key_on_canvas(KendavorFrame* frame, int key_code);
+
+// Canvas point of sheet point `sheet` in the view as it is now.
+wxPoint window_test_sheet_to_canvas(KendavorFrame* frame, geom_point sheet);
+
+// Left click (down and up) on the canvas at sheet point `sheet`; a double
+// click when `double_click`. Mouse events go through the canvas's table.
+void window_test_click_sheet(KendavorFrame* frame, geom_point sheet, bool double_click = false);
+
+// A right click (down and up) on the canvas at sheet point `sheet`.
+void window_test_right_click_sheet(KendavorFrame* frame, geom_point sheet);
+
+// Answers the message boxes shown while it lives: each is recorded and
+// ended with `answer(text)` (wxID_OK, wxID_YES, wxID_NO, wxID_CANCEL; the
+// default answers wxID_OK, or wxID_YES when the box has no OK button).
+struct window_test_answers {
+    std::vector<std::string> texts;                  // the boxes' messages, in order
+    std::function<int(const std::string&)> answer;   // empty: the default
+    window_test_answers();
+    ~window_test_answers();
+    window_test_answers(const window_test_answers&) = delete;
+    window_test_answers& operator=(const window_test_answers&) = delete;
+
+private:
+    struct watcher;
+    watcher* watch;
+};
+
+// A sheet of the test project: a white Group 4 TIFF with a frame line at
+// its edges.
+struct window_test_sheet {
+    int width = 3000;
+    int height = 2000;
+    int dpi = 150;
+    std::string description;   // empty: "A-101", "A-102", ...
+};
+
+// The stand-in project server of this test program (started on loopback by
+// window_test_sign_in), or null.
+struct kdserver;
+kdserver* window_test_server();
+
+// Signs the frame's session in to the stand-in project server as the account
+// "estimator" (password "take-off"): the server is started on first use, the
+// account made, both server connections of the session hold the user, and
+// basic mode is off, so the program may measure. True when signed in.
+bool window_test_sign_in(KendavorFrame* frame);
+
+// Makes a local folder project "Window Test" with two phases ("Base",
+// "Alt 1") and one plan volume of `sheets` in the frame's projects folder,
+// checks it out into the frame as the program does for a local project,
+// makes the plan volume current and shows its first sheet fitted to the
+// canvas. Signs in first (window_test_sign_in) when the session is not
+// signed in. The project's folder is written to `*folder` when given. True
+// when the sheet shows.
+bool window_test_open_project(KendavorFrame* frame, const std::vector<window_test_sheet>& sheets,
+                              std::string* folder = nullptr);
+
+// The same with `count` default sheets.
+bool window_test_open_project(KendavorFrame* frame, int count = 2, std::string* folder = nullptr);
+
+// Closes the project opened by window_test_open_project (its stores are
+// written) and leaves the frame without a volume.
+void window_test_close_project(KendavorFrame* frame);
