@@ -548,8 +548,7 @@ TEST(ProgramPaths, TheCaBundleIsTheSettingElseBesideTheProgram)
     t.frame->m_set_program_paths("/opt/kendavor/kendavor", t.frame->session_info.log_path);
     EXPECT_EQ("/opt/kendavor/kendavor", t.frame->program_path);
     EXPECT_STREQ("/opt/kendavor/pdf2image", t.frame->session_info.pdf2image_path);
-    EXPECT_NE(nullptr, t.frame->session_info.speed_curl);
-    curl_easy_cleanup(t.frame->session_info.speed_curl);
+    EXPECT_NE(nullptr, t.frame->session_info.speed_curl);   // released with the frame
 }
 
 TEST(ProgramPaths, TheProgramIsFoundFromTheKernelElseFromTheFirstArgument)
