@@ -15,11 +15,13 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -49,12 +51,28 @@ struct private_display {
             _exit(127);
         }
         close(fds[1]);
-        char number[32] = {};
-        ssize_t got = read(fds[0], number, sizeof number - 1);   // the server writes it when ready
+        // The server writes its display number once it is ready; a signal
+        // may interrupt the wait.
+        std::string number;
+        char c = 0;
+        while (number.find('\n') == std::string::npos) {
+            pollfd ready = {fds[0], POLLIN, 0};
+            int polled = poll(&ready, 1, 10000);
+            if (polled < 0 && errno == EINTR)
+                continue;
+            if (polled <= 0)
+                break;
+            ssize_t got = read(fds[0], &c, 1);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            number += c;
+        }
         close(fds[0]);
-        if (got <= 0)
+        if (number.find('\n') == std::string::npos)
             return;
-        name = ":" + std::string(number, strcspn(number, "\n"));
+        name = ":" + number.substr(0, number.find('\n'));
         manager = fork();
         if (manager == 0) {
             setenv("DISPLAY", name.c_str(), 1);
