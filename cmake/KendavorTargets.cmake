@@ -63,21 +63,17 @@ endfunction()
 
 # Test code (suites, their fixtures and mains) is compiled without
 # optimisation: it only calls the libraries, which keep theirs, and a test
-# file then compiles in about a third of the time. Its precompiled headers
-# hold the test framework as well as the toolkit, built with the same
-# options (the compiler refuses a header built with other optimisation).
+# file then compiles in about a third of the time. Toolkit-facing test code
+# shares a precompiled header of the toolkit and the test framework, built
+# with the same options (the compiler refuses a header built with other
+# optimisation). Test code without the toolkit has none: parsing the test
+# framework alone takes less time than building and loading its header.
 # The toolkit's thread and large-file settings are given to all test code,
 # linked to the toolkit or not: they change the system headers, and a
 # precompiled header serves only files compiled with the same ones.
 set(KD_TEST_COMPILE_OPTIONS -O0 -pthread)
 set(KD_TEST_DEFINITIONS _FILE_OFFSET_BITS=64)
 if(KD_BUILD_TESTS)
-  add_library(kd_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/wx_pch.cpp)
-  target_link_libraries(kd_test_pch PUBLIC GTest::gtest GTest::gmock)
-  target_compile_options(kd_test_pch PRIVATE ${KD_TEST_COMPILE_OPTIONS})
-  target_compile_definitions(kd_test_pch PRIVATE ${KD_TEST_DEFINITIONS})
-  target_precompile_headers(kd_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
-
   add_library(kd_test_gui_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/wx_pch.cpp)
   target_link_libraries(kd_test_gui_pch PUBLIC kd_wx GTest::gtest GTest::gmock)
   target_compile_options(kd_test_gui_pch PRIVATE ${KD_TEST_COMPILE_OPTIONS})
@@ -85,14 +81,13 @@ if(KD_BUILD_TESTS)
                             ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
 endif()
 
-# Marks `target` as test code: unoptimised, with the test framework's
-# precompiled header (the toolkit's too once kd_use_wx_pch is called).
+# Marks `target` as test code: unoptimised (kd_use_wx_pch then gives it
+# the toolkit and test framework's precompiled header).
 function(kd_test_code target)
   set_target_properties(${target} PROPERTIES KD_TEST_CODE TRUE)
   target_compile_options(${target} PRIVATE ${KD_TEST_COMPILE_OPTIONS})
   target_compile_definitions(${target} PRIVATE ${KD_TEST_DEFINITIONS})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
-  kd_reuse_pch(${target} kd_test_pch)
 endfunction()
 
 function(kd_library name)

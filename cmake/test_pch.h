@@ -1,5 +1,6 @@
 // The test framework and the standard headers that nearly every test file
-// includes, precompiled once for all test code (KendavorTargets.cmake).
+// includes, precompiled with the toolkit's headers for toolkit-facing test
+// code (KendavorTargets.cmake).
 #pragma once
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

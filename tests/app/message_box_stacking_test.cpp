@@ -51,13 +51,14 @@ struct private_display {
             _exit(127);
         }
         close(fds[1]);
-        // The server writes its display number once it is ready; a signal
-        // may interrupt the wait.
+        // The server writes its display number once it is ready (slow to
+        // start on a loaded machine: a short wait would close the pipe it
+        // writes to); a signal may interrupt the wait.
         std::string number;
         char c = 0;
         while (number.find('\n') == std::string::npos) {
             pollfd ready = {fds[0], POLLIN, 0};
-            int polled = poll(&ready, 1, 10000);
+            int polled = poll(&ready, 1, 60000);
             if (polled < 0 && errno == EINTR)
                 continue;
             if (polled <= 0)
@@ -82,7 +83,7 @@ struct private_display {
         managed = kd_test_wait_for([&] {
             return x_query("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
                    std::string::npos;
-        }, 10000, 100);
+        }, 60000, 100);
     }
     ~private_display()
     {
@@ -139,6 +140,19 @@ int position_of(const std::vector<unsigned long>& order, unsigned long window)
     return -1;
 }
 
+// Waits, running the toolkit's events, until the window manager stacks the
+// window titled `title`; its X window, 0 when it never comes.
+unsigned long wait_stacked(const char* title)
+{
+    unsigned long shown = 0;
+    kd_test_wait_for([&] {
+        settle(20);
+        shown = window_titled(title);
+        return shown != 0 && position_of(stacking_order(), shown) >= 0;
+    }, 30000, 30);
+    return shown;
+}
+
 // Shown on the private display: the maximised main window, a modal dialog
 // over it, and a box asked for over the main window.
 void show_the_windows()
@@ -148,20 +162,24 @@ void show_the_windows()
     wxTheApp->SetTopWindow(main);
     main->Show();
     main->Maximize();
-    settle(500);
+    wait_stacked("kd-stacking-main");
+    settle(300);
     wxDialog* dialog = new wxDialog(main, wxID_ANY, "kd-stacking-dialog", wxDefaultPosition,
                                     wxSize(400, 300));
     std::vector<unsigned long> order;
     unsigned long ids[3] = {};
     dialog->CallAfter([&] {
+        // The dialog is managed before the box comes: mapped later, it
+        // would be raised over the box whatever the box's parent.
+        wait_stacked("kd-stacking-dialog");
         settle(300);
         // Runs inside the box's own modal loop.
         dialog->CallAfter([&] {
-            kd_test_wait_for([] { return window_titled("kd-stacking-box") != 0; }, 5000, 50);
+            // The window manager lists the box once it has mapped it.
+            ids[2] = wait_stacked("kd-stacking-box");
             settle(500);
             ids[0] = window_titled("kd-stacking-main");
             ids[1] = window_titled("kd-stacking-dialog");
-            ids[2] = window_titled("kd-stacking-box");
             order = stacking_order();
             if (wxDialog* box = modal_stack__innermost())
                 box->EndModal(wxID_OK);
