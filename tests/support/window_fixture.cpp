@@ -2,6 +2,8 @@
 // local project opened into it.
 #include "tests/support/window_fixture.h"
 
+#include "tests/support/frame_end.h"
+
 #include "app/kendavor_frame.h"
 #include "app/peek_frame_pending.h"
 #include "app/user_folders.h"
@@ -57,6 +59,8 @@ public:
             the_frame->session_info.timer_main->Stop();
         kdserver_stop(the_server);
         the_server = nullptr;
+        kd_test_end_main_frame(the_frame);
+        the_frame = nullptr;
     }
 };
 
