@@ -146,9 +146,13 @@ void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act
         *waited += 20;
         if (window && window->IsShown()) {
             timer->Stop();
-            // Deleting the timer inside its own handler is left to the loop.
-            wxTheApp->CallAfter([timer] { delete timer; });
-            act(window);
+            // `act` runs after this handler has returned, with the timer
+            // deleted first: an `act` that lets the loop run (a screenshot,
+            // a message box) must not find its own handler deleted under it.
+            wxTheApp->CallAfter([timer, act, window] {
+                delete timer;
+                act(window);
+            });
         } else if (*waited > timeout_ms) {
             timer->Stop();
             wxTheApp->CallAfter([timer] { delete timer; });
@@ -376,8 +380,15 @@ bool window_test_open_project(KendavorFrame* frame, const std::vector<window_tes
                                       : sheets[i].description;
         util_strncpy(sheet.description, description.c_str(), sizeof sheet.description);
         snprintf(sheet.file_name, sizeof sheet.file_name, "1_plans_%04d.tif", (int)i + 1);
-        if (!write_sheet_tiff(folder + "/" + sheet.file_name, sheets[i]))
+        std::string path = folder + "/" + sheet.file_name;
+        if (!sheets[i].image_path.empty()) {
+            std::string image = kd_test_read_file(sheets[i].image_path);
+            if (image.empty() ||
+                util_write_file(path.c_str(), (int)image.size(), image.data()) != (int)image.size())
+                return false;
+        } else if (!write_sheet_tiff(path, sheets[i])) {
             return false;
+        }
     }
     if (volume_zad__write_project_xml(folder.c_str(), &project, 1, &volume) != 1)
         return false;

@@ -96,12 +96,14 @@ private:
 };
 
 // A sheet of the test project: a white Group 4 TIFF with a frame line at
-// its edges.
+// its edges, or a copy of a given image.
 struct window_test_sheet {
     int width = 3000;
     int height = 2000;
     int dpi = 150;
     std::string description;   // empty: "A-101", "A-102", ...
+    std::string image_path;    // a sheet image to copy in place of the drawn white sheet
+                               // (its own size and dpi count then)
 };
 
 // The stand-in project server of this test program (started on loopback by
