@@ -11,6 +11,7 @@
 
 #include "app/pending_calls.h"
 #include "core/wx/util_wx_clipboard.h"
+#include "measure/engine/scale_check_pending.h"
 #include "measure/model/vector_saved_access.h"
 #include "volume/volume_sheet_set.h"
 
@@ -395,6 +396,85 @@ TEST(ItemCreatorWindow, HelpOpensTheOverviewPage)
               recorded_launches()[0].back());
     kd_test_config()->DeleteEntry("/Server/WebOrigin");
     window_test_close_project(frame);
+}
+
+// Projects opened from a link, and a sheet without a scale, as the opening
+// refuses or adapts to them.
+TEST(ItemCreatorWindow, LinkedProjectsAndSheetsWithoutAScale)
+{
+    KendavorFrame* frame = fresh_project();
+    session_info* s = &frame->session_info;
+    struct row {
+        const char* name;
+        bool limited, no_measure, has_scale;
+        bool opens;
+        const char* message;  // empty: none
+        const char* call;     // a stand-in that must have been called; empty: none
+    } rows[] = {
+        {"a link project to download first", false, false, true, false,
+         "To create an Estimate, you must first download the\ndocuments into a Kendavor "
+         "Project.\n(or you can use Basic Mode)",
+         "m_download_dlg"},
+        {"a limited link project that may not be measured", true, true, true, false, "", ""},
+        {"a limited link project: temporary measurements", true, false, true, true, "", ""},
+        {"a sheet without a scale", false, false, false, false, "", ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        pending_calls().clear();
+        window_test_answers answers;
+        s->kdv_loaded = r.has_scale ? 1 : 0;
+        s->kdv_limited = r.limited;
+        s->kdv_no_measure = r.no_measure;
+        scale_check_pending_answer() = r.has_scale;
+        const int scale_asks = scale_check_pending_calls();
+        if (r.opens) {
+            ASSERT_TRUE(items_in_item_creator(frame, [&](wxWindow* w) {
+                EXPECT_EQ("  <Temporary>", items_cell(w, "measurement_groups", 0, 2));
+                window_test_click(w, "ID_close_groups");
+            }));
+        } else {
+            items_send_tool(frame, "ID_Measure");
+            window_test_pump(500);
+            EXPECT_FALSE(frame->DLG_ItemCreator->IsShown());
+        }
+        EXPECT_EQ(r.message[0] ? std::vector<std::string>{r.message} : std::vector<std::string>{},
+                  answers.texts);
+        if (r.call[0])
+            EXPECT_EQ(1, called(r.call));
+        if (!r.has_scale)
+            EXPECT_EQ(scale_asks + 1, scale_check_pending_calls());
+        frame->vector.tmp_measure_mode = 0;
+    }
+    s->kdv_loaded = s->kdv_limited = s->kdv_no_measure = 0;
+    scale_check_pending_answer() = true;
+    window_test_close_project(frame);
+}
+
+// Without measurements loaded the dialog does not open unfilled; a PDF
+// opened on its own says why, also in Basic Mode.
+TEST(ItemCreatorWindow, NoMeasurementStoreOpensNothing)
+{
+    KendavorFrame* frame = window_test_frame();
+    window_test_close_project(frame);
+    ASSERT_EQ(nullptr, items_store(frame));
+    session_info* s = &frame->session_info;
+    window_test_answers answers;
+    for (bool lone_pdf : {false, true}) {
+        SCOPED_TRACE(lone_pdf ? "a PDF on its own, Basic Mode" : "nothing loaded");
+        frame->frame_info.volume_pdf = lone_pdf;
+        s->project_kind = lone_pdf ? 6 : 0;
+        s->basic_mode = lone_pdf;
+        items_send_tool(frame, "ID_Measure");
+        window_test_pump(500);
+        EXPECT_FALSE(frame->DLG_ItemCreator->IsShown());
+    }
+    frame->frame_info.volume_pdf = 0;
+    s->project_kind = 0;
+    s->basic_mode = 0;
+    EXPECT_EQ((std::vector<std::string>{
+                  "To measure over a pdf, it must first be imported into a Kendavor Project."}),
+              answers.texts);
 }
 
 // Damaged stores: a group whose symbol index points past the store's

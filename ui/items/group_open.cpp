@@ -52,6 +52,13 @@ void repaint_sheet(KendavorFrame* frame)
     image__refresh(s, &frame->frame_info, &frame->view, nullptr, false);
 }
 
+// A PDF opened on its own has no measurements to create items for.
+void refuse_lone_pdf(KendavorFrame* frame)
+{
+    MessageBox_replace("To measure over a pdf, it must first be imported into a Kendavor Project.",
+                       item_tr("Kendavor Measurement").c_str(), MB_OK | MB_ICON_QUESTION, frame);
+}
+
 // The item data of the first selected row of the quantity items; -1 none.
 long selected_item(wxWindow* dialog)
 {
@@ -149,15 +156,20 @@ void m_run_item_creator_dlg(KendavorFrame* frame)
         if (internet)
             v->tmp_measure_mode = 1;
         if (f->volume_pdf && s->project_kind == 6) {
-            MessageBox_replace("To measure over a pdf, it must first be imported into a Kendavor "
-                               "Project.",
-                               item_tr("Kendavor Measurement").c_str(), MB_OK | MB_ICON_QUESTION,
-                               frame);
+            refuse_lone_pdf(frame);
             return;
         }
     }
     if (!m_check_sheet_scale(frame, 1))
         return;
+    // Without a measurement store (nothing loaded, or a PDF opened on its
+    // own) there is nothing to show: the dialog would open unfilled, with
+    // its placeholders and every button enabled.
+    if (!meas_modify__current_store(v)) {
+        if (f->volume_pdf && s->project_kind == 6)
+            refuse_lone_pdf(frame);
+        return;
+    }
     library__update_feature_flags(s);
     group__check(s, w->sheet_id, v);
 
