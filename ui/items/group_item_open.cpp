@@ -308,6 +308,13 @@ void fit_and_show(::session_info* s, wxWindow* dialog_window)
     dialog->ShowWindowModal();
 }
 
+// Ends Create Item with `code` while it is shown.
+void end_create_item(KendavorFrame* frame, int code)
+{
+    if (frame->DLG_CreateItem && frame->DLG_CreateItem->IsModal())
+        frame->DLG_CreateItem->EndModal(code);
+}
+
 } // namespace
 
 wxWindow* group_item_window(KendavorFrame* frame)
@@ -425,33 +432,28 @@ void group_item__edit(::session_info* s, ::vector* v, int n, KendavorFrame* fram
 
 void KendavorFrame::OnCreateItem_Close(wxCommandEvent&)
 {
-    if (DLG_CreateItem && DLG_CreateItem->IsModal())
-        DLG_CreateItem->EndModal(wxID_CANCEL);
+    end_create_item(this, wxID_CANCEL);
 }
 
 void KendavorFrame::OnCreateItem_Delete(wxCommandEvent&)
 {
-    if (DLG_CreateItem && DLG_CreateItem->IsModal())
-        DLG_CreateItem->EndModal(CREATE_ITEM_DELETE);
+    end_create_item(this, CREATE_ITEM_DELETE);
 }
 
 void KendavorFrame::OnCreateItem_Symbol(wxCommandEvent&)
 {
     trace(&session_info, __LINE__, "OnCreateItem_Symbol");
-    if (DLG_CreateItem && DLG_CreateItem->IsModal())
-        DLG_CreateItem->EndModal(CREATE_ITEM_SYMBOL);
+    end_create_item(this, CREATE_ITEM_SYMBOL);
 }
 
 void KendavorFrame::OnCreateItem_HideMultiple(wxCommandEvent&)
 {
-    if (DLG_CreateItem && DLG_CreateItem->IsModal())
-        DLG_CreateItem->EndModal(CREATE_ITEM_HIDE_MULTIPLE);
+    end_create_item(this, CREATE_ITEM_HIDE_MULTIPLE);
 }
 
 void KendavorFrame::OnCreateItem_ShowHidden(wxCommandEvent&)
 {
-    if (DLG_CreateItem && DLG_CreateItem->IsModal())
-        DLG_CreateItem->EndModal(CREATE_ITEM_SHOW_HIDDEN);
+    end_create_item(this, CREATE_ITEM_SHOW_HIDDEN);
 }
 
 void KendavorFrame::OnCreateItem_Create(wxCommandEvent&)
@@ -465,6 +467,5 @@ void KendavorFrame::OnCreateItem_Create(wxCommandEvent&)
         return;
     if (!group_item__validate(s, DLG_CreateItem))
         return;
-    if (DLG_CreateItem->IsModal())
-        DLG_CreateItem->EndModal(wxID_OK);
+    end_create_item(this, wxID_OK);
 }

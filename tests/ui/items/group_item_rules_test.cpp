@@ -87,6 +87,12 @@ TEST(CreateItemRules, TypedTextFitsItsFieldWithWholeCharacters)
     measure_item item = {};
     group_item__plain_field("  A\xe2\x80\x93" "1  ", item.item_num, sizeof item.item_num);
     EXPECT_STREQ("A-1", item.item_num);
+    // A description of 250 accented characters (500 bytes) is kept whole.
+    std::string accented;
+    for (int k = 0; k < 250; k++)
+        accented += "\xc3\xa9";
+    EXPECT_EQ(250, group_item__plain_field(accented, item.description, sizeof item.description));
+    EXPECT_EQ(accented, item.description);
 }
 
 TEST(CreateItemRules, ChecksBeforeAnItemIsMade)
