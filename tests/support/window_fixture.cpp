@@ -32,6 +32,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -144,7 +145,7 @@ void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act
     timer->Bind(wxEVT_TIMER, [timer, window_name, act, waited, timeout_ms](wxTimerEvent&) {
         wxWindow* window = window_test_window(window_name.c_str());
         *waited += 20;
-        if (window && window->IsShown()) {
+        if (window_test_is_open(window)) {
             timer->Stop();
             // `act` runs after this handler has returned, with the timer
             // deleted first: an `act` that lets the loop run (a screenshot,
@@ -160,6 +161,18 @@ void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act
         }
     });
     timer->Start(20);
+}
+
+bool window_test_is_open(wxWindow* window)
+{
+    if (!window || !window->IsShown())
+        return false;
+    // A dialog ended before the X server's map notice came back is marked
+    // shown again by that late notice (wxGTK sets the flag in its map
+    // handler), though it is hidden: the program's dialogs always run a
+    // modal loop while they are really open.
+    auto* dialog = dynamic_cast<wxDialog*>(window);
+    return !dialog || dialog->IsModal();
 }
 
 wxWindow* window_test_window(const char* name)

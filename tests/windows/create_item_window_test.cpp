@@ -83,7 +83,7 @@ bool in_create_item(KendavorFrame* frame, const char* button,
         window_test_click(creator, button);
     });
     items_send_tool(frame, "ID_Measure");
-    bool done = window_test_run_until([&] { return ran && closed && !frame->DLG_ItemCreator->IsShown(); });
+    bool done = window_test_run_until([&] { return ran && closed && items_windows_closed(frame); });
     window_test_pump(50);
     return done;
 }
@@ -106,7 +106,8 @@ bool in_library_entry(KendavorFrame* frame, int mode, std::function<void(session
         group_item__open_dlg(&frame->session_info, &frame->vector, frame->DLG_CreateItem, mode,
                              frame);
     });
-    bool done = window_test_run_until([&] { return ran && !frame->DLG_CreateItem->IsShown(); });
+    bool done =
+        window_test_run_until([&] { return ran && !window_test_is_open(frame->DLG_CreateItem); });
     window_test_pump(50);
     return done;
 }
@@ -202,7 +203,7 @@ TEST(CreateItemWindow, FactorsAreReadAndCheckedBeforeTheItemIsMade)
         window_test_type(w, "item_units", "");
         window_test_click(w, "ID_create_item");                   // refused: no units
         window_test_type(w, "item_units", "Sq. Feet");
-        EXPECT_TRUE(w->IsShown());
+        EXPECT_TRUE(window_test_is_open(w));
         window_test_click(w, "ID_create_item");                   // made
     }));
     EXPECT_EQ((std::vector<std::string>{"Variable not well formed: ?Wall_Height?, ()",
@@ -255,7 +256,7 @@ TEST(CreateItemWindow, ReopeningAfterTheSymbolChooserKeepsTypingAndLabour)
     });
     items_send_tool(frame, "ID_Measure");
     ASSERT_TRUE(window_test_run_until([&] {
-        return chose && !pending_calls().empty() && !frame->DLG_CreateItem->IsShown();
+        return chose && !pending_calls().empty() && !window_test_is_open(frame->DLG_CreateItem);
     }));
     window_test_pump(100);
     bool found = false;
@@ -281,9 +282,7 @@ TEST(CreateItemWindow, ReopeningAfterTheSymbolChooserKeepsTypingAndLabour)
         group_item__open_dlg(&frame->session_info, &frame->vector, frame->DLG_CreateItem, 0,
                              frame);
     });
-    ASSERT_TRUE(window_test_run_until([&] {
-        return reopened && !frame->DLG_CreateItem->IsShown() && !frame->DLG_ItemCreator->IsShown();
-    }));
+    ASSERT_TRUE(window_test_run_until([&] { return reopened && items_windows_closed(frame); }));
     vector_saved* store = items_store(frame);
     ASSERT_EQ(1, store->item_count);
     EXPECT_STREQ("X-1", store->items[0].item_num);

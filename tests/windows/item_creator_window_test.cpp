@@ -339,7 +339,7 @@ TEST(ItemCreatorWindow, TheHundredAndFirstItemIsRefused)
     window_test_answers answers;
     ASSERT_TRUE(items_in_item_creator(frame, [&](wxWindow* w) {
         window_test_click(w, "create_area");
-        EXPECT_TRUE(w->IsShown());
+        EXPECT_TRUE(window_test_is_open(w));
         window_test_click(w, "ID_close_groups");
     }));
     EXPECT_EQ((std::vector<std::string>{"The maximum Items already exists."}), answers.texts);
@@ -359,7 +359,7 @@ TEST(ItemCreatorWindow, KeyFourAndTheContextCommandsReachIt)
         // with the Review window's code.
         wxCommandEvent review(wxEVT_MENU, -31976);
         frame->GetEventHandler()->ProcessEvent(review);
-        EXPECT_FALSE(w->IsShown());
+        EXPECT_FALSE(window_test_is_open(w));
     });
     // The shell's digit keys (the canvas hands them to m_key_shortcut).
     frame->CallAfter([frame] { m_key_shortcut('4', frame); });
@@ -436,14 +436,16 @@ TEST(ItemCreatorWindow, LinkedProjectsAndSheetsWithoutAScale)
         } else {
             items_send_tool(frame, "ID_Measure");
             window_test_pump(500);
-            EXPECT_FALSE(frame->DLG_ItemCreator->IsShown());
+            EXPECT_FALSE(window_test_is_open(frame->DLG_ItemCreator));
         }
         EXPECT_EQ(r.message[0] ? std::vector<std::string>{r.message} : std::vector<std::string>{},
                   answers.texts);
-        if (r.call[0])
+        if (r.call[0]) {
             EXPECT_EQ(1, called(r.call));
-        if (!r.has_scale)
+        }
+        if (!r.has_scale) {
             EXPECT_EQ(scale_asks + 1, scale_check_pending_calls());
+        }
         frame->vector.tmp_measure_mode = 0;
     }
     s->kdv_loaded = s->kdv_limited = s->kdv_no_measure = 0;
@@ -467,7 +469,7 @@ TEST(ItemCreatorWindow, NoMeasurementStoreOpensNothing)
         s->basic_mode = lone_pdf;
         items_send_tool(frame, "ID_Measure");
         window_test_pump(500);
-        EXPECT_FALSE(frame->DLG_ItemCreator->IsShown());
+        EXPECT_FALSE(window_test_is_open(frame->DLG_ItemCreator));
     }
     frame->frame_info.volume_pdf = 0;
     s->project_kind = 0;

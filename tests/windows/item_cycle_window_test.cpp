@@ -63,7 +63,7 @@ TEST(ItemCycleWindow, FromTheToolbarToTheMeasurementFileOnTheSampleSheet)
     items_send_tool(frame, "ID_Measure");
     ASSERT_TRUE(window_test_run_until([&] {
         return item_made && called("m_run_measure_tool_dlg 0") &&
-               !frame->DLG_ItemCreator->IsShown();
+               !window_test_is_open(frame->DLG_ItemCreator);
     }));
 
     // OFFICE 101, 24' x 22', at 200 dpi and 1/4" to the foot: 50 pixels a foot.
@@ -148,7 +148,7 @@ TEST(ItemCycleWindow, RoundTripsLeaveOneModalLoop)
     };
     window_test_when_shown("DLG_ItemCreator", in_creator);
     items_send_tool(frame, "ID_Measure");
-    ASSERT_TRUE(window_test_run_until([&] { return finished && !frame->DLG_ItemCreator->IsShown(); },
+    ASSERT_TRUE(window_test_run_until([&] { return finished && items_windows_closed(frame); },
                                       240000));
     EXPECT_EQ(trips, done_trips);
     EXPECT_EQ(1, deepest);

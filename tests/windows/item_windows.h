@@ -82,6 +82,13 @@ inline void items_send_tool(KendavorFrame* frame, const char* name)
     });
 }
 
+// Neither the Item Creator nor Create Item is open.
+inline bool items_windows_closed(KendavorFrame* frame)
+{
+    return !window_test_is_open(frame->DLG_ItemCreator) &&
+           !window_test_is_open(frame->DLG_CreateItem);
+}
+
 // Opens the Item Creator with the toolbar's tool, runs `act` inside it and
 // pumps until `act` has run and no dialog is shown any more. `act` must end
 // the dialog (or lead to a window that ends).
@@ -93,9 +100,7 @@ inline bool items_in_item_creator(KendavorFrame* frame, std::function<void(wxWin
         ran = true;
     });
     items_send_tool(frame, "ID_Measure");
-    bool done = window_test_run_until([&] {
-        return ran && !frame->DLG_ItemCreator->IsShown() && !frame->DLG_CreateItem->IsShown();
-    });
+    bool done = window_test_run_until([&] { return ran && items_windows_closed(frame); });
     window_test_pump(50);
     return done;
 }
