@@ -5,9 +5,12 @@
 #   subfolders). TOOLKIT libraries see the toolkit and share its precompiled
 #   header; the others must never include toolkit headers.
 #
-# kd_test_suite(NAME [GUI] [LINK lib...])
+# kd_test_suite(NAME [GUI] [OWN_DISPLAY] [LINK lib...])
 #   One test program of every *_test.cpp in the calling folder, registered
 #   with CTest test by test. GUI suites start a toolkit application first.
+#   OWN_DISPLAY runs each test on an X server of its own
+#   (scripts/own-display), for tests that read the screen or the clipboard
+#   while others run in parallel.
 #
 # kd_benchmark(NAME [LINK lib...])
 #   One Google Benchmark program of every .cpp in the calling folder (the
@@ -37,7 +40,7 @@ function(kd_library name)
 endfunction()
 
 function(kd_test_suite name)
-  cmake_parse_arguments(ARG "GUI" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;OWN_DISPLAY" "" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${sources})
   if(ARG_GUI)
@@ -50,6 +53,12 @@ function(kd_test_suite name)
   target_compile_definitions(${name} PRIVATE
     KD_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     KD_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  if(ARG_OWN_DISPLAY)
+    # The test runner puts the emulator before the program, for listing
+    # and for each test.
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/own-display)
+  endif()
   # Discovery at test time keeps the build from running GUI programs.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${name})
