@@ -12,7 +12,9 @@
 
 #include <wx/accel.h>
 #include <wx/bmpbuttn.h>
+#include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/intl.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
@@ -145,6 +147,24 @@ bool setup_grid(ui_load_host* host, wxWindow* window, std::string* error)
     return true;
 }
 
+// The two button labels without their resource line breaks, the red of the
+// sheet-issues button and the drawing size of the group's symbol button.
+bool setup_item_creator(ui_load_host* host, wxWindow* window, std::string* error)
+{
+    auto* new_group = ui_find<wxButton>(window, "ID_group_new", error);
+    auto* library = ui_find<wxButton>(window, "ID_library", error);
+    auto* issues = ui_find<wxButton>(window, "sheet_issues", error);
+    auto* symbol = ui_find<wxBitmapButton>(window, "ID_group_symbol", error);
+    if (!new_group || !library || !issues || !symbol)
+        return false;
+    new_group->SetLabel(wxGetTranslation("New Measurement Group"));
+    library->SetLabel(wxGetTranslation("Kenda-Library"));
+    issues->SetForegroundColour(wxColour(255, 0, 0, 255));
+    wxSize size = symbol->GetClientSize();
+    host->vec->group_symbol_size = geom_point{size.GetWidth() - 7, size.GetHeight() - 7};
+    return true;
+}
+
 } // namespace
 
 geom_point dialog_setup__square(int width, int height)
@@ -175,5 +195,7 @@ bool dialog_setup__window(ui_load_host* host, const char* name, wxWindow* window
         return setup_symbol_design(host, window, error);
     if (strcmp(name, "DLG_Grid") == 0)
         return setup_grid(host, window, error);
+    if (strcmp(name, "DLG_ItemCreator") == 0)
+        return setup_item_creator(host, window, error);
     return true;
 }

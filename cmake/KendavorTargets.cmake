@@ -5,13 +5,15 @@
 #   subfolders). TOOLKIT libraries see the toolkit and share its precompiled
 #   header; the others must never include toolkit headers.
 #
-# kd_test_suite(NAME [GUI] [LINK lib...] [PROPERTIES prop value...])
+# kd_test_suite(NAME [GUI] [OWN_DISPLAY] [LINK lib...] [PROPERTIES prop value...])
 #   One test program of every *_test.cpp in the calling folder, registered
 #   with CTest test by test, labelled with NAME. GUI suites start a toolkit
-#   application first. PROPERTIES are given to each of its tests (beside
-#   their label). It joins the group target kd_tests; a suite without GUI
-#   joins kd_plain_tests too and is listed in plain_test_suites.txt of the
-#   build folder.
+#   application first. OWN_DISPLAY runs each test on an X server of its own
+#   (scripts/own-display), for tests that read the screen or the clipboard
+#   while others run in parallel. PROPERTIES are given to each of its tests
+#   (beside their label). It joins the group target kd_tests; a suite
+#   without GUI joins kd_plain_tests too and is listed in
+#   plain_test_suites.txt of the build folder.
 #
 # kd_benchmark(NAME [LINK lib...])
 #   One Google Benchmark program of every .cpp in the calling folder (the
@@ -104,7 +106,7 @@ function(kd_library name)
 endfunction()
 
 function(kd_test_suite name)
-  cmake_parse_arguments(ARG "GUI" "" "LINK;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;OWN_DISPLAY" "" "LINK;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${sources})
   kd_test_code(${name})
@@ -121,6 +123,12 @@ function(kd_test_suite name)
     KD_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     KD_BUILD_DIR="${PROJECT_BINARY_DIR}")
   add_dependencies(kd_tests ${name})
+  if(ARG_OWN_DISPLAY)
+    # The test runner puts the emulator before the program, for listing
+    # and for each test.
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/own-display)
+  endif()
   # Discovery at test time keeps the build from running GUI programs.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${name} ${ARG_PROPERTIES})

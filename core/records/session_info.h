@@ -18,6 +18,7 @@
 #include "core/records/library_session.h"
 #include "core/records/phase_name.h"
 #include "core/records/project_record.h"
+#include "core/records/raw_used.h"
 #include "core/records/vector_saved.h"
 
 #include <curl/curl.h>
@@ -454,6 +455,20 @@ struct session_info : request_context {
                                      // start-up, not saved
     char* context_copy_text;         // owned UTF-8: the information lines of the last measurement
                                      // or legend menu, for "[Copy]"; null once copied
+
+    // item creation: the Item Creator's raw totals of the current group,
+    // and the Create Item dialog's working item, mode and labour display
+    raw_used raw_totals;             // refilled by every Item Creator refresh
+    measure_item create_item;        // the one item Create Item and its sub-dialogs edit
+    int32_t create_item_mode;        // 1 new item, 2 edit item, 3 own library entries,
+                                     // 4 shared library entry
+    int32_t create_item_raw_kind;    // raw kind 1..5 an Item Creator create button chose
+    int32_t create_entry_source_id;  // the library entry opened in modes 3 and 4; -1 for
+    int32_t create_entry_id;         // new entries
+    int32_t create_entry_alias_rowid;
+    uint8_t labor_minutes;           // the labour rows show minutes, not hours
+    double library_labor;            // a shared global entry's own labour unit, hours
+    double company_labor;            // the company's labour unit of its item number; 0 none
 
     // the rest: the state of the other modules, added with them.
 };

@@ -34,6 +34,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -156,14 +157,15 @@ void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act
     timer->Bind(wxEVT_TIMER, [timer, window_name, act, waited, timeout_ms](wxTimerEvent&) {
         wxWindow* window = window_test_window(window_name.c_str());
         *waited += 20;
-        if (window && window->IsShown()) {
+        if (window_test_is_open(window)) {
             timer->Stop();
-            // Deleting the timer inside its own handler is left to the loop;
-            // `act` may run that loop (a screenshot pumps events), which then
-            // deletes this handler with its captures: it runs from a copy.
-            wxTheApp->CallAfter([timer] { delete timer; });
-            const std::function<void(wxWindow*)> run = act;
-            run(window);
+            // `act` runs after this handler has returned, with the timer
+            // deleted first: an `act` that lets the loop run (a screenshot,
+            // a message box) must not find its own handler deleted under it.
+            wxTheApp->CallAfter([timer, act, window] {
+                delete timer;
+                act(window);
+            });
         } else if (*waited > timeout_ms) {
             timer->Stop();
             wxTheApp->CallAfter([timer] { delete timer; });
@@ -171,6 +173,18 @@ void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act
         }
     });
     timer->Start(20);
+}
+
+bool window_test_is_open(wxWindow* window)
+{
+    if (!window || !window->IsShown())
+        return false;
+    // A dialog ended before the X server's map notice came back is marked
+    // shown again by that late notice (wxGTK sets the flag in its map
+    // handler), though it is hidden: the program's dialogs always run a
+    // modal loop while they are really open.
+    auto* dialog = dynamic_cast<wxDialog*>(window);
+    return !dialog || dialog->IsModal();
 }
 
 wxWindow* window_test_window(const char* name)
@@ -401,8 +415,9 @@ bool window_test_open_project(KendavorFrame* frame, const std::vector<window_tes
         snprintf(sheet.file_name, sizeof sheet.file_name, "1_plans_%04d.tif", (int)i + 1);
         const std::string path = folder + "/" + sheet.file_name;
         if (!sheets[i].file.empty() ? !copy_sheet_file(sheets[i].file, path)
-                                    : !write_sheet_tiff(path, sheets[i]))
+                                    : !write_sheet_tiff(path, sheets[i])) {
             return false;
+        }
     }
     if (volume_zad__write_project_xml(folder.c_str(), &project, 1, &volume) != 1)
         return false;
