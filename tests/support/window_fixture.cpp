@@ -32,6 +32,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/filedlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -146,9 +147,13 @@ void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act
         *waited += 20;
         if (window && window->IsShown()) {
             timer->Stop();
-            // Deleting the timer inside its own handler is left to the loop.
-            wxTheApp->CallAfter([timer] { delete timer; });
-            act(window);
+            // `act` runs after this handler has returned, with the timer
+            // deleted first: an `act` that lets the loop run (a screenshot,
+            // a message box) must not find its own handler deleted under it.
+            wxTheApp->CallAfter([timer, act, window] {
+                delete timer;
+                act(window);
+            });
         } else if (*waited > timeout_ms) {
             timer->Stop();
             wxTheApp->CallAfter([timer] { delete timer; });
@@ -264,6 +269,47 @@ void window_test_right_click_sheet(KendavorFrame* frame, geom_point sheet)
     send_mouse(canvas, wxEVT_RIGHT_UP, at, false);
 }
 
+void window_test_answer_file_dialog(const std::string& path, int timeout_ms)
+{
+    auto* timer = new wxTimer();
+    auto waited = std::make_shared<int>(0);
+    auto chosen = std::make_shared<bool>(false);
+    timer->Bind(wxEVT_TIMER, [timer, path, waited, chosen, timeout_ms](wxTimerEvent&) {
+        *waited += 20;
+        wxFileDialog* dialog = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxFileDialog*>(w); d && d->IsShown() && d->IsModal())
+                dialog = d;
+        if (!dialog) {
+            if (*waited > timeout_ms) {
+                timer->Stop();
+                wxTheApp->CallAfter([timer] { delete timer; });
+                ADD_FAILURE() << "no file dialog was shown within " << timeout_ms << " ms";
+            }
+            return;
+        }
+        if (path.empty()) {
+            timer->Stop();
+            wxTheApp->CallAfter([timer] { delete timer; });
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        // The chooser takes a new folder in its own time: press OK once it
+        // reports the path picked.
+        if (!*chosen) {
+            dialog->SetPath(wxString::FromUTF8(path));
+            *chosen = true;
+        }
+        if (dialog->GetPath() == wxString::FromUTF8(path) || *waited > timeout_ms) {
+            timer->Stop();
+            wxTheApp->CallAfter([timer] { delete timer; });
+            EXPECT_EQ(path, std::string(dialog->GetPath().utf8_str()));
+            dialog->EndModal(wxID_OK);
+        }
+    });
+    timer->Start(20);
+}
+
 struct window_test_answers::watcher {
     wxTimer timer;
 };
@@ -376,8 +422,15 @@ bool window_test_open_project(KendavorFrame* frame, const std::vector<window_tes
                                       : sheets[i].description;
         util_strncpy(sheet.description, description.c_str(), sizeof sheet.description);
         snprintf(sheet.file_name, sizeof sheet.file_name, "1_plans_%04d.tif", (int)i + 1);
-        if (!write_sheet_tiff(folder + "/" + sheet.file_name, sheets[i]))
+        std::string path = folder + "/" + sheet.file_name;
+        if (!sheets[i].image_path.empty()) {
+            std::string image = kd_test_read_file(sheets[i].image_path);
+            if (image.empty() ||
+                util_write_file(path.c_str(), (int)image.size(), image.data()) != (int)image.size())
+                return false;
+        } else if (!write_sheet_tiff(path, sheets[i])) {
             return false;
+        }
     }
     if (volume_zad__write_project_xml(folder.c_str(), &project, 1, &volume) != 1)
         return false;

@@ -79,6 +79,13 @@ void window_test_click_sheet(KendavorFrame* frame, geom_point sheet, bool double
 // A right click (down and up) on the canvas at sheet point `sheet`.
 void window_test_right_click_sheet(KendavorFrame* frame, geom_point sheet);
 
+// Answers the next file dialog of the toolkit (wxFileDialog) that shows,
+// as a user does who picks `path` and presses its OK button; with an empty
+// `path`, as one who cancels it. Returns at once; run the loop to let it
+// happen. Fails the running test when no file dialog shows within
+// `timeout_ms`.
+void window_test_answer_file_dialog(const std::string& path, int timeout_ms = 10000);
+
 // Answers the message boxes shown while it lives: each is recorded and
 // ended with `answer(text)` (wxID_OK, wxID_YES, wxID_NO, wxID_CANCEL; the
 // default answers wxID_OK, or wxID_YES when the box has no OK button).
@@ -96,12 +103,14 @@ private:
 };
 
 // A sheet of the test project: a white Group 4 TIFF with a frame line at
-// its edges.
+// its edges, or a copy of a given image.
 struct window_test_sheet {
     int width = 3000;
     int height = 2000;
     int dpi = 150;
     std::string description;   // empty: "A-101", "A-102", ...
+    std::string image_path;    // a sheet image to copy in place of the drawn white sheet
+                               // (its own size and dpi count then)
 };
 
 // The stand-in project server of this test program (started on loopback by
