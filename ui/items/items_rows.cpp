@@ -15,6 +15,7 @@
 #include "core/util_array.h"
 #include "core/util_number.h"
 #include "core/util_string.h"
+#include "measure/model/meas_modify_group.h"
 #include "measure/model/meas_write_volume.h"
 #include "measure/model/vector_saved_access.h"
 
