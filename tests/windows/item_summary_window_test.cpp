@@ -15,6 +15,7 @@
 #include "app/pending_calls.h"
 #include "core/records/summary_row.h"
 #include "core/records/volume_records.h"
+#include "core/util_file.h"
 #include "core/util_string.h"
 #include "core/wx/util_wx_clipboard.h"
 #include "measure/engine/vector_measure.h"
@@ -504,7 +505,7 @@ TEST(ItemSummaryWindow, SaveAsTsvNeverReplacesAFileUnasked)
 
     // "list" again: list.tsv exists, so the user is asked; No keeps it.
     const std::string path = folder + "/list.tsv";
-    ASSERT_TRUE(util_write_file(path.c_str(), 4, "old\n"));
+    ASSERT_EQ(4, util_write_file(path.c_str(), 4, "old\n"));
     {
         window_test_answers answers;
         answers.answer = [](const std::string&) { return wxID_NO; };

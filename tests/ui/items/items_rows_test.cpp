@@ -4,6 +4,7 @@
 #include "tests/ui/items/summary_test_state.h"
 
 #include "core/records/summary_row.h"
+#include "core/util_array.h"
 #include "ui/items/items_rows.h"
 
 #include <gtest/gtest.h>
@@ -98,8 +99,9 @@ TEST(ItemSummaryRows, ItemsWithoutNumberCombineOnlyByDescriptionAndLocation)
         t.item(0, g, "", c.description_b, "5");
         ASSERT_EQ(1, t.build(c.combine_by));
         EXPECT_EQ(c.rows, t.rows());
-        if (c.rows == 1)
+        if (c.rows == 1) {
             EXPECT_STREQ("7.00", t.row(0).quantity);
+        }
     }
 }
 
@@ -191,8 +193,9 @@ TEST(ItemSummaryRows, TiesCompareEqualAndKeepTheirOrder)
     ASSERT_EQ(120, t.rows());
     for (int k = 1; k < t.rows(); k++) {
         EXPECT_LE(t.row(k - 1).phase_index, t.row(k).phase_index);
-        if (t.row(k - 1).phase_index == t.row(k).phase_index)
+        if (t.row(k - 1).phase_index == t.row(k).phase_index) {
             EXPECT_LT(t.row(k - 1).item_index, t.row(k).item_index);
+        }
     }
     summary_row a = t.row(0), b = t.row(0);
     b.phase_index = 1;  // another phase's row at the same indices

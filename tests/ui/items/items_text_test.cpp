@@ -2,6 +2,7 @@
 // spreadsheet would split it, and the name the list file is saved under.
 #include "tests/ui/items/summary_test_state.h"
 
+#include "core/util_array.h"
 #include "ui/items/items_text.h"
 
 #include <gtest/gtest.h>
