@@ -308,7 +308,9 @@ TEST(ItemSummaryWindow, ToolbarAndKeyOpenTheListOfEveryPhase)
     EXPECT_EQ(0, frame->session_info.summary_row_count);
     EXPECT_EQ(nullptr, frame->session_info.summary_rows);
 
-    // The key 5 on the sheet opens it too, back on the full list.
+    // The key 5 of the sheet's shortcuts opens it too, back on the full
+    // list. (The shortcut is the frame's; the canvas hands its digit keys
+    // to it.)
     ASSERT_TRUE(in_summary(
         frame,
         [&](wxWindow* w) {
@@ -316,7 +318,7 @@ TEST(ItemSummaryWindow, ToolbarAndKeyOpenTheListOfEveryPhase)
             EXPECT_EQ(5, quantity_list(w)->GetItemCount());
             window_test_click(w, "ID_close_summary");
         },
-        [&] { frame->CallAfter([frame] { window_test_key_on_canvas(frame, '5'); }); }));
+        [&] { frame->CallAfter([frame] { m_key_shortcut('5', frame); }); }));
 }
 
 TEST(ItemSummaryWindow, OptionsRebuildTheListAndTheirChoicesAreKept)
@@ -327,10 +329,12 @@ TEST(ItemSummaryWindow, OptionsRebuildTheListAndTheirChoicesAreKept)
         // Sort by item number; zero quantities first.
         choose(w, "ID_item_sort", 4);
         EXPECT_EQ((lines{"", "P-1", "P-1", "P-2", "T-1"}), column_of(w, 4));
+        // The row of the group without items has no quantity either, so it
+        // stays among the zeros.
         window_test_click(w, "ID_zeros");
-        EXPECT_EQ((lines{"T-1", "", "P-1", "P-1", "P-2"}), column_of(w, 4));
+        EXPECT_EQ((lines{"", "T-1", "P-1", "P-1", "P-2"}), column_of(w, 4));
         window_test_click(w, "ID_zero_prod");
-        EXPECT_EQ((lines{"T-1", "", "P-1", "P-1", "P-2"}), column_of(w, 4));
+        EXPECT_EQ((lines{"", "T-1", "P-1", "P-1", "P-2"}), column_of(w, 4));
 
         // Display columns: all off, then all on; the list's share of width.
         const int width = quantity_list(w)->GetClientSize().GetWidth();
@@ -360,7 +364,8 @@ TEST(ItemSummaryWindow, OptionsRebuildTheListAndTheirChoicesAreKept)
         EXPECT_FALSE(window_test_control<wxCheckBox>(w, "ID_zeros")->GetValue());
         EXPECT_FALSE(window_test_control<wxCheckBox>(w, "ID_zero_prod")->GetValue());
         EXPECT_TRUE(window_test_control<wxCheckBox>(w, "display_work_type")->GetValue());
-        EXPECT_EQ((lines{"", "P-1", "P-1", "P-2", "T-1"}), column_of(w, 7));
+        EXPECT_EQ("Item #", column_title(w, 5));
+        EXPECT_EQ((lines{"", "P-1", "P-1", "P-2", "T-1"}), column_of(w, 5));
         window_test_click(w, "ID_close_summary");
     }));
 }
