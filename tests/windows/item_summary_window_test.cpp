@@ -93,6 +93,7 @@ void add_item(KendavorFrame* frame, int phase, int n, const char* item_num,
     util_strncpy(i.expanded_description, description, sizeof i.expanded_description);
     util_strncpy(i.quantity, quantity, sizeof i.quantity);
     util_strncpy(i.units, units, sizeof i.units);
+    util_strncpy(i.raw_units, units, sizeof i.raw_units);  // the file keeps only items with both
     i.labor_unit = labor;
     EXPECT_EQ(1, meas_modify__add_item(v, vector_saved__group_id(store_of(frame, phase), n), &i));
     v->current_phase = kept;
