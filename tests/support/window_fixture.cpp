@@ -34,6 +34,7 @@
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
 #include <wx/generic/msgdlgg.h>
+#include <wx/modalhook.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -269,28 +270,55 @@ void window_test_right_click_sheet(KendavorFrame* frame, geom_point sheet)
     send_mouse(canvas, wxEVT_RIGHT_UP, at, false);
 }
 
+namespace {
+
+// Notes the file dialog being shown modal: the toolkit's GTK file chooser
+// is no window of the toolkit's list, so it is met where every modal
+// dialog starts.
+class file_dialog_watch : public wxModalDialogHook {
+public:
+    wxFileDialog* shown = nullptr;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
+            shown = chooser;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == shown)
+            shown = nullptr;
+    }
+};
+
+} // namespace
+
 void window_test_answer_file_dialog(const std::string& path, int timeout_ms)
 {
+    auto watch = std::make_shared<file_dialog_watch>();
+    watch->Register();
     auto* timer = new wxTimer();
     auto waited = std::make_shared<int>(0);
     auto chosen = std::make_shared<bool>(false);
-    timer->Bind(wxEVT_TIMER, [timer, path, waited, chosen, timeout_ms](wxTimerEvent&) {
+    auto finish = [timer, watch] {
+        timer->Stop();
+        watch->Unregister();
+        wxTheApp->CallAfter([timer] { delete timer; });
+    };
+    timer->Bind(wxEVT_TIMER, [path, waited, chosen, timeout_ms, watch, finish](wxTimerEvent&) {
         *waited += 20;
-        wxFileDialog* dialog = nullptr;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<wxFileDialog*>(w); d && d->IsShown() && d->IsModal())
-                dialog = d;
-        if (!dialog) {
+        wxFileDialog* dialog = watch->shown;
+        if (!dialog || !dialog->IsShown()) {
             if (*waited > timeout_ms) {
-                timer->Stop();
-                wxTheApp->CallAfter([timer] { delete timer; });
+                finish();
                 ADD_FAILURE() << "no file dialog was shown within " << timeout_ms << " ms";
             }
             return;
         }
         if (path.empty()) {
-            timer->Stop();
-            wxTheApp->CallAfter([timer] { delete timer; });
+            finish();
             dialog->EndModal(wxID_CANCEL);
             return;
         }
@@ -301,8 +329,7 @@ void window_test_answer_file_dialog(const std::string& path, int timeout_ms)
             *chosen = true;
         }
         if (dialog->GetPath() == wxString::FromUTF8(path) || *waited > timeout_ms) {
-            timer->Stop();
-            wxTheApp->CallAfter([timer] { delete timer; });
+            finish();
             EXPECT_EQ(path, std::string(dialog->GetPath().utf8_str()));
             dialog->EndModal(wxID_OK);
         }

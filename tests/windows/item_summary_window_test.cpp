@@ -509,13 +509,17 @@ TEST(ItemSummaryWindow, SaveAsTsvNeverReplacesAFileUnasked)
     EXPECT_EQ(wxString::FromUTF8(folder),
               frame->session_info.config->Read("/UserPreferences/ItemsSaveDir", ""));
 
-    // "list" again: list.tsv exists, so the user is asked; No keeps it.
-    const std::string path = folder + "/list.tsv";
+    // "list" where list.tsv exists: ".tsv" is added after the chooser, so
+    // the program itself asks; No keeps the file. (A second list file
+    // keeps the chooser's own completion from finishing the typed name.)
+    const std::string other = kd_test_make_dir("item_lists_ask");
+    const std::string path = other + "/list.tsv";
     ASSERT_EQ(4, util_write_file(path.c_str(), 4, "old\n"));
+    ASSERT_EQ(4, util_write_file((other + "/list copy.tsv").c_str(), 4, "old\n"));
     {
         window_test_answers answers;
         answers.answer = [](const std::string&) { return wxID_NO; };
-        save(folder + "/list");
+        save(other + "/list");
         ASSERT_EQ(1u, answers.texts.size());
         EXPECT_NE(std::string::npos, answers.texts[0].find("list.tsv"));
         EXPECT_EQ("old\n", kd_test_read_file(path));
@@ -523,7 +527,7 @@ TEST(ItemSummaryWindow, SaveAsTsvNeverReplacesAFileUnasked)
     {
         window_test_answers answers;
         answers.answer = [](const std::string&) { return wxID_YES; };
-        save(folder + "/list");
+        save(other + "/list");
         EXPECT_EQ(1u, answers.texts.size());
         EXPECT_EQ(4u, split_tsv(kd_test_read_file(path)).size());
     }
