@@ -44,7 +44,7 @@ TEST(FrameHandlers, ToolsCallTheirWorkOnlyWhileInputIsAllowed)
         {TOOL_ROTATE, "log:done rotate", true},
         {TOOL_EXPORT, "m_download_dlg", true},
         {TOOL_MEASURE, "m_run_item_creator_dlg", true},
-        {TOOL_ITEMS, "items__open_dlg", true},
+        {TOOL_ITEMS, "log:done OnTBMeasureItems", true},  // the summary itself: window tests
     };
     for (const row& r : rows)
         for (int allowed = 0; allowed <= 1; allowed++) {
@@ -152,7 +152,7 @@ TEST(FrameHandlers, ShortcutsByEdition)
     } rows[] = {
         {'1', false, {"m_modeless_close_all 1 0", "m_run_measure_tool_dlg 1"}, false},
         {'4', false, {"m_run_item_creator_dlg"}, false},
-        {'5', false, {"m_modeless_close_all 0 0", "items__open_dlg"}, false},
+        {'5', false, {"m_modeless_close_all 0 0"}, false},  // the summary itself: window tests
         {'6', false, {"measure_mini_dialog_open"}, false},
         {'7', false, {"m_modeless_close_all 0 0", "m_measure_scale_open 1"}, false},
         {'7', true, {"m_modeless_close_all 0 0", "m_measure_scale_open 4"}, false},

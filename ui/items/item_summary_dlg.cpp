@@ -195,6 +195,8 @@ void items__update_copy_options(session_info* s, vector* v, wxWindow* dialog)
 
 void items__open_dlg(KendavorFrame* frame)
 {
+    if (!frame)
+        return;
     session_info* s = &frame->session_info;
     wxWindow* dialog = frame->DLG_ItemSummary;
     trace(s, __LINE__, "items__open_dlg");
