@@ -3,6 +3,7 @@
 
 #include "XRC_resource/ui_manifest.h"
 #include "app/dialog_load.h"
+#include "app/generic_list.h"
 #include "app/ui_find.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
@@ -138,6 +139,28 @@ bool setup_symbol_design(ui_load_host* host, wxWindow* window, std::string* erro
     return true;
 }
 
+// The Item Summary's list gets horizontal rules; the Generate Item
+// Numbers list gets them too, and a plain click there toggles a
+// description's selection (the descriptions are picked one click each).
+bool setup_item_summary(wxWindow* window, std::string* error)
+{
+    auto* list = ui_find<KendavorGenericList>(window, "ID_quantity_list", error);
+    if (!list)
+        return false;
+    list->SetWindowStyleFlag(list->GetWindowStyleFlag() | wxLC_HRULES);
+    return true;
+}
+
+bool setup_generate_item_nums(wxWindow* window, std::string* error)
+{
+    auto* list = ui_find<KendavorGenericList>(window, "new_items", error);
+    if (!list)
+        return false;
+    list->SetWindowStyleFlag(list->GetWindowStyleFlag() | wxLC_HRULES);
+    list->set_click_toggles(true);
+    return true;
+}
+
 bool setup_grid(ui_load_host* host, wxWindow* window, std::string* error)
 {
     auto* chained = ui_find<wxBitmapButton>(window, "chained", error);
@@ -193,6 +216,10 @@ bool dialog_setup__window(ui_load_host* host, const char* name, wxWindow* window
         return setup_compare_select(host, window, error);
     if (strcmp(name, "DLG_SymbolDesign") == 0)
         return setup_symbol_design(host, window, error);
+    if (strcmp(name, "DLG_ItemSummary") == 0)
+        return setup_item_summary(window, error);
+    if (strcmp(name, "DLG_GenerateItemNums") == 0)
+        return setup_generate_item_nums(window, error);
     if (strcmp(name, "DLG_Grid") == 0)
         return setup_grid(host, window, error);
     if (strcmp(name, "DLG_ItemCreator") == 0)

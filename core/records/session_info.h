@@ -325,6 +325,16 @@ struct session_info : request_context {
     summary_row* summary_rows;       // owned growable array
     int32_t summary_row_count;
     int32_t summary_row_capacity;
+    // the dialog's choices that steer each build (combine-by and the two
+    // zero filters start over at every opening; the rest are kept)
+    int32_t summary_combine_by;      // 0 the full list, 1..5 combine like items
+    int32_t summary_sort_by;         // 0 visiting order, 1..5 the sort keys
+    uint8_t summary_zeros_first;     // zero quantities first (full list)
+    uint8_t summary_zero_prod_first; // items without a production rate first (full list)
+    uint8_t summary_show_phase;      // the list's optional columns
+    uint8_t summary_show_location;
+    uint8_t summary_show_work_type;
+    uint8_t summary_use_generic;     // generic descriptions in place of the items' own
 
     // the server's question (the question dialog)
     char question_id[11];            // id of the open question; emptied when answered

@@ -35,7 +35,9 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/generic/msgdlgg.h>
+#include <wx/modalhook.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -299,6 +301,73 @@ void window_test_click_canvas(KendavorFrame* frame, wxPoint at)
     send_mouse(canvas, wxEVT_MOTION, at, true);
     send_mouse(canvas, wxEVT_LEFT_DOWN, at, true);
     send_mouse(canvas, wxEVT_LEFT_UP, at, true);
+}
+
+namespace {
+
+// Notes the file dialog being shown modal: the toolkit's GTK file chooser
+// is no window of the toolkit's list, so it is met where every modal
+// dialog starts.
+class file_dialog_watch : public wxModalDialogHook {
+public:
+    wxFileDialog* shown = nullptr;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
+            shown = chooser;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == shown)
+            shown = nullptr;
+    }
+};
+
+} // namespace
+
+void window_test_answer_file_dialog(const std::string& path, int timeout_ms)
+{
+    auto watch = std::make_shared<file_dialog_watch>();
+    watch->Register();
+    auto* timer = new wxTimer();
+    auto waited = std::make_shared<int>(0);
+    auto chosen = std::make_shared<bool>(false);
+    auto finish = [timer, watch] {
+        timer->Stop();
+        watch->Unregister();
+        wxTheApp->CallAfter([timer] { delete timer; });
+    };
+    timer->Bind(wxEVT_TIMER, [path, waited, chosen, timeout_ms, watch, finish](wxTimerEvent&) {
+        *waited += 20;
+        wxFileDialog* dialog = watch->shown;
+        if (!dialog || !dialog->IsShown()) {
+            if (*waited > timeout_ms) {
+                finish();
+                ADD_FAILURE() << "no file dialog was shown within " << timeout_ms << " ms";
+            }
+            return;
+        }
+        if (path.empty()) {
+            finish();
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        // The chooser takes a new folder in its own time: press OK once it
+        // reports the path picked.
+        if (!*chosen) {
+            dialog->SetPath(wxString::FromUTF8(path));
+            *chosen = true;
+        }
+        if (dialog->GetPath() == wxString::FromUTF8(path) || *waited > timeout_ms) {
+            finish();
+            EXPECT_EQ(path, std::string(dialog->GetPath().utf8_str()));
+            dialog->EndModal(wxID_OK);
+        }
+    });
+    timer->Start(20);
 }
 
 struct window_test_answers::watcher {

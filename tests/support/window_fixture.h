@@ -88,6 +88,13 @@ void window_test_right_click_sheet(KendavorFrame* frame, geom_point sheet);
 // (logical pixels of the canvas).
 void window_test_click_canvas(KendavorFrame* frame, wxPoint at);
 
+// Answers the next file dialog of the toolkit (wxFileDialog) that shows,
+// as a user does who picks `path` and presses its OK button; with an empty
+// `path`, as one who cancels it. Returns at once; run the loop to let it
+// happen. Fails the running test when no file dialog shows within
+// `timeout_ms`.
+void window_test_answer_file_dialog(const std::string& path, int timeout_ms = 10000);
+
 // Answers the message boxes shown while it lives: each is recorded and
 // ended with `answer(text)` (wxID_OK, wxID_YES, wxID_NO, wxID_CANCEL; the
 // default answers wxID_OK, or wxID_YES when the box has no OK button).
