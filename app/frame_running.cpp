@@ -13,6 +13,7 @@
 #include "ui/session/worker_thread.h"
 #include "core/wx/util_wx_controls.h"
 #include "measure/engine/bridge_select.h"
+#include "measure/engine/bridge_windows.h"
 
 #include <ctime>
 #include <wx/config.h>
@@ -194,8 +195,11 @@ void KendavorFrame::OnFrameKey(wxKeyEvent& event)
         OnKey(event);
 }
 
-void m_key_shortcut(int key_code, KendavorFrame* frame)
+void m_key_shortcut(int key_code, wxFrame* main_frame)
 {
+    auto* frame = dynamic_cast<KendavorFrame*>(main_frame);
+    if (!frame)
+        return;
     frame_records r = frame->m_records();
     frame_key_shortcut(&r, key_code);
 }

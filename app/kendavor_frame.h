@@ -186,6 +186,12 @@ public:
     // start-up with m_open_command_line_file.
     void m_default_action1();
 
+    // ---- the measurement tools UI (ui/measure) ----
+
+    // The symbol designer's canvas: motion and left button, bound to the
+    // canvas control when the windows are loaded.
+    void OnSymbolDesign_CanvasMouse(wxMouseEvent& event);
+
     // ---- the running program (frame_running.cpp) ----
 
     // The records, the frame's own methods and fields as the handlers of
@@ -217,8 +223,5 @@ int verify_window_pos(int32_t& x, int32_t& y, int32_t& width, int32_t& height,
 // exit code 0. Does not return.
 [[noreturn]] void system_stop(::session_info* session);
 
-// The digit keys that open the measuring windows (the measuring engine's
-// key handler calls it).
-void m_key_shortcut(int key_code, KendavorFrame* frame);
 // Refreshes the Kenda Creator tool window for the current tool and group.
 void m_setup_tool_state(KendavorFrame* frame);

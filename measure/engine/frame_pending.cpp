@@ -18,11 +18,6 @@ void vector_right_up(session_info*, frame_info*, view*, vector*, geom_point, geo
     frame_pending_calls().context_menus++;
 }
 
-void m_known_distance_dialog(session_info*, frame_info*, view*, vector*)
-{
-    frame_pending_calls().known_distance_dialogs++;
-}
-
 void m_next_sheet(session_info*, frame_info*, view*, vector*, void*, bool, bool, wxFrame*)
 {
     frame_pending_calls().next_sheets++;
@@ -33,8 +28,4 @@ void m_prior_sheet(session_info*, frame_info*, view*, vector*, bool, bool, wxFra
     frame_pending_calls().prior_sheets++;
 }
 
-void m_key_shortcut(int, wxFrame*)
-{
-    frame_pending_calls().shortcuts++;
-}
 

@@ -32,6 +32,9 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/radiobox.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -201,6 +204,32 @@ void window_test_click(wxWindow* window, const char* name)
     }
     event.SetEventObject(control);
     control->GetEventHandler()->ProcessEvent(event);
+}
+
+void window_test_choose(wxWindow* window, const char* name, int index, bool double_click)
+{
+    wxWindow* control = window_test_find_control(window, name);
+    wxCommandEvent event(wxEVT_NULL, control ? control->GetId() : wxID_ANY);
+    if (auto* radio = dynamic_cast<wxRadioBox*>(control)) {
+        radio->SetSelection(index);
+        event.SetEventType(wxEVT_RADIOBOX);
+    } else if (auto* list = dynamic_cast<wxListBox*>(control)) {
+        list->SetSelection(index);
+        event.SetEventType(wxEVT_LISTBOX);
+    } else if (auto* choice = dynamic_cast<wxChoice*>(control)) {
+        choice->SetSelection(index);
+        event.SetEventType(wxEVT_CHOICE);
+    } else {
+        ADD_FAILURE() << "no radio box, list box or choice " << name;
+        return;
+    }
+    event.SetInt(index);
+    event.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(event);
+    if (double_click && dynamic_cast<wxListBox*>(control)) {
+        event.SetEventType(wxEVT_LISTBOX_DCLICK);
+        control->GetEventHandler()->ProcessEvent(event);
+    }
 }
 
 void window_test_type(wxWindow* window, const char* name, const std::string& text)

@@ -61,6 +61,12 @@ T* window_test_control(wxWindow* window, const char* name)
 // command event goes through the window's event table.
 void window_test_click(wxWindow* window, const char* name);
 
+// Chooses item `index` of the radio box, list box or choice `name` in
+// `window` as a user's click does: the selection changes and the control's
+// selection event goes through the window's event table. With
+// `double_click` a list box then gets its double-click event too.
+void window_test_choose(wxWindow* window, const char* name, int index, bool double_click = false);
+
 // Types `text` into the text control `name` of `window` (replacing its
 // value, with the text events a user's typing sends).
 void window_test_type(wxWindow* window, const char* name, const std::string& text);
