@@ -40,7 +40,10 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/tglbtn.h>
+#include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -139,6 +142,24 @@ void window_test_pump(int ms)
     window_test_run_until([] { return false; }, ms);
 }
 
+bool window_test_wait_mapped(wxWindow* window, int ms)
+{
+    auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+    if (!top)
+        return false;
+    const std::string title = "\n" + top->GetTitle().utf8_string() + "\n";
+    const std::string list =
+        std::string(KD_X_CLOSE_WINDOW) + " -list " + std::to_string(getpid());
+    for (int waited = 0; waited < ms; waited += 50) {
+        if (("\n" + kd_test_run(list)).find(title) != std::string::npos) {
+            window_test_pump(100); // the map's notice reaches the toolkit
+            return true;
+        }
+        window_test_pump(50);
+    }
+    return false;
+}
+
 void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act, int timeout_ms)
 {
     std::string window_name = name;
@@ -149,9 +170,13 @@ void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act
         *waited += 20;
         if (window && window->IsShown()) {
             timer->Stop();
-            // Deleting the timer inside its own handler is left to the loop.
+            // Deleting the timer inside its own handler is left to the loop;
+            // `act` may run a loop of its own (a message box), in which the
+            // timer and this handler's copy of `act` go, so it runs from a
+            // copy of its own.
             wxTheApp->CallAfter([timer] { delete timer; });
-            act(window);
+            std::function<void(wxWindow*)> run = act;
+            run(window);
         } else if (*waited > timeout_ms) {
             timer->Stop();
             wxTheApp->CallAfter([timer] { delete timer; });
@@ -376,6 +401,9 @@ bool window_test_open_project(KendavorFrame* frame, const std::vector<window_tes
     ::session_info* s = &frame->session_info;
     if (s->user_id <= 0 && !window_test_sign_in(frame))
         return false;
+    // A project still open from an earlier test goes first: its volume has
+    // the same id, and its stores would otherwise stay loaded.
+    window_test_close_project(frame);
     std::string folder = std::string(s->local_projects_path) + "window_test";
     kd_test_run("rm -rf '" + folder + "' && mkdir -p '" + folder + "'");
     project_record project = {};

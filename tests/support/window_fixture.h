@@ -33,6 +33,12 @@ bool window_test_run_until(const std::function<bool()>& done, int ms = 20000);
 // Lets pending events, timers and paints run for `ms` milliseconds.
 void window_test_pump(int ms);
 
+// Waits until the X server has mapped the shown top-level window (up to
+// `ms`). A window hidden again before its map arrives is marked shown once
+// more by the toolkit when the map comes, so a test that opens and closes a
+// tool window in one go waits for this in between. True when mapped.
+bool window_test_wait_mapped(wxWindow* window, int ms = 5000);
+
 // Runs `act` with the loaded window `name` (a dialog or tool window of the
 // manifest) from inside the event loop once the window is shown, e.g.
 // inside the modal loop of a dialog the test's action opened. Fails the
@@ -126,7 +132,7 @@ bool window_test_sign_in(KendavorFrame* frame);
 // checks it out into the frame as the program does for a local project,
 // makes the plan volume current and shows its first sheet fitted to the
 // canvas. Signs in first (window_test_sign_in) when the session is not
-// signed in. The project's folder is written to `*folder` when given. True
+// signed in; a project still open from an earlier test is closed first. The project's folder is written to `*folder` when given. True
 // when the sheet shows.
 bool window_test_open_project(KendavorFrame* frame, const std::vector<window_test_sheet>& sheets,
                               std::string* folder = nullptr);

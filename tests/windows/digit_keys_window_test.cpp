@@ -34,11 +34,13 @@ TEST(DigitKeys, TypedOnTheCanvasTheyOpenTheirWindows)
     pending_calls().clear();
     window_test_key_on_canvas(frame, '7');
     EXPECT_TRUE(frame->WIN_MeasureScale->IsShown());
+    EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
     EXPECT_EQ(SCALE_REQUEST_ITEM_CREATOR, frame->vector.scale_resume_action);
     m_measure_scale_close(frame, wxID_CANCEL);
     // In the organizer edition 7 asks for the annotations' scale.
     frame->session_info.organizer_mode = 1;
     window_test_key_on_canvas(frame, '7');
+    EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
     EXPECT_EQ(SCALE_REQUEST_ANNOTATION, frame->vector.scale_resume_action);
     m_measure_scale_close(frame, wxID_CANCEL);
     frame->session_info.organizer_mode = 0;

@@ -53,14 +53,16 @@ KendavorFrame* calibrating(std::string* folder)
     frame->OnTBZoom100(zoom);
     window_test_pump(200);
     m_measure_scale_open(frame, SCALE_REQUEST_ITEM_CREATOR);
+    EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
     window_test_choose(frame->WIN_MeasureScale, "ID_imperial_list", 5);
     pending_calls().clear();
     return frame;
 }
 
-// The line: 375 sheet pixels along a row near the middle of the sheet.
-const geom_point k_start{1300, 1000};
-const geom_point k_end{1675, 1000};
+// The line: 375 sheet pixels along a row below the middle of the sheet,
+// where the dialog centred on the window leaves it in sight.
+const geom_point k_start{1300, 1250};
+const geom_point k_end{1675, 1250};
 
 } // namespace
 
@@ -127,8 +129,9 @@ TEST(KnownDistance, RefusedLengthsCloseAndTheProposedLength)
         EXPECT_EQ("Please enter Calibrate Length. (Greater than zero.)", answers.texts.back());
         length->SetFocus();
         length->ChangeValue(wxString());
-        length->WriteText("12345678901234");
-        EXPECT_EQ(9u, length->GetValue().length());
+        for (char digit : std::string("12345678901234"))
+            length->WriteText(wxString(1, digit)); // typed one key at a time
+        EXPECT_EQ("123456789", length->GetValue().utf8_string());
         // The proposed length reproduces the provisional scale.
         window_test_type(dialog, "ID_length", "10");
         window_test_click(dialog, "ID_KnownContinue");
@@ -146,6 +149,7 @@ TEST(KnownDistance, RefusedLengthsCloseAndTheProposedLength)
 
     // Close: the line goes, the mode ends, the scale stays, nothing resumes.
     m_measure_scale_open(frame, SCALE_REQUEST_ITEM_CREATOR);
+    EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
     window_test_choose(frame->WIN_MeasureScale, "ID_imperial_list", 3);
     window_test_click(frame->WIN_MeasureScale, "ID_MeasureKnown");
     pending_calls().clear();
@@ -167,6 +171,7 @@ TEST(KnownDistance, KnownDistanceChecksTheEntriesFirst)
     KendavorFrame* frame = calibrating(nullptr);
     frame->session_info.config->Write("/UserPreferences/Specialty/FlexibleUnits", true);
     m_measure_scale_open(frame, SCALE_REQUEST_ITEM_CREATOR);
+    EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
     wxWindow* window = frame->WIN_MeasureScale;
     struct row {
         const char* inches;

@@ -74,6 +74,13 @@ KendavorFrame* open_sheet(std::string* folder = nullptr, int dpi = 150)
     return frame;
 }
 
+// Opens the window for `request` and waits until it is on the screen.
+void open_window(KendavorFrame* frame, int request)
+{
+    m_measure_scale_open(frame, request);
+    EXPECT_TRUE(window_test_wait_mapped(scale_window(frame)));
+}
+
 // The text of the project's measurement files.
 std::string measurement_files(const std::string& folder)
 {
@@ -108,6 +115,7 @@ TEST(ScaleWindow, TheKey7OpensItAndSetStoresTheScale)
     wxImage before = kd_capture_screen();
     window_test_key_on_canvas(frame, '7');
     ASSERT_TRUE(window_test_run_until([&] { return window->IsShown(); }, 5000));
+    ASSERT_TRUE(window_test_wait_mapped(window));
     EXPECT_EQ(1, frame->vector.scale_resume_action);
     // The sheet's first scale: 12 inches to the foot, not confirmed yet.
     const sheet_scale* scale = sheet_scale_of(frame);
@@ -158,8 +166,7 @@ TEST(ScaleWindow, MetricShowsItsOwnControls)
     wxWindow* window = scale_window(frame);
     ASSERT_TRUE(meas_modify__set_scale(&frame->vector, frame->view.sheet_id, 4, "Feet", 3000, 2000,
                                        true));
-    m_measure_scale_open(frame, SCALE_REQUEST_NONE);
-    ASSERT_TRUE(window_test_run_until([&] { return window->IsShown(); }, 5000));
+    open_window(frame, SCALE_REQUEST_NONE);
     wxImage before = kd_capture_window(window);
     window_test_choose(window, "ID_system_of_measure", 1);
     // 1/4 inch = 1 foot in metric terms: 1:48 in feet.
@@ -182,7 +189,7 @@ TEST(ScaleWindow, MetricShowsItsOwnControls)
     EXPECT_EQ("Metric",
               frame->session_info.config->Read("/UserPreferences/System_of_Measure").utf8_string());
     // Back to imperial without flexible units: 1:100 is .12 inches per foot.
-    m_measure_scale_open(frame, SCALE_REQUEST_NONE);
+    open_window(frame, SCALE_REQUEST_NONE);
     window_test_choose(window, "ID_system_of_measure", 0);
     EXPECT_EQ(".12", field(window, "ID_imperial_inches"));
     EXPECT_EQ("8.333333", field(window, "ID_imperial_factor"));
@@ -196,8 +203,7 @@ TEST(ScaleWindow, SetRefusesBadEntriesAndKeepsTheWindowOpen)
     KendavorFrame* frame = open_sheet();
     frame->session_info.config->Write("/UserPreferences/Specialty/FlexibleUnits", true);
     wxWindow* window = scale_window(frame);
-    m_measure_scale_open(frame, SCALE_REQUEST_ITEM_CREATOR);
-    ASSERT_TRUE(window->IsShown());
+    open_window(frame, SCALE_REQUEST_ITEM_CREATOR);
     EXPECT_TRUE(window_test_find_control(window, "ID_imperial_inches")->IsEnabled());
     const std::string drawing_inches =
         "Please enter Drawing Inches or Units per Inch. (Greater than zero.)";
@@ -255,7 +261,7 @@ TEST(ScaleWindow, TheCloseButtonChangesNothing)
 {
     KendavorFrame* frame = open_sheet();
     wxWindow* window = scale_window(frame);
-    m_measure_scale_open(frame, SCALE_REQUEST_ITEM_CREATOR);
+    open_window(frame, SCALE_REQUEST_ITEM_CREATOR);
     window_test_choose(window, "ID_imperial_list", 5);
     window_test_choose(window, "ID_system_of_measure", 1);
     window_test_click(window, "ID_close_scale");
@@ -273,7 +279,7 @@ TEST(ScaleWindow, AWindowManagersCloseHidesItAndTheKeyOpensItAgain)
     wxWindow* window = scale_window(frame);
     window_test_key_on_canvas(frame, '7');
     ASSERT_TRUE(window_test_run_until([&] { return window->IsShown(); }, 5000));
-    window_test_pump(300); // mapped by the X server
+    ASSERT_TRUE(window_test_wait_mapped(window));
     const std::string command = std::string(KD_X_CLOSE_WINDOW) + " 'Measure Scale' " +
                                 std::to_string(getpid());
     ASSERT_EQ(0, system(command.c_str()) >> 8);
@@ -283,23 +289,25 @@ TEST(ScaleWindow, AWindowManagersCloseHidesItAndTheKeyOpensItAgain)
     EXPECT_EQ(window, window_test_window("WIN_MeasureScale"));
     window_test_key_on_canvas(frame, '7');
     EXPECT_TRUE(window_test_run_until([&] { return window->IsShown(); }, 5000));
+    EXPECT_TRUE(window_test_wait_mapped(window));
     m_measure_scale_close(frame, wxID_CANCEL);
 }
 
-TEST(ScaleWindow, ChecksAnswerWithoutTheWindowWhenTheySafely)
+TEST(ScaleWindow, ChecksAnswerWithoutTheWindowWhenTheyCan)
 {
     KendavorFrame* frame = open_sheet();
     wxWindow* window = scale_window(frame);
     // No scale yet: the window opens for the asking action.
     EXPECT_FALSE(m_check_sheet_scale(frame, SCALE_REQUEST_MEASURE_TOOL));
     EXPECT_TRUE(window->IsShown());
+    EXPECT_TRUE(window_test_wait_mapped(window));
     EXPECT_EQ(SCALE_REQUEST_MEASURE_TOOL, frame->vector.scale_resume_action);
     // Opening again replaces the request.
     EXPECT_FALSE(m_check_sheet_scale(frame, SCALE_REQUEST_KENDA_CREATOR));
     EXPECT_EQ(SCALE_REQUEST_KENDA_CREATOR, frame->vector.scale_resume_action);
     m_measure_scale_close(frame, wxID_CANCEL);
     // Unchanged entries on a scale not valid yet: Set stores it valid.
-    m_measure_scale_open(frame, SCALE_REQUEST_NONE);
+    open_window(frame, SCALE_REQUEST_NONE);
     window_test_click(window, "ID_MeasureSet");
     EXPECT_EQ(1, sheet_scale_of(frame)->valid);
     EXPECT_NEAR(0.083333, sheet_scale_of(frame)->factor, 1e-6);
@@ -339,6 +347,7 @@ TEST(ScaleWindow, ThePeekCopyWorksOnThePeekWindowsRecords)
     wxWindow* window = peek->WIN_MeasureScalePeek;
     ASSERT_NE(nullptr, window);
     EXPECT_TRUE(window->IsShown());
+    EXPECT_TRUE(window_test_wait_mapped(window));
     EXPECT_EQ(nullptr, window_test_find_control(window, "ID_MeasureKnown"));
     EXPECT_FALSE(scale_window(frame)->IsShown());
     window_test_choose(window, "ID_imperial_list", 3);

@@ -168,6 +168,7 @@ TEST(SymbolDesigner, TheKeyXOpensItAndThePointerDraws)
         window_test_choose(dialog, "symbol_design_mode", 3);
         mouse.click(cell(35, 15));
         EXPECT_EQ(1, d.selected_area);
+        // (pressed right after the click: the toolkit's double click)
         mouse.drag(cell(35, 15), cell(40, 15));
         EXPECT_EQ(50, d.design.areas[1].points[1].x);
         EXPECT_EQ(32, d.design.areas[1].points[0].x);

@@ -65,8 +65,12 @@ void scale_controls_show_system(int system, bool keep_radio, bool has_resolution
     measure_control_label(window, "ID_imperial_label",
                           has_resolution ? " Inch = One" : " Pixels = One");
     measure_control_show(window, "ID_dpi_notice", !has_resolution);
-    if (window)
+    if (window) {
+        // The systems' controls differ in width: the window follows them so
+        // that none is cut off.
         window->Layout();
+        window->Fit();
+    }
 }
 
 void scale_controls_fill(int system, const char* units, double factor, int dpi,

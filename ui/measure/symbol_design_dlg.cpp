@@ -272,7 +272,9 @@ void KendavorFrame::OnSymbolDesign_CanvasMouse(wxMouseEvent& event)
     const int side = canvas_side(this);
     const geom_point at = symbol_design_position(event.GetX(), event.GetY(), side / 101.0);
     int kind = DESIGN_MOTION;
-    if (event.GetEventType() == wxEVT_LEFT_DOWN)
+    // A press soon after a click comes as a double click: it is a press all
+    // the same (an area is grabbed right after it was selected).
+    if (event.GetEventType() == wxEVT_LEFT_DOWN || event.GetEventType() == wxEVT_LEFT_DCLICK)
         kind = DESIGN_LEFT_DOWN;
     else if (event.GetEventType() == wxEVT_LEFT_UP)
         kind = DESIGN_LEFT_UP;
