@@ -12,6 +12,7 @@
 #include "app/measure_windows.h"
 #include "app/peek_frame_header.h"
 #include "app/pending_calls.h"
+#include "core/platform_launch.h"
 #include "core/util_config.h"
 #include "measure/engine/bridge_windows.h"
 #include "measure/model/meas_modify_scale.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+#include <clocale>
 #include <unistd.h>
 #include <wx/config.h>
 #include <wx/listbox.h>
@@ -363,4 +366,57 @@ TEST(ScaleWindow, ThePeekCopyWorksOnThePeekWindowsRecords)
     peek->vector.phase_stores = nullptr;
     peek->vector.current_phase = -1;
     peek->frame_info.volume_id = -1;
+}
+
+TEST(ScaleWindow, ADecimalCommaUserReadsAndTypesCommas)
+{
+    KendavorFrame* frame = open_sheet();
+    frame->session_info.config->Write("/UserPreferences/Specialty/FlexibleUnits", true);
+    if (!setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    wxWindow* window = scale_window(frame);
+    open_window(frame, SCALE_REQUEST_NONE);
+    window_test_choose(window, "ID_imperial_list", 5);
+    EXPECT_EQ(",25", field(window, "ID_imperial_inches"));
+    EXPECT_EQ("4", field(window, "ID_imperial_factor"));
+    // Typed with the comma, mirrored with the comma, read with the comma.
+    window_test_type(window, "ID_imperial_inches", "0,5");
+    EXPECT_EQ("2", field(window, "ID_imperial_factor"));
+    window_test_type(window, "ID_imperial_factor", "8");
+    EXPECT_EQ(",125", field(window, "ID_imperial_inches"));
+    EXPECT_EQ(3, window_test_control<wxListBox>(window, "ID_imperial_list")->GetSelection());
+    window_test_type(window, "ID_imperial_inches", "0,7");
+    EXPECT_EQ("1:17,14", label(window, "ID_imperial_ratio"));
+    window_test_click(window, "ID_MeasureSet");
+    setlocale(LC_NUMERIC, "C");
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_NEAR(1 / 0.7, sheet_scale_of(frame)->factor, 1e-9);
+    frame->session_info.config->Write("/UserPreferences/Specialty/FlexibleUnits", false);
+}
+
+namespace {
+std::vector<std::string> launched;
+int record_launch(const char* const* argv)
+{
+    launched.push_back(std::string(argv[0]) + " " + (argv[1] ? argv[1] : ""));
+    return 1;
+}
+} // namespace
+
+TEST(ScaleWindow, HelpOpensItsPageUnderTheWebOrigin)
+{
+    KendavorFrame* frame = open_sheet();
+    wxConfigBase* config = frame->session_info.config;
+    config->Write("/Server/WebOrigin", "https://help.example.test");
+    platform_set_launcher(record_launch);
+    launched.clear();
+    open_window(frame, SCALE_REQUEST_NONE);
+    window_test_click(scale_window(frame), "ID_measure_scale_help");
+    // Without a web origin there is no page to open.
+    config->DeleteEntry("/Server/WebOrigin");
+    window_test_click(scale_window(frame), "ID_measure_scale_help");
+    platform_set_launcher(nullptr);
+    EXPECT_EQ(std::vector<std::string>{"xdg-open https://help.example.test/help_topics/measurescale.php"},
+              launched);
+    m_measure_scale_close(frame, wxID_CANCEL);
 }

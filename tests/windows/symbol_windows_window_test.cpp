@@ -327,3 +327,26 @@ TEST(SymbolChooser, EachCallerGetsItsChoiceAndItsWindowBack)
         }
     }
 }
+
+TEST(SymbolChooser, AStaleRowChoosesNothing)
+{
+    KendavorFrame* frame = with_library();
+    vector_saved* store = meas_modify__current_store(&frame->vector);
+    const int stored = store->symbol_count;
+    bool closed = false;
+    window_test_when_shown("DLG_SelectSymbol", [&](wxWindow* chooser) {
+        choose_symbol(chooser, "Paid");
+        // The entries went (a fill that stopped) while the row stayed
+        // selected: Select must not reach past them.
+        symbol_choices_clear(&frame->session_info);
+        window_test_click(chooser, "ID_select_symbol");
+        closed = true;
+    });
+    frame->CallAfter([&] {
+        m_run_select_symbol_dlg(frame, SYMBOL_CALLER_ITEM_CREATOR, rgb_color{0, 0, 255}, "");
+    });
+    ASSERT_TRUE(window_test_run_until([&] { return closed && !frame->DLG_SelectSymbol->IsShown(); }));
+    window_test_pump(150);
+    EXPECT_EQ(stored, store->symbol_count);
+    EXPECT_TRUE(pending_calls().empty());
+}
