@@ -220,3 +220,20 @@ TEST(KnownDistance, NoScaleRecordEndsTheModeBeforeTheReport)
     EXPECT_DOUBLE_EQ(4, sheet_scale_of(frame)->factor);
     sheet_scale_of(frame)->dpi = 150;
 }
+
+TEST(KnownDistance, WithoutAScaleRecordTheLineIsNotLeftWaiting)
+{
+    KendavorFrame* frame = calibrating(nullptr);
+    window_test_click(frame->WIN_MeasureScale, "ID_MeasureKnown");
+    window_test_click_sheet(frame, k_start);
+    // The sheet's scale record goes before the second point.
+    vector_saved* store = meas_modify__current_store(&frame->vector);
+    const int scales = store->scale_count;
+    store->scale_count = 0;
+    window_test_click_sheet(frame, k_end);
+    window_test_pump(200);
+    EXPECT_FALSE(frame->DLG_MeasureKnown->IsShown());
+    EXPECT_EQ(0, frame->vector.known_distance);
+    EXPECT_EQ(0, frame->frame_info.measuring_cursor);
+    store->scale_count = scales;
+}

@@ -8,7 +8,6 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/measure_windows.h"
-#include "app/windows_pending.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_status_text.h"
 #include "core/geom_angle.h"
@@ -23,6 +22,7 @@
 #include "ui/measure/measure_window_controls.h"
 #include "ui/measure/scale_apply.h"
 #include "ui/measure/scale_rules.h"
+#include "ui/measure/scale_window.h"
 
 #include <cmath>
 #include <wx/intl.h>
@@ -61,30 +61,6 @@ void end_mode(KendavorFrame* frame)
 {
     vector__known_distance(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector,
                            nullptr);
-}
-
-void resume(KendavorFrame* frame)
-{
-    const int request = frame->vector.scale_resume_action;
-    frame->CallAfter([frame, request] {
-        switch (request) {
-        case SCALE_REQUEST_ITEM_CREATOR:
-            m_run_item_creator_dlg(frame);
-            break;
-        case SCALE_REQUEST_MEASURE_TOOL:
-            m_run_measure_tool_dlg(frame, 0);
-            break;
-        case SCALE_REQUEST_KENDA_CREATOR:
-            measure_mini_dialog_open(frame);
-            break;
-        case SCALE_REQUEST_ANNOTATION:
-            annot_open(frame);
-            break;
-        default:
-            // The ruler (5) is not switched on again after a calibration.
-            break;
-        }
-    });
 }
 
 // Stores the calibrated factor; false (with the message) when the store
@@ -199,5 +175,6 @@ void KendavorFrame::OnMeasureKnown_ModalClose(wxWindowModalDialogEvent& event)
         if (!store_factor(this, stored, dialog))
             return;
     }
-    resume(this);
+    // The ruler (5) is not switched on again after a calibration.
+    scale_resume_request(this, vector.scale_resume_action, false);
 }

@@ -156,18 +156,34 @@ void describe_scale(const scale_window_target& t)
 void resume(const scale_window_target& t)
 {
     const int request = t.v->scale_resume_action;
-    if (t.peek) {
-        if (request == SCALE_REQUEST_RULER) {
-            PeekFrame* peek = t.peek;
-            session_info* s = t.s;
-            peek->CallAfter([peek, s] {
-                vector_ruler__toggle(s, &peek->frame_info, &peek->view, &peek->vector, true);
-            });
-        }
+    if (!t.peek) {
+        scale_resume_request(t.main, request, true);
         return;
     }
-    KendavorFrame* frame = t.main;
-    frame->CallAfter([frame, request] {
+    if (request == SCALE_REQUEST_RULER) {
+        PeekFrame* peek = t.peek;
+        session_info* s = t.s;
+        peek->CallAfter([peek, s] {
+            vector_ruler__toggle(s, &peek->frame_info, &peek->view, &peek->vector, true);
+        });
+    }
+}
+
+void start_known_distance(const scale_window_target& t)
+{
+    bridge_status_text(t.owner, 0,
+                       _("Select Two Points to define a Known Distance for setting the scale")
+                           .utf8_str());
+    t.v->known_distance = 1;
+    vector__known_distance(t.s, t.f, t.w, t.v, nullptr);
+    t.f->measuring_cursor = 1;
+}
+
+} // namespace
+
+void scale_resume_request(KendavorFrame* frame, int request, bool ruler)
+{
+    frame->CallAfter([frame, request, ruler] {
         switch (request) {
         case SCALE_REQUEST_ITEM_CREATOR:
             m_run_item_creator_dlg(frame);
@@ -182,26 +198,15 @@ void resume(const scale_window_target& t)
             annot_open(frame);
             break;
         case SCALE_REQUEST_RULER:
-            vector_ruler__toggle(&frame->session_info, &frame->frame_info, &frame->view,
-                                 &frame->vector, false);
+            if (ruler)
+                vector_ruler__toggle(&frame->session_info, &frame->frame_info, &frame->view,
+                                     &frame->vector, false);
             break;
         default:
             break;
         }
     });
 }
-
-void start_known_distance(const scale_window_target& t)
-{
-    bridge_status_text(t.owner, 0,
-                       _("Select Two Points to define a Known Distance for setting the scale")
-                           .utf8_str());
-    t.v->known_distance = 1;
-    vector__known_distance(t.s, t.f, t.w, t.v, nullptr);
-    t.f->measuring_cursor = 1;
-}
-
-} // namespace
 
 scale_window_target scale_target_main(KendavorFrame* frame)
 {

@@ -40,6 +40,11 @@ scale_window_target scale_target_peek(PeekFrame* peek);
 // a scale record.
 int scale_target_dpi(const scale_window_target& t);
 
+// Starts the main frame's action of scale request `request` (Item
+// Creator, Measure Tool, Kenda-Creator, annotations; the ruler only with
+// `ruler`) once the running handler has returned.
+void scale_resume_request(KendavorFrame* frame, int request, bool ruler);
+
 // The algorithms of the window (see app/measure_windows.h for the
 // public entry points).
 bool scale_target_check(const scale_window_target& t, int request);
