@@ -34,11 +34,10 @@ void idle_close_check(frame_records* r, const idle_clock& clock)
     session_info* s = r->session;
     if (!idle_close_due(s, clock))
         return;
-    if (s->worker_thread && s->worker_thread->m_pause_uploads(false) > 0) {
-        // Files are still queued: the uploads go on and the program stays.
-        s->worker_thread->m_resume_uploads();
+    // Files still queued keep the program open; they are counted without a
+    // pause, so the file in flight is not aborted by the look.
+    if (s->worker_thread && s->worker_thread->m_queued_files() > 0)
         return;
-    }
     if (nightly_close_done)
         return;
     nightly_close_done = true;

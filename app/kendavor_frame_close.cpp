@@ -136,30 +136,27 @@ void KendavorFrame::onclose(wxCloseEvent& event)
              s->basic_mode, s->kdv_loaded > 0 ? 1 : 0, 0);
     trace(log, __LINE__, line);
 
-    // A user's close may be refused: uploads waiting, an archiving run.
+    // A user's close may be refused: uploads waiting, an archiving run. The
+    // uploads are counted without pausing them, so a No leaves the file in
+    // flight going; they are paused only once the close goes ahead.
     if (event.CanVeto()) {
         WorkerThread* worker = s->worker_thread;
-        if (worker) {
-            int waiting = worker->m_pause_uploads(false);
-            if (waiting != 0) {
-                wxString question = wxString::Format(
-                    wxGetTranslation("There are %d files being uploaded.\nAre you sure you want "
-                                     "to exit?"),
-                    waiting);
-                if (MessageBox_replace(question, wxGetTranslation("Kendavor"),
-                                       wxYES_NO | wxICON_QUESTION, this) != wxYES) {
-                    worker->m_resume_uploads();
-                    event.Veto();
-                    wxEndBusyCursor();
-                    return;
-                }
+        int waiting = worker ? worker->m_queued_files() : 0;
+        if (waiting != 0) {
+            wxString question = wxString::Format(
+                wxGetTranslation("There are %d files being uploaded.\nAre you sure you want "
+                                 "to exit?"),
+                waiting);
+            if (MessageBox_replace(question, wxGetTranslation("Kendavor"),
+                                   wxYES_NO | wxICON_QUESTION, this) != wxYES) {
+                event.Veto();
+                wxEndBusyCursor();
+                return;
             }
         }
         if (s->archiving) {
-            // The uploads paused above run on while the user waits for the
-            // archiving run to stop.
-            if (worker)
-                worker->m_resume_uploads();
+            // The uploads run on while the user waits for the archiving
+            // run to stop.
             event.Veto();
             if (MessageBox_replace(wxGetTranslation("Do you want to cancel archiving projects?"),
                                    wxGetTranslation("Kendavor"), wxYES_NO | wxICON_QUESTION,
@@ -170,6 +167,8 @@ void KendavorFrame::onclose(wxCloseEvent& event)
             wxEndBusyCursor();
             return;
         }
+        if (worker)
+            worker->m_pause_uploads(false);
     }
 
     // 4. From here on there is no way back.

@@ -112,6 +112,17 @@ bool whole_project(session_info* session, const char* folder)
            volume_aux__verify_project_files(session, folder, 0, 0);
 }
 
+// True when the archive's project.xml reads but carries a version number
+// above the one this program writes.
+bool newer_version(const char* path)
+{
+    std::unique_ptr<wxXmlDocument> xml(load_zipped_zad_xml(nullptr, path));
+    wxString version;
+    long number = 0;
+    return xml && xml->GetRoot() && xml->GetRoot()->GetAttribute("KDStructVersion", &version) &&
+           version.ToLong(&number) && number > PROJECT_XML_VERSION;
+}
+
 // The old export: unpacked into "1_tmp_old" of the server cache, read as
 // an old project and upgraded into a new folder (its path in `out`).
 bool import_old(session_info* session, frame_info* frame, const char* path, long long time,
@@ -170,8 +181,13 @@ bool import_archive(session_info* session, const char* path, char* out, int size
     project_record record;
     memset(&record, 0, sizeof record);
     if (!volume_zad__read_project_xml(nullptr, session->organizer_mode, path, 1, 0, &record,
-                                      nullptr, 0, nullptr))
+                                      nullptr, 0, nullptr)) {
+        tell(newer_version(path) ? "Error importing project (the project file was made by a newer "
+                                   "version of Kendavor)"
+                                 : "Error importing project (could not read project details)",
+             parent);
         return false;
+    }
     if (!volume_aux__new_project_path(session, nullptr, 0, out, size, 0, 0, record.name,
                                       record.note) ||
         !util_mkdir(out)) {

@@ -11,6 +11,7 @@
 #include "core/util_file.h"
 #include "core/util_file_replace.h"
 #include "core/util_path.h"
+#include "projects/folder_changes.h"
 #include "projects/local_phases.h"
 #include "volume/meas_copy_name.h"
 #include "volume/volume_list_free.h"
@@ -87,8 +88,10 @@ int write_archive(session_info* session, int full, wxWindow* progress)
 }
 
 // Keeps the archive as A.editing: a second name for the same file, so that
-// A stays whole until the partial save replaces it; a rename where the
-// file system has no links.
+// A stays whole until the partial save replaces it. Where the file system
+// has no links (exFAT and the FAT family of USB sticks) a whole copy takes
+// its place: renaming A would leave no A until the partial save is
+// written, and a crash or a full disk in between would hide the project.
 int keep_as_editing(const char* path, const std::string& editing)
 {
     unlink(editing.c_str());
@@ -96,7 +99,10 @@ int keep_as_editing(const char* path, const std::string& editing)
         util_sync_folder_of(editing.c_str());
         return 1;
     }
-    return util_rename_replace(editing.c_str(), path);
+    if (!util_copy_file(editing.c_str(), path))
+        return 0;
+    util_sync_folder_of(editing.c_str());
+    return 1;
 }
 
 void delete_lock(const session_info* session)
@@ -206,6 +212,10 @@ int volume_aux__write_local_project(session_info* session, int final, wxWindow* 
             session->last_save_partial = final ? 0 : 1;
         }
     } else if (session->changed) {
+        // File changes still recorded go first: the project.xml written now
+        // names the files as they are once those changes are done.
+        if (!volume_zad__finish_folder_changes(path, session->log_path))
+            return 0;
         if (!volume_zad__write_project_xml(path, &session->project, session->local_volume_count,
                                            session->local_volumes))
             return 0;

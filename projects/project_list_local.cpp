@@ -6,11 +6,14 @@
 #include "core/report_log.h"
 #include "core/util_array.h"
 #include "core/util_folder.h"
+#include "core/util_file.h"
+#include "projects/project_open.h"
 #include "projects/project_xml_read.h"
 
 #include <cstring>
 #include <dirent.h>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace {
@@ -80,6 +83,15 @@ int get_zipped_projects_dir(session_info* session, const char* folder, int* capa
     std::string base = with_separator(folder);
     if (base.empty())
         return 1;
+    // An archive kept only as its editing copy (a session on a file system
+    // without links that ended before its partial save) is listed too: the
+    // reader gives it its name back.
+    std::vector<std::string> orphans;
+    list_folder(base, false, [&](const std::string& name, const std::string& path) {
+        std::string archive = path.substr(0, path.size() - strlen(".editing")) + ".zad";
+        if (ends_with(name, ".editing") && util_file_size(archive.c_str()) < 0)
+            orphans.push_back(archive);
+    });
     int ok = 1;
     bool traced = false;
     list_folder(base, false, [&](const std::string& name, const std::string& path) {
@@ -91,6 +103,9 @@ int get_zipped_projects_dir(session_info* session, const char* folder, int* capa
         }
         ok = append_project(session, capacity, path, 1, file_server, count_volumes, parent);
     });
+    for (const std::string& archive : orphans)
+        if (ok && volume_zad__restore_from_editing(archive.c_str(), session->log_path))
+            ok = append_project(session, capacity, archive, 1, file_server, count_volumes, parent);
     return ok;
 }
 

@@ -5,6 +5,7 @@
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
 #include "core/util_file.h"
+#include "core/util_file_replace.h"
 #include "projects/folder_changes.h"
 #include "projects/project_lock.h"
 #include "projects/project_xml_read.h"
@@ -36,28 +37,58 @@ int marked_partial(wxXmlDocument* document)
                : 0;
 }
 
-// Takes the lock of the project at `path`: 0 while another holds it live or
-// when it cannot be touched.
-int take_lock(const char* path, int archive)
+const char* const WHY_LOCKED =
+    "This project is already locked by another user. (If you crashed out, wait 3 minutes.)";
+const char* const WHY_NO_LOCK =
+    "Its lock file could not be written (the folder may be read-only or the disk full).";
+const char* const WHY_NOT_REBUILT =
+    "Its last session ended before the project was saved whole, and it could not be rebuilt. "
+    "Nothing was deleted: the copies beside it (.editing, .newfiles, .last_save) are kept.";
+const char* const WHY_SIDE_FILE = "A file its last session left beside it could not be removed.";
+const char* const WHY_PARTIAL =
+    "It holds only a partial save, and the complete copy it was saved from is missing.";
+const char* const WHY_UNREADABLE = "Its description (project.xml) is damaged or cannot be read.";
+
+// Takes the lock of the project at `path` into `lock_path`: null, or why
+// not (another holds it live, or it cannot be touched).
+const char* take_lock(const char* path, int archive, char* lock_path, int size)
 {
-    char lock_path[4200];
-    if (!volume_zad__lock_path(path, archive, lock_path, sizeof lock_path))
-        return 0;
+    if (!volume_zad__lock_path(path, archive, lock_path, size))
+        return WHY_NO_LOCK;
     if (volume_zad__lock_is_live(path, archive))
-        return 0;
-    return util_touch(lock_path);
+        return WHY_LOCKED;
+    return util_touch(lock_path) ? nullptr : WHY_NO_LOCK;
 }
 
-int parse_into(wxXmlDocument* document, int* count, int* capacity, volume_record** volumes)
+// Puts A.editing back as A when A is missing and A.editing is a whole full
+// save (the caller holds the lock or found none live). 1 when restored.
+int restore_editing(const char* path, const char* log)
 {
-    if (!document)
+    std::string editing = volume_zad__side_path(path, ".editing");
+    if (editing.empty() || volume_zad__exists(path) || !volume_zad__exists(editing))
         return 0;
-    return volume_zad__read_volume_list(document, count, capacity, volumes);
+    if (!volume_zad__archive_is_full_save(editing.c_str())) {
+        report__log(log, "volume_zad", __LINE__, 7, "restore: editing copy is not whole",
+                    editing.c_str());
+        return 0;
+    }
+    if (!util_rename_new(path, editing.c_str()))
+        return 0;
+    util_sync_folder_of(path);
+    report__log(log, "volume_zad", __LINE__, 7, "restored the archive from its editing copy", path);
+    return 1;
+}
+
+const char* parse_into(wxXmlDocument* document, int* count, int* capacity, volume_record** volumes)
+{
+    if (!document || !volume_zad__read_volume_list(document, count, capacity, volumes))
+        return WHY_UNREADABLE;
+    return nullptr;
 }
 
 // Puts the side files of the archive in order before it is read for
-// editing. 0 when the open must stop with every copy kept.
-int settle_side_files(session_info* session, const char* path, int kind)
+// editing: null, or why the open must stop with every copy kept.
+const char* settle_side_files(session_info* session, const char* path, int kind)
 {
     const char* log = log_of(session);
     std::string editing = volume_zad__side_path(path, ".editing");
@@ -65,7 +96,8 @@ int settle_side_files(session_info* session, const char* path, int kind)
     std::string newfiles = volume_zad__side_path(path, ".newfiles");
     std::string last_save = volume_zad__side_path(path, ".last_save");
     if (editing.empty() || newfiles_tmp.empty() || newfiles.empty() || last_save.empty())
-        return 0;
+        return WHY_UNREADABLE;
+    restore_editing(path, log);
     if (volume_zad__exists(editing))
         volume_zad__recover_partial_save(session, path, kind == 4 ? 1 : 0);
     std::vector<std::string> copies;
@@ -76,11 +108,13 @@ int settle_side_files(session_info* session, const char* path, int kind)
     // is verified whole and full. Without them A must still be a readable
     // full save before anything is deleted.
     int full = 0;
+    bool partial_alone = false;
     if (!copies.empty()) {
         full = volume_zad__archive_is_full_save(path);
     } else {
         std::unique_ptr<wxXmlDocument> document(load_zipped_zad_xml(session, path));
         full = document && !marked_partial(document.get());
+        partial_alone = document && !full;
     }
     if (!full) {
         std::string names;
@@ -88,15 +122,47 @@ int settle_side_files(session_info* session, const char* path, int kind)
             names += (names.empty() ? "" : ", ") + copy;
         report__log(log, "volume_zad", __LINE__, 7,
                     "open: archive is not a whole full save, copies kept:", names.c_str());
-        return 0;
+        if (partial_alone)
+            return WHY_PARTIAL;
+        return copies.empty() ? WHY_UNREADABLE : WHY_NOT_REBUILT;
     }
     for (const std::string& side : {editing, newfiles_tmp, newfiles, last_save}) {
         if (volume_zad__exists(side) && !util_unlink(side.c_str())) {
             report__log(log, "volume_zad", __LINE__, 7, "open: cannot delete", side.c_str());
-            return 0;
+            return WHY_SIDE_FILE;
         }
     }
-    return 1;
+    return nullptr;
+}
+
+// Opens the volume list as volume_zad__open_project does: null, or why
+// not. A lock it took stays taken either way.
+const char* open_volume_list(session_info* session, int* volume_count, int* volume_capacity,
+                             volume_record** volumes, int with_lock, const char* path,
+                             int archive, int kind)
+{
+    const char* log = log_of(session);
+    if (!archive) {
+        // File changes a crash interrupted are finished first, so that the
+        // folder holds the files its project.xml names.
+        if (with_lock)
+            volume_zad__finish_folder_changes(path, log);
+        std::unique_ptr<wxXmlDocument> document(volume_zad__load_folder_xml(path));
+        return parse_into(document.get(), volume_count, volume_capacity, volumes);
+    }
+    if (with_lock) {
+        if (const char* why = settle_side_files(session, path, kind))
+            return why;
+    }
+    std::unique_ptr<wxXmlDocument> document(load_zipped_zad_xml(session, path));
+    if (with_lock && marked_partial(document.get())) {
+        // A partial save alone lacks the project's documents: opening it
+        // would show its sheets missing and the next save would lose them.
+        report__log(log, "volume_zad", __LINE__, 7,
+                    "open: archive holds only a partial save and no copy to rebuild it from", path);
+        return WHY_PARTIAL;
+    }
+    return parse_into(document.get(), volume_count, volume_capacity, volumes);
 }
 
 } // namespace
@@ -127,40 +193,55 @@ int volume_zad__archive_is_full_save(const char* path)
     return ok;
 }
 
-int volume_zad__open_project(session_info* session, int* volume_count, int* volume_capacity,
-                             volume_record** volumes, int with_lock, const char* path,
-                             int archive, int kind)
+int volume_zad__open_project_why(session_info* session, int* volume_count, int* volume_capacity,
+                                 volume_record** volumes, int with_lock, const char* path,
+                                 int archive, int kind, const char** why)
 {
     *volume_count = 0;
     *volume_capacity = 0;
     *volumes = nullptr;
+    if (why)
+        *why = nullptr;
     const char* log = log_of(session);
     report__log(log, "volume_zad", __LINE__, 7, "volume_zad__open_project", path);
-    if (!path || !path[0])
+    if (!path || !path[0]) {
+        if (why)
+            *why = WHY_UNREADABLE;
         return 0;
-    if (with_lock && !take_lock(path, archive)) {
+    }
+    char lock_path[4200] = "";
+    const char* failure = with_lock ? take_lock(path, archive, lock_path, sizeof lock_path) : nullptr;
+    if (failure) {
         report__log(log, "volume_zad", __LINE__, 7, "open: locked", path);
-        return 0;
+    } else {
+        failure = open_volume_list(session, volume_count, volume_capacity, volumes, with_lock, path,
+                                   archive, kind);
+        // A refused open gives its lock back at once: kept, it would make
+        // the next try wait three minutes for a project nobody holds.
+        if (failure && with_lock) {
+            util_unlink(lock_path);
+            report__log(log, "volume_zad", __LINE__, 7, "open refused, lock released:", failure);
+        }
     }
-    if (!archive) {
-        // File changes a crash interrupted are finished first, so that the
-        // folder holds the files its project.xml names.
-        if (with_lock)
-            volume_zad__finish_folder_changes(path, log);
-        std::unique_ptr<wxXmlDocument> document(volume_zad__load_folder_xml(path));
-        return parse_into(document.get(), volume_count, volume_capacity, volumes);
-    }
-    if (with_lock && !settle_side_files(session, path, kind))
+    if (why)
+        *why = failure;
+    return failure ? 0 : 1;
+}
+
+int volume_zad__open_project(session_info* session, int* volume_count, int* volume_capacity,
+                             volume_record** volumes, int with_lock, const char* path,
+                             int archive, int kind)
+{
+    return volume_zad__open_project_why(session, volume_count, volume_capacity, volumes, with_lock,
+                                        path, archive, kind, nullptr);
+}
+
+int volume_zad__restore_from_editing(const char* path, const char* log_path)
+{
+    // Another program may be between the two steps of its first change.
+    if (!path || volume_zad__lock_is_live(path, 1))
         return 0;
-    std::unique_ptr<wxXmlDocument> document(load_zipped_zad_xml(session, path));
-    if (with_lock && marked_partial(document.get())) {
-        // A partial save alone lacks the project's documents: opening it
-        // would show its sheets missing and the next save would lose them.
-        report__log(log, "volume_zad", __LINE__, 7,
-                    "open: archive holds only a partial save and no copy to rebuild it from", path);
-        return 0;
-    }
-    return parse_into(document.get(), volume_count, volume_capacity, volumes);
+    return restore_editing(path, log_path);
 }
 
 opened_volumes::~opened_volumes()

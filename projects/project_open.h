@@ -17,6 +17,21 @@ struct volume_record;
 // still marked as a partial save is refused and every copy kept. 1 on
 // success.
 
+// volume_zad__open_project (declared in ui/session/project_store_calls.h
+// too), and on failure *why (may be null) gets the reason as a sentence for
+// the user, untranslated. Either way an open with the lock that fails gives
+// the lock back.
+int volume_zad__open_project_why(session_info* session, int* volume_count, int* volume_capacity,
+                                 volume_record** volumes, int with_lock, const char* path,
+                                 int archive, int kind, const char** why);
+
+// An archive A missing beside its A.editing (a session on a file system
+// without links kept A as A.editing, then crashed or met a full disk
+// before the partial save was written): puts A.editing back as A, when no
+// live lock holds the project and A.editing is a whole full save. 1 when
+// A was restored.
+int volume_zad__restore_from_editing(const char* path, const char* log_path);
+
 // 1 when the archive is a complete full save: it reads whole (every CRC),
 // its "project.xml" has no PartialSave mark and its volume list reads, and
 // every member that list names is present.

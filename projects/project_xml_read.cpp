@@ -14,6 +14,8 @@
 #include "core/util_string.h"
 #include "core/util_text_convert.h"
 #include "projects/member_name.h"
+#include "projects/project_open.h"
+#include "projects/project_xml_limits.h"
 #include "projects/project_lock.h"
 #include "projects/zip_member.h"
 #include "volume/project_info_cache.h"
@@ -207,7 +209,7 @@ int version_ok(const wxXmlNode* root)
     bool present = false;
     std::string version = attribute(root, "KDStructVersion", &present);
     int value = 0;
-    return present && strict_int(version, &value) && value <= 2 ? 1 : 0;
+    return present && strict_int(version, &value) && value <= PROJECT_XML_VERSION ? 1 : 0;
 }
 
 int folder_has_entries(const char* folder)
@@ -241,6 +243,10 @@ void report_damaged(int organizer_mode, const char* path, int archive, wxWindow*
 
 wxXmlDocument* parse(const std::string& bytes)
 {
+    // Every reader of project.xml passes here: a file beyond the format's
+    // bounds is refused as damaged before the toolkit builds its tree.
+    if (!project_xml_within_limits(bytes))
+        return nullptr;
     wxLogNull quiet;
     wxMemoryInputStream input(bytes.data(), bytes.size());
     auto* document = new wxXmlDocument();
@@ -429,6 +435,10 @@ int volume_zad__read_project_xml(session_info* session, int organizer_mode, cons
         *backup_time = 0;
     if (!path || !path[0] || strlen(path) >= sizeof record->path)
         return 0;
+    // An archive whose session kept it only as A.editing is read (and
+    // opened) again under its own name.
+    if (archive && util_file_size(path) < 0)
+        volume_zad__restore_from_editing(path, session ? session->log_path : nullptr);
     int from_cache = archive && session &&
                      volume_aux__read_project_info(session, path, file_server, 0, record);
     if (!from_cache) {

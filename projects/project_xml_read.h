@@ -14,6 +14,10 @@ struct volume_record;
 class wxWindow;
 class wxXmlDocument;
 
+// The newest version of project.xml (its KDStructVersion) this program
+// reads and writes.
+const int PROJECT_XML_VERSION = 2;
+
 // The document parsed from "project.xml" in the folder, or null when the
 // folder or file is missing or the file is not well-formed XML. The caller
 // deletes it.

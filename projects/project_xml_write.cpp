@@ -170,16 +170,14 @@ std::string volume_zad__make_project_xml(const project_record* project, int part
     return xml;
 }
 
-int volume_zad__write_project_xml(const char* folder, const project_record* project,
-                                  int volume_count, volume_record* volumes)
+int volume_zad__write_project_xml_text(const char* folder, const std::string& xml)
 {
-    if (!folder || !folder[0] || !project)
+    if (!folder || !folder[0])
         return 0;
     std::string target(folder);
     if (target.back() != '/' && target.back() != '\\')
         target += '/';
     target += "project.xml";
-    std::string xml = volume_zad__make_project_xml(project, 0, 0, volume_count, volumes, 0);
     util_replacement replacement;
     if (!util_replace_open(target.c_str(), 0644, &replacement))
         return 0;
@@ -194,6 +192,15 @@ int volume_zad__write_project_xml(const char* folder, const project_record* proj
     if (ok)
         util_sync_folder_of(target.c_str());
     return ok;
+}
+
+int volume_zad__write_project_xml(const char* folder, const project_record* project,
+                                  int volume_count, volume_record* volumes)
+{
+    if (!folder || !folder[0] || !project)
+        return 0;
+    return volume_zad__write_project_xml_text(
+        folder, volume_zad__make_project_xml(project, 0, 0, volume_count, volumes, 0));
 }
 
 int volume_zad__write_xml_to_zip(wxZipOutputStream* zip, const project_record* project,

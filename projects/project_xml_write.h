@@ -21,6 +21,10 @@ std::string volume_zad__make_project_xml(const project_record* project, int part
                                          long long backup_time, int volume_count,
                                          volume_record* volumes, int update_only);
 
+// Puts `xml` in place as "project.xml" of the project folder: whole or not
+// at all, flushed to disk. 1 when replaced.
+int volume_zad__write_project_xml_text(const char* folder, const std::string& xml);
+
 // Adds the member "project.xml" (stamped with the current time) to the
 // archive being written on `zip`, in the form given. 1 when the text was
 // written and the member closed.

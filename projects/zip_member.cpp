@@ -114,7 +114,8 @@ int zip_read_entry_data(wxZipInputStream* zip, const wxZipEntry* entry, long lon
     if (entry->GetSize() > max_bytes || entry->GetSize() < 0)
         return 0;
     bytes->reserve((size_t)entry->GetSize());
-    if (!read_through(zip, max_bytes, bytes) || (long long)bytes->size() != entry->GetSize()) {
+    // Data that inflates past the member's stated size is refused there.
+    if (!read_through(zip, entry->GetSize(), bytes) || (long long)bytes->size() != entry->GetSize()) {
         bytes->clear();
         bytes->shrink_to_fit();
         return 0;
@@ -166,7 +167,7 @@ int zip_archive_is_whole(const char* path, std::vector<std::string>* names)
             return 0;
         if (entry->GetSize() > PROJECT_MEMBER_MAX_BYTES || entry->GetSize() < 0)
             return 0;
-        if (!read_through(zip, PROJECT_MEMBER_MAX_BYTES, nullptr))
+        if (!read_through(zip, entry->GetSize(), nullptr))
             return 0;
         if (names)
             names->push_back(name);

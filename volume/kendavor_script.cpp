@@ -8,12 +8,14 @@
 #include "core/report_issue.h"
 #include "core/report_log.h"
 #include "core/util_file.h"
+#include "core/util_file_replace.h"
 #include "core/util_reply_tags.h"
 #include "core/util_sha.h"
 #include "core/util_string.h"
 #include "imaging/url_encode.h"
 #include "volume/curl_http.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +90,30 @@ void trace(const request_context* context, int line, int level, const char* mess
     report__log(context->log_path, SOURCE, line, level, message, extra);
 }
 
+// True when the reply has the form of a file reply: 40 hexadecimal digits
+// (the contents' SHA-1; their case is checked with the digest) and the
+// header's 41st byte, then the contents, which may be none. An error or any
+// other reply does not start so, whatever its length.
+bool is_file_reply(const char* reply, int reply_length)
+{
+    if (reply_length < FILE_HEADER_SIZE)
+        return false;
+    for (int i = 0; i < 40; i++)
+        if (!isxdigit((unsigned char)reply[i]))
+            return false;
+    return true;
+}
+
+// Puts `length` bytes of `contents` in place of the file at `path`, whole
+// or not at all; no bytes make it an empty file (an emptied list).
+bool replace_contents(const char* path, const char* contents, int length)
+{
+    if (length > 0)
+        return util_write_file(path, length, contents) == length;
+    util_replacement file;
+    return util_replace_open(path, 0666, &file) && util_replace_finish(&file, path, 1);
+}
+
 // Reads a file reply: checks its SHA-1 header and only then puts the
 // contents in place of the file at `result_path`. `previous` holds the
 // present contents read for keep (taken over here).
@@ -97,7 +123,7 @@ char* read_file_reply(const request_context* context, const char* query, char* r
 {
     if (verbose)
         trace(context, __LINE__, REPORT_TRACE, "kendavor_script");
-    if (reply_length <= FILE_HEADER_SIZE) {
+    if (!is_file_reply(reply, reply_length)) {
         if (reply_length == NOT_MODIFIED_SIZE && memcmp(reply, NOT_MODIFIED, NOT_MODIFIED_SIZE) == 0) {
             *length_out = 0;
             free(reply);
@@ -148,7 +174,7 @@ char* read_file_reply(const request_context* context, const char* query, char* r
         trace(context, __LINE__, REPORT_TRACE, "kendavor_script");
     // Written beside the target and renamed over it, so the file is either
     // the old one or the whole new one.
-    if (util_write_file(result_path, contents_length, contents) != contents_length) {
+    if (!replace_contents(result_path, contents, contents_length)) {
         *length_out = 0;
         free(reply);
         trace(context, __LINE__, REPORT_TRACE, "kendavor_script, error creating file");

@@ -11,6 +11,7 @@
 #include "core/report_log.h"
 #include "core/util_string.h"
 #include "imaging/view_change.h"
+#include "imaging/view_geometry.h"
 #include "imaging/view_load.h"
 #include "measure/engine/vector_aux_scale.h"
 #include "measure/engine/vector_measure.h"
@@ -23,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -49,6 +51,51 @@ void set_phase(session_info* session, int peek, vector* vec, int phase)
         read_only = (session->project_read_only || session->basic_mode) ? 1 : 0;
     session->read_only = read_only;
     vec->basic_mode = read_only;
+}
+
+// The sheet a view names and where its files are: what a load that fails
+// before it touches the image must give back, so the view names the sheet
+// it still shows.
+struct shown_sheet {
+    int32_t index, id, rotation;
+    char description[sizeof ((view*)nullptr)->sheet_desc];
+    char set_source[sizeof ((sheet_images*)nullptr)->set_source];
+    char full_url[sizeof ((sheet_images*)nullptr)->full_url];
+    char half_url[sizeof ((sheet_images*)nullptr)->half_url];
+    char quarter_url[sizeof ((sheet_images*)nullptr)->quarter_url];
+    char full_path[sizeof ((sheet_images*)nullptr)->full_path];
+    char half_path[sizeof ((sheet_images*)nullptr)->half_path];
+    char quarter_path[sizeof ((sheet_images*)nullptr)->quarter_path];
+};
+
+void note_shown(const view* v, shown_sheet* shown)
+{
+    shown->index = v->sheet_index;
+    shown->id = v->sheet_id;
+    shown->rotation = v->sheet_rotation;
+    memcpy(shown->description, v->sheet_desc, sizeof shown->description);
+    memcpy(shown->set_source, v->images.set_source, sizeof shown->set_source);
+    memcpy(shown->full_url, v->images.full_url, sizeof shown->full_url);
+    memcpy(shown->half_url, v->images.half_url, sizeof shown->half_url);
+    memcpy(shown->quarter_url, v->images.quarter_url, sizeof shown->quarter_url);
+    memcpy(shown->full_path, v->images.full_path, sizeof shown->full_path);
+    memcpy(shown->half_path, v->images.half_path, sizeof shown->half_path);
+    memcpy(shown->quarter_path, v->images.quarter_path, sizeof shown->quarter_path);
+}
+
+void restore_shown(const shown_sheet& shown, view* v)
+{
+    v->sheet_index = shown.index;
+    v->sheet_id = shown.id;
+    v->sheet_rotation = shown.rotation;
+    memcpy(v->sheet_desc, shown.description, sizeof shown.description);
+    memcpy(v->images.set_source, shown.set_source, sizeof shown.set_source);
+    memcpy(v->images.full_url, shown.full_url, sizeof shown.full_url);
+    memcpy(v->images.half_url, shown.half_url, sizeof shown.half_url);
+    memcpy(v->images.quarter_url, shown.quarter_url, sizeof shown.quarter_url);
+    memcpy(v->images.full_path, shown.full_path, sizeof shown.full_path);
+    memcpy(v->images.half_path, shown.half_path, sizeof shown.half_path);
+    memcpy(v->images.quarter_path, shown.quarter_path, sizeof shown.quarter_path);
 }
 
 // Whether the stored scale is checked against the image (else only made
@@ -85,7 +132,10 @@ int volume_sheet__set(session_info* session, int peek, frame_info* frame, view* 
         vec->symbol_flip_v = 0;
     }
 
-    const int shown_sheet_id = v->sheet_id, shown_index = v->sheet_index;
+    // On the heap: the paths and addresses take some 9 KB.
+    shown_sheet* shown = (shown_sheet*)malloc(sizeof(shown_sheet));
+    if (shown)
+        note_shown(v, shown);
     int result;
     if (session->kdv_loaded > 0)
         result = load_kdv_sheet(session, peek, frame, v, &v->images, vec, frame->volume_index, index,
@@ -96,18 +146,26 @@ int volume_sheet__set(session_info* session, int peek, frame_info* frame, view* 
                                bridge_frame_window(frame->window))
                      ? 1
                      : 0;
-    if (result == 0) {
-        // The view now names the sheet that failed: an image of the sheet
-        // shown before must not stay on screen under its id, or the next
-        // measurement would be stored on the wrong sheet.
-        if (v->sheet_id != shown_sheet_id || v->sheet_index != shown_index)
+    if (result <= 0) {
+        // Nothing new is shown (a failure, or a document handed to the
+        // user). The view names the sheet it does show, so that a
+        // measurement is never stored on another: the sheet before when its
+        // image is still there (the load stopped before closing it), else
+        // none.
+        if (shown && image_is_loaded(&v->images)) {
+            restore_shown(*shown, v);
+        } else {
             image__free(&v->images);
+            volume_sheet__clear_view_sheet(v);
+        }
+        free(shown);
+        if (result < 0)
+            return -1;
         MessageBox_replace("Error loading sheet", "Kendavor Image", MB_OK | MB_ICON_EXCLAMATION,
                            bridge_frame_window(frame->window));
         return 0;
     }
-    if (result < 0)
-        return -1;
+    free(shown);
 
     uint8_t sheet_pdf = frame->volume_pdf ? 0 : v->images.from_pdf;
     if (sheet_pdf) {

@@ -1,6 +1,7 @@
 // Listing 200 project archives for the project list, cold (every archive
 // opened and its project.xml parsed) and with fresh information caches,
-// beside `unzip -p` of each archive's project.xml.
+// beside `unzip -p` of each archive's project.xml; and listing one hostile
+// archive.
 #include "bench/bench_pairs.h"
 
 #include "core/records/project_record.h"
@@ -137,6 +138,54 @@ void BM_ListTwoHundredArchivesCached(benchmark::State& state)
         setup.list();
 }
 BENCHMARK(BM_ListTwoHundredArchivesCached)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One hostile archive in the projects folder, listed cold: 200,000 sheets
+// in one volume (range 0) or a 1 MB project name of entities (range 1).
+// The list refuses either as damaged in time that follows its size.
+void BM_ListAHostileArchive(benchmark::State& state)
+{
+    wxInitializer toolkit;
+    std::string root = make_folder();
+    std::string local = root + "local_projects/";
+    std::string cache = root + "server_cache/";
+    mkdir(local.c_str(), 0700);
+    mkdir(cache.c_str(), 0700);
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Project KDStructVersion=\"2\">\n";
+    if (state.range(0) == 0) {
+        xml += " <Name>Many</Name>\n <Documents>\n  <Folder VolumeID=\"1\" FileName=\"1_plans\">\n";
+        for (int s = 1; s <= 200000; s++)
+            xml += "   <File SheetID=\"" + std::to_string(s) +
+                   "\" Type=\"single drawing sheet image\">1_plans_0001.jpg</File>\n";
+        xml += "  </Folder>\n </Documents>\n";
+    } else {
+        xml += " <Name>";
+        for (int i = 0; i < 200000; i++)
+            xml += "&amp;";
+        xml += "</Name>\n";
+    }
+    xml += "</Project>\n";
+    {
+        wxFFileOutputStream file(wxString::FromUTF8(local + "hostile.zad"));
+        wxZipOutputStream zip(file);
+        zip.PutNextEntry("project.xml");
+        zip.Write(xml.data(), xml.size());
+        zip.Close();
+    }
+    std::unique_ptr<session_info> session(new session_info());
+    util_strncpy(session->local_projects_path, local.c_str(), sizeof session->local_projects_path);
+    util_strncpy(session->server_cache_path, cache.c_str(), sizeof session->server_cache_path);
+    for (auto _ : state) {
+        session->project_count = 0;
+        int capacity = 0;
+        free(session->project_list);
+        session->project_list = nullptr;
+        volume_zad__get_projects(session.get(), &capacity, 1, nullptr);
+    }
+    free(session->project_list);
+    if (system(("rm -rf '" + root + "'").c_str()) != 0)
+        std::fprintf(stderr, "could not remove %s\n", root.c_str());
+}
+BENCHMARK(BM_ListAHostileArchive)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

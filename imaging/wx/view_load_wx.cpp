@@ -125,10 +125,11 @@ bool load_jpeg(session_info* s, sheet_images* images, bool name_copies, double x
 {
     int mono = 0, w = 0, h = 0, dpi = 0, factor = 1;
     const char* header_path = images->full_path;
-    if (!image_file_exists_with_suffix(images->full_path, "")) {
-        bool half = images->half_path[0] && image_file_exists_with_suffix(images->half_path, "");
-        header_path = half ? images->half_path : images->quarter_path;
-        factor = half ? 2 : 4;
+    bool full_here = image_file_exists_with_suffix(images->full_path, "");
+    bool half_here = images->half_path[0] && image_file_exists_with_suffix(images->half_path, "");
+    if (!full_here) {
+        header_path = half_here ? images->half_path : images->quarter_path;
+        factor = half_here ? 2 : 4;
     }
     if (!c_jpeg_read_header(header_path, &mono, &w, &h, &dpi))
         return fail(s, window, "Unable to read jpeg image file:\n", header_path);
@@ -136,13 +137,22 @@ bool load_jpeg(session_info* s, sheet_images* images, bool name_copies, double x
     images->height = h * factor;
     images->dpi = dpi * factor;
     double megapixels = (double)images->width * images->height / 1000000.0;
-    if (images->dpi <= 9 && megapixels < 20)
+    bool wants_quarter = (x <= 0.25 && x > 0) || x == VIEW_NO_ZOOM;
+    bool wants_half = x > 0.25 && x <= 0.5 && megapixels * 1000000.0 > 20000000.0;
+    if (!full_here) {
+        // Only reduced copies are here (an internet sheet is fetched at the
+        // size its zoom asks for, the rest follows in the background): the
+        // copy the zoom allows, else the one there is.
+        wants_half = !wants_quarter && half_here;
+        wants_quarter = !wants_half;
+    } else if (images->dpi <= 9 && megapixels < 20) {
         return load_through_toolkit(s, images, window);
+    }
     images->image_kind = IMAGE_KIND_JPEG;
     bool have_full = images->full_path[0] != 0;
     wxImage* reduced = nullptr;
     bool reduced_route = true;
-    if ((x <= 0.25 && x > 0) || x == VIEW_NO_ZOOM) {
+    if (wants_quarter) {
         if (name_copies && have_full) {
             if (!images->quarter_path[0])
                 set_path(images->quarter_path, images->full_path, ".25");
@@ -158,7 +168,7 @@ bool load_jpeg(session_info* s, sheet_images* images, bool name_copies, double x
         if (!reduced && have_full)
             reduced = load_jpeg_res(log_of(s), images->full_path, 4);
         images->quarter_image = reduced;
-    } else if (x > 0.25 && x <= 0.5 && megapixels * 1000000.0 > 20000000.0) {
+    } else if (wants_half) {
         if (name_copies && have_full && !images->half_path[0])
             set_path(images->half_path, images->full_path, ".50");
         if (image_file_exists_with_suffix(images->half_path, ""))

@@ -9,7 +9,14 @@
 #include "app/program_path.h"
 #include "app/window_position.h"
 #include "ui/session/thread_end_flag.h"
+#include "ui/session/upload_queue.h"
 #include "ui/session/worker_thread.h"
+#include "core/util_file.h"
+#include "core/util_string.h"
+#include "tests/support/wait.h"
+#include "tools/server/kdserver.h"
+#include "tools/server/kdserver_text.h"
+#include "volume/curl_http.h"
 #include "core/bridge_yield_check_cancel.h"
 #include "core/platform_launch.h"
 #include "core/report_log.h"
@@ -386,6 +393,71 @@ TEST(Closing, QueuedUploadsAskFirstAndNoKeepsTheWindowWithUploadsRunning)
         EXPECT_FALSE(s.worker_thread->m_is_paused());
         EXPECT_STRNE("", s.running_marker);
     }
+}
+
+// The question about queued uploads is asked with the upload in flight
+// left alone: a No must not cost the file being sent, which would start
+// again from nothing.
+TEST(Closing, ANoToTheUploadsQuestionLeavesTheFileInFlightUploading)
+{
+    std::unique_ptr<kdserver, void (*)(kdserver*)> server(kdserver_start(kdserver_options()),
+                                                         kdserver_stop);
+    ASSERT_NE(nullptr, server);
+    test_frame t;
+    ::session_info& s = t.frame->session_info;
+    ASSERT_NE(nullptr, s.worker_thread);
+    const std::string bytes = "the sheet's bytes, sent while the user is asked";
+    kdserver_sheet sheet;
+    sheet.volume_id = 7;
+    sheet.sheet_id = sheet.file_id = 90;
+    sheet.file_size = (int)bytes.size();
+    sheet.file_sha = kdserver_sha1_hex(bytes);
+    sheet.upload_status = "waiting";
+    ASSERT_EQ(1, kdserver_put_sheet(server.get(), sheet));
+    util_strncpy(s.server_origin, kdserver_origin(server.get()).c_str(), sizeof s.server_origin);
+    free(s.user_name);
+    free(s.password);
+    s.user_name = strdup("ann");
+    s.password = strdup("secret");
+    s.user_id = kdserver_add_account(server.get(), "ann", "secret");
+    wxFileName::Mkdir(wxString::FromUTF8(s.queue_path), 0700, wxPATH_MKDIR_FULL);
+    std::string source = kd_test_make_dir("in_flight") + "/sheet.tif";
+    ASSERT_TRUE(kd_test_write_file(source, bytes));
+    ASSERT_TRUE(upload__add_file(&s, 1, source.c_str(), 90, 7, 90, (int)bytes.size()));
+    kdserver_fault slow;
+    slow.kind = kdserver_fault_kind::delay;
+    slow.delay_ms = 3000;
+    kdserver_set_fault(server.get(), "file", slow);
+    WorkerThread::m_set_connection(s.worker_thread,
+                                   curl_http_new_handle("/etc/ssl/certs/ca-certificates.crt"),
+                                   s.log_path, "2.5.1");
+    s.worker_thread->m_set_user(&s);
+    auto count = [&](const char* verb) {
+        int n = 0;
+        for (const kdserver_request& r : kdserver_requests(server.get()))
+            n += r.param("write") == verb ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(kd_test_wait_for([&] { return count("file") == 1; }, 10000));
+
+    modal_ender uploads(wxID_NO);
+    bool paused_while_asking = true;
+    uploads.on_end([&] { paused_while_asking = s.worker_thread->m_is_paused(); });
+    wxCloseEvent event(wxEVT_CLOSE_WINDOW, t.frame->GetId());
+    event.SetCanVeto(true);
+    t.frame->onclose(event);
+    EXPECT_EQ("There are 1 files being uploaded.\nAre you sure you want to exit?",
+              uploads.message());
+    EXPECT_TRUE(event.GetVeto());
+    EXPECT_FALSE(paused_while_asking);
+
+    // The one transfer ends normally: sent once, asked about twice (before
+    // and after), and the entry leaves the queue.
+    ASSERT_TRUE(kd_test_wait_for([&] {
+        return util_file_size(upload__queue_file(s.queue_path).c_str()) == -1;
+    }, 15000));
+    EXPECT_EQ(1, count("file"));
+    EXPECT_EQ(2, count("upload_request"));
 }
 
 TEST(Closing, AfterTheTeardownACloseDoesNothing)

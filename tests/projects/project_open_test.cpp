@@ -2,6 +2,7 @@
 // leaves, archives that are damaged or hostile, and the member copy.
 #include "projects/project_open.h"
 
+#include "core/util_file.h"
 #include "core/util_string.h"
 #include "projects/project_lock.h"
 #include "projects/project_xml_write.h"
@@ -125,11 +126,10 @@ TEST(OpenProject, SideFilesAreDiscardedOnlyBesideAWholeFullArchive)
             if (ok) {
                 EXPECT_EQ("job.lock job.zad ", listing(folder));
             } else {
-                // Everything kept; only the lock was taken, and the rebuild
-                // of a partial save beside A.editing set an older
-                // A.last_save aside first.
+                // Everything kept, the lock given back; the rebuild of a
+                // partial save beside A.editing set an older A.last_save
+                // aside first.
                 std::set<std::string> expected = before;
-                expected.insert("job.lock");
                 if (kind == PARTIAL && (mask & 1) && (mask & 4)) {
                     expected.erase("job.last_save");
                     expected.insert("job.last_save_prerecover");
@@ -206,4 +206,58 @@ TEST(OpenProject, MemberCopiesKeepDataAndTimeAndPassUnzipTest)
     EXPECT_EQ(1, zip_read_member(target.c_str(), "a.jpg", PROJECT_MEMBER_MAX_BYTES, &bytes, &time));
     EXPECT_EQ(std::string(5000, 'a'), bytes);
     EXPECT_NEAR(1600000000, time, 2); // zip times have two-second steps
+}
+
+// A refused open gives back the lock it took, so that the next try is not
+// told the project is locked for three minutes, and names its reason.
+TEST(OpenProject, ARefusedOpenGivesItsLockBackAndSaysWhy)
+{
+    struct row {
+        const char* name;
+        archive_members members; // empty: the full fixture archive, made partial
+        const char* editing;     // content of A.editing, or none
+        const char* why;
+    } rows[] = {
+        {"not well-formed", {{"project.xml", "<Project KDStructVersion=\"2\"><Name>"}}, nullptr,
+         "Its description (project.xml) is damaged"},
+        {"a broken volume list",
+         {{"project.xml", "<Project KDStructVersion=\"2\"><Documents><Folder VolumeID=\"0\" "
+                          "FileName=\"a\"/></Documents></Project>"}},
+         nullptr, "Its description (project.xml) is damaged"},
+        {"a partial save alone", {}, nullptr, "It holds only a partial save"},
+        {"a partial save beside a damaged editing copy", {}, "not an archive",
+         "Its last session ended before the project was saved whole"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fixture_session f;
+        std::string folder = f.session->local_projects_path;
+        std::string archive = folder + "job.zad";
+        archive_members members =
+            r.members.empty() ? fixture_full_members(fixture_project("Job"), 2, 1) : r.members;
+        ASSERT_TRUE(fixture_write_archive(archive, members));
+        if (r.editing)
+            kd_test_write_file(folder + "job.editing", r.editing);
+        opened result;
+        const char* why = nullptr;
+        EXPECT_EQ(0, volume_zad__open_project_why(f.session.get(), &result.count, &result.capacity,
+                                                  &result.volumes, 1, archive.c_str(), 1, 3, &why));
+        ASSERT_NE(nullptr, why);
+        EXPECT_EQ(0u, std::string(why).find(r.why)) << why;
+        EXPECT_LT(util_file_size((folder + "job.lock").c_str()), 0) << "the lock is given back";
+        if (r.editing)
+            EXPECT_EQ(r.editing, kd_test_read_file(folder + "job.editing"));
+    }
+
+    // A live lock held by another is left alone.
+    fixture_session f;
+    std::string archive = std::string(f.session->local_projects_path) + "job.zad";
+    ASSERT_TRUE(fixture_write_archive(archive, fixture_full_members(fixture_project("Job"), 1)));
+    kd_test_write_file(std::string(f.session->local_projects_path) + "job.lock", "");
+    opened result;
+    const char* why = nullptr;
+    EXPECT_EQ(0, volume_zad__open_project_why(f.session.get(), &result.count, &result.capacity,
+                                              &result.volumes, 1, archive.c_str(), 1, 3, &why));
+    EXPECT_EQ(0u, std::string(why ? why : "").find("This project is already locked"));
+    EXPECT_EQ(1, volume_zad__lock_is_live(archive.c_str(), 1));
 }

@@ -4,6 +4,7 @@
 #include "projects/project_xml_read.h"
 
 #include "core/util_string.h"
+#include "projects/project_list_local.h"
 #include "projects/project_lock.h"
 #include "projects/project_xml_write.h"
 #include "tests/projects/store_fixture.h"
@@ -292,4 +293,57 @@ TEST(ProjectXmlRead, APathTooLongForTheRecordIsLeftOut)
     ASSERT_EQ(1, volume_zad__write_project_xml(deep.c_str(), &project, 0, nullptr));
     project_record record = {};
     EXPECT_EQ(0, volume_zad__read_project_xml(nullptr, 0, deep.c_str(), 0, 0, &record, nullptr, 0, nullptr));
+}
+
+// Files past the format's bounds are refused as damaged, in time and
+// memory that follow their size: nesting 150,000 deep crashed every reader
+// when the toolkit freed its tree; a 1 MB name or 200,000 sheets held the
+// project list for many seconds. Files just within the bounds read.
+TEST(ProjectXmlRead, FilesPastTheFormatsBoundsAreRefused)
+{
+    const std::string header = "<Name>Job</Name>";
+    struct row {
+        const char* name;
+        std::string body;
+        bool reads;
+    } rows[] = {
+        {"nested 150,000 deep", repeat("<a>", 150000) + repeat("</a>", 150000), false},
+        {"nested 60 deep", repeat("<a>", 60) + repeat("</a>", 60), true},
+        {"a 1 MB name", "<Name>" + std::string(1 << 20, 'n') + "</Name>", false},
+        {"a 1 MB name of entities", "<Name>" + repeat("&amp;", 200000) + "</Name>", false},
+        {"a 1 MB attribute", folder_of("", " SourceURL=\"" + std::string(1 << 20, 'u') + "\""), false},
+        {"a 2,047-byte address, escaped",
+         "<Documents>" + folder_of(sheet(" SourceURL=\"" + repeat("&amp;", 2047) + "\"")) + "</Documents>", true},
+        {"200,000 sheets in a volume", "<Documents>" + folder_of(repeat(sheet("").c_str(), 200000)) + "</Documents>",
+         false},
+        {"9,999 sheets in a volume", "<Documents>" + folder_of(repeat(sheet("").c_str(), 9999)) + "</Documents>",
+         true},
+        {"120,000 sheets in 12 volumes",
+         "<Documents>" + repeat(folder_of(repeat(sheet("").c_str(), 9999)).c_str(), 12) + "</Documents>", false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        project_record record;
+        EXPECT_EQ(r.reads ? 1 : 0, read_header(project_file(" KDStructVersion=\"2\"", header + r.body), &record));
+        if (r.reads)
+            EXPECT_STREQ("Job", record.name);
+    }
+}
+
+// The list and the open meet a nested archive among good ones: the list
+// shows the good ones, the open refuses it, nothing crashes.
+TEST(ProjectXmlRead, ADeeplyNestedArchiveIsListedAsDamagedAndNotOpened)
+{
+    fixture_session f;
+    std::string local = f.session->local_projects_path;
+    ASSERT_TRUE(fixture_write_archive(local + "good.zad", fixture_full_members(fixture_project("Good"), 1)));
+    std::string nested = project_file(" KDStructVersion=\"2\"", repeat("<a>", 150000) + repeat("</a>", 150000));
+    ASSERT_TRUE(fixture_write_archive(local + "nested.zad", {{"project.xml", nested}}));
+    int capacity = 0;
+    EXPECT_EQ(1, volume_zad__get_projects(f.session.get(), &capacity, 1, nullptr));
+    ASSERT_EQ(1, f.session->project_count);
+    EXPECT_STREQ("Good", f.session->project_list[0].name);
+    volume_list list;
+    EXPECT_EQ(0, volume_zad__open_project(f.session.get(), &list.count, &list.capacity, &list.volumes, 1,
+                                          (local + "nested.zad").c_str(), 1, 3));
 }

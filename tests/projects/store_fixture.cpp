@@ -92,8 +92,12 @@ void fixture_clock_clear()
     util_clock_set(nullptr);
 }
 
-open_archive::open_archive(int sheets, const std::string& sheet_bytes)
+open_archive::open_archive(int sheets, const std::string& sheet_bytes,
+                           const std::string& projects_folder)
 {
+    if (!projects_folder.empty())
+        util_strncpy(f.session->local_projects_path, (projects_folder + "/").c_str(),
+                     sizeof f.session->local_projects_path);
     folder = f.session->local_projects_path;
     archive = folder + "proj_job.zad";
     archive_members members = fixture_full_members(fixture_project("Job"), sheets);
@@ -176,9 +180,12 @@ bool unzip_test(const std::string& archive)
 }
 
 
-open_folder::open_folder(int sheets)
+open_folder::open_folder(int sheets, const std::string& projects_folder)
 {
     session_info* s = f.session.get();
+    if (!projects_folder.empty())
+        util_strncpy(s->local_projects_path, (projects_folder + "/").c_str(),
+                     sizeof s->local_projects_path);
     path = std::string(s->local_projects_path) + "proj_job";
     kd_test_run("mkdir -p '" + path + "'");
     s->project = fixture_project("Job");

@@ -41,13 +41,16 @@ void fixture_clock_set(long long now);
 void fixture_clock_clear();
 
 // An archive project "proj_job.zad" of `sheets` sheets (their bytes
-// `sheet_bytes` + name when given) opened for editing into the session.
+// `sheet_bytes` + name when given) opened for editing into the session;
+// made in `projects_folder` (which becomes the session's local projects
+// folder) when one is given.
 struct open_archive {
     fixture_session f;
     std::string folder;
     std::string archive;
 
-    explicit open_archive(int sheets = 2, const std::string& sheet_bytes = "");
+    explicit open_archive(int sheets = 2, const std::string& sheet_bytes = "",
+                          const std::string& projects_folder = "");
     // Opens the archive again into the session (flags cleared).
     bool reopen();
     // Writes the working copy of (volume 1, phase) and marks it changed.
@@ -61,11 +64,12 @@ struct open_archive {
 
 // A project folder "proj_job" holding fixture_volumes(sheets) as files
 // ("sheet image N" per sheet, a measurement file of phase 0) opened for
-// editing into the session.
+// editing into the session; made in `projects_folder` (which becomes the
+// session's local projects folder) when one is given.
 struct open_folder {
     fixture_session f;
     std::string path;
-    explicit open_folder(int sheets = 3);
+    explicit open_folder(int sheets = 3, const std::string& projects_folder = "");
     std::string file(const std::string& name) const;
     bool has(const std::string& name) const;
     // The names of the folder's files, sorted, each followed by a blank.

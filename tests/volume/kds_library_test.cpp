@@ -160,6 +160,13 @@ TEST_F(Library, HidesAndSubstitutionsAsFiles)
     ASSERT_EQ(1, kds_unhide_entry(session, 8, "09 91 & 23", description.c_str(), hides.c_str(),
                                   verb_parent()));
     EXPECT_EQ("9\t1\ttwo\n", read_all(hides));
+    // The last hide taken back: the server's list is empty, and an empty
+    // list is a list, not an error, both as the answer and when fetched.
+    ASSERT_EQ(1, kds_unhide_entry(session, 9, "1", "two", hides.c_str(), verb_parent()));
+    EXPECT_EQ("", kd_test_read_file(hides));
+    write_all(hides, "stale");
+    EXPECT_EQ(1, kds_get_account_hides(session, hides.c_str(), verb_parent()));
+    EXPECT_EQ("", kd_test_read_file(hides));
 
     std::string subst = folder + "/subst.txt";
     ASSERT_EQ(1, kds_add_lib_subst(session, "a&b=c", "#x%", subst.c_str(), verb_parent()));
@@ -168,6 +175,11 @@ TEST_F(Library, HidesAndSubstitutionsAsFiles)
     ASSERT_EQ(1, kds_del_lib_subst(session, "a&b=c", "#x%", subst.c_str(), verb_parent()));
     EXPECT_EQ(1, kds_get_lib_subst(session, subst.c_str(), verb_parent()));
     EXPECT_EQ("ft\tfeet\n", read_all(subst));
+    ASSERT_EQ(1, kds_del_lib_subst(session, "ft", "feet", subst.c_str(), verb_parent()));
+    EXPECT_EQ("", kd_test_read_file(subst));
+    write_all(subst, "stale");
+    EXPECT_EQ(1, kds_get_lib_subst(session, subst.c_str(), verb_parent()));
+    EXPECT_EQ("", kd_test_read_file(subst));
 
     kds_track_lib(session, 8);
     EXPECT_EQ("8", last_request().param("lib_id"));

@@ -271,7 +271,6 @@ TEST_F(KendavorScript, BadFileRepliesLeaveTheOldFileAsItWas)
     } cases[] = {
         {kdserver_fault_kind::upper_sha1, "new contents\n", true},
         {kdserver_fault_kind::wrong_sha1, "new contents\n", true},
-        {kdserver_fault_kind::none, "", false}, // a 41-byte reply: an empty file
         {kdserver_fault_kind::not_found, "new contents\n", false},
         {kdserver_fault_kind::dropped_connection, std::string(100000, 'z'), false},
     };
@@ -302,12 +301,50 @@ TEST_F(KendavorScript, BadFileRepliesLeaveTheOldFileAsItWas)
     }
 }
 
-TEST_F(KendavorScript, AFortyOneByteReplyIsAnError)
+// A file reply is told from an error by its form, not its size: an empty
+// file (the 41-byte header alone) is a file like any other, and an error
+// reply of any length is an error that leaves the file alone.
+TEST_F(KendavorScript, TheReplysFormTellsAnEmptyFileFromAnError)
 {
+    struct {
+        const char* name;
+        std::string reply;      // canned; "" = the server's own file reply
+        bool succeeds;
+        std::string file_after;
+    } cases[] = {
+        {"an empty file", "", true, ""},
+        {"an empty file, written by hand", sha1_of("") + "\n", true, ""},
+        {"a short error", "<error>No file</error>", false, "old work\n"},
+        {"an error longer than a header",
+         "<error>There is no measurement file for this phase yet</error>", false, "old work\n"},
+        {"41 bytes that are no header", std::string(41, 'x'), false, "old work\n"},
+    };
     ASSERT_EQ(1, kdserver_put_file(server, kdserver_measurement_key(3, 1), ""));
-    std::string path = folder + "/absent.txt";
-    int length = -1;
-    EXPECT_EQ(nullptr, kendavor_script(&context, MEASUREMENTS_QUERY, nullptr, 0, &length,
-                                       path.c_str(), 0, 0, 0, nullptr, 0));
-    EXPECT_FALSE(std::filesystem::exists(path));
+    std::string path = folder + "/meas.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kdserver_clear_faults(server);
+        if (!c.reply.empty()) {
+            kdserver_fault fault;
+            fault.kind = kdserver_fault_kind::canned_reply;
+            fault.text = c.reply;
+            fault.count = 0;
+            kdserver_set_fault(server, "volume_measurements", fault);
+        }
+        for (int keep = 0; keep <= 1; keep++) {
+            ASSERT_TRUE(kd_test_write_file(path, "old work\n"));
+            kdserver_clear_requests(server);
+            int length = -1;
+            char* result = kendavor_script(&context, MEASUREMENTS_QUERY, nullptr, 0, &length,
+                                           path.c_str(), keep, 0, 0, nullptr, 0);
+            EXPECT_EQ(c.succeeds, result != nullptr);
+            EXPECT_EQ(0, length);
+            EXPECT_EQ(c.file_after, kd_test_read_file(path));
+            if (result && result != kendavor_script_success)
+                free(result);
+            // An error is no damaged transfer: no problem report.
+            for (const auto& r : kdserver_requests(server))
+                EXPECT_NE("/trouble/", r.path);
+        }
+    }
 }

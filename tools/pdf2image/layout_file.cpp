@@ -3,6 +3,7 @@
 
 #include "core/util_number.h"
 #include "tools/pdf2image/output_file.h"
+#include "tools/pdf2image/page_image_budget.h"
 #include "tools/pdf2image/page_plan.h"
 #include "tools/pdf2image/page_title.h"
 #include "tools/pdf2image/pdf2image_status.h"
@@ -28,6 +29,11 @@ int layout_file_write(const pdf_document* pdf, int asked_dpi, int colour_mode,
         // The colour test renders the page small, but a hostile image may
         // still take poppler for ever: it runs under the time bound.
         int planned = 0;
+        int images = page_image_budget_check(pdf, i + 1);
+        if (images != PDF2IMAGE_OK) {
+            output_file_discard(&out);
+            return images;
+        }
         if (page) {
             render_deadline_scope bound(i + 1);
             planned = page_plan_make(page.get(), asked_dpi, colour_mode, &plan);

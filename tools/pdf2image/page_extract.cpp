@@ -3,6 +3,7 @@
 #include "tools/pdf2image/page_extract.h"
 
 #include "tools/pdf2image/page_image.h"
+#include "tools/pdf2image/page_image_budget.h"
 #include "tools/pdf2image/page_plan.h"
 #include "tools/pdf2image/pdf2image_status.h"
 #include "tools/pdf2image/pdf_document.h"
@@ -25,6 +26,9 @@ int render_planned(const pdf_document* pdf, int page_number, int asked_dpi, int 
 {
     if (page_number < 1 || page_number > pdf->document->pages())
         return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "no page %d in the PDF file", page_number);
+    int images = page_image_budget_check(pdf, page_number);
+    if (images != PDF2IMAGE_OK)
+        return images;
     std::unique_ptr<poppler::page> page(pdf->document->create_page(page_number - 1));
     page_plan plan;
     if (!page || !page_plan_make(page.get(), asked_dpi, colour_mode, &plan))

@@ -40,6 +40,7 @@ int pdf_document_open(const char* path, pdf_password* password, pdf_document* ou
     poppler::set_debug_error_function(quiet_poppler, nullptr);
     out->password.clear();
     out->document.reset();
+    out->path = path;
     struct stat info;
     if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
         return pdf2image_fail(PDF2IMAGE_UNREADABLE, "%s is not a readable file", path);

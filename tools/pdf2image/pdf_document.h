@@ -31,6 +31,7 @@ enum { PDF_PASSWORD_MAX = 127 };
 struct pdf_document {
     std::unique_ptr<poppler::document> document;
     std::string password;  // empty when the file needed none
+    std::string path;      // the file it was opened from
 };
 
 // Opens `path`; the password is asked of `password` only when the file is

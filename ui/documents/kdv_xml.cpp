@@ -421,16 +421,22 @@ void XMLCALL processing_instruction(void* data, const XML_Char*, const XML_Char*
 void XMLCALL other_markup(void*, const XML_Char*, int) {}
 
 // Encodings the parser does not know itself: single-byte ones, through the
-// toolkit's converter as its own reader does; a byte that does not convert
-// is invalid.
+// toolkit's converter, one byte at a time with its length given, so the
+// converter never looks for a terminator past it; a byte that does not
+// convert is invalid. An encoding whose characters take several bytes
+// each (a two- or four-byte NUL, as "UTF16" and "UCS-4" have) cannot be
+// described byte by byte, and an unknown name converts nothing: both are
+// refused, which fails the reply.
 int XMLCALL unknown_encoding(void*, const XML_Char* name, XML_Encoding* info)
 {
     wxCSConv conv(name);
+    if (!conv.IsOk() || conv.GetMBNulLen() != 1)
+        return XML_STATUS_ERROR;
     info->map[0] = 0;
     for (int byte = 1; byte < 256; byte++) {
-        const char in[2] = {(char)byte, 0};
+        const char in = (char)byte;
         wchar_t out[4] = {};
-        info->map[byte] = conv.MB2WC(out, in, 2) == (size_t)-1 ? -1 : (int)out[0];
+        info->map[byte] = conv.ToWChar(out, 4, &in, 1) == 1 ? (int)out[0] : -1;
     }
     info->data = nullptr;
     info->convert = nullptr;

@@ -93,9 +93,17 @@ bool open_local(session_info* s, project_record* project, wxWindow* parent)
     memcpy(project->phases, scratch.phases, sizeof project->phases);
     // A list left by an earlier project would be lost under the new one.
     volume_aux__free_local_volumes(s);
-    if (!volume_zad__open_project(s, &s->local_volume_count, &s->local_volume_capacity,
-                                  &s->local_volumes, 1, project->path, project->zipped, (int)kind)) {
+    const char* why = nullptr;
+    if (!volume_zad__open_project_why(s, &s->local_volume_count, &s->local_volume_capacity,
+                                      &s->local_volumes, 1, project->path, project->zipped,
+                                      (int)kind, &why)) {
         volume_aux__free_local_volumes(s);
+        std::string text(wxGetTranslation("The project could not be opened:").utf8_str());
+        text += "\n";
+        text += project->path;
+        text += "\n\n";
+        text += wxGetTranslation(why ? why : "").utf8_str();
+        tell(text.c_str(), parent);
         return false;
     }
     volume_zad__reset_save_flags(s);

@@ -34,6 +34,13 @@ int volume_zad__open_project(session_info* session, int* volume_count, int* volu
                              volume_record** volumes, int with_lock, const char* path,
                              int archive, int kind);
 
+// volume_zad__open_project, and on failure *why (may be null) names the
+// reason in a sentence for the user (untranslated); a lock the open took is
+// given back when it fails.
+int volume_zad__open_project_why(session_info* session, int* volume_count, int* volume_capacity,
+                                 volume_record** volumes, int with_lock, const char* path,
+                                 int archive, int kind, const char** why);
+
 // Frees the store's volumes (with their sheets) and its changed-file list.
 void volume_aux__free_local_volumes(session_info* session);
 

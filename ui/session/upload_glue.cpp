@@ -1,6 +1,7 @@
 // The GUI thread's side of the upload queue (upload_glue.h).
 #include "ui/session/upload_glue.h"
 
+#include "core/bridge_message_box.h"
 #include "core/bridge_status_text.h"
 #include "core/records/session_info.h"
 #include "core/report_issue.h"
@@ -16,6 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <wx/intl.h>
+#include <wx/string.h>
 
 namespace {
 
@@ -25,6 +29,23 @@ bool move_failed(session_info* session, char* bytes, const char* line)
     report__issue(session, "upload_wx:127", 1, 0);
     free(bytes);
     return false;
+}
+
+// Tells the user, once, of the copies the server refused since the last
+// look: they are never sent again, and the message says where they are.
+void tell_set_aside(WorkerThread* worker, frame_info* frame)
+{
+    std::string folder;
+    int count = worker->m_take_set_aside(&folder);
+    if (count <= 0)
+        return;
+    wxString message = wxString::Format(
+        wxGetTranslation("The server refused %d uploaded sheet file(s): they are not the files "
+                         "the sheets were added with, so they will not be sent again.\n"
+                         "The copies are kept in %s"),
+        count, wxString::FromUTF8(folder.c_str()));
+    MessageBox_replace(message.utf8_str(), "Kendavor", MB_OK | MB_ICON_EXCLAMATION,
+                       bridge_frame_window(frame->main_frame));
 }
 
 } // namespace
@@ -46,6 +67,7 @@ bool upload__show_status(WorkerThread* worker, frame_info* frame, view* v, vecto
 {
     if (!worker || !frame || !frame->main_frame)
         return false;
+    tell_set_aside(worker, frame);
     wxString text;
     worker->m_get_status_text(text);
     if (!text.empty()) {

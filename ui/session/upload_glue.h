@@ -22,7 +22,9 @@ void upload__resume(session_info* session);
 
 // Shows the upload thread's status text in field 2 of the main frame's
 // status bar and returns true; with no text puts the sheet information
-// back and returns false. False without a thread or a main frame.
+// back and returns false. False without a thread or a main frame. Copies
+// the server refused since the last call (kept aside by the thread) are
+// told to the user first, in one message.
 bool upload__show_status(WorkerThread* worker, frame_info* frame, view* v, vector* vec);
 
 // Puts `local_path`, which the server reports holding as file `file_id`

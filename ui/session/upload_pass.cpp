@@ -28,15 +28,25 @@ void trace(const request_context* record, int line, const char* message, const c
     report__log(record->log_path, "upload_wx", line, REPORT_TRACE, message, extra);
 }
 
-// Sends the data copy at `path` under `upload_id`. True when the server's
-// first element is "success".
-bool send_file(request_context* record, const char* version, int file_id, int upload_id,
-               const std::string& path)
+// What the server made of a data copy sent to it.
+enum send_outcome {
+    SEND_FAILED,   // no answer, or one that is not "success"
+    SEND_RECEIVED, // the first element is "success"
+    SEND_REFUSED   // the bytes are not those the sheet was registered with
+};
+
+// The server's refusal of bytes whose SHA-1 or size differ from the
+// registered ones: sending them again can never succeed.
+const char* const MISMATCH_ERROR = "SHA-1 or size mismatch";
+
+// Sends the data copy at `path` under `upload_id`.
+send_outcome send_file(request_context* record, const char* version, int file_id, int upload_id,
+                       const std::string& path)
 {
     int length = 0;
     char* bytes = util_read_file(path.c_str(), &length);
     if (!bytes)
-        return false;
+        return SEND_FAILED;
     char url[1000];
     upload__file_url(record, version, file_id, upload_id, url, sizeof url);
     char line[120];
@@ -49,17 +59,21 @@ bool send_file(request_context* record, const char* version, int file_id, int up
                             nullptr, nullptr, version);
     free(bytes);
     if (!reply)
-        return false;
-    bool success = false;
+        return SEND_FAILED;
+    send_outcome outcome = SEND_FAILED;
     if (reply_length > 0) {
         char tag[31], value[1001];
         int position = 0;
-        success = util_next_tag_value(reply, &position, reply_length, tag, sizeof tag, value,
-                                      sizeof value) == 1 &&
-                  strcmp(tag, "success") == 0;
+        if (util_next_tag_value(reply, &position, reply_length, tag, sizeof tag, value,
+                                sizeof value) == 1) {
+            if (strcmp(tag, "success") == 0)
+                outcome = SEND_RECEIVED;
+            else if (strcmp(tag, "error") == 0 && strcmp(value, MISMATCH_ERROR) == 0)
+                outcome = SEND_REFUSED;
+        }
     }
     free(reply);
-    return success;
+    return outcome;
 }
 
 // Acts on the server's answer about entry `n`. True when the entry moved.
@@ -81,19 +95,17 @@ bool act_on_answer(request_context* record, const char* queue_folder, const char
     return false;
 }
 
-// A finished entry whose copy cannot go into the cache: the copy is kept
-// aside, the entry leaves the queue and the fault is reported.
-bool keep_and_report(request_context* record, const char* queue_folder, int n, int file_id,
-                     const char* reason)
+// An entry whose copy cannot be sent or cached: the copy is kept aside,
+// the entry leaves the queue and the fault is reported.
+void keep_and_report(request_context* record, const char* queue_folder, int n, int file_id,
+                     const char* what, const char* reason)
 {
     char line[200];
-    snprintf(line, sizeof line, "upload finish: %s, file_id = %d, copy kept aside", reason,
-             file_id);
+    snprintf(line, sizeof line, "%s: %s, file_id = %d, copy kept aside", what, reason, file_id);
     trace(record, __LINE__, line, nullptr);
     upload__keep_aside(queue_folder, n, file_id);
     upload__remove_entry(queue_folder, n);
     report__issue(record, line, 0, 0);
-    return false;
 }
 
 } // namespace
@@ -140,8 +152,14 @@ int upload__process_queue(request_context* record, const char* version,
         upload__remove_entry(queue_folder, n);
         return UPLOAD_PASS_MOVED;
     }
-    if (!send_file(record, version, file_id, answer, path) &&
-        util_file_size(path.c_str()) < 0) {
+    send_outcome sent = send_file(record, version, file_id, answer, path);
+    if (sent == SEND_REFUSED) {
+        // The same bytes would be refused again on every pass: the copy is
+        // kept for the user and the queue goes on without it.
+        keep_and_report(record, queue_folder, n, file_id, "upload refused", MISMATCH_ERROR);
+        return UPLOAD_PASS_SET_ASIDE;
+    }
+    if (sent == SEND_FAILED && util_file_size(path.c_str()) < 0) {
         upload__remove_entry(queue_folder, n);
         return UPLOAD_PASS_MOVED;
     }
@@ -173,8 +191,10 @@ bool upload__finish_entry(request_context* record, const char* queue_folder,
     util_sha1_file_hex(path.c_str(), sha1);
     int length = 0;
     char* bytes = util_read_file(path.c_str(), &length);
-    if (!bytes)
-        return keep_and_report(record, queue_folder, n, file_id, "data copy unreadable");
+    if (!bytes) {
+        keep_and_report(record, queue_folder, n, file_id, "upload finish", "data copy unreadable");
+        return false;
+    }
 
     char key[2048];
     if (!cache_id_check_cache(cache_folder, file_id, key, sizeof key)) {
@@ -202,7 +222,8 @@ bool upload__finish_entry(request_context* record, const char* queue_folder,
         }
         if (fault) {
             free(bytes);
-            return keep_and_report(record, queue_folder, n, file_id, fault);
+            keep_and_report(record, queue_folder, n, file_id, "upload finish", fault);
+            return false;
         }
     }
     // The cache takes the bytes over, stored or not.

@@ -2,7 +2,10 @@
 // asks the account server about the oldest waiting entry (or, with none
 // left, the oldest loading one), sends the data copy when the server hands
 // out an upload id, asks again, and when the server reports the file done
-// puts the bytes into the file cache and removes the entry.
+// puts the bytes into the file cache and removes the entry. A copy the
+// server refuses because its SHA-1 or size is not what the sheet was
+// registered with is never sent again: it is kept aside in the queue
+// folder, reported, and its entry leaves the queue.
 //
 // Runs on the upload thread only, with that thread's own request record
 // and easy handle; it touches no window and shows no message.
@@ -16,7 +19,9 @@ struct request_context;
 enum {
     UPLOAD_PASS_EMPTY = -1,    // no entry for this account: nothing to do
     UPLOAD_PASS_NO_CHANGE = 0, // the server did not answer or the file is to be sent again
-    UPLOAD_PASS_MOVED = 1      // an entry changed state or left the queue
+    UPLOAD_PASS_MOVED = 1,     // an entry changed state or left the queue
+    UPLOAD_PASS_SET_ASIDE = 2  // the server refused a copy as not the registered file: the
+                               // copy was kept aside, its entry left the queue
 };
 
 // Runs one pass for `record` (server origin, handle, account, user id,

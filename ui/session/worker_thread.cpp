@@ -53,6 +53,8 @@ void WorkerThread::m_set_folders(const wxString& queue, const wxString& cache)
     wxMutexLocker lock(queue_mutex);
     queue_folder = std::string(queue.utf8_str());
     cache_folder = std::string(cache.utf8_str());
+    wxMutexLocker status_lock(status_mutex);
+    summary_folder = queue_folder;
 }
 
 void WorkerThread::m_set_connection(WorkerThread* thread, CURL* handle, const char* log_path,
@@ -162,6 +164,27 @@ bool WorkerThread::m_is_paused()
     return pause_count > 0;
 }
 
+int WorkerThread::m_queued_files()
+{
+    std::string folder;
+    {
+        wxMutexLocker lock(status_mutex);
+        folder = summary_folder;
+    }
+    // The queue file has a lock of its own: it may be read while a pass runs.
+    return folder.empty() ? 0 : upload__queue_summary(folder.c_str(), nullptr);
+}
+
+int WorkerThread::m_take_set_aside(std::string* folder)
+{
+    wxMutexLocker lock(status_mutex);
+    int count = set_aside;
+    set_aside = 0;
+    if (folder)
+        *folder = summary_folder;
+    return count;
+}
+
 void WorkerThread::m_get_status_text(wxString& text)
 {
     wxMutexLocker lock(status_mutex);
@@ -223,6 +246,10 @@ wxThread::ExitCode WorkerThread::Entry()
                                                 cache_folder.c_str());
             upload__queue_summary(queue_folder.c_str(), &text);
             replace_status(text);
+            if (outcome == UPLOAD_PASS_SET_ASIDE) {
+                wxMutexLocker status_lock(status_mutex);
+                set_aside++;
+            }
             worked = outcome != UPLOAD_PASS_EMPTY;
             failures = outcome == UPLOAD_PASS_NO_CHANGE ? failures + 1 : 0;
         } else {

@@ -17,6 +17,7 @@
 #include <wx/thread.h>
 
 #include <atomic>
+#include <string>
 
 class wxFrame;
 struct thread_end_flag;
@@ -73,6 +74,16 @@ public:
     // True while a pause is in force (tests, the close handler).
     bool m_is_paused();
 
+    // The number of queued files, counted without pausing: a transfer in
+    // progress goes on (the close handler's and the nightly check's
+    // question). 0 before the folders are set.
+    int m_queued_files();
+
+    // The number of copies the server refused since the last call (each
+    // kept aside in the queue folder, which goes to `queue_folder`), and
+    // the count starts again from 0.
+    int m_take_set_aside(std::string* queue_folder);
+
     // What the sleeps between passes last, in milliseconds: after a pass
     // that moved the queue, when idle, and the longest back-off after
     // passes that failed. Tests shorten them before Run.
@@ -106,4 +117,6 @@ private:
     // under status_mutex
     std::string status_text;      // written by the thread only
     std::string pause_log_path;   // the trace log, for the GUI side's lines
+    std::string summary_folder;   // the queue folder, for counting without a pause
+    int set_aside = 0;            // copies refused and kept aside, not yet told
 };

@@ -11,6 +11,7 @@
 #include "projects/project_files.h"
 #include "projects/project_xml_read.h"
 #include "projects/project_xml_write.h"
+#include "projects/zip_member.h"
 #include "tests/projects/store_fixture.h"
 #include "tests/support/bridge_recorder.h"
 #include "tests/support/test_env.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/fileconf.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -114,6 +117,78 @@ bool write_raw_zip(const std::string& path, const std::vector<raw_member>& membe
     return kd_test_write_file(path, out);
 }
 
+std::string repeated(const char* text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; i++)
+        out += text;
+    return out;
+}
+
+// Writes an archive of one deflated member `name` whose headers state
+// `stated` bytes while its data inflates to `real` zero bytes.
+bool write_inflating_zip(const std::string& path, const char* name, unsigned long stated,
+                         unsigned long real)
+{
+    std::string data;
+    z_stream z = {};
+    if (deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    std::vector<unsigned char> zeros(1 << 20, 0), out(1 << 16);
+    for (unsigned long left = real;;) {
+        unsigned long piece = left < zeros.size() ? left : zeros.size();
+        z.next_in = zeros.data();
+        z.avail_in = (uInt)piece;
+        left -= piece;
+        int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int result = Z_OK;
+        do {
+            z.next_out = out.data();
+            z.avail_out = (uInt)out.size();
+            result = deflate(&z, flush);
+            data.append((const char*)out.data(), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+        if (flush == Z_FINISH && result == Z_STREAM_END)
+            break;
+    }
+    deflateEnd(&z);
+    std::string common, file_name(name);
+    put(common, 0, 2);      // flags
+    put(common, 8, 2);      // deflated
+    put(common, 0, 2);      // time
+    put(common, 0x21, 2);   // date
+    put(common, crc32(0, Z_NULL, 0), 4);
+    put(common, data.size(), 4);
+    put(common, stated, 4);
+    put(common, file_name.size(), 2);
+    put(common, 0, 2);
+    std::string zip;
+    put(zip, 0x04034b50, 4);
+    put(zip, 20, 2);
+    zip += common + file_name + data;
+    unsigned long start = zip.size();
+    std::string directory;
+    put(directory, 0x02014b50, 4);
+    put(directory, 0x0314, 2);
+    put(directory, 20, 2);
+    directory += common;
+    put(directory, 0, 2);
+    put(directory, 0, 2);
+    put(directory, 0, 2);
+    put(directory, 0100644UL << 16, 4);
+    put(directory, 0, 4);
+    directory += file_name;
+    zip += directory;
+    put(zip, 0x06054b50, 4);
+    put(zip, 0, 4);
+    put(zip, 1, 2);
+    put(zip, 1, 2);
+    put(zip, directory.size(), 4);
+    put(zip, start, 4);
+    put(zip, 0, 2);
+    return kd_test_write_file(path, zip);
+}
+
 // An old project folder: a specification PDF, a plan volume of two sheets
 // and its old measurement file.
 std::string old_project(const std::string& root, bool with_images = true)
@@ -205,6 +280,15 @@ TEST_F(LegacyImport, ArchivesAndFormats)
          "Error importing project (while reading the project files)"},
         {"a document missing", {members[0], members.back()},
          "Error importing project (while reading the project files)"},
+        {"project.xml not well-formed", {{"project.xml", "<Project KDStructVersion=\"2\"><Name>x"}},
+         "Error importing project (could not read project details)"},
+        {"project.xml nested 150,000 deep",
+         {{"project.xml", "<Project KDStructVersion=\"2\">" + repeated("<a>", 150000) +
+                              repeated("</a>", 150000) + "</Project>"}},
+         "Error importing project (could not read project details)"},
+        {"project.xml of a newer version",
+         {{"project.xml", "<Project KDStructVersion=\"3\"><Name>Next</Name></Project>"}},
+         "Error importing project (the project file was made by a newer version of Kendavor)"},
     };
     for (const refused_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,3 +357,23 @@ TEST_F(LegacyImport, FailedUpgradeLeavesNoFolder)
 }
 
 } // namespace
+
+// A member whose headers say 100 bytes but whose data inflates to 200 MB is
+// refused once it passes 100 bytes: its data is not inflated to the end
+// (nor up to the 1 GiB member cap) before the refusal.
+TEST_F(LegacyImport, AMemberInflatingPastItsStatedSizeIsRefusedThere)
+{
+    std::string zad = f.root + "/bomb.zad";
+    ASSERT_TRUE(write_inflating_zip(zad, "1_plans_0001.jpg", 100, 200UL << 20));
+    long long compressed = util_file_size(zad.c_str());
+    wxFFileInputStream file(wxString::FromUTF8(zad));
+    wxZipInputStream zip(file);
+    std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(100, entry->GetSize());
+    std::string bytes;
+    EXPECT_EQ(0, zip_read_entry_data(&zip, entry.get(), PROJECT_MEMBER_MAX_BYTES, &bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_LT(file.TellI(), compressed / 4) << "the data was read on past the stated size";
+    EXPECT_EQ(0, zip_archive_is_whole(zad.c_str(), nullptr));
+}

@@ -1,7 +1,8 @@
 // Hostile and odd inputs made at test time: over-long passwords on an
-// AES-256 file, an image that claims trillions of pixels, a FIFO in place
-// of the PDF, an empty output path, a page tree that loops, and a full
-// disk under split. Each ends with its exit code and one line, never a
+// AES-256 file, an image that claims trillions of pixels (refused by its
+// dictionary, or bounded in time), the images a page draws counted against
+// the pixel budget, a FIFO in place of the PDF, an empty output path, a
+// page tree that loops, and a full disk under split. Each ends with its exit code and one line, never a
 // crash, a hang or a damaged output.
 #include "tests/support/test_env.h"
 #include "tests/tools/pdf2image/converter_run.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <sys/resource.h>
@@ -59,6 +61,48 @@ std::string huge_image_pdf()
     });
 }
 
+// A grey image stream of `width` x `height` pixels with its data.
+std::string grey_image(int width, int height, const std::string& extra = "")
+{
+    std::string pixels((size_t)width * height, '\x60');
+    return "<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
+           std::to_string(height) + " /BitsPerComponent 8 /ColorSpace /DeviceGray " + extra +
+           "/Length " + std::to_string(pixels.size()) + " >>\nstream\n" + pixels + "\nendstream";
+}
+
+std::string content_stream(const std::string& content, const std::string& extra = "")
+{
+    return "<< " + extra + "/Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+           "\nendstream";
+}
+
+// Two pages. Page 1 draws a 100 x 100 image and, through a form XObject,
+// a 50 x 40 image with a 50 x 40 soft mask (14,000 pixels), and links to
+// page 2. Page 2 draws a 200 x 200 image (40,000 pixels) from resources it
+// inherits from the page tree.
+std::string counted_images_pdf()
+{
+    return pdf_of_objects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 "
+        "/Resources << /XObject << /Big 10 0 R >> >> >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] "
+        "/Resources << /XObject << /Im1 5 0 R /Fm1 7 0 R >> >> /Contents 6 0 R "
+        "/Annots [11 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 12 0 R >>",
+        grey_image(100, 100),
+        content_stream("q 100 0 0 100 0 0 cm /Im1 Do Q q /Fm1 Do Q"),
+        content_stream("q 50 0 0 40 100 100 cm /Im2 Do Q",
+                       "/Type /XObject /Subtype /Form /BBox [0 0 200 200] "
+                       "/Resources << /XObject << /Im2 8 0 R >> >> "),
+        grey_image(50, 40, "/SMask 9 0 R "),
+        grey_image(50, 40),
+        grey_image(200, 200),
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Border [0 0 0] /Dest [4 0 R /Fit] >>",
+        content_stream("q 200 0 0 200 0 0 cm /Big Do Q"),
+    });
+}
+
 bool one_error_line(const std::string& error)
 {
     return error.rfind("pdf2image: ", 0) == 0 && error.find('\n') == error.size() - 1;
@@ -102,28 +146,79 @@ TEST(ConverterHostileInput, PasswordsLongerThanAPdfCanHoldAreRefused)
     EXPECT_EQ("", other_files(dir, "plain.pdf\\|locked.pdf"));
 }
 
-TEST(ConverterHostileInput, ARenderPastTheTimeBoundEndsWithItsMessage)
+// The image's dictionary alone refuses the page, before poppler decodes a
+// pixel: the file fails at once with its message, not at the render bound.
+// With a budget it stays within, the render itself is bounded in time.
+TEST(ConverterHostileInput, AnImageClaimingTrillionsOfPixelsNeverHoldsTheConverter)
 {
-    std::string dir = kd_test_make_dir("huge_image");
+    std::string dir = kd_test_make_dir("image_bomb");
     std::string pdf = dir + "/huge.pdf";
     ASSERT_TRUE(kd_test_write_file(pdf, huge_image_pdf()));
-    auto bound = [] { setenv("PDF2IMAGE_RENDER_SECONDS", "1", 1); };
+    struct {
+        const char* name;
+        std::function<void()> setting;
+        const char* error;
+    } stops[] = {
+        {"by its dictionary", nullptr,
+         "pdf2image: page 1 has images of 4000000000000 pixels, more than the 4000000000 "
+         "allowed\n"},
+        {"by the render bound",
+         [] {
+             setenv("PDF2IMAGE_RENDER_SECONDS", "1", 1);
+             setenv("PDF2IMAGE_IMAGE_PIXELS", "9000000000000000000", 1);
+         },
+         "pdf2image: page 1 took longer than 1 s to render\n"},
+    };
     std::vector<std::vector<std::string>> commands = {
         {"explore", pdf, "-1", "1", dir + "/layout.txt"},
         {"extract", pdf, "-1", "1", "1", dir + "/one"},
         {"extract_all", pdf, "-1", "1", "1", dir + "/all"},
     };
-    for (const auto& command : commands) {
-        SCOPED_TRACE(command[0]);
-        auto start = std::chrono::steady_clock::now();
-        converter_result run = run_converter(command, nullptr, bound);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_EQ(4, run.exit_code) << run.error;
-        EXPECT_EQ("pdf2image: page 1 took longer than 1 s to render\n", run.error);
-        EXPECT_LT(seconds, 20.0);
-    }
+    for (const auto& stop : stops)
+        for (const auto& command : commands) {
+            SCOPED_TRACE(command[0] + " stopped " + stop.name);
+            auto start = std::chrono::steady_clock::now();
+            converter_result run = run_converter(command, nullptr, stop.setting);
+            double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_EQ(4, run.exit_code) << run.error;
+            EXPECT_EQ(stop.error, run.error);
+            EXPECT_LT(seconds, 20.0);
+        }
     // Nothing written, and no temporary file left beside the outputs.
     EXPECT_EQ("", other_files(dir, "huge.pdf"));
+}
+
+// Every image a page can draw counts once (its own, a form's, a soft
+// mask, inherited resources); an image of another page it links to does
+// not. A page exactly at the budget is rendered.
+TEST(ConverterHostileInput, ThePixelBudgetCountsTheImagesEachPageDraws)
+{
+    std::string dir = kd_test_make_dir("image_budget");
+    std::string pdf = dir + "/counted.pdf";
+    ASSERT_TRUE(kd_test_write_file(pdf, counted_images_pdf()));
+    struct {
+        const char* budget;
+        std::vector<std::string> command;
+        int code;
+        const char* error;
+    } cases[] = {
+        {"14000", {"extract", pdf, "72", "1", "1", dir + "/one"}, 0, ""},
+        {"13999", {"extract", pdf, "72", "1", "1", dir + "/one"}, 4,
+         "pdf2image: page 1 has images of 14000 pixels, more than the 13999 allowed\n"},
+        {"40000", {"extract", pdf, "72", "1", "2", dir + "/two"}, 0, ""},
+        {"40000", {"explore", pdf, "72", "1", dir + "/layout.txt"}, 0, ""},
+        {"39999", {"explore", pdf, "72", "1", dir + "/layout.txt"}, 4,
+         "pdf2image: page 2 has images of 40000 pixels, more than the 39999 allowed\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command[0] + " page " + c.command[4] + " within " + c.budget);
+        std::string budget = c.budget;
+        converter_result run = run_converter(
+            c.command, nullptr, [&] { setenv("PDF2IMAGE_IMAGE_PIXELS", budget.c_str(), 1); });
+        EXPECT_EQ(c.code, run.exit_code) << run.error;
+        EXPECT_EQ(c.error, run.error);
+    }
 }
 
 TEST(ConverterHostileInput, OddInputsAndOutputsAreRefusedWithTheirCodes)

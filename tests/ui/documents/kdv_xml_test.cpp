@@ -264,6 +264,26 @@ TEST_F(KdvXml, TextsAsTheParserReportsThem)
     EXPECT_STREQ(session->kdv_volumes[1].name, "Tower - B");
 }
 
+// An encoding the parser lacks whose characters take several bytes each
+// cannot be converted byte by byte: the reply is refused whole (the
+// converter once read past its one-byte input looking for a wide NUL).
+TEST_F(KdvXml, MultiByteEncodingsTheParserLacksAreRefused)
+{
+    for (const char* encoding : {"UTF16", "UCS-4", "UCS-4LE", "no-such-charset"}) {
+        SCOPED_TRACE(encoding);
+        std::string reply = std::string("<?xml version=\"1.0\" encoding=\"") + encoding +
+                            "\"?><project/>";
+        reply.resize(60, ' ');
+        ASSERT_EQ(60u, reply.size());
+        bridge_recorder_reset();
+        EXPECT_FALSE(read(reply));
+        EXPECT_EQ(0, session->kdv_volume_count);
+        ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
+        EXPECT_EQ("Error parsing xml (saved to log for debugging",
+                  bridge_recorder_message_boxes()[0].message);
+    }
+}
+
 // A reply that turns out malformed after documents were walked leaves the
 // volume list and the link's flags as they were.
 TEST_F(KdvXml, AMalformedReplyLeavesTheSessionAsItWas)

@@ -173,6 +173,29 @@ TEST_F(CheckOut, TheLockBlocksForThreeMinutesAfterItsLastTouch)
     }
 }
 
+// A project whose description reads but whose volume list does not: the
+// check-out says why it failed and gives the lock back, so the next try
+// says the same instead of "already locked" for three minutes.
+TEST_F(CheckOut, ARefusedOpenSaysWhyAndGivesTheLockBack)
+{
+    project_record p = folder_project("job");
+    kd_test_write_file(std::string(p.path) + "/project.xml",
+                       "<Project KDStructVersion=\"2\"><Name>job</Name><Documents><Folder "
+                       "VolumeID=\"0\" FileName=\"a\"/></Documents></Project>");
+    for (int attempt = 0; attempt < 2; attempt++) {
+        SCOPED_TRACE(attempt);
+        bridge_recorder_reset();
+        EXPECT_FALSE(check_out(&p));
+        ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
+        std::string shown = bridge_recorder_message_boxes()[0].message;
+        EXPECT_EQ(0u, shown.find("The project could not be opened:\n" + std::string(p.path) + "\n\n"))
+            << shown;
+        EXPECT_NE(std::string::npos, shown.find("project.xml) is damaged")) << shown;
+        EXPECT_LT(util_file_size(lock_of(p).c_str()), 0) << "the lock is given back";
+        EXPECT_EQ(0, f.session->project_kind);
+    }
+}
+
 TEST_F(CheckOut, ModeAndKindSetTheViewFlagsAndTheTimer)
 {
     struct {

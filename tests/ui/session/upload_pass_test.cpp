@@ -36,23 +36,26 @@ TEST(UploadPass, ServerAnswersMoveTheEntry)
         int uploads;                    // write=file requests
         bool cached;                    // the bytes reached the file cache
         bool kept;                      // the copy was moved aside
+        const char* reported;           // the trace line of the fault, when kept
     } cases[] = {
         {"sent and finished", "waiting", BYTES, false, kdserver_fault_kind::none,
-         UPLOAD_PASS_MOVED, "gone", 1, true, false},
+         UPLOAD_PASS_MOVED, "gone", 1, true, false, ""},
         {"server holds it already", "done", BYTES, false, kdserver_fault_kind::none,
-         UPLOAD_PASS_MOVED, "gone", 0, true, false},
+         UPLOAD_PASS_MOVED, "gone", 0, true, false, ""},
         {"server holds other bytes", "done", "other bytes", false, kdserver_fault_kind::none,
-         UPLOAD_PASS_MOVED, "gone", 0, false, true},
+         UPLOAD_PASS_MOVED, "gone", 0, false, true, "sha mis-match, file_id = 70"},
         {"unknown file id", "", BYTES, false, kdserver_fault_kind::none, UPLOAD_PASS_MOVED,
-         "gone", 0, false, false},
+         "gone", 0, false, false, ""},
         {"another client sends it", "loading", BYTES, false, kdserver_fault_kind::none,
-         UPLOAD_PASS_MOVED, "loading", 0, false, false},
+         UPLOAD_PASS_MOVED, "loading", 0, false, false, ""},
         {"no answer", "waiting", BYTES, false, kdserver_fault_kind::server_error,
-         UPLOAD_PASS_NO_CHANGE, "waiting", 0, false, false},
+         UPLOAD_PASS_NO_CHANGE, "waiting", 0, false, false, ""},
+        // Sending them again could never succeed: set aside at once.
         {"refused bytes", "waiting", "registered otherwise", false, kdserver_fault_kind::none,
-         UPLOAD_PASS_MOVED, "loading", 1, false, false},
+         UPLOAD_PASS_SET_ASIDE, "gone", 1, false, true,
+         "upload refused: SHA-1 or size mismatch, file_id = 70, copy kept aside"},
         {"copy vanished", "waiting", BYTES, true, kdserver_fault_kind::none, UPLOAD_PASS_MOVED,
-         "gone", 0, false, false},
+         "gone", 0, false, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,8 +82,7 @@ TEST(UploadPass, ServerAnswersMoveTheEntry)
         std::string kept = f.queue + "kept_1_70.data";
         EXPECT_EQ(c.kept, kd_test_read_file(kept) == BYTES);
         if (c.kept)
-            EXPECT_NE(std::string::npos,
-                      kd_test_read_file(a.log_path).find("sha mis-match, file_id = 70"));
+            EXPECT_NE(std::string::npos, kd_test_read_file(a.log_path).find(c.reported));
         if (std::string(c.state) == "gone" && !c.kept)
             EXPECT_EQ(-1, util_file_size(upload__data_path(f.queue.c_str(), 1).c_str()));
         if (c.uploads && c.cached) {

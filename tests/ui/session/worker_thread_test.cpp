@@ -4,14 +4,17 @@
 #include "ui/session/worker_thread.h"
 
 #include "ui/session/thread_end_flag.h"
+#include "ui/session/upload_glue.h"
 #include "ui/session/upload_queue.h"
 
 #include "tests/ui/session/server_fixture.h"
+#include "tests/support/bridge_recorder.h"
 #include "tests/support/wait.h"
 
 #include "core/report_log.h"
 #include "core/util_file.h"
 
+#include <wx/frame.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -188,6 +191,44 @@ TEST(WorkerThread, StopAndUnyieldingPauseAbortAStalledUploadAndKeepTheEntry)
         EXPECT_FALSE(queue_empty(f.queue));
         EXPECT_EQ("stalled", kd_test_read_file(upload__data_path(f.queue.c_str(), 1)));
     }
+}
+
+// A copy the server refuses as not the registered file is sent once, kept
+// aside, told to the user in one message, and the queue goes on.
+TEST(WorkerThread, ARefusedCopyIsSetAsideToldOnceAndTheQueueGoesOn)
+{
+    session_folders f;
+    server_account a(f.work);
+    ASSERT_NE(nullptr, a.server);
+    a.sheet(86, "the registered bytes", "waiting");
+    a.sheet(87, "good", "waiting");
+    give_user(f.session.get(), a.record);
+    ASSERT_TRUE(upload__add_file(f.session.get(), 1, f.file("a", "other bytes").c_str(), 86, 7,
+                                 86, 11));
+    ASSERT_TRUE(upload__add_file(f.session.get(), 1, f.file("b", "good").c_str(), 87, 7, 87, 4));
+
+    running_worker w(f, a.log_path);
+    w.thread->m_set_user(f.session.get());
+    ASSERT_TRUE(kd_test_wait_for([&] {
+        return util_file_size(upload__queue_file(f.queue.c_str()).c_str()) == -1;
+    }, 10000));
+    wxMilliSleep(300); // passes enough to send it again, were it still queued
+    EXPECT_EQ("done", a.status_of(87));
+    EXPECT_EQ(2, a.count("file"));
+    EXPECT_EQ("other bytes", kd_test_read_file(f.queue + "kept_1_86.data"));
+
+    wxFrame* window = new wxFrame(nullptr, wxID_ANY, "uploads");
+    window->CreateStatusBar(3);
+    frame_info frame{};
+    frame.main_frame = window;
+    bridge_recorder_reset();
+    upload__show_status(w.thread, &frame, nullptr, nullptr);
+    upload__show_status(w.thread, &frame, nullptr, nullptr);
+    ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
+    const std::string& message = bridge_recorder_message_boxes()[0].message;
+    EXPECT_EQ(0u, message.find("The server refused 1 uploaded sheet file(s)")) << message;
+    EXPECT_NE(std::string::npos, message.find(f.queue)) << message;
+    window->Destroy();
 }
 
 TEST(WorkerThread, ServerDownThenUpTheQueueWaitsAndThenGoes)

@@ -19,6 +19,7 @@
 #include "volume/volume_sheet_set.h"
 
 #include <fstream>
+#include <functional>
 #include <wx/statusbr.h>
 
 namespace {
@@ -176,20 +177,45 @@ TEST_F(SheetLoad, ACorruptCachedCopyIsDeletedWithTheMessageForItsDisk)
     EXPECT_EQ((std::vector<std::string>{"Error loading sheet"}), messages());
 }
 
-TEST_F(SheetLoad, AFailedLoadLeavesNoImageOfTheSheetBefore)
+// After a failed load the view names the sheet it shows: the one before
+// while its image is still there, none once the failed load closed it.
+TEST_F(SheetLoad, AFailedLoadLeavesTheViewNamingTheSheetItShows)
 {
     server_volume();
     ASSERT_EQ(1, set(0));
     ASSERT_TRUE(image_is_loaded(&v->images));
-    // An index outside the list changes nothing: sheet 0 stays on screen.
-    EXPECT_EQ(0, set(3));
-    EXPECT_TRUE(image_is_loaded(&v->images));
-    // Sheet 1's copy cannot be fetched: its id is current, sheet 0's image
-    // is gone rather than shown as sheet 1.
-    set_fault("/files/71", kdserver_fault_kind::not_found, 1);
-    EXPECT_EQ(0, set(1));
-    EXPECT_EQ(2, v->sheet_id);
+    std::string shown_path = v->images.full_path;
+    struct {
+        const char* name;
+        int index;
+        std::function<void()> damage;
+    } stopped_before_the_image[] = {
+        {"an index outside the list", 3, [] {}},
+        {"a copy the server cannot give", 1,
+         [&] { set_fault("/files/71", kdserver_fault_kind::not_found, 1); }},
+    };
+    for (const auto& c : stopped_before_the_image) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        EXPECT_EQ(0, set(c.index));
+        EXPECT_TRUE(image_is_loaded(&v->images));
+        EXPECT_EQ(0, v->sheet_index);
+        EXPECT_EQ(1, v->sheet_id);
+        EXPECT_STREQ(f->sheets[0].description, v->sheet_desc);
+        EXPECT_EQ(shown_path, v->images.full_path);
+        EXPECT_EQ(1600, v->xform.image_w);
+    }
+    // Sheet 3's cached copy (no SHA-1 to check it by) is no image: the load
+    // closed sheet 1's image before it failed, so the view names no sheet.
+    ASSERT_EQ(1, set(2));
+    std::string third = v->images.full_path;
+    ASSERT_EQ(1, set(0));
+    ASSERT_TRUE(kd_test_write_file(third, "not an image at all"));
+    EXPECT_EQ(0, set(2));
     EXPECT_FALSE(image_is_loaded(&v->images));
+    EXPECT_EQ(-1, v->sheet_index);
+    EXPECT_EQ(0, v->sheet_id);
+    EXPECT_STREQ("", v->sheet_desc);
 }
 
 TEST_F(SheetLoad, ThePhaseAndItsReadOnlyState)
@@ -402,14 +428,43 @@ TEST_F(InternetSheetLoad, TheZoomDecidesWhichCopyIsFetched)
         EXPECT_TRUE(image_is_loaded(&v->images));
         EXPECT_EQ(6000, v->xform.image_w); // the full size, whichever copy is shown
     }
-    // A sheet the site no longer has fails the load: the image still shown
-    // is sheet 1's and does not pass for sheet 2.
+    // A sheet the site no longer has fails the load: sheet 1 stays on
+    // screen under its own name and files, not sheet 2's.
     bridge_recorder_reset();
+    std::string shown_path = v->images.full_path;
     EXPECT_EQ(0, set(1));
     EXPECT_EQ((std::vector<std::string>{"File not found on server. (Project no longer online.)",
                                         "Error loading sheet"}),
               messages());
-    EXPECT_FALSE(image_is_loaded(&v->images));
+    EXPECT_TRUE(image_is_loaded(&v->images));
+    EXPECT_EQ(0, v->sheet_index);
+    EXPECT_EQ(shown_path, v->images.full_path);
+}
+
+// A sheet of under 20 megapixels at a zoom of 0.5 is fetched as its half
+// copy only: it is shown from that copy, at its full size.
+TEST_F(InternetSheetLoad, ASmallSheetAtHalfZoomIsShownFromItsHalfCopy)
+{
+    std::string full = g4_tiff_file(folder + "files/small.tif", 2000, 1500, 200);
+    std::string half = color_jpeg_file(folder + "files/small_half.jpg", 1000, 750);
+    kdserver_put_static(server, "/plans/S-1.tif", full, 1700000000);
+    kdserver_put_static(server, "/speed/small_half.jpg", half, 1700000000);
+    kdserver_set_speed_reply(server, sheets[0].source_url,
+                             std::string("<full_res_url>") + sheets[0].source_url + "</full_res_url>" +
+                             "<half_res_url>" + origin() + "/speed/small_half.jpg</half_res_url>");
+    init_view initial = {0.5, 0, 0};
+    ASSERT_EQ(1, set(0, -1, 0, &initial));
+    EXPECT_TRUE(messages().empty());
+    std::vector<std::string> gets;
+    for (const std::string& path : file_gets())
+        if (path != KDSERVER_SPEED_PATH)
+            gets.push_back(path);
+    EXPECT_EQ((std::vector<std::string>{"/speed/small_half.jpg"}), gets);
+    EXPECT_TRUE(image_is_loaded(&v->images));
+    EXPECT_NE(nullptr, v->images.half_image);
+    EXPECT_EQ(0, v->sheet_index);
+    EXPECT_EQ(2000, v->xform.image_w);
+    EXPECT_EQ(1500, v->xform.image_h);
 }
 
 TEST_F(InternetSheetLoad, ADocumentTheProgramDoesNotViewIsHandedToTheUser)

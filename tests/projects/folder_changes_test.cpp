@@ -1,0 +1,142 @@
+// Deleting and reordering the sheet files of a project folder, cut short by
+// a kill or a full disk at every write point: the project opens afterwards
+// either as it was or as changed, each sheet showing its own image.
+#include "projects/folder_changes.h"
+
+#include "core/util_file.h"
+#include "projects/local_store.h"
+#include "projects/local_volumes.h"
+#include "projects/project_open.h"
+#include "tests/imaging/file_size_limit.h"
+#include "tests/projects/store_fixture.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/test_env.h"
+#include "tests/support/write_faults.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The sheets of the plan volume as the project opens (with its lock, so
+// recorded changes are finished or dropped first): each description with
+// the content of the file its entry names.
+std::string opened_sheets(const open_folder& p)
+{
+    fixture_age(p.file("project.lock"), -600);
+    opened_volumes list;
+    if (!volume_zad__open_project(nullptr, &list.count, &list.capacity, &list.volumes, 1,
+                                  p.path.c_str(), 0, 3))
+        return "does not open";
+    std::string text;
+    for (int i = 0; i < list.count; i++)
+        for (int j = 0; !list.volumes[i].spec && j < list.volumes[i].sheet_count; j++) {
+            const sheet_record& sheet = list.volumes[i].sheets[j];
+            text += std::string(sheet.description) + "=" + kd_test_read_file(p.file(sheet.file_name)) + " ";
+        }
+    return text;
+}
+
+const char* const AS_IT_WAS = "A-101=sheet image 1 A-102=sheet image 2 A-103=sheet image 3 ";
+
+struct folder_edit {
+    const char* name;
+    int (*run)(session_info*);
+    const char* changed;
+};
+
+const folder_edit edits[] = {
+    {"delete the middle sheet",
+     [](session_info* s) { return volume_aux__delete_local_sheets(s, 1, 1, 1); },
+     "A-101=sheet image 1 A-103=sheet image 3 "},
+    {"move the middle sheet first",
+     [](session_info* s) { return volume_aux__sort_local_sheets(s, 1, 1, 1, 1, 1); },
+     "A-102=sheet image 2 A-101=sheet image 1 A-103=sheet image 3 "},
+};
+
+} // namespace
+
+TEST(FolderChanges, AKillOrAFullDiskAtEveryWritePointLeavesTheProjectWhole)
+{
+    for (write_fault fault : {write_fault::kill, write_fault::full_disk}) {
+        for (const folder_edit& edit : edits) {
+            int step = 0;
+            for (;; step++) {
+                SCOPED_TRACE(std::string(edit.name) + (fault == write_fault::kill ? ", killed" : ", full disk") +
+                             " at write " + std::to_string(step));
+                open_folder p(3);
+                session_info* s = p.f.session.get();
+                write_fault_run run =
+                    kd_run_with_write_fault([&] { return edit.run(s); }, fault, step);
+                if (!run.supported)
+                    GTEST_SKIP() << "system calls cannot be traced here";
+                std::string opened = opened_sheets(p);
+                if (run.exited && run.exit_code == 1)
+                    EXPECT_EQ(edit.changed, opened) << "the change was reported done";
+                else
+                    EXPECT_TRUE(opened == AS_IT_WAS || opened == edit.changed) << opened;
+                EXPECT_FALSE(p.has(FOLDER_CHANGES_FILE));
+                if (!run.reached)
+                    break;
+            }
+            EXPECT_GT(step, 5) << "the edit makes several writes";
+        }
+    }
+}
+
+// The disk fills after the change was recorded: project.xml cannot follow,
+// so nothing is renamed and the open session keeps the names the files
+// have; once there is room again its save writes a project.xml that names
+// each sheet's own file.
+TEST(FolderChanges, AChangeStoppedByAFullDiskKeepsTheSessionTrueToTheFiles)
+{
+    open_folder p(3);
+    session_info* s = p.f.session.get();
+    {
+        file_size_limit full(200); // the record fits, project.xml does not
+        EXPECT_EQ(0, volume_aux__delete_local_sheets(s, 1, 1, 1));
+    }
+    EXPECT_EQ(1, s->changed);
+    EXPECT_EQ(1, volume_aux__save_local_project(s, 0, nullptr));
+    EXPECT_EQ("A-101=sheet image 1 A-103=sheet image 3 ", opened_sheets(p));
+}
+
+// On a real disk that fills up (a tmpfs with a chosen number of pages
+// left): the change fails or succeeds as a whole, and once space is freed
+// the session's next save and the next open show each sheet's own image.
+TEST(FolderChanges, OnADiskThatIsFullTheProjectStaysWhole)
+{
+    small_disk disk(1 << 20);
+    if (disk.path.empty())
+        GTEST_SKIP() << disk.why_not;
+    for (const folder_edit& edit : edits) {
+        for (int pages = 0; pages <= 4; pages++) {
+            SCOPED_TRACE(std::string(edit.name) + " with " + std::to_string(pages) + " pages free");
+            kd_test_run("rm -rf '" + disk.path + "/round'; mkdir '" + disk.path + "/round'");
+            open_folder p(3, disk.path + "/round");
+            session_info* s = p.f.session.get();
+            ASSERT_TRUE(disk.fill_to(pages * 4096LL));
+            int done = edit.run(s);
+            disk.empty_filler();
+            if (pages == 0)
+                EXPECT_EQ(0, done) << "the disk was full";
+            if (done)
+                EXPECT_EQ(edit.changed, opened_sheets(p));
+            // The session goes on: its names are those of the files.
+            EXPECT_EQ(1, volume_aux__save_local_project(s, 0, nullptr));
+            EXPECT_EQ(edit.changed, opened_sheets(p));
+        }
+    }
+}
+
+// A record whose project.xml was never written (the old order wrote it
+// first) is dropped: replaying it against the old project.xml would show
+// one sheet's drawing on another and lose the last sheet's file.
+TEST(FolderChanges, ARecordOfAProjectXmlNeverWrittenIsDropped)
+{
+    open_folder p(3);
+    kd_test_write_file(p.file(FOLDER_CHANGES_FILE),
+                       "stage 1\nbelongs\t0123456789012345678901234567890123456789\n"
+                       "delete\t1_plans_0002.jpg\nrename\t1_plans_0003.jpg\t1_plans_0002.jpg\n");
+    EXPECT_EQ(AS_IT_WAS, opened_sheets(p));
+    EXPECT_FALSE(p.has(FOLDER_CHANGES_FILE));
+}
