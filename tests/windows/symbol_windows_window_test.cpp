@@ -135,6 +135,8 @@ void choose_symbol(wxWindow* chooser, const char* name)
 
 TEST(SymbolDesigner, TheKeyXOpensItAndThePointerDraws)
 {
+    if (window_test_on_own_display())
+        return;
     KendavorFrame* frame = with_library();
     const int library_before = frame->vector.library->symbol_count;
     bool done = false;
@@ -194,6 +196,8 @@ TEST(SymbolDesigner, TheKeyXOpensItAndThePointerDraws)
 
 TEST(SymbolDesigner, SavingWithoutALibraryKeepsTheDesign)
 {
+    if (window_test_on_own_display())
+        return;
     KendavorFrame* frame = with_library();
     library_saved* kept = frame->vector.library;
     frame->vector.library = nullptr;
