@@ -68,6 +68,9 @@ const geom_point k_end{1675, 1250};
 
 TEST(KnownDistance, ALineOfKnownLengthSetsTheScale)
 {
+    // Its picture is of the whole screen: no other test's window may show.
+    if (window_test_on_own_display())
+        return;
     std::string folder;
     KendavorFrame* frame = calibrating(&folder);
     wxSize client = frame->frame_info.canvas->GetClientSize();
