@@ -116,6 +116,10 @@ public:
     ::vector vector;
     // Symbol designer: its pointer is added here by its module.
 
+    // Measure Tool dialog: its pictures have been fitted to their controls
+    // (done the first time it is shown in a run).
+    bool measure_tool_pictures_fitted = false;
+
     // ---- start-up, command line and file opening (kendavor_frame_open.cpp) ----
 
     // Program paths: the PDF converter and the OCR engine beside the
@@ -223,5 +227,8 @@ int verify_window_pos(int32_t& x, int32_t& y, int32_t& width, int32_t& height,
 // exit code 0. Does not return.
 [[noreturn]] void system_stop(::session_info* session);
 
+// The digit keys that open the measuring windows (the measuring engine's
+// key handler calls it with its main frame; nothing for another window).
+void m_key_shortcut(int key_code, wxFrame* frame);
 // Refreshes the Kenda Creator tool window for the current tool and group.
 void m_setup_tool_state(KendavorFrame* frame);

@@ -281,6 +281,8 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     volume_auto__free_results(s);
     find_free_hits(&vector);
     vector_select__free(&vector);
+    free(s->context_copy_text);
+    s->context_copy_text = nullptr;
     free(s->timer_context.log_path);
     s->timer_context.log_path = nullptr;
     trace_onclose(log, __LINE__);

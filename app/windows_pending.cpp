@@ -72,19 +72,34 @@ void debug_offer_do_dlg(KendavorFrame*)
     pending_call("debug_offer_do_dlg");
 }
 
-void m_run_measure_tool_dlg(KendavorFrame*, int mode)
+void item_status__open_dlg(KendavorFrame*)
 {
-    pending_call("m_run_measure_tool_dlg", std::to_string(mode));
+    pending_call("item_status__open_dlg");
 }
 
-void measure_mini_dialog_open(KendavorFrame*)
+void group_vars__open_dlg(KendavorFrame*)
 {
-    pending_call("measure_mini_dialog_open");
+    pending_call("group_vars__open_dlg");
 }
 
 void annot_open(KendavorFrame*)
 {
     pending_call("annot_open");
+}
+
+void m_open_turbo_edit(KendavorFrame*)
+{
+    pending_call("m_open_turbo_edit");
+}
+
+void __overlay_select(KendavorFrame*)
+{
+    pending_call("__overlay_select");
+}
+
+void measure_mini_dialog_open(KendavorFrame*)
+{
+    pending_call("measure_mini_dialog_open");
 }
 
 void group_item__open_dlg(session_info*, vector*, wxWindow*, int mode, KendavorFrame*)

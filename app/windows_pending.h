@@ -28,11 +28,21 @@ void m_find_close(KendavorFrame* frame);
 void annot_close(session_info* s, frame_info* f, view* v, vector* vec, wxWindow* annotation);
 void m_open_find_window(KendavorFrame* frame);
 void debug_offer_do_dlg(KendavorFrame* frame);
+// The Measure Tool dialog; `mode` 1 when the key 1 asks for it (defined by
+// the measurement tools UI).
 void m_run_measure_tool_dlg(KendavorFrame* frame, int mode);
-void measure_mini_dialog_open(KendavorFrame* frame);
-// Opens the annotation window (a new annotation unless one is being
-// edited), after checking the sheet's scale.
+// The item status dialog for the context menu's measurements.
+void item_status__open_dlg(KendavorFrame* frame);
+// The group variables dialog of the current group.
+void group_vars__open_dlg(KendavorFrame* frame);
+// The annotation window: a new annotation while the context menu's
+// annotation is -1, else that annotation.
 void annot_open(KendavorFrame* frame);
+// The Zizar Avir window.
+void m_open_turbo_edit(KendavorFrame* frame);
+// The compare sheet selection.
+void __overlay_select(KendavorFrame* frame);
+void measure_mini_dialog_open(KendavorFrame* frame);
 // Shows Create Item again after the symbol chooser closed (mode 0).
 void group_item__open_dlg(session_info* s, vector* vec, wxWindow* create_item, int mode,
                           KendavorFrame* frame);

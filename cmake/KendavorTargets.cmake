@@ -5,9 +5,10 @@
 #   subfolders). TOOLKIT libraries see the toolkit and share its precompiled
 #   header; the others must never include toolkit headers.
 #
-# kd_test_suite(NAME [GUI] [LINK lib...])
+# kd_test_suite(NAME [GUI] [LINK lib...] [PROPERTIES prop value...])
 #   One test program of every *_test.cpp in the calling folder, registered
 #   with CTest test by test. GUI suites start a toolkit application first.
+#   PROPERTIES are given to each of its tests (beside their label).
 #
 # kd_benchmark(NAME [LINK lib...])
 #   One Google Benchmark program of every .cpp in the calling folder (the
@@ -37,7 +38,7 @@ function(kd_library name)
 endfunction()
 
 function(kd_test_suite name)
-  cmake_parse_arguments(ARG "GUI" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "LINK;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${sources})
   if(ARG_GUI)
@@ -52,7 +53,7 @@ function(kd_test_suite name)
     KD_BUILD_DIR="${PROJECT_BINARY_DIR}")
   # Discovery at test time keeps the build from running GUI programs.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS ${name})
+                       PROPERTIES LABELS ${name} ${ARG_PROPERTIES})
 endfunction()
 
 function(kd_benchmark name)

@@ -464,6 +464,12 @@ struct session_info : request_context {
     // the annotation window: open (shown again after the symbol chooser)
     uint8_t annotation_window_open;
 
+    // the sheet context menu
+    uint8_t show_formulas;           // the menu's information lines show item formulas; off at
+                                     // start-up, not saved
+    char* context_copy_text;         // owned UTF-8: the information lines of the last measurement
+                                     // or legend menu, for "[Copy]"; null once copied
+
     // the rest: the state of the other modules, added with them.
 };
 

@@ -1,8 +1,8 @@
 // Stand-ins for the calls the measuring engine makes into the main frame,
 // the measurement tools UI, sheet navigation and the volume layer, with
-// the interfaces those will have and the least behaviour. The context menu
-// and the navigation calls are recorded in `frame_pending_calls` so that the
-// engine's tests can read them back. They go away when their owners land.
+// the interfaces those will have and the least behaviour. The navigation
+// calls are recorded in `frame_pending_calls` so that the engine's tests
+// can read them back. They go away when their owners land.
 #pragma once
 
 #include "core/geom_types.h"
@@ -16,7 +16,6 @@ struct view;
 
 // What the stand-ins were asked to do, newest last; cleared by the tests.
 struct frame_pending_record {
-    int context_menus;       // vector_right_up calls
     int next_sheets;         // m_next_sheet calls
     int prior_sheets;        // m_prior_sheet calls
 };
@@ -24,9 +23,6 @@ frame_pending_record& frame_pending_calls();
 
 // Refreshes the Item Creator's tool-state controls.
 void m_setup_tool_state(wxFrame* main_frame);
-// Opens the sheet's context menu at the point.
-void vector_right_up(session_info* s, frame_info* f, view* w, vector* v, geom_point raw,
-                     geom_point pointer);
 // Sheet navigation.
 void m_next_sheet(session_info* s, frame_info* f, view* w, vector* v, void* sheet_list,
                   bool to_last, bool ctrl, wxFrame* main_frame);

@@ -9,6 +9,7 @@
 #include "ui/annot/store/annot_links.h"
 #include "ui/annot/store/annot_textbox.h"
 #include "measure/engine/bridge_windows.h"
+#include "measure/engine/bridge_measure_dialogs.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
 #include "measure/engine/vector_grid.h"

@@ -149,7 +149,8 @@ TEST(FrameHandlers, ShortcutsByEdition)
         std::vector<std::string> calls;
         bool refused;
     } rows[] = {
-        {'1', false, {"m_modeless_close_all 1 0", "m_run_measure_tool_dlg 1"}, false},
+        // The Measure Tool itself opens on the real frame (its window test).
+        {'1', false, {"m_modeless_close_all 1 0"}, false},
         {'4', false, {"m_run_item_creator_dlg"}, false},
         {'5', false, {"m_modeless_close_all 0 0", "items__open_dlg"}, false},
         {'6', false, {"measure_mini_dialog_open"}, false},

@@ -79,6 +79,14 @@ bool write_sheet_tiff(const std::string& path, const window_test_sheet& sheet)
                            pixels.data());
 }
 
+// A copy of the sheet file at `from` in the project's folder.
+bool copy_sheet_file(const std::string& from, const std::string& to)
+{
+    std::string bytes = kd_test_read_file(from);
+    return !bytes.empty() && util_write_file(to.c_str(), (int)bytes.size(), bytes.data()) ==
+                                 (int)bytes.size();
+}
+
 wxWindow* canvas_of(KendavorFrame* frame)
 {
     return frame->frame_info.canvas;
@@ -171,11 +179,10 @@ void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act
         if (window && window->IsShown()) {
             timer->Stop();
             // Deleting the timer inside its own handler is left to the loop;
-            // `act` may run a loop of its own (a message box), in which the
-            // timer and this handler's copy of `act` go, so it runs from a
-            // copy of its own.
+            // `act` may run that loop (a screenshot pumps events), which then
+            // deletes this handler with its captures: it runs from a copy.
             wxTheApp->CallAfter([timer] { delete timer; });
-            std::function<void(wxWindow*)> run = act;
+            const std::function<void(wxWindow*)> run = act;
             run(window);
         } else if (*waited > timeout_ms) {
             timer->Stop();
@@ -318,6 +325,14 @@ void window_test_right_click_sheet(KendavorFrame* frame, geom_point sheet)
     send_mouse(canvas, wxEVT_RIGHT_UP, at, false);
 }
 
+void window_test_click_canvas(KendavorFrame* frame, wxPoint at)
+{
+    wxWindow* canvas = canvas_of(frame);
+    send_mouse(canvas, wxEVT_MOTION, at, true);
+    send_mouse(canvas, wxEVT_LEFT_DOWN, at, true);
+    send_mouse(canvas, wxEVT_LEFT_UP, at, true);
+}
+
 struct window_test_answers::watcher {
     wxTimer timer;
 };
@@ -433,7 +448,9 @@ bool window_test_open_project(KendavorFrame* frame, const std::vector<window_tes
                                       : sheets[i].description;
         util_strncpy(sheet.description, description.c_str(), sizeof sheet.description);
         snprintf(sheet.file_name, sizeof sheet.file_name, "1_plans_%04d.tif", (int)i + 1);
-        if (!write_sheet_tiff(folder + "/" + sheet.file_name, sheets[i]))
+        const std::string path = folder + "/" + sheet.file_name;
+        if (!sheets[i].file.empty() ? !copy_sheet_file(sheets[i].file, path)
+                                    : !write_sheet_tiff(path, sheets[i]))
             return false;
     }
     if (volume_zad__write_project_xml(folder.c_str(), &project, 1, &volume) != 1)

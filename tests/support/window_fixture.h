@@ -91,6 +91,10 @@ void window_test_click_sheet(KendavorFrame* frame, geom_point sheet, bool double
 // A right click (down and up) on the canvas at sheet point `sheet`.
 void window_test_right_click_sheet(KendavorFrame* frame, geom_point sheet);
 
+// Left click (motion, down and up) on the canvas at canvas point `at`
+// (logical pixels of the canvas).
+void window_test_click_canvas(KendavorFrame* frame, wxPoint at);
+
 // Answers the message boxes shown while it lives: each is recorded and
 // ended with `answer(text)` (wxID_OK, wxID_YES, wxID_NO, wxID_CANCEL; the
 // default answers wxID_OK, or wxID_YES when the box has no OK button).
@@ -108,12 +112,14 @@ private:
 };
 
 // A sheet of the test project: a white Group 4 TIFF with a frame line at
-// its edges.
+// its edges, or a copy of the TIFF file `file` (then its own size and DPI
+// count, not the fields here).
 struct window_test_sheet {
     int width = 3000;
     int height = 2000;
     int dpi = 150;
     std::string description;   // empty: "A-101", "A-102", ...
+    std::string file;          // a TIFF sheet to copy; empty: draw a white one
 };
 
 // The stand-in project server of this test program (started on loopback by

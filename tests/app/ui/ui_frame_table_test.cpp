@@ -98,14 +98,14 @@ TEST(UiFrameTable, AToolReachesItsFrameHandlerAndAStubTracesNotBuilt)
     wxCommandEvent help(wxEVT_MENU, wxXmlResource::GetXRCID("ID_Help"));
     help.SetEventObject(frame->frame_info.toolbar);
     frame->GetEventHandler()->ProcessEvent(help);
-    wxCommandEvent stop(wxEVT_MENU, -31950);
-    frame->GetEventHandler()->ProcessEvent(stop);
+    wxCommandEvent auto_type(wxEVT_MENU, -31958);
+    frame->GetEventHandler()->ProcessEvent(auto_type);
     kd_test_set_event_hook(nullptr);
     ASSERT_EQ(2u, called.size());
     EXPECT_TRUE(wxCommandEventHandler(KendavorFrame::OnHelp) == called[0]);
-    EXPECT_TRUE(wxCommandEventHandler(KendavorFrame::OnStopMeasuring) == called[1]);
+    EXPECT_TRUE(wxCommandEventHandler(KendavorFrame::OnTurbo_AutoType) == called[1]);
     std::string log = kd_test_read_file(frame->session_info.log_path);
-    EXPECT_NE(std::string::npos, log.find("OnStopMeasuring not built yet"));
+    EXPECT_NE(std::string::npos, log.find("OnTurbo_AutoType not built yet"));
 }
 
 TEST(UiFrameTable, LargeThenSmallRestoresEachToolsOwnBitmapOnBothToolbars)

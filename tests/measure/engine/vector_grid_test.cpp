@@ -3,7 +3,7 @@
 // between two corners, the handle drags and their limits, and the
 // spacing text. The fixture's sheet has 4 feet per inch at 100 DPI, so
 // 4 units are 100 sheet pixels; window pixels equal sheet pixels.
-#include "measure/engine/grid_dialog_pending.h"
+#include "tests/support/measure_ui_doubles.h"
 #include "measure/engine/vector_grid.h"
 #include "tests/measure/engine/engine_fixture.h"
 #include "tests/support/gui_test.h"
@@ -328,9 +328,9 @@ TEST(AlignmentGrid, HandleZeroOpensTheDialogOnlyWithoutADrag)
     place_grid(e.v(), {100, 100});
     e.on();
     e.v()->grid_handles[0] = geom_rect{24, 24, 80, 80};
-    grid_dialog_pending_opens() = 0;
+    measure_ui_doubles() = {};
     e.click(90, 90);
-    EXPECT_EQ(1, grid_dialog_pending_opens());
+    EXPECT_EQ(1, measure_ui_doubles().grid_dialogs);
     EXPECT_FALSE(e.v()->grid_held);
     EXPECT_TRUE(counted(e).empty()); // the click placed no point
     // Pressed, dragged by (20, 10), released: the grid moved, no dialog.
@@ -339,7 +339,7 @@ TEST(AlignmentGrid, HandleZeroOpensTheDialogOnlyWithoutADrag)
     EXPECT_TRUE(e.v()->grid_held);
     e.send(MOUSE_MOTION, 110, 100, true);
     e.send(MOUSE_LEFT_UP, 110, 100);
-    EXPECT_EQ(1, grid_dialog_pending_opens());
+    EXPECT_EQ(1, measure_ui_doubles().grid_dialogs);
     EXPECT_EQ(120, e.v()->grid_origin.x);
     EXPECT_EQ(110, e.v()->grid_origin.y);
     EXPECT_FALSE(e.v()->grid_held);
