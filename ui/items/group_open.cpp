@@ -12,7 +12,7 @@
 #include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "imaging/view_refresh.h"
-#include "measure/engine/scale_check_pending.h"
+#include "measure/engine/bridge_windows.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/model/annot_legend_refresh.h"
 #include "measure/model/group_current.h"

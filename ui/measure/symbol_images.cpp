@@ -1,6 +1,8 @@
 // Symbol pictures and the program's cache of symbol list icons.
 #include "ui/measure/symbol_images.h"
 
+#include "ui/library/store/library_edit.h"
+
 #include "core/geom_fill.h"
 #include "core/records/vector.h"
 #include "core/records/vector_saved.h"
