@@ -4,7 +4,7 @@
 // main frame of `f` and do nothing while it has none.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 struct frame_info;
 struct session_info;

@@ -2,7 +2,7 @@
 #include "ui/measure/context_menu_build.h"
 
 #include "core/geom_quarter_turn.h"
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "core/item_formula.h"
 #include "core/records/project_record.h"
 #include "core/records/session_info.h"

@@ -9,7 +9,7 @@
 // without a hit on it; I a row of the sheet legend; J bare sheet.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 #include <string>
 #include <vector>
