@@ -146,6 +146,17 @@ public:
     // it checks the project in, releases what the frame owns and ends the
     // process with exit code 0. OnUpgrade_ModalClose ends it at once.
 
+    // Releases what the frame owns, in the order of closing: the item
+    // database, the interface bitmaps, the timers, both background threads
+    // (each wait bounded), the records of a database import, the Peek
+    // window, the symbol icons and the sheet-file cache, the HTTP handles
+    // and libcurl, the lists, the canvas bitmap and the account. The trace
+    // log path stays for the session's last lines (the destructor frees
+    // it). Returns 0 when a thread did not end in time: what it may still
+    // use stays allocated. The close handler runs it before the process
+    // ends; a frame that is destroyed without closing (tests) runs it first.
+    int m_release_owned();
+
     // ---- message boxes, question and upgrade dialogs (frame_dialogs.cpp) ----
 
     // Fills and shows the server's question (reply text of tags).

@@ -27,16 +27,6 @@ void m_download_dlg(KendavorFrame*, int)
     pending_call("m_download_dlg");
 }
 
-void m_run_item_creator_dlg(KendavorFrame*)
-{
-    pending_call("m_run_item_creator_dlg");
-}
-
-void items__open_dlg(KendavorFrame*)
-{
-    pending_call("items__open_dlg");
-}
-
 void m_close_turbo_edit(KendavorFrame*)
 {
     pending_call("m_close_turbo_edit");

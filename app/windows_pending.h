@@ -19,6 +19,7 @@ void m_prior_sheet(session_info* s, frame_info* f, view* v, vector* vec, int pee
 void m_next_sheet(session_info* s, frame_info* f, view* v, vector* vec, void* none, int peek,
                   int ctrl_only, KendavorFrame* frame);
 void m_download_dlg(KendavorFrame* frame, int mode);
+// The Item Creator for the current sheet (built in ui/items, group_open.cpp).
 void m_run_item_creator_dlg(KendavorFrame* frame);
 void items__open_dlg(KendavorFrame* frame);
 void m_close_turbo_edit(KendavorFrame* frame);

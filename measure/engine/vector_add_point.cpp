@@ -140,6 +140,9 @@ bool add_deduct(session_info* s, frame_info* f, view* w, vector* v, geom_point p
 // only committed points.
 bool store_finished(session_info* s, frame_info* f, view* w, vector* v, measure* m)
 {
+    // Every point now belongs to a finished shape: all are committed, so
+    // the measurement file holds them (uncommitted points are never written).
+    m->points_saved = m->point_count;
     geom_measure_calculate(m);
     m->points_saved = m->point_count;
     meas_modify__keep_group(v, v->current_group_index);

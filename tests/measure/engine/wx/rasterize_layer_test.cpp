@@ -466,3 +466,38 @@ TEST(MeasurementLayer, TheHighlightFrameIsGrownAndThickByTheZoom)
             EXPECT_FALSE(navy(pixel(rgb, LAYER_W, p.x, p.y))) << p.x << "," << p.y;
     }
 }
+
+TEST(MeasurementLayer, WindowsOfTheSheetDrawTheSameWithoutTheStoredBoxes)
+{
+    // Measurements wholly outside the window are passed over by their
+    // stored boxes before they are read; the layer must come out as when
+    // every measurement is read and tested (no box matching its points).
+    MeasuringState state;
+    layer_fill(state);
+    struct window {
+        double zoom;
+        int rotation;
+        geom_point offset;
+        int w, h;
+    } windows[] = {{2, 0, {-60, -40}, 180, 140}, {1.5, 1, {-150, -100}, 120, 200},
+                   {3, 2, {-250, -180}, 150, 100}, {0.7, 3, {0, 0}, 260, 300},
+                   {4, 0, {-190, -110}, 160, 160}};
+    auto render = [&](const window& c) {
+        sheet_xform x = layer_xform(c.zoom);
+        x.rotation = c.rotation;
+        std::vector<unsigned char> rgb((size_t)c.w * c.h * 3, 255);
+        rasterize__vector_layer(nullptr, LAYER_SHEET, &x, state.v(), false, rgb.data(), c.w, c.h,
+                                c.offset);
+        return rgb;
+    };
+    std::vector<std::vector<unsigned char>> culled;
+    for (const window& c : windows)
+        culled.push_back(render(c));
+    vector_saved* store = state.store();
+    for (int i = 0; i < store->measure_count; i++)
+        store->measurements[i].box_points = nullptr;
+    for (size_t k = 0; k < culled.size(); k++) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(culled[k] == render(windows[k]));
+    }
+}

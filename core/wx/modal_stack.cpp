@@ -1,5 +1,5 @@
 // The stack of open modal dialogs (see modal_stack.h).
-#include "app/modal_stack.h"
+#include "core/wx/modal_stack.h"
 
 #include <algorithm>
 #include <vector>
