@@ -2,7 +2,7 @@
 // and line shapes end at a (-1, -1) marker; a last run may lack it.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 inline bool meas_hit__is_end(geom_point q)
 {

@@ -9,7 +9,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/pending_calls.h"
 #include "app/kendavor_frame.h"
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "measure/model/meas_modify_group.h"
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/meas_modify_store.h"

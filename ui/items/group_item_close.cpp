@@ -8,7 +8,7 @@
 #include "app/kendavor_frame.h"
 #include "app/windows_pending.h"
 #include "core/bridge_message_box.h"
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "core/util_array.h"

@@ -6,7 +6,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/windows_pending.h"
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "core/item_formula.h"
 #include "core/records/session_info.h"
 #include "core/report_log.h"

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "core/records/raw_used.h"
-#include "core/rgb_color.h"
+#include "core/records/rgb_color.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // group list with its icons, the sheet-issues button, the enabled state of
 // every control in the five situations of the dialog, and the current
 // group's attributes, summed quantities and items.
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "core/records/session_info.h"
 #include "core/records/view.h"
 #include "core/report_log.h"

@@ -1,7 +1,7 @@
 // The pricing hand-off's questions and address (item_summary_pricing_rules.h).
 #include "ui/items/item_summary_pricing_rules.h"
 
-#include "core/summary_checks.h"
+#include "measure/model/summary_checks.h"
 #include "ui/items/item_controls.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // have and the least behaviour.
 #pragma once
 
-#include "core/rgb_color.h"
+#include "core/records/rgb_color.h"
 
 class KendavorFrame;
 

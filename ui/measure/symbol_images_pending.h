@@ -4,7 +4,7 @@
 // (delete it).
 #pragma once
 
-#include "core/rgb_color.h"
+#include "core/records/rgb_color.h"
 
 #include <wx/string.h>
 
