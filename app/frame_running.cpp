@@ -12,6 +12,7 @@
 #include "app/windows_pending.h"
 #include "core/wx/util_wx_controls.h"
 #include "measure/engine/bridge_select.h"
+#include "measure/engine/bridge_windows.h"
 
 #include <ctime>
 #include <wx/config.h>
