@@ -1,7 +1,7 @@
 // The fixed row spacing dialog on the real main frame: the key F, with a
 // count placed, opens it; the spacing must span 5 screen pixels; Continue
 // starts the row and remembers the spacing, the close button nothing.
-#include "app/modal_stack.h"
+#include "core/wx/modal_stack.h"
 #include "measure/model/vector_saved_access.h"
 #include "tests/support/screen_capture.h"
 #include "tests/windows/measuring_sheet.h"

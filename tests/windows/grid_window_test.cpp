@@ -2,7 +2,7 @@
 // control on the canvas opens it; its fields follow the stored keys and the
 // minimum spacing; its closes store what is acceptable, read back from the
 // configuration and the measuring state.
-#include "app/modal_stack.h"
+#include "core/wx/modal_stack.h"
 #include "imaging/view_refresh.h"
 #include "imaging/view_regen.h"
 #include "measure/engine/bridge_measure_dialogs.h"

@@ -6,7 +6,7 @@
 // must leave one modal loop running.
 #include "tests/windows/item_windows.h"
 
-#include "app/modal_stack.h"
+#include "core/wx/modal_stack.h"
 #include "app/pending_calls.h"
 #include "core/records/vector.h"
 #include "measure/engine/vector_measure.h"

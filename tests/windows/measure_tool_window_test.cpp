@@ -1,7 +1,7 @@
 // The Measure Tool dialog and its tool options on the real main frame: the
 // key 1 opens it, its buttons end it with their codes, and what its close
 // stores is read back from the measuring state and the configuration file.
-#include "app/modal_stack.h"
+#include "core/wx/modal_stack.h"
 #include "app/windows_pending.h"
 #include "measure/model/vector_saved_access.h"
 #include "tests/measure/model/store_fixture.h"

@@ -8,7 +8,7 @@
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/modal_stack.h"
+#include "core/wx/modal_stack.h"
 #include "app/pending_calls.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/model/group_create.h"

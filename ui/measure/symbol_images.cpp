@@ -12,6 +12,7 @@
 #include "measure/model/meas_modify_symbols.h"
 #include "measure/model/vector_saved_access.h"
 #include "measure/model/bridge_library.h"
+#include "ui/library/store/library_edit.h"
 
 #include <cstdlib>
 #include <cstring>
