@@ -160,16 +160,17 @@ void m_run_item_creator_dlg(KendavorFrame* frame)
             return;
         }
     }
-    if (!m_check_sheet_scale(frame, 1))
-        return;
     // Without a measurement store (nothing loaded, or a PDF opened on its
     // own) there is nothing to show: the dialog would open unfilled, with
-    // its placeholders and every button enabled.
+    // its placeholders and every button enabled. Nor is there a sheet scale
+    // to ask for.
     if (!meas_modify__current_store(v)) {
         if (f->volume_pdf && s->project_kind == 6)
             refuse_lone_pdf(frame);
         return;
     }
+    if (!m_check_sheet_scale(frame, 1))
+        return;
     library__update_feature_flags(s);
     group__check(s, w->sheet_id, v);
 
