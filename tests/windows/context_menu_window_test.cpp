@@ -382,9 +382,14 @@ TEST(ContextMenuWindow, EditGroupFromALegendRowKeepsItsGroup)
     sheet.v()->current_group_index = -1;
     sheet.v()->context_group = g;
     sheet.v()->context_sheet_id = frame->view.sheet_id;
+    int group_shown = -2;
+    window_test_when_shown("DLG_ItemCreator", [&](wxWindow* w) {
+        group_shown = sheet.v()->current_group_index;
+        window_test_click(w, "ID_close_groups");
+    });
     choose(frame, CONTEXT_EDIT_GROUP);
-    EXPECT_TRUE(was_called("m_run_item_creator_dlg"));
-    EXPECT_EQ(g, sheet.v()->current_group_index);
+    EXPECT_TRUE(window_test_run_until([&] { return group_shown != -2; }));
+    EXPECT_EQ(g, group_shown);
     EXPECT_EQ(g, sheet.v()->context_group);
 }
 

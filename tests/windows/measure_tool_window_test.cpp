@@ -257,12 +257,17 @@ TEST(MeasureToolWindow, WithoutAGroupTheItemCreatorOpensInstead)
     window_test_answers answers;
     sheet.v()->current_group_index = -1;
     dialog_guard guard("DLG_MeasureTool");
+    bool creator_shown = false;
+    window_test_when_shown("DLG_ItemCreator", [&](wxWindow* w) {
+        creator_shown = true;
+        window_test_click(w, "ID_close_groups");
+    });
     window_test_key_on_canvas(sheet.frame, '1');
+    EXPECT_TRUE(window_test_run_until([&] { return creator_shown; }));
     window_test_pump(200);
     EXPECT_EQ(0, guard.shown);
     EXPECT_EQ((std::vector<std::string>{"You must start by creating a Measurement Group."}),
               answers.texts);
-    EXPECT_TRUE(called("m_run_item_creator_dlg"));
 }
 
 TEST(MeasureToolWindow, AGroupWithVariablesToAskOpensTheVariablesDialogOnce)
