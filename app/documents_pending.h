@@ -1,5 +1,5 @@
-// Stand-ins for the document opening module (the open dispatcher, the
-// password dialog, find) and the sheet chooser, until they land.
+// The open dispatcher, and stand-ins for the Find window's sheet step and
+// the sheet chooser until they land.
 #pragma once
 
 #include "volume/volume_sheet_set.h"
@@ -13,10 +13,12 @@ struct vector;
 class KendavorFrame;
 class wxFrame;
 
-// The open dispatcher: a PDF or TIFF file becomes a single document (kind
-// 6) of one sheet, shown through the sheet loading; anything else gets a
-// message. Reports its own errors. Sets *password_needed and
-// *login_needed (0 here). 1 when a document was loaded.
+// The open dispatcher (ui/documents/file_open.cpp): classifies `path` (a
+// file, or a "kdv:" address fetched over https) and opens it as a link
+// project (kind 5), a single PDF or image (kind 6) or a project archive;
+// `program_path`'s folder is tried for a path that does not exist. Reports
+// its own errors. *password_needed is 1 when the PDF asks for a password;
+// *login_needed is always 0. 1 when something was opened.
 int file_load_random_file(session_info* session, frame_info* frame, view* v, vector* vec,
                           const char* path, int* password_needed, int* login_needed,
                           const char* program_path, wxFrame* main_frame);

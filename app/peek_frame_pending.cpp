@@ -4,6 +4,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/program_icon.h"
+#include "imaging/view_change.h"
 
 #include <cstring>
 #include <wx/timer.h>
@@ -30,6 +31,25 @@ PeekFrame::PeekFrame(const wxString& title, const wxPoint& position, const wxSiz
 void PeekFrame::m_unload_and_hide()
 {
     Hide();
+}
+
+void PeekFrame::m_get_position(int* volume_id, int* sheet_index, int* sheet_id) const
+{
+    *volume_id = frame_info.volume_id;
+    *sheet_index = view.sheet_index;
+    *sheet_id = view.sheet_id;
+}
+
+void PeekFrame::m_set_position(int volume_id, int sheet_index, int sheet_id)
+{
+    frame_info.volume_id = volume_id;
+    view.sheet_index = sheet_index;
+    view.sheet_id = sheet_id;
+}
+
+void PeekFrame::m_close_image()
+{
+    image_close(owner ? &owner->session_info : nullptr, &frame_info, &view);
 }
 
 bool PeekFrame::m_load_scale_window()

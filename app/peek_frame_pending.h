@@ -34,6 +34,12 @@ public:
 
     // Unloads the Peek window's sheet and hides it.
     void m_unload_and_hide();
+    // The shown volume id, sheet index and sheet id; and setting them
+    // without loading anything (a project link's reload puts the window
+    // back on its document); and closing the shown image.
+    void m_get_position(int* volume_id, int* sheet_index, int* sheet_id) const;
+    void m_set_position(int volume_id, int sheet_index, int sheet_id);
+    void m_close_image();
     // Loads WIN_MeasureScalePeek, hidden, with this window as its owner
     // (the part of building the Peek window that its scale window needs);
     // nothing once loaded. False when it could not be loaded.

@@ -101,18 +101,6 @@ int read_server_projects(session_info* session, reply_reader* reader, int count)
     return 1;
 }
 
-// The system's temporary folder, with a final separator.
-std::string temp_folder()
-{
-    std::error_code error;
-    std::string folder = std::filesystem::temp_directory_path(error).string();
-    if (error || folder.empty())
-        folder = "/tmp";
-    if (folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
 } // namespace
 
 bool projects_aux__is_project_kind(uint32_t kind)
@@ -242,13 +230,12 @@ void projects_aux__unload_kdv(session_info* session, int delete_document)
     free(session->kdv_description);
     session->kdv_description = nullptr;
     if (delete_document) {
-        const char* path = session->kdv_file_path;
-        struct stat info;
-        // A document in the system's temporary folder is not ours to delete.
-        if (path[0] && stat(path, &info) == 0 && strncmp(path, temp_folder().c_str(),
-                                                         temp_folder().size()) != 0)
-            unlink(path);
+        // Only a link file the program fetched is deleted: one the user
+        // opened stays where it is.
+        if (session->kdv_link_fetched && session->kdv_file_path[0])
+            unlink(session->kdv_file_path);
         session->kdv_file_path[0] = 0;
+        session->kdv_link_fetched = 0;
     }
     memset(&session->kdv_project, 0, sizeof session->kdv_project);
     volume_aux__free_volume_list(&session->kdv_volume_count, &session->kdv_volumes);

@@ -58,8 +58,9 @@ int projects_aux__status_index(const char* reply, int reply_length, const char* 
 void projects_aux__reset_project_flags(session_info* session);
 
 // Closes the internet project: clears its state and frees its volumes;
-// with `delete_document` also deletes its downloaded document (unless it
-// lies in the system's temporary folder) and forgets its path.
+// with `delete_document` also deletes the link file when the program
+// fetched it (kdv_link_fetched; a user's own link file stays) and forgets
+// its path.
 void projects_aux__unload_kdv(session_info* session, int delete_document);
 
 // Closes the current project of any kind: the internet project (document

@@ -299,6 +299,11 @@ struct session_info : request_context {
     char kdv_cache_prefix[201];      // the speed-image service's cache prefix
     char kdv_speed_script[201];      // the speed-image service's address
     char kdv_speed_kdvurl[2048];     // the project-XML address told to that service
+    // the open dispatcher: a document or link is open, and the link file
+    // was fetched by the program (only such a copy is deleted on unload;
+    // a link file the user opened is the user's)
+    uint8_t document_opened;
+    uint8_t kdv_link_fetched;
 
     // project list
     int32_t project_count;

@@ -1,0 +1,63 @@
+// Loading one document file into a view (the main window's or the Peek
+// window's), for the sheet loaders of every project kind.
+#include "imaging/file_load_document_pending.h"
+
+#include "core/records/session_info.h"
+#include "core/records/view.h"
+#include "core/report_log.h"
+#include "imaging/view_change.h"
+#include "imaging/view_geometry.h"
+#include "imaging/view_load.h"
+#include "imaging/view_refresh.h"
+#include "measure/engine/vector_temporary.h"
+
+#include <cstdio>
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+bool file_load_document_file(session_info* s, frame_info* f, view* v, vector* vec, int,
+                             const char* path, int page, int render_dpi,
+                             const init_view* initial)
+{
+    if (s)
+        report__log(s->log_path, __FILE__, __LINE__, REPORT_TRACE,
+                    "file_load_document_file top:", path);
+    wxWindow* window = f ? f->window : nullptr;
+    image_close(s, f, v);
+    image_clear_shortcuts(s ? s->log_path : nullptr, v);
+    if (f)
+        image_canvas_update(f);
+    wxBusyCursor busy;
+    if (f)
+        f->busy = 1;
+    if (s && f && vec)
+        vector__reset_temporary(s, f, v, vec);
+    double zoom = initial ? initial->zoom : VIEW_NO_ZOOM;
+    image__load(s, &v->images, v->sheet_id >= 0, zoom, path, page, render_dpi, 0, window);
+    bool loaded = image_is_loaded(&v->images);
+    if (loaded) {
+        v->xform.image_w = v->images.width;
+        v->xform.image_h = v->images.height;
+        v->xform.dpi = (uint32_t)v->images.dpi;
+        v->xform.rotation = v->sheet_rotation;
+        v->fit_zoom = 0;
+        if (initial) {
+            // The next sheet keeps the zoom and position the user had.
+            v->xform.zoom = initial->zoom;
+            v->xform.pan_x = initial->pan_x;
+            v->xform.pan_y = initial->pan_y;
+            v->regen_needed = 1;
+            image_zoom(s, f, v, vec, false, 0, nullptr);
+        } else {
+            v->xform.zoom = 0;
+            image_zoom(s, f, v, vec, false, VIEW_WHEEL_FIT, nullptr);
+        }
+        if (!v->images.color_image && !v->images.mono_image)
+            image_prefetch_sheet(s, v, window);
+        v->regen_needed = 1;
+        image__refresh_all(s, f, v, false);
+    }
+    if (f)
+        f->busy = 0;
+    return loaded;
+}
