@@ -1,5 +1,6 @@
 // Stand-in for the Peek window (see peek_frame_pending.h).
 #include "app/peek_frame_pending.h"
+#include "app/peek_position_pending.h"
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
@@ -73,3 +74,18 @@ void PeekFrame::OnCanvasMouse(wxMouseEvent& event)
 }
 
 void PeekFrame::OnPaintCanvas() {}
+
+void peek_get_position(wxFrame* peek, int* volume_id, int* sheet_index, int* sheet_id)
+{
+    static_cast<PeekFrame*>(peek)->m_get_position(volume_id, sheet_index, sheet_id);
+}
+
+void peek_set_position(wxFrame* peek, int volume_id, int sheet_index, int sheet_id)
+{
+    static_cast<PeekFrame*>(peek)->m_set_position(volume_id, sheet_index, sheet_id);
+}
+
+void peek_close_image(wxFrame* peek)
+{
+    static_cast<PeekFrame*>(peek)->m_close_image();
+}

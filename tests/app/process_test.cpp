@@ -171,6 +171,7 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
                            "back from create peek frame", "creating speed thread",
                            "about to start default action timer",
                            "returning from KendavorApp::OnInit", "m_argc = 2",
+                           "top file_load_random_file", "main thread",
                            "opened single document"};
     size_t at = 0;
     for (const char* line : order) {

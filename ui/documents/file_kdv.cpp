@@ -1,7 +1,7 @@
 // Reading project link files and reading them again.
 #include "ui/documents/file_kdv.h"
 
-#include "app/peek_frame_pending.h"
+#include "app/peek_position_pending.h"
 #include "core/bridge_app_title.h"
 #include "core/bridge_message_box.h"
 #include "core/records/session_info.h"
@@ -171,9 +171,9 @@ bool locate(const session_info* s, const view_position& was, view_position* now)
 }
 
 // The Peek window of the main window's record (a frame of its own).
-PeekFrame* peek_of(frame_info* f)
+wxFrame* peek_of(frame_info* f)
 {
-    return f->peek && f->peek != f->window ? static_cast<PeekFrame*>(f->peek) : nullptr;
+    return f->peek && f->peek != f->window ? f->peek : nullptr;
 }
 
 } // namespace
@@ -233,9 +233,9 @@ void file_check_kdv_relead(session_info* s, frame_info* f, view* v, vector* vec,
     main_was.volume_id = f->volume_id;
     main_was.sheet_index = v->sheet_index;
     main_was.sheet_id = v->sheet_id;
-    PeekFrame* peek = peek_of(f);
+    wxFrame* peek = peek_of(f);
     if (peek)
-        peek->m_get_position(&peek_was.volume_id, &peek_was.sheet_index, &peek_was.sheet_id);
+        peek_get_position(peek, &peek_was.volume_id, &peek_was.sheet_index, &peek_was.sheet_id);
     file_find_document(s->kdv_volumes, s->kdv_volume_count, main_was.volume_id,
                        main_was.sheet_index, main_was.address);
     if (peek)
@@ -283,11 +283,11 @@ void file_check_kdv_relead(session_info* s, frame_info* f, view* v, vector* vec,
     if (peek && peek_was.address[0]) {
         view_position now;
         if (locate(s, peek_was, &now)) {
-            peek->m_set_position(now.volume_id, now.sheet_index, now.sheet_id);
+            peek_set_position(peek, now.volume_id, now.sheet_index, now.sheet_id);
             if (now.sheet_index == -1)
-                peek->m_close_image();
+                peek_close_image(peek);
         } else {
-            peek->m_close_image();
+            peek_close_image(peek);
         }
     }
 }
