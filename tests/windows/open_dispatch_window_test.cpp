@@ -24,6 +24,7 @@
 #include <vector>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
+#include <zlib.h>
 
 namespace {
 
@@ -58,27 +59,53 @@ struct dispatch {
     ~dispatch() { unload(); }
 };
 
-// A zip of `members` (name, bytes) at `path`; `bomb_bytes` > 0 adds a
-// "project.xml" of that many blanks.
+void put_le(std::string& out, unsigned value, int bytes)
+{
+    for (int i = 0; i < bytes; i++)
+        out += (char)((value >> (8 * i)) & 0xff);
+}
+
+// A zip of `members` (name, bytes) stored as they are, their names written
+// exactly as given (a writer of ours: the toolkit's would tidy "/abs");
+// `bomb_bytes` > 0 makes a deflated "project.xml" of that many blanks.
 void make_zip(const std::string& path,
               const std::vector<std::pair<std::string, std::string>>& members,
               long long bomb_bytes = 0)
 {
-    wxFFileOutputStream file(wxString::FromUTF8(path), "wb");
-    wxZipOutputStream zip(file);
-    for (const auto& m : members) {
-        zip.PutNextEntry(new wxZipEntry(wxString::FromUTF8(m.first), wxDateTime::Now(),
-                                        (wxFileOffset)m.second.size()),
-                         wxPATH_UNIX);
-        zip.Write(m.second.data(), m.second.size());
-    }
     if (bomb_bytes > 0) {
+        wxFFileOutputStream file(wxString::FromUTF8(path), "wb");
+        wxZipOutputStream zip(file);
         zip.PutNextEntry("project.xml");
         std::string blanks(1 << 20, ' ');
         for (long long written = 0; written < bomb_bytes; written += (long long)blanks.size())
             zip.Write(blanks.data(), blanks.size());
+        zip.Close();
+        return;
     }
-    zip.Close();
+    std::string out, central;
+    for (const auto& m : members) {
+        unsigned crc = (unsigned)crc32(0, (const Bytef*)m.second.data(), (uInt)m.second.size());
+        unsigned offset = (unsigned)out.size(), size = (unsigned)m.second.size();
+        out += "PK\x03\x04";
+        put_le(out, 20, 2), put_le(out, 0, 2), put_le(out, 0, 2), put_le(out, 0, 4);
+        put_le(out, crc, 4), put_le(out, size, 4), put_le(out, size, 4);
+        put_le(out, (unsigned)m.first.size(), 2), put_le(out, 0, 2);
+        out += m.first + m.second;
+        central += "PK\x01\x02";
+        put_le(central, 20, 2), put_le(central, 20, 2), put_le(central, 0, 2);
+        put_le(central, 0, 2), put_le(central, 0, 4), put_le(central, crc, 4);
+        put_le(central, size, 4), put_le(central, size, 4);
+        put_le(central, (unsigned)m.first.size(), 2), put_le(central, 0, 2);
+        put_le(central, 0, 2), put_le(central, 0, 2), put_le(central, 0, 2);
+        put_le(central, 0, 4), put_le(central, offset, 4);
+        central += m.first;
+    }
+    unsigned central_at = (unsigned)out.size();
+    out += central + "PK\x05\x06";
+    put_le(out, 0, 2), put_le(out, 0, 2);
+    put_le(out, (unsigned)members.size(), 2), put_le(out, (unsigned)members.size(), 2);
+    put_le(out, (unsigned)central.size(), 4), put_le(out, central_at, 4), put_le(out, 0, 2);
+    kd_test_write_file(path, out);
 }
 
 // A PDF whose pages have the sizes given (points), written by hand and
@@ -113,11 +140,12 @@ TEST(OpenDispatch, EachKindOfInputTakesItsRoad)
     std::string gif = folder + "/logo.gif", txt = folder + "/notes.txt";
     kd_test_write_file(gif, "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00,");
     kd_test_write_file(txt, "These are not plans, only a note about them.\n");
-    std::string images_zip = folder + "/plans.zip", empty_zip = folder + "/empty.zip",
+    std::string images_zip = folder + "/plans.zip", empty_zip = folder + "/cut.zip",
                 nested_zip = folder + "/nested.zad";
     std::string tiff = kd_test_read_file(SAMPLES + "kendavor_sample_a101.tif");
     make_zip(images_zip, {{"A-101.tif", tiff}});
-    make_zip(empty_zip, {});
+    // A zip cut short after its first entry's header: no entry can be read.
+    kd_test_write_file(empty_zip, kd_test_read_file(images_zip).substr(0, 40));
     make_zip(nested_zip, {{"job/project.xml", "<project/>"}});
     // Page 3 of 100 x 60.5 inches is over the limit.
     std::string oversized = make_pdf(folder, "oversized.pdf",
@@ -196,9 +224,13 @@ TEST(OpenDispatch, ArchivesAreJudgedByTheirEntriesAndHostileOnesRefused)
         // Yes with members that climb out or are absolute: nothing is
         // written outside the store, and the import says why.
         {"climb.kdp", {{"project_information.txt", "name=Job\n"}, {"../x", "escaped"}}, 0,
-         wxID_YES, {"Do you want to import Kendavor Project from this file?", "*"}},
+         wxID_YES,
+         {"Do you want to import Kendavor Project from this file?", "*",
+          "Direct viewing from Zip file not supported, import to project or unzip first: %s"}},
         {"absolute.kdp", {{"project_information.txt", "name=Job\n"}, {inner + "/abs", "x"}},
-         0, wxID_YES, {"Do you want to import Kendavor Project from this file?", "*"}},
+         0, wxID_YES,
+         {"Do you want to import Kendavor Project from this file?", "*",
+          "Direct viewing from Zip file not supported, import to project or unzip first: %s"}},
         // A project description that unpacks to 100 MB is not read.
         {"bomb.zad", {}, 100LL << 20, wxID_OK,
          {"*", "Error loading project file: %s",

@@ -137,8 +137,9 @@ TEST(ProjectLink, AKdvAddressIsFetchedIntoAPrivateCopyThatTheUnloadRemoves)
     link_server l;
     ASSERT_NE(nullptr, l.server);
     l.serve_tower("/xml/kdv.xml");
-    l.serve("/xml/zrt.xml", "<project><name>Tower</name><documents>" +
-                                file_xml(l.origin, "Civil", {"C-1"}) + "</documents></project>");
+    l.serve("/xml/zrt.xml", "<project><name>Tower</name><documents><folder Name=\"Plans\">" +
+                                file_xml(l.origin, "Civil", {"C-1"}) +
+                                "</folder></documents></project>");
     // The ZRT marker comes first in the file; the KDV address is read first.
     l.serve("/links/job.kdv", l.link_text("<!-- ZRTXML " + l.origin + "/xml/zrt.xml -->\n"
                                           "<!-- KDVXML " + l.origin + "/xml/kdv.xml -->"));
@@ -154,10 +155,12 @@ TEST(ProjectLink, AKdvAddressIsFetchedIntoAPrivateCopyThatTheUnloadRemoves)
     EXPECT_EQ(1000, l.s.kdv_loaded);
     EXPECT_STREQ("127.0.0.1", l.s.kdv_project.publisher_url);
     ASSERT_EQ(3, l.s.kdv_volume_count);
-    // The top folder "Plans - " is gone from the KDV volumes' names.
+    // KDV volumes first; the top folder "Plans - " that every volume has
+    // is gone from the names and paths.
     EXPECT_STREQ("Arch", l.s.kdv_volumes[0].name);
     EXPECT_STREQ("Arch", l.s.kdv_volumes[0].folder_path);
     EXPECT_STREQ("Struct", l.s.kdv_volumes[1].name);
+    EXPECT_STREQ("Civil", l.s.kdv_volumes[2].name);
 
     // The copy is a private scratch file of the data folder with the
     // address's extension; the unload removes it, and only it.
@@ -201,7 +204,7 @@ TEST(ProjectLink, BadLinksAreRefusedWithTheirMessage)
     link_server l;
     ASSERT_NE(nullptr, l.server);
     std::string plain_http = l.folder + "/plain.kdv", huge = l.folder + "/huge.kdv",
-                not_xml = l.folder + "/notxml.zrx";
+                not_xml = l.folder + "/notxml.KDV";
     kd_test_write_file(plain_http, "<!-- KDVXML http://plans.example/x.xml -->");
     // 50 MB of text after a good marker: refused unread.
     {

@@ -147,11 +147,14 @@ TEST(LinkVolumes, TheTopFolderIsStrippedOnlyWhenEveryVolumeHasIt)
     } cases[] = {
         {{{"Plans - Arch", "Plans/Arch"}, {"Plans - Struct", "Plans/Struct"}}, 5,
          {{"Arch", "Arch"}, {"Struct", "Struct"}}},
-        // One name no longer than N+3: nothing changes.
-        {{{"Plans - Arch", "Plans/Arch"}, {"Plans - A", "Plans/A"}}, 5,
-         {{"Plans - Arch", "Plans/Arch"}, {"Plans - A", "Plans/A"}}},
+        // One name no longer than N+3 (the top folder's own volume, or
+        // just "Plans - "): nothing changes.
+        {{{"Plans - Arch", "Plans/Arch"}, {"Plans", "Plans"}}, 5,
+         {{"Plans - Arch", "Plans/Arch"}, {"Plans", "Plans"}}},
+        {{{"Plans - ", "Plans/"}, {"Plans - Struct", "Plans/Struct"}}, 5,
+         {{"Plans - ", "Plans/"}, {"Plans - Struct", "Plans/Struct"}}},
         {{{"Plans - A", "Plans/A"}, {"Plans - Struct", "Plans/Struct"}}, 5,
-         {{"Plans - A", "Plans/A"}, {"Plans - Struct", "Plans/Struct"}}},
+         {{"A", "A"}, {"Struct", "Struct"}}},
         // A volume of another top folder: nothing changes.
         {{{"Plans - Arch", "Plans/Arch"}, {"Specs - Div 3", "Specs/Div 3"}}, 5,
          {{"Plans - Arch", "Plans/Arch"}, {"Specs - Div 3", "Specs/Div 3"}}},
