@@ -215,6 +215,7 @@ TEST(ProjectLink, BadLinksAreRefusedWithTheirMessage)
         kd_test_write_file(huge, text);
     }
     l.serve("/xml/bad.xml", "this is not a project");
+    l.serve("/links/notes.txt", "Call the office before the bid.\n");
     kd_test_write_file(not_xml, "<!-- ZRTXML " + l.origin + "/xml/bad.xml -->");
     std::string address = l.origin;
     address.replace(0, strlen("https:"), "kdv:");
@@ -229,13 +230,17 @@ TEST(ProjectLink, BadLinksAreRefusedWithTheirMessage)
         {plain_http, "Error loading project documents for:\n" + plain_http, {}},
         {huge, "Error loading project documents for:\n" + huge, {}},
         {not_xml, "Error loading project documents for:\n" + not_xml, {"/xml/bad.xml"}},
+        // A fetched file that is no document: its copy goes (path: random).
+        {address + "/links/notes.txt", "File not valid Image: " + std::string(l.s.tmp_zip_path),
+         {"/links/notes.txt"}},
     };
     for (const auto& c : cases) {
         kdserver_clear_requests(l.server);
         window_test_answers answers;
         EXPECT_EQ(0, l.open(c.input));
         ASSERT_FALSE(answers.texts.empty()) << c.input;
-        EXPECT_EQ(c.message, answers.texts.back()) << c.input;
+        EXPECT_EQ(0u, answers.texts.back().rfind(c.message, 0))
+            << c.input << ": " << answers.texts.back();
         EXPECT_EQ(c.gets, l.gets()) << c.input;
         EXPECT_EQ(0, l.s.project_kind) << c.input;
         EXPECT_EQ(0, l.s.kdv_loaded) << c.input;

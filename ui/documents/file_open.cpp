@@ -289,6 +289,9 @@ int file_load_random_file(session_info* s, frame_info* f, view* v, vector* vec, 
         opened = open_image(s, f, vec, file, main_frame);
         break;
     }
+    // A fetched copy that opened nothing is not left behind.
+    if (fetched && !opened && verdict != IMAGE_CHECK_PROJECT_LINK)
+        unlink(file.c_str());
     if (opened && s->project_kind == 6)
         trace(s, __LINE__, "opened single document", file.c_str());
     trace(s, __LINE__, "");

@@ -358,11 +358,3 @@ int main(int argc, char** argv)
         (void)system(("rm -rf '" + scratch + "'").c_str());
     return 0;
 }
-
-#include "core/bridge_app_title.h"
-
-// No message is shown here; the title is never read.
-const char* app_title(int, const char*)
-{
-    return "Kendavor Estimator";
-}
