@@ -4,6 +4,7 @@
 // a child through a death test).
 #include "app/kendavor_app.h"
 #include "app/documents_pending.h"
+#include "core/records/volume_records.h"
 #include "volume/projects_aux.h"
 #include "app/kendavor_frame.h"
 #include "app/program_path.h"
@@ -277,15 +278,28 @@ TEST(CommandLine, OnlyExactlyOneArgumentIsOpened)
     }
 }
 
-TEST(CommandLine, AMissingFileGetsTheDispatchersMessageAndTheProgramRunsOn)
+TEST(CommandLine, AMissingFileIsOneSheetWhoseLoadReportsItAndTheProgramRunsOn)
 {
     test_frame t;
     t.set_arguments({L"kendavor", L"/no/such/plan.pdf"});
+    // Every dialog the load shows is ended and its message kept.
+    std::vector<wxString> messages;
     modal_ender ender(wxID_OK);
+    std::function<void()> again = [&] {
+        messages.push_back(ender.message());
+        if (messages.size() < 5)
+            ender.Start(10);
+    };
+    ender.on_end(again);
     t.frame->m_open_command_line_file();
-    EXPECT_EQ(1, ender.ended());
-    EXPECT_NE(wxNOT_FOUND, ender.message().Find("/no/such/plan.pdf"));
-    EXPECT_EQ(0, t.frame->session_info.project_kind);
+    ender.Stop();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_LT(messages.size(), 5u);
+    // The dispatcher takes the image road for a file it cannot open; the
+    // sheet load is what tells the user.
+    EXPECT_EQ(6, t.frame->session_info.project_kind);
+    ASSERT_EQ(1, t.frame->frame_info.sheet_ct);
+    EXPECT_STREQ("plan.pdf", t.frame->frame_info.sheets[0].description);
     EXPECT_STREQ("", t.frame->session_info.open_file_path);
 }
 
