@@ -3,6 +3,7 @@
 // page (listed by the PDF converter), a TIFF a volume of one sheet; the
 // sheet loading shows them.
 #include "app/documents_pending.h"
+#include "app/pending_calls.h"
 
 #include "app/kendavor_frame.h"
 #include "core/records/volume_records.h"
@@ -119,4 +120,12 @@ bool m_find_goto_sheet(KendavorFrame*, int, int, int, const char*, KendavorFrame
 
 void m_volume_select_sheet(KendavorFrame*) {}
 
-void select_project(KendavorFrame*) {}
+void select_project(KendavorFrame*)
+{
+    pending_call("select_project");
+}
+
+void m_new_project_dlg(KendavorFrame*, int download)
+{
+    pending_call("m_new_project_dlg", std::to_string(download));
+}

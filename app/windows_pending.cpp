@@ -72,11 +72,6 @@ void m_run_symbol_design_dlg(KendavorFrame*, int, int)
     pending_call("m_run_symbol_design_dlg");
 }
 
-void debug_offer_do_dlg(KendavorFrame*)
-{
-    pending_call("debug_offer_do_dlg");
-}
-
 void m_run_measure_tool_dlg(KendavorFrame*, int mode)
 {
     pending_call("m_run_measure_tool_dlg", std::to_string(mode));

@@ -95,7 +95,7 @@ TEST(FrameHandlers, TypedKeysGoWhereTheirModifiersSend)
     } rows[] = {
         {'x', 0, false, "m_run_symbol_design_dlg", false},
         {'X', KEY_MOD_SHIFT, false, "m_run_symbol_design_dlg", false},
-        {'p', 0, false, "debug_offer_do_dlg", false},
+        {'p', 0, false, nullptr, false}, // the debug dialog (its window test presses P)
         {6, KEY_MOD_CTRL, false, "m_open_find_window", false},
         {70, KEY_MOD_CTRL, false, "m_open_find_window", false},
         {70, 0, false, nullptr, false}, // taken by the engine's keys

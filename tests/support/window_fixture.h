@@ -61,6 +61,15 @@ T* window_test_control(wxWindow* window, const char* name)
 // command event goes through the window's event table.
 void window_test_click(wxWindow* window, const char* name);
 
+// Selects row `row` of the list control `name` in `window` as a click does
+// (the row's selected event goes through the window's table); with
+// `activate`, then activates it as a double click does.
+void window_test_select_row(wxWindow* window, const char* name, long row, bool activate = false);
+
+// Chooses item `index` of the radio box `name` in `window` as a click
+// does: the selection changes and its event goes through the table.
+void window_test_choose(wxWindow* window, const char* name, int index);
+
 // Types `text` into the text control `name` of `window` (replacing its
 // value, with the text events a user's typing sends).
 void window_test_type(wxWindow* window, const char* name, const std::string& text);
