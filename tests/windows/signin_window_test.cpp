@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/fileconf.h>
 #include <wx/listctrl.h>
 #include <wx/mstream.h>
@@ -337,9 +338,10 @@ TEST_F(signin_window, LogInWaitsForBothFieldsAndSavePasswordWritesOrEmptiesBothK
         EXPECT_TRUE(window_test_control<wxCheckBox>(dialog, "save_password")->GetValue());
         EXPECT_TRUE(window_test_find_control(dialog, "ID_continue")->IsEnabled());
         // Escape acts as the close button.
-        dialog->SetFocus();
-        wxUIActionSimulator keys;
-        keys.Char(WXK_ESCAPE);
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(dialog);
+        dialog->GetEventHandler()->ProcessEvent(escape);
         checked = true;
     });
     click_login_tool();
@@ -372,8 +374,9 @@ TEST_F(signin_window, SelectUserChoosesTheLastUserOnlyWhenSelectable)
         window_test_when_shown("DLG_SelectUser", [&](wxWindow* dialog) {
             auto* list = window_test_control<wxListCtrl>(dialog, "ID_userlist");
             EXPECT_EQ(r.count, list->GetItemCount());
-            if (r.count)
-                EXPECT_EQ(0, list->GetFirstSelected());
+            if (r.count) {
+                EXPECT_EQ(0, list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+            }
             EXPECT_EQ(r.continue_on, window_test_find_control(dialog, "ID_UserContinue")->IsEnabled());
             EXPECT_EQ(r.status, window_test_control<wxStaticText>(dialog, "status")->GetLabel());
             if (!r.continue_on && r.count) {
@@ -443,7 +446,7 @@ TEST_F(signin_window, TheDayRulesSkipOrShowTheLoginDialog)
         s->basic_mode = 0;
         s->config->Write("/UserPreferences/Use_Basic_Mode", wxString::FromUTF8(r.basic_date.c_str()));
         s->config->Write("/UserPreferences/Remember_Login_and_User", r.remember);
-        s->config->Write("/UserPreferences/Remember_Login_and_User_Date", today);
+        s->config->Write("/UserPreferences/Remember_Login_and_User_Date", wxString::FromUTF8(today));
         s->config->Write("/UserPreferences/Kendavor_Server_Username", "estimator");
         s->config->Write("/UserPreferences/Kendavor_Server_Password", r.saved_password);
         bool shown = false, ran = false;
@@ -461,10 +464,12 @@ TEST_F(signin_window, TheDayRulesSkipOrShowTheLoginDialog)
         EXPECT_EQ(r.dialog, shown);
         EXPECT_FALSE(frame->m_find_dialog("DLG_Login")->IsShown());
         EXPECT_EQ(r.basic_mode, s->basic_mode);
-        if (r.basic_mode)
+        if (r.basic_mode) {
             EXPECT_EQ(r.basic_date, setting("/UserPreferences/Use_Basic_Mode"));
-        if (r.remember)
+        }
+        if (r.remember) {
             EXPECT_EQ("", setting("/UserPreferences/Remember_Login_and_User_Date"));
+        }
     }
 }
 
@@ -485,8 +490,15 @@ TEST_F(signin_window, TheTipPicturesCycleOnRealTimersAndStopAtClose)
         EXPECT_EQ(3, s->tip_count);
         EXPECT_EQ(1, s->tips_active);
         EXPECT_EQ(origin + "/tips//a.png", s->tip_url[0]);
-        // Every picture comes in while the dialog is open, tip by tip.
-        window_test_run_until([&] { return s->tip_path[2][0] && s->tip_next == 0; }, 8000);
+        // Every picture comes in while the dialog is open, tip by tip, and
+        // the pictures go round: the next tip runs 2, 3, then 1 again.
+        std::vector<int> order{s->tip_next};
+        window_test_run_until([&] {
+            if (order.back() != s->tip_next)
+                order.push_back(s->tip_next);
+            return order.size() >= 4;
+        }, 8000);
+        EXPECT_EQ((std::vector<int>{1, 2, 3, 1}), order);
         EXPECT_STRNE("", s->tip_path[1]);
         EXPECT_STRNE("", s->tip_path[2]);
         kd_screenshot_window(dialog, "DLG_Login.png", nullptr);

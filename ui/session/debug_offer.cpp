@@ -14,6 +14,8 @@
 #include "ui/session/debug_levels.h"
 
 #include <wx/checkbox.h>
+#include <wx/config.h>
+#include <wx/dialog.h>
 #include <wx/intl.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>

@@ -16,12 +16,15 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/config.h>
+#include <wx/dialog.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -76,7 +79,7 @@ const user_list_entry* user_of_row(const session_info* s, long row)
 long selected_row(wxWindow* dialog)
 {
     wxListCtrl* list = control<wxListCtrl>(dialog, "ID_userlist");
-    return list ? list->GetFirstSelected() : -1;
+    return list ? list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
 }
 
 void end_dialog(KendavorFrame* frame, const char* name, int code)

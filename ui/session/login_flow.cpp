@@ -21,6 +21,8 @@
 #include "volume/curl_http.h"
 #include "volume/kds_account.h"
 
+#include <wx/config.h>
+#include <wx/dialog.h>
 #include <wx/intl.h>
 
 #include <cstdio>
