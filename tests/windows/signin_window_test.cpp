@@ -653,3 +653,29 @@ TEST_F(signin_window, TheDebugDialogSetsLevelsTheSpeedSwitchAndTellsTheReportsOu
     }
     kdserver_clear_faults(server);
 }
+
+TEST_F(signin_window, ACancelledLoginLeavesTheSheetItsZoomAndItsProjectAsTheyWere)
+{
+    ASSERT_TRUE(window_test_open_project(frame, 2));
+    wxCommandEvent zoom_in(wxEVT_TOOL, wxXmlResource::GetXRCID("ID_ZoomIn"));
+    frame->ProcessWindowEvent(zoom_in);
+    window_test_pump(100);
+    double zoom = frame->view.xform.zoom;
+    int kind = s->project_kind;
+    ASSERT_EQ(1, frame->frame_info.volume_id);
+    bool cancelled = false;
+    window_test_when_shown("DLG_Login", [&](wxWindow* dialog) {
+        window_test_click(dialog, "ID_close_login");
+        cancelled = true;
+    });
+    click_login_tool();
+    ASSERT_TRUE(window_test_run_until([&] { return cancelled; }));
+    window_test_pump(200);
+    EXPECT_EQ(1, frame->frame_info.volume_id);
+    EXPECT_EQ(0, frame->view.sheet_index);
+    EXPECT_EQ(2, frame->frame_info.sheet_ct);
+    EXPECT_DOUBLE_EQ(zoom, frame->view.xform.zoom);
+    EXPECT_EQ(kind, s->project_kind);
+    EXPECT_EQ(0, s->pause_keepalives);
+    window_test_close_project(frame);
+}
