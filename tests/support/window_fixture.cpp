@@ -150,7 +150,10 @@ void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act
             timer->Stop();
             // Deleting the timer inside its own handler is left to the loop.
             wxTheApp->CallAfter([timer] { delete timer; });
-            act(window);
+            // The timer (and this handler with it) may go while `act` runs
+            // a loop of its own: run a copy that lives here.
+            std::function<void(wxWindow*)> run = act;
+            run(window);
         } else if (*waited > timeout_ms) {
             timer->Stop();
             wxTheApp->CallAfter([timer] { delete timer; });
