@@ -104,6 +104,54 @@ static void draw_scaled(wxDC& dc, const wxBitmap& bitmap, int x, int y, double s
     source.SelectObject(wxNullBitmap);
 }
 
+// The client bitmap's copy at the pixels `dc` paints it with, made once
+// per client bitmap when the surface's scale is not the view's: resampling
+// it on every paint would cost many times the copy that painting is. Null
+// when the bitmap's own pixels are the surface's.
+static const wxBitmap* paint_copy(view* v, wxDC& dc, double scale)
+{
+    const wxBitmap& bmp = *v->client_bmp;
+    const double surface = dc.GetContentScaleFactor() > 0 ? dc.GetContentScaleFactor() : 1.0;
+    const int w = (int)((int)(bmp.GetWidth() / scale) * surface);
+    const int h = (int)((int)(bmp.GetHeight() / scale) * surface);
+    if ((w == bmp.GetWidth() && h == bmp.GetHeight()) || w <= 0 || h <= 0)
+        return nullptr;
+    if (v->paint_bmp && v->paint_bmp_source == v->client_bmp && v->paint_bmp->IsOk() &&
+        v->paint_bmp->GetWidth() == w && v->paint_bmp->GetHeight() == h)
+        return v->paint_bmp;
+    delete v->paint_bmp;
+    v->paint_bmp = nullptr;
+    v->paint_bmp_source = nullptr;
+    wxImage image = bmp.ConvertToImage();
+    if (!image.IsOk())
+        return nullptr;
+    image.Rescale(w, h, wxIMAGE_QUALITY_BOX_AVERAGE);
+    v->paint_bmp = new wxBitmap(image, -1, surface);
+    v->paint_bmp_source = v->client_bmp;
+    return v->paint_bmp->IsOk() ? v->paint_bmp : nullptr;
+}
+
+// Draws the client bitmap at its physical position on the logical surface.
+static void draw_client(view* v, wxDC& dc, double scale)
+{
+    const wxBitmap* copy = scale == 1.0 ? nullptr : paint_copy(v, dc, scale);
+    if (!copy) {
+        draw_scaled(dc, *v->client_bmp, v->client_bmp_x, v->client_bmp_y, scale);
+        return;
+    }
+    const int x = (int)(v->client_bmp_x / scale), y = (int)(v->client_bmp_y / scale);
+    if (copy->GetScaleFactor() == 1.0) {
+        dc.DrawBitmap(*copy, x, y, false);
+        return;
+    }
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+        gc->DrawBitmap(*copy, x, y, (int)(v->client_bmp->GetWidth() / scale),
+                       (int)(v->client_bmp->GetHeight() / scale));
+        return;
+    }
+    dc.DrawBitmap(*copy, x, y, false);
+}
+
 // Whether the live overlay is painted.
 static bool overlay_wanted(const frame_info* f, const vector* m)
 {
@@ -142,7 +190,7 @@ static void draw_sheet(frame_records* r, wxDC& dc, int w, int h, const geom_rect
     report__stopwatch_delay(s->log_path, SOURCE, __LINE__, REPORT_DETAIL, 8);
     report__stopwatch_start(s->log_path, SOURCE, __LINE__, REPORT_DETAIL, 8);
     if (bmp.IsOk())
-        draw_scaled(dc, bmp, v->client_bmp_x, v->client_bmp_y, scale);
+        draw_client(v, dc, scale);
     if (!vector__mode_active(r->measuring) &&
         vector__sheet_has_annotations(v, r->measuring) && s->history_bitmap &&
         s->history_bitmap->IsOk())

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/frame_records.h"
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 class wxDC;
 class wxRect;

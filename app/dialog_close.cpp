@@ -6,7 +6,7 @@
 #include "volume/projects_aux.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/modal_stack.h"
+#include "core/wx/modal_stack.h"
 #include "app/peek_frame_header.h"
 #include "app/session_pending.h"
 #include "app/tool_windows_pending.h"

@@ -3,7 +3,7 @@
 #include "app/dialog_load.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/modal_stack.h"
+#include "core/wx/modal_stack.h"
 #include "app/kendavor_canvas.h"
 
 #include <vector>

@@ -3,6 +3,7 @@
 
 #include "XRC_resource/ui_manifest.h"
 #include "app/dialog_load.h"
+#include "app/generic_list.h"
 #include "app/ui_find.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
@@ -12,7 +13,9 @@
 
 #include <wx/accel.h>
 #include <wx/bmpbuttn.h>
+#include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/intl.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
@@ -136,12 +139,52 @@ bool setup_symbol_design(ui_load_host* host, wxWindow* window, std::string* erro
     return true;
 }
 
+// The Item Summary's list gets horizontal rules; the Generate Item
+// Numbers list gets them too, and a plain click there toggles a
+// description's selection (the descriptions are picked one click each).
+bool setup_item_summary(wxWindow* window, std::string* error)
+{
+    auto* list = ui_find<KendavorGenericList>(window, "ID_quantity_list", error);
+    if (!list)
+        return false;
+    list->SetWindowStyleFlag(list->GetWindowStyleFlag() | wxLC_HRULES);
+    return true;
+}
+
+bool setup_generate_item_nums(wxWindow* window, std::string* error)
+{
+    auto* list = ui_find<KendavorGenericList>(window, "new_items", error);
+    if (!list)
+        return false;
+    list->SetWindowStyleFlag(list->GetWindowStyleFlag() | wxLC_HRULES);
+    list->set_click_toggles(true);
+    return true;
+}
+
 bool setup_grid(ui_load_host* host, wxWindow* window, std::string* error)
 {
     auto* chained = ui_find<wxBitmapButton>(window, "chained", error);
     if (!chained)
         return false;
     keep_copy(&host->vec->grid_chained_bitmap, chained->GetBitmapLabel());
+    return true;
+}
+
+// The two button labels without their resource line breaks, the red of the
+// sheet-issues button and the drawing size of the group's symbol button.
+bool setup_item_creator(ui_load_host* host, wxWindow* window, std::string* error)
+{
+    auto* new_group = ui_find<wxButton>(window, "ID_group_new", error);
+    auto* library = ui_find<wxButton>(window, "ID_library", error);
+    auto* issues = ui_find<wxButton>(window, "sheet_issues", error);
+    auto* symbol = ui_find<wxBitmapButton>(window, "ID_group_symbol", error);
+    if (!new_group || !library || !issues || !symbol)
+        return false;
+    new_group->SetLabel(wxGetTranslation("New Measurement Group"));
+    library->SetLabel(wxGetTranslation("Kenda-Library"));
+    issues->SetForegroundColour(wxColour(255, 0, 0, 255));
+    wxSize size = symbol->GetClientSize();
+    host->vec->group_symbol_size = geom_point{size.GetWidth() - 7, size.GetHeight() - 7};
     return true;
 }
 
@@ -173,7 +216,13 @@ bool dialog_setup__window(ui_load_host* host, const char* name, wxWindow* window
         return setup_compare_select(host, window, error);
     if (strcmp(name, "DLG_SymbolDesign") == 0)
         return setup_symbol_design(host, window, error);
+    if (strcmp(name, "DLG_ItemSummary") == 0)
+        return setup_item_summary(window, error);
+    if (strcmp(name, "DLG_GenerateItemNums") == 0)
+        return setup_generate_item_nums(window, error);
     if (strcmp(name, "DLG_Grid") == 0)
         return setup_grid(host, window, error);
+    if (strcmp(name, "DLG_ItemCreator") == 0)
+        return setup_item_creator(host, window, error);
     return true;
 }

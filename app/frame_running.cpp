@@ -194,8 +194,11 @@ void KendavorFrame::OnFrameKey(wxKeyEvent& event)
         OnKey(event);
 }
 
-void m_key_shortcut(int key_code, KendavorFrame* frame)
+void m_key_shortcut(int key_code, wxFrame* main_frame)
 {
+    auto* frame = dynamic_cast<KendavorFrame*>(main_frame);
+    if (!frame)
+        return;
     frame_records r = frame->m_records();
     frame_key_shortcut(&r, key_code);
 }

@@ -131,6 +131,7 @@ KendavorFrame::KendavorFrame(const wxString& title, const wxPoint& position, con
     snprintf(session_info.log_path, log_size, "%sprogress_log.txt",
              session_info.local_projects_path);
     session_info.timer_context.log_path = strdup(session_info.log_path);
+    message_box_set_log_path(session_info.log_path);
 
     // 7, 11, 12. The measuring state: no selection, unit system, drawing
     // colour, grid colour and place-point action.
@@ -198,4 +199,15 @@ KendavorFrame::KendavorFrame(const wxString& title, const wxPoint& position, con
     SetIcon(program_icon());
 }
 
-KendavorFrame::~KendavorFrame() {}
+// The program ends its process from the close handler and never gets
+// here; a frame destroyed without closing has run m_release_owned first,
+// which leaves the trace log path and the argument copies.
+KendavorFrame::~KendavorFrame()
+{
+    free(session_info.log_path);
+    session_info.log_path = nullptr;
+    for (int i = 0; m_argv && i < m_argc; i++)
+        free(m_argv[i]);
+    free(m_argv);
+    m_argv = nullptr;
+}

@@ -116,6 +116,10 @@ public:
     ::vector vector;
     // Symbol designer: its pointer is added here by its module.
 
+    // Measure Tool dialog: its pictures have been fitted to their controls
+    // (done the first time it is shown in a run).
+    bool measure_tool_pictures_fitted = false;
+
     // ---- start-up, command line and file opening (kendavor_frame_open.cpp) ----
 
     // Program paths: the PDF converter and the OCR engine beside the
@@ -141,6 +145,17 @@ public:
     // onclose, the close-window handler, may veto a user's close; otherwise
     // it checks the project in, releases what the frame owns and ends the
     // process with exit code 0. OnUpgrade_ModalClose ends it at once.
+
+    // Releases what the frame owns, in the order of closing: the item
+    // database, the interface bitmaps, the timers, both background threads
+    // (each wait bounded), the records of a database import, the Peek
+    // window, the symbol icons and the sheet-file cache, the HTTP handles
+    // and libcurl, the lists, the canvas bitmap and the account. The trace
+    // log path stays for the session's last lines (the destructor frees
+    // it). Returns 0 when a thread did not end in time: what it may still
+    // use stays allocated. The close handler runs it before the process
+    // ends; a frame that is destroyed without closing (tests) runs it first.
+    int m_release_owned();
 
     // ---- message boxes, question and upgrade dialogs (frame_dialogs.cpp) ----
 
@@ -218,7 +233,7 @@ int verify_window_pos(int32_t& x, int32_t& y, int32_t& width, int32_t& height,
 [[noreturn]] void system_stop(::session_info* session);
 
 // The digit keys that open the measuring windows (the measuring engine's
-// key handler calls it).
-void m_key_shortcut(int key_code, KendavorFrame* frame);
+// key handler calls it with its main frame; nothing for another window).
+void m_key_shortcut(int key_code, wxFrame* frame);
 // Refreshes the Kenda Creator tool window for the current tool and group.
 void m_setup_tool_state(KendavorFrame* frame);

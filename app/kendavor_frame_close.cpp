@@ -17,6 +17,7 @@
 #include "core/util_config.h"
 #include "core/wx/message_box_wx.h"
 #include "imaging/file_cache_temp.h"
+#include "imaging/view_regen.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_select.h"
 #include "ui/library/db_import.h"
@@ -183,6 +184,27 @@ void KendavorFrame::onclose(wxCloseEvent& event)
         system_stop(s);
     }
 
+    // 13. The working directory.
+    save_working_directory(s->config);
+
+    // 6-22. What the frame owns; a thread that does not end must not keep
+    // the program open.
+    if (!m_release_owned()) {
+        trace(log, __LINE__, "onclose: a thread did not end in time; exiting without it");
+        system_stop(s);
+    }
+
+    // 23-24. The end of the session, then the process.
+    report__session_end(s->config, s->log_path);
+    free(s->log_path);
+    s->log_path = nullptr;
+    end_process();
+}
+
+int KendavorFrame::m_release_owned()
+{
+    ::session_info* s = &session_info;
+    const char* log = s->log_path;
     // 6-7. The item database and the bitmaps of the interface.
     trace_onclose(log, __LINE__);
     item_db__close(&s->item_db);
@@ -191,6 +213,16 @@ void KendavorFrame::onclose(wxCloseEvent& event)
         delete bitmap;
         bitmap = nullptr;
     }
+    for (wxBitmap*& bitmap : vector.kenda_start_bitmaps) {
+        delete bitmap;
+        bitmap = nullptr;
+    }
+    for (wxBitmap*& bitmap : s->toolbar_small_bitmaps) {
+        delete bitmap;
+        bitmap = nullptr;
+    }
+    delete view.magnifier_bmp;
+    view.magnifier_bmp = nullptr;
     delete vector.grid_chained_bitmap;
     vector.grid_chained_bitmap = nullptr;
     delete s->pdf_down_bitmap;
@@ -214,12 +246,8 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     speed_thread_end = nullptr;
     thread_end_flag_release(worker_thread_end);
     worker_thread_end = nullptr;
-    if (!speed_ended || !worker_ended) {
-        // A hung transfer must not keep the program open: what the thread
-        // may still use stays allocated, the session end is recorded.
-        trace(log, __LINE__, "onclose: a thread did not end in time; exiting without it");
-        system_stop(s);
-    }
+    if (!speed_ended || !worker_ended)
+        return 0;   // a hung transfer: what the thread may still use stays
     if (s->speed_curl) {
         curl_easy_cleanup(s->speed_curl);
         s->speed_curl = nullptr;
@@ -231,9 +259,6 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     db_import__free_records(s);
     trace_onclose(log, __LINE__);
 
-    // 13. The working directory.
-    save_working_directory(s->config);
-
     // 14. The Peek window.
     trace_onclose(log, __LINE__);
     if (peek_frame) {
@@ -243,7 +268,7 @@ void KendavorFrame::onclose(wxCloseEvent& event)
         peek_frame = nullptr;
     }
 
-    // 15-17. The timers (the sheet-work timer ends with the process).
+    // 15-17. The timers.
     trace_onclose(log, __LINE__);
     if (s->timer_main) {
         delete_timer(s->timer_main);
@@ -252,6 +277,7 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     release_timer(frame_info.timer_repaint, log, __LINE__);
     release_timer(frame_info.timer_wheel, log, __LINE__);
     release_timer(frame_info.timer_caret, log, __LINE__);
+    release_timer(frame_info.timer_sheet_work, log, __LINE__);
     trace_onclose(log, __LINE__);
     delete_timer(s->timer_library);
     delete_timer(s->timer_tip_fetch);
@@ -281,6 +307,8 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     volume_auto__free_results(s);
     find_free_hits(&vector);
     vector_select__free(&vector);
+    free(s->context_copy_text);
+    s->context_copy_text = nullptr;
     free(s->timer_context.log_path);
     s->timer_context.log_path = nullptr;
     trace_onclose(log, __LINE__);
@@ -293,17 +321,12 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     s->server_cache_path[0] = 0;
     s->tmp_zip_path[0] = 0;
     trace_onclose(log, __LINE__);
-    delete view.client_bmp;
-    view.client_bmp = nullptr;
+    image_drop_client_bitmap(&view);
     vector_annot_aux__jump_back_clear(s);
     session_clear(s);
     trace_onclose(log, __LINE__);
-
-    // 23-24. The end of the session, then the process.
-    report__session_end(s->config, s->log_path);
-    free(s->log_path);
-    s->log_path = nullptr;
-    end_process();
+    message_box_set_log_path(nullptr);
+    return 1;
 }
 
 void KendavorFrame::OnUpgrade_ModalClose(wxWindowModalDialogEvent& event)

@@ -10,7 +10,7 @@
 #include "core/report_issue.h"
 #include "core/report_log.h"
 #include "core/util_file.h"
-#include "imaging/url_encode.h"
+#include "core/url_encode.h"
 #include "volume/curl_http.h"
 
 #include <cstdio>

@@ -27,16 +27,6 @@ void m_download_dlg(KendavorFrame*, int)
     pending_call("m_download_dlg");
 }
 
-void m_run_item_creator_dlg(KendavorFrame*)
-{
-    pending_call("m_run_item_creator_dlg");
-}
-
-void items__open_dlg(KendavorFrame*)
-{
-    pending_call("items__open_dlg");
-}
-
 void m_close_turbo_edit(KendavorFrame*)
 {
     pending_call("m_close_turbo_edit");
@@ -72,9 +62,29 @@ void m_run_symbol_design_dlg(KendavorFrame*, int, int)
     pending_call("m_run_symbol_design_dlg");
 }
 
-void m_run_measure_tool_dlg(KendavorFrame*, int mode)
+void item_status__open_dlg(KendavorFrame*)
 {
-    pending_call("m_run_measure_tool_dlg", std::to_string(mode));
+    pending_call("item_status__open_dlg");
+}
+
+void group_vars__open_dlg(KendavorFrame*)
+{
+    pending_call("group_vars__open_dlg");
+}
+
+void annot_open(KendavorFrame*)
+{
+    pending_call("annot_open");
+}
+
+void m_open_turbo_edit(KendavorFrame*)
+{
+    pending_call("m_open_turbo_edit");
+}
+
+void __overlay_select(KendavorFrame*)
+{
+    pending_call("__overlay_select");
 }
 
 void measure_mini_dialog_open(KendavorFrame*)

@@ -19,6 +19,7 @@ void m_prior_sheet(session_info* s, frame_info* f, view* v, vector* vec, int pee
 void m_next_sheet(session_info* s, frame_info* f, view* v, vector* vec, void* none, int peek,
                   int ctrl_only, KendavorFrame* frame);
 void m_download_dlg(KendavorFrame* frame, int mode);
+// The Item Creator for the current sheet (built in ui/items, group_open.cpp).
 void m_run_item_creator_dlg(KendavorFrame* frame);
 void items__open_dlg(KendavorFrame* frame);
 void m_close_turbo_edit(KendavorFrame* frame);
@@ -29,7 +30,20 @@ void annot_close(session_info* s, frame_info* f, view* v, vector* vec, wxWindow*
 void m_open_find_window(KendavorFrame* frame);
 void m_run_symbol_design_dlg(KendavorFrame* frame, int a, int b);
 void debug_offer_do_dlg(KendavorFrame* frame);
+// The Measure Tool dialog; `mode` 1 when the key 1 asks for it (defined by
+// the measurement tools UI).
 void m_run_measure_tool_dlg(KendavorFrame* frame, int mode);
+// The item status dialog for the context menu's measurements.
+void item_status__open_dlg(KendavorFrame* frame);
+// The group variables dialog of the current group.
+void group_vars__open_dlg(KendavorFrame* frame);
+// The annotation window: a new annotation while the context menu's
+// annotation is -1, else that annotation.
+void annot_open(KendavorFrame* frame);
+// The Zizar Avir window.
+void m_open_turbo_edit(KendavorFrame* frame);
+// The compare sheet selection.
+void __overlay_select(KendavorFrame* frame);
 void measure_mini_dialog_open(KendavorFrame* frame);
 void m_measure_scale_open(KendavorFrame* frame, int mode);
 void setup_tool_state(session_info* s, frame_info* f, view* v, vector* vec, wxWindow* creator);

@@ -5,23 +5,92 @@
 #   subfolders). TOOLKIT libraries see the toolkit and share its precompiled
 #   header; the others must never include toolkit headers.
 #
-# kd_test_suite(NAME [GUI] [LINK lib...])
+# kd_test_suite(NAME [GUI] [OWN_DISPLAY] [LINK lib...] [PROPERTIES prop value...])
 #   One test program of every *_test.cpp in the calling folder, registered
-#   with CTest test by test. GUI suites start a toolkit application first.
+#   with CTest test by test, labelled with NAME. GUI suites start a toolkit
+#   application first. OWN_DISPLAY runs each test on an X server of its own
+#   (scripts/own-display), for tests that read the screen or the clipboard
+#   while others run in parallel. PROPERTIES are given to each of its tests
+#   (beside their label). It joins the group target kd_tests; a suite
+#   without GUI joins kd_plain_tests too and is listed in
+#   plain_test_suites.txt of the build folder.
 #
 # kd_benchmark(NAME [LINK lib...])
 #   One Google Benchmark program of every .cpp in the calling folder (the
-#   library supplies main() unless a file defines its own).
+#   library supplies main() unless a file defines its own). It joins the
+#   group target kd_benchmarks.
+#
+# The build has three groups, each a target of its own: kd_program (the
+# program, the helper programs it starts and its resources), kd_tests and
+# kd_benchmarks. The options KD_BUILD_TESTS and KD_BUILD_BENCH leave a group
+# out of the build; `cmake --build` alone builds every group configured.
+
+add_custom_target(kd_program)
+if(KD_BUILD_TESTS)
+  add_custom_target(kd_tests)
+  add_dependencies(kd_tests kd_program)
+  # The suites that need no display (a sanitizer run of CI builds these).
+  add_custom_target(kd_plain_tests)
+endif()
+if(KD_BUILD_BENCH)
+  add_custom_target(kd_benchmarks)
+endif()
+
+# Adds `target` to the program group (scripts/run builds only this group).
+function(kd_program_part target)
+  add_dependencies(kd_program ${target})
+endfunction()
 
 # The toolkit's precompiled header, built once and reused by every toolkit
-# library and GUI test so that a 2-core machine parses <wx/wx.h> once.
+# library so that a 2-core machine parses <wx/wx.h> once.
 add_library(kd_wx_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/wx_pch.cpp)
 target_link_libraries(kd_wx_pch PUBLIC kd_wx)
 target_precompile_headers(kd_wx_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/wx_pch.h)
 
+# Compiles `target` with the precompiled header of `pch` (a later call
+# replaces an earlier one).
+function(kd_reuse_pch target pch)
+  set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${pch})
+  add_dependencies(${target} ${pch})
+endfunction()
+
 function(kd_use_wx_pch target)
   target_link_libraries(${target} PUBLIC kd_wx)
-  target_precompile_headers(${target} REUSE_FROM kd_wx_pch)
+  get_target_property(is_test_code ${target} KD_TEST_CODE)
+  if(is_test_code)
+    kd_reuse_pch(${target} kd_test_gui_pch)
+  else()
+    kd_reuse_pch(${target} kd_wx_pch)
+  endif()
+endfunction()
+
+# Test code (suites, their fixtures and mains) is compiled without
+# optimisation: it only calls the libraries, which keep theirs, and a test
+# file then compiles in about a third of the time. Toolkit-facing test code
+# shares a precompiled header of the toolkit and the test framework, built
+# with the same options (the compiler refuses a header built with other
+# optimisation). Test code without the toolkit has none: parsing the test
+# framework alone takes less time than building and loading its header.
+# The toolkit's thread and large-file settings are given to all test code,
+# linked to the toolkit or not: they change the system headers, and a
+# precompiled header serves only files compiled with the same ones.
+set(KD_TEST_COMPILE_OPTIONS -O0 -pthread)
+set(KD_TEST_DEFINITIONS _FILE_OFFSET_BITS=64)
+if(KD_BUILD_TESTS)
+  add_library(kd_test_gui_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/wx_pch.cpp)
+  target_link_libraries(kd_test_gui_pch PUBLIC kd_wx GTest::gtest GTest::gmock)
+  target_compile_options(kd_test_gui_pch PRIVATE ${KD_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(kd_test_gui_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/wx_pch.h
+                            ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
+endif()
+
+# Marks `target` as test code: unoptimised (kd_use_wx_pch then gives it
+# the toolkit and test framework's precompiled header).
+function(kd_test_code target)
+  set_target_properties(${target} PROPERTIES KD_TEST_CODE TRUE)
+  target_compile_options(${target} PRIVATE ${KD_TEST_COMPILE_OPTIONS})
+  target_compile_definitions(${target} PRIVATE ${KD_TEST_DEFINITIONS})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
 endfunction()
 
 function(kd_library name)
@@ -37,22 +106,32 @@ function(kd_library name)
 endfunction()
 
 function(kd_test_suite name)
-  cmake_parse_arguments(ARG "GUI" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;OWN_DISPLAY" "" "LINK;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${sources})
+  kd_test_code(${name})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE kd_test_gui_main)
     kd_use_wx_pch(${name})
   else()
     target_link_libraries(${name} PRIVATE kd_test_main)
+    add_dependencies(kd_plain_tests ${name})
+    set_property(GLOBAL APPEND PROPERTY KD_PLAIN_TEST_SUITES ${name})
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     KD_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     KD_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  add_dependencies(kd_tests ${name})
+  if(ARG_OWN_DISPLAY)
+    # The test runner puts the emulator before the program, for listing
+    # and for each test.
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/own-display)
+  endif()
   # Discovery at test time keeps the build from running GUI programs.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS ${name})
+                       PROPERTIES LABELS ${name} ${ARG_PROPERTIES})
 endfunction()
 
 function(kd_benchmark name)
@@ -60,4 +139,5 @@ function(kd_benchmark name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} benchmark::benchmark_main)
+  add_dependencies(kd_benchmarks ${name})
 endfunction()

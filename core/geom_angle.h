@@ -8,7 +8,7 @@
 // core/geom_angle_constants.h.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 // `v` rounded to the nearest integer, halves away from zero (2.5 -> 3,
 // -2.5 -> -3).

@@ -3,7 +3,7 @@
 // free().
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 // Scallops along the edge p -> q, bulging to the right of the travel
 // direction on the screen (to the left with `flip`). The list holds

@@ -2,7 +2,7 @@
 // The lists are allocated here and freed by the caller with free().
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 // n + 1 points on the ellipse inscribed in the box (x1, y1)-(x2, y2),
 // starting at its right end and running clockwise on the screen; the last

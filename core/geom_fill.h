@@ -25,6 +25,12 @@ fill_set* geom_fill_create(const sheet_xform* xform, int width, geom_point offse
 // Frees the set and its arrays; null is allowed.
 void geom_fill_destroy(fill_set* set);
 
+// Empties the set for the next painting with `xform`, `width` and `offset`
+// as geom_fill_create takes them, keeping the room its arrays have grown
+// to: a layer painted again and again reuses one set instead of growing
+// new arrays from empty every time.
+void geom_fill_clear(fill_set* set, const sheet_xform* xform, int width, geom_point offset);
+
 // Appends a polygon of n points (not closed by a repeated first point)
 // painted in `color` with `alpha` (0..255) and `mode` (GEOM_PAINT_*).
 // With `transform` each point is turned by the set's view geometry, moved

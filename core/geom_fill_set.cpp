@@ -162,6 +162,23 @@ void geom_fill_destroy(fill_set* set)
     free(set);
 }
 
+void geom_fill_clear(fill_set* set, const sheet_xform* xform, int width, geom_point offset)
+{
+    assert(set);
+    set->width = width;
+    set->offset = offset;
+    set->xform = xform;
+    set->polygon_count = 0;
+    set->vertex_count = 0;
+    // The bands stay, emptied, with their lists' room.
+    for (int band = 0; band < set->band_count; band++)
+        set->bands[band].count = 0;
+    set->tall.count = 0;
+    set->group_first_band = 1;
+    set->group_last_band = 0;
+    set->unindexed = 0;
+}
+
 int geom_fill_add_polygon(const geom_point* points, int n, rgb_color color, int alpha, int mode,
                           bool transform, bool join, fill_set* set)
 {

@@ -2,8 +2,8 @@
 // order, and the working state of one output row.
 #pragma once
 
-#include "core/geom_types.h"
-#include "core/rgb_color.h"
+#include "core/records/geom_types.h"
+#include "core/records/rgb_color.h"
 #include "core/records/sheet_xform.h"
 
 // Paint modes of everything drawn over a sheet.

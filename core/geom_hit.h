@@ -9,7 +9,7 @@
 // the first point of the whole list, and (-1, -1) points start no edge.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 #include "core/records/sheet_xform.h"
 
 // True when the segments p1-p2 and q1-q2 share at least one point: they

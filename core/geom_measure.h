@@ -5,7 +5,7 @@
 // of a scale is the caller's business.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 #include "core/records/vector_saved.h"
 
 // Sets every total of `m` to zero: length, perimeter, area, share_count,

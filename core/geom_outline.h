@@ -2,7 +2,7 @@
 // around a centre point. The caller supplies the output arrays.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 // The arrow head at `tip` of the line from `base`: out[0] the tip, out[1]
 // and out[2] the barbs, `size` pixels from the tip, opening 0.45 radians to

@@ -4,7 +4,7 @@
 // lands on (H, 0), with W and H the unrotated image width and height.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 #include "core/records/sheet_xform.h"
 
 // Sheet to view: rotation 1 gives (H - y, x), 2 gives (W - x, H - y),

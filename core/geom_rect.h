@@ -2,7 +2,7 @@
 // inflating, and the inclusive point test; the bounds of a point list.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 // Sets height 0, width 0, x -1, y -1. Nothing for a null rectangle.
 void geom_rect_clear(geom_rect* rect);

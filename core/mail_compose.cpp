@@ -4,7 +4,7 @@
 
 #include "core/platform_launch.h"
 #include "core/platform_xdg.h"
-#include "imaging/url_encode.h"
+#include "core/url_encode.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,9 @@
 // crash report is filed under, and the upload of a file to it.
 //
 // Nothing here is shown to the user and no failure stops the program; the
-// requests go through curl_http on the caller's own easy handle.
+// requests go through curl_http on the caller's own easy handle. Every
+// layer reports problems, so they are declared here at the bottom and
+// defined in volume/report_issue.cpp beside the HTTP client.
 #pragma once
 
 #include "core/records/session_info.h"

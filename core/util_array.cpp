@@ -7,18 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
-int util_array_reserve(int needed, void** storage, int* capacity, int element_size)
-{
-    assert(storage && capacity && element_size > 0);
-    int wanted = needed > 0 ? needed : 1;
-    if (*capacity >= wanted)
-        return 1;
+namespace {
 
-    long long new_capacity;
-    if (needed <= 20000)
-        new_capacity = (long long)*capacity + wanted + 100;
-    else
-        new_capacity = (long long)((double)wanted * 1.4);
+// Makes the block `new_capacity` elements long (more than it holds).
+int grow_to(long long new_capacity, void** storage, int* capacity, int element_size)
+{
     // The byte size must stay a signed 32-bit figure.
     long long bytes = new_capacity * element_size;
     if (bytes > 0x7fffffffLL)
@@ -45,6 +38,31 @@ int util_array_reserve(int needed, void** storage, int* capacity, int element_si
     *storage = block;
     *capacity = (int)new_capacity;
     return 1;
+}
+
+} // namespace
+
+int util_array_reserve(int needed, void** storage, int* capacity, int element_size)
+{
+    assert(storage && capacity && element_size > 0);
+    int wanted = needed > 0 ? needed : 1;
+    if (*capacity >= wanted)
+        return 1;
+    long long new_capacity;
+    if (needed <= 20000)
+        new_capacity = (long long)*capacity + wanted + 100;
+    else
+        new_capacity = (long long)((double)wanted * 1.4);
+    return grow_to(new_capacity, storage, capacity, element_size);
+}
+
+int util_array_reserve_exact(int needed, void** storage, int* capacity, int element_size)
+{
+    assert(storage && capacity && element_size > 0);
+    int wanted = needed > 0 ? needed : 1;
+    if (*capacity >= wanted)
+        return 1;
+    return grow_to(wanted, storage, capacity, element_size);
 }
 
 void util_array_remove(int index, int number, void* storage, int element_size, int count)

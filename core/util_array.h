@@ -13,6 +13,12 @@
 // with free().
 int util_array_reserve(int needed, void** storage, int* capacity, int element_size);
 
+// As util_array_reserve, but a block that must grow is made exactly
+// `needed` elements long (at least 1): for a list whose final size is
+// known, such as one a file states the count of, so that no room is taken
+// (and, for a grown block, zeroed) beyond it.
+int util_array_reserve_exact(int needed, void** storage, int* capacity, int element_size);
+
 // Removes `number` elements starting at `index` and zeroes the freed slots at
 // the end. The caller lowers its count afterwards. Requires
 // index + number <= count.
@@ -28,6 +34,11 @@ template <typename T>
 inline int util_array_reserve(int needed, T** storage, int* capacity)
 {
     return util_array_reserve(needed, reinterpret_cast<void**>(storage), capacity, (int)sizeof(T));
+}
+template <typename T>
+inline int util_array_reserve_exact(int needed, T** storage, int* capacity)
+{
+    return util_array_reserve_exact(needed, reinterpret_cast<void**>(storage), capacity, (int)sizeof(T));
 }
 template <typename T>
 inline void util_array_remove(int index, int number, T* storage, int count)

@@ -9,7 +9,7 @@
 // as "/UserPreferences/Tool". Call these on the GUI thread only.
 #pragma once
 
-#include "core/rgb_color.h"
+#include "core/records/rgb_color.h"
 
 class wxConfigBase;
 

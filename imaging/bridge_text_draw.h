@@ -8,8 +8,8 @@
 // user's own.
 #pragma once
 
-#include "core/geom_types.h"
-#include "core/rgb_color.h"
+#include "core/records/geom_types.h"
+#include "core/records/rgb_color.h"
 
 #include <cstddef>
 

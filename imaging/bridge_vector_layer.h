@@ -5,7 +5,7 @@
 // this; the measuring engine's painter defines it on the toolkit side.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 struct session_info;
 struct sheet_xform;

@@ -7,7 +7,7 @@
 // bytes and one ignored byte) rows of width * bytes per pixel, unpadded.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 // Filled by image_find_color_regions; owned by the caller.
 struct color_region_set {

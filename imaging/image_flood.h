@@ -2,8 +2,8 @@
 // drawing's outer margin that the sheet-title recognition uses.
 #pragma once
 
-#include "core/geom_types.h"
-#include "core/rgb_color.h"
+#include "core/records/geom_types.h"
+#include "core/records/rgb_color.h"
 
 // Floods the 24-bit `width` x `height` raster in place from `seed`: the
 // seed and every pixel connected to it (left, right, above, below) through

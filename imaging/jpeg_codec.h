@@ -74,6 +74,18 @@ int c_jpeg_read_memory_header(const unsigned char* data, size_t size, int* mono,
 int c_jpeg_write_file(const char* path, int width, int height, int dpi,
                       const unsigned char* pixels, int bits);
 
+// Where c_jpeg_write_stream_rows takes its rows: row `index` (from 0) of
+// the image, `width` pixels of the encoding's bits, valid until the next
+// call; null when the row cannot be had, which ends the encoding.
+typedef const unsigned char* (*jpeg_row_source)(void* context, int index);
+
+// As c_jpeg_write_file into the open `file` (left open), the rows asked for
+// one at a time, top to bottom, from `row_at`: the image need never be held
+// whole. The bytes written are those c_jpeg_write_file writes for the same
+// rows. 1 when written, else 0.
+int c_jpeg_write_stream_rows(FILE* file, int width, int height, int dpi, int bits,
+                             jpeg_row_source row_at, void* context);
+
 // Encodes a rectangle of a raster into a new memory block: the source rows
 // are `row_width` pixels wide; rows from `first_row` while fewer than
 // `height` are written and the row is below `end_row`, each starting at

@@ -8,13 +8,16 @@
 
 namespace {
 // Where the rows to encode come from: row i of the output starts at
-// pixels + (row_width * (first_row + i) + x) * components.
+// pixels + (row_width * (first_row + i) + x) * components, or, with
+// `row_at`, where row_at(context, i) says.
 struct encode_source {
     const unsigned char* pixels;
     int row_width, x, first_row, end_row;
     int width, height, dpi, bits;
     int components;       // set by encode from bits
     J_COLOR_SPACE space;  // likewise
+    jpeg_row_source row_at = nullptr;
+    void* context = nullptr;
 };
 
 // Encodes `source` into the destination already set on `info` by `attach`.
@@ -28,7 +31,7 @@ int encode(encode_source& source, FILE* file, unsigned char** out, unsigned long
     case 8: source.components = 1; source.space = JCS_GRAYSCALE; break;
     default: return 0;
     }
-    if (!source.pixels || source.width <= 0 || source.height <= 0 || source.width > 65500 ||
+    if ((!source.pixels && !source.row_at) || source.width <= 0 || source.height <= 0 || source.width > 65500 ||
         source.height > 65500 || source.dpi < 0 || source.dpi > 65535)
         return 0;
     jpeg_compress_struct info;
@@ -55,9 +58,18 @@ int encode(encode_source& source, FILE* file, unsigned char** out, unsigned long
     jpeg_start_compress(&info, TRUE);
     int written = 0;
     for (long long i = source.first_row; written < source.height && i < source.end_row; ++i) {
-        JSAMPROW row = (JSAMPROW)(source.pixels +
-                                  ((size_t)source.row_width * (size_t)i + (size_t)source.x) *
-                                      (size_t)source.components);
+        JSAMPROW row;
+        if (source.row_at) {
+            row = (JSAMPROW)source.row_at(source.context, written);
+            if (!row) {
+                jpeg_destroy_compress(&info);
+                return 0;
+            }
+        } else {
+            row = (JSAMPROW)(source.pixels +
+                             ((size_t)source.row_width * (size_t)i + (size_t)source.x) *
+                                 (size_t)source.components);
+        }
         jpeg_write_scanlines(&info, &row, 1);
         ++written;
     }
@@ -80,6 +92,16 @@ int c_jpeg_write_file(const char* path, int width, int height, int dpi,
     int ok = encode(source, file, nullptr, nullptr);
     ok = std::fclose(file) == 0 && ok;
     return ok;
+}
+
+int c_jpeg_write_stream_rows(FILE* file, int width, int height, int dpi, int bits,
+                             jpeg_row_source row_at, void* context)
+{
+    if (!file || !row_at)
+        return 0;
+    encode_source source = {nullptr, width, 0, 0, height, width, height, dpi, bits, 0, JCS_UNKNOWN,
+                            row_at, context};
+    return encode(source, file, nullptr, nullptr);
 }
 
 int c_jpeg_write_region_memory(unsigned char** out, unsigned long* out_size, int row_width,

@@ -5,7 +5,7 @@
 // painters and the hit tests.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 // The pixel height of a font of `points` on a sheet of `dpi` (below 2
 // counts as 150): trunc(dpi / 72 x points).

@@ -2,7 +2,7 @@
 // 24-bit block into a 24-bit raster.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 // Fills the first three bytes of every pixel of `rect` in the `width` x
 // `height` raster of `bits` 24 or 32 with (r, g, b). `dpi` is not used.

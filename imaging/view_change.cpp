@@ -10,9 +10,8 @@
 #include "imaging/rle_convert.h"
 #include "imaging/rle_mono_image.h"
 #include "imaging/rle_rgb_image.h"
+#include "imaging/bridge_view_hooks.h"
 #include "imaging/view_geometry.h"
-#include "ui/annot/store/annot_links.h"
-#include "imaging/view_hooks_pending.h"
 #include "imaging/view_log.h"
 #include "imaging/view_refresh.h"
 

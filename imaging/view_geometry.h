@@ -10,7 +10,7 @@
 // pixels in view orientation (after the quarter turns).
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 struct sheet_images;
 struct sheet_xform;

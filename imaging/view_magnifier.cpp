@@ -9,7 +9,7 @@
 #include "imaging/bridge_toolkit_image.h"
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
-#include "imaging/view_hooks_pending.h"
+#include "imaging/bridge_view_hooks.h"
 #include "imaging/view_log.h"
 #include "imaging/view_refresh.h"
 

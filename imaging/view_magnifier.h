@@ -4,7 +4,7 @@
 // rendered by image_regen_magnifier (view_regen.h) at the next regeneration.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 struct frame_info;
 struct session_info;

@@ -2,7 +2,7 @@
 // repaint-timer throttle. Defined on the toolkit side (imaging/wx).
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 struct frame_info;
 struct session_info;

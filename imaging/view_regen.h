@@ -16,5 +16,9 @@ struct view;
 // size or the zoom is 0, or the extraction fails.
 void image_regen(session_info* s, frame_info* f, view* v, vector* vec);
 
+// Deletes client_bmp and the paint copy made from it (paint_bmp), and
+// nulls both.
+void image_drop_client_bitmap(view* v);
+
 // Rebuilds magnifier_bmp when the magnifier is on (image_regen calls it).
 void image_regen_magnifier(session_info* s, view* v, vector* vec);

@@ -11,6 +11,7 @@
 #include "core/util_file.h"
 #include "core/util_file_replace.h"
 #include "core/util_path.h"
+#include "core/util_string.h"
 #include "projects/folder_changes.h"
 #include "projects/local_phases.h"
 #include "volume/meas_copy_name.h"
@@ -23,6 +24,7 @@
 #include <string>
 #include <strings.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,19 @@ int is_zad(const char* path)
 {
     const char* extension = util_extension(path);
     return extension && strcasecmp(extension, "zad") == 0;
+}
+
+// The project's backup beside it: its path with the extension replaced by
+// ".backup", or "" for a path that already ends in ".backup" (or none).
+std::string backup_path(const char* path)
+{
+    if (!path || !path[0])
+        return std::string();
+    std::vector<char> backup(strlen(path) + sizeof ".backup" + 1);
+    util_strncpy(backup.data(), path, (int)backup.size());
+    if (!util_set_extension(backup.data(), (int)backup.size(), ".backup"))
+        return std::string();
+    return std::string(backup.data());
 }
 
 const volume_record* find_volume(const session_info* session, int volume_id)
@@ -132,17 +147,34 @@ void clear_new_marks(session_info* session)
 
 } // namespace
 
+int volume_aux__backup_time(const char* path, long long* time)
+{
+    std::string backup = backup_path(path);
+    if (backup.empty() || !time)
+        return 0;
+    long long modified = util_file_mtime(backup.c_str());
+    if (modified < 0 || modified < util_today_start())
+        *time = util_clock_now();
+    return 1;
+}
+
 int volume_aux__zad_backup_time(const char* path, long long* time)
 {
     *time = 0;
     if (!path || !is_zad(path))
         return 1;
-    std::string backup = volume_zad__side_path(path, ".backup");
-    if (backup.empty())
+    return volume_aux__backup_time(path, time);
+}
+
+int volume_aux__make_backup(const char* project_path, const char* file, long long time)
+{
+    if (!file || !file[0])
         return 0;
-    long long modified = util_file_mtime(backup.c_str());
-    if (modified < 0 || modified < util_today_start())
-        *time = util_clock_now();
+    std::string backup = backup_path(project_path);
+    // Renamed over the old backup: there is never a moment without one.
+    if (backup.empty() || !util_rename_replace(backup.c_str(), file))
+        return 0;
+    util_set_file_mtime(backup.c_str(), time);
     return 1;
 }
 
@@ -152,11 +184,7 @@ int volume_aux__backup_or_delete(const char* archive, const char* file, long lon
         return 0;
     if (time == 0)
         return util_unlink(file);
-    std::string backup = volume_zad__side_path(archive, ".backup");
-    if (backup.empty() || !util_rename_replace(backup.c_str(), file))
-        return 0;
-    util_set_file_mtime(backup.c_str(), time);
-    return 1;
+    return volume_aux__make_backup(archive, file, time);
 }
 
 int volume_aux__open_editing_copy(session_info* session)

@@ -52,15 +52,23 @@ int volume_aux__mark_meas_removed(session_info* session, int phase, int volume_i
 // unless the pair is already changed).
 char* volume_aux__meas_path(session_info* session, int phase, int volume_id);
 
-// With a non-zero `time`, puts `file` in place as the archive's A.backup
-// (renamed over an older one) dated `time`; with 0 deletes `file`. 1 on
-// success.
-int volume_aux__backup_or_delete(const char* archive, const char* file, long long time);
+// The day's backup time of the project at `path`: when its backup (`path`
+// with the extension ".backup") is missing or older than today's local
+// midnight, *time := now; otherwise *time is left. 1 done; 0 for a path
+// that already ends in ".backup".
+int volume_aux__backup_time(const char* path, long long* time);
 
-// *time := now when `path` ends in "zad" and its A.backup is missing or
-// older than today's local midnight, else 0. 0 only when the side file's
-// name cannot be built.
+// *time := 0, then for a path ending in "zad" volume_aux__backup_time. 1
+// for any other path; 0 only when the backup's name cannot be built.
 int volume_aux__zad_backup_time(const char* path, long long* time);
+
+// Puts `file` in place as the backup of the project at `project_path`
+// (renamed over an older backup) and dates it `time`. 1 on success.
+int volume_aux__make_backup(const char* project_path, const char* file, long long time);
+
+// With a non-zero `time` volume_aux__make_backup; with 0 deletes `file`.
+// 1 on success.
+int volume_aux__backup_or_delete(const char* archive, const char* file, long long time);
 
 // Frees the store's volumes (with their sheets) and `changed_meas`.
 void volume_aux__free_local_volumes(session_info* session);

@@ -7,6 +7,7 @@
 #include "core/records/session_info.h"
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
+#include "core/util_clock.h"
 #include "core/util_file.h"
 #include "core/util_file_name.h"
 #include "core/util_folder.h"
@@ -16,7 +17,6 @@
 #include "projects/member_name.h"
 #include "projects/local_store.h"
 #include "volume/volume_list_free.h"
-#include "volume/zad_side_files.h"
 #include "volume/zad_store.h"
 
 #include <cctype>
@@ -45,12 +45,14 @@ std::string with_separator(const char* folder)
 
 } // namespace
 
-int volume_aux__new_project_path(session_info* session, const char* accept, int name_only,
-                                 char* out, int size, int archive, int file_server,
-                                 const char* name, const char* note)
+int volume_aux__find_project_path(session_info* session, const char* accept, int name_only,
+                                  char* out, int size, int archive, int file_server,
+                                  const char* name, const char* note)
 {
-    if (!name || !name[0] || !note || !out || size < 2)
+    if (!session || !out || size < 2)
         return 0;
+    if (!name)
+        name = "";
     std::string base;
     if (file_server && session->file_server_use_note)
         base = first_word(note);
@@ -77,6 +79,16 @@ int volume_aux__new_project_path(session_info* session, const char* accept, int 
             return 1;
         }
     }
+}
+
+int volume_aux__new_project_path(session_info* session, const char* accept, int name_only,
+                                 char* out, int size, int archive, int file_server,
+                                 const char* name, const char* note)
+{
+    if (!name || !name[0] || !note)
+        return 0;
+    return volume_aux__find_project_path(session, accept, name_only, out, size, archive, file_server,
+                                         name, note);
 }
 
 int volume_aux__member_size_ok(const char* folder, const char* name, long long expected)
@@ -146,9 +158,8 @@ int volume_aux__unzip_local_project(session_info* session, project_record* proje
     if (ok)
         ok = util_wx_unzip(project->path, folder) &&
              volume_aux__verify_project_files(session, folder, 0, 0);
-    std::string backup = volume_zad__side_path(project->path, ".backup");
     if (ok)
-        ok = !backup.empty() && util_rename_replace(backup.c_str(), project->path);
+        ok = volume_aux__make_backup(project->path, project->path, util_clock_now());
     if (!ok) {
         volume_aux__remove_path(folder, 0);
         const char* message =
@@ -158,7 +169,6 @@ int volume_aux__unzip_local_project(session_info* session, project_record* proje
         MessageBox_replace(bridge_translate(message), "Kendavor", MB_OK | MB_ICON_INFORMATION, parent);
         return 0;
     }
-    util_touch(backup.c_str());
     util_strncpy(project->path, folder, sizeof project->path);
     project->zipped = 0;
     return 1;

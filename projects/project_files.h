@@ -7,16 +7,21 @@ struct project_record;
 struct session_info;
 class wxWindow;
 
-// Writes a free project path into `out` (`size` bytes) and returns 1; 0,
-// `out` untouched, when `name` is empty or no `note` is given. The base is
-// the first word of the note for a file-server project with the use-note
-// option on (when not empty), else the name ("proj_" first for a local
-// project that is not name-only), made a plain file name (letters lowered,
+// Writes a free project path into `out` (`size` bytes) and returns 1. The
+// base is the first word of the note for a file-server project with the
+// use-note option on (when not empty), else the name ("proj_" first for a
+// local project that is not name-only), made a plain file name (letters lowered,
 // digits kept, other runs one "_", 50 characters) with "_1", "_2", ... from
 // the second try. Name-only: that name (".zad" with `archive`). Otherwise
 // the file-server or local projects folder, the name and ".zad" with
 // `archive`; a candidate that exists and is not `accept` (compared without
-// case) is passed over.
+// case) is passed over. 0 only for a missing session or output.
+int volume_aux__find_project_path(session_info* session, const char* accept, int name_only,
+                                  char* out, int size, int archive, int file_server,
+                                  const char* name, const char* note);
+
+// volume_aux__find_project_path when a name and a note are given; else 0,
+// `out` untouched.
 int volume_aux__new_project_path(session_info* session, const char* accept, int name_only,
                                  char* out, int size, int archive, int file_server,
                                  const char* name, const char* note);

@@ -5,6 +5,7 @@
 
 #include "core/util_file.h"
 #include "projects/member_name.h"
+#include "projects/zip_directory.h"
 
 #include <memory>
 #include <wx/log.h>
@@ -152,6 +153,12 @@ int zip_read_member(const char* path, const char* name, long long max_bytes, std
 
 int zip_archive_is_whole(const char* path, std::vector<std::string>* names)
 {
+    // The plain form the program writes is read straight from the file;
+    // any other form goes through the toolkit's reader below.
+    const int plain = zip_directory_check_whole(path, PROJECT_MEMBER_MAX_BYTES,
+                                                volume_zad__member_path_safe, names);
+    if (plain != ZIP_PLAIN_OTHER)
+        return plain == ZIP_PLAIN_OK ? 1 : 0;
     if (names)
         names->clear();
     wxZipInputStream* zip = zip_open_reader(path);

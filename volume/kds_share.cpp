@@ -34,6 +34,15 @@ int read_field(kds_reply_reader* reader, const char* tag, char* out, int out_siz
     return 1;
 }
 
+bool letters_and_digits(const char* text)
+{
+    for (; *text; text++)
+        if (!((*text >= '0' && *text <= '9') || (*text >= 'A' && *text <= 'Z') ||
+              (*text >= 'a' && *text <= 'z')))
+            return false;
+    return true;
+}
+
 // Reads a flag element: `flag` set when its value is exactly `on`.
 int read_flag(kds_reply_reader* reader, const char* tag, const char* on, int* flag)
 {
@@ -168,8 +177,10 @@ int kds_get_price_token(session_info* session, char* token, int token_size, wxWi
     return read_reply(session, project_query(session, "read=price_token"), parent, "Kendavor",
                       [&](kds_reply_reader* reader) {
                           char value[1001];
+                          // The token goes into a web address: only the
+                          // 40 letters and digits a token is made of.
                           if (!kds_read(reader, "price_token", value, sizeof value) ||
-                              strlen(value) != CODE_LENGTH)
+                              strlen(value) != CODE_LENGTH || !letters_and_digits(value))
                               return 0;
                           if (token && token_size > 0)
                               util_strncpy(token, value, token_size);

@@ -41,8 +41,9 @@ int kds_share_k2k(session_info* session, const char* recipients, const char* bid
                   const char* bid_time, const char* bid_zone, const char* title,
                   const char* note, wxWindow* parent);
 
-// GET "read=price_token" of the current project: 1 with the 40-character
-// token, else 0 with the box "Kendavor".
+// GET "read=price_token" of the current project: 1 with the token, 40
+// ASCII letters and digits; else 0 with the box "Kendavor" (any other
+// value is refused as a parse error).
 int kds_get_price_token(session_info* session, char* token, int token_size, wxWindow* parent);
 
 // GET "read=review" of the current project: review, review_code, scope,

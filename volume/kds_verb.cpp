@@ -5,7 +5,7 @@
 #include "core/util_escape.h"
 #include "core/util_reply_tags.h"
 #include "core/util_string.h"
-#include "imaging/url_encode.h"
+#include "core/url_encode.h"
 #include "volume/kendavor_script.h"
 
 #include <cstdlib>

@@ -12,7 +12,7 @@
 #include "core/util_reply_tags.h"
 #include "core/util_sha.h"
 #include "core/util_string.h"
-#include "imaging/url_encode.h"
+#include "core/url_encode.h"
 #include "volume/curl_http.h"
 
 #include <cctype>

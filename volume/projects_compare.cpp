@@ -1,15 +1,15 @@
 // The sort comparison of the project list (see projects_aux.h).
 //
 // Every stage compares a key, so that the whole comparison is a strict weak
-// order whatever the records hold: bid dates by their parsed date (texts
-// that are no date after every date), bid times likewise, kinds by a fixed
-// rank. A general sort may then rely on it.
+// order whatever the records hold: bid dates and times by their parsed
+// value, in which a text that is no date or time reads 0 (and an invalid
+// one -1), so that it follows every date and precedes every time; kinds by
+// a fixed rank. A general sort may then rely on it.
 #include "volume/projects_aux.h"
 
 #include "core/util_dates.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <strings.h>
 
@@ -20,12 +20,11 @@ int sign(long long difference)
     return difference < 0 ? -1 : difference > 0 ? 1 : 0;
 }
 
-// The order key of a bid date or time text: its parsed seconds, or
-// LLONG_MAX for a text the parser cannot read.
+// The order key of a bid date or time text: its parsed seconds, 0 for a
+// text that is no date or time, -1 for an invalid one.
 long long parsed_key(const char* text, bool is_date)
 {
-    int seconds = is_date ? util_wx_parse_date(text) : util_wx_parse_time(text);
-    return seconds > 0 ? seconds : LLONG_MAX;
+    return is_date ? util_wx_parse_date(text) : util_wx_parse_time(text);
 }
 
 // The key of a text for equal-text shortcuts: the same text always gives
@@ -119,7 +118,7 @@ int projects_aux__compare_bid(const project_record* a, const project_record* b)
     long long key_b = 0;
     long long key_a = text_key(a->bid_date, b->bid_date, true, &key_b);
     if (key_a != key_b)
-        return key_a > key_b ? -1 : 1;  // the later date first; no date text last
+        return key_a > key_b ? -1 : 1;  // the later date first, so no date text last
     bool time_a = a->bid_time[0] != 0, time_b = b->bid_time[0] != 0;
     if (time_a != time_b)
         return time_a ? 1 : -1;

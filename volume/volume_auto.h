@@ -7,7 +7,7 @@
 // that let the regions follow title blocks from sheet to sheet.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 #include <cstdint>
 

@@ -13,6 +13,7 @@
 #include "core/report_log.h"
 #include "core/util_string.h"
 #include "imaging/view_change.h"
+#include "measure/engine/vector_context_record.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_temporary.h"
 #include "measure/model/meas_write_sheets.h"
@@ -192,6 +193,7 @@ void volume_aux__unload_volume(session_info* session, frame_info* frame, view* v
     if (!peek && vec) {
         trace(session, __LINE__, "volume_aux__unload_volume, calling vector__measure_off");
         vector__measure_off(session, frame, v, vec, false, false);
+        vector_context__reset(vec);
     }
     trace(session, __LINE__, "calling unprepare");
     if (vec)

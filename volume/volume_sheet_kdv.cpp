@@ -6,7 +6,7 @@
 
 #include "core/bridge_message_box.h"
 #include "core/bridge_volume_fetch.h"
-#include "core/doc_open.h"
+#include "volume/doc_open.h"
 #include "core/records/session_info.h"
 #include "core/records/volume_records.h"
 #include "core/records/view.h"

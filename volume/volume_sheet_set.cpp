@@ -14,6 +14,7 @@
 #include "imaging/view_geometry.h"
 #include "imaging/view_load.h"
 #include "measure/engine/vector_aux_scale.h"
+#include "measure/engine/vector_context_record.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_ruler.h"
 #include "measure/model/group_current.h"
@@ -124,6 +125,7 @@ int volume_sheet__set(session_info* session, int peek, frame_info* frame, view* 
         vector__measure_off(session, frame, v, vec, false, false);
         trace(session, __LINE__, "back from vector__measure_off");
         group__set_current(vec, -1);
+        vector_context__reset(vec);
         vector_ruler__off(frame);
         sheet_set_close_history(frame->main_frame);
         m_find_cancel(frame->main_frame);

@@ -5,7 +5,9 @@
 //
 // The side-by-side pair: one repaint of the same polygons by our fill and
 // by cairo (even-odd, no antialiasing, a joined polygon in the path of the
-// one before it), each into a raster of its own.
+// one before it, and the same blend: opaque shapes cover, translucent ones
+// multiply with what lies below), each into a raster of its own. Our side
+// keeps its set and row between repaints, as the measurement layer does.
 #include "bench/bench_pairs.h"
 #include "core/geom_fill.h"
 
@@ -67,19 +69,29 @@ const std::vector<bench_polygon>& sample_polygons()
     return polygons;
 }
 
-// One repaint: build the set, fill every row, free it all.
-void fill_once(const std::vector<bench_polygon>& polygons, std::vector<unsigned char>& raster)
-{
+// The set and row a painter keeps from one repaint to the next.
+struct kept_fill {
     fill_set* set = geom_fill_create(nullptr, RASTER_W, geom_point{0, 0});
+    fill_row* row = geom_fill_row_create(RASTER_W);
+    ~kept_fill()
+    {
+        geom_fill_row_destroy(row);
+        geom_fill_destroy(set);
+    }
+};
+
+// One repaint: the set emptied and filled again, every row painted.
+void fill_once(const std::vector<bench_polygon>& polygons, std::vector<unsigned char>& raster,
+               kept_fill& kept)
+{
+    fill_set* set = kept.set;
+    geom_fill_clear(set, nullptr, RASTER_W, geom_point{0, 0});
     for (const bench_polygon& p : polygons)
         geom_fill_add_polygon(p.points.data(), (int)p.points.size(), p.color, 64, p.mode, false, p.join, set);
-    fill_row* row = geom_fill_row_create(RASTER_W);
     for (int y = 0; y < RASTER_H; y++) {
-        geom_fill_row_crossings(set, y, row);
-        geom_fill_row_paint(row, raster.data() + (size_t)y * RASTER_W * 3, false);
+        geom_fill_row_crossings(set, y, kept.row);
+        geom_fill_row_paint(kept.row, raster.data() + (size_t)y * RASTER_W * 3, false);
     }
-    geom_fill_row_destroy(row);
-    geom_fill_destroy(set);
     benchmark::DoNotOptimize(raster.data());
     benchmark::ClobberMemory();
 }
@@ -88,8 +100,9 @@ void BM_FillPolygons(benchmark::State& state)
 {
     const std::vector<bench_polygon>& polygons = sample_polygons();
     std::vector<unsigned char> raster((size_t)RASTER_W * RASTER_H * 3, 255);
+    kept_fill kept;
     for (auto _ : state)
-        fill_once(polygons, raster);
+        fill_once(polygons, raster, kept);
     state.counters["polygons"] = (double)polygons.size();
     state.SetBytesProcessed(state.iterations() * (int64_t)raster.size());
 }
@@ -123,10 +136,10 @@ void cairo_fill_once(const std::vector<bench_polygon>& polygons, cairo_surface_t
         cairo_close_path(cr);
         if (k + 1 < polygons.size() && polygons[k + 1].join)
             continue; // the hole joins this path
-        if (p.mode == 2)
-            cairo_set_source_rgba(cr, p.color.r / 255.0, p.color.g / 255.0, p.color.b / 255.0, 0.25);
-        else
-            cairo_set_source_rgb(cr, p.color.r / 255.0, p.color.g / 255.0, p.color.b / 255.0);
+        // Translucent shapes multiply their colour with the pixels below,
+        // as the fill paints them into RGB rows.
+        cairo_set_operator(cr, p.mode == 2 ? CAIRO_OPERATOR_MULTIPLY : CAIRO_OPERATOR_OVER);
+        cairo_set_source_rgb(cr, p.color.r / 255.0, p.color.g / 255.0, p.color.b / 255.0);
         cairo_fill(cr);
     }
     cairo_destroy(cr);
@@ -142,8 +155,9 @@ void pairs()
     const std::vector<bench_polygon>& polygons = sample_polygons();
     std::vector<unsigned char> raster((size_t)RASTER_W * RASTER_H * 3, 255);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, RASTER_W, RASTER_H);
-    bench_report("fill of the 10,000-polygon set vs cairo (even-odd, no antialias)",
-                 bench_time_pair(bench_rounds(), [&] { fill_once(polygons, raster); },
+    kept_fill kept;
+    bench_report("fill of the 10,000-polygon set vs cairo (even-odd, no antialias, the same multiply blend)",
+                 bench_time_pair(bench_rounds(), [&] { fill_once(polygons, raster, kept); },
                                  [&] { cairo_fill_once(polygons, surface); }),
                  1.0);
     cairo_surface_destroy(surface);

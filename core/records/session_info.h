@@ -18,6 +18,7 @@
 #include "core/records/library_session.h"
 #include "core/records/phase_name.h"
 #include "core/records/project_record.h"
+#include "core/records/raw_used.h"
 #include "core/records/vector_saved.h"
 
 #include <curl/curl.h>
@@ -329,6 +330,16 @@ struct session_info : request_context {
     summary_row* summary_rows;       // owned growable array
     int32_t summary_row_count;
     int32_t summary_row_capacity;
+    // the dialog's choices that steer each build (combine-by and the two
+    // zero filters start over at every opening; the rest are kept)
+    int32_t summary_combine_by;      // 0 the full list, 1..5 combine like items
+    int32_t summary_sort_by;         // 0 visiting order, 1..5 the sort keys
+    uint8_t summary_zeros_first;     // zero quantities first (full list)
+    uint8_t summary_zero_prod_first; // items without a production rate first (full list)
+    uint8_t summary_show_phase;      // the list's optional columns
+    uint8_t summary_show_location;
+    uint8_t summary_show_work_type;
+    uint8_t summary_use_generic;     // generic descriptions in place of the items' own
 
     // the server's question (the question dialog)
     char question_id[11];            // id of the open question; emptied when answered
@@ -453,6 +464,26 @@ struct session_info : request_context {
     // sheet loading and volume switching
     uint8_t kdv_pdf_expanded;        // the internet project's multi-page PDF sheets were made
                                      // volumes of their own; cleared when the project unloads
+
+    // the sheet context menu
+    uint8_t show_formulas;           // the menu's information lines show item formulas; off at
+                                     // start-up, not saved
+    char* context_copy_text;         // owned UTF-8: the information lines of the last measurement
+                                     // or legend menu, for "[Copy]"; null once copied
+
+    // item creation: the Item Creator's raw totals of the current group,
+    // and the Create Item dialog's working item, mode and labour display
+    raw_used raw_totals;             // refilled by every Item Creator refresh
+    measure_item create_item;        // the one item Create Item and its sub-dialogs edit
+    int32_t create_item_mode;        // 1 new item, 2 edit item, 3 own library entries,
+                                     // 4 shared library entry
+    int32_t create_item_raw_kind;    // raw kind 1..5 an Item Creator create button chose
+    int32_t create_entry_source_id;  // the library entry opened in modes 3 and 4; -1 for
+    int32_t create_entry_id;         // new entries
+    int32_t create_entry_alias_rowid;
+    uint8_t labor_minutes;           // the labour rows show minutes, not hours
+    double library_labor;            // a shared global entry's own labour unit, hours
+    double company_labor;            // the company's labour unit of its item number; 0 none
 
     // the rest: the state of the other modules, added with them.
 };

@@ -3,7 +3,7 @@
 // them and the checks before a transfer to a pricing application read them.
 #pragma once
 
-#include "core/rgb_color.h"
+#include "core/records/rgb_color.h"
 
 #include <cstdint>
 

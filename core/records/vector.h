@@ -12,8 +12,8 @@
 // every point written into a measurement is turned back first).
 #pragma once
 
-#include "core/geom_types.h"
-#include "core/rgb_color.h"
+#include "core/records/geom_types.h"
+#include "core/records/rgb_color.h"
 #include "core/records/vector_saved.h"
 
 #include <cstdint>
@@ -289,11 +289,22 @@ struct vector {
     int* tmp_point_capacity;       // per temporary measurement
     int* ref_point_capacity;       // per reference shape
 
-    // Context menu.
-    geom_point menu_point;         // sheet point of the right click
-    int menu_measure_index;        // -1 none
-    int menu_shape_start;
-    int menu_annot_index;          // -1 none
+    // Sheet context menu: what the last menu found under the pointer, for
+    // its commands. Every index is -1 while unset; the whole record is
+    // reset when the sheet, the phase or the volume changes, and each
+    // command checks it against the store before use.
+    int context_measure;           // measurement index in the current phase store
+    int context_shape;             // its shape: the index of the shape's first point
+    int context_hit_value_1;       // the shape's point entries (measure_hit.shape_length)
+    int context_hit_value_2;       // a count point's symbol angle (measure_hit.symbol_angle)
+    unsigned char context_point_flag_1; // a count point's two mirror flags
+    unsigned char context_point_flag_2;
+    int context_group;             // group of the measurement, or of a legend row
+    int context_deduct;            // first index of the deduct in its deduct list
+    int context_deduct_value;      // the deduct's entries
+    unsigned char context_deduct_is_polygon; // a deduct polygon, else a deduct rectangle
+    int context_annotation;        // annotation record index
+    int context_sheet_id;          // the sheet the record was taken on; 0 none
 
     long long library_list_selection[2]; // initially -1
     int lib_selected_source_id;    // the library list's remembered row; -1 none

@@ -10,8 +10,8 @@
 // Text fields are fixed buffers of the size given, always terminated.
 #pragma once
 
-#include "core/geom_types.h"
-#include "core/rgb_color.h"
+#include "core/records/geom_types.h"
+#include "core/records/rgb_color.h"
 
 // The drawing tool of a measurement.
 enum measure_tool {
@@ -141,6 +141,7 @@ struct saved_measure {
     int sheet_id;           // always that of its group after a load
     int group_id;
     int tool;               // measure_tool 1..6
+    int box_serial;         // new with every meas_hit__measure_box_update: the pick index knows the record's box by it
     double scale;           // sheet units per inch of the drawing when measured
     geom_point* points;
     int point_capacity;
@@ -366,6 +367,45 @@ struct annot {
 };
 
 // The measurement store of one volume and one phase.
+// One shape in the pick index: where its points lie in the measurement's
+// list and their bounds (a run's points, or a rectangle's corner pair).
+struct measure_pick_box {
+    int left;
+    int top;
+    int right;
+    int bottom;
+    int start;      // the shape's first point
+    int points;     // its points, the end marker left out
+    int terminated; // a run closed by an end marker
+};
+
+// One measurement in the pick index, made from its record; it serves while
+// the record still holds the same points, count, tool and box serial.
+struct measure_pick_entry {
+    const geom_point* points;
+    int point_count;
+    int tool;
+    int box_serial;
+    int boxed;               // the record's box matched its points: far shapes may be skipped
+    int left, top, right, bottom; // the record's box
+    int first_box;           // its shapes' boxes in the index's box list
+    int box_count;
+};
+
+// The pick's compact copy of the measurements' boxes, entry i for
+// measurement i, so that a pick reads a few bytes per measurement and the
+// points of only the shapes near the point. A cache: made again from the
+// records whenever they change, never written.
+struct measure_pick_index {
+    const saved_measure* measurements; // the store's array when it was made
+    int count;                         // and its measure_count
+    measure_pick_entry* entries;
+    int entry_capacity;
+    measure_pick_box* boxes;
+    int box_count;
+    int box_capacity;
+};
+
 struct vector_saved {
     unsigned char is_scope;   // read from a scope file: totals and quantities taken as read
     unsigned char modified;   // stored content changed since read or last written
@@ -400,4 +440,5 @@ struct vector_saved {
     int generic_desc_count;
     int generic_desc_capacity;
     unsigned char partial;    // read only in part from its file: never to be written back over it
+    measure_pick_index* pick_index; // owned cache of the measurement pick; freed with the store
 };

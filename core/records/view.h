@@ -69,6 +69,11 @@ struct view {
     wxBitmap* client_bmp;     // owned: the bitmap painted on the canvas
     int32_t client_bmp_x;     // position of client_bmp on the canvas
     int32_t client_bmp_y;
+    // owned: client_bmp resampled once to the pixels of a paint surface whose
+    // scale is not content_scale, so paints copy it instead of resampling
+    // every time; released with client_bmp (image_drop_client_bitmap)
+    wxBitmap* paint_bmp;
+    const wxBitmap* paint_bmp_source; // the client bitmap paint_bmp was made from
     uint8_t large_display;    // the display is at least 3000 pixels wide (large corner controls)
     wxBitmap* magnifier_bmp;  // owned: the magnifier bitmap; null when the magnifier is off
     double status_zoom;       // zoom last written to the status bar; 0 when it shows nothing

@@ -4,8 +4,14 @@
 #include "core/wx/message_box_wx.h"
 
 #include "core/bridge_message_box.h"
+#include "core/report_log.h"
+#include "core/wx/modal_stack.h"
 
+#include <string>
+
+#include <wx/app.h>
 #include <wx/debug.h>
+#include <wx/dialog.h>
 #include <wx/font.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/intl.h>
@@ -17,6 +23,47 @@ static_assert(MB_ICON_EXCLAMATION == wxICON_EXCLAMATION && MB_ICON_ERROR == wxIC
               "icons must be the toolkit's");
 
 uint8_t large_display = 0;
+
+namespace {
+
+std::string trace_log_path;
+
+bool shown_window(wxWindow* window)
+{
+    return window && !window->IsBeingDeleted() && window->IsShownOnScreen();
+}
+
+// One trace line with the box's text, its lines joined by blanks.
+void trace_message(const wxString& message)
+{
+    if (trace_log_path.empty())
+        return;
+    std::string text(message.utf8_str());
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    report__log(trace_log_path.c_str(), __FILE__, __LINE__, REPORT_TRACE, "message box:",
+                text.c_str());
+}
+
+} // namespace
+
+void message_box_set_log_path(const char* log_path)
+{
+    trace_log_path = log_path ? log_path : "";
+}
+
+wxWindow* message_box_parent(wxWindow* requested)
+{
+    wxDialog* modal = modal_stack__innermost();
+    if (shown_window(modal))
+        return modal;
+    wxWindow* top_level = requested ? wxGetTopLevelParent(requested) : nullptr;
+    if (shown_window(top_level))
+        return top_level;
+    wxWindow* app_top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    return shown_window(app_top) ? app_top : nullptr;
+}
 
 // Every icon bit a style may carry: exclamation, hand, question,
 // information, none and authentication.
@@ -51,8 +98,9 @@ int message_box_answer(int id)
 int MessageBox_replace(const wxString& message, const wxString& caption, int style,
                        wxWindow* parent)
 {
-    wxGenericMessageDialog dialog(parent, message, caption, message_box_style(style),
-                                  wxDefaultPosition);
+    trace_message(message);
+    wxGenericMessageDialog dialog(message_box_parent(parent), message, caption,
+                                  message_box_style(style), wxDefaultPosition);
     if (large_display) {
         wxFont font = dialog.GetFont();
         font.SetPointSize(font.GetPointSize() + 3);

@@ -5,7 +5,7 @@
 #include <wx/listctrl.h>
 #include <wx/utils.h>
 
-void util_wx_list_deselect_all(wxListCtrl* list)
+void util_wx_list_deselect_all(wxGenericListCtrl* list)
 {
     if (!list)
         return;

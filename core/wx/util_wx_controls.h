@@ -3,16 +3,16 @@
 // colours from `rgb_color`, images the core holds, and a safe yield.
 #pragma once
 
-#include "core/rgb_color.h"
+#include "core/records/rgb_color.h"
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 
 class wxImage;
-class wxListCtrl;
+class wxGenericListCtrl;
 
 // Clears the selected state of every item; null does nothing.
-void util_wx_list_deselect_all(wxListCtrl* list);
+void util_wx_list_deselect_all(wxGenericListCtrl* list);
 
 // 1 when Ctrl is down and Shift, Alt and Meta are all up, else 0.
 int util_wx_ctrl_only();

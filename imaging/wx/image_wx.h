@@ -60,10 +60,10 @@ wxImage* image_wx_center_on_grey(const wxImage& image, int width, int height, bo
 // A new image of the same size made by the stroke-closing filter that
 // prepares sheet regions for text recognition: a pixel whose first channel
 // is 0 stays black; an edge pixel keeps its first channel in all three;
-// any other pixel turns black when at least 6 (`level` 1) or 5 (`level` 2)
+// any other pixel turns black when at least 6 (`mode` 1) or 5 (`mode` 2)
 // of its 8 neighbours have a first channel of 0, else white. With `mono`
-// the Group 4 options. Null for an invalid image or another level.
-wxImage* image_wx_channel_to_grey(const wxImage& image, bool mono, int level);
+// the Group 4 options. Null for an invalid image or another mode.
+wxImage* image_wx_close_strokes(const wxImage& image, bool mono, int mode);
 
 // Replaces `image` by its turned copy: 1 a quarter turn clockwise, 2 a half
 // turn, 3 a quarter turn counter-clockwise; any other value (or an invalid

@@ -36,11 +36,11 @@ wxImage* image_wx_center_on_grey(const wxImage& image, int width, int height, bo
     return result;
 }
 
-wxImage* image_wx_channel_to_grey(const wxImage& image, bool mono, int level)
+wxImage* image_wx_close_strokes(const wxImage& image, bool mono, int mode)
 {
-    if (!image.IsOk() || (level != 1 && level != 2))
+    if (!image.IsOk() || (mode != 1 && mode != 2))
         return nullptr;
-    const int needed = level == 1 ? 6 : 5;
+    const int needed = mode == 1 ? 6 : 5;
     const int width = image.GetWidth(), height = image.GetHeight();
     wxImage* result = new wxImage(width, height, false);
     if (!result->IsOk()) {

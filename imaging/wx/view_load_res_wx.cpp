@@ -16,7 +16,7 @@
 #include "imaging/rle_rgb_jpeg.h"
 #include "imaging/bridge_speed_thread.h"
 #include "imaging/view_log.h"
-#include "volume/sheet_files.h"
+#include "imaging/bridge_view_hooks.h"
 #include "imaging/wx/image_wx.h"
 #include "imaging/wx/view_load_wx.h"
 

@@ -230,6 +230,15 @@ wxImage wx_image_prepare(session_info* s, const wxImage* source, const rle_rgb_i
     return image;
 }
 
+void image_drop_client_bitmap(view* v)
+{
+    delete v->paint_bmp;
+    v->paint_bmp = nullptr;
+    v->paint_bmp_source = nullptr;
+    delete v->client_bmp;
+    v->client_bmp = nullptr;
+}
+
 void image_regen(session_info* s, frame_info* f, view* v, vector* vec)
 {
     VIEW_LOG(s, REPORT_TRACE, "image_regen top, phy client size = %d x %d", v->phy_client_w,
@@ -239,8 +248,7 @@ void image_regen(session_info* s, frame_info* f, view* v, vector* vec)
     bool busy = !v->offscreen && !(f && f->no_busy_cursor);
     if (busy)
         bridge_busy_cursor_begin();
-    delete v->client_bmp;
-    v->client_bmp = nullptr;
+    image_drop_client_bitmap(v);
     if (!image_is_loaded(&v->images)) {
         VIEW_LOG(s, REPORT_TRACE, "image_regen, error, null image");
         finish(s, f, busy);

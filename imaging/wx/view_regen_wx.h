@@ -3,7 +3,7 @@
 // the sheet previews.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 #include <wx/image.h>
 

@@ -5,8 +5,8 @@
 // handler's drawing context, passed through untouched.
 #pragma once
 
-#include "core/geom_types.h"
-#include "core/rgb_color.h"
+#include "core/records/geom_types.h"
+#include "core/records/rgb_color.h"
 
 struct frame_info;
 struct view;

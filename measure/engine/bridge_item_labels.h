@@ -2,7 +2,7 @@
 // layer raster (measure/engine/wx).
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 struct session_info;
 struct sheet_xform;

@@ -13,11 +13,6 @@ frame_pending_record& frame_pending_calls()
 
 void m_setup_tool_state(wxFrame*) {}
 
-void vector_right_up(session_info*, frame_info*, view*, vector*, geom_point, geom_point)
-{
-    frame_pending_calls().context_menus++;
-}
-
 void m_known_distance_dialog(session_info*, frame_info*, view*, vector*)
 {
     frame_pending_calls().known_distance_dialogs++;
@@ -31,10 +26,5 @@ void m_next_sheet(session_info*, frame_info*, view*, vector*, void*, bool, bool,
 void m_prior_sheet(session_info*, frame_info*, view*, vector*, bool, bool, wxFrame*)
 {
     frame_pending_calls().prior_sheets++;
-}
-
-void m_key_shortcut(int, wxFrame*)
-{
-    frame_pending_calls().shortcuts++;
 }
 

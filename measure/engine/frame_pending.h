@@ -1,12 +1,12 @@
 // Stand-ins for the calls the measuring engine makes into the main frame,
 // the measurement tools UI, sheet navigation and the volume layer, with
-// the interfaces those will have and the least behaviour. The context menu
-// and the navigation calls are recorded in `frame_pending_calls` so that the
-// engine's tests can read them back. They go away when their owners land.
+// the interfaces those will have and the least behaviour. The navigation
+// calls are recorded in `frame_pending_calls` so that the engine's tests
+// can read them back. They go away when their owners land.
 #pragma once
 
 #include "core/bridge_session_state.h"
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 class wxFrame;
 class wxWindow;
@@ -17,19 +17,14 @@ struct view;
 
 // What the stand-ins were asked to do, newest last; cleared by the tests.
 struct frame_pending_record {
-    int context_menus;       // vector_right_up calls
     int next_sheets;         // m_next_sheet calls
     int prior_sheets;        // m_prior_sheet calls
-    int shortcuts;           // m_key_shortcut calls
     int known_distance_dialogs;
 };
 frame_pending_record& frame_pending_calls();
 
 // Refreshes the Item Creator's tool-state controls.
 void m_setup_tool_state(wxFrame* main_frame);
-// Opens the sheet's context menu at the point.
-void vector_right_up(session_info* s, frame_info* f, view* w, vector* v, geom_point raw,
-                     geom_point pointer);
 // The scale window's known-distance dialog for the line just placed.
 void m_known_distance_dialog(session_info* s, frame_info* f, view* w, vector* v);
 // Sheet navigation.
@@ -37,7 +32,7 @@ void m_next_sheet(session_info* s, frame_info* f, view* w, vector* v, void* shee
                   bool to_last, bool ctrl, wxFrame* main_frame);
 void m_prior_sheet(session_info* s, frame_info* f, view* w, vector* v, bool to_first, bool ctrl,
                    wxFrame* main_frame);
-// The frame's shortcut keys 1, 4, 5, 6 and 7.
+// The frame's shortcut keys 1, 4, 5, 6 and 7 (the main frame defines it).
 void m_key_shortcut(int key, wxFrame* main_frame);
 // Gives the canvas the keyboard focus unless it has it (the frame defines it).
 void set_focus_if_needed(wxWindow* canvas);

@@ -3,7 +3,7 @@
 // them for those handlers).
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 #include "measure/engine/vector_arc.h"
 #include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_move.h"

@@ -8,7 +8,7 @@
 // into `mouse_input` and calls these.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 struct frame_info;
 struct session_info;

@@ -4,7 +4,7 @@
 // lands.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 struct frame_info;
 struct sheet_xform;

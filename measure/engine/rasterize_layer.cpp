@@ -78,10 +78,62 @@ bool skip_edited(const vector* v, int index)
     return v->textbox_active && v->annot_edit_index == index;
 }
 
-// The enlarged copy: every pixel repeated 2 x 2.
+// What the layer keeps from one painting to the next on a thread: the
+// fill set and row with the room their arrays have grown to, and the
+// enlarged raster, so that a repaint neither grows them from empty nor
+// faults in fresh memory for them again.
+struct kept_parts {
+    fill_set* set = nullptr;
+    fill_row* row = nullptr;
+    unsigned char* big = nullptr;
+    size_t big_bytes = 0;
+    ~kept_parts()
+    {
+        geom_fill_destroy(set);
+        geom_fill_row_destroy(row);
+        free(big);
+    }
+};
+
+kept_parts& kept()
+{
+    static thread_local kept_parts parts;
+    return parts;
+}
+
+// The kept set, emptied for a painting; null when memory ran out.
+fill_set* kept_set(const sheet_xform* xform, int width, geom_point offset)
+{
+    kept_parts& k = kept();
+    if (!k.set)
+        k.set = geom_fill_create(xform, width, offset);
+    else
+        geom_fill_clear(k.set, xform, width, offset);
+    return k.set;
+}
+
+// The kept row, at least `width` pixels wide; null when memory ran out.
+fill_row* kept_row(int width)
+{
+    kept_parts& k = kept();
+    if (!k.row || k.row->width != width) {
+        geom_fill_row_destroy(k.row);
+        k.row = geom_fill_row_create(width);
+    }
+    return k.row;
+}
+
+// The enlarged copy: every pixel repeated 2 x 2, in the kept buffer.
 unsigned char* enlarge(const unsigned char* rgb, int w, int h)
 {
-    unsigned char* big = (unsigned char*)malloc((size_t)w * h * 12);
+    kept_parts& k = kept();
+    const size_t bytes = (size_t)w * h * 12;
+    if (k.big_bytes < bytes) {
+        free(k.big);
+        k.big = (unsigned char*)malloc(bytes);
+        k.big_bytes = k.big ? bytes : 0;
+    }
+    unsigned char* big = k.big;
     if (!big)
         return nullptr;
     const size_t bw = (size_t)w * 2;
@@ -113,7 +165,7 @@ void reduce(const unsigned char* big, unsigned char* rgb, int w, int h)
 
 void paint(const fill_set* set, unsigned char* rgb, int w, int h)
 {
-    fill_row* row = geom_fill_row_create(w);
+    fill_row* row = kept_row(w);
     if (!row)
         return;
     for (int y = 0; y < h; y++) {
@@ -121,7 +173,6 @@ void paint(const fill_set* set, unsigned char* rgb, int w, int h)
         if (row->span_count > 1 || row->spans[0].mode != GEOM_PAINT_NONE)
             geom_fill_row_paint(row, rgb + (size_t)y * w * 3, false);
     }
-    geom_fill_row_destroy(row);
 }
 
 struct layer {
@@ -139,6 +190,41 @@ struct layer {
     symbol_def* symbol;    // one cache for counts and symbol marks
     int symbol_loaded;
 };
+
+// Whether the box of corners (x0, y0) and (x1, y1) in sheet pixels, grown
+// by the widest reach of a measurement drawn with those fields, meets the
+// raster's part of the sheet.
+bool reach_meets_view(int x0, int y0, int x1, int y1, double line_thickness, double symbol_size,
+                      double line_width, double scale, const layer& L)
+{
+    const double zoom = L.xf.zoom > 0 ? L.xf.zoom : 1;
+    double reach = line_thickness + symbol_size + 8 / zoom;
+    if (line_width > 0 && scale > 0)
+        reach += L.xf.dpi * (line_width / scale);
+    geom_point a, b;
+    rasterizer__rotate_point(&L.xf, geom_point{x0, y0}, &a);
+    rasterizer__rotate_point(&L.xf, geom_point{x1, y1}, &b);
+    const double left = (a.x < b.x ? a.x : b.x) - reach, right = (a.x < b.x ? b.x : a.x) + reach;
+    const double top = (a.y < b.y ? a.y : b.y) - reach, bottom = (a.y < b.y ? b.y : a.y) + reach;
+    const double view_left = -L.offset.x, view_top = -L.offset.y;
+    const double view_right = view_left + L.rw / zoom, view_bottom = view_top + L.rh / zoom;
+    return right >= view_left && left <= view_right && bottom >= view_top && top <= view_bottom;
+}
+
+// False when the record's kept pick box shows that it cannot reach the
+// raster, read from the record without copying it. The pick box holds
+// every point measure_may_show counts (it leaves out fewer), so a record
+// it rules out is one measure_may_show rules out; one without a box that
+// matches its points, or with deductions (which may lie outside its
+// points), is left to measure_may_show.
+bool record_may_show(const saved_measure& r, const layer& L)
+{
+    if (r.box_points != r.points || r.box_point_count != r.point_count || r.box_tool != r.tool ||
+        r.deduct_rect_count > 0 || r.deduct_poly_count > 0 || r.box_right < r.box_left)
+        return true;
+    return reach_meets_view(r.box_left, r.box_top, r.box_right, r.box_bottom, r.line_thickness,
+                            r.symbol_size, r.line_width, r.scale, L);
+}
 
 // Whether any part of a measurement can reach the raster: the bounds of its
 // points and deductions, grown by its widest stroke or symbol, against the
@@ -164,18 +250,7 @@ bool measure_may_show(const measure& m, const layer& L)
     take(m.deduct_polys, m.deduct_poly_count);
     if (x1 < x0)
         return false;
-    const double zoom = L.xf.zoom > 0 ? L.xf.zoom : 1;
-    double reach = m.line_thickness + m.symbol_size + 8 / zoom;
-    if (m.line_width > 0 && m.scale > 0)
-        reach += L.xf.dpi * (m.line_width / m.scale);
-    geom_point a, b;
-    rasterizer__rotate_point(&L.xf, geom_point{x0, y0}, &a);
-    rasterizer__rotate_point(&L.xf, geom_point{x1, y1}, &b);
-    const double left = (a.x < b.x ? a.x : b.x) - reach, right = (a.x < b.x ? b.x : a.x) + reach;
-    const double top = (a.y < b.y ? a.y : b.y) - reach, bottom = (a.y < b.y ? b.y : a.y) + reach;
-    const double view_left = -L.offset.x, view_top = -L.offset.y;
-    const double view_right = view_left + L.rw / zoom, view_bottom = view_top + L.rh / zoom;
-    return right >= view_left && left <= view_right && bottom >= view_top && top <= view_bottom;
+    return reach_meets_view(x0, y0, x1, y1, m.line_thickness, m.symbol_size, m.line_width, m.scale, L);
 }
 
 // Step 4: the measurements of the current phase on this sheet.
@@ -206,6 +281,8 @@ bool add_measurements(layer& L)
             (group_id != select_group_id || vector_saved__measure_kind(store, i) != select_kind))
             continue;
         trace_index(s, __LINE__, "me", i);
+        if (!highlight && !record_may_show(store->measurements[i], L))
+            continue;
         measure m;
         if (!measure_view(store, i, &m))
             return false;
@@ -379,7 +456,7 @@ void rasterize__vector_layer(session_info* s, int sheet_id, const sheet_xform* x
         else
             L.xf.zoom *= 2, L.rw = 2 * w, L.rh = 2 * h;
     }
-    L.set = geom_fill_create(&L.xf, L.rw, offset);
+    L.set = kept_set(&L.xf, L.rw, offset);
     L.symbol = (symbol_def*)calloc(1, sizeof(symbol_def));
     L.symbol_loaded = -1;
     bool ok = L.set && L.symbol;
@@ -417,9 +494,6 @@ void rasterize__vector_layer(session_info* s, int sheet_id, const sheet_xform* x
         if (L.super)
             reduce(L.raster, rgb, w, h);
     }
-    if (L.super)
-        free(L.raster);
-    geom_fill_destroy(L.set);
     free(L.symbol);
     trace(s, __LINE__, nullptr);
     if (ok)

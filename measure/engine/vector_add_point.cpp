@@ -135,10 +135,16 @@ bool add_deduct(session_info* s, frame_info* f, view* w, vector* v, geom_point p
 }
 
 // Totals, the group kept, the counts written back and the items: the
-// common ending of a finished shape.
+// common ending of a finished shape. Every point up to here belongs to a
+// finished shape, so all of them are committed: the measurement file holds
+// only committed points.
 bool store_finished(session_info* s, frame_info* f, view* w, vector* v, measure* m)
 {
+    // Every point now belongs to a finished shape: all are committed, so
+    // the measurement file holds them (uncommitted points are never written).
+    m->points_saved = m->point_count;
     geom_measure_calculate(m);
+    m->points_saved = m->point_count;
     meas_modify__keep_group(v, v->current_group_index);
     const bool ok = __set_current_point_stats(s, v, m) != 0;
     recalc_group(w, v);

@@ -7,7 +7,7 @@
 // orientation.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 struct frame_info;
 struct measure;

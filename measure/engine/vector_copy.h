@@ -20,7 +20,7 @@
 // measuring state is missing.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 #include "core/records/vector.h"
 
 struct frame_info;

@@ -8,7 +8,7 @@
 // the length of the deduct list before the addition.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 struct frame_info;
 struct measure;

@@ -53,6 +53,13 @@ bool inside(const poly& q, geom_point p)
     return q.size() >= 3 && geom_point_in_polygon(q.data(), (int)q.size(), p);
 }
 
+// Two simple outlines share area when their edges cross or one holds a
+// point of the other.
+bool outlines_overlap(const poly& p, const poly& q)
+{
+    return !p.empty() && !q.empty() && (outlines_cross(p, q) || inside(p, q[0]) || inside(q, p[0]));
+}
+
 poly rect_outline(geom_point a, geom_point b)
 {
     return {a, {b.x, a.y}, b, {a.x, b.y}};
@@ -121,7 +128,10 @@ bool vector_deduct__check(view* w, vector* v, const geom_point* polygon, int n, 
         if (!geom_is_no_point(polygon[i]))
             given.push_back(whole ? vector__stored_point(w, polygon[i]) : polygon[i]);
     bool ok = true;
-    // Existing deduct rectangles.
+    // Existing deduct rectangles, then polygons. An angled rectangle drawn
+    // around a deduct crosses none of its edges, yet would take its area off
+    // a second time: it is refused when it overlaps one at all, as the
+    // axis-parallel rectangle is (below).
     std::vector<poly> rects;
     for (int i = 0; m.deduct_rects && i + 1 < m.deduct_rect_count; i += 2) {
         const geom_point a = m.deduct_rects[i], b = m.deduct_rects[i + 1];
@@ -129,15 +139,13 @@ bool vector_deduct__check(view* w, vector* v, const geom_point* polygon, int n, 
         rects.push_back(rect_outline(a, b));
         if (in_rect(a, b, p2) || (new_segment && geom_segment_hits_rect(&r, p1, p2)) ||
             (whole && given.size() >= 2 && geom_polygon_hits_rect_edges(&r, given.data(), (int)given.size())) ||
-            (!angled.empty() && geom_polygon_hits_rect_edges(&r, angled.data(), (int)angled.size())))
+            (!angled.empty() && geom_rect_touches_polygon(&r, angled.data(), (int)angled.size())))
             ok = false;
     }
-    // Existing deduct polygons.
     const std::vector<poly> polys = polygons_of(m.deduct_polys, m.deduct_poly_count);
     for (const poly& q : polys)
         if (inside(q, p2) || (new_segment && segment_hits_outline(q, p1, p2)) ||
-            (whole && given.size() >= 2 && outlines_cross(given, q)) ||
-            (!angled.empty() && outlines_cross(angled, q)))
+            (whole && given.size() >= 2 && outlines_cross(given, q)) || outlines_overlap(angled, q))
             ok = false;
     // The target shape.
     if (m.tool == MEASURE_TOOL_RECTANGLE) {

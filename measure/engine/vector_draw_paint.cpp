@@ -12,7 +12,7 @@
 #include "imaging/view_geometry.h"
 #include "measure/engine/bridge_canvas.h"
 #include "measure/engine/overlay_pending.h"
-#include "ui/annot/store/annot_draw.h"
+#include "measure/engine/bridge_annot.h"
 #include "measure/engine/vector_copy.h"
 #include "measure/engine/vector_edit.h"
 #include "measure/engine/vector_move.h"

@@ -3,7 +3,7 @@
 // building the dragged shape from a stored copy.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 #include "core/records/sheet_xform.h"
 #include "core/records/vector.h"
 

@@ -16,8 +16,8 @@
 // vector.
 #pragma once
 
-#include "core/geom_types.h"
-#include "core/rgb_color.h"
+#include "core/records/geom_types.h"
+#include "core/records/rgb_color.h"
 
 struct frame_info;
 struct session_info;

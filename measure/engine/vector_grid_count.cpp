@@ -95,8 +95,10 @@ bool vector_grid__click(session_info* s, frame_info* f, view* w, vector* v, geom
         geom_rect added;
         geom_rect_clear(&added);
         long visited = 0;
-        for (int l = r0; l < r1 && visited < k_max_points; l++) {
-            for (int k = c0; k < c1 && ++visited <= k_max_points; k++) {
+        // Corners reach half a cell past the grid's far edges, but nodes
+        // (where the marks are drawn) stop before them.
+        for (int l = r0; l < r1 && l * g.row_px < v->grid_height && visited < k_max_points; l++) {
+            for (int k = c0; k < c1 && k * g.column_px < v->grid_width && ++visited <= k_max_points; k++) {
                 const geom_point p = vector_grid__node(v, &g, k, l);
                 if (p.x >= 0 && p.x < w->rot_image_w && p.y >= 0 && p.y < w->rot_image_h)
                     vector__add_point(s, f, w, v, p, &added);

@@ -11,7 +11,7 @@
 #include "core/records/view.h"
 #include "core/util_config.h"
 #include "imaging/view_geometry.h"
-#include "measure/engine/grid_dialog_pending.h"
+#include "measure/engine/bridge_measure_dialogs.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
 
@@ -171,7 +171,7 @@ bool vector_grid__handle_hit(session_info* s, frame_info* f, view* w, vector* v,
     switch (n) {
     case 0:
         v->grid_drag_mode = 0;
-        if (release && !v->grid_changed) m_run_grid_dlg(vector__main_frame(f));
+        if (release && !v->grid_changed) m_run_grid_dlg(s, f, w, v);
         return true;
     case 1:
     case 4:

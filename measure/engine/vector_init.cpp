@@ -2,6 +2,7 @@
 #include "measure/engine/vector_init.h"
 
 #include "core/util_config.h"
+#include "measure/engine/vector_context_record.h"
 
 #include <cstring>
 
@@ -12,6 +13,7 @@ void vector__init(vector* v, wxConfigBase* config)
     v->current_phase = -1;
     v->current_group_index = -1;
     v->select_group_index = -1;
+    vector_context__reset(v);
     v->library_list_selection[0] = -1;
     v->library_list_selection[1] = -1;
     v->tmp_color = rgb_color{0, 0, 255};

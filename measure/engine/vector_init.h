@@ -7,7 +7,8 @@
 class wxConfigBase;
 
 // Zeroes `v` and sets the values that are not zero at the start: no
-// current phase (-1), no current group (-1), no selection (-1), the library
+// current phase (-1), no current group (-1), no selection (-1), an empty
+// context-menu record, the library
 // list selection (-1, -1), the temporary colour (0, 0, 255), and from the configuration (null: the
 // defaults) the unit system (/UserPreferences/System_of_Measure, "Metric"
 // exactly gives 2, anything else 1), the grid colour

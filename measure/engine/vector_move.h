@@ -5,7 +5,7 @@
 // the warning cross and is not written.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 struct frame_info;
 struct session_info;

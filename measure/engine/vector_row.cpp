@@ -14,7 +14,7 @@
 #include "core/records/view.h"
 #include "imaging/view_geometry.h"
 #include "measure/engine/bridge_canvas.h"
-#include "measure/engine/fixed_spacing_dlg_pending.h"
+#include "measure/engine/bridge_measure_dialogs.h"
 #include "measure/engine/modes_pending.h"
 #include "measure/engine/vector_copy.h"
 #include "measure/engine/vector_copy.h"

@@ -10,7 +10,7 @@
 // GUI thread only.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 struct frame_info;
 struct session_info;

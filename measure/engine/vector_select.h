@@ -13,7 +13,7 @@
 // `press_point` are sheet points in sheet orientation in this mode.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 struct frame_info;
 struct measure_item;

@@ -3,7 +3,7 @@
 #include "measure/engine/vector_select.h"
 
 #include "core/geom_measure.h"
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "core/report_issue.h"

@@ -4,21 +4,18 @@
 
 #include "core/bridge_message_box.h"
 #include "core/bridge_status_text.h"
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "core/util_string.h"
 #include "measure/engine/bridge_canvas.h"
-#include "ui/annot/store/annot_draw.h"
-#include "ui/annot/store/annot_links.h"
-#include "ui/annot/store/annot_textbox.h"
+#include "measure/engine/bridge_annot.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/vector_measure.h"
-#include "volume/zad_store.h"
+#include "measure/model/bridge_volume_store.h"
 #include "measure/model/group_update.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/meas_write_save.h"
-#include "ui/annot/store/annot_text.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 // when the sheet view lands.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
 #include "imaging/view_magnifier.h"

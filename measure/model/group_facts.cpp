@@ -7,8 +7,12 @@
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/vector_saved_access.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,18 +51,29 @@ void group__summary_text(const vector* v, int n, char* out, int size)
     const measure_group* group = group_at(v, &store, n);
     if (!group)
         return;
-    if (group->is_new) {
+    int areas = 0, lines = 0, symbols = 0;
+    if (!group->is_new)
+        for (int i = 0; i < store->measure_count; i++) {
+            const saved_measure& m = store->measurements[i];
+            if (m.group_id != group->group_id)
+                continue;
+            areas += m.area_shapes;
+            lines += m.line_shapes;
+            symbols += m.count_points;
+        }
+    int items = group->is_new ? 0 : meas_modify__group_item_count(store, group->group_id);
+    group__summary_from_counts(group->is_new, areas, lines, symbols, items, out, size);
+}
+
+void group__summary_from_counts(bool is_new, int areas, int lines, int symbols, int items,
+                                char* out, int size)
+{
+    if (!out || size <= 0)
+        return;
+    out[0] = 0;
+    if (is_new) {
         util_strncpy(out, "New", size);
         return;
-    }
-    int areas = 0, lines = 0, symbols = 0;
-    for (int i = 0; i < store->measure_count; i++) {
-        const saved_measure& m = store->measurements[i];
-        if (m.group_id != group->group_id)
-            continue;
-        areas += m.area_shapes;
-        lines += m.line_shapes;
-        symbols += m.count_points;
     }
     append_part(out, size, areas, "Area");
     append_part(out, size, lines, "Line");
@@ -66,7 +81,71 @@ void group__summary_text(const vector* v, int n, char* out, int size)
     // A group whose measurements hold no finished shape reads as empty too.
     if (!out[0])
         util_strncpy(out, "Empty", size);
-    append_part(out, size, meas_modify__group_item_count(store, group->group_id), "Item");
+    append_part(out, size, items, "Item");
+}
+
+group_sheet_facts* group__sheet_facts(const vector* v, int sheet_id, int* count)
+{
+    if (count)
+        *count = 0;
+    const vector_saved* store = meas_modify__current_store(v);
+    if (!store || !count)
+        return nullptr;
+    int n = 0;
+    for (int g = 0; g < store->group_count; g++)
+        if (store->groups[g].sheet_id == sheet_id)
+            n++;
+    if (n == 0)
+        return nullptr;
+    auto* facts = (group_sheet_facts*)calloc((size_t)n, sizeof(group_sheet_facts));
+    if (!facts)
+        return nullptr;
+    // Group ids to their facts: ids are unique in a store, a sorted index
+    // finds them without a scan per record.
+    std::vector<std::pair<int, int>> by_id;
+    by_id.reserve((size_t)n);
+    int k = 0;
+    for (int g = 0; g < store->group_count; g++)
+        if (store->groups[g].sheet_id == sheet_id) {
+            facts[k].group_index = g;
+            by_id.emplace_back(store->groups[g].group_id, k);
+            k++;
+        }
+    std::sort(by_id.begin(), by_id.end());
+    auto find = [&](int group_id) -> group_sheet_facts* {
+        auto at = std::lower_bound(by_id.begin(), by_id.end(), std::make_pair(group_id, -1));
+        return at != by_id.end() && at->first == group_id ? &facts[at->second] : nullptr;
+    };
+    for (int i = 0; i < store->measure_count; i++) {
+        const saved_measure& m = store->measurements[i];
+        group_sheet_facts* f = find(m.group_id);
+        if (!f)
+            continue;
+        f->measures++;
+        f->areas += m.area_shapes;
+        f->lines += m.line_shapes;
+        f->symbols += m.count_points;
+        if (m.count_points > 0)
+            f->count_content = true;
+    }
+    for (int i = 0; i < store->item_count; i++) {
+        const measure_item& item = store->items[i];
+        group_sheet_facts* f = find(item.group_id);
+        if (!f)
+            continue;
+        f->items++;
+        if (strcmp(item.quantity, "-1") == 0)
+            f->undefined_items++;
+        else if (strcmp(item.quantity, "0") == 0)
+            f->zero_items++;
+        if (item.raw_kind == UNIT_KIND_COUNT)
+            f->count_content = true;
+    }
+    for (int j = 0; j < n; j++)
+        if (store->groups[facts[j].group_index].is_new)
+            facts[j].count_content = false;
+    *count = n;
+    return facts;
 }
 
 int group__first_tool(const vector* v, int n)

@@ -6,6 +6,30 @@
 
 #include "core/records/vector.h"
 
+// The facts of one group of a sheet, gathered for all the sheet's groups
+// in one pass over the store (a sheet may hold a thousand groups).
+struct group_sheet_facts {
+    int group_index;     // index of the group in the store
+    int areas;           // area shapes of its measurements
+    int lines;           // line shapes
+    int symbols;         // count points
+    int measures;        // its measurements
+    int items;           // its items
+    int undefined_items; // items whose quantity text is exactly "-1"
+    int zero_items;      // items whose quantity text is exactly "0"
+    bool count_content;  // a Count item or a measurement with count points (not for new groups)
+};
+
+// A new array (the caller frees it with free()) of the facts of every group
+// whose sheet is `sheet_id`, in store order; *count is set in any case.
+// Null when there are none, there is no store or memory ran out.
+group_sheet_facts* group__sheet_facts(const vector* v, int sheet_id, int* count);
+
+// The summary text of a group from its counts, by the rule of
+// group__summary_text ("New" when `is_new`).
+void group__summary_from_counts(bool is_new, int areas, int lines, int symbols, int items,
+                                char* out, int size);
+
 // Writes the summary of group n into `out` (size bytes): "Temporary" (in
 // temporary mode, not cleared) or "None" for n = -1; "New" for a new
 // group; "Empty" when no measurement of the group has a shape; else its

@@ -3,7 +3,7 @@
 
 #include "core/records/session_info.h"
 #include "core/bridge_message_box.h"
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "core/item_formula.h"
 #include "core/util_array.h"
 #include "measure/model/annot_legend_refresh.h"

@@ -6,8 +6,7 @@
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/vector_saved_access.h"
-#include "ui/library/store/library_default_labor.h"
-#include "ui/library/store/library_edit.h"
+#include "measure/model/bridge_library.h"
 
 #include <cstdio>
 

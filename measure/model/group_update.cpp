@@ -2,7 +2,7 @@
 #include "measure/model/group_update.h"
 
 #include "core/records/session_info.h"
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "core/item_formula.h"
 #include "core/report_log.h"
 #include "core/util_string.h"

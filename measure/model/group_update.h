@@ -3,26 +3,10 @@
 // measurements; and which raw kinds a group's items use.
 #pragma once
 
+#include "core/records/raw_used.h"
 #include "core/records/vector.h"
 
 struct session_info;
-
-// What a group's items use and what the temporary measurements measured.
-struct raw_used {
-    int measure_count;   // temporary measurements counted
-    int count_points;    // count symbols
-    int area_shapes;
-    int line_shapes;
-    double reserved;     // always 0
-    double length;       // scale units
-    double area;         // square scale units
-    char units[VS_UNITS_SIZE]; // the units text of the sheet's scale
-    unsigned char area_used;         // an item of kind Area exists
-    unsigned char length_used;       // an item of kind Length exists
-    unsigned char count_used;        // an item of kind Count exists
-    unsigned char area_count_used;   // an item of kind Area Count exists
-    unsigned char length_count_used; // an item of kind Length Count exists
-};
 
 // Gives measurement m the colour, line width and symbol of group n where
 // they differ and writes its style back. True when something changed and

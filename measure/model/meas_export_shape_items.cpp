@@ -2,7 +2,7 @@
 #include "measure/model/meas_export_shape_items.h"
 
 #include "core/geom_measure.h"
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "measure/model/measure_shapes.h"
 #include "measure/model/vector_saved_access.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/records/session_info.h"
 #include "core/bridge_upgrade_required.h"
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "core/item_formula.h"
 #include "core/util_array.h"
 #include "core/util_line_reader.h"

@@ -61,6 +61,14 @@ bool read_share_line(const char* line, saved_measure* m)
         return false;
     shape_shares* list = &m->shape_shares[shape - 1];
     at++;
+    // The list is made at the size of the line's pairs (as far as they are
+    // read): most lists hold one or two shares.
+    int pairs_on_line = 1;
+    for (int k = at; line[k] && pairs_on_line < SHARES_PER_LINE; k++)
+        pairs_on_line += line[k] == ',' || line[k] == '-';
+    if (!util_array_reserve_exact(list->share_count + pairs_on_line, &list->shares,
+                                  &list->share_capacity))
+        return false;
     for (int pairs = 0;; pairs++) {
         if (pairs == SHARES_PER_LINE)
             return true; // the rest of a line beyond 100 shares is ignored
@@ -229,6 +237,69 @@ bool meas_read__point(const char* line, geom_point* point)
     return true;
 }
 
+namespace {
+
+// A decimal integer of 1 to 9 digits with an optional "-" at *p (before
+// `end`), as the writer writes it: no sign "+", no leading zero before
+// other digits (strtol would read such a number as octal). True with the
+// value and *p past it.
+bool plain_int(const char** p, const char* end, int* value)
+{
+    const char* q = *p;
+    const bool negative = q < end && *q == '-';
+    if (negative)
+        q++;
+    if (q >= end || *q < '0' || *q > '9')
+        return false;
+    int digits = 0, v = 0;
+    while (q < end && *q >= '0' && *q <= '9' && digits < 10) {
+        v = v * 10 + (*q - '0');
+        q++;
+        digits++;
+    }
+    if (digits > 9 || (digits > 1 && q[-digits] == '0'))
+        return false;
+    *value = negative ? -v : v;
+    *p = q;
+    return true;
+}
+
+// The point line at the reader's position read straight from the text when
+// it has the writer's plain form "x,y" (see plain_int) and nothing after y
+// but the line's end: the point, with the reader past the line (its line
+// buffer is not filled). False, with nothing moved, for a line of any
+// other form, which the line reader then takes as it comes.
+bool plain_point_line(meas_lines* in, geom_point* point)
+{
+    if (!in->text || in->position >= in->length)
+        return false;
+    const char* start = in->text + in->position;
+    const char* end = in->text + in->length;
+    const char* p = start;
+    int x = 0, y = 0;
+    if (!plain_int(&p, end, &x) || p >= end || *p != ',')
+        return false;
+    p++;
+    if (!plain_int(&p, end, &y))
+        return false;
+    if (p < end) {
+        // A line ends at "\r" or "\n", and the other one right after it
+        // belongs to the same end.
+        const char c = *p;
+        if (c != '\n' && c != '\r')
+            return false;
+        p++;
+        if (p < end && *p == (c == '\r' ? '\n' : '\r'))
+            p++;
+    }
+    in->line_start = in->position;
+    in->position = (int)(p - in->text);
+    *point = geom_point{x, y};
+    return true;
+}
+
+} // namespace
+
 bool meas_read__points(meas_lines* in, int count, geom_point** points)
 {
     *points = nullptr;
@@ -247,8 +318,13 @@ bool meas_read__points(meas_lines* in, int count, geom_point** points)
         capacity = count;
     }
     for (int i = 0; i < count; i++) {
-        if (!util_array_reserve(i + 1, &list, &capacity) || !meas_lines__next(in) ||
-            !meas_read__point(in->line, &list[i])) {
+        if (!util_array_reserve(i + 1, &list, &capacity)) {
+            free(list);
+            return false;
+        }
+        if (plain_point_line(in, &list[i]))
+            continue;
+        if (!meas_lines__next(in) || !meas_read__point(in->line, &list[i])) {
             free(list);
             return false;
         }

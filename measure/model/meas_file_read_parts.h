@@ -57,12 +57,13 @@ enum {
     MEAS_READ_ANNOT_BYTES = 40
 };
 
-// Makes room at once for the `count` entries a count line announced, but
-// for no more than the text left could hold at `min_bytes` an entry, so a
-// huge count in a short text takes no more room than its text could fill
-// (and reading from a file reserves nothing). One reservation spares the
-// moves of an array grown entry by entry. A failure here is no error: the
-// entries then grow as they are read.
+// Makes room at once for the `count` entries a count line announced, and
+// no more, but for no more than the text left could hold at `min_bytes`
+// an entry, so a huge count in a short text takes no more room than its
+// text could fill (and reading from a file reserves nothing). One
+// reservation of the stated size spares the moves of an array grown entry
+// by entry and the room a grown array keeps beyond its entries. A failure
+// here is no error: the entries then grow as they are read.
 template <typename T>
 void meas_read__reserve(const meas_lines* in, int count, int min_bytes, T** array, int used,
                         int* capacity)
@@ -70,7 +71,7 @@ void meas_read__reserve(const meas_lines* in, int count, int min_bytes, T** arra
     if (!in->text || count <= 0 || in->position >= in->length)
         return;
     const long long room = (long long)(in->length - in->position) / min_bytes + 1;
-    util_array_reserve(used + (int)(count < room ? count : room), array, capacity);
+    util_array_reserve_exact(used + (int)(count < room ? count : room), array, capacity);
 }
 
 // Reads `count` entries of a section into the growable array (*array,

@@ -10,7 +10,7 @@
 // line drawn; the measurement drawn last and the newest annotation win.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 #include "core/records/sheet_xform.h"
 #include "core/records/vector_saved.h"
 
@@ -61,6 +61,15 @@ bool meas_hit__segment(geom_point a, geom_point b, geom_point p, double thicknes
 // calls it; a record whose box no longer matches its points is tested
 // point by point, never skipped.
 void meas_hit__measure_box_update(saved_measure* m);
+
+// The store's pick index (see measure_pick_index), made from its records
+// when it has none or its measurement array changed; null when memory ran
+// out (the pick then reads the records alone). The index is a cache kept
+// in the store: making it changes nothing the store holds.
+const measure_pick_index* meas_hit__pick_index(const vector_saved* store);
+
+// Drops the store's pick index, so that the next pick makes it again.
+void meas_hit__pick_index_forget(const vector_saved* store);
 
 // Finds the measurement of the sheet under p: with group_index >= 0 only
 // that group's, with kind 1 area, 2 line or 3 count only that kind's. The

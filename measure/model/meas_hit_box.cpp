@@ -3,6 +3,7 @@
 #include "measure/model/meas_hit.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -22,6 +23,10 @@ bool is_real_point(int tool, geom_point q)
         return true;
     }
 }
+
+// Box serials are handed out once each, so that the pick index tells a
+// record whose box was set again from the one it was made from.
+std::atomic<int> last_box_serial{0};
 
 } // namespace
 
@@ -55,4 +60,5 @@ void meas_hit__measure_box_update(saved_measure* m)
     m->box_points = m->points;
     m->box_point_count = m->point_count;
     m->box_tool = m->tool;
+    m->box_serial = ++last_box_serial;
 }

@@ -6,6 +6,7 @@
 // measurements, and a read-only look needs no copy.
 #include "measure/model/meas_hit.h"
 
+#include "measure/model/meas_hit_runs.h"
 #include "measure/model/vector_saved_access.h"
 
 #include <algorithm>
@@ -26,10 +27,6 @@ void found(shape_found* f, int start, int length)
     *f = shape_found{true, start, length, 0, 0};
 }
 
-bool is_end(geom_point q)
-{
-    return q.x == -1 && q.y == -1;
-}
 
 // The four edges of the corner pair at i, in the order the edge test uses.
 bool rect_edges_hit(const geom_point* pts, int i, geom_point p, double w)
@@ -41,37 +38,46 @@ bool rect_edges_hit(const geom_point* pts, int i, geom_point p, double w)
            meas_hit__segment({x1, y2}, {x2, y2}, p, w);
 }
 
-// Calls visit(start, points, terminated) for every run of the list.
 template <class Visit>
 void for_each_run(const geom_point* pts, int n, Visit visit)
 {
-    int start = 0;
-    for (int i = 0; i < n; i++)
-        if (is_end(pts[i])) {
-            visit(start, i - start, true);
-            start = i + 1;
-        }
-    if (start < n)
-        visit(start, n - start, false);
+    meas_hit__for_each_run(pts, n, visit);
 }
 
 // False when p lies further than `margin` outside the box of the run's
 // points: no test of that run can then pass, and one pass of comparisons
-// is far cheaper than the crossing and band tests it spares.
-bool run_near(const geom_point* run, int points, geom_point p, double margin)
+// is far cheaper than the crossing and band tests it spares. With `box`
+// (the run's box from the pick index) the points are not read.
+bool run_near(const geom_point* run, int points, geom_point p, double margin,
+              const measure_pick_box* box)
 {
     if (points <= 0)
         return false;
-    int min_x = run[0].x, max_x = run[0].x, min_y = run[0].y, max_y = run[0].y;
-    for (int k = 1; k < points; k++) {
-        min_x = std::min(min_x, run[k].x);
-        max_x = std::max(max_x, run[k].x);
-        min_y = std::min(min_y, run[k].y);
-        max_y = std::max(max_y, run[k].y);
+    int min_x, max_x, min_y, max_y;
+    if (box) {
+        min_x = box->left, max_x = box->right, min_y = box->top, max_y = box->bottom;
+    } else {
+        min_x = max_x = run[0].x, min_y = max_y = run[0].y;
+        for (int k = 1; k < points; k++) {
+            min_x = std::min(min_x, run[k].x);
+            max_x = std::max(max_x, run[k].x);
+            min_y = std::min(min_y, run[k].y);
+            max_y = std::max(max_y, run[k].y);
+        }
     }
     const long long reach = (long long)margin + 2;
     return p.x >= min_x - reach && p.x <= max_x + reach && p.y >= min_y - reach &&
            p.y <= max_y + reach;
+}
+
+// False when p lies further from the box of a rectangle's corner pair than
+// its inside test (half the width) and its edge bands (the width, at least
+// 1, plus 2) reach.
+bool pair_near(const measure_pick_box& box, geom_point p, double w)
+{
+    const long long reach = (long long)std::max(w, 1.0) + 2;
+    return p.x >= box.left - reach && p.x <= box.right + reach && p.y >= box.top - reach &&
+           p.y <= box.bottom + reach;
 }
 
 // The thick segments of consecutive points of a run, with the closing one
@@ -88,14 +94,37 @@ bool run_edges_hit(const geom_point* run, int points, bool closing, geom_point p
 // over all shapes again, for its edges; the last positive test wins. So
 // the shape found is the last one whose edge was hit, else the last one
 // whose inside was hit, which one pass over the shapes can tell.
-void measure_test(const saved_measure& m, geom_point p, double w, shape_found* f)
+// Calls visit(start, points, terminated, box) for every run of m: from the
+// shapes of the pick index when given (`box` then the run's box; the
+// points are not read to find the runs), else found in the points (`box`
+// null).
+template <class Visit>
+void visit_runs(const saved_measure& m, const measure_pick_box* shapes, int shape_count,
+                Visit visit)
+{
+    if (shapes) {
+        for (int k = 0; k < shape_count; k++)
+            visit(shapes[k].start, shapes[k].points, shapes[k].terminated != 0, &shapes[k]);
+        return;
+    }
+    for_each_run(m.points, m.point_count,
+                 [&](int start, int points, bool terminated) { visit(start, points, terminated, nullptr); });
+}
+
+// `shapes`, when given, holds the measurement's shapes (runs or corner
+// pairs, in order) with their boxes from the pick index: shapes far from
+// p are passed over without reading their points.
+void measure_test(const saved_measure& m, geom_point p, double w, const measure_pick_box* shapes,
+                  int shape_count, shape_found* f)
 {
     shape_found inside{false, -1, 0, 0, 0}, edge{false, -1, 0, 0, 0};
     const geom_point* pts = m.points;
     switch (m.tool) {
     case MEASURE_TOOL_RECTANGLE:
     case MEASURE_TOOL_RECTANGLE_LINE:
-        for (int i = 0; i + 1 < m.point_count; i += 2) {
+        for (int i = 0, shape = 0; i + 1 < m.point_count; i += 2, shape++) {
+            if (shapes && !pair_near(shapes[shape], p, w))
+                continue;
             if (m.tool == MEASURE_TOOL_RECTANGLE && meas_hit__rect(pts[i], pts[i + 1], p, (int)w))
                 found(&inside, i, 2);
             if (rect_edges_hit(pts, i, p, w))
@@ -104,22 +133,24 @@ void measure_test(const saved_measure& m, geom_point p, double w, shape_found* f
         break;
     case MEASURE_TOOL_POLYGON:
     case MEASURE_TOOL_POLYGON_LINE:
-        for_each_run(pts, m.point_count, [&](int start, int points, bool terminated) {
-            if (!run_near(pts + start, points, p, w))
-                return;
-            if (m.tool == MEASURE_TOOL_POLYGON && points > 2 &&
-                meas_hit__polygon(pts + start, points, p, 0))
-                found(&inside, start, points + 1);
-            if (run_edges_hit(pts + start, points, terminated, p, w))
-                found(&edge, start, points + 1);
-        });
+        visit_runs(m, shapes, shape_count,
+                   [&](int start, int points, bool terminated, const measure_pick_box* box) {
+                       if (!run_near(pts + start, points, p, w, box))
+                           return;
+                       if (m.tool == MEASURE_TOOL_POLYGON && points > 2 &&
+                           meas_hit__polygon(pts + start, points, p, 0))
+                           found(&inside, start, points + 1);
+                       if (run_edges_hit(pts + start, points, terminated, p, w))
+                           found(&edge, start, points + 1);
+                   });
         break;
     case MEASURE_TOOL_LINE:
-        for_each_run(pts, m.point_count, [&](int start, int points, bool terminated) {
-            if (run_near(pts + start, points, p, w) &&
-                run_edges_hit(pts + start, points, false, p, w))
-                found(&edge, start, terminated ? points + 1 : points);
-        });
+        visit_runs(m, shapes, shape_count,
+                   [&](int start, int points, bool terminated, const measure_pick_box* box) {
+                       if (run_near(pts + start, points, p, w, box) &&
+                           run_edges_hit(pts + start, points, false, p, w))
+                           found(&edge, start, terminated ? points + 1 : points);
+                   });
         break;
     case MEASURE_TOOL_COUNT: {
         int angle = 0, flags = 0;
@@ -140,23 +171,42 @@ void measure_test(const saved_measure& m, geom_point p, double w, shape_found* f
     *f = edge.hit ? edge : inside;
 }
 
-// True when m's kept box still matches its points and p lies further from
-// it than any of its tests reach with the screen tolerance `screen_w`
-// (at least 1): the bands reach their width (the wider of the screen
-// tolerance and the line's) plus 2 beyond their segments, a count symbol
-// half its side plus rounding beyond its point. A reach that is not a
-// number rules nothing out.
-bool box_rules_out(const saved_measure& m, geom_point p, double screen_w)
+// The reach of m's tests around its points with the screen tolerance
+// `screen_w` (at least 1): the bands reach their width (the wider of the
+// screen tolerance and the line's) plus 2 beyond their segments, a count
+// symbol half its side plus rounding beyond its point. False when the
+// reach is not a number, which rules nothing out.
+bool test_reach(const saved_measure& m, double screen_w, long long* r)
 {
     const double own = std::max(m.line_thickness, m.symbol_size);
     const double reach = (own <= screen_w ? screen_w : own) + 2;
     if (!(reach < 1e15))
         return false;
-    const long long r = (long long)reach + 1;
-    if ((long long)p.x >= m.box_left - r && (long long)p.x <= m.box_right + r &&
-        (long long)p.y >= m.box_top - r && (long long)p.y <= m.box_bottom + r)
+    *r = (long long)reach + 1;
+    return true;
+}
+
+bool far_from_box(int left, int top, int right, int bottom, geom_point p, long long r)
+{
+    return !((long long)p.x >= left - r && (long long)p.x <= right + r &&
+             (long long)p.y >= top - r && (long long)p.y <= bottom + r);
+}
+
+// True when m's kept box still matches its points and p lies further from
+// it than any of its tests reach.
+bool box_rules_out(const saved_measure& m, geom_point p, double screen_w)
+{
+    long long r = 0;
+    if (!test_reach(m, screen_w, &r) || !far_from_box(m.box_left, m.box_top, m.box_right, m.box_bottom, p, r))
         return false;
     return m.box_points == m.points && m.box_point_count == m.point_count && m.box_tool == m.tool;
+}
+
+// Whether the index entry was made from the record as it stands.
+bool entry_current(const measure_pick_entry& e, const saved_measure& m)
+{
+    return e.points == m.points && e.point_count == m.point_count && e.tool == m.tool &&
+           e.box_serial == m.box_serial;
 }
 
 } // namespace
@@ -171,6 +221,8 @@ bool meas_hit__measure(const sheet_xform* xform, int sheet_id, int group_index, 
     // The tolerance is the wider of this screen width and a line's own.
     const double screen_w = meas_hit__tolerance(xform, 0);
     const double box_w = std::max(screen_w, 1.0);
+    const measure_pick_index* index = meas_hit__pick_index(store);
+    bool index_stale = false;
     int hit_group_id = 0;
     for (int i = 0; i < store->measure_count; i++) {
         const saved_measure& m = store->measurements[i];
@@ -179,15 +231,31 @@ bool meas_hit__measure(const sheet_xform* xform, int sheet_id, int group_index, 
         if (m.point_count <= 0 || !m.points)
             continue;
         // The measurement being drawn changes under the engine's hands.
-        if (i != store->in_progress && box_rules_out(m, p, box_w))
-            continue;
+        const measure_pick_box* shapes = nullptr;
+        int shape_count = 0;
+        if (i != store->in_progress) {
+            const measure_pick_entry* e = index ? &index->entries[i] : nullptr;
+            if (e && entry_current(*e, m)) {
+                long long r = 0;
+                if (e->boxed && test_reach(m, box_w, &r)) {
+                    if (far_from_box(e->left, e->top, e->right, e->bottom, p, r))
+                        continue;
+                    shapes = index->boxes + e->first_box;
+                    shape_count = e->box_count;
+                }
+            } else {
+                index_stale = index_stale || e;
+                if (box_rules_out(m, p, box_w))
+                    continue;
+            }
+        }
         const double w = std::max(screen_w, m.line_thickness);
         if (group_index >= 0 && m.group_id != group_id)
             continue;
         if (kind != 0 && vector_saved__measure_kind(store, i) != kind)
             continue;
         shape_found f{false, -1, 0, 0, 0};
-        measure_test(m, p, w, &f);
+        measure_test(m, p, w, shapes, shape_count, &f);
         if (!f.hit)
             continue;
         if (hit->measure_index != -1 && hit_group_id != m.group_id)
@@ -201,6 +269,10 @@ bool meas_hit__measure(const sheet_xform* xform, int sheet_id, int group_index, 
         hit->symbol_flags = count ? f.flags : 0;
         hit->has_deducts = (m.deduct_rect_count || m.deduct_poly_count) ? 1 : 0;
     }
+    // Records changed since the index was made: the next pick finds it
+    // made again.
+    if (index_stale)
+        meas_hit__pick_index_forget(store);
     return hit->measure_index != -1;
 }
 

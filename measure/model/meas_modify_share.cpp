@@ -1,7 +1,7 @@
 // Setting one shape's share for an item.
 #include "measure/model/meas_modify_share.h"
 
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "measure/model/meas_modify_group.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/measure_shapes.h"

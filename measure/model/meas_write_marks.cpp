@@ -12,8 +12,7 @@
 #include "measure/model/meas_write_phase.h"
 #include "measure/model/meas_write_save.h"
 #include "measure/model/meas_write_volume.h"
-#include "volume/volume_aux.h"
-#include "volume/zad_store.h"
+#include "measure/model/bridge_volume_store.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -10,8 +10,7 @@
 #include "core/util_file.h"
 #include "measure/model/meas_file.h"
 #include "measure/model/vector_saved_access.h"
-#include "volume/kds_files.h"
-#include "volume/zad_store.h"
+#include "measure/model/bridge_volume_store.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -11,11 +11,8 @@
 #include "core/util_gzip.h"
 #include "measure/model/meas_file.h"
 #include "measure/model/meas_modify_store.h"
-#include "ui/library/store/library_edit.h"
-#include "ui/library/store/library_file.h"
-#include "volume/kds_files.h"
-#include "volume/kds_library.h"
-#include "volume/zad_store.h"
+#include "measure/model/bridge_library.h"
+#include "measure/model/bridge_volume_store.h"
 
 #include <chrono>
 #include <cstdio>

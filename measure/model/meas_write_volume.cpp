@@ -21,11 +21,8 @@
 #include "measure/model/meas_write_save.h"
 #include "measure/model/symbol_cksum.h"
 #include "measure/model/vector_saved_access.h"
-#include "ui/library/store/library_edit.h"
-#include "ui/library/store/library_file.h"
-#include "ui/library/store/library_load.h"
-#include "volume/kds_files.h"
-#include "volume/zad_store.h"
+#include "measure/model/bridge_library.h"
+#include "measure/model/bridge_volume_store.h"
 
 #include <cstdio>
 #include <cstdlib>

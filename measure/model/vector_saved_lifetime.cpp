@@ -1,6 +1,7 @@
 // Creating and releasing a measurement store.
 #include "measure/model/vector_saved_access.h"
 
+#include "measure/model/meas_hit.h"
 #include "measure/model/meas_modify_store.h"
 
 #include <cstdlib>
@@ -41,5 +42,6 @@ void vector_saved__free(vector_saved* store)
     for (int i = 0; i < store->annotation_count; i++)
         vector_saved__free_annot_record(&store->annotations[i]);
     free(store->annotations);
+    meas_hit__pick_index_forget(store);
     free(store);
 }

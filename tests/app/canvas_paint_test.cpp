@@ -312,3 +312,40 @@ TEST(CanvasPaint, TheRealPaintEventPaintsTheCanvasAndSavesAPicture)
     frame->Destroy();
     wxTheApp->Yield(true);
 }
+
+TEST(CanvasPaint, AtScaleOnePointFiveTheClientBitmapIsResampledOncePerRegeneration)
+{
+    // Red on the left half of the bitmap, blue on the right.
+    auto halves = [](int w, int h, unsigned char left_green) {
+        wxImage image(w, h);
+        image.SetRGB(wxRect(0, 0, w / 2, h), 220, left_green, 0);
+        image.SetRGB(wxRect(w / 2, 0, w - w / 2, h), 0, 0, 220);
+        return new wxBitmap(image);
+    };
+    paint_fixture fixture(900, 1050, 300, 0, 1.5);
+    view* v = fixture.state.main_view.get();
+    std::unique_ptr<wxBitmap> first(halves(900, 1050, 0));
+    v->client_bmp = first.get();
+    wxImage picture = fixture.paint(1000, 700);
+    ASSERT_NE(nullptr, v->paint_bmp);
+    const wxBitmap* copy = v->paint_bmp;
+    EXPECT_EQ(600, copy->GetWidth());
+    EXPECT_EQ(700, copy->GetHeight());
+    EXPECT_EQ(wxColour(220, 0, 0), at(picture, 350, 350));
+    EXPECT_EQ(wxColour(0, 0, 220), at(picture, 650, 350));
+    EXPECT_EQ(grey, at(picture, 195, 350));
+
+    // Later paints draw the same copy and the same picture.
+    wxImage again = fixture.paint(1000, 700);
+    EXPECT_EQ(copy, v->paint_bmp);
+    EXPECT_EQ(0, memcmp(picture.GetData(), again.GetData(), (size_t)1000 * 700 * 3));
+
+    // A new client bitmap (a regeneration) gets a copy of its own.
+    std::unique_ptr<wxBitmap> second(halves(900, 1050, 200));
+    v->client_bmp = second.get();
+    picture = fixture.paint(1000, 700);
+    EXPECT_EQ(second.get(), v->paint_bmp_source);
+    EXPECT_EQ(wxColour(220, 200, 0), at(picture, 350, 350));
+    delete v->paint_bmp;
+    v->paint_bmp = nullptr;
+}

@@ -43,8 +43,8 @@ TEST(FrameHandlers, ToolsCallTheirWorkOnlyWhileInputIsAllowed)
         {TOOL_ZOOM_FIT, "log:done zoom all", true},
         {TOOL_ROTATE, "log:done rotate", true},
         {TOOL_EXPORT, "m_download_dlg", true},
-        {TOOL_MEASURE, "m_run_item_creator_dlg", true},
-        {TOOL_ITEMS, "items__open_dlg", true},
+        {TOOL_MEASURE, "log:done OnTBMeasureGroup", true},
+        {TOOL_ITEMS, "log:done OnTBMeasureItems", true},  // the summary itself: window tests
     };
     for (const row& r : rows)
         for (int allowed = 0; allowed <= 1; allowed++) {
@@ -150,9 +150,11 @@ TEST(FrameHandlers, ShortcutsByEdition)
         std::vector<std::string> calls;
         bool refused;
     } rows[] = {
-        {'1', false, {"m_modeless_close_all 1 0", "m_run_measure_tool_dlg 1"}, false},
-        {'4', false, {"m_run_item_creator_dlg"}, false},
-        {'5', false, {"m_modeless_close_all 0 0", "items__open_dlg"}, false},
+        // The Measure Tool, the Item Creator and the Item Summary open on
+        // the real frame (their window tests).
+        {'1', false, {"m_modeless_close_all 1 0"}, false},
+        {'4', false, {}, false},
+        {'5', false, {"m_modeless_close_all 0 0"}, false},
         {'6', false, {"measure_mini_dialog_open"}, false},
         {'7', false, {"m_modeless_close_all 0 0", "m_measure_scale_open 1"}, false},
         {'7', true, {"m_modeless_close_all 0 0", "m_measure_scale_open 4"}, false},

@@ -22,6 +22,7 @@
 #include "core/report_log.h"
 #include "imaging/file_cache_memory.h"
 #include "imaging/file_cache_temp.h"
+#include "tests/support/frame_end.h"
 #include "tests/app/modal_ender.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_env.h"
@@ -78,17 +79,7 @@ struct test_frame {
     }
     ~test_frame()
     {
-        ::session_info& s = frame->session_info;
-        if (s.worker_thread)
-            s.worker_thread->m_request_stop();
-        for (int i = 0; i < 400 && s.worker_thread && !thread_end_flag_is_set(frame->worker_thread_end);
-             i++)
-            wxMilliSleep(5);
-        for (wxWindow* child : frame->GetChildren())
-            if (child->IsTopLevel())
-                child->Destroy();
-        frame->Destroy();
-        wxTheApp->ProcessPendingEvents();
+        kd_test_end_main_frame(frame);
     }
     void set_arguments(std::initializer_list<const wchar_t*> args)
     {
@@ -629,8 +620,7 @@ TEST(ProgramPaths, TheCaBundleIsTheSettingElseBesideTheProgram)
     t.frame->m_set_program_paths("/opt/kendavor/kendavor", t.frame->session_info.log_path);
     EXPECT_EQ("/opt/kendavor/kendavor", t.frame->program_path);
     EXPECT_STREQ("/opt/kendavor/pdf2image", t.frame->session_info.pdf2image_path);
-    EXPECT_NE(nullptr, t.frame->session_info.speed_curl);
-    curl_easy_cleanup(t.frame->session_info.speed_curl);
+    EXPECT_NE(nullptr, t.frame->session_info.speed_curl);   // released with the frame
 }
 
 TEST(ProgramPaths, TheProgramIsFoundFromTheKernelElseFromTheFirstArgument)

@@ -5,14 +5,20 @@
 #include "app/kendavor_app.h"
 #include "core/records/session_info.h"
 #include "core/util_string.h"
+#include "core/bridge_message_box.h"
+#include "core/report_log.h"
 #include "core/wx/message_box_wx.h"
+#include "core/wx/modal_stack.h"
 #include "tests/app/modal_ender.h"
 #include "tests/core/launch_recorder.h"
+#include "tests/support/test_env.h"
 #include "tests/volume/stand_in_server.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/stattext.h>
 
@@ -86,6 +92,96 @@ TEST(MessageBox, WrappersUseTheirFixedStyles)
     EXPECT_EQ(wxYES_NO | wxICON_QUESTION, yes.message_box_style() & 0xC1F1E);
     modal_ender no(wxID_NO);
     EXPECT_FALSE(message_box_ask("Go on?", "Kendavor", nullptr));
+}
+
+// A maximised main window with a button, a hidden tool window and a
+// dialog, made the application's top window for one test.
+struct window_stack {
+    wxFrame* main = new wxFrame(nullptr, wxID_ANY, "main");
+    wxButton* button = new wxButton(main, wxID_ANY, "b");
+    wxDialog* hidden = new wxDialog(main, wxID_ANY, "hidden");
+    wxDialog* dialog = new wxDialog(main, wxID_ANY, "dialog", wxDefaultPosition, wxSize(300, 200));
+
+    window_stack()
+    {
+        modal_stack__install();
+        main->Show();
+        main->Maximize();
+        wxTheApp->SetTopWindow(main);
+    }
+    ~window_stack()
+    {
+        wxTheApp->SetTopWindow(nullptr);
+        main->Destroy();
+        wxTheApp->ProcessPendingEvents();
+    }
+};
+
+TEST(MessageBox, ComesUpOverTheWindowOnTop)
+{
+    window_stack w;
+    struct row {
+        const char* name;
+        wxWindow* requested;
+        wxWindow* over;
+    } rows[] = {
+        {"the shown main window", w.main, w.main},
+        {"a control: its window", w.button, w.main},
+        {"a hidden window: the top window", w.hidden, w.main},
+        {"none: the top window", nullptr, w.main},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.over, message_box_parent(r.requested));
+    }
+
+    // With a modal dialog up, a box asked for over the main window comes up
+    // over the dialog.
+    wxWindow* chosen = nullptr;
+    wxWindow* box_over = nullptr;
+    bool was_box = false;
+    w.dialog->CallAfter([&] {
+        chosen = message_box_parent(w.main);
+        // Runs inside the box's own modal loop.
+        w.dialog->CallAfter([&] {
+            wxDialog* box = modal_stack__innermost();
+            was_box = dynamic_cast<wxGenericMessageDialog*>(box) != nullptr;
+            box_over = box ? box->GetParent() : nullptr;
+            if (box)
+                box->EndModal(wxID_OK);
+        });
+        MessageBox_replace("Cannot save the file.", "Kendavor", MB_OK | MB_ICON_ERROR, w.main);
+        w.dialog->EndModal(wxID_OK);
+    });
+    w.dialog->ShowModal();
+    EXPECT_EQ(w.dialog, chosen);
+    EXPECT_TRUE(was_box);
+    EXPECT_EQ(w.dialog, box_over);
+    EXPECT_EQ(w.main, message_box_parent(w.main));
+}
+
+TEST(MessageBox, WritesWhatItSaysToTheTraceLog)
+{
+    std::string log = kd_test_make_dir("box_log") + "/progress_log.txt";
+    int level = report__get_level();
+    report__set_level_quiet(REPORT_LEVEL_MEDIUM);
+    message_box_set_log_path(log.c_str());
+    modal_ender toolkit(wxID_OK);
+    MessageBox_replace(wxString::FromUTF8("Cannot open the file.\nIt is damaged: plan \u00e9.tif"),
+                       wxString("Kendavor"), wxOK | wxICON_EXCLAMATION, nullptr);
+    modal_ender core(wxID_OK);
+    MessageBox_replace("Error reading pdf file", "Kendavor", MB_OK | MB_ICON_INFORMATION, nullptr);
+    message_box_set_log_path(nullptr);
+    modal_ender unlogged(wxID_OK);
+    MessageBox_replace("not written", "Kendavor", MB_OK, nullptr);
+    report__set_level_quiet(level);
+
+    std::string text = kd_test_read_file(log);
+    EXPECT_NE(std::string::npos,
+              text.find("message box: Cannot open the file. It is damaged: plan \u00e9.tif\n"))
+        << text;
+    EXPECT_NE(std::string::npos, text.find("message box: Error reading pdf file\n")) << text;
+    EXPECT_EQ(std::string::npos, text.find("not written")) << text;
 }
 
 TEST(AppNames, TitlesAndDescriptionLabels)

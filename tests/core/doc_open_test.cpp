@@ -1,7 +1,7 @@
 // Opening documents in other programs: command-line filling, the names of
 // the copies, and Load External end to end with recording doubles of the
 // fetchers and a recorder in place of the launcher.
-#include "core/doc_open.h"
+#include "volume/doc_open.h"
 
 #include "core/records/session_info.h"
 #include "core/bridge_status_text.h"

@@ -2,8 +2,8 @@
 // target: slow and plain, sharing no code with the fill itself.
 #pragma once
 
-#include "core/geom_types.h"
-#include "core/rgb_color.h"
+#include "core/records/geom_types.h"
+#include "core/records/rgb_color.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -346,3 +346,29 @@ TEST(PolygonFill, SpanListStaysOrderedAndWithinTheRow)
     geom_fill_row_destroy(row);
     geom_fill_destroy(set);
 }
+
+TEST(PolygonFill, AClearedSetPaintsAsANewSetOfTheSamePolygons)
+{
+    // The first painting leaves tall shapes, many bands and a group still
+    // open (its last polygon joins the next); after the clear only the
+    // second painting's polygons may show, at the second width.
+    fill_set* kept = new_set(64);
+    const std::vector<geom_point> tall = {{2, -5}, {20, -5}, {20, 4000}, {2, 4000}};
+    const std::vector<geom_point> wide = {{0, 300}, {64, 300}, {64, 310}, {0, 310}};
+    ASSERT_EQ(1, geom_fill_add_polygon(tall.data(), 4, RED, 64, GEOM_PAINT_OPAQUE, false, false, kept));
+    ASSERT_EQ(1, geom_fill_add_polygon(wide.data(), 4, BLUE, 64, GEOM_PAINT_TRANSLUCENT, false, false, kept));
+    ASSERT_EQ(1, geom_fill_add_polygon(tall.data(), 4, YELLOW, 64, GEOM_PAINT_OPAQUE, false, true, kept));
+
+    geom_fill_clear(kept, nullptr, 30, geom_point{0, 0});
+    fill_set* fresh = new_set(30);
+    const std::vector<geom_point> square = {{3, 3}, {12, 3}, {12, 12}, {3, 12}};
+    const std::vector<geom_point> hole = {{5, 5}, {8, 5}, {8, 8}, {5, 8}};
+    for (fill_set* set : {kept, fresh}) {
+        ASSERT_EQ(1, geom_fill_add_polygon(square.data(), 4, BLUE, 64, GEOM_PAINT_OPAQUE, false, false, set));
+        ASSERT_EQ(1, geom_fill_add_polygon(hole.data(), 4, BLUE, 64, GEOM_PAINT_OPAQUE, false, true, set));
+    }
+    EXPECT_EQ(paint_raster(fresh, 30, 20, false, 200), paint_raster(kept, 30, 20, false, 200));
+    EXPECT_EQ(paint_raster(fresh, 30, 20, true, 200), paint_raster(kept, 30, 20, true, 200));
+    geom_fill_destroy(kept);
+    geom_fill_destroy(fresh);
+}

@@ -2,7 +2,7 @@
 // document, and folders made for a file.
 #include "core/records/session_info.h"
 #include "core/project_titles.h"
-#include "core/summary_checks.h"
+#include "measure/model/summary_checks.h"
 #include "core/util_folder.h"
 #include "core/records/vector.h"
 #include "tests/measure/model/store_fixture.h"

@@ -32,6 +32,12 @@ TEST(ProjectFiles, FreePathsAvoidTakenNames)
                                               ""));
     EXPECT_EQ(0, volume_aux__new_project_path(f.session.get(), nullptr, 0, out, sizeof out, 0, 0, "x",
                                               nullptr));
+    // The search itself takes a file-server project's note without a name.
+    util_strncpy(f.session->file_server_path, local.c_str(), sizeof f.session->file_server_path);
+    f.session->file_server_use_note = 1;
+    ASSERT_EQ(1, volume_aux__find_project_path(f.session.get(), nullptr, 0, out, sizeof out, 1, 1,
+                                               nullptr, "  B-12 east wing"));
+    EXPECT_EQ(local + "b_12.zad", out);
 }
 
 TEST(ProjectFiles, UnpackingKeepsTheArchiveAsBackupOnlyWhenTheFolderIsWhole)

@@ -4,6 +4,7 @@
 #include "projects/project_save.h"
 
 #include "core/records/changed_meas_file.h"
+#include "core/util_day_start.h"
 #include "core/util_file.h"
 #include "core/util_string.h"
 #include "projects/project_lock.h"
@@ -79,6 +80,57 @@ TEST(SaveLocalProject, ASameDayBackupIsNotReplaced)
     ASSERT_EQ(1, volume_aux__save_local_project(s, 1, nullptr));
     EXPECT_EQ("this morning", kd_test_read_file(p.folder + "proj_job.backup"));
     EXPECT_FALSE(p.exists(".editing"));
+}
+
+// A project keeps one backup a day: its time is worked out before the
+// day's first change and the backup is put in place when it closes.
+TEST(SaveLocalProject, BackupTimeAndPuttingTheBackupInPlace)
+{
+    fixture_session f;
+    const std::string folder = f.session->local_projects_path;
+    const std::string archive = folder + "job.zad", backup = folder + "job.backup";
+    const long long kept = 77, now = 1700000000;
+    fixture_clock_set(now);
+    const struct {
+        const char* name;
+        const char* path;
+        long long backup_mtime; // 0: no backup file
+        int result;
+        long long time;         // *time after the call, starting from `kept`
+    } cases[] = {
+        {"no backup yet", archive.c_str(), 0, 1, now},
+        {"yesterday's backup", archive.c_str(), util_today_start() - 3600, 1, now},
+        {"today's backup", archive.c_str(), util_today_start() + 60, 1, kept},
+        {"a backup of a backup", backup.c_str(), 0, 0, kept},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        util_unlink(backup.c_str());
+        if (c.backup_mtime) {
+            kd_test_write_file(backup, "old backup");
+            ASSERT_EQ(0, util_set_file_mtime(backup.c_str(), c.backup_mtime));
+        }
+        long long time = kept;
+        EXPECT_EQ(c.result, volume_aux__backup_time(c.path, &time));
+        EXPECT_EQ(c.time, time);
+    }
+    // Only archives get a backup time before their first change.
+    long long time = kept;
+    EXPECT_EQ(1, volume_aux__zad_backup_time((folder + "job").c_str(), &time));
+    EXPECT_EQ(0, time);
+    fixture_clock_clear();
+
+    // The file replaces the old backup, dated the backup time.
+    const std::string editing = folder + "job.editing";
+    kd_test_write_file(backup, "old backup");
+    kd_test_write_file(editing, "before today's changes");
+    ASSERT_EQ(1, volume_aux__make_backup(archive.c_str(), editing.c_str(), 1600000000));
+    EXPECT_EQ("before today's changes", kd_test_read_file(backup));
+    EXPECT_EQ(1600000000, util_file_mtime(backup.c_str()));
+    EXPECT_LT(util_file_size(editing.c_str()), 0);
+    // A missing file leaves the old backup.
+    EXPECT_EQ(0, volume_aux__make_backup(archive.c_str(), editing.c_str(), 1600000000));
+    EXPECT_EQ("before today's changes", kd_test_read_file(backup));
 }
 
 TEST(SaveLocalProject, RenamedMemberIsRecompressedUnderItsNewNameAndStamped)

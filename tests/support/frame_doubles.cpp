@@ -1,12 +1,13 @@
 // Doubles of the frame calls that the measuring engine makes and the shell
 // defines: the toolbar update, the view-part copy and the deferred refresh
-// (counted), the canvas focus and the volume's changed-measurements mark
-// (nothing).
+// (counted), the canvas focus, the digit keys and the volume's
+// changed-measurements mark (nothing).
 #include "tests/support/bridge_recorder.h"
 
 #include "measure/engine/bridge_select.h"
 #include "measure/engine/vector_select.h"
 
+class wxFrame;
 class wxWindow;
 struct frame_info;
 struct session_info;
@@ -54,3 +55,7 @@ void set_focus_if_needed(wxWindow*)
 {
 }
 
+
+void m_key_shortcut(int, wxFrame*)
+{
+}

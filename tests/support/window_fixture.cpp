@@ -2,6 +2,8 @@
 // local project opened into it.
 #include "tests/support/window_fixture.h"
 
+#include "tests/support/frame_end.h"
+
 #include "app/kendavor_frame.h"
 #include "app/peek_frame_pending.h"
 #include "app/user_folders.h"
@@ -34,7 +36,10 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/generic/msgdlgg.h>
+#include <wx/modalhook.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -59,6 +64,8 @@ public:
             the_frame->session_info.timer_main->Stop();
         kdserver_stop(the_server);
         the_server = nullptr;
+        kd_test_end_main_frame(the_frame);
+        the_frame = nullptr;
     }
 };
 
@@ -73,6 +80,14 @@ bool write_sheet_tiff(const std::string& path, const window_test_sheet& sheet)
                 pixels[(size_t)y * row + x / 8] |= (unsigned char)(0x80 >> (x % 8));
     return c_tiff_write_g4(path.c_str(), nullptr, sheet.width, sheet.height, sheet.dpi, 1, 0,
                            pixels.data());
+}
+
+// A copy of the sheet file at `from` in the project's folder.
+bool copy_sheet_file(const std::string& from, const std::string& to)
+{
+    std::string bytes = kd_test_read_file(from);
+    return !bytes.empty() && util_write_file(to.c_str(), (int)bytes.size(), bytes.data()) ==
+                                 (int)bytes.size();
 }
 
 wxWindow* canvas_of(KendavorFrame* frame)
@@ -146,14 +161,15 @@ void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act
     timer->Bind(wxEVT_TIMER, [timer, window_name, act, waited, timeout_ms](wxTimerEvent&) {
         wxWindow* window = window_test_window(window_name.c_str());
         *waited += 20;
-        if (window && window->IsShown()) {
+        if (window_test_is_open(window)) {
             timer->Stop();
-            // Deleting the timer inside its own handler is left to the loop.
-            wxTheApp->CallAfter([timer] { delete timer; });
-            // The timer (and this handler with it) may go while `act` runs
-            // a loop of its own: run a copy that lives here.
-            std::function<void(wxWindow*)> run = act;
-            run(window);
+            // `act` runs after this handler has returned, with the timer
+            // deleted first: an `act` that lets the loop run (a screenshot,
+            // a message box) must not find its own handler deleted under it.
+            wxTheApp->CallAfter([timer, act, window] {
+                delete timer;
+                act(window);
+            });
         } else if (*waited > timeout_ms) {
             timer->Stop();
             wxTheApp->CallAfter([timer] { delete timer; });
@@ -161,6 +177,18 @@ void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act
         }
     });
     timer->Start(20);
+}
+
+bool window_test_is_open(wxWindow* window)
+{
+    if (!window || !window->IsShown())
+        return false;
+    // A dialog ended before the X server's map notice came back is marked
+    // shown again by that late notice (wxGTK sets the flag in its map
+    // handler), though it is hidden: the program's dialogs always run a
+    // modal loop while they are really open.
+    auto* dialog = dynamic_cast<wxDialog*>(window);
+    return !dialog || dialog->IsModal();
 }
 
 wxWindow* window_test_window(const char* name)
@@ -302,6 +330,81 @@ void window_test_right_click_sheet(KendavorFrame* frame, geom_point sheet)
     send_mouse(canvas, wxEVT_RIGHT_UP, at, false);
 }
 
+void window_test_click_canvas(KendavorFrame* frame, wxPoint at)
+{
+    wxWindow* canvas = canvas_of(frame);
+    send_mouse(canvas, wxEVT_MOTION, at, true);
+    send_mouse(canvas, wxEVT_LEFT_DOWN, at, true);
+    send_mouse(canvas, wxEVT_LEFT_UP, at, true);
+}
+
+namespace {
+
+// Notes the file dialog being shown modal: the toolkit's GTK file chooser
+// is no window of the toolkit's list, so it is met where every modal
+// dialog starts.
+class file_dialog_watch : public wxModalDialogHook {
+public:
+    wxFileDialog* shown = nullptr;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
+            shown = chooser;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == shown)
+            shown = nullptr;
+    }
+};
+
+} // namespace
+
+void window_test_answer_file_dialog(const std::string& path, int timeout_ms)
+{
+    auto watch = std::make_shared<file_dialog_watch>();
+    watch->Register();
+    auto* timer = new wxTimer();
+    auto waited = std::make_shared<int>(0);
+    auto chosen = std::make_shared<bool>(false);
+    auto finish = [timer, watch] {
+        timer->Stop();
+        watch->Unregister();
+        wxTheApp->CallAfter([timer] { delete timer; });
+    };
+    timer->Bind(wxEVT_TIMER, [path, waited, chosen, timeout_ms, watch, finish](wxTimerEvent&) {
+        *waited += 20;
+        wxFileDialog* dialog = watch->shown;
+        if (!dialog || !dialog->IsShown()) {
+            if (*waited > timeout_ms) {
+                finish();
+                ADD_FAILURE() << "no file dialog was shown within " << timeout_ms << " ms";
+            }
+            return;
+        }
+        if (path.empty()) {
+            finish();
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        // The chooser takes a new folder in its own time: press OK once it
+        // reports the path picked.
+        if (!*chosen) {
+            dialog->SetPath(wxString::FromUTF8(path));
+            *chosen = true;
+        }
+        if (dialog->GetPath() == wxString::FromUTF8(path) || *waited > timeout_ms) {
+            finish();
+            EXPECT_EQ(path, std::string(dialog->GetPath().utf8_str()));
+            dialog->EndModal(wxID_OK);
+        }
+    });
+    timer->Start(20);
+}
+
 struct window_test_answers::watcher {
     wxTimer timer;
 };
@@ -414,8 +517,11 @@ bool window_test_open_project(KendavorFrame* frame, const std::vector<window_tes
                                       : sheets[i].description;
         util_strncpy(sheet.description, description.c_str(), sizeof sheet.description);
         snprintf(sheet.file_name, sizeof sheet.file_name, "1_plans_%04d.tif", (int)i + 1);
-        if (!write_sheet_tiff(folder + "/" + sheet.file_name, sheets[i]))
+        const std::string path = folder + "/" + sheet.file_name;
+        if (!sheets[i].file.empty() ? !copy_sheet_file(sheets[i].file, path)
+                                    : !write_sheet_tiff(path, sheets[i])) {
             return false;
+        }
     }
     if (volume_zad__write_project_xml(folder.c_str(), &project, 1, &volume) != 1)
         return false;

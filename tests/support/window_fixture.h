@@ -7,7 +7,7 @@
 // loop: window_test_when_shown runs their code once the dialog shows.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 #include <functional>
 #include <string>
@@ -34,12 +34,17 @@ bool window_test_run_until(const std::function<bool()>& done, int ms = 20000);
 void window_test_pump(int ms);
 
 // Runs `act` with the loaded window `name` (a dialog or tool window of the
-// manifest) from inside the event loop once the window is shown, e.g.
-// inside the modal loop of a dialog the test's action opened. Fails the
-// running test when the window is not shown within `timeout_ms`. Returns at
+// manifest) from inside the event loop once the window is open
+// (window_test_is_open), e.g. inside the modal loop of a dialog the test's
+// action opened. Fails the running test when the window is not open within `timeout_ms`. Returns at
 // once; run the loop (window_test_run_until) to let it happen.
 void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act,
                             int timeout_ms = 10000);
+
+// Whether `window` is open: shown, and for a dialog, running its modal loop.
+// A dialog's IsShown() alone can hold after it has ended (a late map notice
+// of the X server sets it again), so tests wait on this instead.
+bool window_test_is_open(wxWindow* window);
 
 // The loaded window `name` of the frame (dialog or tool window), or null.
 wxWindow* window_test_window(const char* name);
@@ -88,6 +93,17 @@ void window_test_click_sheet(KendavorFrame* frame, geom_point sheet, bool double
 // A right click (down and up) on the canvas at sheet point `sheet`.
 void window_test_right_click_sheet(KendavorFrame* frame, geom_point sheet);
 
+// Left click (motion, down and up) on the canvas at canvas point `at`
+// (logical pixels of the canvas).
+void window_test_click_canvas(KendavorFrame* frame, wxPoint at);
+
+// Answers the next file dialog of the toolkit (wxFileDialog) that shows,
+// as a user does who picks `path` and presses its OK button; with an empty
+// `path`, as one who cancels it. Returns at once; run the loop to let it
+// happen. Fails the running test when no file dialog shows within
+// `timeout_ms`.
+void window_test_answer_file_dialog(const std::string& path, int timeout_ms = 10000);
+
 // Answers the message boxes shown while it lives: each is recorded and
 // ended with `answer(text)` (wxID_OK, wxID_YES, wxID_NO, wxID_CANCEL; the
 // default answers wxID_OK, or wxID_YES when the box has no OK button).
@@ -105,12 +121,14 @@ private:
 };
 
 // A sheet of the test project: a white Group 4 TIFF with a frame line at
-// its edges.
+// its edges, or a copy of the TIFF file `file` (then its own size and DPI
+// count, not the fields here).
 struct window_test_sheet {
     int width = 3000;
     int height = 2000;
     int dpi = 150;
     std::string description;   // empty: "A-101", "A-102", ...
+    std::string file;          // a TIFF sheet to copy; empty: draw a white one
 };
 
 // The stand-in project server of this test program (started on loopback by

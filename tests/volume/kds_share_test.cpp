@@ -142,6 +142,41 @@ TEST_F(Share, ReviewAndPublishCodesAreEmptyOrForty)
     EXPECT_EQ(0, kds_get_price_token(session, token, sizeof token, verb_parent()));
 }
 
+// The token is put into the pricing page's address as it stands: only 40
+// letters and digits are taken, anything else is a reply that does not
+// parse.
+TEST_F(Share, PriceTokenIsFortyLettersAndDigits)
+{
+    struct {
+        const char* name;
+        std::string token;
+        int result;
+    } cases[] = {
+        {"40 letters and digits", "aB3" + std::string(37, 'z'), 1},
+        {"39 characters", std::string(39, 'a'), 0},
+        {"41 characters", std::string(41, 'a'), 0},
+        {"a slash", std::string(39, 'a') + "/", 0},
+        {"an ampersand", "&x=1" + std::string(36, 'a'), 0},
+        {"a blank", std::string(20, 'a') + " " + std::string(19, 'a'), 0},
+        {"a byte above ASCII", std::string(38, 'a') + "\xc3\xa9", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes().clear();
+        reply_value("price_token", "price_token", c.token);
+        char token[41] = "unset";
+        EXPECT_EQ(c.result, kds_get_price_token(session, token, sizeof token, verb_parent()));
+        if (c.result) {
+            EXPECT_EQ(c.token, token);
+            EXPECT_TRUE(boxes().empty());
+        } else {
+            ASSERT_EQ(1u, boxes().size());
+            EXPECT_EQ("Error parsing server reply", boxes()[0].message);
+            EXPECT_STREQ("unset", token);
+        }
+    }
+}
+
 TEST_F(Share, DetailsTextMustHaveItsAnnouncedLength)
 {
     const char* details = "Bid due Friday & <before> noon; 100% \xc3\xa9tage";

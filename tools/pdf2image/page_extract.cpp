@@ -20,9 +20,11 @@
 #include <thread>
 
 namespace {
-// Plans and renders one page of the document.
+// Plans one page of the document and renders it: a black-and-white page
+// into `raster`, a colour page band by band straight into its JPEG file at
+// `base` (*written then set).
 int render_planned(const pdf_document* pdf, int page_number, int asked_dpi, int colour_mode,
-                   page_raster* raster)
+                   const char* base, page_raster* raster, bool* written)
 {
     if (page_number < 1 || page_number > pdf->document->pages())
         return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "no page %d in the PDF file", page_number);
@@ -35,25 +37,31 @@ int render_planned(const pdf_document* pdf, int page_number, int asked_dpi, int 
         return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "page %d has no usable size", page_number);
     if (!plan.renderable)
         return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "page %d is too large to render", page_number);
+    if (!plan.mono) {
+        *written = true;
+        return page_image_write_colour(page.get(), &plan, page_number, base);
+    }
     return page_image_render(page.get(), &plan, page_number, raster);
 }
 
 // As render_planned, under the render time bound (the colour test and the
-// page image both render).
+// page image both render; a colour page's bands and their encoding fall
+// under one bound).
 int render(const pdf_document* pdf, int page_number, int asked_dpi, int colour_mode,
-           page_raster* raster)
+           const char* base, page_raster* raster, bool* written)
 {
     render_deadline_scope bound(page_number);
-    return render_planned(pdf, page_number, asked_dpi, colour_mode, raster);
+    return render_planned(pdf, page_number, asked_dpi, colour_mode, base, raster, written);
 }
 
 // As render, with poppler's out-of-memory exception turned into a page
 // failure, so that the writer thread is always joined.
 int render_page(const pdf_document* pdf, int page_number, int asked_dpi, int colour_mode,
-                page_raster* raster)
+                const char* base, page_raster* raster, bool* written)
 {
+    *written = false;
     try {
-        return render(pdf, page_number, asked_dpi, colour_mode, raster);
+        return render(pdf, page_number, asked_dpi, colour_mode, base, raster, written);
     } catch (const std::exception&) {
         raster->image = poppler::image();
         return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "cannot render page %d", page_number);
@@ -82,8 +90,9 @@ int page_extract_one(const pdf_document* pdf, int page_number, int asked_dpi, in
                      const char* base)
 {
     page_raster raster;
-    int code = render_page(pdf, page_number, asked_dpi, colour_mode, &raster);
-    if (code != PDF2IMAGE_OK)
+    bool written = false;
+    int code = render_page(pdf, page_number, asked_dpi, colour_mode, base, &raster, &written);
+    if (code != PDF2IMAGE_OK || written)
         return code;
     return page_image_save(&raster, base);
 }
@@ -114,19 +123,21 @@ int page_extract_all(const pdf_document* pdf, int first_number, int asked_dpi, i
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, "_%04d", first_number + page - 1);
         job->base = std::string(base) + suffix;
-        // A colour raster holds three bytes a pixel: it is written before
-        // the next page renders, so that no more than one is held at once.
-        if (writing && !writing->raster.mono)
-            finish_writing();
-        int code = render_page(pdf, page, asked_dpi, colour_mode, &job->raster);
+        // A colour page is written band by band as it renders, here; a
+        // black-and-white one is handed to the writer thread.
+        bool written = false;
+        int code = render_page(pdf, page, asked_dpi, colour_mode, job->base.c_str(), &job->raster,
+                               &written);
         finish_writing();
+        if (code == PDF2IMAGE_WRITE)
+            write_failed = true;
         if (code != PDF2IMAGE_OK) {
             if (result == PDF2IMAGE_OK)
                 result = code;
             continue;
         }
-        if (write_failed)
-            break;
+        if (write_failed || written)
+            continue;
         writing = std::move(job);
         try {
             writer = std::thread(write_page, writing.get());

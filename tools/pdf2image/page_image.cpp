@@ -8,7 +8,10 @@
 #include "tools/pdf2image/page_plan.h"
 #include "tools/pdf2image/pdf2image_status.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <exception>
 #include <cstdlib>
 #include <cstring>
 #include <poppler/cpp/poppler-image.h>
@@ -68,7 +71,93 @@ void prepare_render_memory(size_t image_bytes)
     std::free(block);
 }
 
+// Removes the other image files of `base` once `target` is written, so a
+// reader that tests the extensions in turn never takes a stale one.
+void remove_other_images(const char* base, const std::string& target)
+{
+    for (const char* extension : IMAGE_EXTENSIONS) {
+        std::string other = std::string(base) + extension;
+        if (other != target)
+            unlink(other.c_str());
+    }
+}
+
+// A colour page rendered a band of rows at a time, as the JPEG encoder
+// asks for its rows: only one band is held, never the whole page.
+struct colour_bands {
+    const poppler::page* page;
+    const page_plan* plan;
+    poppler::page_renderer renderer;
+    poppler::image band;
+    int top = 0;   // the first row the band holds
+    int rows = 0;  // rows it holds
+    int band_rows; // rows of a full band
+    bool failed = false;
+};
+
+// Row `index` of the page, rendering the band that holds it when it is not
+// held; null when poppler gives no band of the planned size.
+const unsigned char* colour_row(void* context, int index)
+{
+    colour_bands* b = static_cast<colour_bands*>(context);
+    if (index < b->top || index >= b->top + b->rows) {
+        const int width = b->plan->pixel_width;
+        const int rows = std::min(b->band_rows, b->plan->pixel_height - index);
+        b->band = poppler::image();  // the old band goes before the next is made
+        b->rows = 0;
+        try {
+            b->band = b->renderer.render_page(b->page, b->plan->dpi, b->plan->dpi, 0, index, width,
+                                              rows);
+        } catch (const std::exception&) {
+            b->band = poppler::image();
+        }
+        if (!b->band.is_valid() || b->band.width() != width || b->band.height() != rows ||
+            b->band.format() != poppler::image::format_rgb24) {
+            b->band = poppler::image();
+            b->failed = true;
+            return nullptr;
+        }
+        b->top = index;
+        b->rows = rows;
+    }
+    return (const unsigned char*)b->band.const_data() +
+           (size_t)(index - b->top) * (size_t)b->band.bytes_per_row();
+}
+
 }  // namespace
+
+int page_image_colour_band_rows(int pixel_width)
+{
+    const long long row_bytes = (long long)std::max(pixel_width, 1) * 3;
+    return (int)std::max(1LL, std::min<long long>(INT_MAX, COLOUR_BAND_BYTES / row_bytes));
+}
+
+int page_image_write_colour(const poppler::page* page, const page_plan* plan, int page_number,
+                            const char* base)
+{
+    std::string target = std::string(base) + ".jpg";
+    colour_bands bands{page, plan, poppler::page_renderer(), poppler::image(), 0, 0,
+                       page_image_colour_band_rows(plan->pixel_width)};
+    bands.renderer.set_image_format(poppler::image::format_rgb24);
+    bands.renderer.set_render_hints(poppler::page_renderer::antialiasing |
+                                    poppler::page_renderer::text_antialiasing);
+    output_file out;
+    if (!output_file_begin(&out, target.c_str()))
+        return pdf2image_fail(PDF2IMAGE_WRITE, "cannot write %s", target.c_str());
+    int ok = c_jpeg_write_stream_rows(out.file, plan->pixel_width, plan->pixel_height, plan->dpi,
+                                      24, colour_row, &bands);
+    bands.band = poppler::image();
+    if (!ok || bands.failed) {
+        output_file_discard(&out);
+        if (bands.failed)
+            return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "cannot render page %d", page_number);
+        return pdf2image_fail(PDF2IMAGE_WRITE, "cannot write %s", target.c_str());
+    }
+    if (!output_file_commit(&out))
+        return pdf2image_fail(PDF2IMAGE_WRITE, "cannot write %s", target.c_str());
+    remove_other_images(base, target);
+    return PDF2IMAGE_OK;
+}
 
 int page_image_render(const poppler::page* page, const page_plan* plan, int page_number,
                       page_raster* raster)
@@ -128,10 +217,6 @@ int page_image_save(page_raster* raster, const char* base)
         output_file_discard(&out);
         return pdf2image_fail(PDF2IMAGE_WRITE, "cannot write %s", target.c_str());
     }
-    for (const char* extension : IMAGE_EXTENSIONS) {
-        std::string other = std::string(base) + extension;
-        if (other != target)
-            unlink(other.c_str());
-    }
+    remove_other_images(base, target);
     return PDF2IMAGE_OK;
 }

@@ -25,6 +25,27 @@ struct page_raster {
 int page_image_render(const poppler::page* page, const page_plan* plan, int page_number,
                       page_raster* raster);
 
+// Colour pages are rendered and written in bands of rows of at most this
+// many bytes, so that the converter never holds a large colour page whole
+// (a whole-page render holds it twice: once as poppler draws it and once
+// as poppler hands it over). A page that fits one band renders whole.
+// poppler places a band by its own offset, so an antialiased edge in a
+// band may differ by a level or two from the same edge rendered whole.
+const long long COLOUR_BAND_BYTES = 32LL << 20;
+
+// The rows of one band of a colour page `pixel_width` pixels wide: at
+// least 1.
+int page_image_colour_band_rows(int pixel_width);
+
+// Renders the colour page `page` as `plan` says, band by band into the
+// JPEG encoder, to `base` followed by ".jpg" (for a page of one band the
+// very file page_image_save writes for it). Whole or not at all, and the
+// other image files of the base are removed after, as page_image_save
+// does. Returns PDF2IMAGE_OK, PDF2IMAGE_BAD_PAGE when poppler gives no band
+// of the planned size, or PDF2IMAGE_WRITE.
+int page_image_write_colour(const poppler::page* page, const page_plan* plan, int page_number,
+                            const char* base);
+
 // Writes `raster` to `base` followed by ".tif" (black and white) or ".jpg"
 // (colour). The file is written whole or not at all; afterwards the other
 // image files of the same base (".jpg", ".kdi", ".tif") are removed, so a

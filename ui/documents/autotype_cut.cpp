@@ -104,7 +104,7 @@ void get_autotype_images(session_info* s, frame_info* f, view* v, sheet_images* 
                                                       num_image->GetHeight(),
                                                       num_image->GetData()) / area;
         if (share >= 0.2) {
-            take(*num_image, image_wx_channel_to_grey(*num_image, false, 1));
+            take(*num_image, image_wx_close_strokes(*num_image, false, 1));
             *num_image = autotype_stretch_image(*num_image, gs, gs);
         } else {
             *num_image = autotype_scale_image(*num_image, gs);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/bridge_autotype_margins.h"
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 class wxImage;
 

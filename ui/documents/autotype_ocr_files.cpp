@@ -49,7 +49,7 @@ bool autotype_save_ocr_image(const wxImage& region, int orientation, int fill_le
     if (orientation != 0 && !autotype_rotate_image(orientation, mono, region, &image))
         return false;
     if (fill_level != 0) {
-        std::unique_ptr<wxImage> cleaned(image_wx_channel_to_grey(image, mono, fill_level));
+        std::unique_ptr<wxImage> cleaned(image_wx_close_strokes(image, mono, fill_level));
         if (!cleaned)
             return false;
         image = *cleaned;

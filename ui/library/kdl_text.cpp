@@ -6,7 +6,7 @@
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "core/report_log.h"
-#include "core/rgb_color.h"
+#include "core/records/rgb_color.h"
 #include "core/util_number.h"
 #include "core/util_string.h"
 #include "measure/model/group_item_formula.h"

@@ -11,6 +11,7 @@
 #include "volume/kds_library.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -117,9 +118,10 @@ int item_num_in_use(session_info* session, vector* vec, const char* item_num)
 }
 
 // Every item number in use, folded: the shown library entries' and the
-// current store's. false when one cannot be read (then every number
-// counts as in use).
-static bool used_numbers(session_info* session, vector* vec, std::unordered_set<std::string>* used)
+// stores'. false when one cannot be read (then every number counts as in
+// use).
+static bool used_numbers(session_info* session, const vector_saved* const* stores,
+                         int store_count, std::unordered_set<std::string>* used)
 {
     item_db_rows rows;
     if (item_db__query(&session->item_db,
@@ -129,22 +131,23 @@ static bool used_numbers(session_info* session, vector* vec, std::unordered_set<
     for (int i = 0; i < rows.count; ++i)
         used->insert(folded(rows.rows[i]));
     item_db__free_rows(&rows);
-    const vector_saved* store = current_store(vec);
-    if (!store)
-        return true;
-    int count = vector_saved__item_count(store);
     measure_item* item = new measure_item;
     bool ok = true;
-    for (int i = 0; i < count && ok; ++i) {
-        ok = vector_saved__get_item(store, i, item) == 1;
-        if (ok)
-            used->insert(folded(item->item_num));
+    for (int s = 0; s < store_count && ok; ++s) {
+        const vector_saved* store = stores[s];
+        int count = vector_saved__item_count(store);
+        for (int i = 0; i < count && ok; ++i) {
+            ok = vector_saved__get_item(store, i, item) == 1;
+            if (ok)
+                used->insert(folded(item->item_num));
+        }
     }
     delete item;
     return ok;
 }
 
-bool item_num_next_free(session_info* session, vector* vec)
+bool item_num_next_free_in(session_info* session, const vector_saved* const* stores,
+                           int store_count)
 {
     if (!session)
         return false;
@@ -152,15 +155,23 @@ bool item_num_next_free(session_info* session, vector* vec)
     gen->result[0] = 0;
     if (!gen->prefix[0] || gen->next_number <= 0)
         return false;
-    // One look at the library and the store, then the candidates in memory.
+    // One look at the library and the stores, then the candidates in memory.
     std::unordered_set<std::string> used;
-    bool readable = used_numbers(session, vec, &used);
+    bool readable = used_numbers(session, stores, store_count, &used);
     for (int tries = 0; tries < MAX_TRIES; ++tries) {
         snprintf(gen->result, sizeof gen->result, "%s%d", gen->prefix, gen->next_number);
         if (readable && used.count(folded(gen->result)) == 0)
             return true;
+        if (gen->next_number == INT_MAX)
+            break;
         gen->next_number++;
     }
     gen->result[0] = 0;
     return false;
+}
+
+bool item_num_next_free(session_info* session, vector* vec)
+{
+    const vector_saved* store = current_store(vec);
+    return item_num_next_free_in(session, &store, store ? 1 : 0);
 }

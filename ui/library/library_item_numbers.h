@@ -6,6 +6,7 @@
 
 struct session_info;
 struct vector;
+struct vector_saved;
 class wxWindow;
 
 // Asks the server for the company rate of the item number and stores it
@@ -29,5 +30,11 @@ int item_num_in_use(session_info* session, vector* vec, const char* item_num);
 // Sets the generator's result to the first "<prefix><number>" from its
 // next number on that is not in use, advancing the stored next number past
 // the numbers in use. false (result empty) without a prefix, without a
-// positive next number, or after 250,000 numbers in use.
+// positive next number, after 250,000 numbers in use, or when the numbers
+// run out of the int range.
 bool item_num_next_free(session_info* session, vector* vec);
+
+// The same, with the item numbers of every store in `stores` (null entries
+// skipped) counting as in use in place of the current store's.
+bool item_num_next_free_in(session_info* session, const vector_saved* const* stores,
+                           int store_count);

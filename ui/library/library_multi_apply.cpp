@@ -2,7 +2,7 @@
 #include "ui/library/library_multi_apply.h"
 
 #include "core/bridge_message_box.h"
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "core/report_log.h"

@@ -7,7 +7,7 @@
 #include "core/util_array.h"
 #include "imaging/rasterizer.h"
 #include "measure/model/vector_saved_access.h"
-#include "ui/library/store/library_edit.h"
+#include "measure/model/bridge_library.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 // repaint.
 #pragma once
 
-#include "core/rgb_color.h"
+#include "core/records/rgb_color.h"
 
 class wxImage;
 struct symbol_def;

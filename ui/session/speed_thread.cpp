@@ -565,8 +565,12 @@ wxThread::ExitCode SpeedThread::Entry()
     }
     handle = nullptr;   // the caller's handle
     mutex.Unlock();
-    thread_end_flag_set(ended);
     return 0;
+}
+
+void SpeedThread::OnExit()
+{
+    thread_end_flag_set(ended);
 }
 
 // The bridges of imaging/bridge_speed_thread.h: no thread, no work.

@@ -6,7 +6,7 @@
 #include "core/report_log.h"
 #include "core/util_reply_tags.h"
 #include "core/util_string.h"
-#include "imaging/url_encode.h"
+#include "core/url_encode.h"
 #include "volume/curl_http.h"
 
 #include <cstdio>

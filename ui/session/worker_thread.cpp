@@ -266,6 +266,10 @@ wxThread::ExitCode WorkerThread::Entry()
     record.log_path = nullptr;
     free_credentials(&record);
     queue_mutex.Unlock();
-    thread_end_flag_set(ended);
     return 0;
+}
+
+void WorkerThread::OnExit()
+{
+    thread_end_flag_set(ended);
 }

@@ -93,6 +93,12 @@ public:
 
 protected:
     ExitCode Entry() override;
+    // Sets the ended flag. The toolkit calls it after Entry, once it counts
+    // the thread as being deleted: a program that ends as soon as it sees
+    // the flag then waits for the toolkit's own clean-up of the thread
+    // instead of racing it (freeing the object while the thread still
+    // locks the toolkit's mutexes).
+    void OnExit() override;
 
 private:
     static int abort_hook(void* data, int argument);

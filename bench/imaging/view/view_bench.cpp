@@ -4,9 +4,16 @@
 // step from the event to the painted bitmap, and the first display of a
 // 36 x 24 in PDF sheet beside pdftoppm of the same page.
 //
+// The side-by-side pairs: the regeneration at fit (no shortcut slot)
+// beside a copy of the frame; one wheel step on a sheet of 10,000
+// measurements beside the same step on an empty sheet; the first display
+// of the PDF sheet at 150 and 300 DPI beside pdftoppm rendering the page.
+//
 // Needs an X display (xvfb-run). The measurement layer is drawn by
 // whatever defines rasterize__vectors in the build.
+#include "bench/bench_pairs.h"
 #include "bench/bench_toolkit.h"
+#include "bench/measure/engine/busy_sheet.h"
 #include "core/bridge_yield_check_cancel.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
@@ -69,7 +76,8 @@ struct bench_view {
     frame_info f{};
     view v{};
     vector vec{};
-    bench_view()
+    // With `load_sheet` false the view holds no sheet yet.
+    explicit bench_view(bool load_sheet = true)
     {
         memset(&s, 0, sizeof s);
         memset(&f, 0, sizeof f);
@@ -77,6 +85,8 @@ struct bench_view {
         memset(&vec, 0, sizeof vec);
         v.content_scale = 1;
         f.no_busy_cursor = 1;
+        if (!load_sheet)
+            return;
         image__load(&s, &v.images, false, 1, mono_sheet().c_str(), 1, -1, 0, nullptr);
         v.xform.image_w = v.images.width;
         v.xform.image_h = v.images.height;
@@ -205,7 +215,7 @@ void BM_PdfFirstDisplay(benchmark::State& state)
     snprintf(s.pdf2image_path, sizeof s.pdf2image_path, "%s/bin/pdf2image", KD_BUILD_DIR);
     std::string pdf = pdf_sheet();
     for (auto _ : state) {
-        bench_view b;
+        bench_view b(false);
         image__load(&s, &b.v.images, false, VIEW_NO_ZOOM, pdf.c_str(), 1, (int)state.range(0), 0,
                     nullptr);
         b.v.xform.image_w = b.v.images.width;
@@ -232,17 +242,117 @@ void BM_PdftoppmPage(benchmark::State& state)
 }
 BENCHMARK(BM_PdftoppmPage)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Runs `work` `times` times.
+std::function<void()> repeated(int times, const std::function<void()>& work)
+{
+    return [times, work] {
+        for (int i = 0; i < times; i++)
+            work();
+    };
+}
+
+void regen_pair()
+{
+    const char* name = "view regeneration at fit, 1,900 x 1,000 frame, vs a memcpy of the frame";
+    if (!bench_pair_wanted(name))
+        return;
+    bench_view b;
+    b.zoom_to(0);
+    std::vector<unsigned char> from((size_t)CLIENT_W * CLIENT_H * 3, 200), to(from.size());
+    bench_report(name,
+                 bench_time_pair(bench_rounds(), repeated(20, [&] {
+                                     image_clear_shortcuts(nullptr, &b.v);
+                                     image_regen(&b.s, &b.f, &b.v, &b.vec);
+                                 }),
+                                 repeated(20, [&] {
+                                     memcpy(to.data(), from.data(), from.size());
+                                     benchmark::DoNotOptimize(to.data());
+                                     benchmark::ClobberMemory();
+                                 })),
+                 10.0);
+}
+
+// One wheel notch from zoom 0.5 at a third of the frame, then the
+// regeneration the paint does, without a shortcut slot to serve it.
+void wheel_step(bench_view& b)
+{
+    geom_point pointer{CLIENT_W / 3, CLIENT_H / 3};
+    b.zoom_to(0.5);
+    image_clear_shortcuts(nullptr, &b.v);
+    image_zoom(&b.s, &b.f, &b.v, &b.vec, true, 120, &pointer);
+    image_regen(&b.s, &b.f, &b.v, &b.vec);
+    benchmark::DoNotOptimize(b.v.client_bmp);
+}
+
+void wheel_pair()
+{
+    const char* name =
+        "one wheel step with 10,000 measurements on the sheet vs the same step on an empty sheet";
+    if (!bench_pair_wanted(name))
+        return;
+    busy::big_sheet measured;
+    bench_view busy_view, empty_view;
+    busy_view.v.sheet_id = 1;
+    busy_view.vec = measured.v;
+    bench_report(name,
+                 bench_time_pair(bench_rounds(), repeated(5, [&] { wheel_step(busy_view); }),
+                                 repeated(5, [&] { wheel_step(empty_view); })),
+                 3.0);
+    busy_view.vec = vector{};
+}
+
+void pdf_pairs()
+{
+    session_info s;
+    memset(&s, 0, sizeof s);
+    snprintf(s.pdf2image_path, sizeof s.pdf2image_path, "%s/bin/pdf2image", KD_BUILD_DIR);
+    const std::string pdf = pdf_sheet();
+    for (int dpi : {150, 300}) {
+        char name[120];
+        snprintf(name, sizeof name, "first display of a PDF sheet at %d dpi vs pdftoppm -r %d of the page",
+                 dpi, dpi);
+        if (!bench_pair_wanted(name))
+            continue;
+        const std::string out = scratch_dir() + "/ppm";
+        bench_report(name,
+                     bench_time_pair(
+                         bench_rounds(),
+                         [&] {
+                             bench_view b(false);
+                             image__load(&s, &b.v.images, false, VIEW_NO_ZOOM, pdf.c_str(), 1, dpi, 0,
+                                         nullptr);
+                             b.v.xform.image_w = b.v.images.width;
+                             b.v.xform.image_h = b.v.images.height;
+                             b.v.xform.zoom = 0;
+                             image_canvas_resize(&s, &b.f, &b.v, &b.vec, true, CLIENT_W, CLIENT_H);
+                             image_regen(&s, &b.f, &b.v, &b.vec);
+                             if (!b.v.client_bmp)
+                                 std::abort();
+                         },
+                         [&] {
+                             if (bench_run({"pdftoppm", "-mono", "-r", std::to_string(dpi), pdf, out}) != 0)
+                                 std::abort();
+                         }),
+                     1.1);
+    }
+}
+
+void pairs()
+{
+    regen_pair();
+    wheel_pair();
+    pdf_pairs();
+}
+
 } // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     if (!bench_toolkit_start(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench_main(argc, argv, pairs);
     bench_toolkit_end();
     if (!scratch.empty())
         (void)system(("rm -rf '" + scratch + "'").c_str());

@@ -189,7 +189,7 @@ void dense_page_pairs()
     }
     if (!memory.empty())
         bench_report("pdf2image extract colour, peak memory vs pdftoppm -jpeg",
-                     bench_summarise(memory), 1.1);
+                     bench_summarise(memory), 1.0);
     empty_folder(out);
     std::remove(mono_pdf.c_str());
     std::remove(colour_pdf.c_str());

@@ -7,7 +7,7 @@
 
 #include "core/geom_hit.h"
 #include "core/geom_measure.h"
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "core/records/session_info.h"
 #include "core/util_array.h"
 #include "imaging/rasterizer.h"

@@ -2,8 +2,8 @@
 // that draws a line of text into a raw RGB raster, turned by quarter turns.
 #pragma once
 
-#include "core/geom_types.h"
-#include "core/rgb_color.h"
+#include "core/records/geom_types.h"
+#include "core/records/rgb_color.h"
 
 #include <wx/font.h>
 

@@ -69,7 +69,6 @@ TEST(UiFailure, PendingSetUpWaitsForItsWindow)
         {"DLG_ItemStatus", "label of status_save; columns and toggle of status_item_list"},
         {"DLG_KendaLibrary", "KendavorListCtrl on ID_entry_list; SelectMulti toggle; columns"},
         {"DLG_EditTags", "tab order of edit_tag_N_value"},
-        {"DLG_ItemCreator", "labels, red sheet_issues, group_symbol_size, columns"},
         {"WIN_Review", "columns of review_quantity_items"},
         {"WIN_KendaCreator", "columns of mini_list"},
         {"DLG_Projects", "columns of ID_project_list"},

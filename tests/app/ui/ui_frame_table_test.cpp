@@ -9,6 +9,7 @@
 #include "app/peek_frame_header.h"
 #include "app/toolbar_build.h"
 #include "core/report_log.h"
+#include "tests/support/frame_end.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_env.h"
 
@@ -23,6 +24,16 @@
 
 namespace {
 
+// Ends the run's frame after the last test, as the program's close would.
+class main_frame_ender : public ::testing::Environment {
+public:
+    explicit main_frame_ender(KendavorFrame* frame) : frame(frame) {}
+    void TearDown() override { kd_test_end_main_frame(frame); }
+
+private:
+    KendavorFrame* frame;
+};
+
 KendavorFrame* frame_for_table()
 {
     static KendavorFrame* frame = nullptr;
@@ -34,6 +45,7 @@ KendavorFrame* frame_for_table()
     frame->Show();
     frame->m_load_ui(1920, 1080, 1.0, -1, 0);
     report__set_level_quiet(0);
+    ::testing::AddGlobalTestEnvironment(new main_frame_ender(frame));
     return frame;
 }
 
@@ -98,14 +110,14 @@ TEST(UiFrameTable, AToolReachesItsFrameHandlerAndAStubTracesNotBuilt)
     wxCommandEvent help(wxEVT_MENU, wxXmlResource::GetXRCID("ID_Help"));
     help.SetEventObject(frame->frame_info.toolbar);
     frame->GetEventHandler()->ProcessEvent(help);
-    wxCommandEvent stop(wxEVT_MENU, -31950);
-    frame->GetEventHandler()->ProcessEvent(stop);
+    wxCommandEvent auto_type(wxEVT_MENU, -31958);
+    frame->GetEventHandler()->ProcessEvent(auto_type);
     kd_test_set_event_hook(nullptr);
     ASSERT_EQ(2u, called.size());
     EXPECT_TRUE(wxCommandEventHandler(KendavorFrame::OnHelp) == called[0]);
-    EXPECT_TRUE(wxCommandEventHandler(KendavorFrame::OnStopMeasuring) == called[1]);
+    EXPECT_TRUE(wxCommandEventHandler(KendavorFrame::OnTurbo_AutoType) == called[1]);
     std::string log = kd_test_read_file(frame->session_info.log_path);
-    EXPECT_NE(std::string::npos, log.find("OnStopMeasuring not built yet"));
+    EXPECT_NE(std::string::npos, log.find("OnTurbo_AutoType not built yet"));
 }
 
 TEST(UiFrameTable, LargeThenSmallRestoresEachToolsOwnBitmapOnBothToolbars)

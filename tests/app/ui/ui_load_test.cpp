@@ -45,6 +45,24 @@ bool hidden_by_loader(const char* window, const char* control)
     return false;
 }
 
+// Labels the start-up pass writes over the resource's (app/dialog_setup.cpp):
+// the Item Creator's two buttons lose their resource line break.
+const char* label_after_loading(const ui_control_entry& c)
+{
+    static const struct {
+        const char* window;
+        const char* control;
+        const char* label;
+    } relabelled[] = {
+        {"DLG_ItemCreator", "ID_group_new", "New Measurement Group"},
+        {"DLG_ItemCreator", "ID_library", "Kenda-Library"},
+    };
+    for (const auto& r : relabelled)
+        if (strcmp(r.window, c.window) == 0 && strcmp(r.control, c.name) == 0)
+            return r.label;
+    return c.label;
+}
+
 bool is_of_class(wxWindow* w, const char* cls)
 {
     if (strcmp(cls, "wxgListCtrl") == 0)
@@ -90,7 +108,8 @@ void expect_matches(wxWindow* window, const ui_control_entry& c)
     ASSERT_NE(nullptr, w) << error;
     EXPECT_TRUE(is_of_class(w, c.cls)) << "is a " << w->GetClassInfo()->GetClassName();
     if (c.label && strcmp(c.cls, "wxStaticBitmap") != 0)
-        EXPECT_EQ(std::string(c.label), wxControl::RemoveMnemonics(w->GetLabel()).utf8_string());
+        EXPECT_EQ(std::string(label_after_loading(c)),
+                  wxControl::RemoveMnemonics(w->GetLabel()).utf8_string());
     EXPECT_EQ(split_items(c.choices), items_of(w));
     // A picker carries its tip on its button.
     wxWindow* tipped = w;

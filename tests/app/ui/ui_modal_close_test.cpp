@@ -5,7 +5,7 @@
 #include "app/dialog_close.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/modal_stack.h"
+#include "core/wx/modal_stack.h"
 #include "app/pending_calls.h"
 #include "core/bridge_message_box.h"
 #include "core/report_log.h"

@@ -1,7 +1,7 @@
 // The arithmetic rules of the start-up pass, as tables.
 #include "app/dialog_load.h"
 #include "app/dialog_setup.h"
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 #include <gtest/gtest.h>
 

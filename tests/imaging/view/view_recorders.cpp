@@ -4,7 +4,7 @@
 #include "core/report_log.h"
 #include "imaging/bridge_vector_layer.h"
 #include "imaging/view_change.h"
-#include "imaging/view_hooks_pending.h"
+#include "imaging/bridge_view_hooks.h"
 #include "tests/support/test_env.h"
 
 #include <wx/bitmap.h>

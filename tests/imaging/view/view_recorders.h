@@ -3,7 +3,7 @@
 // session with its own trace log at the lowest level, and log assertions.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "core/records/view.h"

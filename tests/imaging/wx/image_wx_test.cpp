@@ -196,14 +196,14 @@ TEST(ImageWx, BorderAndGreyPageSurroundThePastedImage)
     EXPECT_EQ(nullptr, image_wx_center_on_grey(dark, 0, 5, false));
 }
 
-TEST(ImageWx, StrokeClosingNeedsSixOrFiveBlackNeighboursByLevel)
+TEST(ImageWx, StrokeClosingNeedsSixOrFiveBlackNeighboursByMode)
 {
     // 5 x 5 white with a grey frame; the centre pixel (2, 2) gets n black
     // neighbours among the eight, taken in this order.
     const int order[8][2] = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
-    for (int level : {1, 2})
+    for (int mode : {1, 2})
     for (int n : {4, 5, 6, 8}) {
-        SCOPED_TRACE(testing::Message() << "level " << level << ", " << n << " black");
+        SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << n << " black");
         wxImage image = filled(5, 5, 255);
         for (int i = 0; i < 5; ++i) {
             image.SetRGB(i, 0, 200, 1, 2);
@@ -213,14 +213,14 @@ TEST(ImageWx, StrokeClosingNeedsSixOrFiveBlackNeighboursByLevel)
         }
         for (int i = 0; i < n; ++i)
             image.SetRGB(order[i][0], order[i][1], 0, 50, 50);
-        std::unique_ptr<wxImage> closed(image_wx_channel_to_grey(image, true, level));
+        std::unique_ptr<wxImage> closed(image_wx_close_strokes(image, true, mode));
         ASSERT_TRUE(image_wx_is_ok(closed.get()));
-        EXPECT_EQ(n >= (level == 1 ? 6 : 5) ? 0 : 255, grey_at(*closed, 2, 2));
+        EXPECT_EQ(n >= (mode == 1 ? 6 : 5) ? 0 : 255, grey_at(*closed, 2, 2));
         EXPECT_EQ(200, grey_at(*closed, 0, 2)) << "an edge pixel keeps its first channel";
         EXPECT_EQ(0, grey_at(*closed, 1, 1)) << "black stays black";
         EXPECT_EQ(4, closed->GetOptionInt(wxIMAGE_OPTION_COMPRESSION));
     }
-    EXPECT_EQ(nullptr, image_wx_channel_to_grey(filled(5, 5, 255), false, 3));
+    EXPECT_EQ(nullptr, image_wx_close_strokes(filled(5, 5, 255), false, 3));
 }
 
 TEST(ImageWx, RotationTurnsByQuarterTurns)

@@ -104,6 +104,12 @@ TEST(ClickScripts, LeaveExactlyWhatWasDrawnInTheStore)
         EXPECT_EQ(c.points, points_of(e.record(0)));
         EXPECT_EQ(c.open, e.record(0).open_shape_points);
         EXPECT_NEAR(c.area, e.record(0).area, 0.5);
+        // The points of finished shapes are committed: the measurement file
+        // holds them, and only them.
+        const saved_measure& r = e.record(0);
+        const int finished = c.tool == MEASURE_TOOL_RECTANGLE ? r.point_count / 2 * 2
+                                                              : r.point_count - r.open_shape_points;
+        EXPECT_EQ(finished, r.points_saved);
     }
 }
 

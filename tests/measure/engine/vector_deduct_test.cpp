@@ -54,6 +54,22 @@ TEST(Deducts, TheCheckRefusesWhatDoesNotFitAndStoresTheRest)
         {"a rectangle that fits", 1, MEASURE_TOOL_POLYGON, 0, {{400, 400}, {500, 500}}, 4, 4, false},
         {"outside a Rectangle area", 1, MEASURE_TOOL_RECTANGLE, 0, {{400, 400}, {905, 500}}, 2, 4, true},
         {"an angled rectangle", 1, MEASURE_TOOL_POLYGON, 0.3, {{400, 400}, {500, 450}}, 2, 9, false},
+        // An angled rectangle has the corners (x, y) given, then C and D:
+        // (150,150) (359,160) (350,350) (141,340) holds the deduct rectangle.
+        {"an angled rectangle around a deduct rectangle", 1, MEASURE_TOOL_POLYGON, 0.05,
+         {{150, 150}, {350, 350}}, 2, 4, true},
+        {"an angled rectangle around a deduct polygon", 1, MEASURE_TOOL_POLYGON, 0.05,
+         {{550, 550}, {750, 750}}, 2, 4, true},
+        // (150,240) (350,250) (350,260) (150,250): a band through it.
+        {"an angled band across a deduct rectangle", 1, MEASURE_TOOL_POLYGON, 0.05,
+         {{150, 240}, {350, 260}}, 2, 4, true},
+        {"an angled band across a deduct polygon", 1, MEASURE_TOOL_POLYGON, 0.05,
+         {{550, 640}, {750, 660}}, 2, 4, true},
+        // (800,400) (911,461) (890,500) (779,439): a turned corner outside.
+        {"an angled corner outside a Rectangle area", 1, MEASURE_TOOL_RECTANGLE, 0.5,
+         {{800, 400}, {890, 500}}, 2, 4, true},
+        {"an angled corner outside a Polygon area", 1, MEASURE_TOOL_POLYGON, 0.5,
+         {{800, 400}, {890, 500}}, 2, 4, true},
         {"a self-crossing polygon", 2, MEASURE_TOOL_POLYGON, 0,
          {{400, 200}, {500, 300}, {500, 200}, {400, 300}}, 2, 4, true},
         {"closing around a deduct", 2, MEASURE_TOOL_POLYGON, 0,
@@ -73,6 +89,20 @@ TEST(Deducts, TheCheckRefusesWhatDoesNotFitAndStoresTheRest)
         EXPECT_EQ(c.polys, e.record(0).deduct_poly_count) << c.name;
         EXPECT_EQ(c.warned, e.v()->warn_radius != 0) << c.name;
     }
+}
+
+// The deduct rectangle's first corner is judged when it is placed; a
+// caller that hands both corners at once (copy mode, Draw Row) has the
+// angled rectangle's first corner judged against a Rectangle area too.
+TEST(Deducts, AnAngledRectangleHasEveryCornerInARectangleArea)
+{
+    Deducts e(1, MEASURE_TOOL_RECTANGLE);
+    e.v()->rect_angle = 0.785;
+    // (105,500) (203,597) (300,500) (202,403): a diamond inside.
+    EXPECT_TRUE(vector_deduct__check(e.w(), e.v(), nullptr, 0, {105, 500}, {300, 500}, 4.5, false));
+    // (95,500) (198,602) (300,500) (197,398): only its first corner outside.
+    EXPECT_FALSE(vector_deduct__check(e.w(), e.v(), nullptr, 0, {95, 500}, {300, 500}, 4.5, false));
+    EXPECT_NE(0, e.v()->warn_radius);
 }
 
 TEST(Deducts, FinishedDeductsKeepTheirUndoEntryAndTheirStart)
@@ -142,6 +172,8 @@ TEST(Deducts, TheFitCheck)
          false},
         {"a rectangle touching a polygon", MEASURE_TOOL_POLYGON, {{200, 200}, {520, 520}},
          {{500, 500}, {600, 500}, {600, 600}, END}, false},
+        {"a polygon around a rectangle", MEASURE_TOOL_POLYGON, {{200, 200}, {300, 300}},
+         {{150, 150}, {359, 160}, {350, 350}, {141, 340}, END}, false},
         {"a polygon inside another", MEASURE_TOOL_POLYGON, {},
          {{300, 300}, {700, 300}, {700, 700}, END, {600, 400}, {650, 400}, {650, 450}, END}, false},
         {"inside a Rectangle", MEASURE_TOOL_RECTANGLE, {{200, 200}, {900, 900}}, {}, true},

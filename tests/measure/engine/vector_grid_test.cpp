@@ -3,7 +3,7 @@
 // between two corners, the handle drags and their limits, and the
 // spacing text. The fixture's sheet has 4 feet per inch at 100 DPI, so
 // 4 units are 100 sheet pixels; window pixels equal sheet pixels.
-#include "measure/engine/grid_dialog_pending.h"
+#include "tests/support/measure_ui_doubles.h"
 #include "measure/engine/vector_grid.h"
 #include "tests/measure/engine/engine_fixture.h"
 #include "tests/support/gui_test.h"
@@ -204,19 +204,36 @@ TEST(AlignmentGrid, TwoClicksCountEveryNodeBetweenTheCorners)
     EXPECT_EQ(six, counted(e));
 }
 
-TEST(AlignmentGrid, NodesOffTheImageAreNotCounted)
+// Nodes lie inside the grid (k x 100 < width, l x 100 < height), where the
+// marks are drawn, and on the 2000 x 1500 image; the corners of the last
+// cells lie half a cell beyond.
+TEST(AlignmentGrid, OnlyNodesInsideTheGridAndOnTheImageAreCounted)
 {
-    Engine e(MEASURE_TOOL_COUNT);
-    place_grid(e.v(), {1800, 1300}, 300, 300);
-    e.v()->grid_counting = 1;
-    e.on();
-    // Corners in columns 1 and 3, rows 1 and 3: nodes at x 1900 and 2000,
-    // y 1400 and 1500; only (1900, 1400) lies on the 2000 x 1500 image.
-    e.v()->grid_first_corner = 1;
-    e.v()->grid_corner_1_cell = {3, 3};
-    e.v()->grid_corner_2_cell = {1, 1};
-    EXPECT_TRUE(vector_grid__click(e.s(), e.f(), e.w(), e.v(), {0, 0}));
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{1900, 1400}}), counted(e));
+    const struct {
+        const char* name;
+        geom_point origin;
+        int width, height;
+        geom_point cell_1, cell_2;
+        std::vector<std::pair<int, int>> expected;
+    } cases[] = {
+        {"past the image's right and bottom edges", {1800, 1300}, 300, 300, {3, 3}, {1, 1}, {{1900, 1400}}},
+        {"past the grid's width", {20, 20}, 1000, 800, {9, 3}, {11, 5}, {{920, 320}, {920, 420}}},
+        {"past the grid's height", {20, 20}, 1000, 800, {2, 7}, {3, 9}, {{220, 720}}},
+        {"a width between nodes", {20, 20}, 1001, 800, {9, 3}, {11, 4}, {{920, 320}, {1020, 320}}},
+        {"wholly past the grid", {20, 20}, 1000, 800, {10, 3}, {11, 5}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e(MEASURE_TOOL_COUNT);
+        place_grid(e.v(), c.origin, c.width, c.height);
+        e.v()->grid_counting = 1;
+        e.on();
+        e.v()->grid_first_corner = 1;
+        e.v()->grid_corner_1_cell = c.cell_1;
+        e.v()->grid_corner_2_cell = c.cell_2;
+        EXPECT_TRUE(vector_grid__click(e.s(), e.f(), e.w(), e.v(), {0, 0}));
+        EXPECT_EQ(c.expected, counted(e));
+    }
 }
 
 TEST(AlignmentGrid, SpacingDragsStopAtAQuarterAndAtTheMinimum)
@@ -328,9 +345,9 @@ TEST(AlignmentGrid, HandleZeroOpensTheDialogOnlyWithoutADrag)
     place_grid(e.v(), {100, 100});
     e.on();
     e.v()->grid_handles[0] = geom_rect{24, 24, 80, 80};
-    grid_dialog_pending_opens() = 0;
+    measure_ui_doubles() = {};
     e.click(90, 90);
-    EXPECT_EQ(1, grid_dialog_pending_opens());
+    EXPECT_EQ(1, measure_ui_doubles().grid_dialogs);
     EXPECT_FALSE(e.v()->grid_held);
     EXPECT_TRUE(counted(e).empty()); // the click placed no point
     // Pressed, dragged by (20, 10), released: the grid moved, no dialog.
@@ -339,7 +356,7 @@ TEST(AlignmentGrid, HandleZeroOpensTheDialogOnlyWithoutADrag)
     EXPECT_TRUE(e.v()->grid_held);
     e.send(MOUSE_MOTION, 110, 100, true);
     e.send(MOUSE_LEFT_UP, 110, 100);
-    EXPECT_EQ(1, grid_dialog_pending_opens());
+    EXPECT_EQ(1, measure_ui_doubles().grid_dialogs);
     EXPECT_EQ(120, e.v()->grid_origin.x);
     EXPECT_EQ(110, e.v()->grid_origin.y);
     EXPECT_FALSE(e.v()->grid_held);

@@ -8,9 +8,14 @@
 
 #include "core/geom_quarter_turn.h"
 #include "core/util_config.h"
+#include "measure/model/meas_file.h"
 
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 TEST(Lifecycle, ATurnedViewStoresPointsInSheetOrientation)
 {
@@ -211,4 +216,36 @@ TEST(Lifecycle, SmallHelpers)
     e.click(100, 10);
     EXPECT_FALSE(vector__new(e.s(), e.f(), e.w(), e.v(), false, false)); // two points of a polygon
     EXPECT_EQ(2, e.record(0).open_shape_points);
+}
+
+TEST(Lifecycle, FinishedShapesReachTheMeasurementFileAndAnOpenOneDoesNot)
+{
+    struct Case {
+        const char* name;
+        int tool;
+        std::vector<geom_point> clicks;
+        const char* written; // the point lines of the file
+    } cases[] = {
+        {"a closed polygon", MEASURE_TOOL_POLYGON,
+         {{100, 100}, {300, 100}, {300, 300}, {102, 99}},
+         "point_count=4\n100,100\n300,100\n300,300\n-1,-1\n"},
+        {"a polygon still open", MEASURE_TOOL_POLYGON, {{100, 100}, {300, 100}, {300, 300}}, ""},
+        {"a rectangle and a half", MEASURE_TOOL_RECTANGLE, {{100, 100}, {300, 300}, {400, 400}},
+         "point_count=2\n100,100\n300,300\n"},
+        {"two counts", MEASURE_TOOL_COUNT, {{500, 500}, {600, 600}},
+         "point_count=2\n500,500\n600,600\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e(c.tool);
+        e.on();
+        for (const geom_point& p : c.clicks) e.click(p.x, p.y);
+        int length = 0;
+        char* text = meas_file__render(e.store(), &length);
+        ASSERT_NE(nullptr, text);
+        const std::string file(text, (size_t)length);
+        free(text);
+        EXPECT_NE(std::string::npos, file.find(std::string("measure_count=") + (c.written[0] ? "1" : "0")));
+        if (c.written[0]) EXPECT_NE(std::string::npos, file.find(c.written)) << file;
+    }
 }

@@ -3,7 +3,7 @@
 // put back.
 #include "tests/measure/engine/engine_fixture.h"
 
-#include "measure/engine/fixed_spacing_dlg_pending.h"
+#include "tests/support/measure_ui_doubles.h"
 #include "measure/engine/vector_pointer.h"
 #include "measure/engine/vector_row.h"
 
@@ -242,9 +242,9 @@ TEST(DrawRow, AFixedRowOpensTheDialogAndPlacesAtItsSpacing)
 {
     Row e;
     e.click(100, 500);
-    fixed_spacing_dlg_pending_calls() = 0;
+    measure_ui_doubles() = {};
     vector_row__start_fixed(e.s(), e.f(), e.w(), e.v());
-    EXPECT_EQ(1, fixed_spacing_dlg_pending_calls());
+    EXPECT_EQ(1, measure_ui_doubles().fixed_spacing_dialogs);
     EXPECT_FALSE(e.v()->row_mode); // until the dialog is accepted
     EXPECT_EQ((geom_point{100, 500}), e.v()->row_start);
     // What the dialog's close handler does with 2 feet (4 feet per inch, 100 DPI).

@@ -2,7 +2,7 @@
 // order, differing scales and the selection's share texts, on a real store.
 #include "tests/measure/engine/engine_fixture.h"
 
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "core/report_issue.h"
 #include "measure/engine/vector_select.h"
 #include "tests/measure/model/store_fixture.h"

@@ -1,6 +1,6 @@
 #include "measure/model/meas_export_shape_items.h"
 
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "tests/measure/model/hit_fixture.h"
 
 #include <gtest/gtest.h>

@@ -122,3 +122,84 @@ TEST(MeasureBox, ReachCoversTheToleranceAndSymbols)
     EXPECT_EQ(0, s.pick(140 + 38, 120));
     EXPECT_EQ(-1, s.pick(140 + 45, 120));
 }
+
+namespace {
+
+// A sheet of 400 measurements of every tool, most of several shapes spread
+// over the sheet, with boxes set as a load sets them when `boxed`, else
+// with none that matches, so that every pick tests every shape.
+Store spread_sheet(bool boxed)
+{
+    Store store(vector_saved__new(1));
+    fixture_add_group(store.get(), 1, 1);
+    unsigned state = 17;
+    auto next = [&state](int range) {
+        state = state * 1103515245u + 12345u;
+        return (int)((state >> 8) % (unsigned)range);
+    };
+    const int tools[] = {MEASURE_TOOL_RECTANGLE, MEASURE_TOOL_RECTANGLE_LINE, MEASURE_TOOL_POLYGON,
+                         MEASURE_TOOL_POLYGON_LINE, MEASURE_TOOL_LINE, MEASURE_TOOL_COUNT};
+    for (int k = 0; k < 400; k++) {
+        const int tool = tools[k % 6];
+        std::vector<geom_point> points;
+        for (int s = 0, shapes = 1 + next(4); s < shapes; s++) {
+            const int cx = next(1000), cy = next(800), size = 10 + next(120);
+            auto near = [&] { return geom_point{cx + next(size) - size / 2, cy + next(size) - size / 2}; };
+            if (tool == MEASURE_TOOL_RECTANGLE || tool == MEASURE_TOOL_RECTANGLE_LINE) {
+                points.push_back(near());
+                points.push_back(near());
+            } else if (tool == MEASURE_TOOL_COUNT) {
+                points.push_back(near());
+            } else {
+                for (int n = 2 + next(6); n > 0; n--)
+                    points.push_back(near());
+                // The last line run may lack its end marker.
+                if (!(tool == MEASURE_TOOL_LINE && s == shapes - 1 && k % 2))
+                    points.push_back(END);
+            }
+        }
+        const int m = fixture_add_measure(store.get(), 1, tool, 1, points);
+        store->measurements[m].line_thickness = 1 + next(12);
+        store->measurements[m].symbol_size = 20;
+        if (!boxed)
+            store->measurements[m].box_points = nullptr; // no box matches the points
+    }
+    return store;
+}
+
+std::string picks(const vector_saved* store, const sheet_xform& view)
+{
+    std::string out;
+    for (int y = 0; y < 800; y += 7)
+        for (int x = 0; x < 1000; x += 7) {
+            measure_hit hit;
+            meas_hit__measure(&view, 1, -1, 0, store, geom_point{x, y}, &hit);
+            out += std::to_string(hit.measure_index) + ":" + std::to_string(hit.shape_start) + "/" +
+                   std::to_string(hit.shape_length) + " ";
+        }
+    return out;
+}
+
+} // namespace
+
+TEST(MeasureBox, PicksThroughTheIndexFindWhatTestingEveryShapeFinds)
+{
+    const sheet_xform view = fixture_view(1.0);
+    Store indexed = spread_sheet(true), tested = spread_sheet(false);
+    const std::string expected = picks(tested.get(), view);
+    ASSERT_NE(std::string::npos, expected.find(":")) << "the sheet has measurements";
+    EXPECT_EQ(expected, picks(indexed.get(), view));
+
+    // A measurement moved in place and its box set again (the store without
+    // boxes keeps none): the index made before the move must not hide it
+    // at its new place.
+    for (vector_saved* store : {indexed.get(), tested.get()}) {
+        saved_measure& m = store->measurements[2];
+        for (int i = 0; i < m.point_count; i++)
+            if (m.points[i].x >= 0)
+                m.points[i] = geom_point{m.points[i].x / 3, m.points[i].y / 3};
+        if (store == indexed.get())
+            meas_hit__measure_box_update(&m);
+    }
+    EXPECT_EQ(picks(tested.get(), view), picks(indexed.get(), view));
+}

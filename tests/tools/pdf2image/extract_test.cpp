@@ -5,6 +5,8 @@
 #include "tests/tools/pdf2image/converter_run.h"
 #include "tests/tools/pdf2image/sample_pdf.h"
 
+#include "imaging/jpeg_codec.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <tiffio.h>
@@ -172,4 +174,74 @@ TEST(ConverterExtract, BlackAndWhitePagesMatchTheEnginesOwnRendering)
         ASSERT_FALSE(ours.empty());
         EXPECT_TRUE(ours == engine) << ours.size() << " bytes against " << engine.size();
     }
+}
+
+namespace {
+// The pixels of a binary PPM ("P6\n<width> <height>\n255\n" then RGB rows).
+std::string ppm_pixels(const std::string& path, int* width, int* height)
+{
+    std::string file = kd_test_read_file(path);
+    int maximum = 0, read = 0;
+    if (std::sscanf(file.c_str(), "P6 %d %d %d%n", width, height, &maximum, &read) != 3 ||
+        maximum != 255)
+        return std::string();
+    return file.substr((size_t)read + 1);
+}
+}  // namespace
+
+// The converter's JPEG of page 1 of `pdf` at `dpi` and the JPEG our writer
+// makes of pdftoppm's rendering of the whole page, in `dir`.
+void colour_page_and_whole_render(const std::string& dir, const std::string& pdf, int dpi)
+{
+    std::string resolution = std::to_string(dpi);
+    converter_result run = run_converter({"extract", pdf, resolution, "1", "1", dir + "/ours"});
+    ASSERT_EQ(0, run.exit_code) << run.error;
+    int code = -1, width = 0, height = 0;
+    kd_test_run("pdftoppm -r " + resolution + " -singlefile '" + pdf + "' '" + dir + "/engine'", &code);
+    ASSERT_EQ(0, code);
+    std::string pixels = ppm_pixels(dir + "/engine.ppm", &width, &height);
+    ASSERT_EQ((size_t)width * height * 3, pixels.size());
+    ASSERT_EQ(1, c_jpeg_write_file((dir + "/whole.jpg").c_str(), width, height, dpi,
+                                   (const unsigned char*)pixels.data(), 24));
+}
+
+// A colour drawing of `width_in` x `height_in` inches whose lines, boxes
+// and texts are spread over the whole page.
+std::string colour_drawing(const std::string& dir, double width_in, double height_in)
+{
+    std::vector<sample_page> pages(1);
+    pages[0].width_pt = width_in * 72;
+    pages[0].height_pt = height_in * 72;
+    pages[0].content = "0.8 0 0 RG\n" + sample_drawing(pages[0].width_pt, pages[0].height_pt, 40, 3);
+    for (int k = 0; k < 12; k++)
+        pages[0].content += sample_box(30 + pages[0].width_pt / 14 * k, 20 + pages[0].height_pt / 13 * k, 40, 90,
+                                       "0 0.45 0.8 rg") +
+                            sample_text(30 + pages[0].width_pt / 14 * k, 60 + pages[0].height_pt / 13 * k, 20,
+                                        "BAND EDGE");
+    std::string pdf = dir + "/colour.pdf";
+    EXPECT_TRUE(sample_pdf_write(pdf, pages));
+    return pdf;
+}
+
+TEST(ConverterExtract, AColourPageOfOneBandIsTheJpegOfTheWholePage)
+{
+    std::string dir = kd_test_make_dir("extract_whole");
+    colour_page_and_whole_render(dir, colour_drawing(dir, 11, 17), 150);
+    std::string ours = kd_test_read_file(dir + "/ours.jpg"), whole = kd_test_read_file(dir + "/whole.jpg");
+    ASSERT_FALSE(ours.empty());
+    EXPECT_TRUE(ours == whole) << ours.size() << " bytes against " << whole.size();
+}
+
+TEST(ConverterExtract, AColourPageWrittenInBandsShowsTheWholePage)
+{
+    // 24 x 36 inches at 150 dpi is 58 MB of pixels, two bands: a band out
+    // of place or a row lost shows as whole rows of wrong pixels, while
+    // the rounding of a band's own offset moves an antialiased edge pixel
+    // by a few levels at most.
+    std::string dir = kd_test_make_dir("extract_bands");
+    colour_page_and_whole_render(dir, colour_drawing(dir, 24, 36), 150);
+    EXPECT_EQ("JPEG 3600 5400 150 150 PixelsPerInch", jpeg_facts(dir + "/ours.jpg"));
+    std::string differing = kd_test_run("compare -metric AE -fuzz 6% '" + dir + "/ours.jpg' '" + dir +
+                                        "/whole.jpg' null: 2>&1");
+    EXPECT_EQ("0", differing);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -169,6 +170,26 @@ TEST_F(PdfPageInfo, PageSizesAgreeWithPdfinfo)
     EXPECT_NE(log().find("top of pdf_get_page_info, free memory = "), std::string::npos);
     EXPECT_NE(log().find("reading pdf, command line:"), std::string::npos);
     free(pages);
+}
+
+// A converter run that writes no layout (a damaged PDF) must not leave the
+// layout of an earlier file to be read as this one's pages.
+TEST_F(PdfPageInfo, AStaleLayoutIsDeletedBeforeTheConverterRuns)
+{
+    std::string pdf = folder + "/damaged.pdf";
+    kd_test_write_file(pdf, "%PDF-1.4\n" + std::string(5000, '\x9c') + "\n%%EOF\n");
+    std::string layout = work + "pdf2image_layout.txt";
+    kd_test_write_file(layout, "Sheets=1\n" + page_lines("an earlier file", PLAIN));
+    int count = -1, oversized = -1;
+    uint8_t password = 9;
+    pdf_page_info* pages =
+        pdf_get_page_info(session->pdf2image_path, work.c_str(), false, pdf.c_str(), false, 1,
+                          &count, -1, &oversized, log_path.c_str(), &password, nullptr, nullptr);
+    EXPECT_EQ(nullptr, pages) << log();
+    free(pages);
+    EXPECT_EQ(0, count);
+    EXPECT_EQ(0, password);
+    EXPECT_NE(0, access(layout.c_str(), F_OK));
 }
 
 TEST_F(PdfPageInfo, AnEncryptedPdfAsksForItsPasswordAndOpensWithIt)

@@ -138,24 +138,37 @@ TEST(PrintFit, NoPrinterLeavesEverythingEmptyAndUnchanged)
     EXPECT_EQ(info.scale, 0.25);
 }
 
+namespace {
+
+// print_get_extent of Current View on a 7200 x 4800 sheet at zoom 0.5 in a
+// 1000 x 800 window turned `rotation` quarters, panned to (pan_x, pan_y).
+void current_view_extent(int rotation, double pan_x, double pan_y, int32_t* w, int32_t* h, int32_t* cx,
+                         int32_t* cy)
+{
+    auto v = sheet(7200, 4800, 200);
+    const bool turned = rotation % 2 == 1;
+    v->xform.rotation = rotation;
+    v->xform.zoom = 0.5;
+    v->shown_w = 1000;
+    v->shown_h = 800;
+    v->xform.pan_x = pan_x;
+    v->xform.pan_y = pan_y;
+    v->xform.pan_range_x = (turned ? 4800 : 7200) * 0.5 - 1000;
+    v->xform.pan_range_y = (turned ? 7200 : 4800) * 0.5 - 800;
+    print_info info = page(8.0, 10.5, 600);
+    info.include_view = 1;
+    print_get_extent(&info, v.get(), w, h, cx, cy);
+}
+
+}  // namespace
+
 TEST(PrintFit, CurrentViewIsExchangedForQuarterTurns)
 {
     for (int rotation : {0, 1, 3}) {
         SCOPED_TRACE(rotation);
-        auto v = sheet(7200, 4800, 200);
-        bool turned = rotation % 2 == 1;
-        v->xform.rotation = rotation;
-        v->xform.zoom = 0.5;
-        v->shown_w = 1000;
-        v->shown_h = 800;
-        v->xform.pan_x = 0.5;
-        v->xform.pan_y = 0.5;
-        v->xform.pan_range_x = (turned ? 4800 : 7200) * 0.5 - 1000;
-        v->xform.pan_range_y = (turned ? 7200 : 4800) * 0.5 - 800;
-        print_info info = page(8.0, 10.5, 600);
-        info.include_view = 1;
+        const bool turned = rotation % 2 == 1;
         int32_t w = 0, h = 0, cx = 0, cy = 0;
-        print_get_extent(&info, v.get(), &w, &h, &cx, &cy);
+        current_view_extent(rotation, 0.5, 0.5, &w, &h, &cx, &cy);
         EXPECT_EQ(w, turned ? 1600 : 2000);
         EXPECT_EQ(h, turned ? 2000 : 1600);
         // The middle of the window is the middle of the sheet in any turn.
@@ -171,6 +184,34 @@ TEST(PrintFit, CurrentViewIsExchangedForQuarterTurns)
     print_get_extent(&info, v.get(), &w, &h, &cx, &cy);
     EXPECT_EQ(cx, 3600);
     EXPECT_EQ(cy, 2400);
+}
+
+// The centre of Current View is the sheet point under the middle of the
+// shown area, off-centre pans included, turned back into the stored
+// orientation. A 7200 x 4800 sheet at zoom 0.5 in a 1000 x 800 window,
+// panned a quarter across and three quarters down.
+TEST(PrintFit, CurrentViewCentreFollowsOffCentrePansInEveryTurn)
+{
+    const struct {
+        int rotation;
+        int32_t centre_x, centre_y;
+    } cases[] = {
+        // Shown (0 and 2: 3600 x 2400, pan ranges 2600 and 1600): the middle
+        // is ((500 + 650) / 0.5, (400 + 1200) / 0.5) = (2300, 3200).
+        {0, 2300, 3200},
+        {2, 7200 - 2300, 4800 - 3200},
+        // Shown (1 and 3: 2400 x 3600, pan ranges 1400 and 2800): the middle
+        // is ((500 + 350) / 0.5, (400 + 2100) / 0.5) = (1700, 5000).
+        {1, 5000, 4800 - 1700},
+        {3, 7200 - 5000, 1700},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        int32_t w = 0, h = 0, cx = 0, cy = 0;
+        current_view_extent(c.rotation, 0.25, 0.75, &w, &h, &cx, &cy);
+        EXPECT_EQ(cx, c.centre_x);
+        EXPECT_EQ(cy, c.centre_y);
+    }
 }
 
 TEST(PrintFit, SheetOfARunKeepsASetScaleOrFits)

@@ -11,7 +11,7 @@
 // nothing without a loaded store.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 class wxWindow;
 struct frame_info;

@@ -2,7 +2,7 @@
 // small helpers the annotation core's files share.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 struct session_info;
 struct vector;

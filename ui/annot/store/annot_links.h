@@ -7,7 +7,7 @@
 // jump-back link has both -2; a web link has both 0 and addresses.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 class wxWindow;
 struct annot;

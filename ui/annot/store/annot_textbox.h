@@ -10,7 +10,7 @@
 // marks.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 struct annot;
 struct frame_info;

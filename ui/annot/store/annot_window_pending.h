@@ -5,7 +5,7 @@
 // away when the window and the volume layer land theirs.
 #pragma once
 
-#include "core/geom_types.h"
+#include "core/records/geom_types.h"
 
 class wxWindow;
 class wxImage;

@@ -100,11 +100,11 @@ static bool builder_room(rows_builder* b, size_t more)
     return true;
 }
 
-// Appends the statement's current row as one line: its values joined by a
-// tab (NULL as an empty field), cut at ITEM_DB_LINE_SIZE - 1 bytes on a
-// character boundary. The line ends where a field is cut: the fields after
-// it are lost, never shifted into its place. false when memory ran out.
-static bool builder_add_row(rows_builder* b, sqlite3_stmt* statement, int column_count)
+// Appends one result row as a line: its values joined by a tab (NULL as an
+// empty field), cut at ITEM_DB_LINE_SIZE - 1 bytes on a character boundary.
+// The line ends where a field is cut: the fields after it are lost, never
+// shifted into its place. false when memory ran out.
+static bool builder_add_row(rows_builder* b, int column_count, char** values)
 {
     if (b->count == b->start_capacity) {
         int capacity = b->start_capacity ? b->start_capacity * 2 : 1024;
@@ -123,19 +123,14 @@ static bool builder_add_row(rows_builder* b, sqlite3_stmt* statement, int column
     for (int i = 0; i < column_count && length < limit; ++i) {
         if (i > 0)
             line[length++] = '\t';
-        const char* value = (const char*)sqlite3_column_text(statement, i);
+        const char* value = values ? values[i] : nullptr;
         if (!value || length >= limit)
             continue;
-        int bytes = sqlite3_column_bytes(statement, i);
-        if (bytes <= limit - length) {
-            memcpy(line + length, value, (size_t)bytes);
-            length += bytes;
-        } else {
-            int cut = util_utf8_prefix_length(value, limit - length);
-            memcpy(line + length, value, (size_t)cut);
-            length += cut;
+        int cut = util_utf8_prefix_length(value, limit - length);
+        memcpy(line + length, value, (size_t)cut);
+        length += cut;
+        if (value[cut])
             break;
-        }
     }
     line[length] = 0;
     b->used += (size_t)length + 1;
@@ -143,14 +138,14 @@ static bool builder_add_row(rows_builder* b, sqlite3_stmt* statement, int column
 }
 
 // Joins the column names with tabs into `header`, cut like a line.
-static void header_of(sqlite3_stmt* statement, int column_count, char* header)
+static void header_of(int column_count, char** names, char* header)
 {
     int length = 0;
     const int limit = ITEM_DB_LINE_SIZE - 1;
     for (int i = 0; i < column_count && length < limit; ++i) {
         if (i > 0)
             header[length++] = '\t';
-        const char* name = sqlite3_column_name(statement, i);
+        const char* name = names ? names[i] : nullptr;
         if (!name || length >= limit)
             continue;
         int cut = util_utf8_prefix_length(name, limit - length);
@@ -162,60 +157,50 @@ static void header_of(sqlite3_stmt* statement, int column_count, char* header)
     header[length] = 0;
 }
 
-// What a pass over the rows of a query does with each row; false aborts.
-typedef bool (*row_visitor)(void* state, sqlite3_stmt* statement, int column_count);
-
-// Runs every statement of `sql` and hands each result row to `visit`.
-// 1 when all ran; 0 on an SQLite error (reported with the statement) or
-// when the visitor aborted.
-static int run_statements(sqlite3* db, const char* sql, row_visitor visit, void* state)
-{
-    const char* rest = sql;
-    while (rest && *rest) {
-        sqlite3_stmt* statement = nullptr;
-        const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db, rest, -1, &statement, &tail) != SQLITE_OK) {
-            printf("SQL error: %s\n%s\n", sqlite3_errmsg(db), sql);
-            fflush(stdout);
-            return 0;
-        }
-        if (!statement) { // only blanks or a comment were left
-            rest = tail;
-            continue;
-        }
-        int column_count = sqlite3_column_count(statement);
-        int rc;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-            if (!visit(state, statement, column_count)) {
-                sqlite3_finalize(statement);
-                printf("SQL error: query aborted\n%s\n", sql);
-                fflush(stdout);
-                return 0;
-            }
-        }
-        if (rc != SQLITE_DONE) {
-            printf("SQL error: %s\n%s\n", sqlite3_errmsg(db), sql);
-            fflush(stdout);
-            sqlite3_finalize(statement);
-            return 0;
-        }
-        sqlite3_finalize(statement);
-        rest = tail;
-    }
-    return 1;
-}
-
-struct query_state {
+// What the two query operations gather, row by row, through
+// item_db__row_callback: a single number (scalar mode) or every row as a
+// line (rows mode).
+struct item_db_gatherer {
+    int rows_seen;
+    bool scalar_mode;
+    bool rows_mode;
+    double scalar;
     rows_builder builder;
-    char* header;
+    char* header; // the caller's header buffer, ITEM_DB_HEADER_SIZE bytes
 };
 
-static bool gather_row(void* state, sqlite3_stmt* statement, int column_count)
+int item_db__row_callback(void* state, int column_count, char** values, char** names)
 {
-    query_state* q = static_cast<query_state*>(state);
-    if (q->builder.count == 0)
-        header_of(statement, column_count, q->header);
-    return builder_add_row(&q->builder, statement, column_count);
+    item_db_gatherer* g = static_cast<item_db_gatherer*>(state);
+    if (!g)
+        return 1;
+    if (g->scalar_mode) {
+        double value = 0;
+        const char* text = column_count > 0 && values ? values[0] : nullptr;
+        if (text && item_db__parse_number(text, &value) != 1)
+            return 1;
+        g->scalar = value;
+    } else if (g->rows_mode) {
+        if (g->builder.count == 0 && g->header)
+            header_of(column_count, names, g->header);
+        // Out of memory aborts the query rather than return a partial list as whole.
+        if (!builder_add_row(&g->builder, column_count, values))
+            return 1;
+    }
+    g->rows_seen++;
+    return 0;
+}
+
+// Runs `sql` with the row callback gathering into `g`. 1 ok; 0 on an
+// SQLite error or an aborted query, reported with the statement.
+static int run_gathering(sqlite3* db, const char* sql, item_db_gatherer* g)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, item_db__row_callback, g, &message) != SQLITE_OK) {
+        report_sql_error(message, sql);
+        return 0;
+    }
+    return 1;
 }
 
 int item_db__query(sqlite3** db, const char* sql, item_db_rows* out)
@@ -225,46 +210,34 @@ int item_db__query(sqlite3** db, const char* sql, item_db_rows* out)
     memset(out, 0, sizeof *out);
     if (!db || !*db || !sql)
         return -1;
-    query_state q;
-    memset(&q, 0, sizeof q);
-    q.header = out->header;
-    // Out of memory aborts the query rather than return a partial list as whole.
-    int ok = run_statements(*db, sql, gather_row, &q);
+    item_db_gatherer g;
+    memset(&g, 0, sizeof g);
+    g.rows_mode = true;
+    g.header = out->header;
+    int ok = run_gathering(*db, sql, &g);
     char** index = nullptr;
-    if (ok && q.builder.count > 0) {
-        index = (char**)malloc(sizeof(char*) * (size_t)q.builder.count);
+    if (ok && g.builder.count > 0) {
+        index = (char**)malloc(sizeof(char*) * (size_t)g.builder.count);
         ok = index != nullptr;
     }
-    if (!ok || q.builder.count == 0) {
-        free(q.builder.text);
-        free(q.builder.starts);
+    if (!ok || g.builder.count == 0) {
+        free(g.builder.text);
+        free(g.builder.starts);
         free(index);
         memset(out, 0, sizeof *out);
         return ok ? 0 : -1;
     }
     // Give back what the last line did not use of its reserved slot.
-    char* text = (char*)realloc(q.builder.text, q.builder.used);
+    char* text = (char*)realloc(g.builder.text, g.builder.used);
     if (text)
-        q.builder.text = text;
-    for (int i = 0; i < q.builder.count; ++i)
-        index[i] = q.builder.text + q.builder.starts[i];
-    free(q.builder.starts);
-    out->count = q.builder.count;
+        g.builder.text = text;
+    for (int i = 0; i < g.builder.count; ++i)
+        index[i] = g.builder.text + g.builder.starts[i];
+    free(g.builder.starts);
+    out->count = g.builder.count;
     out->rows = index;
-    out->text = q.builder.text;
+    out->text = g.builder.text;
     return out->count;
-}
-
-// Keeps the first column of each row as a number; a value that is not a
-// number aborts.
-static bool keep_scalar(void* state, sqlite3_stmt* statement, int column_count)
-{
-    double value = 0;
-    const char* text = column_count > 0 ? (const char*)sqlite3_column_text(statement, 0) : nullptr;
-    if (text && item_db__parse_number(text, &value) != 1)
-        return false;
-    *static_cast<double*>(state) = value;
-    return true;
 }
 
 int item_db__query_value(sqlite3** db, const char* sql, double* value)
@@ -274,10 +247,12 @@ int item_db__query_value(sqlite3** db, const char* sql, double* value)
     *value = 0;
     if (!db || !*db || !sql)
         return 0;
-    double scalar = 0;
-    if (!run_statements(*db, sql, keep_scalar, &scalar))
+    item_db_gatherer g;
+    memset(&g, 0, sizeof g);
+    g.scalar_mode = true;
+    if (!run_gathering(*db, sql, &g))
         return 0;
-    *value = scalar;
+    *value = g.scalar;
     return 1;
 }
 

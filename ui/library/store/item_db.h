@@ -42,6 +42,14 @@ int item_db__query(sqlite3** db, const char* sql, item_db_rows* out);
 // argument, an SQLite error, or a first column that is not a number.
 int item_db__query_value(sqlite3** db, const char* sql, double* value);
 
+// The callback sqlite3_exec calls once per result row for the two query
+// operations, with their gathering state: in scalar mode the row's first
+// column replaces the number (NULL as 0); in rows mode the column names
+// become the header before the first row and the row is added as a line.
+// 0 to go on; 1 stops the query (no state, a first column that is not a
+// number, or memory for the line ran out).
+int item_db__row_callback(void* gatherer, int column_count, char** values, char** names);
+
 // Writes `text` as an SQL literal into `buffer`: the empty text as NULL,
 // any other between single quotes with each single quote doubled. 0, with
 // the buffer untouched, when the literal and terminator do not fit `size`.

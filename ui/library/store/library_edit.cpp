@@ -4,7 +4,7 @@
 #include "ui/library/store/library_edit.h"
 
 #include "core/records/session_info.h"
-#include "core/item_calc_group.h"
+#include "measure/model/item_calc_group.h"
 #include "core/util_string.h"
 #include "core/records/vector.h"
 #include "ui/library/store/library_db.h"

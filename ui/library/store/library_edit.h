@@ -6,7 +6,7 @@
 // library__save_prompt and the message-box bridge.
 #pragma once
 
-#include "core/rgb_color.h"
+#include "core/records/rgb_color.h"
 #include "core/records/vector_saved.h"
 #include "ui/library/store/library_saved.h"
 

@@ -15,6 +15,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,6 +136,46 @@ TEST(GridHandles, RectanglesOfARealRenderAreHit)
     }
     // Handle 1 of the turned grid lies down and to the right of the origin.
     EXPECT_GT(v->grid_handles[1].y, v->grid_handles[0].y + 30);
+}
+
+// The marks sit on the grid's nodes inside its width and height, where
+// counting puts its points: a cross on every line crossing but the origin,
+// and on a chained grid square dots every chain spacing between them. The
+// grid: origin (100, 60), columns 50 and rows 40 pixels, 200 x 120, so its
+// nodes run x 100 .. 250 and y 60 .. 140.
+TEST(GridMarks, CrossesOnTheNodesAndChainDotsBetweenThem)
+{
+    const struct {
+        const char* name;
+        double chain;                   // units; 0.1 is 10 pixels
+        std::vector<geom_point> marked; // in the grid colour
+        std::vector<geom_point> clear;  // white
+    } cases[] = {
+        {"lattice", 0, {{150, 100}, {155, 100}, {150, 105}, {250, 140}, {100, 140}},
+         {{160, 100}, {300, 100}, {150, 180}, {125, 100}, {150, 80}}},
+        {"chained", 0.1, {{150, 100}, {160, 100}, {190, 100}, {150, 110}, {150, 130}, {250, 140}, {120, 60}},
+         {{165, 100}, {155, 105}, {300, 100}, {150, 180}, {155, 145}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeasuringState state;
+        fixture_add_scale(state.store(), LAYER_SHEET, 100, 1);
+        vector* v = state.v();
+        v->measuring = 1;
+        v->grid_shown = 1;
+        v->grid_color = rgb_color{0, 180, 30};
+        v->grid_h_spacing = 0.5;
+        v->grid_v_spacing = 0.4;
+        v->grid_chain = c.chain;
+        v->grid_width = 200;
+        v->grid_height = 120;
+        v->grid_origin = geom_point{100, 60};
+        const wxImage image = layer_image(layer_render(state, layer_xform()), LAYER_W, LAYER_H);
+        for (geom_point p : c.marked)
+            EXPECT_TRUE(is(image, p.x, p.y, 0, 180, 30)) << p.x << "," << p.y;
+        for (geom_point p : c.clear)
+            EXPECT_TRUE(is(image, p.x, p.y, 255, 255, 255)) << p.x << "," << p.y;
+    }
 }
 
 TEST(GridAndRulerPictures, TurnedChainedGridAndTurnedRuler)

@@ -4,6 +4,7 @@
 #include "measure/engine/wx/mouse_on_event_wx.h"
 #include "tests/measure/engine/engine_fixture.h"
 #include "tests/support/bridge_recorder.h"
+#include "tests/support/measure_ui_doubles.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
@@ -148,10 +149,11 @@ TEST(CanvasMouse, MeasuresWithRealEventsAndReplacesALostRelease)
 TEST(CanvasMouse, ContextModeOpensTheMenuInsteadOfPlacingAPoint)
 {
     Canvas c;
+    measure_ui_doubles() = {};
     c.session->context_mode = 1;
     c.on();
     c.press_click(100, 100);
-    EXPECT_EQ(1, frame_pending_calls().context_menus);
+    EXPECT_EQ(1, measure_ui_doubles().context_menus);
     EXPECT_EQ(0, c.record(0).point_count);
 }
 

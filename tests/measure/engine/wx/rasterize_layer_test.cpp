@@ -6,6 +6,7 @@
 #include "measure/model/legend_fit.h"
 #include "tests/measure/engine/wx/layer_fixture.h"
 
+#include "core/geom_fill.h"
 #include "core/records/session_info.h"
 
 #include <gtest/gtest.h>
@@ -285,4 +286,218 @@ TEST(MeasurementLayer, ReviewHighlightFramesTheGroupAndHistoryHidesLaterRecords)
     state.v()->history_time = 0;
     const auto now = layer_render(state, layer_xform());
     EXPECT_FALSE(same(rgb_color{255, 255, 255}, pixel(now, LAYER_W, 310, 110)));
+}
+
+namespace {
+
+// Pixels of the raster inside [x0, x1) x [y0, y1) for which `match` holds.
+template <typename Match>
+int count_in(const std::vector<unsigned char>& rgb, int x0, int y0, int x1, int y1, Match match)
+{
+    int n = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++)
+            n += match(pixel(rgb, LAYER_W, x, y));
+    return n;
+}
+
+bool not_white(rgb_color c)
+{
+    return !same(c, rgb_color{255, 255, 255});
+}
+
+bool navy(rgb_color c)
+{
+    return same(c, rgb_color{0, 0, 128});
+}
+
+// The fixture's cloud outline (200, 0, 0) and its neighbours.
+bool cloud_red(rgb_color c)
+{
+    return c.r > 150 && c.g < 80 && c.b < 80;
+}
+
+// The mean position of the navy frame pixels; (-1, -1) when there are none.
+geom_point navy_centre(const std::vector<unsigned char>& rgb)
+{
+    long long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < LAYER_H; y++)
+        for (int x = 0; x < LAYER_W; x++)
+            if (navy(pixel(rgb, LAYER_W, x, y)))
+                sx += x, sy += y, n++;
+    return n ? geom_point{(int)(sx / n), (int)(sy / n)} : geom_point{-1, -1};
+}
+
+} // namespace
+
+// While shapes are selected only the selection's group is drawn, and of it
+// only the measurements of the first selected one's kind.
+TEST(MeasurementLayer, TheSelectionDrawsOnlyItsGroupsKindOfMeasurement)
+{
+    MeasuringState state;
+    layer_fill(state);
+    vector_saved* store = state.store();
+    const int line = layer_add(store, 0, MEASURE_TOOL_LINE, {{30, 260}, {150, 260}, END}, {}, {}, 4);
+    vector* v = state.v();
+    auto line_pixels = [](const std::vector<unsigned char>& rgb) {
+        return count_in(rgb, 40, 250, 140, 270, not_white);
+    };
+    EXPECT_GT(line_pixels(layer_render(state, layer_xform())), 100);
+    select_pair pairs[1] = {{0, 5}}; // an area of the red group
+    v->select_group_index = 0;
+    v->select_pairs = pairs;
+    v->select_count = v->select_capacity = 1;
+    const auto areas = layer_render(state, layer_xform());
+    EXPECT_EQ(0, line_pixels(areas));
+    EXPECT_TRUE(not_white(pixel(areas, LAYER_W, 50, 50)));
+    pairs[0] = select_pair{line, 0}; // the red group's line
+    const auto lines = layer_render(state, layer_xform());
+    v->select_pairs = nullptr;
+    v->select_count = 0;
+    EXPECT_GT(line_pixels(lines), 100);
+    EXPECT_FALSE(not_white(pixel(lines, LAYER_W, 50, 50))); // the red polygon
+    EXPECT_FALSE(not_white(pixel(lines, LAYER_W, 30, 135))); // the red rectangle
+}
+
+// Hidden records are left out, and "show hidden" draws those alone: the
+// last revision of a record with a non-zero `hidden`.
+TEST(MeasurementLayer, ShowHiddenDrawsOnlyTheLastRevisionsOfHiddenRecords)
+{
+    MeasuringState state;
+    layer_fill(state);
+    saved_annot& circle = state.store()->annotations[3]; // the highlight circle at (310, 110)
+    vector* v = state.v();
+    auto cloud = [](const std::vector<unsigned char>& rgb) { return count_in(rgb, 260, 10, 390, 80, cloud_red); };
+    const struct {
+        const char* name;
+        int hidden;
+        unsigned char last;
+        unsigned char show_hidden;
+        bool circle_drawn, cloud_drawn;
+    } cases[] = {
+        {"nothing hidden", 0, 1, 0, true, true},
+        {"the circle hidden", 1, 1, 0, false, true},
+        {"showing the hidden", 1, 1, 1, true, false},
+        {"showing the hidden, an earlier revision", 1, 0, 1, false, false},
+        {"showing the hidden, none hidden", 0, 1, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        circle.hidden = c.hidden;
+        circle.last = c.last;
+        v->show_hidden = c.show_hidden;
+        const auto rgb = layer_render(state, layer_xform());
+        EXPECT_EQ(c.circle_drawn, not_white(pixel(rgb, LAYER_W, 310, 110)));
+        EXPECT_EQ(c.cloud_drawn, cloud(rgb) > 20);
+    }
+    v->show_hidden = 0;
+}
+
+// At a history time with the history highlight, the records made at that
+// time are framed, and so are the records hidden at that time, which are
+// not drawn themselves.
+TEST(MeasurementLayer, TheHistoryHighlightFramesWhatChangedAtThatTime)
+{
+    MeasuringState state;
+    layer_fill(state);
+    vector_saved* store = state.store();
+    for (int i = 0; i < store->annotation_count; i++)
+        store->annotations[i].when = 100;
+    saved_annot& cloud = store->annotations[2];
+    // Moved clear of the highlight circle, which would tint its frame.
+    layer_points(cloud, {{190, 40}, {250, 80}});
+    saved_annot& circle = store->annotations[3];
+    vector* v = state.v();
+    v->history_time = 200;
+    v->history_highlight = 1;
+
+    circle.when = 200; // made then: drawn and framed
+    auto rgb = layer_render(state, layer_xform());
+    EXPECT_TRUE(not_white(pixel(rgb, LAYER_W, 310, 110)));
+    geom_point centre = navy_centre(rgb);
+    EXPECT_NEAR(310, centre.x, 6);
+    EXPECT_NEAR(110, centre.y, 6);
+
+    circle.when = 100;
+    cloud.when_hid = 200; // hidden then: its frame only
+    cloud.hidden = 1;
+    rgb = layer_render(state, layer_xform());
+    EXPECT_EQ(0, count_in(rgb, 180, 30, 260, 90, cloud_red));
+    centre = navy_centre(rgb);
+    EXPECT_NEAR(220, centre.x, 6);
+    EXPECT_NEAR(60, centre.y, 6);
+
+    v->history_highlight = 0; // no frames without the highlight
+    rgb = layer_render(state, layer_xform());
+    EXPECT_EQ(-1, navy_centre(rgb).x);
+    v->history_time = 0;
+}
+
+// The highlight frame: the rectangle grown by 15 / zoom sheet pixels,
+// its sides drawn 10 / zoom sheet pixels thick in navy; so at any zoom
+// out 15 and 10 raster pixels.
+TEST(MeasurementLayer, TheHighlightFrameIsGrownAndThickByTheZoom)
+{
+    const struct {
+        double zoom;
+        geom_rect rect; // sheet pixels: height, width, x, y
+    } cases[] = {{1, {100, 200, 100, 100}}, {0.5, {200, 400, 200, 200}}, {0.25, {400, 800, 400, 400}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        sheet_xform x = layer_xform(c.zoom);
+        fill_set* set = geom_fill_create(&x, LAYER_W, geom_point{0, 0});
+        ASSERT_NE(nullptr, set);
+        rasterize__outline_rect(c.rect, set);
+        std::vector<unsigned char> rgb((size_t)LAYER_W * LAYER_H * 3, 255);
+        fill_row* row = geom_fill_row_create(LAYER_W);
+        for (int y = 0; y < LAYER_H; y++) {
+            geom_fill_row_crossings(set, y, row);
+            geom_fill_row_paint(row, rgb.data() + (size_t)y * LAYER_W * 3, false);
+        }
+        geom_fill_row_destroy(row);
+        geom_fill_destroy(set);
+        // In raster pixels the frame's sides run along x 85 and 315, y 85
+        // and 215, each from 80 to 90 (and 310 to 320, 210 to 220).
+        for (geom_point p : {geom_point{200, 85}, geom_point{200, 82}, geom_point{200, 88}, geom_point{85, 150},
+                             geom_point{315, 150}, geom_point{200, 215}, geom_point{100, 85}, geom_point{300, 215}})
+            EXPECT_TRUE(navy(pixel(rgb, LAYER_W, p.x, p.y))) << p.x << "," << p.y;
+        for (geom_point p : {geom_point{200, 77}, geom_point{200, 93}, geom_point{200, 150}, geom_point{100, 100},
+                             geom_point{322, 150}, geom_point{200, 223}})
+            EXPECT_FALSE(navy(pixel(rgb, LAYER_W, p.x, p.y))) << p.x << "," << p.y;
+    }
+}
+
+TEST(MeasurementLayer, WindowsOfTheSheetDrawTheSameWithoutTheStoredBoxes)
+{
+    // Measurements wholly outside the window are passed over by their
+    // stored boxes before they are read; the layer must come out as when
+    // every measurement is read and tested (no box matching its points).
+    MeasuringState state;
+    layer_fill(state);
+    struct window {
+        double zoom;
+        int rotation;
+        geom_point offset;
+        int w, h;
+    } windows[] = {{2, 0, {-60, -40}, 180, 140}, {1.5, 1, {-150, -100}, 120, 200},
+                   {3, 2, {-250, -180}, 150, 100}, {0.7, 3, {0, 0}, 260, 300},
+                   {4, 0, {-190, -110}, 160, 160}};
+    auto render = [&](const window& c) {
+        sheet_xform x = layer_xform(c.zoom);
+        x.rotation = c.rotation;
+        std::vector<unsigned char> rgb((size_t)c.w * c.h * 3, 255);
+        rasterize__vector_layer(nullptr, LAYER_SHEET, &x, state.v(), false, rgb.data(), c.w, c.h,
+                                c.offset);
+        return rgb;
+    };
+    std::vector<std::vector<unsigned char>> culled;
+    for (const window& c : windows)
+        culled.push_back(render(c));
+    vector_saved* store = state.store();
+    for (int i = 0; i < store->measure_count; i++)
+        store->measurements[i].box_points = nullptr;
+    for (size_t k = 0; k < culled.size(); k++) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(culled[k] == render(windows[k]));
+    }
 }

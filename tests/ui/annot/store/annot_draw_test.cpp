@@ -217,6 +217,80 @@ TEST(AnnotDraw, TheLegendBoxIsAtLeastAnInch)
     EXPECT_EQ(0, d.v()->annot_mode); // finished by its release
 }
 
+// The legend box hangs from the edge through its first point: on a view
+// turned a quarter either way the box runs along the sheet's y axis, its
+// centre half its length from the start point towards the end point (the
+// integer half taken from the larger y for one turn, added to the smaller
+// for the other). Stored points: start (400, 400), pointer (420, 501), the
+// x distance raised to an inch (100).
+TEST(AnnotDraw, TheLegendBoxHangsFromItsStartEdgeInEveryTurn)
+{
+    const struct {
+        int rotation;
+        int centre_x, centre_y, width, height;
+    } cases[] = {
+        {0, 450, 400, 100, 101},
+        {2, 450, 400, 100, 101},
+        {1, 400, 501 - 101 / 2, 101, 100},
+        {3, 400, 400 + 101 / 2, 101, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        AnnotDriver d(-1);
+        d.w()->xform.rotation = c.rotation;
+        image_update_geometry(d.w());
+        d.v()->anchor = geom_point{400, 400};
+        vector_annot__mouse_move(d.s(), d.f(), d.w(), d.v(), vector__view_point(d.w(), {420, 501}), false);
+        sheet_legend legend{};
+        ASSERT_TRUE(vector_saved__get_legend(d.store(), Engine::SHEET, &legend));
+        EXPECT_EQ(c.rotation, legend.rotation);
+        EXPECT_EQ(c.centre_x, legend.center_x);
+        EXPECT_EQ(c.centre_y, legend.center_y);
+        EXPECT_EQ(c.width, legend.width);
+        EXPECT_EQ(c.height, legend.height);
+    }
+}
+
+// The text box being dragged is at least 40 sheet pixels wide up to 100
+// DPI, else a third of the DPI; its anchor is the middle of the edge
+// through the first point, along the view's turned x axis.
+TEST(AnnotDraw, TheTextBoxsLeastWidthFollowsTheDpiAndTheTurn)
+{
+    const struct {
+        const char* name;
+        unsigned dpi;
+        int rotation;
+        geom_point end;          // the pointer; the start is (400, 400)
+        geom_point end_after;
+        geom_point point;
+        int size;
+    } cases[] = {
+        {"100 DPI", 100, 0, {410, 420}, {440, 420}, {420, 400}, 40},
+        {"101 DPI: a third", 101, 0, {410, 420}, {433, 420}, {416, 400}, 33},
+        {"150 DPI", 150, 0, {410, 420}, {450, 420}, {425, 400}, 50},
+        {"300 DPI, leftwards", 300, 0, {390, 400}, {300, 400}, {350, 400}, 100},
+        {"300 DPI, wide enough", 300, 2, {520, 400}, {520, 400}, {460, 400}, 120},
+        {"150 DPI, turned", 150, 1, {420, 411}, {420, 450}, {400, 425}, 50},
+        {"turned once, odd height", 150, 1, {420, 501}, {420, 501}, {400, 451}, 101},
+        {"turned thrice, odd height", 150, 3, {420, 501}, {420, 501}, {400, 450}, 101},
+        {"turned once, upwards", 150, 1, {420, 299}, {420, 299}, {400, 350}, 101},
+        {"turned thrice, upwards", 150, 3, {420, 299}, {420, 299}, {400, 349}, 101},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnnotDriver d(ANNOT_TEXTBOX);
+        d.w()->xform.dpi = c.dpi;
+        d.w()->xform.rotation = c.rotation;
+        d.v()->anchor = geom_point{400, 400};
+        d.v()->rubber_end = c.end;
+        vector_annot__min_box_size(d.w(), d.v());
+        EXPECT_EQ(c.end_after, d.v()->rubber_end);
+        EXPECT_EQ(c.point, d.v()->annot.point);
+        EXPECT_EQ(c.size, d.v()->annot.size);
+        EXPECT_EQ(c.rotation, d.v()->annot.rot);
+    }
+}
+
 TEST(AnnotDraw, TextBoxIsPlacedThenTyped)
 {
     AnnotDriver d(ANNOT_TEXTBOX);

@@ -133,8 +133,13 @@ TEST_F(ItemDb, QueryValue)
     EXPECT_EQ(0.00001, value);
     EXPECT_EQ(1, item_db__query_value(&db, "SELECT 2.5e15", &value));
     EXPECT_EQ(2.5e15, value);
+    // A first column that is not a number stops the row callback, and
+    // SQLite aborts the query with its own message.
+    testing::internal::CaptureStdout();
     EXPECT_EQ(0, item_db__query_value(&db, "SELECT 'abc'", &value));
+    EXPECT_EQ("SQL error: query aborted\nSELECT 'abc'\n", testing::internal::GetCapturedStdout());
     EXPECT_EQ(0, item_db__query_value(&db, "SELECT * FROM nowhere", &value));
+    EXPECT_EQ(1, item_db__row_callback(nullptr, 0, nullptr, nullptr));
 }
 
 TEST(ItemDbQuote, Literals)

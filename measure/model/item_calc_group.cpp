@@ -1,0 +1,324 @@
+// A group's raw totals from its measurements, and the recalculation of its
+// items from them.
+#include "measure/model/item_calc_group.h"
+
+#include "core/item_formula.h"
+#include "core/util_string.h"
+#include "measure/model/measure_shapes.h"
+#include "measure/model/vector_saved_access.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// The amounts of one measurement in the units of its scale: `s` units per
+// inch of a sheet of `dpi` pixels per inch.
+static double length_of(const measure& m, int dpi)
+{
+    return (m.length + m.perimeter) / dpi * m.scale;
+}
+
+static double area_of(const measure& m, int dpi)
+{
+    const double pixels_per_unit = dpi / m.scale;
+    double area = m.area / (pixels_per_unit * pixels_per_unit);
+    if (m.length != 0 && m.line_width != 0) area += ((m.length / dpi) * m.scale) * m.line_width;
+    return area;
+}
+
+void item_calc_items_share(measure_item* items, int count, const measure* m, int dpi)
+{
+    if (!items || !m) return;
+    for (int i = 0; i < count; i++) {
+        double part;
+        switch (items[i].raw_kind) {
+        case UNIT_KIND_AREA: part = area_of(*m, dpi); break;
+        case UNIT_KIND_LENGTH: part = length_of(*m, dpi); break;
+        case UNIT_KIND_COUNT: part = m->count_points; break;
+        case UNIT_KIND_AREA_COUNT: part = m->area_shapes; break;
+        case UNIT_KIND_LENGTH_COUNT: part = m->line_shapes; break;
+        default: continue;
+        }
+        item_calc_item_share(&items[i], items[i].raw_quantity, part);
+    }
+}
+
+// The dpi of the scale of group n's sheet; -1 when it has none.
+static int group_dpi(const vector_saved* store, int n)
+{
+    int dpi = -1;
+    vector_saved__scale_dpi(store, vector_saved__group_sheet_id(store, n), &dpi, nullptr, nullptr);
+    return dpi;
+}
+
+static void start_totals(group_totals* totals, const measure_group& group)
+{
+    memset(totals, 0, sizeof *totals);
+    util_strncpy(totals->units, group.units, VS_UNITS_SIZE);
+}
+
+// The indices of the measurements of `group_id`, in store order.
+static std::vector<int> measures_of_group(const vector_saved* store, int group_id)
+{
+    std::vector<int> indices;
+    const int measure_count = vector_saved__measure_count(store);
+    for (int i = 0; i < measure_count; i++)
+        if (vector_saved__measure_group_id(store, i) == group_id)
+            indices.push_back(i);
+    return indices;
+}
+
+// Group n's totals over the measurements `indices` (those of the group):
+// of the whole group when `item_id` is WHOLE_GROUP, else counting each shape
+// with the share with which it counts for that item. The number of
+// measurements, or -1 when a measurement or the group cannot be read (the
+// totals are partial then and must not be used).
+static const int WHOLE_GROUP = -1;
+static int totals_over(const vector_saved* store, int n, int item_id,
+                       const std::vector<int>& indices, group_totals* totals)
+{
+    const int dpi = group_dpi(store, n);
+    measure_group group;
+    if (!vector_saved__get_group(store, n, &group)) return -1;
+    if (totals) start_totals(totals, group);
+    int count = 0;
+    for (int i : indices) {
+        count++;
+        if (!totals) continue;
+        measure m = {};
+        if (item_id == WHOLE_GROUP) {
+            if (!vector_saved__get_measure(store, i, &m)) return -1;
+            totals->count_points += m.count_points;
+        } else {
+            const bool ok = vector_saved__get_measure_copy(store, i, &m)
+                && vector_saved__measure_quantity_for_item(store, item_id, i, &m);
+            vector_saved__free_measure_copy(&m);
+            if (!ok) return -1;
+            totals->weighted_count += m.share_count;
+        }
+        totals->length += length_of(m, dpi);
+        totals->area += area_of(m, dpi);
+        totals->area_shapes += m.area_shapes;
+        totals->line_shapes += m.line_shapes;
+    }
+    if (totals) totals->measure_count = count;
+    return count;
+}
+
+int item_calc_group_totals(const vector_saved* store, int n, group_totals* totals)
+{
+    const int count = totals_over(store, n, WHOLE_GROUP,
+                                  measures_of_group(store, vector_saved__group_id(store, n)), totals);
+    return count < 0 ? 0 : count;
+}
+
+int item_calc_item_totals(const vector_saved* store, int n, int item_id, group_totals* totals)
+{
+    if (!totals) return 0;
+    const int count = totals_over(store, n, item_id,
+                                  measures_of_group(store, vector_saved__group_id(store, n)), totals);
+    return count < 0 ? 0 : count;
+}
+
+// The indexes of the items of group `group_id`, in store order.
+static std::vector<int> items_of_group(const vector_saved* store, int group_id)
+{
+    std::vector<int> items;
+    const int item_count = vector_saved__item_count(store);
+    for (int i = 0; i < item_count; i++)
+        if (vector_saved__item_group_id(store, i) == group_id) items.push_back(i);
+    return items;
+}
+
+// Recalculates the items `members` of group n from the measurements
+// `indices`. Every total is worked out before anything is written: when
+// one cannot be, no item of the group is written and every one counts as
+// skipped.
+static int recalculate_over(vector_saved* store, int n, const std::vector<int>& members,
+                            const std::vector<int>& indices)
+{
+    group_totals whole;
+    if (totals_over(store, n, WHOLE_GROUP, indices, &whole) < 0) return (int)members.size();
+    std::vector<std::pair<int, measure_item>> results;
+    int skipped = 0;
+    for (int i : members) {
+        measure_item item;
+        if (!vector_saved__get_item(store, i, &item)) {
+            skipped++;
+            continue;
+        }
+        group_totals share;
+        if (totals_over(store, n, item.item_id, indices, &share) < 0) return (int)members.size();
+        switch (item.raw_kind) {
+        case UNIT_KIND_AREA:
+            item.raw_quantity = whole.area;
+            item.selected_raw = share.area;
+            break;
+        case UNIT_KIND_LENGTH:
+            item.raw_quantity = whole.length;
+            item.selected_raw = share.length;
+            break;
+        case UNIT_KIND_COUNT:
+            item.raw_quantity = whole.count_points;
+            item.selected_raw = share.weighted_count;
+            break;
+        case UNIT_KIND_AREA_COUNT:
+            item.raw_quantity = whole.area_shapes;
+            item.selected_raw = share.area_shapes;
+            break;
+        case UNIT_KIND_LENGTH_COUNT:
+            item.raw_quantity = whole.line_shapes;
+            item.selected_raw = share.line_shapes;
+            break;
+        default:
+            break;
+        }
+        item_calc_item_quantity(&item);
+        results.emplace_back(i, item);
+    }
+    for (const auto& result : results)
+        if (!vector_saved__update_item(store, n, result.first, &result.second)) skipped++;
+    return skipped;
+}
+
+int item_calc_group_recalculate(vector_saved* store, int n)
+{
+    const int group_id = vector_saved__group_id(store, n);
+    if (group_id == -1) return -1;
+    return recalculate_over(store, n, items_of_group(store, group_id),
+                            measures_of_group(store, group_id));
+}
+
+int item_calc_store_recalculate(vector_saved* store)
+{
+    const int group_count = store ? store->group_count : 0;
+    // One pass over the measurements sorts them to their groups, so a store
+    // of many groups is not scanned once per group.
+    // The items likewise, in one pass.
+    std::unordered_map<int, std::vector<int>> by_group, items_by_group;
+    const int measure_count = vector_saved__measure_count(store);
+    for (int i = 0; i < measure_count; i++)
+        by_group[vector_saved__measure_group_id(store, i)].push_back(i);
+    const int item_count = vector_saved__item_count(store);
+    for (int i = 0; i < item_count; i++)
+        items_by_group[vector_saved__item_group_id(store, i)].push_back(i);
+    static const std::vector<int> none;
+    int skipped = 0;
+    for (int g = 0; g < group_count; g++) {
+        const int group_id = vector_saved__group_id(store, g);
+        if (group_id == -1) continue;
+        auto found = by_group.find(group_id);
+        auto items = items_by_group.find(group_id);
+        skipped += recalculate_over(store, g, items == items_by_group.end() ? none : items->second,
+                                    found == by_group.end() ? none : found->second);
+    }
+    return skipped;
+}
+
+static bool is_area_or_length(int kind)
+{
+    return kind == UNIT_KIND_AREA || kind == UNIT_KIND_LENGTH;
+}
+
+measure_item* item_calc_group_items(const vector_saved* store, int n, int area_length_only,
+                                    int* count)
+{
+    if (count) *count = 0;
+    const int group_id = vector_saved__group_id(store, n);
+    if (group_id == -1 || !count) return nullptr;
+    const int item_count = vector_saved__item_count(store);
+    int wanted = 0;
+    for (int i = 0; i < item_count; i++) {
+        if (vector_saved__item_group_id(store, i) != group_id) continue;
+        if (area_length_only) {
+            measure_item item;
+            if (!vector_saved__get_item(store, i, &item)) return nullptr;
+            if (!is_area_or_length(item.raw_kind)) continue;
+        }
+        wanted++;
+    }
+    *count = wanted;
+    if (wanted == 0) return nullptr;
+    measure_item* copies = static_cast<measure_item*>(calloc((size_t)wanted, sizeof(measure_item)));
+    if (!copies) return nullptr;
+    int filled = 0;
+    for (int i = 0; i < item_count && filled < wanted; i++) {
+        if (vector_saved__item_group_id(store, i) != group_id) continue;
+        measure_item item;
+        if (!vector_saved__get_item(store, i, &item)) {
+            free(copies);
+            return nullptr;
+        }
+        if (area_length_only && !is_area_or_length(item.raw_kind)) continue;
+        measure_item* c = &copies[filled++];
+        c->item_id = item.item_id;
+        c->raw_kind = item.raw_kind;
+        c->raw_quantity = item.raw_quantity;
+        c->selected_raw = item.selected_raw;
+        c->mult_1 = item.mult_1;
+        c->mult_2 = item.mult_2;
+        c->divisor_1 = item.divisor_1;
+        c->divisor_2 = item.divisor_2;
+        c->addend = item.addend;
+        c->precision = item.precision;
+        c->round_up = item.round_up;
+        util_strncpy(c->raw_what, item.raw_what, VS_RAW_WHAT_SIZE);
+        util_strncpy(c->mult_var_1, item.mult_var_1, VS_VAR_SIZE);
+        util_strncpy(c->mult_var_2, item.mult_var_2, VS_VAR_SIZE);
+        util_strncpy(c->divisor_var_1, item.divisor_var_1, VS_VAR_SIZE);
+        util_strncpy(c->divisor_var_2, item.divisor_var_2, VS_VAR_SIZE);
+        util_strncpy(c->addend_var, item.addend_var, VS_VAR_SIZE);
+        util_strncpy(c->values, item.values, VS_VALUES_SIZE);
+        util_strncpy(c->item_num, item.item_num, VS_ITEM_NUM_SIZE);
+        util_strncpy(c->description, item.description, VS_DESC_SIZE);
+        util_strncpy(c->expanded_description, item.expanded_description, VS_DESC_SIZE);
+        util_strncpy(c->units, item.units, VS_ITEM_UNITS_SIZE);
+        util_strncpy(c->quantity, item.quantity, VS_QUANTITY_SIZE);
+        util_strncpy(c->percent_done, item.percent_done, VS_PERCENT_DONE_SIZE);
+    }
+    *count = filled;
+    return copies;
+}
+
+void item_calc_copy_item(measure_item* destination, const measure_item* source)
+{
+    if (!destination || !source || destination == source) return;
+    measure_item* d = destination;
+    const measure_item* s = source;
+    d->group_id = s->group_id;
+    d->raw_kind = s->raw_kind;
+    d->raw_quantity = s->raw_quantity;
+    d->mult_1 = s->mult_1;
+    d->mult_2 = s->mult_2;
+    d->divisor_1 = s->divisor_1;
+    d->divisor_2 = s->divisor_2;
+    d->addend = s->addend;
+    d->labor_unit = s->labor_unit;
+    d->line_width = s->line_width;
+    d->precision = s->precision;
+    d->round_up = s->round_up;
+    util_strncpy(d->mult_var_1, s->mult_var_1, VS_VAR_SIZE);
+    util_strncpy(d->mult_var_2, s->mult_var_2, VS_VAR_SIZE);
+    util_strncpy(d->divisor_var_1, s->divisor_var_1, VS_VAR_SIZE);
+    util_strncpy(d->divisor_var_2, s->divisor_var_2, VS_VAR_SIZE);
+    util_strncpy(d->addend_var, s->addend_var, VS_VAR_SIZE);
+    util_strncpy(d->line_width_var, s->line_width_var, VS_VAR_SIZE);
+    util_strncpy(d->raw_units, s->raw_units, VS_UNITS_SIZE);
+    util_strncpy(d->raw_what, s->raw_what, VS_RAW_WHAT_SIZE);
+    util_strncpy(d->item_num, s->item_num, VS_ITEM_NUM_SIZE);
+    util_strncpy(d->description, s->description, VS_DESC_SIZE);
+    util_strncpy(d->expanded_description, s->expanded_description, VS_DESC_SIZE);
+    util_strncpy(d->var_desc, s->var_desc, VS_VAR_DESC_SIZE);
+    util_strncpy(d->units, s->units, VS_ITEM_UNITS_SIZE);
+    util_strncpy(d->quantity, s->quantity, VS_QUANTITY_SIZE);
+    d->has_color = s->has_color;
+    d->r = s->r;
+    d->g = s->g;
+    d->b = s->b;
+    d->symbol_id = s->symbol_id;
+    d->source_id = s->source_id;
+    d->cmp_cksum2[0] = '\0';
+    d->alias_cmp_cksum2[0] = '\0';
+}

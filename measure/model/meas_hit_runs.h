@@ -1,0 +1,24 @@
+// The runs of a measurement's point list as the pick sees them: polygon
+// and line shapes end at a (-1, -1) marker; a last run may lack it.
+#pragma once
+
+#include "core/records/geom_types.h"
+
+inline bool meas_hit__is_end(geom_point q)
+{
+    return q.x == -1 && q.y == -1;
+}
+
+// Calls visit(start, points, terminated) for every run of the list.
+template <class Visit>
+void meas_hit__for_each_run(const geom_point* pts, int n, Visit visit)
+{
+    int start = 0;
+    for (int i = 0; i < n; i++)
+        if (meas_hit__is_end(pts[i])) {
+            visit(start, i - start, true);
+            start = i + 1;
+        }
+    if (start < n)
+        visit(start, n - start, false);
+}

@@ -1,0 +1,235 @@
+// Project archives in the toolkit writer's plain form, read straight from
+// the file: one read of the central directory, then the members' data in
+// file order, each inflated and checked against its CRC.
+#include "projects/zip_directory.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace {
+
+const uint32_t LOCAL_SIGNATURE = 0x04034b50;
+const uint32_t DIRECTORY_SIGNATURE = 0x02014b50;
+const uint32_t END_SIGNATURE = 0x06054b50;
+const int LOCAL_BYTES = 30;
+const int DIRECTORY_BYTES = 46;
+const int END_BYTES = 22;
+const uint16_t UTF8_NAME_FLAG = 0x0800;
+const uint32_t DOS_DIRECTORY = 0x10;
+
+uint16_t u16(const unsigned char* p)
+{
+    return (uint16_t)(p[0] | p[1] << 8);
+}
+
+uint32_t u32(const unsigned char* p)
+{
+    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+// Reads exactly `size` bytes at `offset`.
+bool read_at(int fd, void* buffer, size_t size, long long offset)
+{
+    char* p = static_cast<char*>(buffer);
+    while (size > 0) {
+        ssize_t got = pread(fd, p, size, (off_t)offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        p += got;
+        size -= (size_t)got;
+        offset += got;
+    }
+    return true;
+}
+
+// A name the toolkit reads back as it is stored: printable ASCII without
+// "\", not starting with "/" or "./".
+bool plain_name(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name.compare(0, 2, "./") == 0)
+        return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c > 0x7e || c == '\\')
+            return false;
+    return true;
+}
+
+// Parses the directory entry at `p` (within `end`) into *m and moves *p
+// past it; false when it is not in the plain form.
+bool parse_entry(const unsigned char** p, const unsigned char* end, zip_listed_member* m)
+{
+    const unsigned char* e = *p;
+    if (end - e < DIRECTORY_BYTES || u32(e) != DIRECTORY_SIGNATURE)
+        return false;
+    const uint16_t name_bytes = u16(e + 28), extra_bytes = u16(e + 30), comment_bytes = u16(e + 32);
+    if (extra_bytes || comment_bytes || u16(e + 34) != 0 || end - e < DIRECTORY_BYTES + name_bytes)
+        return false;
+    m->version_made = u16(e + 4);
+    m->version_needed = u16(e + 6);
+    m->flags = u16(e + 8);
+    m->method = u16(e + 10);
+    m->dos_time = u16(e + 12);
+    m->dos_date = u16(e + 14);
+    m->crc = u32(e + 16);
+    m->compressed = u32(e + 20);
+    m->size = u32(e + 24);
+    m->external = u32(e + 38);
+    m->local_offset = u32(e + 42);
+    m->name.assign(reinterpret_cast<const char*>(e + DIRECTORY_BYTES), name_bytes);
+    if ((m->flags & ~UTF8_NAME_FLAG) != 0 || (m->method != 0 && m->method != 8) ||
+        (m->method == 0 && m->compressed != m->size) || m->compressed == 0xFFFFFFFFu ||
+        m->size == 0xFFFFFFFFu || m->local_offset == 0xFFFFFFFFu || u16(e + 36) != 0 ||
+        !plain_name(m->name))
+        return false;
+    *p = e + DIRECTORY_BYTES + name_bytes;
+    return true;
+}
+
+// The local header of `m` at its offset repeats the directory entry's
+// fields and name with no extra field; sets m->data_offset.
+bool local_header_matches(int fd, zip_listed_member* m)
+{
+    unsigned char h[LOCAL_BYTES];
+    if (!read_at(fd, h, sizeof h, m->local_offset) || u32(h) != LOCAL_SIGNATURE ||
+        u16(h + 4) != m->version_needed || u16(h + 6) != m->flags || u16(h + 8) != m->method ||
+        u16(h + 10) != m->dos_time || u16(h + 12) != m->dos_date || u32(h + 14) != m->crc ||
+        u32(h + 18) != m->compressed || u32(h + 22) != m->size || u16(h + 26) != m->name.size() ||
+        u16(h + 28) != 0)
+        return false;
+    std::string name(m->name.size(), 0);
+    if (!read_at(fd, &name[0], name.size(), (long long)m->local_offset + LOCAL_BYTES) ||
+        name != m->name)
+        return false;
+    m->data_offset = m->local_offset + LOCAL_BYTES + (uint32_t)name.size();
+    return true;
+}
+
+} // namespace
+
+int zip_directory_read(int fd, zip_directory* out)
+{
+    *out = zip_directory();
+    struct stat facts;
+    if (fd < 0 || fstat(fd, &facts) != 0 || facts.st_size < END_BYTES || facts.st_size > 0xFFFFFFFFLL)
+        return ZIP_PLAIN_OTHER;
+    out->file_size = facts.st_size;
+    // The plain form ends with the end record and no comment.
+    unsigned char end[END_BYTES];
+    if (!read_at(fd, end, sizeof end, facts.st_size - END_BYTES) || u32(end) != END_SIGNATURE ||
+        u16(end + 4) != 0 || u16(end + 6) != 0 || u16(end + 8) != u16(end + 10) || u16(end + 20) != 0)
+        return ZIP_PLAIN_OTHER;
+    const uint16_t count = u16(end + 10);
+    out->directory_size = u32(end + 12);
+    out->directory_offset = u32(end + 16);
+    if (count == 0xFFFF || (long long)out->directory_offset + out->directory_size !=
+                               facts.st_size - END_BYTES)
+        return ZIP_PLAIN_OTHER;
+    std::string directory(out->directory_size, 0);
+    if (!read_at(fd, &directory[0], directory.size(), out->directory_offset))
+        return ZIP_PLAIN_OTHER;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(directory.data());
+    const unsigned char* stop = p + directory.size();
+    out->members.resize(count);
+    uint32_t next_local = 0;
+    for (zip_listed_member& m : out->members) {
+        if (!parse_entry(&p, stop, &m) || m.local_offset != next_local || !local_header_matches(fd, &m) ||
+            (long long)m.data_offset + m.compressed > out->directory_offset)
+            return ZIP_PLAIN_OTHER;
+        next_local = m.data_offset + m.compressed;
+    }
+    if (p != stop || next_local != out->directory_offset)
+        return ZIP_PLAIN_OTHER;
+    return ZIP_PLAIN_OK;
+}
+
+int zip_directory_check_member(int fd, const zip_listed_member& m, long long max_bytes)
+{
+    if ((long long)m.size > max_bytes)
+        return ZIP_PLAIN_DAMAGED;
+    enum { CHUNK = 256 * 1024 };
+    const bool deflated = m.method == 8;
+    std::string in(CHUNK, 0), out(deflated ? CHUNK : 0, 0);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    unsigned long long produced = 0;
+    z_stream z;
+    memset(&z, 0, sizeof z);
+    if (deflated && inflateInit2(&z, -MAX_WBITS) != Z_OK)
+        return ZIP_PLAIN_DAMAGED;
+    int result = ZIP_PLAIN_OK;
+    bool ended = !deflated;
+    long long at = m.data_offset, left = m.compressed;
+    while (result == ZIP_PLAIN_OK && (deflated ? !ended : left > 0)) {
+        if (z.avail_in == 0 && left > 0) {
+            const size_t take = (size_t)(left < CHUNK ? left : CHUNK);
+            if (!read_at(fd, &in[0], take, at)) {
+                result = ZIP_PLAIN_DAMAGED;
+                break;
+            }
+            at += (long long)take;
+            left -= (long long)take;
+            if (!deflated) {
+                crc = crc32(crc, reinterpret_cast<const Bytef*>(in.data()), (uInt)take);
+                produced += take;
+                continue;
+            }
+            z.next_in = reinterpret_cast<Bytef*>(&in[0]);
+            z.avail_in = (uInt)take;
+        }
+        z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+        z.avail_out = CHUNK;
+        const int status = inflate(&z, Z_NO_FLUSH);
+        const size_t made = CHUNK - z.avail_out;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(out.data()), (uInt)made);
+        produced += made;
+        // Data that inflates past the member's stated size is refused as
+        // soon as it does, not read on.
+        if (produced > (unsigned long long)max_bytes || produced > m.size)
+            result = ZIP_PLAIN_DAMAGED;
+        else if (status == Z_STREAM_END)
+            ended = true;
+        else if ((status != Z_OK && status != Z_BUF_ERROR) ||
+                 (made == 0 && z.avail_in == 0 && left == 0))
+            result = ZIP_PLAIN_DAMAGED; // corrupt, or cut before its end
+        if (ended && (z.avail_in > 0 || left > 0))
+            result = ZIP_PLAIN_OTHER; // the deflated data ends before its stated size
+    }
+    if (deflated)
+        inflateEnd(&z);
+    if (result != ZIP_PLAIN_OK)
+        return result;
+    return ended && produced == m.size && crc == m.crc ? ZIP_PLAIN_OK : ZIP_PLAIN_DAMAGED;
+}
+
+int zip_directory_check_whole(const char* path, long long max_bytes, int (*name_ok)(const char*),
+                              std::vector<std::string>* names)
+{
+    if (names)
+        names->clear();
+    int fd = path ? open(path, O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0)
+        return ZIP_PLAIN_OTHER;
+    zip_directory directory;
+    int result = zip_directory_read(fd, &directory);
+    if (result == ZIP_PLAIN_OK && directory.members.empty())
+        result = ZIP_PLAIN_OTHER;
+    for (size_t i = 0; result == ZIP_PLAIN_OK && i < directory.members.size(); i++) {
+        const zip_listed_member& m = directory.members[i];
+        const bool folder = (!m.name.empty() && m.name.back() == '/') || (m.external & DOS_DIRECTORY);
+        if (folder || !name_ok(m.name.c_str()))
+            result = ZIP_PLAIN_DAMAGED;
+        else
+            result = zip_directory_check_member(fd, m, max_bytes);
+        if (result == ZIP_PLAIN_OK && names)
+            names->push_back(m.name);
+    }
+    close(fd);
+    if (result != ZIP_PLAIN_OK && names)
+        names->clear();
+    return result;
+}

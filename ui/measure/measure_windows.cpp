@@ -1,0 +1,50 @@
+// Finding the measuring windows and opening their help pages.
+#include "ui/measure/measure_windows.h"
+
+#include "core/bridge_busy_cursor.h"
+#include "core/platform_web_page.h"
+#include "core/records/session_info.h"
+
+#include <wx/config.h>
+#include <wx/intl.h>
+#include <wx/toplevel.h>
+
+namespace {
+
+bool belongs_to(wxWindow* window, wxWindow* main_frame)
+{
+    for (wxWindow* w = window; w; w = w->GetParent())
+        if (w == main_frame)
+            return true;
+    return false;
+}
+
+} // namespace
+
+wxTopLevelWindow* measure_window(wxWindow* main_frame, const char* name)
+{
+    if (!main_frame || !name)
+        return nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->GetName() == name && belongs_to(w, main_frame))
+            return dynamic_cast<wxTopLevelWindow*>(w);
+    return nullptr;
+}
+
+bool measure_window_shown(wxWindow* main_frame, const char* name)
+{
+    wxTopLevelWindow* window = measure_window(main_frame, name);
+    return window && window->IsShown();
+}
+
+void measure_help_open(session_info* s, const char* page)
+{
+    wxConfigBase* config = s && s->config ? s->config : wxConfigBase::Get(false);
+    wxString origin = config ? config->Read("/Server/WebOrigin", wxString()) : wxString();
+    if (origin.empty() || !page)
+        return;
+    wxString address = wxGetTranslation(origin + "/help_topics/" + wxString::FromUTF8(page));
+    bridge_busy_cursor_begin();
+    platform_open_web_page(address.utf8_str());
+    bridge_busy_cursor_end();
+}

@@ -1,0 +1,30 @@
+// The measuring windows as the measurement tools UI finds them: the loaded
+// dialogs and tool windows of the main frame by their XRC names, their
+// controls, and the help pages their help buttons open.
+#pragma once
+
+#include <wx/window.h>
+#include <wx/xrc/xmlres.h>
+
+struct session_info;
+class wxTopLevelWindow;
+
+// The loaded top-level window `name` that belongs to `main_frame` (the
+// frame itself, a child or a child's child); null when there is none.
+wxTopLevelWindow* measure_window(wxWindow* main_frame, const char* name);
+
+// Whether that window exists and is shown.
+bool measure_window_shown(wxWindow* main_frame, const char* name);
+
+// The control `name` (its XRC name) of `window` when it is a T; else null.
+template <class T>
+T* measure_control(wxWindow* window, const char* name)
+{
+    return window ? dynamic_cast<T*>(window->FindWindow(wxXmlResource::GetXRCID(name))) : nullptr;
+}
+
+// Opens the help page `page` (such as "measuretool.php") under
+// "/help_topics/" of the web server named by the setting /Server/WebOrigin,
+// in the default browser with a busy cursor while it starts. Nothing
+// without that setting.
+void measure_help_open(session_info* s, const char* page);
