@@ -393,8 +393,10 @@ def dispatch_files(m):
             lines.append(f"void {h}({ev}& event);\n")
         if cls == "KendavorModeless":
             lines.append("void OnModelessMove(wxMoveEvent& event);\n")
+            lines.append("void OnModelessClose(wxCloseEvent& event);\n")
         if cls == "PeekModeless":
             lines.append("void OnPeekModelessMove(wxMoveEvent& event);\n")
+            lines.append("void OnPeekModelessClose(wxCloseEvent& event);\n")
         files[f"ui_forwarders_{cls}.inc"] = "".join(lines)
     cpp = [head, '#include "app/kendavor_dialog.h"\n#include "app/kendavor_frame.h"\n',
            '#include "app/peek_frame_header.h"\n#include "XRC_resource/ui_dispatch.h"\n',
@@ -423,8 +425,10 @@ def dispatch_files(m):
                 cpp.append(f'    {EVENT_MACROS[kind]}(XRCID("{control}"), {cls}::{handler})\n')
         if cls == "KendavorModeless":
             cpp.append("    EVT_MOVE(KendavorModeless::OnModelessMove)\n")
+            cpp.append("    EVT_CLOSE(KendavorModeless::OnModelessClose)\n")
         if cls == "PeekModeless":
             cpp.append("    EVT_MOVE(PeekModeless::OnPeekModelessMove)\n")
+            cpp.append("    EVT_CLOSE(PeekModeless::OnPeekModelessClose)\n")
         cpp.append("wxEND_EVENT_TABLE()\n\n")
     for frame in ("KendavorFrame", "PeekFrame"):
         cpp.append(f"wxBEGIN_EVENT_TABLE({frame}, wxFrame)\n")

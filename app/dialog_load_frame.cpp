@@ -44,6 +44,7 @@ void KendavorFrame::m_load_ui(int client_width, int client_height, double displa
     host.slots = slots.data();
     host.slot_count = (int)slots.size();
     host.create_canvas = [this](wxFrame*) { return new KendavorCanvas(this, this); };
+    host.symbol_canvas_mouse = [this](wxMouseEvent& event) { OnSymbolDesign_CanvasMouse(event); };
     ui_display display{client_width, client_height, display_scale, font_sizing, large_display != 0};
     modal_stack__install();
     std::string error;

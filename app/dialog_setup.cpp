@@ -133,6 +133,8 @@ bool setup_symbol_design(ui_load_host* host, wxWindow* window, std::string* erro
         canvas->Bind(wxEVT_MOTION, forward, id);
         canvas->Bind(wxEVT_LEFT_DOWN, forward, id);
         canvas->Bind(wxEVT_LEFT_UP, forward, id);
+        // The toolkit reports a press soon after a click as a double click.
+        canvas->Bind(wxEVT_LEFT_DCLICK, forward, id);
     }
     wxSize s = canvas->GetClientSize();
     host->vec->symbol_canvas_size = dialog_setup__square(s.GetWidth(), s.GetHeight());

@@ -18,6 +18,7 @@
 #include "imaging/view_refresh.h"
 #include "imaging/wx/image_wx.h"
 #include "imaging/wx/view_regen_wx.h"
+#include "app/measure_windows.h"
 #include "app/windows_pending.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_status_text.h"

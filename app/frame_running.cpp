@@ -13,6 +13,7 @@
 #include "ui/session/worker_thread.h"
 #include "core/wx/util_wx_controls.h"
 #include "measure/engine/bridge_select.h"
+#include "measure/engine/bridge_windows.h"
 
 #include <ctime>
 #include <wx/config.h>

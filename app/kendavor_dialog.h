@@ -11,6 +11,7 @@
 class KendavorFrame;
 class PeekFrame;
 class wxBookCtrlEvent;
+class wxCloseEvent;
 class wxColourPickerEvent;
 class wxListEvent;
 class wxMoveEvent;
@@ -32,7 +33,10 @@ private:
 
 // A tool window of the main frame (a frame floating on it). Its moves go
 // to OnModelessMove, which has the owner keep the positions of the tool
-// windows whose place is remembered.
+// windows whose place is remembered. A close asked for by the window
+// manager (the tool windows have no close box, but keys and window lists
+// still send one) goes to OnModelessClose: the window closes as its own
+// close button closes it, hidden and kept, never destroyed.
 class KendavorModeless : public wxFrame {
 public:
     KendavorFrame* owner = nullptr;
@@ -56,7 +60,8 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-// A tool window of the Peek window (its moves change nothing).
+// A tool window of the Peek window (its moves change nothing; a window
+// manager's close hides it as its close button does).
 class PeekModeless : public wxFrame {
 public:
     PeekFrame* owner = nullptr;

@@ -201,6 +201,12 @@ public:
     // start-up with m_open_command_line_file.
     void m_default_action1();
 
+    // ---- the measurement tools UI (ui/measure) ----
+
+    // The symbol designer's canvas: motion and left button, bound to the
+    // canvas control when the windows are loaded.
+    void OnSymbolDesign_CanvasMouse(wxMouseEvent& event);
+
     // ---- the running program (frame_running.cpp) ----
 
     // The records, the frame's own methods and fields as the handlers of

@@ -1,11 +1,13 @@
 // Stand-in for the Peek window (see peek_frame_pending.h).
 #include "app/peek_frame_pending.h"
 
+#include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/program_icon.h"
 
 #include <cstring>
 #include <wx/timer.h>
+#include <wx/xrc/xmlres.h>
 
 PeekFrame::PeekFrame(const wxString& title, const wxPoint& position, const wxSize& size,
                      KendavorFrame* owner, double display_scale, uint8_t large_display)
@@ -28,6 +30,21 @@ PeekFrame::PeekFrame(const wxString& title, const wxPoint& position, const wxSiz
 void PeekFrame::m_unload_and_hide()
 {
     Hide();
+}
+
+bool PeekFrame::m_load_scale_window()
+{
+    if (WIN_MeasureScalePeek)
+        return true;
+    auto* window = new PeekModeless();
+    // The owner is set before the window can raise an event.
+    window->owner = this;
+    if (!wxXmlResource::Get()->LoadFrame(window, this, "WIN_MeasureScalePeek")) {
+        delete window;
+        return false;
+    }
+    WIN_MeasureScalePeek = window;
+    return true;
 }
 
 void PeekFrame::OnCanvasMouse(wxMouseEvent& event)

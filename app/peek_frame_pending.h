@@ -13,6 +13,7 @@ class wxListEvent;
 class wxWindowModalDialogEvent;
 
 class KendavorFrame;
+class PeekModeless;
 
 class PeekFrame : public wxFrame {
 public:
@@ -25,9 +26,18 @@ public:
     ::view view;
     uint8_t built = 0;
     ::vector vector;
+    // The Peek window's Measure Scale window, loaded on first use, and the
+    // metric unit of its pixel field (0 Centimeters, 1 Meters, 2 Inches,
+    // 3 Feet).
+    PeekModeless* WIN_MeasureScalePeek = nullptr;
+    int32_t metric_unit_index = 1;
 
     // Unloads the Peek window's sheet and hides it.
     void m_unload_and_hide();
+    // Loads WIN_MeasureScalePeek, hidden, with this window as its owner
+    // (the part of building the Peek window that its scale window needs);
+    // nothing once loaded. False when it could not be loaded.
+    bool m_load_scale_window();
 
     // The Peek canvas's pointer events and paint.
     void OnCanvasMouse(wxMouseEvent& event);

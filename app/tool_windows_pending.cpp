@@ -14,11 +14,6 @@ void called(KendavorFrame*, const char* name)
 
 } // namespace
 
-void m_measure_scale_close(KendavorFrame* frame, int)
-{
-    called(frame, "m_measure_scale_close");
-}
-
 void vector_select__clear(KendavorFrame* frame)
 {
     called(frame, "vector_select__clear");

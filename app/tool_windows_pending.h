@@ -4,10 +4,10 @@
 // windows_pending.h.)
 #pragma once
 
+#include "app/measure_windows.h"
+
 class KendavorFrame;
 
-// Closes the Measure Scale window with `result` (wxID_CANCEL from the closers).
-void m_measure_scale_close(KendavorFrame* frame, int result);
 // Clears the multiple selection of measurements.
 void vector_select__clear(KendavorFrame* frame);
 // Closes the Find window.

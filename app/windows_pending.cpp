@@ -57,11 +57,6 @@ void m_open_find_window(KendavorFrame*)
     pending_call("m_open_find_window");
 }
 
-void m_run_symbol_design_dlg(KendavorFrame*, int, int)
-{
-    pending_call("m_run_symbol_design_dlg");
-}
-
 void item_status__open_dlg(KendavorFrame*)
 {
     pending_call("item_status__open_dlg");
@@ -92,9 +87,14 @@ void measure_mini_dialog_open(KendavorFrame*)
     pending_call("measure_mini_dialog_open");
 }
 
-void m_measure_scale_open(KendavorFrame*, int mode)
+void group_item__open_dlg(session_info*, vector*, wxWindow*, int mode, KendavorFrame*)
 {
-    pending_call("m_measure_scale_open", std::to_string(mode));
+    pending_call("group_item__open_dlg", std::to_string(mode));
+}
+
+void library_multi__open_dlg(KendavorFrame*, int flag)
+{
+    pending_call("library_multi__open_dlg", std::to_string(flag));
 }
 
 

@@ -28,7 +28,6 @@ void history_window_close(session_info* s, frame_info* f, view* v, vector* vec);
 void m_find_close(KendavorFrame* frame);
 void annot_close(session_info* s, frame_info* f, view* v, vector* vec, wxWindow* annotation);
 void m_open_find_window(KendavorFrame* frame);
-void m_run_symbol_design_dlg(KendavorFrame* frame, int a, int b);
 void debug_offer_do_dlg(KendavorFrame* frame);
 // The Measure Tool dialog; `mode` 1 when the key 1 asks for it (defined by
 // the measurement tools UI).
@@ -45,7 +44,11 @@ void m_open_turbo_edit(KendavorFrame* frame);
 // The compare sheet selection.
 void __overlay_select(KendavorFrame* frame);
 void measure_mini_dialog_open(KendavorFrame* frame);
-void m_measure_scale_open(KendavorFrame* frame, int mode);
+// Shows Create Item again after the symbol chooser closed (mode 0).
+void group_item__open_dlg(session_info* s, vector* vec, wxWindow* create_item, int mode,
+                          KendavorFrame* frame);
+// Shows Edit Multiple Entries again for the selected library entries.
+void library_multi__open_dlg(KendavorFrame* frame, int flag);
 void setup_tool_state(session_info* s, frame_info* f, view* v, vector* vec, wxWindow* creator);
 // The program's title for a caption: the edition's name, then `text` when
 // given.

@@ -19,6 +19,7 @@
 #include "core/records/phase_name.h"
 #include "core/records/project_record.h"
 #include "core/records/raw_used.h"
+#include "core/records/symbol_windows.h"
 #include "core/records/vector_saved.h"
 
 #include <curl/curl.h>
@@ -464,6 +465,20 @@ struct session_info : request_context {
     // sheet loading and volume switching
     uint8_t kdv_pdf_expanded;        // the internet project's multi-page PDF sheets were made
                                      // volumes of their own; cleared when the project unloads
+
+    // count symbols: the chooser's list while it is open and what it was
+    // opened for, the id it chose for a library entry of Create Item (Edit
+    // Multiple Entries keeps its choice in multi_choice), and the designer's
+    // drawing, kept for the run
+    symbol_choice* symbol_choices;   // owned growable array; empty while the chooser is closed
+    int32_t symbol_choice_count;
+    int32_t symbol_choice_capacity;
+    int32_t symbol_select_caller;    // symbol_select_caller of the open chooser
+    int32_t symbol_chosen_id;        // own library symbol id for Create Item's library entry
+    symbol_design_state symbol_design;
+
+    // the annotation window: open (shown again after the symbol chooser)
+    uint8_t annotation_window_open;
 
     // the sheet context menu
     uint8_t show_formulas;           // the menu's information lines show item formulas; off at

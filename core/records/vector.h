@@ -124,7 +124,8 @@ struct vector {
     geom_point pointer;            // window pixels; raised by 0.75 x screen DPI in touch mode
     geom_point touch_mark;         // where the touch pointer mark was drawn; 0 when none
     int place_pt_zoom_action;      // 0 magnifier, 5 large magnifier, 1, 2, 3, 4, 10 zooms, 9 none
-    int known_distance;            // 0..3
+    int known_distance;            // 0 off, 1 waiting for the first point, 2 first placed (anchor),
+                                   // 3 second placed (rubber_end): the known-distance line
     int deduct_measure_index;
     int deduct_shape_start;
     int deduct_shape_count;
@@ -269,7 +270,9 @@ struct vector {
     int32_t find_first_hit;        // the number of find_hits[0]; hits count from 1
     int32_t find_current_hit;
 
-    int unit_system;               // 1 imperial, 2 metric
+    int unit_system;               // 1 imperial, 2 metric: the Measure Scale window's system
+    int scale_resume_action;       // the action that asked for a scale: 1 Item Creator, 2 Measure
+                                   // Tool, 3 Kenda-Creator, 4 annotations, 5 ruler; 0 none
 
     // Items of temporary measurements.
     int tmp_item_count;

@@ -4,7 +4,6 @@
 
 #include "core/records/view.h"
 
-
 frame_pending_record& frame_pending_calls()
 {
     static frame_pending_record calls;
@@ -12,11 +11,6 @@ frame_pending_record& frame_pending_calls()
 }
 
 void m_setup_tool_state(wxFrame*) {}
-
-void m_known_distance_dialog(session_info*, frame_info*, view*, vector*)
-{
-    frame_pending_calls().known_distance_dialogs++;
-}
 
 void m_next_sheet(session_info*, frame_info*, view*, vector*, void*, bool, bool, wxFrame*)
 {
@@ -27,4 +21,3 @@ void m_prior_sheet(session_info*, frame_info*, view*, vector*, bool, bool, wxFra
 {
     frame_pending_calls().prior_sheets++;
 }
-

@@ -19,21 +19,16 @@ struct view;
 struct frame_pending_record {
     int next_sheets;         // m_next_sheet calls
     int prior_sheets;        // m_prior_sheet calls
-    int known_distance_dialogs;
 };
 frame_pending_record& frame_pending_calls();
 
 // Refreshes the Item Creator's tool-state controls.
 void m_setup_tool_state(wxFrame* main_frame);
-// The scale window's known-distance dialog for the line just placed.
-void m_known_distance_dialog(session_info* s, frame_info* f, view* w, vector* v);
 // Sheet navigation.
 void m_next_sheet(session_info* s, frame_info* f, view* w, vector* v, void* sheet_list,
                   bool to_last, bool ctrl, wxFrame* main_frame);
 void m_prior_sheet(session_info* s, frame_info* f, view* w, vector* v, bool to_first, bool ctrl,
                    wxFrame* main_frame);
-// The frame's shortcut keys 1, 4, 5, 6 and 7 (the main frame defines it).
-void m_key_shortcut(int key, wxFrame* main_frame);
 // Gives the canvas the keyboard focus unless it has it (the frame defines it).
 void set_focus_if_needed(wxWindow* canvas);
 // The sheet image's width in inches (DPI below 2 counts as 150; the volume

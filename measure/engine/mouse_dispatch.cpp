@@ -6,6 +6,7 @@
 #include "core/records/view.h"
 #include "core/report_log.h"
 #include "measure/engine/bridge_annot.h"
+#include "measure/engine/bridge_windows.h"
 #include "measure/engine/bridge_measure_dialogs.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
@@ -155,7 +156,7 @@ void raw_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_point 
         v->grid_changed = 0;
     } else if (vector__mode_active(v) && !pan_mode && !context_mode) {
         vector_left_up(s, f, w, v, raw, pointer, ctrl, in_magnifier);
-        if (v->known_distance == 3) m_known_distance_dialog(s, f, w, v);
+        if (v->known_distance == 3) m_run_measure_known_dlg(s, f, w, v);
     } else {
         if (!w->left_drag_pending) return;
         w->left_drag_pending = 0;

@@ -7,6 +7,7 @@
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "measure/engine/bridge_annot.h"
+#include "measure/engine/bridge_windows.h"
 #include "measure/engine/frame_pending.h"
 #include "measure/engine/modes_pending.h"
 #include "measure/engine/vector_copy.h"

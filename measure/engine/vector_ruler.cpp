@@ -10,7 +10,7 @@
 #include "core/report_log.h"
 #include "imaging/view_refresh.h"
 #include "measure/engine/bridge_canvas.h"
-#include "measure/engine/scale_check_pending.h"
+#include "measure/engine/bridge_windows.h"
 #include "measure/engine/vector_measure.h"
 
 #include <cmath>

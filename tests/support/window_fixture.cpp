@@ -36,15 +36,21 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/radiobox.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/modalhook.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/tglbtn.h>
+#include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -153,6 +159,24 @@ void window_test_pump(int ms)
     window_test_run_until([] { return false; }, ms);
 }
 
+bool window_test_wait_mapped(wxWindow* window, int ms)
+{
+    auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+    if (!top)
+        return false;
+    const std::string title = "\n" + top->GetTitle().utf8_string() + "\n";
+    const std::string list =
+        std::string(KD_X_CLOSE_WINDOW) + " -list " + std::to_string(getpid());
+    for (int waited = 0; waited < ms; waited += 50) {
+        if (("\n" + kd_test_run(list)).find(title) != std::string::npos) {
+            window_test_pump(100); // the map's notice reaches the toolkit
+            return true;
+        }
+        window_test_pump(50);
+    }
+    return false;
+}
+
 void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act, int timeout_ms)
 {
     std::string window_name = name;
@@ -255,18 +279,30 @@ void window_test_select_row(wxWindow* window, const char* name, long row, bool a
     }
 }
 
-void window_test_choose(wxWindow* window, const char* name, int index)
+void window_test_choose(wxWindow* window, const char* name, int index, bool double_click)
 {
-    auto* box = window_test_control<wxRadioBox>(window, name);
-    if (!box || index < 0 || index >= (int)box->GetCount()) {
-        ADD_FAILURE() << "no radio box " << name << " with item " << index;
+    wxWindow* control = window_test_find_control(window, name);
+    wxCommandEvent event(wxEVT_NULL, control ? control->GetId() : wxID_ANY);
+    if (auto* radio = dynamic_cast<wxRadioBox*>(control)) {
+        radio->SetSelection(index);
+        event.SetEventType(wxEVT_RADIOBOX);
+    } else if (auto* list = dynamic_cast<wxListBox*>(control)) {
+        list->SetSelection(index);
+        event.SetEventType(wxEVT_LISTBOX);
+    } else if (auto* choice = dynamic_cast<wxChoice*>(control)) {
+        choice->SetSelection(index);
+        event.SetEventType(wxEVT_CHOICE);
+    } else {
+        ADD_FAILURE() << "no radio box, list box or choice " << name;
         return;
     }
-    box->SetSelection(index);
-    wxCommandEvent event(wxEVT_RADIOBOX, box->GetId());
     event.SetInt(index);
-    event.SetEventObject(box);
-    box->GetEventHandler()->ProcessEvent(event);
+    event.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(event);
+    if (double_click && dynamic_cast<wxListBox*>(control)) {
+        event.SetEventType(wxEVT_LISTBOX_DCLICK);
+        control->GetEventHandler()->ProcessEvent(event);
+    }
 }
 
 void window_test_type(wxWindow* window, const char* name, const std::string& text)
@@ -488,6 +524,9 @@ bool window_test_open_project(KendavorFrame* frame, const std::vector<window_tes
     ::session_info* s = &frame->session_info;
     if (s->user_id <= 0 && !window_test_sign_in(frame))
         return false;
+    // A project still open from an earlier test goes first: its volume has
+    // the same id, and its stores would otherwise stay loaded.
+    window_test_close_project(frame);
     std::string folder = std::string(s->local_projects_path) + "window_test";
     kd_test_run("rm -rf '" + folder + "' && mkdir -p '" + folder + "'");
     project_record project = {};
@@ -549,4 +588,27 @@ void window_test_close_project(KendavorFrame* frame)
         return;
     volume_aux__unload_volume(&frame->session_info, &frame->frame_info, &frame->view,
                               &frame->vector, 0);
+}
+
+bool window_test_on_own_display()
+{
+    if (getenv("KD_WINDOW_TEST_OWN_DISPLAY"))
+        return false;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        ADD_FAILURE() << "the test program's path is unknown";
+        return true;
+    }
+    self[length] = '\0';
+    int exit_code = -1;
+    const std::string output =
+        kd_test_run("KD_WINDOW_TEST_OWN_DISPLAY=1 xvfb-run -a -s '-screen 0 1920x1080x24' '" +
+                        std::string(self) + "' --gtest_filter='" + name + "' 2>&1",
+                    &exit_code);
+    EXPECT_EQ(0, exit_code) << output;
+    EXPECT_NE(std::string::npos, output.find("[  PASSED  ] 1 test")) << output;
+    return true;
 }

@@ -33,6 +33,12 @@ bool window_test_run_until(const std::function<bool()>& done, int ms = 20000);
 // Lets pending events, timers and paints run for `ms` milliseconds.
 void window_test_pump(int ms);
 
+// Waits until the X server has mapped the shown top-level window (up to
+// `ms`). A window hidden again before its map arrives is marked shown once
+// more by the toolkit when the map comes, so a test that opens and closes a
+// tool window in one go waits for this in between. True when mapped.
+bool window_test_wait_mapped(wxWindow* window, int ms = 5000);
+
 // Runs `act` with the loaded window `name` (a dialog or tool window of the
 // manifest) from inside the event loop once the window is open
 // (window_test_is_open), e.g. inside the modal loop of a dialog the test's
@@ -71,9 +77,11 @@ void window_test_click(wxWindow* window, const char* name);
 // `activate`, then activates it as a double click does.
 void window_test_select_row(wxWindow* window, const char* name, long row, bool activate = false);
 
-// Chooses item `index` of the radio box `name` in `window` as a click
-// does: the selection changes and its event goes through the table.
-void window_test_choose(wxWindow* window, const char* name, int index);
+// Chooses item `index` of the radio box, list box or choice `name` in
+// `window` as a user's click does: the selection changes and the control's
+// selection event goes through the window's event table. With
+// `double_click` a list box then gets its double-click event too.
+void window_test_choose(wxWindow* window, const char* name, int index, bool double_click = false);
 
 // Types `text` into the text control `name` of `window` (replacing its
 // value, with the text events a user's typing sends).
@@ -147,7 +155,7 @@ bool window_test_sign_in(KendavorFrame* frame);
 // checks it out into the frame as the program does for a local project,
 // makes the plan volume current and shows its first sheet fitted to the
 // canvas. Signs in first (window_test_sign_in) when the session is not
-// signed in. The project's folder is written to `*folder` when given. True
+// signed in; a project still open from an earlier test is closed first. The project's folder is written to `*folder` when given. True
 // when the sheet shows.
 bool window_test_open_project(KendavorFrame* frame, const std::vector<window_test_sheet>& sheets,
                               std::string* folder = nullptr);
@@ -158,3 +166,12 @@ bool window_test_open_project(KendavorFrame* frame, int count = 2, std::string* 
 // Closes the project opened by window_test_open_project (its stores are
 // written) and leaves the frame without a volume.
 void window_test_close_project(KendavorFrame* frame);
+
+// The X server has one pointer: a test that moves it (wxUIActionSimulator)
+// beside other GUI tests on the shared display has its clicks land in their
+// windows, and theirs in its own. Such a test calls this first: on the
+// shared display it runs the current test again in a child process on an
+// Xvfb display of its own, reports the child's failures as its own and
+// returns true (the test then returns); in that child it returns false and
+// the test goes on.
+bool window_test_on_own_display();

@@ -242,31 +242,10 @@ TEST(CreateItemWindow, ReopeningAfterTheSymbolChooserKeepsTypingAndLabour)
 {
     KendavorFrame* frame = fresh_project();
     measured_group(frame);
-    bool chose = false;
-    window_test_when_shown("DLG_ItemCreator", [&](wxWindow* creator) {
-        window_test_when_shown("DLG_CreateItem", [&](wxWindow* w) {
-            window_test_type(w, "item_num", "X-1");
-            window_test_click(w, "rad_minutes");
-            window_test_type(w, "labor_unit_bot", "30");           // 30 minutes per unit
-            EXPECT_EQ("0.0333333", field(w, "labor_unit_top"));    // units per minute
-            window_test_click(w, "ID_up_group_symbol");
-            chose = true;
-        });
-        window_test_click(creator, "create_area");
-    });
-    items_send_tool(frame, "ID_Measure");
-    ASSERT_TRUE(window_test_run_until([&] {
-        return chose && !pending_calls().empty() && !window_test_is_open(frame->DLG_CreateItem);
-    }));
-    window_test_pump(100);
-    bool found = false;
-    for (const std::string& call : pending_calls())
-        found |= call == "m_run_select_symbol_dlg 2";
-    EXPECT_TRUE(found);
-
-    // What the chooser does when it closes.
+    bool chooser_shown = false;
     bool reopened = false;
-    window_test_when_shown("DLG_CreateItem", [&](wxWindow* w) {
+    // When the chooser closes, Create Item opens again with what was typed.
+    auto on_reopen = [&](wxWindow* w) {
         EXPECT_EQ("X-1", field(w, "item_num"));
         EXPECT_TRUE(window_test_control<wxRadioButton>(w, "rad_hours")->GetValue());
         EXPECT_EQ(" Hours (per Unit)", items_label(w, "labor_bot_label2"));
@@ -277,12 +256,25 @@ TEST(CreateItemWindow, ReopeningAfterTheSymbolChooserKeepsTypingAndLabour)
             window_test_click(again, "ID_close_groups");
         });
         window_test_click(w, "ID_create_item");
+    };
+    window_test_when_shown("DLG_ItemCreator", [&](wxWindow* creator) {
+        window_test_when_shown("DLG_CreateItem", [&](wxWindow* w) {
+            window_test_type(w, "item_num", "X-1");
+            window_test_click(w, "rad_minutes");
+            window_test_type(w, "labor_unit_bot", "30");           // 30 minutes per unit
+            EXPECT_EQ("0.0333333", field(w, "labor_unit_top"));    // units per minute
+            window_test_when_shown("DLG_SelectSymbol", [&](wxWindow* chooser) {
+                chooser_shown = true;
+                window_test_when_shown("DLG_CreateItem", on_reopen);
+                window_test_click(chooser, "ID_close_symbol");
+            });
+            window_test_click(w, "ID_up_group_symbol");
+        });
+        window_test_click(creator, "create_area");
     });
-    frame->CallAfter([frame] {
-        group_item__open_dlg(&frame->session_info, &frame->vector, frame->DLG_CreateItem, 0,
-                             frame);
-    });
+    items_send_tool(frame, "ID_Measure");
     ASSERT_TRUE(window_test_run_until([&] { return reopened && items_windows_closed(frame); }));
+    EXPECT_TRUE(chooser_shown);
     vector_saved* store = items_store(frame);
     ASSERT_EQ(1, store->item_count);
     EXPECT_STREQ("X-1", store->items[0].item_num);

@@ -498,6 +498,6 @@ TEST(ItemCreatorWindow, DamagedGroupsAndItemsOpenWithoutACrash)
         window_test_click(w, "ID_group_symbol");   // the chooser cannot be given this symbol
     }));
     window_test_pump(100);
-    EXPECT_EQ(0, called("m_run_select_symbol_dlg"));
+    EXPECT_FALSE(window_test_is_open(frame->DLG_SelectSymbol));
     window_test_close_project(frame);
 }

@@ -28,7 +28,7 @@
 #include "ui/library/library_pending.h"
 #include "ui/library/library_rows_pending.h"
 #include "ui/library/store/library_edit.h"
-#include "ui/measure/symbol_chooser_pending.h"
+#include "ui/measure/symbol_select.h"
 
 #include <cstdlib>
 #include <cstring>

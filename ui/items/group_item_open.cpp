@@ -22,7 +22,7 @@
 #include "ui/items/group_item_rules.h"
 #include "ui/items/item_controls.h"
 #include "ui/library/store/library_db.h"
-#include "ui/measure/symbol_images_pending.h"
+#include "ui/measure/symbol_images.h"
 #include "volume/kds_library.h"
 
 #include <cstring>

@@ -26,7 +26,7 @@
 #include "ui/items/item_controls.h"
 #include "ui/library/library_pending.h"
 #include "ui/library/store/library_edit.h"
-#include "ui/measure/symbol_chooser_pending.h"
+#include "ui/measure/symbol_select.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>

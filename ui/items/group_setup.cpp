@@ -19,7 +19,7 @@
 #include "ui/items/group_rules.h"
 #include "ui/items/item_controls.h"
 #include "ui/measure/symbol_images.h"
-#include "ui/measure/symbol_images_pending.h"
+#include "ui/measure/symbol_images.h"
 
 #include <wx/button.h>
 #include <wx/clrpicker.h>

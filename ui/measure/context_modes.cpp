@@ -4,6 +4,7 @@
 // moving its group to the back, and the switches (formulas, status, scale,
 // measuring off).
 #include "app/kendavor_frame.h"
+#include "app/measure_windows.h"
 #include "app/windows_pending.h"
 #include "core/records/vector.h"
 #include "measure/engine/vector_context_record.h"

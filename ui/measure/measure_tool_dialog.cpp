@@ -3,13 +3,14 @@
 // Stop and Scale end it with a code its close handler acts on. The rules
 // are in measure_tool_rules.
 #include "app/kendavor_frame.h"
+#include "app/measure_windows.h"
 #include "app/windows_pending.h"
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "core/wx/message_box_wx.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "imaging/view_refresh.h"
-#include "measure/engine/scale_check_pending.h"
+#include "measure/engine/bridge_windows.h"
 #include "measure/engine/vector_copy.h"
 #include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_measure.h"

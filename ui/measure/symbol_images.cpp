@@ -6,16 +6,20 @@
 #include "core/records/vector_saved.h"
 #include "core/util_array.h"
 #include "imaging/rasterizer.h"
+#include "measure/model/meas_modify_store.h"
+#include "measure/model/meas_modify_symbols.h"
 #include "measure/model/vector_saved_access.h"
 #include "measure/model/bridge_library.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <wx/image.h>
+#include <wx/string.h>
 
 namespace {
 
 const int k_icon_size = 15;
+const rgb_color k_white{255, 255, 255};
 
 struct icon_entry {
     int r, g, b;
@@ -88,6 +92,54 @@ wxImage* symbol_image_make(int size, rgb_color color, rgb_color background,
     return out;
 }
 
+wxImage* symbol_default_image(rgb_color color, int size)
+{
+    symbol_def cross;
+    if (!meas_modify__symbol_cross_solid(&cross))
+        return nullptr;
+    return symbol_image_make(size, color, k_white, &cross, true);
+}
+
+wxImage* image_blank_white(int n)
+{
+    if (n < 1)
+        return nullptr;
+    auto* image = new wxImage(n, n, false);
+    if (!image->IsOk()) {
+        delete image;
+        return nullptr;
+    }
+    memset(image->GetData(), 255, (size_t)n * n * 3);
+    return image;
+}
+
+wxImage* symbol_image_from_store(vector* vec, int index, rgb_color color, int size,
+                                 wxString* name)
+{
+    const vector_saved* store = meas_modify__current_store(vec);
+    if (!store)
+        return nullptr;
+    symbol_def symbol;
+    if (index < 0 || !vector_saved__get_symbol(store, index, &symbol)) {
+        if (!meas_modify__symbol_cross_solid(&symbol))
+            return nullptr;
+    }
+    if (name)
+        *name = wxString::FromUTF8(symbol.name);
+    return symbol_image_make(size, color, k_white, &symbol, true);
+}
+
+wxImage* symbol_image_from_library(vector* vec, rgb_color color, int size, wxString* name,
+                                   int symbol_id, int source_id)
+{
+    symbol_def symbol;
+    if (!library__get_symbol_by_id(vec, symbol_id, source_id, &symbol))
+        return nullptr;
+    if (name)
+        *name = wxString::FromUTF8(symbol.name);
+    return symbol_image_make(size, color, k_white, &symbol, true);
+}
+
 const wxImage* symbol_list_icon(bool from_store, vector* vec, int symbol_index, rgb_color color)
 {
     if (!vec || vec->current_phase < 0 || !vec->phase_stores ||
@@ -115,7 +167,7 @@ const wxImage* symbol_list_icon(bool from_store, vector* vec, int symbol_index, 
         if (image->IsOk())
             image->SetRGB(wxRect(0, 0, k_icon_size, k_icon_size), color.r, color.g, color.b);
     } else {
-        image = symbol_image_make(k_icon_size, color, rgb_color{255, 255, 255}, &symbol, true);
+        image = symbol_image_make(k_icon_size, color, k_white, &symbol, true);
     }
     if (!image || !image->IsOk() ||
         !util_array_reserve(g_icon_count + 1, &g_icons, &g_icon_capacity)) {

@@ -7,6 +7,7 @@
 #include "core/records/rgb_color.h"
 
 class wxImage;
+class wxString;
 struct symbol_def;
 struct vector;
 
@@ -18,6 +19,25 @@ struct vector;
 // from white, then the solid ones; white outlines stay white.
 wxImage* symbol_image_make(int size, rgb_color color, rgb_color background,
                            const symbol_def* symbol, bool margin);
+
+// A new size × size image of the built-in "Cross, Solid" in `color` on
+// white, with margin; null when memory ran out.
+wxImage* symbol_default_image(rgb_color color, int size);
+
+// A new n × n image, all white; null for n below 1.
+wxImage* image_blank_white(int n);
+
+// A new size × size image, in `color` on white with margin, of symbol
+// `index` of the current phase's store, and its name in *name (when
+// given). An index with no symbol gives the built-in "Cross, Solid" and
+// its name. Null when no phase is current or no store is loaded.
+wxImage* symbol_image_from_store(vector* vec, int index, rgb_color color, int size,
+                                 wxString* name);
+
+// The same for the library symbol with `symbol_id` and `source_id`; null
+// when the library has no such symbol.
+wxImage* symbol_image_from_library(vector* vec, rgb_color color, int size, wxString* name,
+                                   int symbol_id, int source_id);
 
 // The cached 15 × 15 list icon (owned by the cache; callers borrow it) of
 // the symbol at `symbol_index` of the current phase's store (`from_store`)

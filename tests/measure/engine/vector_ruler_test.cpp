@@ -1,8 +1,8 @@
 // The ruler's plain half: switching with and without a sheet scale, band
 // sizes by window width, the turn about the anchor and its limit, tick
 // rows by the tick table and the label room.
-#include "measure/engine/scale_check_pending.h"
 #include "measure/engine/vector_ruler.h"
+#include "tests/support/bridge_windows_double.h"
 #include "tests/measure/engine/engine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +32,11 @@ TEST(Ruler, SwitchingNeedsASheetScale)
     Engine e;
     e.v()->pointer_raw = {300, 200};
     e.f()->ruler_label_room = 40;
-    scale_check_pending_answer() = false;
+    bridge_windows_calls() = {};
+    bridge_windows_calls().scale_answer = false;
     vector_ruler__toggle(e.s(), e.f(), e.w(), e.v(), false);
-    scale_check_pending_answer() = true;
+    bridge_windows_calls().scale_answer = true;
+    EXPECT_EQ(5, bridge_windows_calls().last_request); // the ruler's request
     EXPECT_FALSE(e.f()->ruler_shown); // the scale window took over
     EXPECT_EQ(1, e.f()->ruler_label_room);
     vector_ruler__toggle(e.s(), e.f(), e.w(), e.v(), true);

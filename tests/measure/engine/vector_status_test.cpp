@@ -4,6 +4,7 @@
 #include "measure/engine/vector_status.h"
 #include "tests/measure/engine/engine_fixture.h"
 #include "tests/support/bridge_recorder.h"
+#include "tests/support/bridge_windows_double.h"
 #include "tests/support/test_env.h"
 #include "tests/volume/stand_in_server.h"
 
@@ -87,6 +88,7 @@ TEST(StatusText, NamesTheToolTheSizeAndTheGroupTotals)
 
 TEST(KnownDistance, StepsThroughItsStatesAndUndo)
 {
+    bridge_windows_calls() = {};
     Engine e(MEASURE_TOOL_POLYGON);
     e.v()->known_distance = 1;
     e.click(100, 100);
@@ -100,7 +102,7 @@ TEST(KnownDistance, StepsThroughItsStatesAndUndo)
     e.click(100, 100);
     e.click(300, 100);
     EXPECT_EQ(3, e.v()->known_distance);
-    EXPECT_EQ(1, frame_pending_calls().known_distance_dialogs);
+    EXPECT_EQ(1, bridge_windows_calls().known_distance_dialogs);
     e.send(MOUSE_MOTION, 900, 900); // ignored in state 3
     EXPECT_EQ((geom_point{300, 100}), e.v()->rubber_end);
     EXPECT_TRUE(e.undo()); // nothing in state 3, but used

@@ -4,12 +4,14 @@
 #include "core/records/vector_saved.h"
 #include "measure/model/meas_modify_symbols.h"
 #include "measure/model/vector_saved_access.h"
+#include "ui/library/store/library_saved.h"
 #include "ui/measure/symbol_images.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <wx/image.h>
 
 namespace {
@@ -112,4 +114,50 @@ TEST(SymbolListIcons, TranslucentOutlinesUseTheLightenedColour)
     EXPECT_EQ(170, image->GetRed(15, 15));
     EXPECT_EQ(170, image->GetBlue(15, 15));
     delete image;
+}
+
+TEST(SymbolPictures, DefaultBlankStoreAndLibraryPictures)
+{
+    store_fixture f;
+    const rgb_color green{0, 160, 0};
+    std::unique_ptr<wxImage> blank(image_blank_white(12));
+    ASSERT_TRUE(blank);
+    EXPECT_TRUE(blank->GetWidth() == 12 && blank->GetRed(0, 0) == 255 && blank->GetGreen(11, 11) == 255);
+    EXPECT_EQ(nullptr, image_blank_white(0));
+
+    // The cross in its colour in the middle, white at the margin.
+    std::unique_ptr<wxImage> cross(symbol_default_image(green, 40));
+    ASSERT_TRUE(cross);
+    EXPECT_EQ(40, cross->GetHeight());
+    EXPECT_EQ(160, cross->GetGreen(20, 20));
+    EXPECT_EQ(0, cross->GetRed(20, 20));
+    EXPECT_EQ(255, cross->GetRed(1, 1));
+
+    // Past the last stored symbol: the cross and its name.
+    wxString name;
+    std::unique_ptr<wxImage> past(symbol_image_from_store(&f.vec, 9, green, 40, &name));
+    ASSERT_TRUE(past);
+    EXPECT_EQ("Cross, Solid", name.utf8_string());
+    EXPECT_TRUE(memcmp(past->GetData(), cross->GetData(), 40 * 40 * 3) == 0);
+    std::unique_ptr<wxImage> check(symbol_image_from_store(&f.vec, 2, green, 40, &name));
+    ASSERT_TRUE(check);
+    EXPECT_EQ("Check", name.utf8_string());
+
+    // The library's symbol by id and source; none for another source.
+    library_saved lib{};
+    f.vec.library = &lib;
+    symbol_def stamp;
+    meas_modify__symbol_paid(&stamp);
+    stamp.symbol_id = 4;
+    stamp.source = 7;
+    lib.symbols = &stamp;
+    lib.symbol_count = lib.symbol_capacity = 1;
+    std::unique_ptr<wxImage> paid(symbol_image_from_library(&f.vec, green, 40, &name, 4, 7));
+    ASSERT_TRUE(paid);
+    EXPECT_EQ("Paid", name.utf8_string());
+    EXPECT_EQ(nullptr, symbol_image_from_library(&f.vec, green, 40, &name, 4, 0));
+    f.vec.library = nullptr;
+
+    f.vec.current_phase = -1;
+    EXPECT_EQ(nullptr, symbol_image_from_store(&f.vec, 0, green, 40, &name));
 }

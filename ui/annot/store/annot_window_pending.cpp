@@ -49,6 +49,13 @@ void vector_annot__setup_for_tool(session_info*, frame_info*, view*, vector*, wx
     annot_window_pending_calls().tool_setups++;
 }
 
+void annot_symbol_controls_update(session_info*, frame_info*, view*, vector*, int symbol_id,
+                                  const char*, int, wxWindow*)
+{
+    annot_window_pending_calls().symbol_updates++;
+    annot_window_pending_calls().symbol_id = symbol_id;
+}
+
 void annot_controls_enable(session_info*, frame_info*, view*, vector*, int on, wxWindow*)
 {
     if (on) annot_window_pending_calls().controls_enables++;

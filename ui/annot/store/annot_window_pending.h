@@ -30,6 +30,8 @@ struct annot_window_pending_record {
     int goto_sheet;            // its last sheet id
     int previews;              // annot_link_preview_image
     int preview_sheet;         // the sheet id it was asked for
+    int symbol_updates;        // annot_symbol_controls_update
+    int symbol_id;             // its last symbol id
 };
 annot_window_pending_record& annot_window_pending_calls();
 
@@ -49,6 +51,11 @@ void annot_edit_state(session_info* s, frame_info* f, view* w, vector* v, wxWind
 // Sets the window's controls for the type of the annotation in progress.
 void vector_annot__setup_for_tool(session_info* s, frame_info* f, view* w, vector* v,
                                   wxWindow* window);
+// Makes symbol `symbol_id` (called `name`) the stamp of the annotation
+// being prepared and shows it in the window's symbol controls. Least: the
+// call and the id are recorded.
+void annot_symbol_controls_update(session_info* s, frame_info* f, view* w, vector* v,
+                                  int symbol_id, const char* name, int flag, wxWindow* window);
 // Returns the window to choosing (on = 1) or switches it to drawing.
 void annot_controls_enable(session_info* s, frame_info* f, view* w, vector* v, int on,
                            wxWindow* window);
