@@ -369,12 +369,12 @@ TEST(ItemCreatorWindow, KeyFourAndTheContextCommandsReachIt)
     // Without the Item Creator the commands act at once.
     pending_calls().clear();
     frame->vector.current_group_index = -1;
-    frame->vector.menu_measure_index = 0;
-    frame->vector.menu_shape_start = 0;
+    frame->vector.context_measure = 0;
+    frame->vector.context_shape = 0;
     wxCommandEvent review(wxEVT_MENU, -31976);
     frame->GetEventHandler()->ProcessEvent(review);
     EXPECT_EQ(n, frame->vector.current_group_index);   // the group of the shape under the menu
-    EXPECT_EQ(-1, frame->vector.menu_measure_index);
+    EXPECT_EQ(-1, frame->vector.context_measure);
     wxCommandEvent mini(wxEVT_MENU, -31956);
     frame->GetEventHandler()->ProcessEvent(mini);
     EXPECT_EQ(1, called("group_review__open 0"));

@@ -349,14 +349,14 @@ void KendavorFrame::OnItemCreator_ReviewGroup(wxCommandEvent&)
     vector__measure_off(s, &frame_info, &view, &vector, false, false);
     // The group of the shape the context menu was opened on, when it
     // recorded one; otherwise the current group stays.
-    if (vector.menu_measure_index != -1 && vector.menu_shape_start != -1) {
-        int group_id = vector_saved__measure_group_id(store, vector.menu_measure_index);
+    if (vector.context_measure != -1 && vector.context_shape != -1) {
+        int group_id = vector_saved__measure_group_id(store, vector.context_measure);
         int group = vector_saved__find_group(store, group_id);
         if (group >= 0)
             group__set_current(&vector, group);
     }
-    vector.menu_measure_index = -1;
-    vector.menu_shape_start = -1;
+    vector.context_measure = -1;
+    vector.context_shape = -1;
     group_review__open(this, 0);
 }
 
