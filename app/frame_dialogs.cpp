@@ -14,7 +14,7 @@
 #include "core/util_reply_tags.h"
 #include "core/util_string.h"
 #include "core/wx/message_box_wx.h"
-#include "ui/session/shell_calls.h"
+#include "app/shell_calls.h"
 
 #include <cstring>
 #include <wx/app.h>

@@ -10,7 +10,6 @@
 #include "app/main_timer.h"
 #include "app/version_check.h"
 #include "app/windows_pending.h"
-#include "ui/session/worker_thread.h"
 #include "core/wx/util_wx_controls.h"
 #include "measure/engine/bridge_select.h"
 #include "measure/engine/bridge_windows.h"

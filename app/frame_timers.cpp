@@ -10,7 +10,7 @@
 #include "measure/engine/mouse_dispatch.h"
 #include "app/shell_pending.h"
 #include "volume/volume_sheet_set.h"
-#include "ui/session/upload_glue.h"
+#include "app/bridge_session.h"
 #include "core/bridge_timer.h"
 #include "core/report_log.h"
 

@@ -1,7 +1,7 @@
 // The nightly close of an idle program.
 #include "app/idle_close.h"
 
-#include "ui/session/worker_thread.h"
+#include "app/bridge_threads.h"
 
 #include <ctime>
 
@@ -36,7 +36,7 @@ void idle_close_check(frame_records* r, const idle_clock& clock)
         return;
     // Files still queued keep the program open; they are counted without a
     // pause, so the file in flight is not aborted by the look.
-    if (s->worker_thread && s->worker_thread->m_queued_files() > 0)
+    if (worker_thread__queued_files(s->worker_thread) > 0)
         return;
     if (nightly_close_done)
         return;

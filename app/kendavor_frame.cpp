@@ -3,11 +3,10 @@
 // hidden; start-up shows it and loads the user interface.
 #include "app/kendavor_frame.h"
 
+#include "app/bridge_threads.h"
 #include "app/program_icon.h"
 #include "app/program_version.h"
 #include "app/user_folders.h"
-#include "ui/session/thread_end_flag.h"
-#include "ui/session/worker_thread.h"
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "core/util_string.h"
@@ -162,15 +161,9 @@ KendavorFrame::KendavorFrame(const wxString& title, const wxPoint& position, con
 
     // 17. The upload thread, running before the constructor returns.
     worker_thread_end = thread_end_flag_new();
-    session_info.worker_thread = new WorkerThread(this, worker_thread_end);
-    if (session_info.worker_thread->Run() != wxTHREAD_NO_ERROR) {
-        delete session_info.worker_thread;
-        session_info.worker_thread = nullptr;
-        thread_end_flag_set(worker_thread_end);
-    } else {
-        session_info.worker_thread->m_set_folders(wxString::FromUTF8(session_info.queue_path),
-                                                  wxString::FromUTF8(session_info.cache_path));
-    }
+    session_info.worker_thread = worker_thread__start(this, worker_thread_end,
+                                                      session_info.queue_path,
+                                                      session_info.cache_path);
 
     // 18. Per-document flags; the application paints the whole client area.
     SetBackgroundStyle(wxBG_STYLE_PAINT);

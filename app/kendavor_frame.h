@@ -99,7 +99,7 @@ public:
     uint8_t upgrade_resume_startup = 0;    // continue start-up when the upgrade dialog closes
     wxString program_path;                 // full path of the running program
     // Each background thread's "ended" flag, shared with the thread and
-    // freed by whichever lets go last (ui/session/thread_end_flag.h); null
+    // freed by whichever lets go last (app/bridge_threads.h); null
     // when the thread was never started.
     thread_end_flag* worker_thread_end = nullptr;
     thread_end_flag* speed_thread_end = nullptr;

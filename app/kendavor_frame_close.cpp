@@ -4,13 +4,13 @@
 // system_stop end it at once.
 #include "app/frame_close.h"
 
+#include "app/bridge_threads.h"
+#include "app/bridge_windows.h"
 #include "app/frame_open.h"
 #include "app/kendavor_frame.h"
 #include "ui/annot/store/annot_links.h"
 #include "app/peek_frame_pending.h"
 #include "app/session_pending.h"
-#include "ui/session/thread_end_flag.h"
-#include "ui/session/worker_thread.h"
 #include "core/platform_web_page.h"
 #include "core/report_log.h"
 #include "core/report_status.h"
@@ -20,11 +20,8 @@
 #include "imaging/view_regen.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_select.h"
-#include "ui/library/db_import.h"
 #include "ui/library/store/item_db.h"
-#include "ui/session/projects_check.h"
-#include "ui/documents/find_search.h"
-#include "ui/measure/symbol_images.h"
+#include "app/bridge_session.h"
 #include "volume/volume_auto.h"
 
 #include <cstdio>
@@ -142,7 +139,7 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     // flight going; they are paused only once the close goes ahead.
     if (event.CanVeto()) {
         WorkerThread* worker = s->worker_thread;
-        int waiting = worker ? worker->m_queued_files() : 0;
+        int waiting = worker_thread__queued_files(worker);
         if (waiting != 0) {
             wxString question = wxString::Format(
                 wxGetTranslation("There are %d files being uploaded.\nAre you sure you want "
@@ -169,7 +166,7 @@ void KendavorFrame::onclose(wxCloseEvent& event)
             return;
         }
         if (worker)
-            worker->m_pause_uploads(false);
+            worker_thread__pause(worker, false);
     }
 
     // 4. From here on there is no way back.
@@ -236,7 +233,7 @@ int KendavorFrame::m_release_owned()
     release_timer(s->timer_worker, log, __LINE__);
     trace_onclose(log, __LINE__);
     if (s->worker_thread)
-        s->worker_thread->m_request_stop();
+        worker_thread__request_stop(s->worker_thread);
     s->worker_thread = nullptr;
     int limit = frame_close__wait_seconds(s->config);
     int speed_ended = stop_speed_thread(s, speed_thread_end, limit);

@@ -3,15 +3,13 @@
 // sheet-image thread, and saving the window geometry.
 #include "app/frame_open.h"
 
+#include "app/bridge_threads.h"
 #include "app/documents_pending.h"
 #include "volume/projects_aux.h"
 #include "app/kendavor_app.h"
 #include "app/kendavor_frame.h"
 #include "app/program_path.h"
 #include "app/session_pending.h"
-#include "ui/session/speed_thread.h"
-#include "ui/session/thread_end_flag.h"
-#include "ui/session/worker_thread.h"
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
 #include "core/wx/message_box_wx.h"
@@ -19,7 +17,7 @@
 #include "core/util_string.h"
 #include "measure/engine/vector_measure.h"
 #include "volume/curl_http.h"
-#include "ui/session/projects_check.h"
+#include "app/bridge_session.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -56,8 +54,8 @@ void KendavorFrame::m_set_program_paths(const wxString& exe_path, const char* lo
     util_strncpy(session_info.tesseract_path, "/usr/bin/tesseract",
                  sizeof session_info.tesseract_path);
     const char* bundle = app_ca_bundle_path(folder.c_str());
-    WorkerThread::m_set_connection(session_info.worker_thread, curl_http_new_handle(bundle),
-                                   log_path, session_info.version);
+    worker_thread__set_connection(session_info.worker_thread, curl_http_new_handle(bundle),
+                                  log_path, session_info.version);
     session_info.speed_curl = curl_http_new_handle(bundle);
 }
 
@@ -155,7 +153,7 @@ void KendavorFrame::OnLogin(wxCommandEvent&)
     } else if (session_info.user_id >= 0) {
         util_wx_config_write_text(session_info.config,
                                   "/UserPreferences/Remember_Login_and_User_Date", "");
-        WorkerThread::m_clear_user(session_info.worker_thread);
+        worker_thread__clear_user(session_info.worker_thread);
         free(session_info.user_name);
         session_info.user_name = nullptr;
         free(session_info.password);
@@ -195,15 +193,9 @@ void start_speed_thread(session_info* session, KendavorFrame* frame, const char*
     // The flag of an earlier thread: this side lets go of it.
     thread_end_flag_release(frame->speed_thread_end);
     frame->speed_thread_end = thread_end_flag_new();
-    SpeedThread* thread = new SpeedThread(frame, frame->speed_thread_end, session->version);
-    if (thread->Run() != wxTHREAD_NO_ERROR) {
-        delete thread;
-        thread_end_flag_set(frame->speed_thread_end);
-        return;
-    }
-    session->speed_thread = thread;
-    SpeedThread::m_set_data_path(thread, wxString::FromUTF8(session->cache_path));
-    SpeedThread::m_set_connection(thread, session->speed_curl, log_path);
+    session->speed_thread = speed_thread__start(frame, frame->speed_thread_end, session->version,
+                                                session->cache_path, session->speed_curl,
+                                                log_path);
 }
 
 int stop_speed_thread(session_info* session, thread_end_flag* ended, int limit_seconds)
@@ -211,9 +203,7 @@ int stop_speed_thread(session_info* session, thread_end_flag* ended, int limit_s
     SpeedThread* thread = session->speed_thread;
     if (!thread)
         return 1;
-    thread->m_cancel_all_downloads();
-    thread->m_clear_requests();
-    thread->m_request_stop();
+    speed_thread__request_stop(thread);
     session->speed_thread = nullptr;
     wxLongLong deadline = wxGetLocalTimeMillis() + (wxLongLong)limit_seconds * 1000;
     while (!thread_end_flag_is_set(ended)) {

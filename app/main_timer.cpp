@@ -13,7 +13,7 @@
 #include "core/report_log.h"
 #include "core/util_string.h"
 #include "volume/zad_store.h"
-#include "ui/session/projects_check.h"
+#include "app/bridge_session.h"
 
 #include <cstdio>
 #include <cstring>

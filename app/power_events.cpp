@@ -5,7 +5,7 @@
 #include "app/kendavor_frame.h"
 #include "app/session_pending.h"
 #include "core/report_log.h"
-#include "ui/session/projects_check.h"
+#include "app/bridge_session.h"
 
 #include <cstdlib>
 #include <gio/gio.h>

@@ -62,11 +62,6 @@ void item_status__open_dlg(KendavorFrame*)
     pending_call("item_status__open_dlg");
 }
 
-void group_vars__open_dlg(KendavorFrame*)
-{
-    pending_call("group_vars__open_dlg");
-}
-
 void annot_open(KendavorFrame*)
 {
     pending_call("annot_open");
@@ -85,11 +80,6 @@ void __overlay_select(KendavorFrame*)
 void measure_mini_dialog_open(KendavorFrame*)
 {
     pending_call("measure_mini_dialog_open");
-}
-
-void group_item__open_dlg(session_info*, vector*, wxWindow*, int mode, KendavorFrame*)
-{
-    pending_call("group_item__open_dlg", std::to_string(mode));
 }
 
 void library_multi__open_dlg(KendavorFrame*, int flag)

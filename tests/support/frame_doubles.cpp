@@ -55,7 +55,3 @@ void set_focus_if_needed(wxWindow*)
 {
 }
 
-
-void m_key_shortcut(int, wxFrame*)
-{
-}

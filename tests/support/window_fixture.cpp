@@ -203,6 +203,20 @@ void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act
     timer->Start(20);
 }
 
+bool window_test_close_when_shown(const char* name, const char* button, int ms)
+{
+    bool shown = false;
+    std::string close = button;
+    window_test_when_shown(
+        name,
+        [&shown, close](wxWindow* window) {
+            shown = true;
+            window_test_click(window, close.c_str());
+        },
+        ms);
+    return window_test_run_until([&] { return shown; }, ms + 1000);
+}
+
 bool window_test_is_open(wxWindow* window)
 {
     if (!window || !window->IsShown())

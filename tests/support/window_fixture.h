@@ -47,6 +47,11 @@ bool window_test_wait_mapped(wxWindow* window, int ms = 5000);
 void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act,
                             int timeout_ms = 10000);
 
+// Waits, running the loop, until the window `name` opens, then clicks its
+// `button` (its close button) there. For actions that end by opening a
+// modal window the test does not look into. Returns whether it opened.
+bool window_test_close_when_shown(const char* name, const char* button, int ms = 10000);
+
 // Whether `window` is open: shown, and for a dialog, running its modal loop.
 // A dialog's IsShown() alone can hold after it has ended (a late map notice
 // of the X server sets it again), so tests wait on this instead.

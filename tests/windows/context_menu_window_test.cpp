@@ -3,6 +3,7 @@
 // back and the reports, messages and server requests recorded; and the
 // real menu, right-clicked on the sample sheet with the X server's pointer
 // and keyboard, deleting a polygon area from the written file.
+#include "app/measure_windows.h"
 #include "core/report_issue.h"
 #include "core/wx/util_wx_clipboard.h"
 #include "measure/engine/vector_context_record.h"
@@ -289,13 +290,18 @@ TEST(ContextMenuWindow, SwitchesAndTheGroupsOrder)
     choose(frame, CONTEXT_HIDDEN_ANNOT);
     EXPECT_FALSE(sheet.v()->show_hidden);
 
-    // Set Scale: request 4 in organizer mode, else 1.
+    // Set Scale: the scale window for the Item Creator, in organizer mode
+    // for the annotations.
     choose(frame, CONTEXT_SET_SCALE);
+    EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
+    EXPECT_EQ(SCALE_REQUEST_ITEM_CREATOR, frame->vector.scale_resume_action);
+    m_measure_scale_close(frame, wxID_CANCEL);
     s.organizer_mode = 1;
     choose(frame, CONTEXT_SET_SCALE);
+    EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
+    EXPECT_EQ(SCALE_REQUEST_ANNOTATION, frame->vector.scale_resume_action);
+    m_measure_scale_close(frame, wxID_CANCEL);
     s.organizer_mode = 0;
-    EXPECT_TRUE(was_called("m_measure_scale_open 1"));
-    EXPECT_TRUE(was_called("m_measure_scale_open 4"));
 
     // Move Measurement Group to Back: the clicked group's measurements
     // first, the others after them in their order.
@@ -376,9 +382,14 @@ TEST(ContextMenuWindow, EditGroupFromALegendRowKeepsItsGroup)
     sheet.v()->current_group_index = -1;
     sheet.v()->context_group = g;
     sheet.v()->context_sheet_id = frame->view.sheet_id;
+    int group_shown = -2;
+    window_test_when_shown("DLG_ItemCreator", [&](wxWindow* w) {
+        group_shown = sheet.v()->current_group_index;
+        window_test_click(w, "ID_close_groups");
+    });
     choose(frame, CONTEXT_EDIT_GROUP);
-    EXPECT_TRUE(was_called("m_run_item_creator_dlg"));
-    EXPECT_EQ(g, sheet.v()->current_group_index);
+    EXPECT_TRUE(window_test_run_until([&] { return group_shown != -2; }));
+    EXPECT_EQ(g, group_shown);
     EXPECT_EQ(g, sheet.v()->context_group);
 }
 

@@ -1,6 +1,8 @@
 // The digit keys typed on the main canvas reach the frame's shortcut table:
-// 7 opens the Measure Scale window, 1, 4, 5 and 6 the measuring windows
-// (whose stand-ins record the call until those windows are built).
+// 7 opens the Measure Scale window, 1 the Measure Tool (the Item Creator
+// while there is no group), 4 the Item Creator (which asks for the sheet's
+// scale first), 5 the Item Summary, and 6 the mini dialog (whose stand-in
+// records the call until it is built).
 #include "tests/support/window_fixture.h"
 
 #include "app/kendavor_dialog.h"
@@ -9,6 +11,7 @@
 #include "app/pending_calls.h"
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 
 #include <string>
 
@@ -17,20 +20,34 @@ TEST(DigitKeys, TypedOnTheCanvasTheyOpenTheirWindows)
     KendavorFrame* frame = window_test_frame();
     ASSERT_TRUE(window_test_open_project(frame, 1));
     frame->session_info.organizer_mode = 0;
-    struct row {
-        int key;
-        const char* last_call;
-    } rows[] = {{'1', "m_run_measure_tool_dlg 1"},
-                {'4', "m_run_item_creator_dlg"},
-                {'5', "items__open_dlg"},
-                {'6', "measure_mini_dialog_open"}};
-    for (const row& r : rows) {
-        SCOPED_TRACE(std::string(1, (char)r.key));
-        pending_calls().clear();
-        window_test_key_on_canvas(frame, r.key);
-        ASSERT_FALSE(pending_calls().empty());
-        EXPECT_EQ(r.last_call, pending_calls().back());
+    // 5: the Item Summary opens window-modal; it is closed once it shows.
+    bool shown = false;
+    window_test_when_shown("DLG_ItemSummary", [&](wxWindow* w) {
+        shown = true;
+        static_cast<wxDialog*>(w)->EndModal(wxID_CANCEL);
+    });
+    window_test_key_on_canvas(frame, '5');
+    EXPECT_TRUE(window_test_run_until([&] { return shown; }));
+    window_test_pump(100);
+    // 1: the Measure Tool needs a group first; it says so and the Item
+    // Creator takes over, which asks for the unscaled sheet's scale.
+    {
+        window_test_answers answers;
+        window_test_key_on_canvas(frame, '1');
+        EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
+        EXPECT_EQ(std::vector<std::string>{"You must start by creating a Measurement Group."},
+                  answers.texts);
+        m_measure_scale_close(frame, wxID_CANCEL);
     }
+    // The fresh sheet has no scale: 4 asks for it first.
+    window_test_key_on_canvas(frame, '4');
+    EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
+    EXPECT_FALSE(window_test_is_open(frame->DLG_ItemCreator));
+    m_measure_scale_close(frame, wxID_CANCEL);
+    pending_calls().clear();
+    window_test_key_on_canvas(frame, '6');
+    ASSERT_FALSE(pending_calls().empty());
+    EXPECT_EQ("measure_mini_dialog_open", pending_calls().back());
     pending_calls().clear();
     window_test_key_on_canvas(frame, '7');
     EXPECT_TRUE(frame->WIN_MeasureScale->IsShown());

@@ -11,7 +11,8 @@
 
 #include "app/pending_calls.h"
 #include "core/wx/util_wx_clipboard.h"
-#include "measure/engine/scale_check_pending.h"
+#include "app/measure_windows.h"
+#include "measure/model/meas_modify_scale.h"
 #include "measure/model/vector_saved_access.h"
 #include "volume/volume_sheet_set.h"
 
@@ -426,8 +427,9 @@ TEST(ItemCreatorWindow, LinkedProjectsAndSheetsWithoutAScale)
         s->kdv_loaded = r.has_scale ? 1 : 0;
         s->kdv_limited = r.limited;
         s->kdv_no_measure = r.no_measure;
-        scale_check_pending_answer() = r.has_scale;
-        const int scale_asks = scale_check_pending_calls();
+        sheet_scale* scale = meas_modify__sheet_scale(items_store(frame), frame->view.sheet_id);
+        ASSERT_NE(nullptr, scale);
+        scale->valid = r.has_scale ? 1 : 0;
         if (r.opens) {
             ASSERT_TRUE(items_in_item_creator(frame, [&](wxWindow* w) {
                 EXPECT_EQ("  <Temporary>", items_cell(w, "measurement_groups", 0, 2));
@@ -444,12 +446,14 @@ TEST(ItemCreatorWindow, LinkedProjectsAndSheetsWithoutAScale)
             EXPECT_EQ(1, called(r.call));
         }
         if (!r.has_scale) {
-            EXPECT_EQ(scale_asks + 1, scale_check_pending_calls());
+            // The scale window takes over, to come back to the Item Creator.
+            EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
+            m_measure_scale_close(frame, wxID_CANCEL);
+            scale->valid = 1;
         }
         frame->vector.tmp_measure_mode = 0;
     }
     s->kdv_loaded = s->kdv_limited = s->kdv_no_measure = 0;
-    scale_check_pending_answer() = true;
     window_test_close_project(frame);
 }
 

@@ -7,7 +7,6 @@
 #include "tests/windows/item_windows.h"
 
 #include "core/wx/modal_stack.h"
-#include "app/pending_calls.h"
 #include "core/records/vector.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
@@ -19,22 +18,8 @@
 #include <cstring>
 #include <wx/dialog.h>
 
-namespace {
-
-bool called(const char* name)
-{
-    for (const std::string& call : pending_calls())
-        if (call == name)
-            return true;
-    return false;
-}
-
-} // namespace
-
-// Draw Measurements ends in the Measure Tool dialog, which is still a
-// stand-in that only records its call: the test then starts the engine's
-// polygon area tool on the current group as that dialog's Start leaves it,
-// and clicks the room on the canvas.
+// Draw Measurements ends in the Measure Tool dialog: the polygon area tool
+// is checked there and started, and the room is clicked on the canvas.
 TEST(ItemCycleWindow, FromTheToolbarToTheMeasurementFileOnTheSampleSheet)
 {
     window_test_sheet sample;
@@ -44,6 +29,7 @@ TEST(ItemCycleWindow, FromTheToolbarToTheMeasurementFileOnTheSampleSheet)
 
     // Item Creator: a new group, then Create Item on its area.
     bool item_made = false;
+    bool tool_started = false;
     window_test_when_shown("DLG_ItemCreator", [&](wxWindow* creator) {
         window_test_click(creator, "ID_group_new");
         window_test_type(creator, "ID_group_work_type", "Carpet");
@@ -54,6 +40,11 @@ TEST(ItemCycleWindow, FromTheToolbarToTheMeasurementFileOnTheSampleSheet)
                 EXPECT_EQ("09-6800", items_cell(again, "ID_group_quantity_items", 0, 0));
                 EXPECT_EQ("0.00 Sq. Feet", items_cell(again, "ID_group_quantity_items", 0, 2));
                 item_made = true;
+                window_test_when_shown("DLG_MeasureTool", [&](wxWindow* tool) {
+                    window_test_click(tool, "tool_poly");
+                    window_test_click(tool, "ID_MeasureStart");
+                    tool_started = true;
+                });
                 window_test_click(again, "ID_group_measure");
             });
             window_test_click(dialog, "ID_create_item");
@@ -62,17 +53,15 @@ TEST(ItemCycleWindow, FromTheToolbarToTheMeasurementFileOnTheSampleSheet)
     });
     items_send_tool(frame, "ID_Measure");
     ASSERT_TRUE(window_test_run_until([&] {
-        return item_made && called("m_run_measure_tool_dlg 0") &&
-               !window_test_is_open(frame->DLG_ItemCreator);
+        return item_made && tool_started && !window_test_is_open(frame->DLG_ItemCreator);
     }));
 
     // OFFICE 101, 24' x 22', at 200 dpi and 1/4" to the foot: 50 pixels a foot.
     session_info* s = &frame->session_info;
     ::vector* v = &frame->vector;
     ASSERT_GE(v->current_group_index, 0);
-    v->tool = MEASURE_TOOL_POLYGON;
-    vector_measure_on(s, &frame->frame_info, &frame->view, v, false);
     ASSERT_TRUE(v->measuring);
+    EXPECT_EQ(MEASURE_TOOL_POLYGON, v->tool);
     window_test_click_sheet(frame, {600, 1600});
     window_test_click_sheet(frame, {1800, 1600});
     window_test_click_sheet(frame, {1800, 2700});

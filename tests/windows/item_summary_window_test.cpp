@@ -12,6 +12,7 @@
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "app/measure_windows.h"
 #include "app/pending_calls.h"
 #include "core/records/summary_row.h"
 #include "core/records/volume_records.h"
@@ -418,7 +419,10 @@ TEST(ItemSummaryWindow, RowOfTheSecondPhaseOpensItsGroup)
         EXPECT_EQ("L-1", cell(w, 5, 4));
         activate_row(w, 5);
     }));
-    ASSERT_TRUE(window_test_run_until([] { return called("m_run_item_creator_dlg"); }));
+    // The group's Item Creator asks for the unscaled sheet's scale first.
+    ASSERT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
+    EXPECT_EQ(SCALE_REQUEST_ITEM_CREATOR, frame->vector.scale_resume_action);
+    m_measure_scale_close(frame, wxID_CANCEL);
     EXPECT_EQ(2, frame->view.sheet_index);
     EXPECT_EQ(1, frame->vector.current_phase);
     EXPECT_EQ(extra, frame->vector.current_group_index);

@@ -8,7 +8,6 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/measure_windows.h"
-#include "app/pending_calls.h"
 #include "core/report_issue.h"
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/meas_modify_store.h"
@@ -55,7 +54,6 @@ KendavorFrame* calibrating(std::string* folder)
     m_measure_scale_open(frame, SCALE_REQUEST_ITEM_CREATOR);
     EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
     window_test_choose(frame->WIN_MeasureScale, "ID_imperial_list", 5);
-    pending_calls().clear();
     return frame;
 }
 
@@ -105,9 +103,7 @@ TEST(KnownDistance, ALineOfKnownLengthSetsTheScale)
     EXPECT_EQ(1, sheet_scale_of(frame)->valid);
     EXPECT_EQ("1/8 Inch = 1 Foot", frame->GetStatusBar()->GetStatusText(1).utf8_string());
     EXPECT_EQ(0, frame->frame_info.measuring_cursor);
-    ASSERT_TRUE(window_test_run_until(
-        [] { return !pending_calls().empty() && pending_calls().back() == "m_run_item_creator_dlg"; },
-        5000));
+    ASSERT_TRUE(window_test_close_when_shown("DLG_ItemCreator", "ID_close_groups"));
     window_test_close_project(frame);
     const std::string file = kd_test_run("cat '" + folder + "'/*measurements.txt");
     EXPECT_NE(std::string::npos, file.find("units=Feet\nfactor=8\n")) << file;
@@ -146,16 +142,13 @@ TEST(KnownDistance, RefusedLengthsCloseAndTheProposedLength)
     // The provisional scale becomes valid, and the action resumes.
     EXPECT_DOUBLE_EQ(4, sheet_scale_of(frame)->factor);
     EXPECT_EQ(1, sheet_scale_of(frame)->valid);
-    ASSERT_TRUE(window_test_run_until(
-        [] { return !pending_calls().empty() && pending_calls().back() == "m_run_item_creator_dlg"; },
-        5000));
+    ASSERT_TRUE(window_test_close_when_shown("DLG_ItemCreator", "ID_close_groups"));
 
     // Close: the line goes, the mode ends, the scale stays, nothing resumes.
     m_measure_scale_open(frame, SCALE_REQUEST_ITEM_CREATOR);
     EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
     window_test_choose(frame->WIN_MeasureScale, "ID_imperial_list", 3);
     window_test_click(frame->WIN_MeasureScale, "ID_MeasureKnown");
-    pending_calls().clear();
     window_test_when_shown("DLG_MeasureKnown", [&](wxWindow* dialog) {
         window_test_click(dialog, "ID_close_known_distance");
         ended++;
@@ -166,7 +159,7 @@ TEST(KnownDistance, RefusedLengthsCloseAndTheProposedLength)
     EXPECT_DOUBLE_EQ(8, sheet_scale_of(frame)->factor); // the provisional 1/8 inch
     EXPECT_TRUE(geom_is_no_point(frame->vector.anchor));
     window_test_pump(300);
-    EXPECT_TRUE(pending_calls().empty());
+    EXPECT_FALSE(window_test_is_open(frame->DLG_ItemCreator));
 }
 
 TEST(KnownDistance, KnownDistanceChecksTheEntriesFirst)

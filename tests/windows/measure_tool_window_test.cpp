@@ -1,6 +1,7 @@
 // The Measure Tool dialog and its tool options on the real main frame: the
 // key 1 opens it, its buttons end it with their codes, and what its close
 // stores is read back from the measuring state and the configuration file.
+#include "app/measure_windows.h"
 #include "core/wx/modal_stack.h"
 #include "app/windows_pending.h"
 #include "measure/model/vector_saved_access.h"
@@ -242,7 +243,9 @@ TEST(MeasureToolWindow, ScaleStoresAndOpensTheScaleWindowAfterTheLoop)
                                     window_test_click(dialog, "tool_poly_line");
                                     window_test_click(dialog, "ID_MeasureScale");
                                 }));
-    EXPECT_TRUE(window_test_run_until([] { return called("m_measure_scale_open 1"); }, 3000));
+    EXPECT_TRUE(window_test_wait_mapped(sheet.frame->WIN_MeasureScale, 3000));
+    EXPECT_EQ(SCALE_REQUEST_ITEM_CREATOR, sheet.v()->scale_resume_action);
+    m_measure_scale_close(sheet.frame, wxID_CANCEL);
     EXPECT_EQ(4, sheet.read_int("/UserPreferences/Tool", 0));
     EXPECT_FALSE(sheet.v()->measuring);
 }
@@ -254,12 +257,17 @@ TEST(MeasureToolWindow, WithoutAGroupTheItemCreatorOpensInstead)
     window_test_answers answers;
     sheet.v()->current_group_index = -1;
     dialog_guard guard("DLG_MeasureTool");
+    bool creator_shown = false;
+    window_test_when_shown("DLG_ItemCreator", [&](wxWindow* w) {
+        creator_shown = true;
+        window_test_click(w, "ID_close_groups");
+    });
     window_test_key_on_canvas(sheet.frame, '1');
+    EXPECT_TRUE(window_test_run_until([&] { return creator_shown; }));
     window_test_pump(200);
     EXPECT_EQ(0, guard.shown);
     EXPECT_EQ((std::vector<std::string>{"You must start by creating a Measurement Group."}),
               answers.texts);
-    EXPECT_TRUE(called("m_run_item_creator_dlg"));
 }
 
 TEST(MeasureToolWindow, AGroupWithVariablesToAskOpensTheVariablesDialogOnce)

@@ -11,7 +11,6 @@
 #include "app/kendavor_frame.h"
 #include "app/measure_windows.h"
 #include "app/peek_frame_header.h"
-#include "app/pending_calls.h"
 #include "core/platform_launch.h"
 #include "core/util_config.h"
 #include "measure/engine/bridge_windows.h"
@@ -73,7 +72,6 @@ KendavorFrame* open_sheet(std::string* folder = nullptr, int dpi = 150)
     frame->session_info.config->DeleteEntry("/UserPreferences/ScaleWindow/Left");
     frame->session_info.config->DeleteEntry("/UserPreferences/ScaleWindow/Top");
     frame->vector.unit_system = 1;
-    pending_calls().clear();
     return frame;
 }
 
@@ -155,9 +153,7 @@ TEST(ScaleWindow, TheKey7OpensItAndSetStoresTheScale)
     // Its place is remembered.
     EXPECT_NE(-1, frame->session_info.config->ReadLong("/UserPreferences/ScaleWindow/Left", -1));
     // The Item Creator, which asked, starts again once the handler is done.
-    ASSERT_TRUE(window_test_run_until(
-        [] { return !pending_calls().empty() && pending_calls().back() == "m_run_item_creator_dlg"; },
-        5000));
+    ASSERT_TRUE(window_test_close_when_shown("DLG_ItemCreator", "ID_close_groups"));
     window_test_close_project(frame);
     const std::string file = measurement_files(folder);
     EXPECT_NE(std::string::npos, file.find("units=Feet\nfactor=4\n")) << file;
@@ -273,7 +269,7 @@ TEST(ScaleWindow, TheCloseButtonChangesNothing)
     EXPECT_NEAR(0.083333, sheet_scale_of(frame)->factor, 1e-6);
     EXPECT_EQ(1, frame->vector.unit_system);
     window_test_pump(200);
-    EXPECT_TRUE(pending_calls().empty());
+    EXPECT_FALSE(window_test_is_open(frame->DLG_ItemCreator));
 }
 
 TEST(ScaleWindow, AWindowManagersCloseHidesItAndTheKeyOpensItAgain)

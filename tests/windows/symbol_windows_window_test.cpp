@@ -8,6 +8,7 @@
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "app/measure_windows.h"
 #include "app/pending_calls.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/meas_modify_symbols.h"
@@ -19,6 +20,7 @@
 #include "ui/measure/symbol_select.h"
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -278,12 +280,14 @@ TEST(SymbolChooser, EachCallerGetsItsChoiceAndItsWindowBack)
     struct row {
         int caller;
         bool ok;
-        const char* reopened;   // the pending call that shows the caller again
+        const char* reopened;   // what shows the caller again: a stand-in's call, or the
+                                // window that opens ("WIN_MeasureScale": the Item
+                                // Creator asks for the unscaled sheet's scale first)
     } rows[] = {
-        {SYMBOL_CALLER_ITEM_CREATOR, true, "m_run_item_creator_dlg"},
-        {SYMBOL_CALLER_ITEM_CREATOR, false, "m_run_item_creator_dlg"},
-        {SYMBOL_CALLER_CREATE_ITEM, true, "group_item__open_dlg 0"},
-        {SYMBOL_CALLER_LIBRARY_ENTRY, true, "group_item__open_dlg 0"},
+        {SYMBOL_CALLER_ITEM_CREATOR, true, "WIN_MeasureScale"},
+        {SYMBOL_CALLER_ITEM_CREATOR, false, "WIN_MeasureScale"},
+        {SYMBOL_CALLER_CREATE_ITEM, true, "DLG_CreateItem"},
+        {SYMBOL_CALLER_LIBRARY_ENTRY, true, "DLG_CreateItem"},
         {SYMBOL_CALLER_MULTI_EDIT, false, "library_multi__open_dlg 1"},
         {SYMBOL_CALLER_MULTI_EDIT, true, "library_multi__open_dlg 1"},
         {SYMBOL_CALLER_ANNOTATION, true, nullptr},
@@ -300,13 +304,27 @@ TEST(SymbolChooser, EachCallerGetsItsChoiceAndItsWindowBack)
             window_test_click(chooser, r.ok ? "ID_select_symbol" : "ID_close_symbol");
             closed = true;
         });
+        const std::string reopened = r.reopened ? r.reopened : "";
+        bool create_item_shown = false;
+        if (reopened == "DLG_CreateItem")
+            window_test_when_shown("DLG_CreateItem", [&](wxWindow* w) {
+                create_item_shown = true;
+                static_cast<wxDialog*>(w)->EndModal(wxID_CANCEL);
+            });
         frame->CallAfter([&] {
             m_run_select_symbol_dlg(frame, r.caller, rgb_color{200, 0, 0}, "");
         });
-        ASSERT_TRUE(window_test_run_until([&] { return closed && !frame->DLG_SelectSymbol->IsShown(); }));
+        ASSERT_TRUE(window_test_run_until([&] { return closed && !window_test_is_open(frame->DLG_SelectSymbol); }));
         window_test_pump(150);
-        if (r.reopened)
-            EXPECT_EQ(std::vector<std::string>{r.reopened}, pending_calls());
+        if (reopened == "WIN_MeasureScale") {
+            EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
+            m_measure_scale_close(frame, wxID_CANCEL);
+        } else if (reopened == "DLG_CreateItem") {
+            EXPECT_TRUE(window_test_run_until([&] { return create_item_shown; }));
+            window_test_pump(150);
+        } else if (!reopened.empty()) {
+            EXPECT_EQ(std::vector<std::string>{reopened}, pending_calls());
+        }
         if (!r.ok)
             continue;
         symbol_def paid;

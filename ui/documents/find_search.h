@@ -3,6 +3,8 @@
 // text and the move to that page.
 #pragma once
 
+#include "app/bridge_windows.h"
+
 #include <cstdint>
 
 class wxWindow;
@@ -33,6 +35,5 @@ void find_status_text(int total, int current, const char* typed, char* out, int 
 void find_search_sheets(session_info* session, frame_info* frame, view* v, vector* vec,
                         wxWindow* window);
 
-// Frees the hit list of `vec` (null does nothing); count and capacity
-// become 0. The list lives until the program closes.
-void find_free_hits(vector* vec);
+// find_free_hits (freeing the hit list at closing) is declared with the
+// shell's window bridges.

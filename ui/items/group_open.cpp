@@ -12,7 +12,7 @@
 #include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "imaging/view_refresh.h"
-#include "measure/engine/scale_check_pending.h"
+#include "measure/engine/bridge_windows.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/model/annot_legend_refresh.h"
 #include "measure/model/group_current.h"
@@ -160,16 +160,17 @@ void m_run_item_creator_dlg(KendavorFrame* frame)
             return;
         }
     }
-    if (!m_check_sheet_scale(frame, 1))
-        return;
     // Without a measurement store (nothing loaded, or a PDF opened on its
     // own) there is nothing to show: the dialog would open unfilled, with
-    // its placeholders and every button enabled.
+    // its placeholders and every button enabled. Nor is there a sheet scale
+    // to ask for.
     if (!meas_modify__current_store(v)) {
         if (f->volume_pdf && s->project_kind == 6)
             refuse_lone_pdf(frame);
         return;
     }
+    if (!m_check_sheet_scale(frame, 1))
+        return;
     library__update_feature_flags(s);
     group__check(s, w->sheet_id, v);
 

@@ -4,6 +4,7 @@
 // the own library as entries.
 #pragma once
 
+#include "app/bridge_windows.h"
 #include "core/records/library_session.h"
 
 struct session_info;
@@ -27,9 +28,8 @@ int db_import_compare(const void* first, const void* second);
 // and "<Empty Units>" only the empty value, any other filter an equal value.
 int db_import__filter_match(const char* filter, const char* value);
 
-// Frees the records, zeroes count and capacity and empties the last path.
-// Returns its argument (null is allowed).
-session_info* db_import__free_records(session_info* session);
+// db_import__free_records (freeing the records at closing) is declared
+// with the shell's window bridges.
 
 // What adding records did.
 struct db_import_added {

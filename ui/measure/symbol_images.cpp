@@ -1,6 +1,8 @@
 // Symbol pictures and the program's cache of symbol list icons.
 #include "ui/measure/symbol_images.h"
 
+#include "ui/library/store/library_edit.h"
+
 #include "core/geom_fill.h"
 #include "core/records/vector.h"
 #include "core/records/vector_saved.h"
@@ -10,6 +12,7 @@
 #include "measure/model/meas_modify_symbols.h"
 #include "measure/model/vector_saved_access.h"
 #include "measure/model/bridge_library.h"
+#include "ui/library/store/library_edit.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,6 +4,7 @@
 // repaint.
 #pragma once
 
+#include "app/bridge_windows.h"
 #include "core/records/rgb_color.h"
 
 class wxImage;
@@ -48,8 +49,8 @@ wxImage* symbol_image_from_library(vector* vec, rgb_color color, int size, wxStr
 // any id share one.
 const wxImage* symbol_list_icon(bool from_store, vector* vec, int symbol_index, rgb_color color);
 
-// Deletes every cached list icon and the cache; count and capacity become 0.
-void symbol_list_icons_free();
+// symbol_list_icons_free (deleting the cached list icons at closing) is
+// declared with the shell's window bridges.
 
 // The number of cached list icons.
 int symbol_list_icon_count();

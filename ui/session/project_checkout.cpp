@@ -17,7 +17,7 @@
 #include "ui/session/checkout_services_pending.h"
 #include "ui/session/project_store_calls.h"
 #include "ui/session/projects_check.h"
-#include "ui/session/shell_calls.h"
+#include "app/shell_calls.h"
 #include "ui/session/upload_glue.h"
 #include "volume/kds_account.h"
 #include "volume/kds_checkout.h"

@@ -8,6 +8,9 @@
 // project_checkout_lost (closing the project after a lost check-out) is
 // declared with the verbs' bridges.
 #include "core/bridge_checkout_lost.h"
+// The keep-alive tick and check-in are declared with the shell's session
+// bridges, which the main timer and closing call.
+#include "app/bridge_session.h"
 
 struct session_info;
 struct frame_info;
@@ -23,21 +26,6 @@ enum { KEEPALIVE_IDLE_LIMIT = 5459 };
 enum { KEEPALIVE_IDLE_RESET = 1000000 };
 // Unanswered keep-alives in a row that lose the check-out.
 enum { KEEPALIVE_MISSES = 5 };
-
-// One tick: sends the keep-alive (idle time, project, kind), saves a local
-// or file-server project and touches its lock, counts unanswered requests
-// (showing the network error in the status bar) and closes the project as
-// lost when the server refuses, after five misses or after the idle limit.
-// Nothing without the local projects folder; stops the main timer when no
-// project is open; nothing for an internet project.
-void projects_check__keepalive(session_info* s, frame_info* f, view* v, vector* vec);
-
-// Closes the current project: ends measuring, closes its stores (saving
-// the loaded phase unless `lost`), saves a local project, tells the server
-// unless `lost` or in basic mode, and unloads it. `parent` (may be null)
-// receives the failure message of a local save.
-void project_checkin(session_info* s, frame_info* f, view* v, vector* vec, int lost,
-                     wxWindow* parent);
 
 // The keep-alive of long loops: sends it on the session's own connection
 // when a user is logged in (result not used), then lets the GUI handle its

@@ -3,6 +3,10 @@
 // putting a file the server already holds into the file cache.
 #pragma once
 
+// upload__show_status (the status-bar line) is declared with the shell's
+// session bridges, which the worker timer calls.
+#include "app/bridge_session.h"
+
 #include <cstdint>
 
 struct session_info;
@@ -19,13 +23,6 @@ int upload__pause(session_info* session);
 
 // Ends one pause of the upload thread.
 void upload__resume(session_info* session);
-
-// Shows the upload thread's status text in field 2 of the main frame's
-// status bar and returns true; with no text puts the sheet information
-// back and returns false. False without a thread or a main frame. Copies
-// the server refused since the last call (kept aside by the thread) are
-// told to the user first, in one message.
-bool upload__show_status(WorkerThread* worker, frame_info* frame, view* v, vector* vec);
 
 // Puts `local_path`, which the server reports holding as file `file_id`
 // of sheet `sheet_id` in volume `volume_id`, into the file cache with

@@ -73,7 +73,6 @@ TEST(UiFailure, PendingSetUpWaitsForItsWindow)
         {"WIN_KendaCreator", "columns of mini_list"},
         {"DLG_Projects", "columns of ID_project_list"},
         {"DLG_Share", "columns and toggle of share_list"},
-        {"DLG_ItemSummary", "columns and rules of ID_quantity_list"},
     };
     for (const auto& p : pending) {
         const ui_window_entry* w = ui_window_find(p.window);
