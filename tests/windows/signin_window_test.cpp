@@ -108,10 +108,8 @@ struct signin_window : ::testing::Test {
     {
         for (const char* name : {"DLG_Login", "DLG_SelectUser", "DLG_DebugOffer"}) {
             wxDialog* dialog = frame->m_find_dialog(name);
-            if (dialog && dialog->IsModal())
+            if (window_test_is_open(dialog))
                 dialog->EndModal(wxID_CANCEL);
-            else if (dialog && dialog->IsShown())
-                ADD_FAILURE() << name << " left shown outside its loop";
         }
         window_test_pump(100);
         platform_set_launcher(nullptr);
@@ -166,9 +164,7 @@ struct signin_window : ::testing::Test {
 
 } // namespace
 
-// Disabled until the Login dialog no longer reads as shown after it ended
-// (and the hangs that follow from it are gone); see the branch's notes.
-TEST_F(signin_window, DISABLED_TheLoginToolLogsInThroughBothDialogsAndOpensTheProjectList)
+TEST_F(signin_window, TheLoginToolLogsInThroughBothDialogsAndOpensTheProjectList)
 {
     serve_users(user(7, "Idle", "Pat") + user(8, "0", "Lee") + user(account, "2", "Sam Estimator"),
                 3);
@@ -199,8 +195,8 @@ TEST_F(signin_window, DISABLED_TheLoginToolLogsInThroughBothDialogsAndOpensThePr
     click_login_tool();
     ASSERT_TRUE(window_test_run_until([&] { return s->user_id == account; }));
     window_test_pump(200);
-    EXPECT_FALSE(frame->m_find_dialog("DLG_Login")->IsShown());
-    EXPECT_FALSE(frame->m_find_dialog("DLG_SelectUser")->IsShown());
+    EXPECT_FALSE(window_test_is_open(frame->m_find_dialog("DLG_Login")));
+    EXPECT_FALSE(window_test_is_open(frame->m_find_dialog("DLG_SelectUser")));
     EXPECT_TRUE(login_seen);
     EXPECT_TRUE(select_seen);
 
@@ -271,7 +267,7 @@ TEST_F(signin_window, ARefusedOrFailedLoginStoresNothingAndKeepsTheDialogOpen)
         bool done = false;
         window_test_when_shown("DLG_Login", [&](wxWindow* dialog) {
             log_in(dialog, "estimator", r.password, true);
-            EXPECT_TRUE(dialog->IsShown());
+            EXPECT_TRUE(window_test_is_open(dialog));
             window_test_click(dialog, "ID_close_login");
             done = true;
         });
@@ -292,9 +288,7 @@ TEST_F(signin_window, ARefusedOrFailedLoginStoresNothingAndKeepsTheDialogOpen)
     }
 }
 
-// Disabled until the Login dialog no longer reads as shown after it ended
-// (and the hangs that follow from it are gone); see the branch's notes.
-TEST_F(signin_window, DISABLED_LogInWaitsForBothFieldsAndSavePasswordWritesOrEmptiesBothKeys)
+TEST_F(signin_window, LogInWaitsForBothFieldsAndSavePasswordWritesOrEmptiesBothKeys)
 {
     for (bool save : {true, false}) {
         SCOPED_TRACE(save ? "saved" : "not saved");
@@ -341,25 +335,27 @@ TEST_F(signin_window, DISABLED_LogInWaitsForBothFieldsAndSavePasswordWritesOrEmp
     session_clear(s);
     s->config->Write("/UserPreferences/Kendavor_Server_Username", "estimator");
     s->config->Write("/UserPreferences/Kendavor_Server_Password", "take-off");
-    bool checked = false;
+    bool acted = false;
     window_test_when_shown("DLG_Login", [&](wxWindow* dialog) {
         EXPECT_TRUE(window_test_control<wxCheckBox>(dialog, "save_password")->GetValue());
         EXPECT_TRUE(window_test_find_control(dialog, "ID_continue")->IsEnabled());
-        // Escape acts as the close button.
-        wxKeyEvent escape(wxEVT_CHAR_HOOK);
-        escape.m_keyCode = WXK_ESCAPE;
-        escape.SetEventObject(dialog);
-        dialog->GetEventHandler()->ProcessEvent(escape);
-        checked = true;
+        // Escape, typed in a field, closes it as the title bar's close box does.
+        window_test_control<wxTextCtrl>(dialog, "ID_password")->SetFocus();
+        wxUIActionSimulator keys;
+        keys.Char(WXK_ESCAPE);
+        bool closed = window_test_run_until([&] { return !window_test_is_open(dialog); }, 3000);
+        EXPECT_TRUE(closed) << "Escape left the dialog open";
+        if (!closed)
+            window_test_click(dialog, "ID_close_login");
+        acted = true;
     });
     click_login_tool();
-    ASSERT_TRUE(window_test_run_until([&] { return checked && !frame->m_find_dialog("DLG_Login")->IsShown(); }));
+    ASSERT_TRUE(window_test_run_until(
+        [&] { return acted && !window_test_is_open(frame->m_find_dialog("DLG_Login")); }));
     EXPECT_EQ(-1, s->user_id);
 }
 
-// Disabled until the Login dialog no longer reads as shown after it ended
-// (and the hangs that follow from it are gone); see the branch's notes.
-TEST_F(signin_window, DISABLED_SelectUserChoosesTheLastUserOnlyWhenSelectable)
+TEST_F(signin_window, SelectUserChoosesTheLastUserOnlyWhenSelectable)
 {
     struct row {
         const char* what;
@@ -392,12 +388,12 @@ TEST_F(signin_window, DISABLED_SelectUserChoosesTheLastUserOnlyWhenSelectable)
             if (!r.continue_on && r.count) {
                 // A double click on a user who may not be chosen does nothing.
                 window_test_select_row(dialog, "ID_userlist", 0, true);
-                EXPECT_TRUE(dialog->IsShown());
+                EXPECT_TRUE(window_test_is_open(dialog));
             }
             if (!r.count) {
                 // Continue without a row leaves the dialog open.
                 window_test_click(dialog, "ID_UserContinue");
-                EXPECT_TRUE(dialog->IsShown());
+                EXPECT_TRUE(window_test_is_open(dialog));
             }
             window_test_click(dialog, "ID_close_users");
             done = true;
@@ -432,9 +428,7 @@ TEST_F(signin_window, DISABLED_SelectUserChoosesTheLastUserOnlyWhenSelectable)
     }
 }
 
-// Disabled until the Login dialog no longer reads as shown after it ended
-// (and the hangs that follow from it are gone); see the branch's notes.
-TEST_F(signin_window, DISABLED_TheDayRulesSkipOrShowTheLoginDialog)
+TEST_F(signin_window, TheDayRulesSkipOrShowTheLoginDialog)
 {
     char today[64];
     session_today_text(today, sizeof today);
@@ -474,7 +468,7 @@ TEST_F(signin_window, DISABLED_TheDayRulesSkipOrShowTheLoginDialog)
         ASSERT_TRUE(window_test_run_until([&] { return ran; }));
         window_test_pump(100);
         EXPECT_EQ(r.dialog, shown);
-        EXPECT_FALSE(frame->m_find_dialog("DLG_Login")->IsShown());
+        EXPECT_FALSE(window_test_is_open(frame->m_find_dialog("DLG_Login")));
         EXPECT_EQ(r.basic_mode, s->basic_mode);
         if (r.basic_mode) {
             EXPECT_EQ(r.basic_date, setting("/UserPreferences/Use_Basic_Mode"));
@@ -548,9 +542,7 @@ TEST_F(signin_window, TheTipPicturesCycleOnRealTimersAndStopAtClose)
     EXPECT_EQ(std::vector<std::string>{"xdg-open " + origin + "/learn/"}, launched);
 }
 
-// Disabled until the Login dialog no longer reads as shown after it ended
-// (and the hangs that follow from it are gone); see the branch's notes.
-TEST_F(signin_window, DISABLED_TheDebugDialogSetsLevelsTheSpeedSwitchAndTellsTheReportsOutcome)
+TEST_F(signin_window, TheDebugDialogSetsLevelsTheSpeedSwitchAndTellsTheReportsOutcome)
 {
     int saved_level = report__get_level();
     // The key P on the frame opens it; the dialog shows the current level.
@@ -668,9 +660,7 @@ TEST_F(signin_window, DISABLED_TheDebugDialogSetsLevelsTheSpeedSwitchAndTellsThe
     kdserver_clear_faults(server);
 }
 
-// Disabled until the Login dialog no longer reads as shown after it ended
-// (and the hangs that follow from it are gone); see the branch's notes.
-TEST_F(signin_window, DISABLED_ACancelledLoginLeavesTheSheetItsZoomAndItsProjectAsTheyWere)
+TEST_F(signin_window, ACancelledLoginLeavesTheSheetItsZoomAndItsProjectAsTheyWere)
 {
     ASSERT_TRUE(window_test_open_project(frame, 2));
     wxCommandEvent zoom_in(wxEVT_TOOL, wxXmlResource::GetXRCID("ID_ZoomIn"));

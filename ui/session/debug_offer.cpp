@@ -36,7 +36,9 @@ T* control(wxWindow* window, const char* name)
 void end_debug_dialog(KendavorFrame* frame, int code)
 {
     wxDialog* dialog = frame->m_find_dialog("DLG_DebugOffer");
-    if (dialog && dialog->IsShown())
+    // Only a dialog inside its modal loop can be ended: one that ended a
+    // moment ago may still read as shown.
+    if (dialog && dialog->IsModal())
         dialog->EndModal(code);
 }
 
@@ -45,7 +47,7 @@ void end_debug_dialog(KendavorFrame* frame, int code)
 void debug_offer_do_dlg(KendavorFrame* frame)
 {
     wxDialog* dialog = frame ? frame->m_find_dialog("DLG_DebugOffer") : nullptr;
-    if (!dialog || dialog->IsShown())
+    if (!dialog || dialog->IsModal())
         return;
     session_info* s = &frame->session_info;
     if (wxTextCtrl* text = control<wxTextCtrl>(dialog, "issue_desc")) {

@@ -85,8 +85,31 @@ long selected_row(wxWindow* dialog)
 void end_dialog(KendavorFrame* frame, const char* name, int code)
 {
     wxDialog* dialog = frame->m_find_dialog(name);
-    if (dialog && dialog->IsShown())
+    // Only a dialog inside its modal loop can be ended: one that ended a
+    // moment ago may still read as shown.
+    if (dialog && dialog->IsModal())
         dialog->EndModal(code);
+}
+
+// Escape closes the dialog as its title bar's close box does (it ends with
+// Cancel). The toolkit maps Escape only to a Cancel or OK button, and these
+// dialogs have neither: their close buttons are hidden.
+void close_on_escape(wxKeyEvent& event)
+{
+    auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    wxWindow* dialog = window ? wxGetTopLevelParent(window) : nullptr;
+    if (dialog && event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+        dialog->Close();
+        return;
+    }
+    event.Skip();
+}
+
+void escape_closes(wxDialog* dialog)
+{
+    // Bound once however often the dialog is shown.
+    dialog->Unbind(wxEVT_CHAR_HOOK, close_on_escape);
+    dialog->Bind(wxEVT_CHAR_HOOK, close_on_escape);
 }
 
 void login_text_changed(KendavorFrame* frame)
@@ -134,6 +157,7 @@ void login_do_dlg(KendavorFrame* frame)
         enable(dialog, "ID_continue", false);
     }
     user_field->SetFocus();
+    escape_closes(dialog);
     tip_show_on_login(s, dialog);
     util_wx_fit_xrc_bitmap(1, "ID_close_login", dialog);
     dialog->Layout();
@@ -200,6 +224,7 @@ void select_user_show(KendavorFrame* frame, int last)
         return;
     if (wxWindow* focus = dialog->FindWindow(last == -1 ? "ID_userlist" : "ID_UserContinue"))
         focus->SetFocus();
+    escape_closes(dialog);
     util_wx_fit_xrc_bitmap(0, "ID_refresh_users", dialog);
     util_wx_fit_xrc_bitmap(1, "ID_close_users", dialog);
     dialog->Layout();
