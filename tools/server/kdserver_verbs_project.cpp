@@ -251,8 +251,9 @@ void verb_user_list(kdserver_store* store, const kdserver_call& call, kdserver_r
         reply->body = stored;
         return;
     }
-    std::string company = "Test Company";
-    kdserver_store_get_value(store, scope, "company", &company);
+    std::string company;
+    if (kdserver_store_get_value(store, scope, "company", &company) != 1)
+        company = "Test Company";
     kdserver_add_tag(&reply->body, "count", 1);
     kdserver_add_tag(&reply->body, "company", kdserver_xml_escape(company));
     kdserver_add_tag(&reply->body, "account_id", account);

@@ -312,8 +312,14 @@ void KendavorFrame::OnSelectUser_List(wxListEvent& event)
 void KendavorFrame::OnSelectUser_Activated(wxListEvent& event)
 {
     const user_list_entry* user = user_of_row(&session_info, event.GetIndex());
-    if (user && user_list_selectable(user->status))
-        end_dialog(this, "DLG_SelectUser", wxID_OK);
+    if (!user || !user_list_selectable(user->status))
+        return;
+    // The row activated is the one chosen, even when the keys only moved
+    // the list's focus to it without selecting it: the close handler reads
+    // the selection.
+    if (wxListCtrl* list = control<wxListCtrl>(m_find_dialog("DLG_SelectUser"), "ID_userlist"))
+        list->SetItemState(event.GetIndex(), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    end_dialog(this, "DLG_SelectUser", wxID_OK);
 }
 
 void KendavorFrame::OnSelectUser_Refresh(wxCommandEvent&)
