@@ -416,7 +416,18 @@ TEST_F(signin_window, SelectUserChoosesTheLastUserOnlyWhenSelectable)
             auto* box = window_test_control<wxCheckBox>(dialog, "remember_login");
             if (box->GetValue() != remember)
                 window_test_click(dialog, "remember_login");
-            window_test_select_row(dialog, "ID_userlist", 0, true);
+            if (!remember) {
+                window_test_select_row(dialog, "ID_userlist", 0, true);
+            } else {
+                // Enter on the row that has the list's focus but is not
+                // selected (as arrow keys leave it) chooses that row too.
+                auto* list = window_test_control<wxListCtrl>(dialog, "ID_userlist");
+                list->SetItemState(0, 0, wxLIST_STATE_SELECTED);
+                wxListEvent enter(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+                enter.m_itemIndex = 0;
+                enter.SetEventObject(list);
+                list->GetEventHandler()->ProcessEvent(enter);
+            }
             done = true;
         });
         click_login_tool();
