@@ -301,7 +301,9 @@ void kdserver_answer_tip(kdserver_store* store, const kdserver_call& call, kdser
     std::string image, list, learn = "https://learn.kendavor.test/";
     bool named = kdserver_store_get_value(store, "tips", "image_url", &image) == 1;
     named = (kdserver_store_get_value(store, "tips", "tip_images", &list) == 1) || named;
-    kdserver_store_get_value(store, "tips", "learn_url", &learn);
+    std::string stored_learn;
+    if (kdserver_store_get_value(store, "tips", "learn_url", &stored_learn) == 1)
+        learn = stored_learn;
     if (!named) {
         if (kdserver_param(call, "last_user_id") == "0")
             list = "https://tips.kendavor.test/list.txt";
