@@ -4,6 +4,7 @@
 #include "app/config_open.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <wx/debug.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -47,6 +48,11 @@ wxFileConfig* open_file(const wxString& path)
     wxFileConfig* config = new wxFileConfig("Kendavor", "Tollbrook LLC", path, wxEmptyString,
                                             wxCONFIG_USE_LOCAL_FILE);
     config->SetUmask(0077);
+    // The file holds the saved server password: a file made by another
+    // program or an older copy with wider rights is narrowed to its owner
+    // (saving keeps the rights the file has).
+    if (wxFileName::FileExists(path))
+        chmod(path.fn_str(), 0600);
     return config;
 }
 

@@ -29,3 +29,6 @@ bool m_find_goto_sheet(KendavorFrame* frame, int volume_index, int page, int fla
 void m_volume_select_sheet(KendavorFrame* frame);
 // Runs the document center.
 void select_project(KendavorFrame* frame);
+// Opens the New Project dialog (with `download`, for the project being
+// downloaded: session_info.pending_download_title).
+void m_new_project_dlg(KendavorFrame* frame, int download);

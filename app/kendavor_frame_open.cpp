@@ -141,10 +141,12 @@ void KendavorFrame::OnLogin(wxCommandEvent&)
         return;
     m_modeless_close_all(false, false);
     vector__measure_off(&session_info, &frame_info, &view, &vector, false, false);
-    project_checkin(&session_info, &frame_info, &view, &vector, 0, this);
+    // The open project stays on screen: a cancelled or failed login changes
+    // nothing, and opening another project from the project list closes it
+    // then. Its keep-alive waits while no account is held.
+    session_info.pause_keepalives = 1;
     if (session_info.basic_mode) {
         trace(session_info.log_path, __LINE__, "");
-        projects_aux__unload(&session_info, &frame_info, &view, &vector);
         util_wx_config_write_text(session_info.config, "/Daily_Message/No_Internet/Basic_Mode",
                                   "");
         set_basic_mode(&session_info, &frame_info, &view, 0, 1);

@@ -16,11 +16,6 @@ void m_perform_download(KendavorFrame*, int defer)
 
 
 
-void fetch_tip_image(session_info*, int index)
-{
-    pending_call("fetch_tip_image", std::to_string(index));
-}
-
 
 
 

@@ -17,5 +17,6 @@ class wxWindow;
 
 // Downloads and exports; `defer` asks to run from the main timer instead.
 void m_perform_download(KendavorFrame* frame, int defer);
-// Downloads tip `index`'s image into the file cache and fills its tip_path.
-void fetch_tip_image(session_info* s, int index);
+// Brings tip `index`'s picture into the file cache and fills its tip_path;
+// 1 when it has a local copy (ui/session/tip_of_the_day.cpp).
+int fetch_tip_image(session_info* s, int index);

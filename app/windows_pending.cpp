@@ -57,11 +57,6 @@ void m_open_find_window(KendavorFrame*)
     pending_call("m_open_find_window");
 }
 
-void debug_offer_do_dlg(KendavorFrame*)
-{
-    pending_call("debug_offer_do_dlg");
-}
-
 void item_status__open_dlg(KendavorFrame*)
 {
     pending_call("item_status__open_dlg");

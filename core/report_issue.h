@@ -22,6 +22,12 @@
 void report__issue(const request_context* context, const char* message, int crash,
                    int whole_log);
 
+// As report__issue, with its outcome: 1 when the server took the report
+// (and, with `crash`, gave the crash report its id), 0 when it was not
+// sent (no server, no reply, a refusal).
+int report__issue_sent(const request_context* context, const char* message, int crash,
+                       int whole_log);
+
 // Asks the server at `origin` for a crash id. Returns the id (> 0), or 0
 // when the request failed or the reply is not "reported" followed on the
 // next line by a number.

@@ -5,6 +5,8 @@
 // defines them, and core tests link recording doubles.
 #pragma once
 
+#include "core/bridge_session_state.h"
+
 struct frame_info;
 struct session_info;
 struct vector;
@@ -12,10 +14,6 @@ struct view;
 class wxFrame;
 class wxWindow;
 
-// Enables and disables the toolbar's tools (the Peek window's with `peek`).
-void update_toolbar(session_info* session, frame_info* frame, view* v, int peek);
-// Refreshes the window title (the Peek window's with `peek`).
-void update_window_title(session_info* session, frame_info* frame, view* v, int peek);
 // Shows "Viewing: " or "Editing: " with the volume and sheet name on the
 // toolbar of the window whose records are given.
 void update_toolbar_sheet_name(session_info* session, frame_info* frame, vector* vec, int phase,

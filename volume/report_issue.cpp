@@ -161,8 +161,15 @@ void report__crash_upload(CURL* handle, const char* origin, const char* path,
 void report__issue(const request_context* context, const char* message, int crash,
                    int whole_log)
 {
+    report__issue_sent(context, message, crash, whole_log);
+}
+
+int report__issue_sent(const request_context* context, const char* message, int crash,
+                       int whole_log)
+{
     if (!context || !message)
-        return;
+        return 0;
+    int sent = 0;
     int saved_level = report__get_level();
     report__set_level_quiet(REPORT_LEVEL_ALL);
 
@@ -197,13 +204,16 @@ void report__issue(const request_context* context, const char* message, int cras
                                     &length, &status, nullptr, 0, nullptr, nullptr, 0, nullptr,
                                     nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr,
                                     context->version);
+            sent = reply && status == 200;
             free(reply);
         }
-        trace(context->log_path, "report__issue sent");
+        trace(context->log_path, sent ? "report__issue sent" : "report__issue not sent");
 
         if (crash) {
             int crash_id =
                 report__crash_open(context->curl, context->server_origin, context->version);
+            if (crash_id <= 0)
+                sent = 0;
             if (crash_id > 0) {
                 trace(context->log_path, "not actual crash, log with issue_report");
                 report__crash_upload(context->curl, context->server_origin, context->log_path,
@@ -212,6 +222,7 @@ void report__issue(const request_context* context, const char* message, int cras
         }
     }
     report__set_level_quiet(saved_level);
+    return sent;
 }
 
 bool report__issue_reported(std::string* message)

@@ -199,6 +199,10 @@ struct session_info : request_context {
     user_list_entry* users;          // owned array
     int32_t user_count;
     int32_t account_id;              // the company account of the logged-in user; 0 none
+    char company[240];               // the account's company name (at most 60 characters)
+    // The title of a project being downloaded into a new project: the
+    // login opens the New Project dialog for it when set.
+    char pending_download_title[604];
 
     // current project: the project record and the local store state are
     // added with their records.
@@ -266,6 +270,7 @@ struct session_info : request_context {
     wxTimer* timer_link_preview;     // id -31785
     char tip_url[20][101];           // each tip's image address
     char tip_path[20][1024];         // each tip's local file; empty until fetched
+    char tip_image_path[1024];       // the day's single tip picture, local file; empty when none
     wxWindow* tip_button;            // the login dialog's button that shows the tips
 
     // input and archiving

@@ -5,6 +5,7 @@
 // can read them back. They go away when their owners land.
 #pragma once
 
+#include "core/bridge_session_state.h"
 #include "core/records/geom_types.h"
 
 class wxFrame;
@@ -28,9 +29,6 @@ void m_next_sheet(session_info* s, frame_info* f, view* w, vector* v, void* shee
                   bool to_last, bool ctrl, wxFrame* main_frame);
 void m_prior_sheet(session_info* s, frame_info* f, view* w, vector* v, bool to_first, bool ctrl,
                    wxFrame* main_frame);
-// Enables and disables the toolbar's tools (the frame defines it; tests
-// link a counting double).
-void update_toolbar(session_info* s, frame_info* f, view* w, int peek);
 // Gives the canvas the keyboard focus unless it has it (the frame defines it).
 void set_focus_if_needed(wxWindow* canvas);
 // The sheet image's width in inches (DPI below 2 counts as 150; the volume

@@ -44,3 +44,6 @@ double library__default_labor_unit(session_info* s, vector* v, const measure_ite
 
 // Copies the library's symbol number `index`; 0 when out of range.
 int library__get_symbol(vector* vec, int index, symbol_def* out);
+
+// Copies the symbol with that id and source; false when none.
+bool library__get_symbol_by_id(vector* vec, int symbol_id, int source_id, symbol_def* out);

@@ -94,7 +94,7 @@ TEST(FrameHandlers, TypedKeysGoWhereTheirModifiersSend)
         bool skip;
     } rows[] = {
         // x and X open the symbol designer (tests/windows: its window test)
-        {'p', 0, false, "debug_offer_do_dlg", false},
+        {'p', 0, false, nullptr, false}, // the debug dialog (its window test presses P)
         {6, KEY_MOD_CTRL, false, "m_open_find_window", false},
         {70, KEY_MOD_CTRL, false, "m_open_find_window", false},
         {70, 0, false, nullptr, false}, // taken by the engine's keys

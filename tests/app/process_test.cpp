@@ -115,6 +115,19 @@ template <typename F> bool wait_until(F done, int seconds = 20)
     return done();
 }
 
+// The title of the program's main window (it names the program and the
+// session's state, e.g. "Kendavor Estimator - Basic Mode"), or "".
+std::string main_title(const user_home& user, pid_t pid)
+{
+    std::string list = user.x_tool("-list", pid);
+    size_t at = list.find("Kendavor Estimator");
+    if (at == std::string::npos)
+        return "";
+    size_t start = list.rfind('\n', at);
+    start = start == std::string::npos ? 0 : start + 1;
+    return list.substr(start, list.find('\n', at) - start);
+}
+
 bool log_has(const user_home& user, const char* text)
 {
     return kd_test_read_file(user.log()).find(text) != std::string::npos;
@@ -201,7 +214,7 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
         });
 
     int status = 1;
-    user.x_tool("Kendavor", pid, &status);
+    user.x_tool(main_title(user, pid).c_str(), pid, &status);
     EXPECT_EQ(0, status) << "the main window was not found";
     EXPECT_EQ(0, wait_exit(pid));
     std::string config = user.config();
@@ -287,8 +300,9 @@ TEST(Program, ADamagedConfigurationStartsWithDefaults)
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(wait_until([&] { return log_has(user, "returning from KendavorApp::OnInit"); }));
     // The window is mapped a moment after start-up returns.
-    EXPECT_TRUE(wait_until([&] { return user.x_tool("-list", pid) == "Kendavor\n"; }))
-        << user.x_tool("-list", pid);
+    EXPECT_TRUE(wait_until([&] {
+        return user.x_tool("-list", pid) == "Kendavor Estimator - Basic Mode\n";
+    })) << user.x_tool("-list", pid);
     kill(pid, SIGTERM);
     EXPECT_EQ(0, wait_exit(pid));
     EXPECT_NE(std::string::npos, user.config().find("State=Exited"));
@@ -327,7 +341,7 @@ TEST(Program, TheDailyVersionMessageShowsOnceADayAndStartUpGoesOnAfterIt)
     std::vector<kdserver_request> requests = kdserver_requests(server);
     ASSERT_EQ(1u, requests.size());
     EXPECT_EQ("linux", requests[0].param("kendavor-platform"));
-    user.x_tool("Kendavor", pid);
+    user.x_tool(main_title(user, pid).c_str(), pid);
     EXPECT_EQ(0, wait_exit(pid));
 
     // The same day again: no message, start-up goes straight on.
@@ -338,9 +352,10 @@ TEST(Program, TheDailyVersionMessageShowsOnceADayAndStartUpGoesOnAfterIt)
         << kd_test_read_file(user.log());
     EXPECT_TRUE(log_has(user, "version check returned buf:"));
     EXPECT_EQ(2u, kdserver_requests(server).size());
-    EXPECT_TRUE(wait_until([&] { return user.x_tool("-list", pid) == "Kendavor\n"; }, 5))
-        << user.x_tool("-list", pid);
-    user.x_tool("Kendavor", pid);
+    EXPECT_TRUE(wait_until([&] {
+        return user.x_tool("-list", pid) == "Kendavor Estimator - Basic Mode\n";
+    }, 5)) << user.x_tool("-list", pid);
+    user.x_tool(main_title(user, pid).c_str(), pid);
     EXPECT_EQ(0, wait_exit(pid));
     kdserver_stop(server);
 }

@@ -31,6 +31,8 @@
 #include <memory>
 #include <vector>
 
+#include <wx/listctrl.h>
+#include <wx/radiobox.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -270,6 +272,25 @@ void window_test_click(wxWindow* window, const char* name)
     }
     event.SetEventObject(control);
     control->GetEventHandler()->ProcessEvent(event);
+}
+
+void window_test_select_row(wxWindow* window, const char* name, long row, bool activate)
+{
+    auto* list = window_test_control<wxListCtrl>(window, name);
+    if (!list || row < 0 || row >= list->GetItemCount()) {
+        ADD_FAILURE() << "no list " << name << " with row " << row;
+        return;
+    }
+    list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    for (wxEventType type : {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_ACTIVATED}) {
+        if (type == wxEVT_LIST_ITEM_ACTIVATED && !activate)
+            break;
+        wxListEvent event(type, list->GetId());
+        event.m_itemIndex = row;
+        event.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(event);
+    }
 }
 
 void window_test_choose(wxWindow* window, const char* name, int index, bool double_click)

@@ -60,7 +60,9 @@ protected:
         memset(&session, 0, sizeof session);
         static_cast<request_context&>(session) = context;
         session.project_list_sort = 2;
-        users[0] = {7, "Dana Estimator"};
+        users[0] = {};
+        users[0].user_id = 7;
+        util_strncpy(users[0].name, "Dana Estimator", sizeof users[0].name);
         session.users = users;
         session.user_count = 1;
     }

@@ -72,7 +72,9 @@ std::string kdserver_stored_value(kdserver_store* store, const std::string& scop
                                   const std::string& key, const std::string& fallback);
 
 // The tip of the day of the web server ("/tips/kendavor_tip.php/"):
-// image_url (or tip_images when the last user is 0) and learn_url.
+// image_url (or tip_images when the last user is 0) and learn_url; the
+// settings "image_url", "tip_images" and "learn_url" of the scope "tips",
+// when set, name them instead.
 void kdserver_answer_tip(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply);
 
 // Answers with the file stored under `key` as a file reply, the

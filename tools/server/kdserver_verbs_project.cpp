@@ -239,9 +239,36 @@ void verb_answer(kdserver_store* store, const kdserver_call& call, kdserver_repl
                   kdserver_param(call, "q_id") + "=" + kdserver_param(call, "answer"), reply);
 }
 
+// The account's users: the reply stored as the account's "user_list"
+// setting when a test set one, else the account itself as its only user
+// (status "Idle"), under the company stored as "company" ("Test Company"
+// when none).
+void verb_user_list(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
+{
+    int account = call.account_id;
+    std::string scope = kdserver_user_scope(account), stored;
+    if (kdserver_store_get_value(store, scope, "user_list", &stored) == 1) {
+        reply->body = stored;
+        return;
+    }
+    std::string company;
+    if (kdserver_store_get_value(store, scope, "company", &company) != 1)
+        company = "Test Company";
+    kdserver_add_tag(&reply->body, "count", 1);
+    kdserver_add_tag(&reply->body, "company", kdserver_xml_escape(company));
+    kdserver_add_tag(&reply->body, "account_id", account);
+    kdserver_add_tag(&reply->body, "time_diff", 0);
+    reply->body += '\n';
+    kdserver_add_tag(&reply->body, "user_id", account);
+    kdserver_add_tag(&reply->body, "status", "Idle");
+    kdserver_add_tag(&reply->body, "expires", "2099-12-31");
+    kdserver_add_tag(&reply->body, "name", "Account User");
+}
+
 } // namespace
 
 const kdserver_verb kdserver_project_verbs[] = {
+    {"read", "user_list", verb_user_list},
     {"write", "delete_project", verb_delete_project},
     {"read", "project_status_list", verb_project_status_list},
     {"read", "project_sender", verb_project_sender},
@@ -263,17 +290,29 @@ const kdserver_verb kdserver_project_verbs[] = {
     {nullptr, nullptr, nullptr},
 };
 
-void kdserver_answer_tip(kdserver_store*, const kdserver_call& call, kdserver_reply* reply)
+void kdserver_answer_tip(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
     *reply = kdserver_reply();
     if (kdserver_param(call, "read") != "tipoftheday") {
         kdserver_error_reply(reply, "Unknown request");
         return;
     }
-    if (kdserver_param(call, "last_user_id") == "0") {
-        kdserver_add_tag(&reply->body, "tip_images", "https://tips.kendavor.test/list.txt");
-    } else {
-        kdserver_add_tag(&reply->body, "image_url", "https://tips.kendavor.test/tip.png");
+    // A test may name the tip's addresses (settings of the scope "tips").
+    std::string image, list, learn = "https://learn.kendavor.test/";
+    bool named = kdserver_store_get_value(store, "tips", "image_url", &image) == 1;
+    named = (kdserver_store_get_value(store, "tips", "tip_images", &list) == 1) || named;
+    std::string stored_learn;
+    if (kdserver_store_get_value(store, "tips", "learn_url", &stored_learn) == 1)
+        learn = stored_learn;
+    if (!named) {
+        if (kdserver_param(call, "last_user_id") == "0")
+            list = "https://tips.kendavor.test/list.txt";
+        else
+            image = "https://tips.kendavor.test/tip.png";
     }
-    kdserver_add_tag(&reply->body, "learn_url", "https://learn.kendavor.test/");
+    if (!list.empty())
+        kdserver_add_tag(&reply->body, "tip_images", kdserver_xml_escape(list));
+    else
+        kdserver_add_tag(&reply->body, "image_url", kdserver_xml_escape(image));
+    kdserver_add_tag(&reply->body, "learn_url", kdserver_xml_escape(learn));
 }

@@ -1,6 +1,6 @@
-// The local project store's functions that check-out, the keep-alive and
-// check-in call. The store (projects/) is built on the session, so the
-// session names them here instead of including its headers; projects/
+// The local project store's functions that check-out, the keep-alive,
+// check-in and the login call. The store (projects/) is built on the
+// session, so the session names them here instead of including its headers; projects/
 // defines them and every program links its libraries as one group.
 #pragma once
 
@@ -50,6 +50,11 @@ void volume_zad__reset_save_flags(session_info* session);
 // In a project folder deletes the reduced sheet copies modified before
 // `cutoff`.
 void volume_zad__delete_old_reduced(const project_record* project, long long cutoff);
+
+// Once a day: deletes old project information cache files and old
+// backups of local and file-server projects (a second call that day does
+// nothing).
+void volume_zad__daily_clean(session_info* session);
 
 // Saves the current local or file-server project; `final` (closing) also
 // deletes its lock. 0 on failure or without a project path.
