@@ -2,13 +2,17 @@
 // dialog over the folder printers, its settings read back from the
 // controls, a page printed into the printer's job, and Select Sheets
 // printing several sheets into one job.
+#include "tests/support/ipp_printer.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
+#include "tests/windows/item_windows.h"
+#include "tests/windows/measuring_sheet.h"
 
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "ui/measure/measure_frame.h"
 #include "ui/print/print_backend.h"
 
 #include <gtest/gtest.h>
@@ -21,21 +25,13 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace {
 
 const char letter_600[] = "resolution 600 600\nmedia 21590 27940 635 635 635 635 Letter\n";
-
-void send_tool(KendavorFrame* frame, const char* name)
-{
-    frame->CallAfter([frame, name] {
-        wxCommandEvent event(wxEVT_MENU, wxXmlResource::GetXRCID(name));
-        event.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(event);
-    });
-}
 
 // A folder of printers "Office" (the default) and "Plotter".
 struct printer_folder {
@@ -61,7 +57,7 @@ bool in_print(KendavorFrame* frame, std::function<void(wxWindow*)> act)
         act(w);
         ran = true;
     });
-    send_tool(frame, "ID_Print");
+    items_send_tool(frame, "ID_Print");
     bool done = window_test_run_until([&] {
         return ran && !window_test_is_open(frame->DLG_Print) &&
                !window_test_is_open(frame->DLG_PrintSheets) && !frame->frame_info.print_ctx;
@@ -102,7 +98,6 @@ TEST(PrintWindow, ToolbarPrintOpensTheDialogAndPrintsTheSheetAsOnePage)
     ASSERT_TRUE(window_test_open_project(frame, {sheet, sheet}));
     wxConfigBase::Get()->DeleteEntry("/UserPreferences/Drawing_Print/Scale_Choice");
 
-    wxImage before = kd_capture_window(frame->DLG_Print);
     ASSERT_TRUE(in_print(frame, [&](wxWindow* w) {
         auto* choice = window_test_control<wxChoice>(w, "printer_choice");
         ASSERT_NE(nullptr, choice);
@@ -118,7 +113,8 @@ TEST(PrintWindow, ToolbarPrintOpensTheDialogAndPrintsTheSheetAsOnePage)
         EXPECT_EQ(1, scale_choice->GetSelection());
         EXPECT_EQ("100.0", std::string(window_test_control<wxTextCtrl>(w, "ID_print_scale")
                                            ->GetValue().utf8_str()));
-        EXPECT_EQ("Scaled Sheet: 15.0 x 10.0 inches", label(w, "image_size"));
+        // 15 x 10 inches lie better turned on the 8 x 10.5 inch page.
+        EXPECT_EQ("Scaled Sheet: 10.0 x 15.0 inches", label(w, "image_size"));
         EXPECT_TRUE(enabled(w, "ID_print_select"));
 
         // Typed scales read back from the controls.
@@ -134,8 +130,7 @@ TEST(PrintWindow, ToolbarPrintOpensTheDialogAndPrintsTheSheetAsOnePage)
             EXPECT_EQ(t.printable, enabled(w, "ID_print_now")) << t.text;
         }
         window_test_choose(w, "ID_print_scale_choice", 0);
-        EXPECT_EQ("Almost perfect. Paper size is set just right.", label(w, "print_fit"));
-        kd_screenshot_window(w, "DLG_Print.png", &before);
+        EXPECT_EQ("Perfect (scale arbitrary)", label(w, "print_fit"));
         window_test_click(w, "ID_print_now");
     }));
     ASSERT_TRUE(std::filesystem::exists(printers.job(1)));
@@ -239,4 +234,55 @@ TEST(PrintWindow, SelectSheetsPrintsTheChosenSheetsInOneJobAndComesBack)
     // The window shows the sheet of before the run.
     EXPECT_EQ(0, frame->view.sheet_index);
     window_test_close_project(frame);
+}
+
+TEST(PrintWindow, TheSheetWithItsMeasurementReachesTheIppPrinter)
+{
+    kd_ipp_printer printer;
+    std::string why = printer.start();
+    if (!kd_ipp_printer::available())
+        GTEST_SKIP() << why;
+    ASSERT_EQ("", why);
+    // The system's way of naming a driverless printer; no printer folder.
+    setenv("PRINTER", printer.uri().c_str(), 1);
+    print_backend_use_folder(nullptr);
+    wxConfigBase::Get()->DeleteEntry("/UserPreferences/Drawing_Print/Printer_Name");
+    {
+        measuring_sheet sheet;
+        ASSERT_TRUE(sheet.ready);
+        KendavorFrame* frame = sheet.frame;
+        // A measurement over the middle of the sheet.
+        items_add_rectangle(frame, frame->vector.current_group_index, {1000, 700}, {2000, 1300}, 1.0);
+        measure_regenerate(frame);
+        window_test_pump(200);
+
+        wxImage before = kd_capture_window(frame->DLG_Print);
+        ASSERT_TRUE(in_print(frame, [&](wxWindow* w) {
+            auto* choice = window_test_control<wxChoice>(w, "printer_choice");
+            EXPECT_EQ(printer.uri(), std::string(choice->GetStringSelection().utf8_str()));
+            EXPECT_NE(std::string::npos, label(w, "paper_size").find("(8.5x11.0)"));
+            window_test_choose(w, "ID_print_scale_choice", 0);
+            kd_screenshot_window(w, "DLG_Print.png", &before);
+            window_test_click(w, "ID_print_now");
+        }));
+        std::vector<std::string> jobs;
+        ASSERT_TRUE(kd_test_wait_for_jobs(printer, &jobs, 1));
+        ASSERT_EQ(1u, jobs.size());
+        EXPECT_EQ(1, pdf_pages(jobs[0]));
+        std::string out = kd_test_make_dir("printed") + "/page";
+        kd_test_run("pdftoppm -r 20 -png '" + jobs[0] + "' '" + out + "'");
+        wxImage page(wxString::FromUTF8(out + "-1.png"));
+        ASSERT_TRUE(page.IsOk());
+        // The sheet is white with a thin frame; the measurement's fill is a
+        // mid grey block of about 1000 x 600 sheet pixels (some 2,900
+        // pixels of this 20 dpi picture).
+        int filled = 0;
+        for (int y = 0; y < page.GetHeight(); ++y)
+            for (int x = 0; x < page.GetWidth(); ++x) {
+                int grey = page.GetGreen(x, y);
+                filled += grey > 140 && grey < 190 ? 1 : 0;
+            }
+        EXPECT_GT(filled, 2000);
+    }
+    unsetenv("PRINTER");
 }

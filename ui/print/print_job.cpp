@@ -134,6 +134,12 @@ bool print_job_finish(print_info* info)
     print_job* job = info->job;
     if (!job)
         return false;
+    // A job whose every page failed has nothing to print: the failure has
+    // been told already, and an empty document is not worth a job.
+    if (job->pdf.pages.empty()) {
+        print_job_discard(info);
+        return true;
+    }
     bool closed = print_pdf_close(&job->pdf);
     bool sent = closed && print_backend_submit(job->printer.c_str(), job->path.c_str(), "Kendavor");
     scratch_folder_remove(job->folder);

@@ -42,8 +42,9 @@ bool print_job_end_page(print_info* info);
 void print_job_place(print_info* info, std::vector<uint8_t>&& rgb, int32_t width, int32_t height,
                      int32_t dest_w, int32_t dest_h);
 
-// Closes the document and sends it; true when the printer took it. The
-// job is released either way.
+// Closes the document and sends it; true when the printer took it, and
+// when no page reached the document (nothing is sent then). The job is
+// released either way.
 bool print_job_finish(print_info* info);
 
 // Releases the job without sending anything.

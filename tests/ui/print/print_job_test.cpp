@@ -159,6 +159,7 @@ TEST_F(PrintJob, StagesThePrinterRefuses)
         {"", PRINT_OPEN_OK, true, true, true},
         {"fail create\n", PRINT_OPEN_NO_DEVICE, false, false, false},
         {"fail start_doc\n", PRINT_OPEN_NO_DOCUMENT, false, false, false},
+        // no page reached the document: nothing is sent
         {"fail start_page\n", PRINT_OPEN_OK, false, false, true},
         {"fail end_page\n", PRINT_OPEN_OK, true, false, true},
         {"fail end_doc\n", PRINT_OPEN_OK, true, true, false},
@@ -174,7 +175,7 @@ TEST_F(PrintJob, StagesThePrinterRefuses)
         EXPECT_EQ(r.page_starts, print_job_start_page(&info_)) << r.fail;
         EXPECT_EQ(r.page_ends, print_job_end_page(&info_)) << r.fail;
         EXPECT_EQ(r.finishes, print_job_finish(&info_)) << r.fail;
-        kept += r.finishes ? 1 : 0;
+        kept += r.finishes && r.page_ends ? 1 : 0;
         EXPECT_EQ(nullptr, info_.job);
     }
     // Only the jobs the printer took are kept.
