@@ -21,12 +21,15 @@
 #include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/radiobox.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -285,4 +288,39 @@ TEST(PrintWindow, TheSheetWithItsMeasurementReachesTheIppPrinter)
         EXPECT_GT(filled, 2000);
     }
     unsetenv("PRINTER");
+}
+
+TEST(PrintWindow, SetupEditsTheSavedSettingsOfThePrinter)
+{
+    KendavorFrame* frame = window_test_frame();
+    printer_folder printers;
+    ASSERT_TRUE(window_test_open_project(frame, 1));
+    bool edited = false;
+    ASSERT_TRUE(in_print(frame, [&](wxWindow* w) {
+        // Our settings dialog stands in for a driver's: it runs modal
+        // inside the Print dialog, so it is answered from the loop it runs.
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* top : wxTopLevelWindows) {
+                auto* dialog = dynamic_cast<wxDialog*>(top);
+                if (!dialog || top->GetName() != "DLG_PrinterSettings" || !dialog->IsModal())
+                    continue;
+                if (auto* copies = dynamic_cast<wxSpinCtrl*>(top->FindWindow("printer_setting_5")))
+                    copies->SetValue(3);
+                timer.Stop();
+                edited = true;
+                dialog->EndModal(wxID_OK);
+                return;
+            }
+        });
+        timer.Start(100);
+        window_test_click(w, "ID_print_setup");
+        timer.Stop();
+        EXPECT_TRUE(edited);
+        window_test_click(w, "ID_print_now");
+    }));
+    EXPECT_EQ("dmOrientation=1,dmPaperSize=1,dmPaperLength=2794,dmPaperWidth=2159,dmScale=100,"
+              "dmCopies=3,dmDefaultSource=7,dmPrintQuality=600,dmColor=2,dmDuplex=1",
+              std::string(wxConfigBase::Get()->Read("/UserPreferences/Printer_Settings/Office").utf8_str()));
+    window_test_close_project(frame);
 }

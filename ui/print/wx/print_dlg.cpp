@@ -182,6 +182,7 @@ void KendavorFrame::OnTBPrint(wxCommandEvent&)
         now->SetFocus();
     util_wx_fit_xrc_bitmap(1, "ID_print_help", DLG_Print);
     util_wx_fit_xrc_bitmap(1, "ID_close_print", DLG_Print);
+    DLG_Print->Layout();
     DLG_Print->Fit();
     DLG_Print->Centre(wxBOTH);
     DLG_Print->ShowWindowModal();

@@ -209,6 +209,8 @@ void print_sheets_open(KendavorFrame* frame)
     }
     enable_now(frame, true);
     util_wx_fit_xrc_bitmap(1, "ID_close_print_sheets", frame->DLG_PrintSheets);
+    frame->DLG_PrintSheets->Layout();
+    frame->DLG_PrintSheets->Fit();
     frame->DLG_PrintSheets->Centre(wxBOTH);
     frame->DLG_PrintSheets->ShowWindowModal();
 }
