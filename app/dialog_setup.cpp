@@ -163,6 +163,18 @@ bool setup_generate_item_nums(wxWindow* window, std::string* error)
     return true;
 }
 
+// The print-sheets list: horizontal rules, and a plain click toggles a
+// row's selection (several sheets are picked one click each).
+bool setup_print_sheets(wxWindow* window, std::string* error)
+{
+    auto* list = ui_find<KendavorGenericList>(window, "ID_print_sheets_list", error);
+    if (!list)
+        return false;
+    list->SetWindowStyleFlag(list->GetWindowStyleFlag() | wxLC_HRULES);
+    list->set_click_toggles(true);
+    return true;
+}
+
 bool setup_grid(ui_load_host* host, wxWindow* window, std::string* error)
 {
     auto* chained = ui_find<wxBitmapButton>(window, "chained", error);
@@ -224,6 +236,8 @@ bool dialog_setup__window(ui_load_host* host, const char* name, wxWindow* window
         return setup_generate_item_nums(window, error);
     if (strcmp(name, "DLG_Grid") == 0)
         return setup_grid(host, window, error);
+    if (strcmp(name, "DLG_PrintSheets") == 0)
+        return setup_print_sheets(window, error);
     if (strcmp(name, "DLG_ItemCreator") == 0)
         return setup_item_creator(host, window, error);
     return true;

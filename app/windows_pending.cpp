@@ -6,12 +6,6 @@
 #include <string>
 
 
-void modeless_close_to_print(KendavorFrame*)
-{
-    pending_call("modeless_close_to_print");
-}
-
-
 void m_prior_sheet(session_info*, frame_info*, view*, vector*, int, int, KendavorFrame*)
 {
     pending_call("m_prior_sheet");

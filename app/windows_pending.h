@@ -13,6 +13,7 @@
 class KendavorFrame;
 class wxWindow;
 
+// The frame's modeless_close_to_print (defined with the print windows).
 void modeless_close_to_print(KendavorFrame* frame);
 void m_prior_sheet(session_info* s, frame_info* f, view* v, vector* vec, int peek, int ctrl_only,
                    KendavorFrame* frame);

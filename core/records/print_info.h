@@ -27,7 +27,14 @@ struct print_devmode {
     char32_t dmFormName[PRINT_FORM_NAME_CHARS]; // terminated only when shorter than 32
     int16_t dmPrintQuality;    // printers module: resolution fields of the saved string
     int16_t dmYResolution;
+    int16_t dmScale;           // the rest of the ten saved fields, kept as stored
+    int16_t dmCopies;
+    int16_t dmDefaultSource;
+    int16_t dmColor;
+    int16_t dmDuplex;
 };
+
+struct print_job;
 
 // One printer as the printer listing returned it.
 struct print_printer_entry {
@@ -53,4 +60,5 @@ struct print_info {
     print_printer_entry* printer_list;  // owned: every printer listed
     int32_t printer_list_count;
     print_devmode* devmode;    // owned: the chosen printer's settings
+    print_job* job;            // owned: the job in progress; null while none is open
 };

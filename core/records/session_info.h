@@ -509,6 +509,13 @@ struct session_info : request_context {
 };
 
 // The window record. The Peek window holds a second one of its own.
+struct print_info;
+// The sheet and phase of one row of a sheet list; phase -1: the current one.
+struct sheet_phase_row {
+    int32_t sheet;
+    int32_t phase;
+};
+
 struct frame_info {
     // windows
     wxFrame* window;                 // the owning frame
@@ -597,4 +604,12 @@ struct frame_info {
     int32_t find_prior_page;         // the last page before the start page with hits; 0 none
     int32_t find_last_hit_page;      // the page of the last hit
     int32_t find_last_on_page;       // the number of the last hit on the page shown
+
+    // printing
+    print_info* print_ctx;           // owned: the print context while a print dialog is open
+    char print_sheet_filter[41];     // the print-sheets list's filter; empty for none
+    uint8_t print_sheet_filter_meas; // the print-sheets list shows only sheets with measurements
+    sheet_phase_row* print_row_map;  // owned: (sheet, phase) of each print-sheets row; null for one phase
+    int32_t print_row_count;
+    uint8_t busy_cursor_on;          // the hourglass is shown for a long operation
 };

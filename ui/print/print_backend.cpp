@@ -28,18 +28,57 @@ void print_backend_use_folder(const char* folder)
     folder_backend() = folder ? folder : "";
 }
 
-int print_backend_measure(const char* printer, const print_devmode* settings,
-                          double size_w_in, double size_h_in, print_page_measure* out)
+int print_backend_media(const char* printer, double size_w_in, double size_h_in,
+                        print_media* media, double* dpi_x, double* dpi_y)
 {
     if (!printer || !*printer)
         return 0;
+    return folder_backend().empty()
+        ? print_cups_media(printer, size_w_in, size_h_in, media, dpi_x, dpi_y)
+        : print_folder_media(folder_backend().c_str(), printer, size_w_in, size_h_in, media,
+                             dpi_x, dpi_y);
+}
+
+int print_backend_list(std::vector<std::string>* names, std::string* default_name)
+{
+    names->clear();
+    default_name->clear();
+    return folder_backend().empty() ? print_cups_list(names, default_name)
+                                    : print_folder_list(folder_backend().c_str(), names,
+                                                        default_name);
+}
+
+int print_backend_opens(const char* printer)
+{
+    if (!printer || !*printer)
+        return 0;
+    return folder_backend().empty() ? print_cups_opens(printer)
+                                    : print_folder_opens(folder_backend().c_str(), printer);
+}
+
+int print_backend_accepts(const char* printer, print_job_stage stage)
+{
+    if (!printer || !*printer)
+        return 0;
+    return folder_backend().empty() ? 1
+                                    : print_folder_accepts(folder_backend().c_str(), printer, stage);
+}
+
+int print_backend_submit(const char* printer, const char* path, const char* title)
+{
+    if (!printer || !*printer || !path)
+        return 0;
+    return folder_backend().empty()
+        ? print_cups_submit(printer, path, title)
+        : print_folder_submit(folder_backend().c_str(), printer, path);
+}
+
+int print_backend_measure(const char* printer, const print_devmode* settings,
+                          double size_w_in, double size_h_in, print_page_measure* out)
+{
     print_media media{};
     double dpi_x = 0, dpi_y = 0;
-    int found = folder_backend().empty()
-        ? print_cups_media(printer, size_w_in, size_h_in, &media, &dpi_x, &dpi_y)
-        : print_folder_media(folder_backend().c_str(), printer, size_w_in, size_h_in, &media,
-                             &dpi_x, &dpi_y);
-    if (!found)
+    if (!print_backend_media(printer, size_w_in, size_h_in, &media, &dpi_x, &dpi_y))
         return 0;
     print_measure_of_media(&media, is_landscape(settings), dpi_x, dpi_y, out);
     return 1;

@@ -5,6 +5,9 @@
 
 #include "core/records/print_info.h"
 
+#include <string>
+#include <vector>
+
 // One paper size a printer offers, in hundredths of a millimetre, with its
 // unprintable margins.
 struct print_media {
@@ -51,3 +54,37 @@ void print_measure_of_media(const print_media* media, int landscape, double dpi_
 // lowest paper code whose size matches within 1 mm, and the size in tenths
 // of a millimetre when it fits the settings' 16-bit fields.
 void print_devmode_from_media(const print_media* media, print_devmode* settings);
+
+// The printers the system offers, in its order, and the default printer's
+// name ("" when there is none). Returns 1, or 0 when the list cannot be
+// obtained. CUPS: the scheduler's destinations; a driverless printer named
+// by its address in the PRINTER environment variable is offered too and is
+// then the default. Folder: every "<name>.printer" file, by name; the file
+// "default" holds the default printer's name.
+int print_backend_list(std::vector<std::string>* names, std::string* default_name);
+
+// 1 when `printer` can be reached for its settings now, else 0.
+int print_backend_opens(const char* printer);
+
+// The media the page of `settings` lies on (upright), as
+// print_backend_measure finds it, with the printer's resolution. Returns 1
+// with the outputs filled, else 0.
+int print_backend_media(const char* printer, double size_w_in, double size_h_in,
+                        print_media* media, double* dpi_x, double* dpi_y);
+
+// The stages of a job that the printer can refuse.
+enum print_job_stage {
+    PRINT_STAGE_CREATE,
+    PRINT_STAGE_START_DOC,
+    PRINT_STAGE_START_PAGE,
+    PRINT_STAGE_END_PAGE,
+    PRINT_STAGE_END_DOC,
+};
+
+// 1 when `printer` takes the job stage `stage` (the folder backend's
+// printer files may refuse one with a line "fail <stage>", for tests).
+int print_backend_accepts(const char* printer, print_job_stage stage);
+
+// Sends the finished PDF `path` to `printer` as one job titled `title`.
+// Returns 1 when the printer took the whole document.
+int print_backend_submit(const char* printer, const char* path, const char* title);

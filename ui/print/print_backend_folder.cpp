@@ -2,16 +2,23 @@
 // of lines
 //   resolution <x dpi> <y dpi>
 //   media <width> <length> <bottom> <left> <right> <top> <name>
+//   fail <create|start_doc|start_page|end_page|end_doc>
 // (hundredths of a millimetre; the name is the rest of the line; the first
-// media is the default). Tests use it in place of a print server.
+// media is the default; a fail line makes the printer refuse that stage of
+// a job). The file "default" names the default printer. Each finished job
+// is kept beside the printer file as "<name>.job<N>.pdf". Tests use it in
+// place of a print server.
 #include "ui/print/print_backend_impl.h"
 
 #include "core/util_string.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -40,14 +47,94 @@ bool matches(const print_media& media, double size_w_in, double size_h_in)
            std::fabs(media.length - size_h_in * 2540) <= 100;
 }
 
+std::string printer_path(const char* folder, const char* printer)
+{
+    return std::string(folder) + "/" + printer + ".printer";
+}
+
+const char* const stage_words[] = {"create", "start_doc", "start_page", "end_page", "end_doc"};
+
 }  // namespace
+
+int print_folder_list(const char* folder, std::vector<std::string>* names,
+                      std::string* default_name)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error), end;
+    if (error)
+        return 0;
+    for (; it != end; it.increment(error)) {
+        if (error)
+            return 0;
+        std::string file = it->path().filename().string();
+        const std::string suffix = ".printer";
+        if (file.size() > suffix.size() &&
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names->push_back(file.substr(0, file.size() - suffix.size()));
+    }
+    std::sort(names->begin(), names->end());
+    FILE* file = std::fopen((std::string(folder) + "/default").c_str(), "r");
+    if (file) {
+        char line[512] = "";
+        if (std::fgets(line, sizeof line, file)) {
+            util_strip_line_end(line);
+            *default_name = line;
+        }
+        std::fclose(file);
+    }
+    return 1;
+}
+
+int print_folder_opens(const char* folder, const char* printer)
+{
+    if (!is_safe_name(printer))
+        return 0;
+    FILE* file = std::fopen(printer_path(folder, printer).c_str(), "r");
+    if (!file)
+        return 0;
+    std::fclose(file);
+    return 1;
+}
+
+int print_folder_accepts(const char* folder, const char* printer, print_job_stage stage)
+{
+    if (!is_safe_name(printer))
+        return 0;
+    FILE* file = std::fopen(printer_path(folder, printer).c_str(), "r");
+    if (!file)
+        return 0;
+    char line[512];
+    int accepts = 1;
+    while (std::fgets(line, sizeof line, file)) {
+        util_strip_line_end(line);
+        if (std::strncmp(line, "fail ", 5) == 0 && std::strcmp(line + 5, stage_words[stage]) == 0)
+            accepts = 0;
+    }
+    std::fclose(file);
+    return accepts;
+}
+
+int print_folder_submit(const char* folder, const char* printer, const char* path)
+{
+    if (!print_folder_accepts(folder, printer, PRINT_STAGE_END_DOC))
+        return 0;
+    for (int n = 1; n < 100000; ++n) {
+        std::string target = std::string(folder) + "/" + printer + ".job" + std::to_string(n) + ".pdf";
+        std::error_code error;
+        if (std::filesystem::exists(target, error))
+            continue;
+        std::filesystem::copy_file(path, target, error);
+        return error ? 0 : 1;
+    }
+    return 0;
+}
 
 int print_folder_media(const char* folder, const char* printer, double size_w_in,
                        double size_h_in, print_media* media, double* dpi_x, double* dpi_y)
 {
     if (!is_safe_name(printer))
         return 0;
-    std::string path = std::string(folder) + "/" + printer + ".printer";
+    std::string path = printer_path(folder, printer);
     FILE* file = std::fopen(path.c_str(), "r");
     if (!file)
         return 0;

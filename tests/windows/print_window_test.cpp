@@ -1,0 +1,326 @@
+// The print windows on the real frame: the toolbar's Print opens the Print
+// dialog over the folder printers, its settings read back from the
+// controls, a page printed into the printer's job, and Select Sheets
+// printing several sheets into one job.
+#include "tests/support/ipp_printer.h"
+#include "tests/support/screen_capture.h"
+#include "tests/support/test_env.h"
+#include "tests/support/window_fixture.h"
+#include "tests/windows/item_windows.h"
+#include "tests/windows/measuring_sheet.h"
+
+#include "app/generic_list.h"
+#include "app/kendavor_dialog.h"
+#include "app/kendavor_frame.h"
+#include "ui/measure/measure_frame.h"
+#include "ui/print/print_backend.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/config.h>
+#include <wx/radiobox.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/xrc/xmlres.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+const char letter_600[] = "resolution 600 600\nmedia 21590 27940 635 635 635 635 Letter\n";
+
+// A folder of printers "Office" (the default) and "Plotter".
+struct printer_folder {
+    std::string path;
+    explicit printer_folder(const std::string& office_extra = "")
+    {
+        path = kd_test_make_dir("printers");
+        kd_test_write_file(path + "/Office.printer", letter_600 + office_extra);
+        kd_test_write_file(path + "/Plotter.printer", letter_600);
+        kd_test_write_file(path + "/default", "Office");
+        print_backend_use_folder(path.c_str());
+    }
+    ~printer_folder() { print_backend_use_folder(nullptr); }
+    std::string job(int n) const { return path + "/Office.job" + std::to_string(n) + ".pdf"; }
+};
+
+// Opens DLG_Print from the toolbar, runs `act` inside it and runs the loop
+// until it has run and both print dialogs are gone.
+bool in_print(KendavorFrame* frame, std::function<void(wxWindow*)> act)
+{
+    bool ran = false;
+    window_test_when_shown("DLG_Print", [&](wxWindow* w) {
+        act(w);
+        ran = true;
+    });
+    items_send_tool(frame, "ID_Print");
+    bool done = window_test_run_until([&] {
+        return ran && !window_test_is_open(frame->DLG_Print) &&
+               !window_test_is_open(frame->DLG_PrintSheets) && !frame->frame_info.print_ctx;
+    });
+    window_test_pump(50);
+    return done;
+}
+
+std::string label(wxWindow* w, const char* name)
+{
+    auto* text = window_test_control<wxStaticText>(w, name);
+    return text ? std::string(text->GetLabel().utf8_str()) : "<none>";
+}
+
+bool enabled(wxWindow* w, const char* name)
+{
+    wxWindow* control = window_test_find_control(w, name);
+    return control && control->IsEnabled();
+}
+
+int pdf_pages(const std::string& path)
+{
+    std::string info = kd_test_run("pdfinfo '" + path + "'");
+    size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+}  // namespace
+
+TEST(PrintWindow, ToolbarPrintOpensTheDialogAndPrintsTheSheetAsOnePage)
+{
+    KendavorFrame* frame = window_test_frame();
+    printer_folder printers;
+    window_test_sheet sheet;
+    sheet.width = 3000;
+    sheet.height = 2000;
+    sheet.dpi = 200;
+    ASSERT_TRUE(window_test_open_project(frame, {sheet, sheet}));
+    wxConfigBase::Get()->DeleteEntry("/UserPreferences/Drawing_Print/Scale_Choice");
+
+    ASSERT_TRUE(in_print(frame, [&](wxWindow* w) {
+        auto* choice = window_test_control<wxChoice>(w, "printer_choice");
+        ASSERT_NE(nullptr, choice);
+        ASSERT_EQ(2u, choice->GetCount());
+        EXPECT_EQ("Office", std::string(choice->GetStringSelection().utf8_str()));
+        EXPECT_EQ("Letter (8.5x11.0)", label(w, "paper_size"));
+        // The whole sheet is in the window: Current View is not offered.
+        auto* include = window_test_control<wxRadioBox>(w, "ID_print_include");
+        EXPECT_EQ(0, include->GetSelection());
+        EXPECT_FALSE(include->IsItemEnabled(1));
+        // No saved setting: Full Scale, 100 %.
+        auto* scale_choice = window_test_control<wxRadioBox>(w, "ID_print_scale_choice");
+        EXPECT_EQ(1, scale_choice->GetSelection());
+        EXPECT_EQ("100.0", std::string(window_test_control<wxTextCtrl>(w, "ID_print_scale")
+                                           ->GetValue().utf8_str()));
+        // 15 x 10 inches lie better turned on the 8 x 10.5 inch page.
+        EXPECT_EQ("Scaled Sheet: 10.0 x 15.0 inches", label(w, "image_size"));
+        EXPECT_TRUE(enabled(w, "ID_print_select"));
+
+        // Typed scales read back from the controls.
+        struct typed {
+            const char* text;
+            int choice;
+            bool printable;
+        };
+        for (typed t : {typed{"50", 2, true}, typed{"75", 3, true}, typed{"0.5", 3, false},
+                        typed{"1000", 3, false}, typed{"100", 1, true}}) {
+            window_test_type(w, "ID_print_scale", t.text);
+            EXPECT_EQ(t.choice, scale_choice->GetSelection()) << t.text;
+            EXPECT_EQ(t.printable, enabled(w, "ID_print_now")) << t.text;
+        }
+        window_test_choose(w, "ID_print_scale_choice", 0);
+        EXPECT_EQ("Perfect (scale arbitrary)", label(w, "print_fit"));
+        window_test_click(w, "ID_print_now");
+    }));
+    ASSERT_TRUE(std::filesystem::exists(printers.job(1)));
+    EXPECT_EQ(1, pdf_pages(printers.job(1)));
+    EXPECT_FALSE(std::filesystem::exists(printers.job(2)));
+    // The settings of a print that went out are kept.
+    EXPECT_EQ(1, wxConfigBase::Get()->ReadLong("/UserPreferences/Drawing_Print/Scale_Choice", -1));
+    EXPECT_EQ("Office", std::string(wxConfigBase::Get()
+                                        ->Read("/UserPreferences/Drawing_Print/Printer_Name")
+                                        .utf8_str()));
+    window_test_close_project(frame);
+}
+
+TEST(PrintWindow, SavedScaleSettingsOutOfRangeOpenWithFullScale)
+{
+    KendavorFrame* frame = window_test_frame();
+    printer_folder printers;
+    ASSERT_TRUE(window_test_open_project(frame, 1));
+    for (long saved : {0L, 5L}) {
+        wxConfigBase::Get()->Write("/UserPreferences/Drawing_Print/Scale_Choice", saved);
+        ASSERT_TRUE(in_print(frame, [&](wxWindow* w) {
+            EXPECT_EQ(1, window_test_control<wxRadioBox>(w, "ID_print_scale_choice")->GetSelection())
+                << saved;
+            // One sheet: nothing to select.
+            EXPECT_FALSE(enabled(w, "ID_print_select"));
+            window_test_click(w, "ID_close_print");
+        }));
+        // Cancel saves nothing.
+        EXPECT_EQ(saved, wxConfigBase::Get()->ReadLong("/UserPreferences/Drawing_Print/Scale_Choice", -1));
+    }
+    EXPECT_FALSE(std::filesystem::exists(printers.job(1)));
+    window_test_close_project(frame);
+}
+
+TEST(PrintWindow, FailedJobsSayWhyAndKeepTheSettingsUnsaved)
+{
+    KendavorFrame* frame = window_test_frame();
+    ASSERT_TRUE(window_test_open_project(frame, 1));
+    struct row {
+        const char* fail;
+        const char* message;
+    };
+    const row rows[] = {
+        {"fail create\n", "Error - CreateDC returned null, printer not configured or reachable"},
+        {"fail start_doc\n", "Error - StartDocument returned error code"},
+        {"fail start_page\n", "Error - StartPage returned error code"},
+        {"fail end_page\n", "Error - EndPage returned error code"},
+        {"fail end_doc\n",
+         "Error - EndDocument returned error code.\nThis indicates that there was a\nproblem "
+         "finishing your print job."},
+    };
+    for (const row& r : rows) {
+        printer_folder printers(r.fail);
+        wxConfigBase::Get()->Write("/UserPreferences/Drawing_Print/Scale_Choice", 3L);
+        window_test_answers answers;
+        ASSERT_TRUE(in_print(frame, [&](wxWindow* w) {
+            window_test_choose(w, "ID_print_scale_choice", 0);
+            window_test_click(w, "ID_print_now");
+        }));
+        EXPECT_EQ(std::vector<std::string>{r.message}, answers.texts) << r.fail;
+        EXPECT_EQ(3, wxConfigBase::Get()->ReadLong("/UserPreferences/Drawing_Print/Scale_Choice", -1))
+            << r.fail;
+        EXPECT_FALSE(std::filesystem::exists(printers.job(1))) << r.fail;
+    }
+    window_test_close_project(frame);
+}
+
+TEST(PrintWindow, SelectSheetsPrintsTheChosenSheetsInOneJobAndComesBack)
+{
+    KendavorFrame* frame = window_test_frame();
+    printer_folder printers;
+    window_test_sheet sheet;
+    ASSERT_TRUE(window_test_open_project(frame, {sheet, sheet, sheet, sheet}));
+    wxImage before = kd_capture_window(frame->DLG_PrintSheets);
+    ASSERT_TRUE(in_print(frame, [&](wxWindow* w) {
+        window_test_when_shown("DLG_PrintSheets", [&](wxWindow* sheets) {
+            auto* list = window_test_control<KendavorGenericList>(sheets, "ID_print_sheets_list");
+            ASSERT_NE(nullptr, list);
+            ASSERT_EQ(4, list->GetItemCount());
+            EXPECT_EQ("A-101", std::string(list->GetItemText(0, 1).utf8_str()));
+            // The window's sheet comes up selected; odd sheets are shaded.
+            EXPECT_EQ(1, list->GetSelectedItemCount());
+            EXPECT_TRUE(list->GetItemState(0, wxLIST_STATE_SELECTED));
+            EXPECT_EQ(wxColour(230, 230, 230), list->GetItemBackgroundColour(1));
+            // The filter narrows the list, clearing it shows all again.
+            window_test_type(sheets, "print_filter", "a-103");
+            EXPECT_EQ(1, list->GetItemCount());
+            window_test_type(sheets, "print_filter", "");
+            ASSERT_EQ(4, list->GetItemCount());
+            for (long row : {1L, 3L})
+                list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            EXPECT_EQ(3, list->GetSelectedItemCount());
+            kd_screenshot_window(sheets, "DLG_PrintSheets.png", &before);
+            window_test_click(sheets, "ID_print_sheets_now");
+        });
+        window_test_click(w, "ID_print_select");
+    }));
+    ASSERT_TRUE(std::filesystem::exists(printers.job(1)));
+    EXPECT_EQ(3, pdf_pages(printers.job(1)));
+    EXPECT_FALSE(std::filesystem::exists(printers.job(2)));
+    // The window shows the sheet of before the run.
+    EXPECT_EQ(0, frame->view.sheet_index);
+    window_test_close_project(frame);
+}
+
+TEST(PrintWindow, TheSheetWithItsMeasurementReachesTheIppPrinter)
+{
+    kd_ipp_printer printer;
+    std::string why = printer.start();
+    if (!kd_ipp_printer::available())
+        GTEST_SKIP() << why;
+    ASSERT_EQ("", why);
+    // The system's way of naming a driverless printer; no printer folder.
+    setenv("PRINTER", printer.uri().c_str(), 1);
+    print_backend_use_folder(nullptr);
+    wxConfigBase::Get()->DeleteEntry("/UserPreferences/Drawing_Print/Printer_Name");
+    {
+        measuring_sheet sheet;
+        ASSERT_TRUE(sheet.ready);
+        KendavorFrame* frame = sheet.frame;
+        // A measurement over the middle of the sheet.
+        items_add_rectangle(frame, frame->vector.current_group_index, {1000, 700}, {2000, 1300}, 1.0);
+        measure_regenerate(frame);
+        window_test_pump(200);
+
+        wxImage before = kd_capture_window(frame->DLG_Print);
+        ASSERT_TRUE(in_print(frame, [&](wxWindow* w) {
+            auto* choice = window_test_control<wxChoice>(w, "printer_choice");
+            EXPECT_EQ(printer.uri(), std::string(choice->GetStringSelection().utf8_str()));
+            EXPECT_NE(std::string::npos, label(w, "paper_size").find("(8.5x11.0)"));
+            window_test_choose(w, "ID_print_scale_choice", 0);
+            kd_screenshot_window(w, "DLG_Print.png", &before);
+            window_test_click(w, "ID_print_now");
+        }));
+        std::vector<std::string> jobs;
+        ASSERT_TRUE(kd_test_wait_for_jobs(printer, &jobs, 1));
+        ASSERT_EQ(1u, jobs.size());
+        EXPECT_EQ(1, pdf_pages(jobs[0]));
+        std::string out = kd_test_make_dir("printed") + "/page";
+        kd_test_run("pdftoppm -r 20 -png '" + jobs[0] + "' '" + out + "'");
+        wxImage page(wxString::FromUTF8(out + "-1.png"));
+        ASSERT_TRUE(page.IsOk());
+        // The sheet is white with a thin frame; the measurement's fill is a
+        // mid grey block of about 1000 x 600 sheet pixels (some 2,900
+        // pixels of this 20 dpi picture).
+        int filled = 0;
+        for (int y = 0; y < page.GetHeight(); ++y)
+            for (int x = 0; x < page.GetWidth(); ++x) {
+                int grey = page.GetGreen(x, y);
+                filled += grey > 140 && grey < 190 ? 1 : 0;
+            }
+        EXPECT_GT(filled, 2000);
+    }
+    unsetenv("PRINTER");
+}
+
+TEST(PrintWindow, SetupEditsTheSavedSettingsOfThePrinter)
+{
+    KendavorFrame* frame = window_test_frame();
+    printer_folder printers;
+    ASSERT_TRUE(window_test_open_project(frame, 1));
+    bool edited = false;
+    ASSERT_TRUE(in_print(frame, [&](wxWindow* w) {
+        // Our settings dialog stands in for a driver's: it runs modal
+        // inside the Print dialog, so it is answered from the loop it runs.
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* top : wxTopLevelWindows) {
+                auto* dialog = dynamic_cast<wxDialog*>(top);
+                if (!dialog || top->GetName() != "DLG_PrinterSettings" || !dialog->IsModal())
+                    continue;
+                if (auto* copies = dynamic_cast<wxSpinCtrl*>(top->FindWindow("printer_setting_5")))
+                    copies->SetValue(3);
+                timer.Stop();
+                edited = true;
+                dialog->EndModal(wxID_OK);
+                return;
+            }
+        });
+        timer.Start(100);
+        window_test_click(w, "ID_print_setup");
+        timer.Stop();
+        EXPECT_TRUE(edited);
+        window_test_click(w, "ID_print_now");
+    }));
+    EXPECT_EQ("dmOrientation=1,dmPaperSize=1,dmPaperLength=2794,dmPaperWidth=2159,dmScale=100,"
+              "dmCopies=3,dmDefaultSource=7,dmPrintQuality=600,dmColor=2,dmDuplex=1",
+              std::string(wxConfigBase::Get()->Read("/UserPreferences/Printer_Settings/Office").utf8_str()));
+    window_test_close_project(frame);
+}
