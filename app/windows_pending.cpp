@@ -12,16 +12,6 @@ void modeless_close_to_print(KendavorFrame*)
 }
 
 
-void m_prior_sheet(session_info*, frame_info*, view*, vector*, int, int, KendavorFrame*)
-{
-    pending_call("m_prior_sheet");
-}
-
-void m_next_sheet(session_info*, frame_info*, view*, vector*, void*, int, int, KendavorFrame*)
-{
-    pending_call("m_next_sheet");
-}
-
 void m_download_dlg(KendavorFrame*, int)
 {
     pending_call("m_download_dlg");
