@@ -90,7 +90,7 @@ bool volume_dialog__open_document_external(session_info* s, frame_info* f, wxFra
 
 void KendavorFrame::OnVolumes_ViewExternal(wxCommandEvent&)
 {
-    session_info* s = &session_info;
+    ::session_info* s = &session_info;
     wxWindow* d = DLG_SelectSheet;
     trace(s, __LINE__, "top: OnVolumes_ViewExternal");
     if (s->project_kind == 6 && frame_info.volume_pdf) {
@@ -133,7 +133,7 @@ void KendavorFrame::OnVolumes_ViewExternal(wxCommandEvent&)
 
 void KendavorFrame::OnVolumes_LoadExternal(wxCommandEvent&)
 {
-    session_info* s = &session_info;
+    ::session_info* s = &session_info;
     wxWindow* d = DLG_SelectSheet;
     trace(s, __LINE__, "top: OnVolumes_LoadExternal");
     if (!link_open(s) || s->kdv_limited)

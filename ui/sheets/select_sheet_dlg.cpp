@@ -3,6 +3,7 @@
 // switch, help, and the buttons that end it with an end code.
 #include "ui/sheets/select_sheet.h"
 
+#include "app/app_names.h"
 #include "app/documents_pending.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
@@ -286,7 +287,7 @@ void KendavorFrame::OnVolumes_List(wxListEvent&)
 
 void KendavorFrame::OnVolumes_SheetsList(wxListEvent&)
 {
-    session_info* s = &session_info;
+    ::session_info* s = &session_info;
     wxWindow* d = DLG_SelectSheet;
     const int volume = selected_volume_row(d);
     bool document = false, external = false;

@@ -141,6 +141,7 @@ TEST(VolumeRows, MarksAndFlagsByKind)
     memset(volumes, 0, sizeof volumes);
     util_strncpy(volumes[0].has_meas, "t", sizeof volumes[0].has_meas);
     volumes[0].spec = 1;
+    volumes[0].doc_volume = 1;
     volumes[1].doc_volume = 0;
     EXPECT_EQ("*p", volume_list__mark(volumes[0]));
     EXPECT_EQ("", volume_list__mark(volumes[1]));
