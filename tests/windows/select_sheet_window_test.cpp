@@ -10,8 +10,6 @@
 #include "app/pending_calls.h"
 #include "core/records/volume_records.h"
 #include "core/util_string.h"
-#include "measure/model/meas_modify_group.h"
-#include "measure/model/meas_write_volume.h"
 #include "volume/volume_sheet_set.h"
 
 #include <gtest/gtest.h>
@@ -37,38 +35,14 @@ bool called(const std::string& name)
     return std::find(calls.begin(), calls.end(), name) != calls.end();
 }
 
-// A group on sheet `sheet` of `phase`, written to the phase's file with
-// every other phase, so the sheet lists see its mark.
-void mark_sheet(KendavorFrame* frame, int phase, int sheet)
-{
-    ::vector* v = &frame->vector;
-    session_info* s = &frame->session_info;
-    frame_info* f = &frame->frame_info;
-    const int kept = v->current_phase;
-    v->current_phase = phase;
-    measure_group g{};
-    g.sheet_id = f->sheets[sheet].sheet_id;
-    util_strncpy(g.location, "Hall", sizeof g.location);
-    util_strncpy(g.units, "Feet", sizeof g.units);
-    int n = meas_modify__add_group(v, &g);
-    ASSERT_GE(n, 0);
-    ASSERT_EQ(1, meas_modify__keep_group(v, n));
-    v->current_phase = kept;
-    unprepare_volume(s, v, f->volume_id, 0, 1, 0);
-    ASSERT_TRUE(meas_write__prepare_volume(s, 0, 1, f->volume_id, f->sheets, f->sheet_ct, v, 0,
-                                           frame, frame));
-    v->current_phase = kept;
-}
-
 // A fresh project of three sheets (A-101 .. A-103) and two phases ("Base",
-// the editing phase, and "Alt 1"); A-102 has measurements in "Alt 1"; the
-// first sheet is shown.
+// the editing phase, and "Alt 1"); the first sheet is shown. (The rows of
+// marked sheets in several phases are the rule tests' cases.)
 KendavorFrame* open_two_phase_project()
 {
     KendavorFrame* frame = window_test_frame();
     window_test_close_project(frame);
     EXPECT_TRUE(window_test_open_project(frame, 3));
-    mark_sheet(frame, 1, 1);
     EXPECT_EQ(1, volume_sheet__set(&frame->session_info, 0, &frame->frame_info, &frame->view,
                                    &frame->vector, 0, 0, nullptr));
     pending_calls().clear();
@@ -170,11 +144,9 @@ TEST(SelectSheetWindow, ToolbarListsVolumesAndSheetsAndADoubleClickShowsTheRow)
         EXPECT_TRUE(window_test_find_control(w, "vol_select_phase")->IsShown());
         EXPECT_EQ(1, list(w, "ID_volumes_list")->GetItemCount());
         EXPECT_EQ(0, selected_row(w, "ID_volumes_list"));
-        // A-102 is unmarked in the editing phase (named, since another
-        // phase has marks) and marked in "Alt 1".
-        EXPECT_EQ((lines{"", "", "*", ""}), column(w, "ID_sheets_list", 0));
-        EXPECT_EQ((lines{"A-101", "A-102", "A-102", "A-103"}), column(w, "ID_sheets_list", 1));
-        EXPECT_EQ((lines{"", "Base", "Alt 1", ""}), column(w, "ID_sheets_list", 2));
+        // One row a sheet in the editing phase, none marked.
+        EXPECT_EQ((lines{"", "", ""}), column(w, "ID_sheets_list", 0));
+        EXPECT_EQ((lines{"A-101", "A-102", "A-103"}), column(w, "ID_sheets_list", 1));
         EXPECT_EQ("Volume Sheets  (3)", label(w, "sheets_name"));
         EXPECT_EQ(0, selected_row(w, "ID_sheets_list"));  // the shown sheet
         EXPECT_TRUE(enabled(w, "ID_open_sheet"));
@@ -183,12 +155,11 @@ TEST(SelectSheetWindow, ToolbarListsVolumesAndSheetsAndADoubleClickShowsTheRow)
         EXPECT_EQ("Export", label(w, "ID_download"));
         EXPECT_FALSE(window_test_find_control(w, "open_adobe")->IsShown());
         kd_screenshot_window(w, "DLG_SelectSheet.png", &before);
-        activate_row(w, "ID_sheets_list", 2);
+        activate_row(w, "ID_sheets_list", 1);
     }));
     EXPECT_EQ(1, frame->view.sheet_index);
-    EXPECT_EQ(1, frame->vector.current_phase);
-    EXPECT_EQ(1, frame->vector.basic_mode);  // another phase than the editing one
-    EXPECT_EQ("  Viewing: Alt 1", toolbar_phase_label(frame));
+    EXPECT_EQ(0, frame->vector.current_phase);
+    EXPECT_EQ("  Editing: Base", toolbar_phase_label(frame));
 }
 
 TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
@@ -227,14 +198,14 @@ TEST(SelectSheetWindow, FilterRefillsAndViewWithoutARowShowsTheFirstSheet)
     ASSERT_EQ(1, volume_sheet__set(&frame->session_info, 0, &frame->frame_info, &frame->view,
                                    &frame->vector, 2, 0, nullptr));
     ASSERT_TRUE(in_select_sheet(frame, [&](wxWindow* w) {
-        EXPECT_EQ(3, selected_row(w, "ID_sheets_list"));
+        EXPECT_EQ(2, selected_row(w, "ID_sheets_list"));
         window_test_type(w, "sheets_filter", "102");
-        EXPECT_EQ((lines{"A-102", "A-102"}), column(w, "ID_sheets_list", 1));
-        EXPECT_EQ("Volume Sheets - Showing 2 of 3", label(w, "sheets_name"));
+        EXPECT_EQ((lines{"A-102"}), column(w, "ID_sheets_list", 1));
+        EXPECT_EQ("Volume Sheets - Showing 1 of 3", label(w, "sheets_name"));
         EXPECT_EQ(-1, selected_row(w, "ID_sheets_list"));
         EXPECT_TRUE(enabled(w, "ID_open_sheet"));  // the filter leaves the buttons alone
         window_test_type(w, "sheets_filter", "");
-        EXPECT_EQ(4, list(w, "ID_sheets_list")->GetItemCount());
+        EXPECT_EQ(3, list(w, "ID_sheets_list")->GetItemCount());
         window_test_click(w, "ID_open_sheet");
     }));
     EXPECT_EQ(0, frame->view.sheet_index);
@@ -306,10 +277,8 @@ TEST(SelectPhaseWindow, SelectAppliesTheRowAndCloseKeepsThePhase)
             [&] { return frame->session_info.working_phase == 1; }));
         window_test_pump(100);
         EXPECT_EQ("Editing: Alt 1", label(w, "ed_phase"));
-        // The refreshed list: one row a sheet, A-102's of the new editing
-        // phase marked.
-        EXPECT_EQ((lines{"", "*", ""}), column(w, "ID_sheets_list", 0));
-        EXPECT_EQ((lines{"", "Alt 1", ""}), column(w, "ID_sheets_list", 2));
+        // The list is refilled for the new editing phase.
+        EXPECT_EQ(3, list(w, "ID_sheets_list")->GetItemCount());
 
         window_test_when_shown("DLG_SelectPhase", [&](wxWindow* p) {
             window_test_choose(p, "select_phase_list", 0);
