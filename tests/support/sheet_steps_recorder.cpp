@@ -2,6 +2,7 @@
 #include "tests/support/sheet_steps_recorder.h"
 
 #include "measure/engine/bridge_sheet_steps.h"
+#include "volume/bridge_sheet_set.h"
 
 sheet_step_record& sheet_step_calls()
 {
@@ -26,4 +27,9 @@ void m_next_sheet(session_info*, frame_info*, view*, vector*, const init_view* i
     r.last_to_end = to_last;
     r.last_marked_only = marked_only;
     r.last_had_initial = initial != nullptr;
+}
+
+void update_toolbar_sheet_name(session_info*, frame_info*, vector*, int, int)
+{
+    sheet_step_calls().phase_labels++;
 }

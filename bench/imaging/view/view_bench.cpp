@@ -359,10 +359,5 @@ int main(int argc, char** argv)
     return 0;
 }
 
-#include "core/bridge_app_title.h"
-
-// No message is shown here; the title is never read.
-const char* app_title(int, const char*)
-{
-    return "Kendavor Estimator";
-}
+// (The program's title comes from the shell, app/app_names.cpp: sheet
+// stepping, linked through the measuring engine, reaches it.)
