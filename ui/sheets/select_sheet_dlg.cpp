@@ -178,6 +178,8 @@ void end_with(KendavorFrame* frame, int code, const char* line)
 
 void m_volume_select_sheet(KendavorFrame* frame)
 {
+    if (!frame)
+        return;
     session_info* s = &frame->session_info;
     frame_info* f = &frame->frame_info;
     wxWindow* d = frame->DLG_SelectSheet;
