@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/config.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
@@ -43,6 +44,10 @@ KendavorFrame* open_two_phase_project()
     KendavorFrame* frame = window_test_frame();
     window_test_close_project(frame);
     EXPECT_TRUE(window_test_open_project(frame, 3));
+    // A user past the first measurements: showing a sheet offers no video
+    // (a question box the steps here would wait on).
+    frame->session_info.config->Write("/UserPreferences/First/Measurement", true);
+    frame->session_info.config->Write("/UserPreferences/First/ExplicitNewGroup", true);
     EXPECT_EQ(1, volume_sheet__set(&frame->session_info, 0, &frame->frame_info, &frame->view,
                                    &frame->vector, 0, 0, nullptr));
     pending_calls().clear();
