@@ -17,6 +17,7 @@
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -202,6 +203,16 @@ bool setup_item_creator(ui_load_host* host, wxWindow* window, std::string* error
     return true;
 }
 
+// The width to which the project information wraps, measured once.
+bool setup_select_sheet(ui_load_host* host, wxWindow* window, std::string* error)
+{
+    auto* info = ui_find<wxStaticText>(window, "ID_project_info", error);
+    if (!info)
+        return false;
+    host->session->project_info_width = info->GetClientSize().GetWidth() - 1;
+    return true;
+}
+
 } // namespace
 
 geom_point dialog_setup__square(int width, int height)
@@ -240,5 +251,7 @@ bool dialog_setup__window(ui_load_host* host, const char* name, wxWindow* window
         return setup_print_sheets(window, error);
     if (strcmp(name, "DLG_ItemCreator") == 0)
         return setup_item_creator(host, window, error);
+    if (strcmp(name, "DLG_SelectSheet") == 0)
+        return setup_select_sheet(host, window, error);
     return true;
 }

@@ -8,8 +8,6 @@ bool m_find_goto_sheet(KendavorFrame*, int, int, int, const char*, KendavorFrame
     return false;
 }
 
-void m_volume_select_sheet(KendavorFrame*) {}
-
 void select_project(KendavorFrame*)
 {
     pending_call("select_project");

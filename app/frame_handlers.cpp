@@ -140,11 +140,12 @@ void frame_toolbar_command(frame_records* r, int tool, int ctrl_only)
         break;
     case TOOL_PRIOR:
         trace(r, __LINE__, "top: OnTBPrior");
-        m_prior_sheet(s, r->frame, r->main_view, r->measuring, 0, ctrl_only, r->window);
+        m_prior_sheet(s, r->frame, r->main_view, r->measuring, false, ctrl_only != 0, r->window);
         break;
     case TOOL_NEXT:
         trace(r, __LINE__, "top: OnTBNext");
-        m_next_sheet(s, r->frame, r->main_view, r->measuring, nullptr, 0, ctrl_only, r->window);
+        m_next_sheet(s, r->frame, r->main_view, r->measuring, nullptr, false, ctrl_only != 0,
+                     r->window);
         break;
     case TOOL_ZOOM_100:
         zoom(r, -20001, "about to zoom one", "done zoom one");

@@ -102,6 +102,7 @@ KendavorFrame::KendavorFrame(const wxString& title, const wxPoint& position, con
     session_info.spec_max_mb = 32;
     session_info.image_pdf_limit = 12;
     frame_info.last_volume_id = -1;
+    frame_info.list_volume_id = -1;
     frame_info.volume_id = -1;
     view.sheet_index = -1;
     view.sheet_id = -1;

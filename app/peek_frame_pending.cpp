@@ -23,6 +23,7 @@ PeekFrame::PeekFrame(const wxString& title, const wxPoint& position, const wxSiz
     frame_info.timer_repaint = new wxTimer(this, ID_TIMER_REPAINT);
     frame_info.timer_wheel = new wxTimer(this, ID_TIMER_WHEEL);
     frame_info.last_volume_id = -1;
+    frame_info.list_volume_id = -1;
     view.content_scale = display_scale;
     view.large_display = large_display;
     SetBackgroundStyle(wxBG_STYLE_PAINT);

@@ -6,15 +6,6 @@
 #include <string>
 
 
-void m_prior_sheet(session_info*, frame_info*, view*, vector*, int, int, KendavorFrame*)
-{
-    pending_call("m_prior_sheet");
-}
-
-void m_next_sheet(session_info*, frame_info*, view*, vector*, void*, int, int, KendavorFrame*)
-{
-    pending_call("m_next_sheet");
-}
 
 void m_download_dlg(KendavorFrame*, int)
 {

@@ -7,6 +7,7 @@
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "core/records/view.h"
+#include "measure/engine/bridge_sheet_steps.h"
 
 #include <string>
 
@@ -15,10 +16,6 @@ class wxWindow;
 
 // The frame's modeless_close_to_print (defined with the print windows).
 void modeless_close_to_print(KendavorFrame* frame);
-void m_prior_sheet(session_info* s, frame_info* f, view* v, vector* vec, int peek, int ctrl_only,
-                   KendavorFrame* frame);
-void m_next_sheet(session_info* s, frame_info* f, view* v, vector* vec, void* none, int peek,
-                  int ctrl_only, KendavorFrame* frame);
 void m_download_dlg(KendavorFrame* frame, int mode);
 // The Item Creator for the current sheet (built in ui/items, group_open.cpp).
 void m_run_item_creator_dlg(KendavorFrame* frame);

@@ -48,6 +48,13 @@ struct fetched_document;
 struct changed_meas_file;
 struct group_variable;
 struct sheet_record;
+
+// One row of a sheet list while the project has several phases: the sheet
+// and the phase the row stands for.
+struct sheet_list_row {
+    int32_t sheet;                   // index in the listed sheet table
+    int32_t phase;                   // -1: the row stands for no phase
+};
 struct summary_row;
 struct user_list_entry;
 struct volume_record;
@@ -612,4 +619,15 @@ struct frame_info {
     sheet_phase_row* print_row_map;  // owned: (sheet, phase) of each print-sheets row; null for one phase
     int32_t print_row_count;
     uint8_t busy_cursor_on;          // the hourglass is shown for a long operation
+    // sheet chooser: the volume and sheet lists of the Select Sheet dialog
+    // (and of the Peek window's chooser, on the Peek window's record)
+    int32_t list_volume_id;          // the volume whose row a volume list selects; -1 none
+    sheet_record* listed_sheets;     // owned: the listed volume's sheet table
+    int32_t listed_sheet_ct;
+    sheet_list_row* sheet_rows;      // owned: one entry per sheet row; null unless several phases
+    int32_t sheet_row_ct;
+    int32_t sheets_listed_total;     // sheets of the volume last listed; 0 when none
+    char sheet_filter[41];           // UTF-8, at most 40 bytes; empty: every sheet
+    uint8_t with_meas_only;          // list only sheets with marks
+    uint8_t choose_page_pending;     // the volume just loaded has several pages: choose one
 };

@@ -162,8 +162,11 @@ void raw_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_point 
         w->left_drag_pending = 0;
         bool next = false;
         if (!context_mode && mouse__corner_hit(f, w, raw, &next)) {
-            if (next)
-                m_next_sheet(s, f, w, v, nullptr, false, false, vector__main_frame(f));
+            if (next) {
+                // The next sheet keeps the zoom and position of this one.
+                init_view initial{w->xform.zoom, w->xform.pan_x, w->xform.pan_y};
+                m_next_sheet(s, f, w, v, &initial, false, false, vector__main_frame(f));
+            }
             else
                 image__pan(s, f, w, v, false, 0, (int)(-0.375 * w->phy_client_h), true);
         } else if (mouse__history_corner_hit(w, v, raw)) {

@@ -37,8 +37,8 @@ TEST(FrameHandlers, ToolsCallTheirWorkOnlyWhileInputIsAllowed)
     } rows[] = {
         {TOOL_PROJECTS, "m_modeless_close_all 0 0", true},
         {TOOL_SELECT, "annot_close", true},
-        {TOOL_PRIOR, "m_prior_sheet", false},
-        {TOOL_NEXT, "m_next_sheet", false},
+        {TOOL_PRIOR, "log:top: OnTBPrior", false},
+        {TOOL_NEXT, "log:top: OnTBNext", false},
         {TOOL_ZOOM_IN, "log:done zoom in", true},
         {TOOL_ZOOM_FIT, "log:done zoom all", true},
         {TOOL_ROTATE, "log:done rotate", true},

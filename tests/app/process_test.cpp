@@ -213,6 +213,15 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
             return !kd_picture_is_uniform(screen, wxRect(150, 300, 800, 450));
         });
 
+    // A PDF of several pages opens Select Sheet over the window: the user
+    // closes it first, with its close box.
+    EXPECT_TRUE(wait_until([&] {
+        return user.x_tool("-list", pid).find("Select Sheet") != std::string::npos;
+    }));
+    user.x_tool("Select Sheet - Kendavor File Server Project", pid);
+    EXPECT_TRUE(wait_until([&] {
+        return user.x_tool("-list", pid).find("Select Sheet") == std::string::npos;
+    }));
     int status = 1;
     user.x_tool(main_title(user, pid).c_str(), pid, &status);
     EXPECT_EQ(0, status) << "the main window was not found";

@@ -9,4 +9,3 @@ void peek_unload_and_hide(wxFrame* peek)
         peek->Hide();
 }
 
-void update_toolbar_sheet_name(session_info*, frame_info*, vector*, int, int) {}

@@ -20,7 +20,7 @@ class wxFrame;
 // without a Peek frame.
 void peek_unload_and_hide(wxFrame* peek);
 
-// Shows the current sheet's name on the main toolbar (here: nothing).
+// The toolbar's phase label (defined with the sheet steps, ui/sheets).
 void update_toolbar_sheet_name(session_info* session, frame_info* frame, vector* vec, int phase,
                                int flag);
 

@@ -15,6 +15,7 @@
 #include "measure/engine/vector_undo.h"
 #include "measure/model/meas_modify_progress.h"
 #include "tests/measure/model/measuring_state_fixture.h"
+#include "tests/support/sheet_steps_recorder.h"
 
 #include <memory>
 
@@ -49,7 +50,7 @@ struct Engine : MeasuringState {
         util_strncpy(store()->scales[0].units, "Feet", sizeof store()->scales[0].units);
         fixture_add_group(store(), GROUP, SHEET, "Feet");
         v->current_group_index = 0;
-        frame_pending_calls() = frame_pending_record{};
+        sheet_step_calls() = sheet_step_record{};
     }
     ~Engine() { vector__free_temporary(v()); vector_undo__clear_deducts(v()); }
 

@@ -112,8 +112,9 @@ TEST(CanvasKeys, UndoKeysStraightenFinishAndPan)
     e.w()->images.quarter_image = nullptr;
     EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, KEY_PAGE_DOWN));
     EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, KEY_HOME));
-    EXPECT_EQ(1, frame_pending_calls().next_sheets);
-    EXPECT_EQ(1, frame_pending_calls().prior_sheets);
+    EXPECT_EQ(1, sheet_step_calls().next_sheets);
+    EXPECT_EQ(1, sheet_step_calls().prior_sheets);
+    EXPECT_TRUE(sheet_step_calls().last_to_end);  // Home goes to the first sheet
 
     Engine p(MEASURE_TOOL_POLYGON);
     p.on();

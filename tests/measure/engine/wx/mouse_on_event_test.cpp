@@ -173,7 +173,9 @@ TEST(CanvasMouse, ThePageTurnCornerShowsTheNextSheetButNotOnTheLast)
         bool next = false;
         EXPECT_EQ(index == 0, mouse__corner_hit(c.f(), c.w(), {990, 790}, &next));
         c.press_click(990, 790);
-        EXPECT_EQ(index == 0 ? 1 : 0, frame_pending_calls().next_sheets);
+        EXPECT_EQ(index == 0 ? 1 : 0, sheet_step_calls().next_sheets);
+        // The next sheet opens with this view's zoom and position.
+        EXPECT_EQ(index == 0, sheet_step_calls().last_had_initial);
         EXPECT_FALSE(mouse__corner_hit(c.f(), c.w(), {400, 790}, &next)); // on the page
         c.w()->client_bmp = nullptr;
     }

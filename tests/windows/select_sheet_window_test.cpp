@@ -1,0 +1,300 @@
+// The Select Sheet and Select Phase dialogs on the real main frame: reached
+// from the toolbar, their lists read back from the controls of a local
+// project of three sheets and two phases, the end codes of their buttons,
+// the filter, and stepping between sheets by tool and key.
+#include "tests/support/screen_capture.h"
+#include "tests/support/window_fixture.h"
+
+#include "app/kendavor_dialog.h"
+#include "app/kendavor_frame.h"
+#include "app/pending_calls.h"
+#include "core/records/volume_records.h"
+#include "core/util_string.h"
+#include "volume/volume_sheet_set.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/config.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+using lines = std::vector<std::string>;
+
+bool called(const std::string& name)
+{
+    const auto& calls = pending_calls();
+    return std::find(calls.begin(), calls.end(), name) != calls.end();
+}
+
+// A fresh project of three sheets (A-101 .. A-103) and two phases ("Base",
+// the editing phase, and "Alt 1"); the first sheet is shown. (The rows of
+// marked sheets in several phases are the rule tests' cases.)
+KendavorFrame* open_two_phase_project()
+{
+    KendavorFrame* frame = window_test_frame();
+    window_test_close_project(frame);
+    EXPECT_TRUE(window_test_open_project(frame, 3));
+    // A user past the first measurements: showing a sheet offers no video
+    // (a question box the steps here would wait on).
+    frame->session_info.config->Write("/UserPreferences/First/Measurement", true);
+    frame->session_info.config->Write("/UserPreferences/First/ExplicitNewGroup", true);
+    EXPECT_EQ(1, volume_sheet__set(&frame->session_info, 0, &frame->frame_info, &frame->view,
+                                   &frame->vector, 0, 0, nullptr));
+    pending_calls().clear();
+    return frame;
+}
+
+void send_tool(KendavorFrame* frame, const char* name)
+{
+    frame->CallAfter([frame, name] {
+        wxCommandEvent event(wxEVT_MENU, wxXmlResource::GetXRCID(name));
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+    });
+}
+
+// Opens Select Sheet by its tool, runs `act` inside it and runs the loop
+// until `act` has run and the dialog has closed.
+bool in_select_sheet(KendavorFrame* frame, std::function<void(wxWindow*)> act)
+{
+    bool ran = false;
+    window_test_when_shown("DLG_SelectSheet", [&](wxWindow* w) {
+        act(w);
+        ran = true;
+    });
+    send_tool(frame, "ID_Select");
+    bool done = window_test_run_until(
+        [&] { return ran && !window_test_is_open(frame->DLG_SelectSheet); });
+    window_test_pump(100);
+    return done;
+}
+
+wxListCtrl* list(wxWindow* w, const char* name)
+{
+    return window_test_control<wxListCtrl>(w, name);
+}
+
+lines column(wxWindow* w, const char* name, int col)
+{
+    lines out;
+    wxListCtrl* l = list(w, name);
+    for (long k = 0; l && k < l->GetItemCount(); k++)
+        out.push_back(std::string(l->GetItemText(k, col).utf8_str()));
+    return out;
+}
+
+std::string label(wxWindow* w, const char* name)
+{
+    wxWindow* c = window_test_find_control(w, name);
+    return c ? std::string(c->GetLabel().utf8_str()) : "<none>";
+}
+
+bool enabled(wxWindow* w, const char* name)
+{
+    wxWindow* c = window_test_find_control(w, name);
+    return c && c->IsEnabled();
+}
+
+long selected_row(wxWindow* w, const char* name)
+{
+    return list(w, name)->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+}
+
+void select_row(wxWindow* w, const char* name, long row)
+{
+    wxListCtrl* l = list(w, name);
+    for (long k = 0; k < l->GetItemCount(); k++)
+        l->SetItemState(k, 0, wxLIST_STATE_SELECTED);
+    if (row >= 0)
+        l->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    window_test_pump(20);
+}
+
+void activate_row(wxWindow* w, const char* name, long row)
+{
+    select_row(w, name, row);
+    wxListCtrl* l = list(w, name);
+    wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, l->GetId());
+    event.m_itemIndex = row;
+    event.SetEventObject(l);
+    l->GetEventHandler()->ProcessEvent(event);
+}
+
+std::string toolbar_phase_label(KendavorFrame* frame)
+{
+    wxToolBarBase* toolbar = frame->frame_info.toolbar;
+    wxControl* c = toolbar ? toolbar->FindControl(-31780) : nullptr;
+    return c ? std::string(c->GetLabel().utf8_str()) : "<none>";
+}
+
+} // namespace
+
+TEST(SelectSheetWindow, ToolbarListsVolumesAndSheetsAndADoubleClickShowsTheRow)
+{
+    KendavorFrame* frame = open_two_phase_project();
+    wxImage before;
+    ASSERT_TRUE(in_select_sheet(frame, [&](wxWindow* w) {
+        EXPECT_EQ("Select Sheet - Kendavor Local Project", label(w, "select_sheet_title"));
+        EXPECT_EQ("Editing: Base", label(w, "ed_phase"));
+        EXPECT_TRUE(window_test_find_control(w, "vol_select_phase")->IsShown());
+        EXPECT_EQ(1, list(w, "ID_volumes_list")->GetItemCount());
+        EXPECT_EQ(0, selected_row(w, "ID_volumes_list"));
+        // One row a sheet in the editing phase, none marked.
+        EXPECT_EQ((lines{"", "", ""}), column(w, "ID_sheets_list", 0));
+        EXPECT_EQ((lines{"A-101", "A-102", "A-103"}), column(w, "ID_sheets_list", 1));
+        EXPECT_EQ("Volume Sheets  (3)", label(w, "sheets_name"));
+        EXPECT_EQ(0, selected_row(w, "ID_sheets_list"));  // the shown sheet
+        EXPECT_TRUE(enabled(w, "ID_open_sheet"));
+        EXPECT_TRUE(enabled(w, "ID_peek"));
+        EXPECT_TRUE(enabled(w, "ID_select_checkin"));
+        EXPECT_EQ("Export", label(w, "ID_download"));
+        EXPECT_FALSE(window_test_find_control(w, "open_adobe")->IsShown());
+        kd_screenshot_window(w, "DLG_SelectSheet.png", &before);
+        activate_row(w, "ID_sheets_list", 1);
+    }));
+    EXPECT_EQ(1, frame->view.sheet_index);
+    EXPECT_EQ(0, frame->vector.current_phase);
+    EXPECT_EQ("  Editing: Base", toolbar_phase_label(frame));
+}
+
+TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
+{
+    struct {
+        const char* button;
+        const char* call;
+    } cases[] = {
+        {"ID_sheet_options", "m_sheet_options_dlg"},
+        {"ID_new_volume", "m_new_volume_dlg"},
+        {"ID_import_more_documents", "m_add_to_volume_dlg 0"},
+        {"ID_download", "m_download_dlg"},
+        {"ID_peek", "peek_show_sheet 0 0 -1"},  // A-101 has no marks in Base
+    };
+    KendavorFrame* frame = open_two_phase_project();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        pending_calls().clear();
+        ASSERT_TRUE(in_select_sheet(frame, [&](wxWindow* w) { window_test_click(w, c.button); }));
+        EXPECT_TRUE(called(c.call));
+        EXPECT_EQ(0, frame->view.sheet_index);  // nothing else changed
+    }
+    // The close button cancels: the volume stays loaded, its stores ready.
+    ASSERT_TRUE(in_select_sheet(frame, [&](wxWindow* w) {
+        window_test_click(w, "ID_close_sheets");
+    }));
+    EXPECT_EQ(0, frame->view.sheet_index);
+    EXPECT_GE(frame->frame_info.volume_id, 0);
+    EXPECT_EQ(0, frame->vector.current_phase);
+    EXPECT_EQ(nullptr, frame->frame_info.tmp_volumes);
+}
+
+TEST(SelectSheetWindow, FilterRefillsAndViewWithoutARowShowsTheFirstSheet)
+{
+    KendavorFrame* frame = open_two_phase_project();
+    ASSERT_EQ(1, volume_sheet__set(&frame->session_info, 0, &frame->frame_info, &frame->view,
+                                   &frame->vector, 2, 0, nullptr));
+    ASSERT_TRUE(in_select_sheet(frame, [&](wxWindow* w) {
+        EXPECT_EQ(2, selected_row(w, "ID_sheets_list"));
+        window_test_type(w, "sheets_filter", "102");
+        EXPECT_EQ((lines{"A-102"}), column(w, "ID_sheets_list", 1));
+        EXPECT_EQ("Volume Sheets - Showing 1 of 3", label(w, "sheets_name"));
+        EXPECT_EQ(-1, selected_row(w, "ID_sheets_list"));
+        EXPECT_TRUE(enabled(w, "ID_open_sheet"));  // the filter leaves the buttons alone
+        window_test_type(w, "sheets_filter", "");
+        EXPECT_EQ(3, list(w, "ID_sheets_list")->GetItemCount());
+        window_test_click(w, "ID_open_sheet");
+    }));
+    EXPECT_EQ(0, frame->view.sheet_index);
+    EXPECT_EQ(0, frame->frame_info.sheet_filter[0]);
+
+    // Peek after a refill left no row selected peeks at the first sheet.
+    ASSERT_TRUE(in_select_sheet(frame, [&](wxWindow* w) {
+        window_test_type(w, "sheets_filter", "A");
+        window_test_click(w, "ID_peek");
+    }));
+    EXPECT_TRUE(called("peek_show_sheet 0 0 -1"));
+}
+
+TEST(SelectSheetWindow, SteppingByToolAndKey)
+{
+    KendavorFrame* frame = open_two_phase_project();
+    struct {
+        const char* tool;  // null: the key
+        int key;
+        int expected;
+    } steps[] = {
+        {"ID_Prior", 0, 0},        // on the first sheet: nothing
+        {"ID_Next", 0, 1},
+        {nullptr, WXK_END, 2},
+        {"ID_Next", 0, 2},         // on the last sheet: nothing
+        {nullptr, WXK_PAGEUP, 1},
+        {nullptr, WXK_HOME, 0},
+        {nullptr, WXK_PAGEDOWN, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.tool ? step.tool : std::to_string(step.key));
+        if (step.tool) {
+            send_tool(frame, step.tool);
+            window_test_pump(200);
+        } else {
+            window_test_key_on_canvas(frame, step.key);
+            window_test_pump(200);
+        }
+        EXPECT_EQ(step.expected, frame->view.sheet_index);
+    }
+    EXPECT_EQ("  Editing: Base", toolbar_phase_label(frame));
+
+    // A read-only phase shown: a step opens Select Sheet instead.
+    ASSERT_EQ(1, volume_sheet__set(&frame->session_info, 0, &frame->frame_info, &frame->view,
+                                   &frame->vector, 1, 1, nullptr));
+    send_tool(frame, "ID_Next");
+    EXPECT_TRUE(window_test_close_when_shown("DLG_SelectSheet", "ID_close_sheets"));
+    window_test_pump(100);
+    EXPECT_EQ(1, frame->view.sheet_index);
+}
+
+TEST(SelectPhaseWindow, SelectAppliesTheRowAndCloseKeepsThePhase)
+{
+    KendavorFrame* frame = open_two_phase_project();
+    wxImage before;
+    ASSERT_TRUE(in_select_sheet(frame, [&](wxWindow* w) {
+        window_test_when_shown("DLG_SelectPhase", [&](wxWindow* p) {
+            auto* phases = window_test_control<wxListBox>(p, "select_phase_list");
+            ASSERT_TRUE(phases);
+            EXPECT_EQ(2u, phases->GetCount());
+            EXPECT_EQ(0, phases->GetSelection());
+            before = kd_capture_window(p);
+            window_test_choose(p, "select_phase_list", 1);
+            kd_screenshot_window(p, "DLG_SelectPhase.png", &before);
+            window_test_click(p, "select_phase");
+        });
+        window_test_click(w, "vol_select_phase");
+        ASSERT_TRUE(window_test_run_until(
+            [&] { return frame->session_info.working_phase == 1; }));
+        window_test_pump(100);
+        EXPECT_EQ("Editing: Alt 1", label(w, "ed_phase"));
+        // The list is refilled for the new editing phase.
+        EXPECT_EQ(3, list(w, "ID_sheets_list")->GetItemCount());
+
+        window_test_when_shown("DLG_SelectPhase", [&](wxWindow* p) {
+            window_test_choose(p, "select_phase_list", 0);
+            window_test_click(p, "ID_close_selectphase");
+        });
+        window_test_click(w, "vol_select_phase");
+        ASSERT_TRUE(window_test_run_until(
+            [&] { return !window_test_is_open(frame->DLG_SelectPhase); }));
+        window_test_pump(100);
+        EXPECT_EQ(1, frame->session_info.working_phase);
+        window_test_click(w, "ID_close_sheets");
+    }));
+    frame->session_info.working_phase = 0;
+}
