@@ -16,11 +16,6 @@ void m_new_volume_name_dlg(KendavorFrame*, int mode)
     pending_call("m_new_volume_name_dlg", std::to_string(mode));
 }
 
-void m_new_project_dlg(KendavorFrame*, int type)
-{
-    pending_call("m_new_project_dlg", std::to_string(type));
-}
-
 void m_sheet_options_dlg(KendavorFrame*)
 {
     pending_call("m_sheet_options_dlg");
@@ -39,11 +34,6 @@ void m_edit_volume_dlg(KendavorFrame*)
 void m_edit_sheet_dlg(KendavorFrame*)
 {
     pending_call("m_edit_sheet_dlg");
-}
-
-void file_check_kdv_relead(session_info*, wxWindow*)
-{
-    pending_call("file_check_kdv_relead");
 }
 
 void peek_show_sheet(KendavorFrame*, frame_info*, int row, int sheet, int phase)

@@ -1,7 +1,6 @@
 // Least stand-ins of what the Select Sheet dialog and its result handling
 // call in modules not built yet: the volume and sheet dialogs opened from
-// it, the New Project dialog for volumes, the reload of a project link and
-// the Peek window's volume. Each records its call (app/pending_calls.h) and
+// it, and the Peek window's volume. Each records its call (app/pending_calls.h) and
 // does nothing else; the module that builds one deletes it here.
 #pragma once
 
@@ -14,8 +13,6 @@ class wxWindow;
 void m_new_volume_dlg(KendavorFrame* frame);
 // The New Volume Name dialog (mode 0: merging the selected volumes).
 void m_new_volume_name_dlg(KendavorFrame* frame, int mode);
-// The New Project dialog (type 3: for the volumes chosen in Arrange Volumes).
-void m_new_project_dlg(KendavorFrame* frame, int type);
 // The Sheet Options dialog.
 void m_sheet_options_dlg(KendavorFrame* frame);
 // The Arrange Sheets dialog.
@@ -24,8 +21,6 @@ void m_arrange_sheets_dlg(KendavorFrame* frame);
 void m_edit_volume_dlg(KendavorFrame* frame);
 // The Edit Sheet dialog over the Select Sheet dialog.
 void m_edit_sheet_dlg(KendavorFrame* frame);
-// Reloads the open project link when its reload is due.
-void file_check_kdv_relead(session_info* s, wxWindow* parent);
 // Loads volume row `row` of `f`'s table into the Peek window and shows
 // `sheet` in `phase` (-1: no measurements) there, building it on first use.
 void peek_show_sheet(KendavorFrame* frame, frame_info* f, int row, int sheet, int phase);

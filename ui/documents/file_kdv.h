@@ -3,6 +3,7 @@
 // shows. GUI thread only; the fetches block.
 #pragma once
 
+#include "app/bridge_link_reload.h"
 #include "ui/documents/kdv_volume_list.h"
 
 #include <cstdint>
@@ -23,12 +24,7 @@ class wxWindow;
 bool file_load_kdv_file(session_info* session, frame_info* frame, view* v, vector* vec,
                         const char* path, bool report_success);
 
-// Reads the open link project again when its last read is 60 s old or more
-// (and its PDFs were not split into volumes), keeping the fetched documents
-// and putting the main view and the Peek window back on the documents they
-// showed (or closing them when their document has gone).
-void file_check_kdv_relead(session_info* session, frame_info* frame, view* v, vector* vec,
-                           wxWindow* parent);
+// file_check_kdv_relead, the reload the sheet lists ask for: app/bridge_link_reload.h.
 
 // The clock of the reload rule, seconds since 1970; tests put their own.
 using kdv_clock = int64_t (*)();

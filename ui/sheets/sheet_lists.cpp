@@ -2,6 +2,7 @@
 // sheet_lists.h).
 #include "ui/sheets/sheet_lists.h"
 
+#include "app/bridge_link_reload.h"
 #include "core/bridge_volume_fetch.h"
 #include "core/records/session_info.h"
 #include "core/records/volume_records.h"
@@ -10,6 +11,7 @@
 #include "imaging/file_cache_front.h"
 #include "measure/model/meas_write_sheets.h"
 #include "ui/sheets/sheet_list_rules.h"
+#include "app/bridge_link_reload.h"
 #include "app/sheet_calls_pending.h"
 #include "volume/volume_aux.h"
 
@@ -76,7 +78,7 @@ bool build_volume_table(session_info* s, frame_info* f, view* v, vector* vec, in
         return true;
     case 5:
         if (columns == 3 && s->kdv_loaded > 0)
-            file_check_kdv_relead(s, parent);
+            file_check_kdv_relead(s, f, v, vec, parent);
         if (columns != 3 || s->kdv_loaded <= 0 || !s->kdv_volumes)
             return false;
         volume_aux__set_tmp_volumes(s->kdv_volume_count, s->kdv_volumes, f);
