@@ -22,9 +22,9 @@ void m_next_sheet(session_info*, frame_info*, view*, vector*, void*, int, int, K
     pending_call("m_next_sheet");
 }
 
-void m_download_dlg(KendavorFrame*, int)
+void m_new_project_dlg(KendavorFrame*, int mode)
 {
-    pending_call("m_download_dlg");
+    pending_call("m_new_project_dlg", std::to_string(mode));
 }
 
 void m_close_turbo_edit(KendavorFrame*)

@@ -18,7 +18,11 @@ void m_prior_sheet(session_info* s, frame_info* f, view* v, vector* vec, int pee
                    KendavorFrame* frame);
 void m_next_sheet(session_info* s, frame_info* f, view* v, vector* vec, void* none, int peek,
                   int ctrl_only, KendavorFrame* frame);
+// The download and export dialog (built in ui/print, download_dialog.cpp);
+// `mode` 1 when the select-sheet dialog opens it.
 void m_download_dlg(KendavorFrame* frame, int mode);
+// The new-project dialog; `mode` 2 makes the project a download goes into.
+void m_new_project_dlg(KendavorFrame* frame, int mode);
 // The Item Creator for the current sheet (built in ui/items, group_open.cpp).
 void m_run_item_creator_dlg(KendavorFrame* frame);
 void items__open_dlg(KendavorFrame* frame);

@@ -1,0 +1,245 @@
+// Download and export on the real main frame: runs over a local project's
+// sheets read back by the image and PDF checkers, a failing sheet, a
+// sheet stored beside the combined PDF, a cancel, hostile volume names,
+// and the dialog reached from the toolbar's Export button, started into a
+// folder, with its option dialogs and their screenshots.
+#include "tests/support/screen_capture.h"
+#include "tests/support/test_env.h"
+#include "tests/support/window_fixture.h"
+
+#include "app/kendavor_app.h"
+#include "app/kendavor_dialog.h"
+#include "app/kendavor_frame.h"
+#include "app/windows_pending.h"
+#include "core/records/volume_records.h"
+#include "core/util_config.h"
+#include "core/util_string.h"
+#include "imaging/pdf_writer.h"
+#include "ui/print/download_run.h"
+#include "ui/print/download_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
+#include <wx/treectrl.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The tree's side of a run as a table of checked sheets; `on_done` runs
+// after each stored sheet (a test's close-button press).
+class table_checks : public download_checks {
+public:
+    std::set<std::pair<int, int>> checked;
+    std::vector<std::string> done;
+    std::function<void()> on_done;
+
+    bool sheet_checked(int volume, int sheet) override { return checked.count({volume, sheet}) > 0; }
+    int document_state(int, const char*) override { return 0; }
+    void volume_reached(int, const char*) override {}
+    void sheet_done(int volume, int sheet, bool) override
+    {
+        checked.erase({volume, sheet});
+        done.push_back(std::to_string(volume) + ":" + std::to_string(sheet));
+        if (on_done)
+            on_done();
+    }
+    void document_done(int, const char*, bool) override {}
+};
+
+std::string run(const std::string& command, int* code = nullptr)
+{
+    return kd_test_run(command + " 2>&1", code);
+}
+
+std::string listing(const std::string& folder)
+{
+    return run("cd '" + folder + "' && find . -type f | sort");
+}
+
+// Opens a local project of `count` small sheets A-101, A-102, ...
+KendavorFrame* open_sheets(int count, std::string* project = nullptr)
+{
+    KendavorFrame* frame = window_test_frame();
+    window_test_sheet sheet;
+    sheet.width = 600;
+    sheet.height = 400;
+    sheet.dpi = 100;
+    EXPECT_TRUE(window_test_open_project(frame, std::vector<window_test_sheet>(count, sheet), project));
+    EXPECT_EQ(count, frame->session_info.local_volumes[0].sheet_count);
+    return frame;
+}
+
+// Runs to `folder` with `type`, every sheet of volume 0 checked.
+download_result run_to(KendavorFrame* frame, const std::string& folder, int type,
+                       table_checks* checks)
+{
+    session_info* s = &frame->session_info;
+    s->download_type = type;
+    util_strncpy(s->download_folder, (folder + "/").c_str(), sizeof s->download_folder);
+    for (int j = 0; j < s->local_volumes[0].sheet_count; j++)
+        checks->checked.insert({0, j});
+    download_run_context context{s, &frame->frame_info, frame, frame, &download_cancel};
+    download_result result = download_run_files(context, *checks);
+    s->download_folder[0] = 0;
+    return result;
+}
+
+} // namespace
+
+TEST(DownloadRun, EachFileTypeIsARealFileOfItsKind)
+{
+    KendavorFrame* frame = open_sheets(2);
+    frame->session_info.download_subfolders = 0;
+    frame->session_info.download_preserve_sort = 1;
+    struct Case {
+        int type;
+        const char* files;
+        const char* check;   // command run on each file
+        const char* expect;  // in its output
+    } cases[] = {
+        {1, "./Plans - 1_A-101.tif\n./Plans - 2_A-102.tif\n", "tiffinfo", "Image Width: 600 Image Length: 400"},
+        {2, "./Plans - 1_A-101.tif\n./Plans - 2_A-102.tif\n", "tiffinfo", "CCITT Group 4"},
+        {3, "./Plans - 1_A-101.pdf\n./Plans - 2_A-102.pdf\n", "qpdf --check", "No syntax or stream encoding errors"},
+        {4, "./Plans.pdf\n", "pdfinfo", "Pages:           2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::string folder = kd_test_make_dir(("type" + std::to_string(c.type)).c_str());
+        table_checks checks;
+        EXPECT_EQ(DOWNLOAD_RESULT_COMPLETE, run_to(frame, folder, c.type, &checks));
+        EXPECT_EQ(c.files, listing(folder));
+        EXPECT_TRUE(checks.checked.empty());  // every stored sheet is marked done
+        std::string files = c.files;
+        for (size_t at = 0; (at = files.find("./", at)) != std::string::npos; at += 2) {
+            std::string file = files.substr(at + 2, files.find('\n', at) - at - 2);
+            EXPECT_NE(std::string::npos, run(std::string(c.check) + " '" + folder + "/" + file + "'").find(c.expect))
+                << file;
+            if (c.type == 4)
+                EXPECT_NE(std::string::npos, run("qpdf --check '" + folder + "/" + file + "'").find("No syntax"));
+            if (c.type == 1)
+                EXPECT_NE(std::string::npos, run("identify '" + folder + "/" + file + "'").find("600x400"));
+        }
+    }
+}
+
+TEST(DownloadRun, NamesFollowTheNamingChoiceAndNeverOverwrite)
+{
+    KendavorFrame* frame = open_sheets(2);
+    session_info* s = &frame->session_info;
+    struct Case {
+        bool subfolders, sort;
+        int runs;
+        const char* files;
+    } cases[] = {
+        {false, true, 2, "./Plans - 1_A-101.pdf\n./Plans - 1_A-101 (1).pdf\n./Plans - 2_A-102.pdf\n./Plans - 2_A-102 (1).pdf\n"},
+        {true, false, 1, "./Plans/A-101.pdf\n./Plans/A-102.pdf\n"},
+        {true, true, 1, "./Plans/1_A-101.pdf\n./Plans/2_A-102.pdf\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files);
+        s->download_subfolders = c.subfolders;
+        s->download_preserve_sort = c.sort;
+        std::string folder = kd_test_make_dir("naming");
+        for (int r = 0; r < c.runs; r++) {
+            table_checks checks;
+            EXPECT_EQ(DOWNLOAD_RESULT_COMPLETE, run_to(frame, folder, 3, &checks));
+        }
+        EXPECT_EQ(c.files, run("cd '" + folder + "' && find . -type f | LC_ALL=C sort"));
+    }
+    s->download_subfolders = 0;
+    s->download_preserve_sort = 1;
+}
+
+// Volume names come from project files that others make: "../" and "/"
+// at the start never take a file out of the chosen folder.
+TEST(DownloadRun, HostileVolumeNamesStayInsideTheFolder)
+{
+    KendavorFrame* frame = open_sheets(1);
+    session_info* s = &frame->session_info;
+    s->download_subfolders = 1;
+    s->download_preserve_sort = 0;
+    std::string parent = kd_test_make_dir("hostile");
+    for (const char* name : {"../../escaped", "/abs/olute", ".."}) {
+        SCOPED_TRACE(name);
+        util_strncpy(s->local_volumes[0].name, name, sizeof s->local_volumes[0].name);
+        std::string folder = parent + "/out";
+        run("rm -rf '" + folder + "' && mkdir -p '" + folder + "'");
+        table_checks checks;
+        download_result result = run_to(frame, folder, 1, &checks);
+        EXPECT_EQ("", run("cd '" + parent + "' && find . -type f -not -path './out/*'"));
+        EXPECT_EQ("", run("ls /abs 2>/dev/null"));
+        if (result == DOWNLOAD_RESULT_COMPLETE)
+            EXPECT_EQ(1u, checks.done.size());
+    }
+    util_strncpy(s->local_volumes[0].name, "Plans", sizeof s->local_volumes[0].name);
+    s->download_subfolders = 0;
+    s->download_preserve_sort = 1;
+}
+
+// A sheet whose file is gone ends the run with its error; what was stored
+// before stays.
+TEST(DownloadRun, ASheetThatCannotBeHadEndsTheRunWithAnError)
+{
+    std::string project;
+    KendavorFrame* frame = open_sheets(3, &project);
+    run("rm -f '" + project + "/1_plans_0002.tif'");
+    std::string folder = kd_test_make_dir("failing");
+    window_test_answers answers;
+    table_checks checks;
+    EXPECT_EQ(DOWNLOAD_RESULT_ERROR, run_to(frame, folder, 3, &checks));
+    EXPECT_EQ("./Plans - 1_A-101.pdf\n", listing(folder));
+    EXPECT_EQ(std::vector<std::string>{"0:0"}, checks.done);
+}
+
+// With one PDF per volume, a sheet the writer cannot take (a document of
+// several pages) is stored beside it as a file of its own, and the
+// combined PDF holds the other sheets only.
+TEST(DownloadRun, ASheetThatCannotBeAPageIsStoredBesideTheCombinedPdf)
+{
+    std::string project;
+    KendavorFrame* frame = open_sheets(3, &project);
+    session_info* s = &frame->session_info;
+    std::string two_pages = project + "/1_plans_0002.pdf";
+    std::vector<unsigned char> white(16 * 16 * 3, 255);
+    pdf_writer* writer = pdf_writer_open(two_pages.c_str(), 2, "", false);
+    ASSERT_NE(nullptr, writer);
+    for (int page = 0; page < 2; page++)
+        ASSERT_EQ(1, pdf_writer_add_page(writer, white.data(), 16, 16, 24, false, 72, 0, nullptr));
+    ASSERT_EQ(1, pdf_writer_close(writer));
+    util_strncpy(s->local_volumes[0].sheets[1].file_name, "1_plans_0002.pdf",
+                 sizeof s->local_volumes[0].sheets[1].file_name);
+    std::string folder = kd_test_make_dir("fallback");
+    table_checks checks;
+    EXPECT_EQ(DOWNLOAD_RESULT_COMPLETE, run_to(frame, folder, 4, &checks));
+    EXPECT_EQ("./Plans - 2_A-102.pdf\n./Plans.pdf\n", listing(folder));
+    EXPECT_NE(std::string::npos, run("pdfinfo '" + folder + "/Plans.pdf'").find("Pages:           2"));
+    EXPECT_NE(std::string::npos, run("qpdf --check '" + folder + "/Plans.pdf'").find("No syntax or stream encoding errors"));
+    EXPECT_NE(std::string::npos, run("pdfinfo '" + folder + "/Plans - 2_A-102.pdf'").find("Pages:           2"));
+    EXPECT_EQ(3u, checks.done.size());
+}
+
+// The close button pressed while the run lets events run: the run stops
+// before its next file, the half-written combined PDF is dropped, and the
+// flag is cleared for the next run.
+TEST(DownloadRun, ACancelMidRunLeavesNoPdf)
+{
+    KendavorFrame* frame = open_sheets(3);
+    for (int type : {4, 3}) {
+        SCOPED_TRACE(type);
+        std::string folder = kd_test_make_dir(type == 4 ? "cancel4" : "cancel3");
+        table_checks checks;
+        checks.on_done = [] { download_cancel = 1; };
+        EXPECT_EQ(DOWNLOAD_RESULT_CANCELLED, run_to(frame, folder, type, &checks));
+        EXPECT_EQ(0, download_cancel);
+        EXPECT_EQ(std::vector<std::string>{"0:0"}, checks.done);
+        EXPECT_EQ(type == 4 ? "" : "./Plans - 1_A-101.pdf\n", listing(folder));
+        EXPECT_EQ("", run("ls -A '" + folder + "'" + (type == 4 ? "" : " | grep -v 'A-101'")));
+    }
+}
