@@ -138,7 +138,7 @@ TEST(DownloadRun, NamesFollowTheNamingChoiceAndNeverOverwrite)
         int runs;
         const char* files;
     } cases[] = {
-        {false, true, 2, "./Plans - 1_A-101.pdf\n./Plans - 1_A-101 (1).pdf\n./Plans - 2_A-102.pdf\n./Plans - 2_A-102 (1).pdf\n"},
+        {false, true, 2, "./Plans - 1_A-101 (1).pdf\n./Plans - 1_A-101.pdf\n./Plans - 2_A-102 (1).pdf\n./Plans - 2_A-102.pdf\n"},
         {true, false, 1, "./Plans/A-101.pdf\n./Plans/A-102.pdf\n"},
         {true, true, 1, "./Plans/1_A-101.pdf\n./Plans/2_A-102.pdf\n"},
     };
@@ -155,6 +155,14 @@ TEST(DownloadRun, NamesFollowTheNamingChoiceAndNeverOverwrite)
     }
     s->download_subfolders = 0;
     s->download_preserve_sort = 1;
+}
+
+// Where a hostile volume name's sheet lands inside the chosen folder.
+std::string hostile_landing(const std::string& name)
+{
+    if (name == "..")
+        return "./A-101.tif\n";
+    return name[0] == '/' ? "./abs/olute/A-101.tif\n" : "./escaped/A-101.tif\n";
 }
 
 // Volume names come from project files that others make: "../" and "/"
@@ -174,9 +182,9 @@ TEST(DownloadRun, HostileVolumeNamesStayInsideTheFolder)
         table_checks checks;
         download_result result = run_to(frame, folder, 1, &checks);
         EXPECT_EQ("", run("cd '" + parent + "' && find . -type f -not -path './out/*'"));
-        EXPECT_EQ("", run("ls /abs 2>/dev/null"));
-        if (result == DOWNLOAD_RESULT_COMPLETE)
-            EXPECT_EQ(1u, checks.done.size());
+        EXPECT_EQ("", run("test -e /abs && echo escaped"));
+        EXPECT_EQ(DOWNLOAD_RESULT_COMPLETE, result);
+        EXPECT_EQ(hostile_landing(name), listing(folder));
     }
     util_strncpy(s->local_volumes[0].name, "Plans", sizeof s->local_volumes[0].name);
     s->download_subfolders = 0;
