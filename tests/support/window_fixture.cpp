@@ -457,13 +457,13 @@ protected:
 
 } // namespace
 
-void window_test_answer_dir_dialog(bool ok, int timeout_ms)
+void window_test_answer_dir_dialog(const std::string& path, int timeout_ms)
 {
     auto watch = std::make_shared<dir_dialog_watch>();
     watch->Register();
     auto* timer = new wxTimer();
     auto waited = std::make_shared<int>(0);
-    timer->Bind(wxEVT_TIMER, [ok, waited, timeout_ms, watch, timer](wxTimerEvent&) {
+    timer->Bind(wxEVT_TIMER, [path, waited, timeout_ms, watch, timer](wxTimerEvent&) {
         *waited += 20;
         wxDirDialog* dialog = watch->shown;
         if ((!dialog || !dialog->IsShown()) && *waited <= timeout_ms)
@@ -475,7 +475,11 @@ void window_test_answer_dir_dialog(bool ok, int timeout_ms)
             ADD_FAILURE() << "no folder dialog was shown within " << timeout_ms << " ms";
             return;
         }
-        dialog->EndModal(ok ? wxID_OK : wxID_CANCEL);
+        // The native chooser reports its choice when its OK button is
+        // pressed; the choice is given as that press leaves it.
+        if (!path.empty())
+            dialog->wxDirDialogBase::SetPath(wxString::FromUTF8(path));
+        dialog->EndModal(path.empty() ? wxID_CANCEL : wxID_OK);
     });
     timer->Start(20);
 }

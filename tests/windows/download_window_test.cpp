@@ -24,7 +24,11 @@
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
+#include <wx/xrc/xmlres.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -250,4 +254,192 @@ TEST(DownloadRun, ACancelMidRunLeavesNoPdf)
         EXPECT_EQ(type == 4 ? "" : "./Plans - 1_A-101.pdf\n", listing(folder));
         EXPECT_EQ("", run("ls -A '" + folder + "'" + (type == 4 ? "" : " | grep -v 'A-101'")));
     }
+}
+
+namespace {
+
+void send_export_tool(KendavorFrame* frame)
+{
+    frame->CallAfter([frame] {
+        wxCommandEvent event(wxEVT_MENU, wxXmlResource::GetXRCID("ID_Export"));
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+    });
+}
+
+std::string label_of(wxWindow* dialog, const char* name)
+{
+    wxWindow* control = window_test_find_control(dialog, name);
+    return control ? std::string(control->GetLabel().utf8_str()) : "<missing>";
+}
+
+// The tree's labels, depth first, indented two blanks per level, with
+// their check states.
+std::string tree_text(wxTreeCtrl* tree, wxTreeItemId at, int depth = 0)
+{
+    std::string text;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(at, cookie); child.IsOk();
+         child = tree->GetNextChild(at, cookie)) {
+        int state = tree->GetItemState(child);
+        text += std::string(depth * 2, ' ') + std::string(tree->GetItemText(child).utf8_str()) +
+                " [" + std::to_string(state < 0 ? 0 : state) + "]\n";
+        text += tree_text(tree, child, depth + 1);
+    }
+    return text;
+}
+
+// Gives the open local project a second plan volume, named with folders,
+// that shares the first volume's sheet files.
+void add_site_volume(KendavorFrame* frame)
+{
+    session_info* s = &frame->session_info;
+    volume_record* grown =
+        (volume_record*)realloc(s->local_volumes, sizeof(volume_record) * (size_t)(s->local_volume_count + 1));
+    ASSERT_NE(nullptr, grown);
+    s->local_volumes = grown;
+    volume_record& copy = grown[s->local_volume_count];
+    copy = grown[0];
+    copy.volume_id = 2;
+    util_strncpy(copy.name, "Site/Phase 1/Floor plans", sizeof copy.name);
+    copy.sheets = (sheet_record*)malloc(sizeof(sheet_record) * (size_t)copy.sheet_count);
+    ASSERT_NE(nullptr, copy.sheets);
+    memcpy(copy.sheets, grown[0].sheets, sizeof(sheet_record) * (size_t)copy.sheet_count);
+    copy.sheet_capacity = copy.sheet_count;
+    s->local_volume_count++;
+    if (s->local_volume_capacity < s->local_volume_count)
+        s->local_volume_capacity = s->local_volume_count;
+}
+
+} // namespace
+
+// The toolbar's Export opens the export face on the shown sheet; Select
+// All and Start write one file per sheet into the folder the folder dialog
+// opens in, each opening in its checker, and the parent folder is kept for
+// the next time.
+TEST(DownloadDialogWindow, ExportFromTheToolbarWritesEverySheetIntoTheChosenFolder)
+{
+    if (window_test_on_own_display())
+        return;
+    KendavorFrame* frame = open_sheets(2);
+    add_site_volume(frame);
+    session_info* s = &frame->session_info;
+    util_wx_config_write_text(s->config, "Download_Settings/File_Type", "SINGLE_PDFS");
+    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 0);
+    util_wx_config_write_int(s->config, "Download_Settings/Save_Subfolders", 0);
+    util_wx_config_write_int(s->config, "Download_Settings/Save_Sort", 1);
+    std::string parent = kd_test_make_dir("export_end_to_end");
+    std::string folder = parent + "/Job12";
+    util_wx_config_write_text(s->config, "/Export/Output_Folder", folder.c_str());
+
+    window_test_answers answers;
+    bool acted = false;
+    std::string tree_before, tree_after;
+    window_test_when_shown("DLG_DownloadExport", [&](wxWindow* dialog) {
+        acted = true;
+        EXPECT_EQ("Export Documents", label_of(dialog, "dl_dlg_title"));
+        EXPECT_EQ("Start Export", label_of(dialog, "dl_start"));
+        EXPECT_FALSE(window_test_find_control(dialog, "dl_destination")->IsShown());
+        EXPECT_TRUE(window_test_find_control(dialog, "dl_export_zad")->IsEnabled());
+        EXPECT_EQ("Save Plan Sheets As:  Separate PDFs, No Markups", label_of(dialog, "dl_save_type_status"));
+        EXPECT_EQ("Save to: One Folder, Preserve Sort", label_of(dialog, "dl_save_naming_status"));
+        EXPECT_EQ("* Has Measurements", label_of(dialog, "already_notice"));
+        auto* tree = window_test_control<wxTreeCtrl>(dialog, "dl_file_tree");
+        ASSERT_NE(nullptr, tree);
+        tree_before = tree_text(tree, tree->GetRootItem());
+        kd_screenshot_window(dialog, "DLG_DownloadExport.png");
+        window_test_click(dialog, "dl_select_all");
+        tree_after = tree_text(tree, tree->GetRootItem());
+        window_test_answer_dir_dialog(folder);
+        window_test_click(dialog, "dl_start");
+        if (window_test_is_open(frame->DLG_DownloadExport)) {
+            ADD_FAILURE() << "the run did not end the dialog";
+            frame->DLG_DownloadExport->EndModal(wxID_CANCEL);
+        }
+    });
+    send_export_tool(frame);
+    ASSERT_TRUE(window_test_run_until([&] {
+        return acted && !window_test_is_open(frame->DLG_DownloadExport);
+    }));
+    // The shown sheet starts checked, its volume mixed.
+    EXPECT_EQ("Plans  (2 Sheets) [1]\n"
+              "  A-101 [2]\n"
+              "  A-102 [0]\n"
+              "Site [0]\n"
+              "  Phase 1 [0]\n"
+              "    Floor plans  (2 Sheets) [0]\n"
+              "      A-101 [0]\n"
+              "      A-102 [0]\n",
+              tree_before);
+    EXPECT_EQ(std::string::npos, tree_after.find("[0]")) << tree_after;
+    EXPECT_EQ(std::vector<std::string>{"Download Complete"}, answers.texts);
+    std::string files = listing(folder);
+    EXPECT_EQ("./Plans - 1_A-101.pdf\n./Plans - 2_A-102.pdf\n"
+              "./Site/Phase 1/Floor plans - 1_A-101.pdf\n./Site/Phase 1/Floor plans - 2_A-102.pdf\n",
+              files);
+    for (size_t at = 0; (at = files.find("./", at)) != std::string::npos; at += 2) {
+        std::string file = files.substr(at + 2, files.find('\n', at) - at - 2);
+        EXPECT_NE(std::string::npos, run("qpdf --check '" + folder + "/" + file + "'").find("No syntax"))
+            << file;
+    }
+    char remembered[1024] = "";
+    util_wx_config_read_text(s->config, "/Export/Output_Folder", remembered, sizeof remembered, "");
+    EXPECT_EQ(parent, remembered);
+    EXPECT_EQ(0, s->download_folder[0]);
+}
+
+// The two Change buttons open the option dialogs set up from the request;
+// Apply stores the choice, rewrites the status lines and rebuilds the
+// tree with nothing checked; the close button changes nothing.
+TEST(DownloadDialogWindow, OptionDialogsApplyTheirChoice)
+{
+    if (window_test_on_own_display())
+        return;
+    KendavorFrame* frame = open_sheets(2);
+    session_info* s = &frame->session_info;
+    util_wx_config_write_text(s->config, "Download_Settings/File_Type", "SINGLE_PDFS");
+    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 0);
+    util_wx_config_write_int(s->config, "Download_Settings/Save_Subfolders", 0);
+    util_wx_config_write_int(s->config, "Download_Settings/Save_Sort", 1);
+    bool done = false;
+    std::string type_line, naming_line, tree_after;
+    bool apply_before = true, apply_after = false;
+    window_test_when_shown("DLG_DownloadExport", [&](wxWindow* dialog) {
+        window_test_when_shown("DLG_Download_Type", [&](wxWindow* type) {
+            apply_before = window_test_find_control(type, "dl_type_save")->IsEnabled();
+            EXPECT_EQ(1, window_test_control<wxRadioBox>(type, "dl_file_type")->GetSelection());
+            kd_screenshot_window(type, "DLG_Download_Type.png");
+            window_test_choose(type, "dl_file_type", 3);
+            apply_after = window_test_find_control(type, "dl_type_save")->IsEnabled();
+            window_test_click(type, "dl_type_save");
+        });
+        window_test_click(dialog, "dl_save_type_change");
+        window_test_run_until([&] { return !window_test_is_open(frame->DLG_Download_Type); });
+        type_line = label_of(dialog, "dl_save_type_status");
+        auto* tree = window_test_control<wxTreeCtrl>(dialog, "dl_file_tree");
+        tree_after = tree_text(tree, tree->GetRootItem());
+        window_test_when_shown("DLG_Download_Naming", [&](wxWindow* naming) {
+            kd_screenshot_window(naming, "DLG_Download_Naming.png");
+            window_test_choose(naming, "dl_folder_choice", 1);
+            window_test_click(naming, "dl_naming_save");
+        });
+        window_test_click(dialog, "dl_save_naming_change");
+        window_test_run_until([&] { return !window_test_is_open(frame->DLG_Download_Naming); });
+        naming_line = label_of(dialog, "dl_save_naming_status");
+        window_test_click(dialog, "dl_close_download");
+        done = true;
+    });
+    send_export_tool(frame);
+    ASSERT_TRUE(window_test_run_until([&] { return done && !window_test_is_open(frame->DLG_DownloadExport); }));
+    EXPECT_FALSE(apply_before);
+    EXPECT_TRUE(apply_after);
+    EXPECT_EQ("Save Plan Sheets As:  Monochrome TIFF Images, No Markups", type_line);
+    EXPECT_EQ(std::string::npos, tree_after.find("[2]")) << tree_after;
+    EXPECT_EQ("Save to: Sub-Folders, Preserve Sort", naming_line);
+    EXPECT_EQ(2, s->download_type);
+    EXPECT_EQ(1, s->download_subfolders);
+    char stored[64] = "";
+    util_wx_config_read_text(s->config, "Download_Settings/File_Type", stored, sizeof stored, "");
+    EXPECT_STREQ("MONO_TIFF", stored);
+    util_wx_config_write_int(s->config, "Download_Settings/Save_Subfolders", 0);
 }
