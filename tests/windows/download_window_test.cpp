@@ -77,6 +77,9 @@ KendavorFrame* open_sheets(int count, std::string* project = nullptr)
     sheet.dpi = 100;
     EXPECT_TRUE(window_test_open_project(frame, std::vector<window_test_sheet>(count, sheet), project));
     EXPECT_EQ(count, frame->session_info.local_volumes[0].sheet_count);
+    // The dialog's defaults: one folder, names prefixed by their position.
+    frame->session_info.download_subfolders = 0;
+    frame->session_info.download_preserve_sort = 1;
     return frame;
 }
 
