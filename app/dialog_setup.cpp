@@ -17,8 +17,10 @@
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/statbmp.h>
+#include <wx/imaglist.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
 namespace {
 
@@ -213,6 +215,37 @@ bool setup_select_sheet(ui_load_host* host, wxWindow* window, std::string* error
     return true;
 }
 
+// The two image lists of the download tree: folder, open folder, file and
+// PDF pictures, and the unchecked, mixed and checked states, of a side
+// that follows the status line's height (at least 18 pixels).
+bool setup_download_export(ui_load_host* host, wxWindow* window, std::string* error)
+{
+    auto* tree = ui_find<wxTreeCtrl>(window, "dl_file_tree", error);
+    auto* status = ui_find<wxStaticText>(window, "dl_save_type_status", error);
+    wxWindow* pictures = dialog_load__slot(host, "DLG_BitmapHost");
+    if (!tree || !status)
+        return false;
+    const int side = std::max(18, (int)(0.47 * status->GetClientSize().GetHeight()));
+    auto list_of = [&](std::initializer_list<const char*> names) {
+        auto* list = new wxImageList(side, side, true);
+        for (const char* name : names) {
+            wxBitmap bitmap;
+            wxWindow* found = pictures ? pictures->FindWindow(name) : nullptr;
+            if (auto* image = dynamic_cast<wxStaticBitmap*>(found))
+                bitmap = image->GetBitmap();
+            if (!bitmap.IsOk())
+                bitmap = wxBitmap(side, side);
+            if (side > 18 || bitmap.GetWidth() != side || bitmap.GetHeight() != side)
+                bitmap = wxBitmap(bitmap.ConvertToImage().Scale(side, side));
+            list->Add(bitmap);
+        }
+        return list;
+    };
+    tree->AssignImageList(list_of({"icon_folder_bmp", "icon_folder_open_bmp", "icon_file_bmp", "icon_pdf_bmp"}));
+    tree->AssignStateImageList(list_of({"icon_unchecked_bmp", "icon_mixcheck_bmp", "icon_checked_bmp"}));
+    return true;
+}
+
 } // namespace
 
 geom_point dialog_setup__square(int width, int height)
@@ -253,5 +286,7 @@ bool dialog_setup__window(ui_load_host* host, const char* name, wxWindow* window
         return setup_item_creator(host, window, error);
     if (strcmp(name, "DLG_SelectSheet") == 0)
         return setup_select_sheet(host, window, error);
+    if (strcmp(name, "DLG_DownloadExport") == 0)
+        return setup_download_export(host, window, error);
     return true;
 }

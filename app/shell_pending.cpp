@@ -9,10 +9,7 @@
 
 
 
-void m_perform_download(KendavorFrame*, int defer)
-{
-    pending_call("m_perform_download", std::to_string(defer));
-}
+
 
 
 

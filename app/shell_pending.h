@@ -15,7 +15,8 @@
 class KendavorFrame;
 class wxWindow;
 
-// Downloads and exports; `defer` asks to run from the main timer instead.
+// Downloads and exports (built in ui/print, download_perform.cpp); `defer`
+// asks to run from the main timer instead.
 void m_perform_download(KendavorFrame* frame, int defer);
 // Brings tip `index`'s picture into the file cache and fills its tip_path;
 // 1 when it has a local copy (ui/session/tip_of_the_day.cpp).

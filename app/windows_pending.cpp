@@ -7,11 +7,6 @@
 
 
 
-void m_download_dlg(KendavorFrame*, int)
-{
-    pending_call("m_download_dlg");
-}
-
 void m_close_turbo_edit(KendavorFrame*)
 {
     pending_call("m_close_turbo_edit");

@@ -16,6 +16,8 @@ class wxWindow;
 
 // The frame's modeless_close_to_print (defined with the print windows).
 void modeless_close_to_print(KendavorFrame* frame);
+// The download and export dialog (built in ui/print, download_dialog.cpp);
+// `mode` 1 when the select-sheet dialog opens it.
 void m_download_dlg(KendavorFrame* frame, int mode);
 // The Item Creator for the current sheet (built in ui/items, group_open.cpp).
 void m_run_item_creator_dlg(KendavorFrame* frame);

@@ -1,5 +1,5 @@
 // The PDF writer's document structure: header, catalog, information
-// dictionary and page tree at open; the five objects of each page; the
+// dictionary at open; the five objects of each page; the page tree,
 // outline, cross-reference table and trailer at close.
 #include "imaging/pdf_writer.h"
 
@@ -51,17 +51,20 @@ bool put_info(pdf_writer* writer, const char* producer)
     return pdf_put_text(writer, "\n>>\nendobj\n");
 }
 
+// The page tree in the slot reserved at open, listing the pages actually
+// written: a run that skips sheets announced at open still closes into a
+// document whose tree names only objects that exist.
 bool put_page_tree(pdf_writer* writer)
 {
-    uint32_t number = pdf_begin_object(writer);
-    assert(writer->error || number == writer->pages_object);
-    pdf_put_text(writer, "<<\n/Type /Pages\n/Kids [ ");
-    for (uint32_t k = 0; k < writer->page_count && !writer->error; ++k) {
+    writer->xref[writer->pages_object - 1] = writer->bytes_written;
+    pdf_put_format(writer, "%lu 0 obj\n<<\n/Type /Pages\n/Kids [ ",
+                   (unsigned long)writer->pages_object);
+    for (uint32_t k = 0; k < writer->pages_written && !writer->error; ++k) {
         pdf_put_format(writer, "%u 0 R ", writer->pages_object + 1 + 5 * k);
         if (k % 8 == 7)
             pdf_put_text(writer, "\n");
     }
-    pdf_put_format(writer, "]\n/Count %u\n>>\nendobj\n", writer->page_count);
+    pdf_put_format(writer, "]\n/Count %u\n>>\nendobj\n", writer->pages_written);
     return !writer->error;
 }
 
@@ -291,7 +294,8 @@ pdf_writer* pdf_writer_open(const char* path, uint32_t page_count, const char* p
     if (with_outlines && !writer->error)
         writer->xref[writer->object_count++] = 0;  // filled at close
     put_info(writer, producer);
-    put_page_tree(writer);
+    if (!writer->error)
+        writer->xref[writer->object_count++] = 0;  // the page tree, filled at close
     if (writer->error) {
         release(writer);
         return nullptr;
@@ -366,11 +370,19 @@ int pdf_writer_add_rle_page(pdf_writer* writer, const rle_rgb_image* image, int 
                                  image->dpi > 0 ? (uint32_t)image->dpi : 0, quarter_turns, title);
 }
 
+void pdf_writer_abandon(pdf_writer* writer)
+{
+    if (writer)
+        release(writer);
+}
+
 int pdf_writer_close(pdf_writer* writer)
 {
     if (!writer)
         return 0;
-    bool ok = !writer->error && writer->pages_written == writer->page_count;
+    // A document without pages is refused by viewers: it is not kept.
+    bool ok = !writer->error && writer->pages_written > 0;
+    ok = ok && put_page_tree(writer);
     if (ok && writer->with_outlines)
         put_outlines(writer);
     ok = ok && !writer->error && put_xref_and_trailer(writer);

@@ -54,7 +54,7 @@ struct pdf_page_image {
 struct pdf_writer {
     int32_t error;             // 1 after any failure: pages refused, close writes nothing
     uint64_t bytes_written;    // offset of the next byte
-    uint32_t page_count;       // pages announced at open
+    uint32_t page_count;       // most pages, announced at open
     uint32_t pages_written;
     uint64_t* xref;            // offset of object n at index n - 1 (64-bit: files above 4 GiB)
     uint32_t xref_capacity;    // 3 + 7 * page count, plus 3 with outlines
@@ -75,8 +75,8 @@ struct pdf_writer {
 
 // Starts the PDF that will replace `path` at close (a new file gets mode
 // 0600 less the umask, an existing one keeps its mode) for
-// `page_count` pages and writes the header, the catalog, the information
-// dictionary with `producer` (null counts as empty) and the page tree.
+// at most `page_count` pages and writes the header, the catalog and the
+// information dictionary with `producer` (null counts as empty).
 // `with_outlines` collects one outline entry per titled page. Returns the
 // new writer (freed by pdf_writer_close), or null when the file or the
 // private folder cannot be made or memory fails (nothing is left behind;
@@ -108,14 +108,18 @@ int pdf_writer_write_page(pdf_writer* writer, const rle_rgb_image* image,
                           const unsigned char* pixels, uint32_t width, uint32_t height, int bits,
                           bool one_bit, uint32_t dpi, int quarter_turns, const char* title);
 
-// Writes the outline, the cross-reference table and the trailer, flushes
-// the file to disk and renames it over the target, then frees the writer
-// (always, also on failure). Returns 1 when the target was replaced; 0 for
-// a null writer, a writer in error, fewer pages written than announced (the
-// page tree would name missing objects), an offset too large for the table
-// or a failed write, flush or rename: the temporary file is removed then
-// and the target stays as it was.
+// Writes the page tree of the pages added, the outline, the cross-reference
+// table and the trailer, flushes the file to disk and renames it over the
+// target, then frees the writer (always, also on failure). Returns 1 when
+// the target was replaced; 0 for a null writer, a writer in error, no page
+// added, an offset too large for the table or a failed write, flush or
+// rename: the temporary file is removed then and the target stays as it was.
 int pdf_writer_close(pdf_writer* writer);
+
+// Drops a document being written (a cancelled run): the temporary file and
+// the private folder are removed, the target is left as it was, the writer
+// is freed. Null does nothing.
+void pdf_writer_abandon(pdf_writer* writer);
 
 // Writes `text` (null counts as empty) to the descriptor `file` as a PDF
 // literal string followed by a blank: "(", ")" and "\" escaped with "\",

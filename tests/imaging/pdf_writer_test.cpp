@@ -104,7 +104,6 @@ TEST(PdfWriter, OnePageHasTheFixedObjectOrder)
     std::string text = kd_test_read_file(path);
     EXPECT_EQ(0u, text.find("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<\n/Type /Catalog\n/Pages 3 0 R\n>>\nendobj\n"
                             "2 0 obj\n<<\n\n/Producer (Kendavor) \n>>\nendobj\n"
-                            "3 0 obj\n<<\n/Type /Pages\n/Kids [ 4 0 R ]\n/Count 1\n>>\nendobj\n"
                             "4 0 obj\n<<\n/Type /Page\n/Parent 3 0 R\n"
                             "/MediaBox [0.0000 0.0000 612.0000 792.0000]\n/Contents 5 0 R\n"));
     EXPECT_NE(std::string::npos,
@@ -116,6 +115,8 @@ TEST(PdfWriter, OnePageHasTheFixedObjectOrder)
                         "/Width 2550\n/Height 3300\n/BitsPerComponent 1\n/ColorSpace /DeviceGray\n"
                         "/Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 2550 /Rows 3300 "
                         "/BlackIs1 true >>\n >>\nstream\n"));
+    EXPECT_NE(std::string::npos,
+              text.find("3 0 obj\n<<\n/Type /Pages\n/Kids [ 4 0 R ]\n/Count 1\n>>\nendobj\nxref\n"));
     EXPECT_NE(std::string::npos, text.find("trailer\n<<\n/Size 9\n/Root 1 0 R\n/Info 2 0 R\n>>\nstartxref\n"));
     EXPECT_EQ("%%EOF\n", text.substr(text.size() - 6));
     expect_true_offsets(text);
@@ -317,7 +318,7 @@ TEST(PdfWriter, WrongPageCountsAndBadPagesFailTheClose)
         int zero_width;   // then one page of width 0
     } cases[] = {
         {"too_many.pdf", 1, 2, 0, 0},
-        {"too_few.pdf", 3, 2, 0, 0},
+        {"none.pdf", 3, 0, 0, 0},
         {"bits16.pdf", 2, 1, 16, 0},
         {"width0.pdf", 2, 1, 0, 1},
     };
@@ -337,9 +338,7 @@ TEST(PdfWriter, WrongPageCountsAndBadPagesFailTheClose)
             EXPECT_EQ(0, pdf_writer_add_page(writer, pixels.data(), 0, 16, 8, true, 0, 0, "t"));
         }
         EXPECT_EQ(0, pdf_writer_close(writer));
-        std::string text = kd_test_read_file(path);
-        EXPECT_EQ(std::string::npos, text.find("xref"));
-        EXPECT_EQ(std::string::npos, text.find("%%EOF"));
+        EXPECT_EQ(-1, access(path.c_str(), F_OK));
     }
     EXPECT_EQ(0, pdf_writer_close(nullptr));
     EXPECT_EQ(0, pdf_writer_add_page(nullptr, pixels.data(), 16, 16, 8, true, 0, 0, nullptr));
@@ -394,4 +393,46 @@ TEST(PdfWriter, OffsetsBeyondFourGibibytesStayExact)
     EXPECT_EQ(std::string::npos, out.find("WARNING")) << out;
     EXPECT_NE(std::string::npos, out.find("No syntax or stream encoding errors")) << out;
     unlink(path.c_str());
+}
+
+// A run announces every checked sheet and may add fewer (sheets stored as
+// files of their own): the tree lists what was added, and the outline
+// entries point at pages that exist.
+TEST(PdfWriter, FewerPagesThanAnnouncedCloseIntoAConsistentDocument)
+{
+    const std::vector<uint8_t> pixels = banded_page(16, 16, 8);
+    std::string path = pdf_path("fewer.pdf");
+    pdf_writer* writer = pdf_writer_open(path.c_str(), 5, "", true);
+    ASSERT_NE(nullptr, writer);
+    EXPECT_EQ(1, pdf_writer_add_page(writer, pixels.data(), 16, 16, 8, true, 0, 0, "A-101"));
+    EXPECT_EQ(1, pdf_writer_add_page(writer, pixels.data(), 16, 16, 8, false, 0, 0, "A-102"));
+    ASSERT_EQ(1, pdf_writer_close(writer));
+    std::string text = kd_test_read_file(path);
+    EXPECT_NE(std::string::npos, text.find("/Kids [ 5 0 R 10 0 R ]\n/Count 2\n"));
+    expect_true_offsets(text);
+    expect_qpdf_check(path);
+    EXPECT_NE(std::string::npos, pdfinfo(path).find("Pages:           2"));
+}
+
+// A cancelled run leaves neither a half file under the target's name nor
+// its temporary files, and an older file of that name stays as it was.
+TEST(PdfWriter, AnAbandonedDocumentLeavesNothingBehind)
+{
+    const std::vector<uint8_t> pixels = banded_page(16, 16, 8);
+    for (bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "over an older file" : "new file");
+        std::string dir = kd_test_make_dir(existed ? "abandon_old" : "abandon_new");
+        std::string path = dir + "/Plans.pdf";
+        if (existed)
+            kd_test_run("printf older > '" + path + "'");
+        pdf_writer* writer = pdf_writer_open(path.c_str(), 3, "", true);
+        ASSERT_NE(nullptr, writer);
+        std::string scratch = writer->scratch_folder;
+        EXPECT_EQ(1, pdf_writer_add_page(writer, pixels.data(), 16, 16, 8, true, 0, 0, "A-101"));
+        pdf_writer_abandon(writer);
+        EXPECT_EQ(existed ? "older" : "", kd_test_run("cat '" + path + "' 2>/dev/null"));
+        EXPECT_EQ(existed ? "Plans.pdf\n" : "", kd_test_run("ls -A '" + dir + "'"));
+        EXPECT_EQ(-1, access(scratch.c_str(), F_OK));
+    }
+    pdf_writer_abandon(nullptr);
 }

@@ -36,6 +36,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dirdlg.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
@@ -451,6 +452,55 @@ void window_test_answer_file_dialog(const std::string& path, int timeout_ms)
             EXPECT_EQ(path, std::string(dialog->GetPath().utf8_str()));
             dialog->EndModal(wxID_OK);
         }
+    });
+    timer->Start(20);
+}
+
+namespace {
+
+class dir_dialog_watch : public wxModalDialogHook {
+public:
+    wxDirDialog* shown = nullptr;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog))
+            shown = chooser;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == shown)
+            shown = nullptr;
+    }
+};
+
+} // namespace
+
+void window_test_answer_dir_dialog(const std::string& path, int timeout_ms)
+{
+    auto watch = std::make_shared<dir_dialog_watch>();
+    watch->Register();
+    auto* timer = new wxTimer();
+    auto waited = std::make_shared<int>(0);
+    timer->Bind(wxEVT_TIMER, [path, waited, timeout_ms, watch, timer](wxTimerEvent&) {
+        *waited += 20;
+        wxDirDialog* dialog = watch->shown;
+        if ((!dialog || !dialog->IsShown()) && *waited <= timeout_ms)
+            return;
+        timer->Stop();
+        watch->Unregister();
+        wxTheApp->CallAfter([timer] { delete timer; });
+        if (!dialog) {
+            ADD_FAILURE() << "no folder dialog was shown within " << timeout_ms << " ms";
+            return;
+        }
+        // The native chooser reports its choice when its OK button is
+        // pressed; the choice is given as that press leaves it.
+        if (!path.empty())
+            dialog->wxDirDialogBase::SetPath(wxString::FromUTF8(path));
+        dialog->EndModal(path.empty() ? wxID_CANCEL : wxID_OK);
     });
     timer->Start(20);
 }

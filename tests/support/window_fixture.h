@@ -117,6 +117,12 @@ void window_test_click_canvas(KendavorFrame* frame, wxPoint at);
 // `timeout_ms`.
 void window_test_answer_file_dialog(const std::string& path, int timeout_ms = 10000);
 
+// Answers the next folder dialog (wxDirDialog) that shows, as a user does
+// who picks the folder `path` and presses OK, or with an empty `path`
+// presses Cancel. Returns at once; fails the running test when none shows
+// within `timeout_ms`.
+void window_test_answer_dir_dialog(const std::string& path, int timeout_ms = 10000);
+
 // Answers the message boxes shown while it lives: each is recorded and
 // ended with `answer(text)` (wxID_OK, wxID_YES, wxID_NO, wxID_CANCEL; the
 // default answers wxID_OK, or wxID_YES when the box has no OK button).

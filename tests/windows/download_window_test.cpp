@@ -1,0 +1,448 @@
+// Download and export on the real main frame: runs over a local project's
+// sheets read back by the image and PDF checkers, a failing sheet, a
+// sheet stored beside the combined PDF, a cancel, hostile volume names,
+// and the dialog reached from the toolbar's Export button, started into a
+// folder, with its option dialogs and their screenshots.
+#include "tests/support/screen_capture.h"
+#include "tests/support/test_env.h"
+#include "tests/support/window_fixture.h"
+
+#include "app/kendavor_app.h"
+#include "app/kendavor_dialog.h"
+#include "app/kendavor_frame.h"
+#include "app/windows_pending.h"
+#include "core/records/volume_records.h"
+#include "core/util_config.h"
+#include "core/util_string.h"
+#include "imaging/pdf_writer.h"
+#include "ui/print/download_run.h"
+#include "ui/print/wx/download_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
+#include <wx/treectrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The tree's side of a run as a table of checked sheets; `on_done` runs
+// after each stored sheet (a test's close-button press).
+class table_checks : public download_checks {
+public:
+    std::set<std::pair<int, int>> checked;
+    std::vector<std::string> done;
+    std::function<void()> on_done;
+
+    bool sheet_checked(int volume, int sheet) override { return checked.count({volume, sheet}) > 0; }
+    int document_state(int, const char*) override { return 0; }
+    void volume_reached(int, const char*) override {}
+    void sheet_done(int volume, int sheet, bool) override
+    {
+        checked.erase({volume, sheet});
+        done.push_back(std::to_string(volume) + ":" + std::to_string(sheet));
+        if (on_done)
+            on_done();
+    }
+    void document_done(int, const char*, bool) override {}
+};
+
+std::string run(const std::string& command, int* code = nullptr)
+{
+    return kd_test_run(command + " 2>&1", code);
+}
+
+std::string listing(const std::string& folder)
+{
+    return run("cd '" + folder + "' && find . -type f | sort");
+}
+
+// Opens a local project of `count` small sheets A-101, A-102, ...
+KendavorFrame* open_sheets(int count, std::string* project = nullptr)
+{
+    KendavorFrame* frame = window_test_frame();
+    window_test_sheet sheet;
+    sheet.width = 600;
+    sheet.height = 400;
+    sheet.dpi = 100;
+    EXPECT_TRUE(window_test_open_project(frame, std::vector<window_test_sheet>(count, sheet), project));
+    EXPECT_EQ(count, frame->session_info.local_volumes[0].sheet_count);
+    // The dialog's defaults: one folder, names prefixed by their position.
+    frame->session_info.download_subfolders = 0;
+    frame->session_info.download_preserve_sort = 1;
+    return frame;
+}
+
+// Runs to `folder` with `type`, every sheet of volume 0 checked.
+download_result run_to(KendavorFrame* frame, const std::string& folder, int type,
+                       table_checks* checks)
+{
+    session_info* s = &frame->session_info;
+    s->download_type = type;
+    util_strncpy(s->download_folder, (folder + "/").c_str(), sizeof s->download_folder);
+    for (int j = 0; j < s->local_volumes[0].sheet_count; j++)
+        checks->checked.insert({0, j});
+    download_run_context context{s, &frame->frame_info, frame, frame, &download_cancel};
+    download_result result = download_run_files(context, *checks);
+    s->download_folder[0] = 0;
+    return result;
+}
+
+} // namespace
+
+TEST(DownloadRun, EachFileTypeIsARealFileOfItsKind)
+{
+    KendavorFrame* frame = open_sheets(2);
+    frame->session_info.download_subfolders = 0;
+    frame->session_info.download_preserve_sort = 1;
+    struct Case {
+        int type;
+        const char* files;
+        const char* check;   // command run on each file
+        const char* expect;  // in its output
+    } cases[] = {
+        {1, "./Plans - 1_A-101.tif\n./Plans - 2_A-102.tif\n", "tiffinfo", "Image Width: 600 Image Length: 400"},
+        {2, "./Plans - 1_A-101.tif\n./Plans - 2_A-102.tif\n", "tiffinfo", "CCITT Group 4"},
+        {3, "./Plans - 1_A-101.pdf\n./Plans - 2_A-102.pdf\n", "qpdf --check", "No syntax or stream encoding errors"},
+        {4, "./Plans.pdf\n", "pdfinfo", "Pages:           2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::string folder = kd_test_make_dir(("type" + std::to_string(c.type)).c_str());
+        table_checks checks;
+        EXPECT_EQ(DOWNLOAD_RESULT_COMPLETE, run_to(frame, folder, c.type, &checks));
+        EXPECT_EQ(c.files, listing(folder));
+        EXPECT_TRUE(checks.checked.empty());  // every stored sheet is marked done
+        std::string files = c.files;
+        for (size_t at = 0; (at = files.find("./", at)) != std::string::npos; at += 2) {
+            std::string file = files.substr(at + 2, files.find('\n', at) - at - 2);
+            EXPECT_NE(std::string::npos, run(std::string(c.check) + " '" + folder + "/" + file + "'").find(c.expect))
+                << file;
+            if (c.type == 4)
+                EXPECT_NE(std::string::npos, run("qpdf --check '" + folder + "/" + file + "'").find("No syntax"));
+            if (c.type == 1)
+                EXPECT_NE(std::string::npos, run("identify '" + folder + "/" + file + "'").find("600x400"));
+        }
+    }
+}
+
+TEST(DownloadRun, NamesFollowTheNamingChoiceAndNeverOverwrite)
+{
+    KendavorFrame* frame = open_sheets(2);
+    session_info* s = &frame->session_info;
+    struct Case {
+        bool subfolders, sort;
+        int runs;
+        const char* files;
+    } cases[] = {
+        {false, true, 2, "./Plans - 1_A-101 (1).pdf\n./Plans - 1_A-101.pdf\n./Plans - 2_A-102 (1).pdf\n./Plans - 2_A-102.pdf\n"},
+        {true, false, 1, "./Plans/A-101.pdf\n./Plans/A-102.pdf\n"},
+        {true, true, 1, "./Plans/1_A-101.pdf\n./Plans/2_A-102.pdf\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files);
+        s->download_subfolders = c.subfolders;
+        s->download_preserve_sort = c.sort;
+        std::string folder = kd_test_make_dir("naming");
+        for (int r = 0; r < c.runs; r++) {
+            table_checks checks;
+            EXPECT_EQ(DOWNLOAD_RESULT_COMPLETE, run_to(frame, folder, 3, &checks));
+        }
+        EXPECT_EQ(c.files, run("cd '" + folder + "' && find . -type f | LC_ALL=C sort"));
+    }
+    s->download_subfolders = 0;
+    s->download_preserve_sort = 1;
+}
+
+// Where a hostile volume name's sheet lands inside the chosen folder.
+std::string hostile_landing(const std::string& name)
+{
+    if (name == "..")
+        return "./A-101.tif\n";
+    return name[0] == '/' ? "./abs/olute/A-101.tif\n" : "./escaped/A-101.tif\n";
+}
+
+// Volume names come from project files that others make: "../" and "/"
+// at the start never take a file out of the chosen folder.
+TEST(DownloadRun, HostileVolumeNamesStayInsideTheFolder)
+{
+    KendavorFrame* frame = open_sheets(1);
+    session_info* s = &frame->session_info;
+    s->download_subfolders = 1;
+    s->download_preserve_sort = 0;
+    std::string parent = kd_test_make_dir("hostile");
+    for (const char* name : {"../../escaped", "/abs/olute", ".."}) {
+        SCOPED_TRACE(name);
+        util_strncpy(s->local_volumes[0].name, name, sizeof s->local_volumes[0].name);
+        std::string folder = parent + "/out";
+        run("rm -rf '" + folder + "' && mkdir -p '" + folder + "'");
+        table_checks checks;
+        download_result result = run_to(frame, folder, 1, &checks);
+        EXPECT_EQ("", run("cd '" + parent + "' && find . -type f -not -path './out/*'"));
+        EXPECT_EQ("", run("test -e /abs && echo escaped"));
+        EXPECT_EQ(DOWNLOAD_RESULT_COMPLETE, result);
+        EXPECT_EQ(hostile_landing(name), listing(folder));
+    }
+    util_strncpy(s->local_volumes[0].name, "Plans", sizeof s->local_volumes[0].name);
+    s->download_subfolders = 0;
+    s->download_preserve_sort = 1;
+}
+
+// A sheet whose file is gone ends the run with its error; what was stored
+// before stays.
+TEST(DownloadRun, ASheetThatCannotBeHadEndsTheRunWithAnError)
+{
+    std::string project;
+    KendavorFrame* frame = open_sheets(3, &project);
+    run("rm -f '" + project + "/1_plans_0002.tif'");
+    std::string folder = kd_test_make_dir("failing");
+    window_test_answers answers;
+    table_checks checks;
+    EXPECT_EQ(DOWNLOAD_RESULT_ERROR, run_to(frame, folder, 3, &checks));
+    EXPECT_EQ("./Plans - 1_A-101.pdf\n", listing(folder));
+    EXPECT_EQ(std::vector<std::string>{"0:0"}, checks.done);
+}
+
+// With one PDF per volume, a sheet the writer cannot take (a document of
+// several pages) is stored beside it as a file of its own, and the
+// combined PDF holds the other sheets only.
+TEST(DownloadRun, ASheetThatCannotBeAPageIsStoredBesideTheCombinedPdf)
+{
+    std::string project;
+    KendavorFrame* frame = open_sheets(3, &project);
+    session_info* s = &frame->session_info;
+    std::string two_pages = project + "/1_plans_0002.pdf";
+    std::vector<unsigned char> white(16 * 16 * 3, 255);
+    pdf_writer* writer = pdf_writer_open(two_pages.c_str(), 2, "", false);
+    ASSERT_NE(nullptr, writer);
+    for (int page = 0; page < 2; page++)
+        ASSERT_EQ(1, pdf_writer_add_page(writer, white.data(), 16, 16, 24, false, 72, 0, nullptr));
+    ASSERT_EQ(1, pdf_writer_close(writer));
+    util_strncpy(s->local_volumes[0].sheets[1].file_name, "1_plans_0002.pdf",
+                 sizeof s->local_volumes[0].sheets[1].file_name);
+    std::string folder = kd_test_make_dir("fallback");
+    table_checks checks;
+    EXPECT_EQ(DOWNLOAD_RESULT_COMPLETE, run_to(frame, folder, 4, &checks));
+    EXPECT_EQ("./Plans - 2_A-102.pdf\n./Plans.pdf\n", listing(folder));
+    EXPECT_NE(std::string::npos, run("pdfinfo '" + folder + "/Plans.pdf'").find("Pages:           2"));
+    EXPECT_NE(std::string::npos, run("qpdf --check '" + folder + "/Plans.pdf'").find("No syntax or stream encoding errors"));
+    EXPECT_NE(std::string::npos, run("pdfinfo '" + folder + "/Plans - 2_A-102.pdf'").find("Pages:           2"));
+    EXPECT_EQ(3u, checks.done.size());
+}
+
+// The close button pressed while the run lets events run: the run stops
+// before its next file, the half-written combined PDF is dropped, and the
+// flag is cleared for the next run.
+TEST(DownloadRun, ACancelMidRunLeavesNoPdf)
+{
+    KendavorFrame* frame = open_sheets(3);
+    for (int type : {4, 3}) {
+        SCOPED_TRACE(type);
+        std::string folder = kd_test_make_dir(type == 4 ? "cancel4" : "cancel3");
+        table_checks checks;
+        checks.on_done = [] { download_cancel = 1; };
+        EXPECT_EQ(DOWNLOAD_RESULT_CANCELLED, run_to(frame, folder, type, &checks));
+        EXPECT_EQ(0, download_cancel);
+        EXPECT_EQ(std::vector<std::string>{"0:0"}, checks.done);
+        EXPECT_EQ(type == 4 ? "" : "./Plans - 1_A-101.pdf\n", listing(folder));
+        EXPECT_EQ("", run("ls -A '" + folder + "'" + (type == 4 ? "" : " | grep -v 'A-101'")));
+    }
+}
+
+namespace {
+
+void send_export_tool(KendavorFrame* frame)
+{
+    frame->CallAfter([frame] {
+        wxCommandEvent event(wxEVT_MENU, wxXmlResource::GetXRCID("ID_Export"));
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+    });
+}
+
+std::string label_of(wxWindow* dialog, const char* name)
+{
+    wxWindow* control = window_test_find_control(dialog, name);
+    return control ? std::string(control->GetLabel().utf8_str()) : "<missing>";
+}
+
+// The tree's labels, depth first, indented two blanks per level, with
+// their check states.
+std::string tree_text(wxTreeCtrl* tree, wxTreeItemId at, int depth = 0)
+{
+    std::string text;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(at, cookie); child.IsOk();
+         child = tree->GetNextChild(at, cookie)) {
+        int state = tree->GetItemState(child);
+        text += std::string(depth * 2, ' ') + std::string(tree->GetItemText(child).utf8_str()) +
+                " [" + std::to_string(state < 0 ? 0 : state) + "]\n";
+        text += tree_text(tree, child, depth + 1);
+    }
+    return text;
+}
+
+// Gives the open local project a second plan volume, named with folders,
+// that shares the first volume's sheet files.
+void add_site_volume(KendavorFrame* frame)
+{
+    session_info* s = &frame->session_info;
+    volume_record* grown =
+        (volume_record*)realloc(s->local_volumes, sizeof(volume_record) * (size_t)(s->local_volume_count + 1));
+    ASSERT_NE(nullptr, grown);
+    s->local_volumes = grown;
+    volume_record& copy = grown[s->local_volume_count];
+    copy = grown[0];
+    copy.volume_id = 2;
+    util_strncpy(copy.name, "Site/Phase 1/Floor plans", sizeof copy.name);
+    copy.sheets = (sheet_record*)malloc(sizeof(sheet_record) * (size_t)copy.sheet_count);
+    ASSERT_NE(nullptr, copy.sheets);
+    memcpy(copy.sheets, grown[0].sheets, sizeof(sheet_record) * (size_t)copy.sheet_count);
+    copy.sheet_capacity = copy.sheet_count;
+    s->local_volume_count++;
+    if (s->local_volume_capacity < s->local_volume_count)
+        s->local_volume_capacity = s->local_volume_count;
+}
+
+} // namespace
+
+// The toolbar's Export opens the export face on the shown sheet; Select
+// All and Start write one file per sheet into the folder the folder dialog
+// opens in, each opening in its checker, and the parent folder is kept for
+// the next time.
+TEST(DownloadDialogWindow, ExportFromTheToolbarWritesEverySheetIntoTheChosenFolder)
+{
+    if (window_test_on_own_display())
+        return;
+    KendavorFrame* frame = open_sheets(2);
+    add_site_volume(frame);
+    session_info* s = &frame->session_info;
+    util_wx_config_write_text(s->config, "Download_Settings/File_Type", "SINGLE_PDFS");
+    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 0);
+    util_wx_config_write_int(s->config, "Download_Settings/Save_Subfolders", 0);
+    util_wx_config_write_int(s->config, "Download_Settings/Save_Sort", 1);
+    std::string parent = kd_test_make_dir("export_end_to_end");
+    std::string folder = parent + "/Job12";
+    util_wx_config_write_text(s->config, "/Export/Output_Folder", folder.c_str());
+
+    window_test_answers answers;
+    bool acted = false;
+    std::string tree_before, tree_after;
+    window_test_when_shown("DLG_DownloadExport", [&](wxWindow* dialog) {
+        acted = true;
+        EXPECT_EQ("Export Documents", label_of(dialog, "dl_dlg_title"));
+        EXPECT_EQ("Start Export", label_of(dialog, "dl_start"));
+        EXPECT_FALSE(window_test_find_control(dialog, "dl_destination")->IsShown());
+        EXPECT_TRUE(window_test_find_control(dialog, "dl_export_zad")->IsEnabled());
+        EXPECT_EQ("Save Plan Sheets As:  Separate PDFs, No Markups", label_of(dialog, "dl_save_type_status"));
+        EXPECT_EQ("Save to: One Folder, Preserve Sort", label_of(dialog, "dl_save_naming_status"));
+        EXPECT_EQ("* Has Measurements", label_of(dialog, "already_notice"));
+        auto* tree = window_test_control<wxTreeCtrl>(dialog, "dl_file_tree");
+        ASSERT_NE(nullptr, tree);
+        tree_before = tree_text(tree, tree->GetRootItem());
+        kd_screenshot_window(dialog, "DLG_DownloadExport.png");
+        window_test_click(dialog, "dl_select_all");
+        tree_after = tree_text(tree, tree->GetRootItem());
+        window_test_answer_dir_dialog(folder);
+        window_test_click(dialog, "dl_start");
+        if (window_test_is_open(frame->DLG_DownloadExport)) {
+            ADD_FAILURE() << "the run did not end the dialog";
+            frame->DLG_DownloadExport->EndModal(wxID_CANCEL);
+        }
+    });
+    send_export_tool(frame);
+    ASSERT_TRUE(window_test_run_until([&] {
+        return acted && !window_test_is_open(frame->DLG_DownloadExport);
+    }));
+    // The shown sheet starts checked, its volume mixed.
+    EXPECT_EQ("Plans  (2 Sheets) [1]\n"
+              "  A-101 [2]\n"
+              "  A-102 [0]\n"
+              "Site [0]\n"
+              "  Phase 1 [0]\n"
+              "    Floor plans  (2 Sheets) [0]\n"
+              "      A-101 [0]\n"
+              "      A-102 [0]\n",
+              tree_before);
+    EXPECT_EQ(std::string::npos, tree_after.find("[0]")) << tree_after;
+    EXPECT_EQ(std::vector<std::string>{"Download Complete"}, answers.texts);
+    std::string files = listing(folder);
+    EXPECT_EQ("./Plans - 1_A-101.pdf\n./Plans - 2_A-102.pdf\n"
+              "./Site/Phase 1/Floor plans - 1_A-101.pdf\n./Site/Phase 1/Floor plans - 2_A-102.pdf\n",
+              files);
+    for (size_t at = 0; (at = files.find("./", at)) != std::string::npos; at += 2) {
+        std::string file = files.substr(at + 2, files.find('\n', at) - at - 2);
+        EXPECT_NE(std::string::npos, run("qpdf --check '" + folder + "/" + file + "'").find("No syntax"))
+            << file;
+    }
+    char remembered[1024] = "";
+    util_wx_config_read_text(s->config, "/Export/Output_Folder", remembered, sizeof remembered, "");
+    EXPECT_EQ(parent, remembered);
+    EXPECT_EQ(0, s->download_folder[0]);
+}
+
+// The two Change buttons open the option dialogs set up from the request;
+// Apply stores the choice, rewrites the status lines and rebuilds the
+// tree with nothing checked; the close button changes nothing.
+TEST(DownloadDialogWindow, OptionDialogsApplyTheirChoice)
+{
+    if (window_test_on_own_display())
+        return;
+    KendavorFrame* frame = open_sheets(2);
+    session_info* s = &frame->session_info;
+    util_wx_config_write_text(s->config, "Download_Settings/File_Type", "SINGLE_PDFS");
+    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 0);
+    util_wx_config_write_int(s->config, "Download_Settings/Save_Subfolders", 0);
+    util_wx_config_write_int(s->config, "Download_Settings/Save_Sort", 1);
+    bool done = false;
+    std::string type_line, naming_line, tree_after;
+    bool apply_before = true, apply_after = false;
+    window_test_when_shown("DLG_DownloadExport", [&](wxWindow* dialog) {
+        window_test_when_shown("DLG_Download_Type", [&](wxWindow* type) {
+            apply_before = window_test_find_control(type, "dl_type_save")->IsEnabled();
+            EXPECT_EQ(1, window_test_control<wxRadioBox>(type, "dl_file_type")->GetSelection());
+            kd_screenshot_window(type, "DLG_Download_Type.png");
+            window_test_choose(type, "dl_file_type", 3);
+            apply_after = window_test_find_control(type, "dl_type_save")->IsEnabled();
+            window_test_click(type, "dl_type_save");
+        });
+        window_test_click(dialog, "dl_save_type_change");
+        window_test_run_until([&] { return !window_test_is_open(frame->DLG_Download_Type); });
+        type_line = label_of(dialog, "dl_save_type_status");
+        auto* tree = window_test_control<wxTreeCtrl>(dialog, "dl_file_tree");
+        tree_after = tree_text(tree, tree->GetRootItem());
+        window_test_when_shown("DLG_Download_Naming", [&](wxWindow* naming) {
+            kd_screenshot_window(naming, "DLG_Download_Naming.png");
+            window_test_choose(naming, "dl_folder_choice", 1);
+            window_test_click(naming, "dl_naming_save");
+        });
+        window_test_click(dialog, "dl_save_naming_change");
+        window_test_run_until([&] { return !window_test_is_open(frame->DLG_Download_Naming); });
+        naming_line = label_of(dialog, "dl_save_naming_status");
+        window_test_click(dialog, "dl_close_download");
+        done = true;
+    });
+    send_export_tool(frame);
+    ASSERT_TRUE(window_test_run_until([&] { return done && !window_test_is_open(frame->DLG_DownloadExport); }));
+    EXPECT_FALSE(apply_before);
+    EXPECT_TRUE(apply_after);
+    EXPECT_EQ("Save Plan Sheets As:  Monochrome TIFF Images, No Markups", type_line);
+    EXPECT_EQ(std::string::npos, tree_after.find("[2]")) << tree_after;
+    EXPECT_EQ("Save to: Sub-Folders, Preserve Sort", naming_line);
+    EXPECT_EQ(2, s->download_type);
+    EXPECT_EQ(1, s->download_subfolders);
+    char stored[64] = "";
+    util_wx_config_read_text(s->config, "Download_Settings/File_Type", stored, sizeof stored, "");
+    EXPECT_STREQ("MONO_TIFF", stored);
+    util_wx_config_write_int(s->config, "Download_Settings/Save_Subfolders", 0);
+}

@@ -1,0 +1,449 @@
+// The download dialog's check tree: building it from the open project's
+// volumes, the check states and their propagation, the two selection
+// buttons, and the run's view of it.
+#include "ui/print/wx/download_tree.h"
+
+#include "app/kendavor_dialog.h"
+#include "app/kendavor_frame.h"
+#include "core/records/session_info.h"
+#include "core/records/volume_records.h"
+#include "core/report_log.h"
+#include "measure/model/meas_write_sheets.h"
+#include "ui/print/wx/download_dialog.h"
+#include "ui/print/download_request.h"
+#include "volume/download_files.h"
+
+#include <wx/treectrl.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+enum { KEY_VOLUME = -2, KEY_DOCUMENT = -1 };
+enum { IMAGE_FOLDER = 0, IMAGE_FOLDER_OPEN = 1, IMAGE_FILE = 2, IMAGE_PDF = 3 };
+
+// The key of a tree item: a sheet leaf (volume, sheet, phase), a plan
+// volume's item (volume, KEY_VOLUME) or a document's (volume, KEY_DOCUMENT).
+struct item_key : public wxTreeItemData {
+    item_key(int v, int s, int p) : volume(v), sheet(s), phase(p) {}
+    int volume, sheet, phase;
+};
+
+void trace(KendavorFrame* frame, int line, const char* text)
+{
+    report__log(frame->session_info.log_path, "volume_download", line, 7, text, nullptr);
+}
+
+const item_key* key_of(wxTreeCtrl* tree, wxTreeItemId item)
+{
+    return item.IsOk() ? dynamic_cast<const item_key*>(tree->GetItemData(item)) : nullptr;
+}
+
+int state_of(wxTreeCtrl* tree, wxTreeItemId item)
+{
+    int state = tree->GetItemState(item);
+    return state == wxTREE_ITEMSTATE_NONE ? 0 : state;
+}
+
+wxTreeItemId find_key(wxTreeCtrl* tree, wxTreeItemId from, int volume, int sheet, int phase)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(from, cookie); child.IsOk();
+         child = tree->GetNextChild(from, cookie)) {
+        const item_key* key = key_of(tree, child);
+        if (key && key->volume == volume && key->sheet == sheet && key->phase == phase)
+            return child;
+        wxTreeItemId below = find_key(tree, child, volume, sheet, phase);
+        if (below.IsOk())
+            return below;
+    }
+    return wxTreeItemId();
+}
+
+// The child of `parent` labelled `label`, appended as a folder when absent.
+wxTreeItemId folder_item(wxTreeCtrl* tree, wxTreeItemId parent, const wxString& label)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(parent, cookie); child.IsOk();
+         child = tree->GetNextChild(parent, cookie))
+        if (tree->GetItemText(child) == label && !key_of(tree, child))
+            return child;
+    wxTreeItemId item = tree->AppendItem(parent, label, IMAGE_FOLDER);
+    tree->SetItemImage(item, IMAGE_FOLDER_OPEN, wxTreeItemIcon_Expanded);
+    tree->SetItemImage(item, IMAGE_FOLDER_OPEN, wxTreeItemIcon_SelectedExpanded);
+    tree->SetItemState(item, 0);
+    return item;
+}
+
+// The folder of a "/"-joined name (all parts but the last) and its last part.
+wxTreeItemId folder_of(wxTreeCtrl* tree, const std::string& name, std::string* last)
+{
+    wxTreeItemId at = tree->GetRootItem();
+    size_t start = 0;
+    for (size_t slash = name.find('/'); slash != std::string::npos;
+         start = slash + 1, slash = name.find('/', start)) {
+        std::string part = name.substr(start, slash - start);
+        if (!part.empty())
+            at = folder_item(tree, at, wxString::FromUTF8(part));
+    }
+    *last = name.substr(start);
+    return at;
+}
+
+wxTreeItemId add_leaf(wxTreeCtrl* tree, wxTreeItemId parent, const std::string& label, int image,
+                      item_key* key)
+{
+    wxTreeItemId item = tree->AppendItem(parent, wxString::FromUTF8(label), image, -1, key);
+    tree->SetItemState(item, 0);
+    return item;
+}
+
+std::string count_suffix(int count, bool files)
+{
+    if (count <= 0)
+        return "";
+    std::string word = files ? "File" : "Sheet";
+    if (count == 1)
+        return "  (1 " + word + ")";
+    return "  (" + std::to_string(count) + " " + word + "s)";
+}
+
+void add_document(wxTreeCtrl* tree, const volume_record& volume, int index, bool internet)
+{
+    char label[1024];
+    download_volume_label(volume, internet, label, sizeof label);
+    std::string last;
+    wxTreeItemId folder = folder_of(tree, label, &last);
+    int pages = volume.page_count;
+    if (pages > 0)
+        last += " (" + std::to_string(pages) + " page" + (pages == 1 ? ")" : "s)");
+    add_leaf(tree, folder, last, IMAGE_PDF, new item_key(index, KEY_DOCUMENT, 0));
+}
+
+void add_plan_volume(KendavorFrame* frame, wxTreeCtrl* tree, volume_record& volume, int index,
+                     bool internet)
+{
+    session_info* s = &frame->session_info;
+    if (volume.sheet_count <= 0 || !volume.sheets)
+        return;
+    if (!internet)
+        meas_write__mark_sheets(s, &frame->vector, volume.volume_id, volume.sheet_count,
+                                volume.sheets, 1);
+    char label[1024];
+    download_volume_label(volume, internet, label, sizeof label);
+    std::string last;
+    wxTreeItemId folder = folder_of(tree, label, &last);
+    wxTreeItemId item = add_leaf(tree, folder, last + count_suffix(volume.sheet_count, internet),
+                                 IMAGE_FOLDER, new item_key(index, KEY_VOLUME, 0));
+    tree->SetItemImage(item, IMAGE_FOLDER_OPEN, wxTreeItemIcon_Expanded);
+    const int phases = s->phase_count > 0 ? s->phase_count : 1;
+    for (int j = 0; j < volume.sheet_count; j++) {
+        const sheet_record& sheet = volume.sheets[j];
+        char name[256];
+        volume_aux__numbered_name(sheet.description, sheet.dup_number, 1, name, sizeof name);
+        bool made = false;
+        if (download_request_now().marked_up) {
+            for (int p = 0; p < phases && p < 12; p++) {
+                if (!sheet.phase_marks[p][0])
+                    continue;
+                std::string phase = s->phase_count > 0 ? s->phases[p].name : "";
+                add_leaf(tree, item, std::string("* ") + name + " - " + phase, IMAGE_FILE,
+                         new item_key(index, j, p));
+                made = true;
+            }
+        }
+        if (made || (download_request_now().with_meas && !sheet.has_marks))
+            continue;
+        bool star = !internet && !download_request_now().marked_up && sheet.has_marks;
+        add_leaf(tree, item, (star ? std::string("* ") : std::string()) + name, IMAGE_FILE,
+                 new item_key(index, j, 0));
+    }
+}
+
+} // namespace
+
+wxTreeCtrl* download_tree(KendavorFrame* frame)
+{
+    if (!frame || !frame->DLG_DownloadExport)
+        return nullptr;
+    return dynamic_cast<wxTreeCtrl*>(frame->DLG_DownloadExport->FindWindow("dl_file_tree"));
+}
+
+volume_record* download_volumes(session_info* s, frame_info* f, int* count)
+{
+    if (s->kdv_loaded > 0) {
+        *count = s->kdv_volume_count;
+        return s->kdv_volumes;
+    }
+    if (s->project_kind == 3 || s->project_kind == 4) {
+        *count = s->local_volume_count;
+        return s->local_volumes;
+    }
+    if (s->project_kind == 1) {
+        *count = f->tmp_volume_ct;
+        return f->tmp_volumes;
+    }
+    *count = 0;
+    return nullptr;
+}
+
+void m_download_fill_tree(KendavorFrame* frame)
+{
+    wxTreeCtrl* tree = download_tree(frame);
+    if (!tree)
+        return;
+    trace(frame, __LINE__, "m_download_fill_tree");
+    session_info* s = &frame->session_info;
+    tree->Freeze();
+    tree->DeleteAllItems();
+    wxTreeItemId root = tree->AddRoot("root");
+    tree->SetItemState(root, 0);
+    int count = 0;
+    volume_record* volumes = download_volumes(s, &frame->frame_info, &count);
+    const bool internet = s->kdv_loaded > 0;
+    for (int i = 0; i < count; i++) {
+        if (!volumes[i].valid)
+            continue;
+        if (volumes[i].spec)
+            add_document(tree, volumes[i], i, internet);
+        else
+            add_plan_volume(frame, tree, volumes[i], i, internet);
+    }
+    tree->Thaw();
+}
+
+wxTreeItemId tree_find_item(wxTreeCtrl* tree, wxTreeItemId from, int volume, int sheet, int phase)
+{
+    return find_key(tree, from, volume, sheet, phase);
+}
+
+wxTreeItemId tree_find_label(wxTreeCtrl* tree, wxTreeItemId from, const wxString& label)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(from, cookie); child.IsOk();
+         child = tree->GetNextChild(from, cookie)) {
+        if (tree->GetItemText(child) == label)
+            return child;
+        wxTreeItemId below = tree_find_label(tree, child, label);
+        if (below.IsOk())
+            return below;
+    }
+    return wxTreeItemId();
+}
+
+void check_tree_children(wxTreeCtrl* tree, wxTreeItemId item, int state)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+         child = tree->GetNextChild(item, cookie)) {
+        tree->SetItemState(child, state);
+        check_tree_children(tree, child, state);
+    }
+}
+
+void check_tree_parents(wxTreeCtrl* tree, wxTreeItemId item)
+{
+    wxTreeItemId parent = tree->GetItemParent(item);
+    if (!parent.IsOk() || parent == tree->GetRootItem())
+        return;
+    const int state = state_of(tree, item);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(parent, cookie); child.IsOk();
+         child = tree->GetNextChild(parent, cookie)) {
+        if (state_of(tree, child) != state) {
+            if (state_of(tree, parent) != 1)
+                tree->SetItemState(parent, 1);
+            check_tree_parents(tree, parent);
+            return;
+        }
+    }
+    if (state_of(tree, parent) != state) {
+        tree->SetItemState(parent, state);
+        check_tree_parents(tree, parent);
+    }
+}
+
+bool tree_any_checked(wxTreeCtrl* tree)
+{
+    if (!tree || !tree->GetRootItem().IsOk())
+        return false;
+    std::vector<wxTreeItemId> open{tree->GetRootItem()};
+    while (!open.empty()) {
+        wxTreeItemId at = open.back();
+        open.pop_back();
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree->GetFirstChild(at, cookie); child.IsOk();
+             child = tree->GetNextChild(at, cookie)) {
+            if (state_of(tree, child) != 0)
+                return true;
+            open.push_back(child);
+        }
+    }
+    return false;
+}
+
+int tree_checked_volume(wxTreeCtrl* tree)
+{
+    if (!tree || !tree->GetRootItem().IsOk())
+        return -1;
+    wxTreeItemId at = tree->GetRootItem();
+    while (tree->GetChildrenCount(at, false) > 0) {
+        wxTreeItemIdValue cookie;
+        wxTreeItemId next;
+        for (wxTreeItemId child = tree->GetFirstChild(at, cookie); child.IsOk();
+             child = tree->GetNextChild(at, cookie))
+            if (state_of(tree, child) != 0) {
+                next = child;
+                break;
+            }
+        if (!next.IsOk())
+            return -1;
+        at = next;
+    }
+    const item_key* key = key_of(tree, at);
+    return key ? key->volume : -1;
+}
+
+bool download_tree_checks::sheet_checked(int volume, int sheet)
+{
+    wxTreeItemId item = find_key(tree_, tree_->GetRootItem(), volume, sheet, 0);
+    return item.IsOk() && state_of(tree_, item) == 2;
+}
+
+int download_tree_checks::document_state(int volume, const char*)
+{
+    wxTreeItemId item = find_key(tree_, tree_->GetRootItem(), volume, KEY_DOCUMENT, 0);
+    return item.IsOk() ? state_of(tree_, item) : -1;
+}
+
+void download_tree_checks::volume_reached(int volume, const char*)
+{
+    wxTreeItemId item = find_key(tree_, tree_->GetRootItem(), volume, KEY_VOLUME, 0);
+    if (item.IsOk())
+        tree_->SetItemState(item, 0);
+}
+
+void download_tree_checks::done(wxTreeItemId item, bool star)
+{
+    if (!item.IsOk())
+        return;
+    if (star)
+        tree_->SetItemText(item, "* " + tree_->GetItemText(item));
+    tree_->SetItemState(item, 0);
+    tree_->EnsureVisible(item);
+}
+
+void download_tree_checks::sheet_done(int volume, int sheet, bool star)
+{
+    done(find_key(tree_, tree_->GetRootItem(), volume, sheet, 0), star);
+}
+
+void download_tree_checks::document_done(int volume, const char*, bool star)
+{
+    done(find_key(tree_, tree_->GetRootItem(), volume, KEY_DOCUMENT, 0), star);
+}
+
+void KendavorFrame::TreeState(wxTreeEvent& event)
+{
+    trace(this, __LINE__, "TreeState");
+    wxTreeCtrl* tree = download_tree(this);
+    wxTreeItemId item = event.GetItem();
+    if (!tree || !item.IsOk())
+        return;
+    const int state = state_of(tree, item) == 2 ? 0 : 2;
+    tree->SetItemState(item, state);
+    const bool marked_up = download_request_now().marked_up;
+    // A marked-up export is one PDF of one volume: checking elsewhere
+    // clears the other volumes.
+    wxTreeItemId keep = tree->ItemHasChildren(item) ? item : tree->GetItemParent(item);
+    if (tree->ItemHasChildren(item))
+        check_tree_children(tree, item, state);
+    if (marked_up && state == 2) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId v = tree->GetFirstChild(tree->GetRootItem(), cookie); v.IsOk();
+             v = tree->GetNextChild(tree->GetRootItem(), cookie)) {
+            std::vector<wxTreeItemId> open{v};
+            while (!open.empty()) {
+                wxTreeItemId at = open.back();
+                open.pop_back();
+                const item_key* key = key_of(tree, at);
+                if (at != keep && key && key->sheet == KEY_VOLUME) {
+                    tree->SetItemState(at, 0);
+                    check_tree_children(tree, at, 0);
+                    continue;
+                }
+                wxTreeItemIdValue inner;
+                for (wxTreeItemId c = tree->GetFirstChild(at, inner); c.IsOk();
+                     c = tree->GetNextChild(at, inner))
+                    open.push_back(c);
+            }
+        }
+    }
+    check_tree_parents(tree, item);
+    m_download_select_labels(this);
+}
+
+void KendavorFrame::TreeExpand(wxTreeEvent&)
+{
+    trace(this, __LINE__, "TreeExpand");
+}
+
+void KendavorFrame::OnDownload_SelectAll(wxCommandEvent&)
+{
+    trace(this, __LINE__, "OnDownload_SelectAll");
+    wxTreeCtrl* tree = download_tree(this);
+    if (!tree || !tree->GetRootItem().IsOk())
+        return;
+    int count = 0;
+    download_volumes(&session_info, &frame_info, &count);
+    if (download_request_now().marked_up && count > 1) {
+        int v = tree_checked_volume(tree);
+        wxTreeItemId item = v < 0 ? wxTreeItemId()
+                                  : find_key(tree, tree->GetRootItem(), v, KEY_VOLUME, 0);
+        if (item.IsOk()) {
+            tree->SetItemState(item, 2);
+            check_tree_children(tree, item, 2);
+            check_tree_parents(tree, item);
+        }
+    } else {
+        check_tree_children(tree, tree->GetRootItem(), 2);
+    }
+    m_download_select_labels(this);
+}
+
+void KendavorFrame::OnDownload_SelectDrawings(wxCommandEvent&)
+{
+    trace(this, __LINE__, "OnDownload_SelectDrawings");
+    wxTreeCtrl* tree = download_tree(this);
+    if (!tree || !tree->GetRootItem().IsOk())
+        return;
+    int count = 0;
+    volume_record* volumes = download_volumes(&session_info, &frame_info, &count);
+    const int only = download_request_now().marked_up ? std::max(0, tree_checked_volume(tree)) : -1;
+    for (int i = 0; i < count; i++) {
+        if ((only >= 0 && i != only) || volumes[i].spec || !volumes[i].valid)
+            continue;
+        if (only < 0) {
+            // Every plan volume, whole.
+            wxTreeItemId item = find_key(tree, tree->GetRootItem(), i, KEY_VOLUME, 0);
+            if (item.IsOk()) {
+                tree->SetItemState(item, 2);
+                check_tree_children(tree, item, 2);
+                check_tree_parents(tree, item);
+            }
+            continue;
+        }
+        for (int j = 0; j < volumes[i].sheet_count && volumes[i].sheets; j++)
+            for (int p = 0; p < 12; p++) {
+                if (!volumes[i].sheets[j].phase_marks[p][0])
+                    continue;
+                wxTreeItemId leaf = find_key(tree, tree->GetRootItem(), i, j, p);
+                if (leaf.IsOk() && state_of(tree, leaf) != 2) {
+                    tree->SetItemState(leaf, 2);
+                    check_tree_parents(tree, leaf);
+                }
+            }
+    }
+    m_download_select_labels(this);
+}
