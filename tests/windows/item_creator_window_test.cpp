@@ -410,12 +410,12 @@ TEST(ItemCreatorWindow, LinkedProjectsAndSheetsWithoutAScale)
         bool limited, no_measure, has_scale;
         bool opens;
         const char* message;  // empty: none
-        const char* call;     // a stand-in that must have been called; empty: none
+        const char* window;   // a window that must have opened (and is closed); empty: none
     } rows[] = {
         {"a link project to download first", false, false, true, false,
          "To create an Estimate, you must first download the\ndocuments into a Kendavor "
          "Project.\n(or you can use Basic Mode)",
-         "m_download_dlg"},
+         "DLG_DownloadExport"},
         {"a limited link project that may not be measured", true, true, true, false, "", ""},
         {"a limited link project: temporary measurements", true, false, true, true, "", ""},
         {"a sheet without a scale", false, false, false, false, "", ""},
@@ -436,15 +436,20 @@ TEST(ItemCreatorWindow, LinkedProjectsAndSheetsWithoutAScale)
                 window_test_click(w, "ID_close_groups");
             }));
         } else {
+            bool window_seen = false;
+            if (r.window[0])
+                window_test_when_shown(r.window, [&](wxWindow* w) {
+                    window_seen = true;
+                    window_test_click(w, "dl_close_download");
+                });
             items_send_tool(frame, "ID_Measure");
+            if (r.window[0])
+                EXPECT_TRUE(window_test_run_until([&] { return window_seen; }));
             window_test_pump(500);
             EXPECT_FALSE(window_test_is_open(frame->DLG_ItemCreator));
         }
         EXPECT_EQ(r.message[0] ? std::vector<std::string>{r.message} : std::vector<std::string>{},
                   answers.texts);
-        if (r.call[0]) {
-            EXPECT_EQ(1, called(r.call));
-        }
         if (!r.has_scale) {
             // The scale window takes over, to come back to the Item Creator.
             EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -176,15 +178,25 @@ TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
         {"ID_sheet_options", "m_sheet_options_dlg"},
         {"ID_new_volume", "m_new_volume_dlg"},
         {"ID_import_more_documents", "m_add_to_volume_dlg 0"},
-        {"ID_download", "m_download_dlg"},
+        {"ID_download", "DLG_DownloadExport"},  // the real window, closed
         {"ID_peek", "peek_show_sheet 0 0 -1"},  // A-101 has no marks in Base
     };
     KendavorFrame* frame = open_two_phase_project();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         pending_calls().clear();
+        const bool window = strcmp(c.call, "DLG_DownloadExport") == 0;
+        bool window_seen = false;
+        if (window)
+            window_test_when_shown(c.call, [&](wxWindow* w) {
+                window_seen = true;
+                window_test_click(w, "dl_close_download");
+            });
         ASSERT_TRUE(in_select_sheet(frame, [&](wxWindow* w) { window_test_click(w, c.button); }));
-        EXPECT_TRUE(called(c.call));
+        if (window)
+            EXPECT_TRUE(window_test_run_until([&] { return window_seen; }));
+        else
+            EXPECT_TRUE(called(c.call));
         EXPECT_EQ(0, frame->view.sheet_index);  // nothing else changed
     }
     // The close button cancels: the volume stays loaded, its stores ready.

@@ -4,6 +4,7 @@
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "app/documents_pending.h"
 #include "app/windows_pending.h"
 #include "core/records/session_info.h"
 #include "projects/project_export.h"
