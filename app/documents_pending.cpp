@@ -13,7 +13,6 @@
 #include "imaging/file_load_document_pending.h"
 #include "imaging/image_load.h"
 #include "imaging/pdf_fetch_page.h"
-#include "app/bridge_pdf_pages.h"
 
 #include <cstdlib>
 #include <cstring>
