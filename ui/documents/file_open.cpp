@@ -3,7 +3,7 @@
 #include "ui/documents/file_open.h"
 
 #include "app/app_names.h"
-#include "app/bridge_pdf_pages.h"
+#include "imaging/pdf_fetch_page.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_upgrade_required.h"
 #include "core/records/session_info.h"

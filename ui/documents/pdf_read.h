@@ -5,7 +5,7 @@
 // loader's sake. GUI thread only.
 #pragma once
 
-#include "app/bridge_pdf_pages.h"
+#include "imaging/pdf_fetch_page.h"
 #include "core/records/pdf_page_info.h"
 
 #include <cstdint>
@@ -16,8 +16,8 @@ class wxWindow;
 extern const char* const PDF_LAYOUT_FILE;  // "pdf2image_layout.txt"
 extern const char* const PDF_WORDS_FILE;   // "pdf.txt"
 
-// pdf_get_page_info (the page list of a PDF) is declared with the shell's
-// bridge to this module, for its document loading.
+// pdf_get_page_info (the page list of a PDF) is declared with the page
+// rendering in imaging/pdf_fetch_page.h, for the sheet loader and the shell.
 
 // Writes page `page` (from 1) of `pdf_path` as the one-page PDF
 // `output_pdf`. True when the converter reported success (whether the file
