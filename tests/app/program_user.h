@@ -93,10 +93,12 @@ struct program_user {
         return done();
     }
 
-    // The X window of this program titled exactly `title`, or "".
+    // The shown X window of this program titled exactly `title`, or "".
+    // Only a mapped one counts: the toolkit can create a dialog's window
+    // (title and all) before showing it, and keys typed into it are lost.
     std::string window(const std::string& title) const
     {
-        std::string found = kd_test_run("xdotool search --all --pid " + std::to_string(pid) +
+        std::string found = kd_test_run("xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
                                         " --name '^" + title + "$' 2>/dev/null");
         return found.substr(0, found.find('\n'));
     }

@@ -193,9 +193,17 @@ TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
                 window_test_click(w, "dl_close_download");
             });
         ASSERT_TRUE(in_select_sheet(frame, [&](wxWindow* w) { window_test_click(w, c.button); }));
-        if (window)
+        if (window) {
+            // Closing the export window opened from here comes back to the chooser.
+            bool back = false;
+            window_test_when_shown("DLG_SelectSheet", [&](wxWindow* w) {
+                back = true;
+                window_test_click(w, "ID_close_sheets");
+            });
             EXPECT_TRUE(window_test_run_until([&] { return window_seen; }));
-        else
+            EXPECT_TRUE(window_test_run_until(
+                [&] { return back && !window_test_is_open(frame->DLG_SelectSheet); }));
+        } else
             EXPECT_TRUE(called(c.call));
         EXPECT_EQ(0, frame->view.sheet_index);  // nothing else changed
     }
