@@ -42,9 +42,9 @@ TEST(FrameHandlers, ToolsCallTheirWorkOnlyWhileInputIsAllowed)
         {TOOL_ZOOM_IN, "log:done zoom in", true},
         {TOOL_ZOOM_FIT, "log:done zoom all", true},
         {TOOL_ROTATE, "log:done rotate", true},
-        {TOOL_EXPORT, "m_download_dlg", true},
         {TOOL_MEASURE, "log:done OnTBMeasureGroup", true},
         {TOOL_ITEMS, "log:done OnTBMeasureItems", true},  // the summary itself: window tests
+        // Export opens its window on the real frame: the download window tests.
     };
     for (const row& r : rows)
         for (int allowed = 0; allowed <= 1; allowed++) {

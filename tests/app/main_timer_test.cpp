@@ -70,17 +70,19 @@ TEST(MainTimer, ATickRunsOneActionAndTheOtherWaitsForTheNextTick)
     s->timer_main = &timer;
     s->project_kind = 3;
     s->pending_modal_close = 1;
-    s->pending_download = 1;
+    s->pending_refresh = 1;
+    state.measuring->edit_highlight_done = 0;
     main_timer_tick(&state.records);
     EXPECT_EQ(std::vector<std::string>{"modal_close_all 1"}, pending_calls());
     EXPECT_EQ(0, s->pending_modal_close);
-    EXPECT_EQ(1, s->pending_download);
+    EXPECT_EQ(1, s->pending_refresh);
+    EXPECT_EQ(0, state.measuring->edit_highlight_done);
     // The modal-close pass stops the timer; modal_close_all re-arms it.
     EXPECT_FALSE(timer.IsRunning());
-    main_timer_defer(s, &s->pending_download, 250);
+    main_timer_defer(s, &s->pending_refresh, 250);
     main_timer_tick(&state.records);
-    EXPECT_EQ("m_perform_download 0", pending_calls().back());
-    EXPECT_EQ(0, s->pending_download);
+    EXPECT_EQ(1, state.measuring->edit_highlight_done);
+    EXPECT_EQ(0, s->pending_refresh);
     EXPECT_TRUE(timer.IsRunning());
     EXPECT_EQ(MAIN_TIMER_PERIOD_MS, timer.GetInterval());
     timer.Stop();

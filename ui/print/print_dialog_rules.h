@@ -34,10 +34,10 @@ struct print_sheet_list_input {
     std::vector<print_sheet_entry> sheets;
     std::vector<std::string> phase_names; // empty: the project has no phases
     std::string filter;                   // case-insensitive, anywhere; empty passes all
-    bool only_with_meas;
-    bool kdv;                             // an internet project: no markers, no phases
-    int32_t current_sheet;
-    int32_t current_phase;
+    bool only_with_meas = false;
+    bool kdv = false;                     // an internet project: no markers, no phases
+    int32_t current_sheet = -1;
+    int32_t current_phase = -1;
 };
 
 struct print_sheet_row {
