@@ -119,4 +119,3 @@ bool m_find_goto_sheet(KendavorFrame*, int, int, int, const char*, KendavorFrame
 
 void m_volume_select_sheet(KendavorFrame*) {}
 
-void select_project(KendavorFrame*) {}

@@ -25,5 +25,5 @@ bool m_find_goto_sheet(KendavorFrame* frame, int volume_index, int page, int fla
                        const char* search_term, KendavorFrame* parent);
 // Opens the Select Sheet dialog.
 void m_volume_select_sheet(KendavorFrame* frame);
-// Runs the document center.
+// Runs the document center (built in ui/projects).
 void select_project(KendavorFrame* frame);
