@@ -20,6 +20,7 @@
 #include "measure/model/vector_saved_access.h"
 
 #include <algorithm>
+#include <climits>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -278,8 +279,18 @@ bool collect_stored(builder* b, const frame_info* f, const vector* v, bool* has_
     if (!v->phase_stores || !f->sheets)
         return true;
     std::vector<phase_index> phases((size_t)b->phase_count);
-    for (int p = 0; p < b->phase_count; p++)
+    long most_rows = 0;
+    for (int p = 0; p < b->phase_count; p++) {
         index_phase(v->phase_stores[p], &phases[(size_t)p]);
+        if (const vector_saved* store = v->phase_stores[p])
+            most_rows += (long)std::max(0, store->item_count) + std::max(0, store->group_count);
+    }
+    // The full list has at most a row per item and per group: room for
+    // them at once spares the copies of a growing list of large rows.
+    if (b->combine_by == ITEMS_FULL_LIST && most_rows > 0 && most_rows < INT_MAX &&
+        !util_array_reserve_exact((int)most_rows, &b->s->summary_rows,
+                                  &b->s->summary_row_capacity))
+        return false;
     for (int sheet = 0; sheet < f->sheet_ct; sheet++) {
         int sheet_id = f->sheets[sheet].sheet_id;
         for (int p = 0; p < b->phase_count; p++) {
@@ -333,8 +344,11 @@ bool sort_rows(session_info* s)
         return false;
     for (int i = 0; i < count; i++)
         sorted[i] = rows[order[(size_t)i]];
-    memcpy(s->summary_rows, sorted, sizeof(summary_row) * (size_t)count);
-    free(sorted);
+    // The sorted copy becomes the list: copying it back would move every
+    // row a second time.
+    free(s->summary_rows);
+    s->summary_rows = sorted;
+    s->summary_row_capacity = count;
     return true;
 }
 
