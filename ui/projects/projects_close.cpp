@@ -129,56 +129,67 @@ void open_project(KendavorFrame* frame, int index)
 
 } // namespace
 
+void projects_close_action(KendavorFrame* frame, int code);
+
 void KendavorFrame::OnProject_ModalClose(wxWindowModalDialogEvent& event)
 {
-    ::session_info* s = &session_info;
-    if (!projects_frame_live(s))
+    if (!projects_frame_live(&session_info))
         return;
     const int code = event.GetReturnCode();
     char line[48];
     snprintf(line, sizeof line, "select_project, rc = %d", code);
-    projects_trace(s, __LINE__, line);
+    projects_trace(&session_info, __LINE__, line);
+    // What follows may show the document center again or another dialog:
+    // after this dialog's modal loop has ended (GTK runs them nested).
+    CallAfter([this, code] { projects_close_action(this, code); });
+}
+
+void projects_close_action(KendavorFrame* frame, int code)
+{
+    ::session_info* s = &frame->session_info;
+    if (!projects_frame_live(s))
+        return;
     if (s->pending_copy) {
-        run_pending_copy(this);
-        select_project(this);
+        run_pending_copy(frame);
+        select_project(frame);
         return;
     }
     if (code == END_BULK_ARCHIVE) {
-        projects_archive__do_bulk(s, &frame_info, &view, &vector, projects_list(DLG_Projects),
-                                  this);
-        select_project(this);
+        projects_archive__do_bulk(s, &frame->frame_info, &frame->view, &frame->vector,
+                                  projects_list(frame->DLG_Projects), frame);
+        select_project(frame);
         return;
     }
     if (code == wxID_CANCEL) {
         projects_aux__free_list(s);
-        release_toolbar(this);
+        release_toolbar(frame);
         return;
     }
     if (code == END_OPTIONS) {
-        m_file_server_dlg(this);
+        m_file_server_dlg(frame);
         return;
     }
-    int index = projects_first_selected(DLG_Projects);
+    int index = projects_first_selected(frame->DLG_Projects);
     bool listed = s->project_list && index >= 0 && index < s->project_count;
     if (code == END_PHASES || code == END_OPEN) {
         // Both act on the selected row; without one the document center
         // comes back rather than acting on no project.
         if (!listed) {
             projects_trace(s, __LINE__, "select_project: no project row selected");
-            select_project(this);
+            select_project(frame);
             return;
         }
         if (code == END_PHASES) {
             s->new_project_mode = 1;
-            m_phases_dlg(this, s->project_list[index].name);
+            m_phases_dlg(frame, s->project_list[index].name);
         } else {
-            open_project(this, index);
+            open_project(frame, index);
         }
         return;
     }
     projects_aux__free_list(s);
     if (code == END_SELECT_FILE) {
-        open_single_document(this);
+        open_single_document(frame);
     } else if (code == END_NEW) {
         // A new project from here never carries a download's values.
         s->new_project_title[0] = 0;
@@ -187,8 +198,8 @@ void KendavorFrame::OnProject_ModalClose(wxWindowModalDialogEvent& event)
         s->new_project_bid_zone[0] = 0;
         s->new_project_publisher_url[0] = 0;
         s->new_project_publisher_id[0] = 0;
-        m_new_project_dlg(this, 1);
+        m_new_project_dlg(frame, 1);
     } else {
-        release_toolbar(this);
+        release_toolbar(frame);
     }
 }

@@ -91,5 +91,5 @@ void KendavorFrame::OnNewProject_ModalClose(wxWindowModalDialogEvent& event)
     }
     if (code == wxID_CANCEL && s->new_project_mode != 1)
         return;
-    select_project(this);
+    CallAfter([this] { select_project(this); });
 }

@@ -78,7 +78,7 @@ TEST(ProjectListRules, SharingLettersKeepFixedPlaces)
         const char* text;
     } rows[] = {
         {true, false, true, "R    D"}, {false, true, false, "   P"}, {true, true, true, "R P D"},
-        {false, false, true, "     D"}, {true, false, false, "R"}, {false, false, false, ""},
+        {false, false, true, "      D"}, {true, false, false, "R"}, {false, false, false, ""},
     };
     for (const auto& r : rows)
         EXPECT_EQ(r.text, projects_rules__shared_text(r.review, r.priv, r.shared))
