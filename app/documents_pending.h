@@ -1,5 +1,6 @@
-// The open dispatcher, and stand-ins for the Find window's sheet step and
-// the sheet chooser until they land.
+// The open dispatcher, the sheet chooser, the document center and the New
+// Project dialog as the shell calls them, and a stand-in for the Find
+// window's sheet step until it lands.
 #pragma once
 
 #include "volume/volume_sheet_set.h"
@@ -27,8 +28,8 @@ bool m_find_goto_sheet(KendavorFrame* frame, int volume_index, int page, int fla
                        const char* search_term, KendavorFrame* parent);
 // Opens the Select Sheet dialog.
 void m_volume_select_sheet(KendavorFrame* frame);
-// Runs the document center.
+// Runs the document center (built in ui/projects).
 void select_project(KendavorFrame* frame);
-// Opens the New Project dialog (with `download`, for the project being
+// Opens the New Project dialog (built in ui/projects; with `download`, for the project being
 // downloaded: session_info.pending_download_title).
 void m_new_project_dlg(KendavorFrame* frame, int download);

@@ -512,6 +512,32 @@ struct session_info : request_context {
     double library_labor;            // a shared global entry's own labour unit, hours
     double company_labor;            // the company's labour unit of its item number; 0 none
 
+    // the document center: its filter, the cached status list, the row
+    // beside the selection, the status dialog's common status, the show/hide
+    // dialog's copy of the list it was built from, and a whole-project copy
+    // that waits for the document center to close
+    char project_filter[84];         // UTF-8; empty = no filter
+    char* status_list_cache;         // owned: the last project-status-list reply; null none
+    int32_t status_list_length;
+    int64_t status_list_time;        // seconds since 1970 when it was fetched
+    project_ref neighbour_project;   // the row after the selection, else the one before it
+    int32_t common_status_index;     // -2 none looked at, -1 differing, else the shared id
+    char* hide_status_reply;         // owned: the reply DLG_ProjectHide was built from
+    int32_t hide_status_length;
+    int32_t pending_copy;            // 0 none, 1 export, 2 server to local, 3 server to file
+                                     // server, 4 local or file server to server
+    int32_t pending_copy_index;      // its entry in project_list
+    uint8_t archive_move;            // the export of pending_copy 1 deletes the server project
+    // the new-project request: how DLG_NewProject was opened (1 standard,
+    // 2 for a download, 3 for adding volumes) and what its caller fills in
+    int32_t new_project_mode;
+    char new_project_title[604];
+    char new_project_bid_date[11];
+    char new_project_bid_time[9];
+    char new_project_bid_zone[6];
+    char new_project_publisher_url[484];
+    char new_project_publisher_id[124];
+
     // the rest: the state of the other modules, added with them.
 };
 

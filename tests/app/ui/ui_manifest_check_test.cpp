@@ -3,6 +3,7 @@
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -69,10 +70,11 @@ TEST(UiManifestCheck, BrokenManifestsFailWithTheirLine)
         {"  DLG_Login DLG_SelectUser DLG_DebugOffer", "  DLG_Login DLG_DebugOffer", "not loaded: DLG_SelectUser"},
         {"  wxStaticText upgrade_hdr", "  entry upgrade_later button:OnUpgrade_Later\n  wxStaticText upgrade_hdr",
          "only a shell window holds entries"},
-        {"  entry proj_multi check:OnProject_Multi", "  entry ID_close_projects button:OnProject_Close",
-         "'ID_close_projects' is a control of DLG_Projects"},
-        {"  entry proj_multi check:OnProject_Multi", "  entry proj_multi tick:OnProject_Multi",
-         "unknown event kind 'tick'"},
+        {"  entry project_phases_list listbox:OnPhases_ProjectList",
+         "  entry ID_close_phases button:OnPhases_Close",
+         "'ID_close_phases' is a control of DLG_Phases"},
+        {"  entry project_phases_list listbox:OnPhases_ProjectList",
+         "  entry project_phases_list tick:OnPhases_ProjectList", "unknown event kind 'tick'"},
     };
     std::string dir = kd_test_make_dir("manifests");
     std::vector<std::string> paths;
@@ -113,4 +115,55 @@ TEST(UiManifestCheck, TheGeneratorIsReproducible)
     EXPECT_EQ(0u, xrc.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resource version=\"2.3.0.1\">"));
     EXPECT_EQ(std::string::npos, xrc.find("<!--"));
     EXPECT_EQ("</resource>\n", xrc.substr(xrc.size() - 12));
+}
+
+// The document's totals of each kind of control. While windows remain
+// shells (controls still to come) the test lists them with the totals so
+// far; once none remain, every total must match the document's.
+TEST(UiManifestCheck, ControlTotalsMatchTheDocumentOnceEveryWindowIsFilled)
+{
+    std::string script = kd_test_make_dir("totals") + "/totals.py";
+    kd_test_write_file(
+        script,
+        "import sys\nsys.path.insert(0, sys.argv[1])\n"
+        "from manifest import read_manifest, CLOSE_OTHER_NAMES\n"
+        "m = read_manifest(sys.argv[2])\n"
+        "kinds = {'wxStaticText': 'static', 'wxButton': 'button', 'wxBitmapButton': 'bitmap',\n"
+        "         'wxTextCtrl': 'text', 'wxCheckBox': 'check'}\n"
+        "totals = dict.fromkeys(['static', 'button', 'bitmap', 'text', 'check', 'close',\n"
+        "                        'help', 'pulldown'], 0)\n"
+        "def walk(nodes):\n"
+        "    for n in nodes:\n"
+        "        if n.kind in kinds:\n"
+        "            totals[kinds[n.kind]] += 1\n"
+        "        name = n.name or ''\n"
+        "        if name.startswith('ID_close_') or name in CLOSE_OTHER_NAMES:\n"
+        "            totals['close'] += 1\n"
+        "        if name.startswith('ID_') and name.endswith('_help'):\n"
+        "            totals['help'] += 1\n"
+        "        if name.endswith('_pd'):\n"
+        "            totals['pulldown'] += 1\n"
+        "        walk(n.children)\n"
+        "for w in m.windows:\n"
+        "    walk(w.children)\n"
+        "print(' '.join(w.name for w in m.windows if w.shell))\n"
+        "print(' '.join('%s=%d' % (k, v) for k, v in totals.items()))\n");
+    std::string out = kd_test_run("'" + python + "' '" + script + "' '" + source_dir + "' '" +
+                                  source_dir + "/manifest.txt'");
+    size_t newline = out.find('\n');
+    ASSERT_NE(std::string::npos, newline) << out;
+    std::string shells = out.substr(0, newline);
+    std::string totals = out.substr(newline + 1);
+    while (!totals.empty() && totals.back() == '\n')
+        totals.pop_back();
+    if (!shells.empty()) {
+        std::cout << "windows still to fill: " << shells << "\ncontrols so far: " << totals
+                  << "\n";
+        return;
+    }
+    // A difference that a window's own control list explains belongs in a
+    // note here, naming that window.
+    const std::string expected = "static=500 button=352 bitmap=183 text=181 check=90 close=81 "
+                                 "help=14 pulldown=37";
+    EXPECT_EQ(expected, totals);
 }

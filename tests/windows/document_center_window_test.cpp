@@ -1,0 +1,289 @@
+// The document center on the real main frame: opened by the toolbar's
+// Select Project, filled with local, file-server and stand-in server
+// projects, a double click that checks a local project out and asks for
+// Select Sheet, the list while a project is open, the filter, and deleting
+// a project that is locked or cannot be removed.
+#include "tests/support/screen_capture.h"
+#include "tests/support/test_env.h"
+#include "tests/support/window_fixture.h"
+
+#include "app/bridge_session.h"
+#include "app/generic_list.h"
+#include "app/kendavor_dialog.h"
+#include "app/kendavor_frame.h"
+#include "core/util_string.h"
+#include "projects/project_lock.h"
+#include "projects/project_new.h"
+#include "tools/server/kdserver.h"
+#include "ui/projects/project_delete.h"
+#include "ui/projects/projects_dlg.h"
+#include "ui/session/project_checkout.h"
+#include "volume/kds_project.h"
+#include "volume/projects_aux.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checklst.h>
+#include <wx/config.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+KendavorGenericList* project_list(wxWindow* dialog)
+{
+    return window_test_control<KendavorGenericList>(dialog, "ID_project_list");
+}
+
+std::string cell(wxWindow* dialog, long row, int column)
+{
+    return std::string(project_list(dialog)->GetItemText(row, column).utf8_str());
+}
+
+// The row whose project column reads `name`; -1 when none.
+long row_of(wxWindow* dialog, const std::string& name)
+{
+    KendavorGenericList* list = project_list(dialog);
+    for (long r = 0; r < list->GetItemCount(); r++)
+        if (cell(dialog, r, 3) == name)
+            return r;
+    return -1;
+}
+
+std::string label(wxWindow* dialog, const char* name)
+{
+    wxWindow* w = window_test_find_control(dialog, name);
+    return w ? std::string(w->GetLabel().utf8_str()) : std::string();
+}
+
+bool enabled(wxWindow* dialog, const char* name)
+{
+    wxWindow* w = window_test_find_control(dialog, name);
+    return w && w->IsEnabled();
+}
+
+void select_rows(wxWindow* dialog, const std::vector<long>& rows)
+{
+    KendavorGenericList* list = project_list(dialog);
+    for (long k = 0; k < list->GetItemCount(); k++)
+        list->SetItemState(k, 0, wxLIST_STATE_SELECTED);
+    for (long k : rows)
+        list->SetItemState(k, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    window_test_pump(20);
+}
+
+// Signs in with no project open and the file-server folder set.
+session_info* fresh_session(KendavorFrame* frame)
+{
+    session_info* s = &frame->session_info;
+    EXPECT_TRUE(window_test_sign_in(frame));
+    window_test_close_project(frame);
+    project_checkin(s, &frame->frame_info, &frame->view, &frame->vector, 0, frame);
+    static std::string file_server = kd_test_make_dir("file_server") + "/";
+    util_strncpy(s->file_server_path, file_server.c_str(), sizeof s->file_server_path);
+    s->selected_project.kind = 0;
+    return s;
+}
+
+// A new local (or file-server) project; its path.
+std::string make_project(session_info* s, const char* name, const char* note, const char* status,
+                         bool file_server = false)
+{
+    char path[1024] = "";
+    EXPECT_EQ(1, volume_zad__new_project(s, path, sizeof path, file_server ? 1 : 0,
+                                         file_server ? 1 : 0, "06/01/2027", "2:00 PM", "EST",
+                                         name, note, status, "", ""))
+        << name;
+    return path;
+}
+
+// Opens the document center as the toolbar's Select Project does and runs
+// `act` inside its modal loop.
+void with_document_center(KendavorFrame* frame, std::function<void(wxWindow*)> act)
+{
+    bool done = false;
+    window_test_when_shown("DLG_Projects", [&](wxWindow* dialog) {
+        act(dialog);
+        done = true;
+    });
+    frame->CallAfter([frame] {
+        wxCommandEvent tool(wxEVT_MENU, wxXmlResource::GetXRCID("ID_Projects"));
+        frame->GetEventHandler()->ProcessEvent(tool);
+    });
+    ASSERT_TRUE(window_test_run_until([&] { return done; }));
+}
+
+// A real double click in the middle of row `row`.
+void double_click_row(wxWindow* dialog, long row)
+{
+    KendavorGenericList* list = project_list(dialog);
+    wxRect rect;
+    ASSERT_TRUE(list->GetItemRect(row, rect));
+    // The rectangle is in the list's own client coordinates (below its header).
+    wxPoint at = list->ClientToScreen(wxPoint(rect.x + rect.width / 3, rect.y + rect.height / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    window_test_pump(50);
+    sim.MouseClick();
+    window_test_pump(100);
+    ASSERT_EQ(row, list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+    sim.MouseDblClick();
+}
+
+} // namespace
+
+TEST(DocumentCenterWindow, ToolOpensItAndADoubleClickChecksOutALocalProject)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    std::string clinic = make_project(s, "Harbor Clinic", "east wing", "Bidding");
+    make_project(s, "Depot Annex", "", "Won & Lost", true);
+    ASSERT_GT(kds_new_project(s, "12/01/2027", "9:00 AM", "PST", "Server Tower", "podium", 0, "",
+                              "", frame),
+              0);
+
+    long clinic_row = -1;
+    with_document_center(frame, [&](wxWindow* dialog) {
+        EXPECT_EQ("Kendavor Document Center - Select Project", label(dialog, "select_project_title"));
+        KendavorGenericList* list = project_list(dialog);
+        ASSERT_EQ(5, list->GetColumnCount());
+        clinic_row = row_of(dialog, "Harbor Clinic");
+        long annex = row_of(dialog, "Depot Annex"), tower = row_of(dialog, "Server Tower");
+        ASSERT_GE(clinic_row, 0);
+        ASSERT_GE(annex, 0);
+        ASSERT_GE(tower, 0);
+        EXPECT_EQ("Local - Bidding", cell(dialog, clinic_row, 0));
+        EXPECT_EQ("6/1/2027 2:00 PM EST", cell(dialog, clinic_row, 2));
+        EXPECT_EQ("east wing", cell(dialog, clinic_row, 4));
+        EXPECT_EQ("File Server - Won & Lost", cell(dialog, annex, 0));
+        EXPECT_EQ("KD Server - Bidding", cell(dialog, tower, 0));
+        EXPECT_EQ("Shown:  " + std::to_string(list->GetItemCount()), label(dialog, "shown_count"));
+        EXPECT_EQ("Hidden: 0", label(dialog, "hidden_count"));
+        EXPECT_TRUE(list->IsEnabled());
+        EXPECT_TRUE(enabled(dialog, "ID_project_new"));
+        EXPECT_FALSE(enabled(dialog, "ID_project_checkin"));
+        kd_screenshot_window(dialog, "DLG_Projects.png");
+        double_click_row(dialog, clinic_row);
+    });
+    // The close handler checks the project out and asks for Select Sheet on
+    // the main timer's next tick, 250 ms on.
+    ASSERT_TRUE(window_test_run_until([&] { return s->project_kind == project_kind_local; }));
+    EXPECT_TRUE(s->pending_select_sheet);
+    EXPECT_TRUE(s->timer_main->IsRunning());
+    EXPECT_EQ(250, s->timer_main->GetInterval());
+    EXPECT_EQ(clinic, std::string(s->project.path));
+    EXPECT_EQ(1, volume_zad__lock_is_live(clinic.c_str(), 0));
+    EXPECT_EQ(0, s->project_count) << "the project list is freed";
+    EXPECT_FALSE(window_test_is_open(frame->DLG_Projects));
+    EXPECT_TRUE(window_test_run_until([&] { return !s->pending_select_sheet; }, 3000))
+        << "the main timer asked for Select Sheet";
+    project_checkin(s, &frame->frame_info, &frame->view, &frame->vector, 0, frame);
+    EXPECT_EQ(0, volume_zad__lock_is_live(clinic.c_str(), 0));
+}
+
+TEST(DocumentCenterWindow, OpenProjectGreysTheOthersAndTheFilterShowsAMessageRow)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    std::string path = make_project(s, "Quarry Office", "", "Bidding");
+    make_project(s, "Mill Lofts", "renovation xabcx", "Bidding");
+    project_record open = {};
+    open.kind = project_kind_local;
+    open.project_id = -1;
+    util_strncpy(open.path, path.c_str(), sizeof open.path);
+    ASSERT_TRUE(projects_aux__fetch_list(s, frame));
+    for (int i = 0; i < s->project_count; i++)
+        if (path == s->project_list[i].path)
+            open = s->project_list[i];
+    ASSERT_TRUE(project_checkout(s, &frame->frame_info, &frame->view, &frame->vector, &open, frame));
+
+    with_document_center(frame, [&](wxWindow* dialog) {
+        long own = row_of(dialog, "Quarry Office"), other = row_of(dialog, "Mill Lofts");
+        ASSERT_GE(own, 0);
+        ASSERT_GE(other, 0);
+        KendavorGenericList* list = project_list(dialog);
+        EXPECT_EQ("Local - Bidding, Checked-Out", cell(dialog, own, 0));
+        EXPECT_FALSE(list->IsEnabled());
+        EXPECT_EQ(wxColour(128, 128, 128), list->GetItemTextColour(other));
+        EXPECT_NE(wxColour(128, 128, 128), list->GetItemTextColour(own));
+        EXPECT_TRUE(enabled(dialog, "ID_project_checkin"));
+        EXPECT_FALSE(enabled(dialog, "ID_project_new"));
+        EXPECT_FALSE(enabled(dialog, "ID_project_checkout"));
+        EXPECT_FALSE(enabled(dialog, "proj_filter"));
+
+        // Check In closes the project and frees the list for a new choice.
+        window_test_click(dialog, "ID_project_checkin");
+        EXPECT_EQ(0, s->project_kind);
+        EXPECT_TRUE(list->IsEnabled());
+        EXPECT_TRUE(enabled(dialog, "ID_project_new"));
+        EXPECT_FALSE(enabled(dialog, "ID_project_checkin"));
+        EXPECT_EQ(0, volume_zad__lock_is_live(path.c_str(), 0));
+
+        // The filter runs on every keystroke, over names and notes.
+        window_test_type(dialog, "proj_filter", "ABC");
+        ASSERT_EQ(1, list->GetItemCount());
+        EXPECT_EQ("Mill Lofts", cell(dialog, 0, 3));
+        window_test_type(dialog, "proj_filter", "no such project");
+        ASSERT_EQ(1, list->GetItemCount());
+        EXPECT_EQ(-1, (long)list->GetItemData(0));
+        EXPECT_EQ("*** Zero Projects match Search ***", cell(dialog, 0, 3));
+        EXPECT_EQ("Clear filter to see projects", cell(dialog, 0, 4));
+        EXPECT_EQ("Shown:  0", label(dialog, "shown_count"));
+        // The message row opens nothing.
+        select_rows(dialog, {0});
+        window_test_click(dialog, "ID_project_checkout");
+        EXPECT_TRUE(window_test_is_open(dialog));
+        window_test_type(dialog, "proj_filter", "");
+        EXPECT_GE(row_of(dialog, "Quarry Office"), 0);
+        window_test_click(dialog, "ID_close_projects");
+    });
+    ASSERT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_Projects); }));
+    EXPECT_EQ(0, s->project_count);
+    EXPECT_EQ(0, s->project_kind);
+}
+
+// Deleting refuses a project another program holds open, and a removal
+// that leaves files behind is reported, not passed off as done.
+TEST(DocumentCenterWindow, DeletingRefusesALockedProjectAndReportsAFailedRemoval)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    struct {
+        const char* name;
+        bool lock, stuck;
+        bool deleted;
+        const char* message;
+    } rows[] = {
+        {"Delete Free", false, false, true, ""},
+        {"Delete Locked", true, false, false, "This project is open in Kendavor"},
+        {"Delete Stuck", false, true, false, "could not all be deleted"},
+    };
+    for (const auto& r : rows) {
+        std::string path = make_project(s, r.name, "", "Bidding");
+        if (r.lock)
+            std::ofstream(path + "/project.lock") << "held";
+        if (r.stuck)
+            kd_test_run("mkdir -p '" + path + "/left_over'");
+        project_record p = {};
+        p.kind = project_kind_local;
+        p.project_id = -1;
+        util_strncpy(p.path, path.c_str(), sizeof p.path);
+        window_test_answers answers;
+        bool gone = m_delete_project(s, &frame->frame_info, &frame->view, &frame->vector, &p, frame);
+        EXPECT_EQ(r.deleted, gone) << r.name;
+        struct stat info = {};
+        EXPECT_EQ(r.deleted, stat(path.c_str(), &info) != 0) << r.name;
+        if (r.message[0]) {
+            ASSERT_EQ(1u, answers.texts.size()) << r.name;
+            EXPECT_NE(std::string::npos, answers.texts[0].find(r.message)) << answers.texts[0];
+        } else {
+            EXPECT_TRUE(answers.texts.empty()) << r.name;
+        }
+    }
+}
