@@ -106,7 +106,7 @@ struct signin_window : ::testing::Test {
 
     void TearDown() override
     {
-        for (const char* name : {"DLG_Login", "DLG_SelectUser", "DLG_DebugOffer"}) {
+        for (const char* name : {"DLG_Login", "DLG_SelectUser", "DLG_DebugOffer", "DLG_Projects"}) {
             wxDialog* dialog = frame->m_find_dialog(name);
             if (window_test_is_open(dialog))
                 dialog->EndModal(wxID_CANCEL);
@@ -192,8 +192,14 @@ TEST_F(signin_window, TheLoginToolLogsInThroughBothDialogsAndOpensTheProjectList
         EXPECT_TRUE(window_test_find_control(dialog, "ID_UserContinue")->IsEnabled());
         window_test_click(dialog, "ID_UserContinue");
     });
+    // A signed-in session goes on to the document center.
+    bool projects_seen = false;
+    window_test_when_shown("DLG_Projects", [&](wxWindow* projects) {
+        projects_seen = true;
+        window_test_click(projects, "ID_close_projects");
+    });
     click_login_tool();
-    ASSERT_TRUE(window_test_run_until([&] { return s->user_id == account; }));
+    ASSERT_TRUE(window_test_run_until([&] { return s->user_id == account && projects_seen; }));
     window_test_pump(200);
     EXPECT_FALSE(window_test_is_open(frame->m_find_dialog("DLG_Login")));
     EXPECT_FALSE(window_test_is_open(frame->m_find_dialog("DLG_SelectUser")));
@@ -212,8 +218,6 @@ TEST_F(signin_window, TheLoginToolLogsInThroughBothDialogsAndOpensTheProjectList
     EXPECT_EQ("take-off", setting("/UserPreferences/Kendavor_Server_Password"));
     EXPECT_TRUE(frame->GetTitle().EndsWith("Kendavor Estimator - Sam Estimator")) << frame->GetTitle();
     EXPECT_EQ(0, s->pause_keepalives);
-    std::vector<std::string> calls = pending_calls();
-    EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "select_project"));
 
     // The request as sent: the verb, this platform, the local minute and
     // the account's login as basic authentication.

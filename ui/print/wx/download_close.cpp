@@ -8,6 +8,7 @@
 #include "app/windows_pending.h"
 #include "core/records/session_info.h"
 #include "projects/project_export.h"
+#include "ui/projects/project_dialogs.h"
 #include "volume/projects_aux.h"
 
 bool download_open_target(KendavorFrame* frame)
