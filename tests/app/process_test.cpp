@@ -133,6 +133,29 @@ bool log_has(const user_home& user, const char* text)
     return kd_test_read_file(user.log()).find(text) != std::string::npos;
 }
 
+bool lists_window(const user_home& user, pid_t pid, const std::string& title)
+{
+    return ("\n" + user.x_tool("-list", pid)).find("\n" + title + "\n") != std::string::npos;
+}
+
+// A start with nothing to open ends at the document center over the main
+// window. With no project server to reach, its list says so first in a
+// message box ("Kendavor"). The user closes both with their close boxes, as
+// before closing the program. Whether the document center was there.
+bool close_document_center(const user_home& user, pid_t pid)
+{
+    const std::string center = "Kendavor Document Center - Select Project";
+    bool shown = wait_until([&] {
+        if (lists_window(user, pid, "Kendavor"))
+            user.x_tool("Kendavor", pid);
+        return lists_window(user, pid, center);
+    });
+    if (!shown)
+        return false;
+    user.x_tool(center.c_str(), pid);
+    return wait_until([&] { return !lists_window(user, pid, center); });
+}
+
 // The exit status of `pid` once it ends within `seconds`; -1 if it is still
 // running (it is then killed), -2 when it ended by a signal.
 int wait_exit(pid_t pid, int seconds = 20)
@@ -308,10 +331,12 @@ TEST(Program, ADamagedConfigurationStartsWithDefaults)
     pid_t pid = user.start(PROGRAM, {});
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(wait_until([&] { return log_has(user, "returning from KendavorApp::OnInit"); }));
-    // The window is mapped a moment after start-up returns.
+    // The window is mapped a moment after start-up returns, the document
+    // center over it.
     EXPECT_TRUE(wait_until([&] {
-        return user.x_tool("-list", pid) == "Kendavor Estimator - Basic Mode\n";
+        return lists_window(user, pid, "Kendavor Estimator - Basic Mode");
     })) << user.x_tool("-list", pid);
+    EXPECT_TRUE(close_document_center(user, pid)) << user.x_tool("-list", pid);
     kill(pid, SIGTERM);
     EXPECT_EQ(0, wait_exit(pid));
     EXPECT_NE(std::string::npos, user.config().find("State=Exited"));
@@ -350,6 +375,7 @@ TEST(Program, TheDailyVersionMessageShowsOnceADayAndStartUpGoesOnAfterIt)
     std::vector<kdserver_request> requests = kdserver_requests(server);
     ASSERT_EQ(1u, requests.size());
     EXPECT_EQ("linux", requests[0].param("kendavor-platform"));
+    EXPECT_TRUE(close_document_center(user, pid)) << user.x_tool("-list", pid);
     user.x_tool(main_title(user, pid).c_str(), pid);
     EXPECT_EQ(0, wait_exit(pid));
 
@@ -362,8 +388,10 @@ TEST(Program, TheDailyVersionMessageShowsOnceADayAndStartUpGoesOnAfterIt)
     EXPECT_TRUE(log_has(user, "version check returned buf:"));
     EXPECT_EQ(2u, kdserver_requests(server).size());
     EXPECT_TRUE(wait_until([&] {
-        return user.x_tool("-list", pid) == "Kendavor Estimator - Basic Mode\n";
+        return lists_window(user, pid, "Kendavor Estimator - Basic Mode");
     }, 5)) << user.x_tool("-list", pid);
+    EXPECT_FALSE(lists_window(user, pid, "Kendavor Upgrade"));
+    EXPECT_TRUE(close_document_center(user, pid)) << user.x_tool("-list", pid);
     user.x_tool(main_title(user, pid).c_str(), pid);
     EXPECT_EQ(0, wait_exit(pid));
     kdserver_stop(server);
