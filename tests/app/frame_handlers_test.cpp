@@ -35,7 +35,6 @@ TEST(FrameHandlers, ToolsCallTheirWorkOnlyWhileInputIsAllowed)
         const char* call;
         bool guarded; // does nothing while input is not allowed
     } rows[] = {
-        {TOOL_PROJECTS, "m_modeless_close_all 0 0", true},
         {TOOL_SELECT, "annot_close", true},
         {TOOL_PRIOR, "log:top: OnTBPrior", false},
         {TOOL_NEXT, "log:top: OnTBNext", false},
@@ -44,7 +43,8 @@ TEST(FrameHandlers, ToolsCallTheirWorkOnlyWhileInputIsAllowed)
         {TOOL_ROTATE, "log:done rotate", true},
         {TOOL_MEASURE, "log:done OnTBMeasureGroup", true},
         {TOOL_ITEMS, "log:done OnTBMeasureItems", true},  // the summary itself: window tests
-        // Export opens its window on the real frame: the download window tests.
+        // Projects and Export open their windows on the real frame: the
+        // document center and download window tests.
     };
     for (const row& r : rows)
         for (int allowed = 0; allowed <= 1; allowed++) {

@@ -181,8 +181,11 @@ TEST(DocumentCenterWindow, ToolOpensItAndADoubleClickChecksOutALocalProject)
     EXPECT_EQ(1, volume_zad__lock_is_live(clinic.c_str(), 0));
     EXPECT_EQ(0, s->project_count) << "the project list is freed";
     EXPECT_FALSE(window_test_is_open(frame->DLG_Projects));
-    EXPECT_TRUE(window_test_run_until([&] { return !s->pending_select_sheet; }, 3000))
-        << "the main timer asked for Select Sheet";
+    // The main timer opens the real Select Sheet; the user closes it.
+    EXPECT_TRUE(window_test_close_when_shown("DLG_SelectSheet", "ID_close_sheets"))
+        << "the main timer opened Select Sheet";
+    EXPECT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_SelectSheet); }));
+    EXPECT_FALSE(s->pending_select_sheet);
     project_checkin(s, &frame->frame_info, &frame->view, &frame->vector, 0, frame);
     EXPECT_EQ(0, volume_zad__lock_is_live(clinic.c_str(), 0));
 }

@@ -30,6 +30,7 @@
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
@@ -80,6 +81,10 @@ struct signin_window : ::testing::Test {
     kdserver* server = nullptr;
     int account = 0;
     std::string origin;
+    // A finished sign-in goes on to the document center: the user closes
+    // it with its close button whenever it opens; counted here.
+    int projects_closed = 0;
+    wxTimer projects_closer;
 
     void SetUp() override
     {
@@ -102,10 +107,26 @@ struct signin_window : ::testing::Test {
         platform_set_launcher(record_launch);
         launched.clear();
         pending_calls().clear();
+        // Its first-project video is offered once a day over it: already seen.
+        s->config->Write("/TrainingVideos/Offered/KendaStart 1", 3);
+        projects_closed = 0;
+        projects_closer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            wxDialog* projects = frame->m_find_dialog("DLG_Projects");
+            if (window_test_is_open(projects)) {
+                projects_closed++;
+                projects_closer.Stop();
+                frame->CallAfter([this, projects] {
+                    window_test_click(projects, "ID_close_projects");
+                    projects_closer.Start(50);
+                });
+            }
+        });
+        projects_closer.Start(50);
     }
 
     void TearDown() override
     {
+        projects_closer.Stop();
         for (const char* name : {"DLG_Login", "DLG_SelectUser", "DLG_DebugOffer", "DLG_Projects"}) {
             wxDialog* dialog = frame->m_find_dialog(name);
             if (window_test_is_open(dialog))
@@ -170,12 +191,9 @@ TEST_F(signin_window, TheLoginToolLogsInThroughBothDialogsAndOpensTheProjectList
                 3);
     wxImage login_before, select_before;
     bool login_seen = false, select_seen = false;
-    window_test_when_shown("DLG_Login", [&](wxWindow* dialog) {
-        login_seen = true;
-        EXPECT_FALSE(window_test_find_control(dialog, "ID_continue")->IsEnabled());
-        log_in(dialog, "estimator", "take-off", true);
-    });
-    window_test_when_shown("DLG_SelectUser", [&](wxWindow* dialog) {
+    // Each window is watched for from the step before it, so a slow login
+    // under load does not use up the next window's wait.
+    auto on_select_user = [&](wxWindow* dialog) {
         select_seen = true;
         auto* list = window_test_control<wxListCtrl>(dialog, "ID_userlist");
         EXPECT_EQ(3, list->GetItemCount());
@@ -191,15 +209,16 @@ TEST_F(signin_window, TheLoginToolLogsInThroughBothDialogsAndOpensTheProjectList
         window_test_select_row(dialog, "ID_userlist", 2);
         EXPECT_TRUE(window_test_find_control(dialog, "ID_UserContinue")->IsEnabled());
         window_test_click(dialog, "ID_UserContinue");
-    });
-    // A signed-in session goes on to the document center.
-    bool projects_seen = false;
-    window_test_when_shown("DLG_Projects", [&](wxWindow* projects) {
-        projects_seen = true;
-        window_test_click(projects, "ID_close_projects");
+    };
+    window_test_when_shown("DLG_Login", [&](wxWindow* dialog) {
+        login_seen = true;
+        EXPECT_FALSE(window_test_find_control(dialog, "ID_continue")->IsEnabled());
+        window_test_when_shown("DLG_SelectUser", on_select_user);
+        log_in(dialog, "estimator", "take-off", true);
     });
     click_login_tool();
-    ASSERT_TRUE(window_test_run_until([&] { return s->user_id == account && projects_seen; }));
+    // A signed-in session goes on to the document center.
+    ASSERT_TRUE(window_test_run_until([&] { return s->user_id == account && projects_closed == 1; }));
     window_test_pump(200);
     EXPECT_FALSE(window_test_is_open(frame->m_find_dialog("DLG_Login")));
     EXPECT_FALSE(window_test_is_open(frame->m_find_dialog("DLG_SelectUser")));
@@ -471,11 +490,13 @@ TEST_F(signin_window, TheDayRulesSkipOrShowTheLoginDialog)
         s->config->Write("/UserPreferences/Kendavor_Server_Username", "estimator");
         s->config->Write("/UserPreferences/Kendavor_Server_Password", r.saved_password);
         bool shown = false, ran = false;
+        projects_closed = 0;
         if (r.dialog)
             window_test_when_shown("DLG_Login", [&](wxWindow* dialog) {
                 shown = true;
                 window_test_click(dialog, "ID_close_login");
             });
+
         frame->CallAfter([&] {
             login(frame, s, 1);
             ran = true;
@@ -483,6 +504,7 @@ TEST_F(signin_window, TheDayRulesSkipOrShowTheLoginDialog)
         ASSERT_TRUE(window_test_run_until([&] { return ran; }));
         window_test_pump(100);
         EXPECT_EQ(r.dialog, shown);
+        EXPECT_EQ(r.basic_mode == 1, projects_closed == 1);  // basic mode goes on to it
         EXPECT_FALSE(window_test_is_open(frame->m_find_dialog("DLG_Login")));
         EXPECT_EQ(r.basic_mode, s->basic_mode);
         if (r.basic_mode) {

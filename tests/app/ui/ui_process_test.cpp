@@ -29,7 +29,8 @@ size_t count_of(const std::string& text, const std::string& line)
     return n;
 }
 
-run_result run_program(const std::string& home, const std::function<void()>& while_running = nullptr)
+run_result run_program(const std::string& home,
+                       const std::function<void(pid_t)>& while_running = nullptr)
 {
     run_result r;
     const std::string done = "returning from KendavorApp::OnInit";
@@ -55,7 +56,7 @@ run_result run_program(const std::string& home, const std::function<void()>& whi
     usleep(500000);
     r.windows = kd_test_run("xwininfo -root -tree");
     if (r.started && while_running)
-        while_running();
+        while_running(pid);
     kill(pid, SIGTERM);
     int status = 0;
     for (int i = 0; i < 300; i++) {
@@ -119,7 +120,20 @@ TEST(UiProcess, AClickOnTheHelpToolLeavesTheProgramClosingInOrder)
                        "Left=1400\nTop=640\nWidth=500\nHeight=400\n");
     std::string log = home + "/data/Kendavor/local_projects/progress_log.txt";
     bool clicked = false;
-    run_result r = run_program(home, [&]() {
+    run_result r = run_program(home, [&](pid_t pid) {
+        // A start with nothing to open ends at the document center, over
+        // the toolbar; with no project server its list first says so in a
+        // message box. The user closes both with their close boxes.
+        const std::string tool = KD_X_CLOSE_WINDOW;
+        const std::string own = " " + std::to_string(pid);
+        for (int attempt = 0; attempt < 80; attempt++) {
+            kd_test_run(tool + " Kendavor" + own);
+            int closed = 1;
+            kd_test_run(tool + " 'Kendavor Document Center - Select Project'" + own, &closed);
+            if (closed == 0)
+                break;
+            usleep(250000);
+        }
         // The first tool sits at the top left of the window's client area.
         // Clicked until the Help handler's trace line shows that the click
         // went through the frame's table (the window may still be mapping).
