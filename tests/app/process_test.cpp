@@ -140,20 +140,28 @@ bool lists_window(const user_home& user, pid_t pid, const std::string& title)
 
 // A start with nothing to open ends at the document center over the main
 // window. With no project server to reach, its list says so first in a
-// message box ("Kendavor"). The user closes both with their close boxes, as
-// before closing the program. Whether the document center was there.
+// message box ("Kendavor"); with a web origin, the first-project video may
+// be offered over it ("Kendavor Message"). The user closes them all with
+// their close boxes, as before closing the program. Whether the document
+// center was there and is gone.
 bool close_document_center(const user_home& user, pid_t pid)
 {
     const std::string center = "Kendavor Document Center - Select Project";
-    bool shown = wait_until([&] {
-        if (lists_window(user, pid, "Kendavor"))
-            user.x_tool("Kendavor", pid);
-        return lists_window(user, pid, center);
+    bool seen = false;
+    return wait_until([&] {
+        bool boxes = false;
+        for (const char* box : {"Kendavor", "Kendavor Message"})
+            if (lists_window(user, pid, box)) {
+                boxes = true;
+                user.x_tool(box, pid);
+            }
+        if (lists_window(user, pid, center)) {
+            seen = true;
+            user.x_tool(center.c_str(), pid);
+            return false;
+        }
+        return seen && !boxes;
     });
-    if (!shown)
-        return false;
-    user.x_tool(center.c_str(), pid);
-    return wait_until([&] { return !lists_window(user, pid, center); });
 }
 
 // The exit status of `pid` once it ends within `seconds`; -1 if it is still

@@ -139,6 +139,14 @@ void KendavorFrame::OnProject_ModalClose(wxWindowModalDialogEvent& event)
     char line[48];
     snprintf(line, sizeof line, "select_project, rc = %d", code);
     projects_trace(&session_info, __LINE__, line);
+    // The first-project video is offered over the document center: once it
+    // has closed, an offer still waiting for the main timer would open over
+    // nothing and hold up whatever the user does next.
+    if (session_info.pending_offer_parent == DLG_Projects) {
+        session_info.pending_offer_text[0] = 0;
+        session_info.pending_offer_url[0] = 0;
+        session_info.pending_offer_parent = nullptr;
+    }
     // What follows may show the document center again or another dialog:
     // after this dialog's modal loop has ended (GTK runs them nested).
     CallAfter([this, code] { projects_close_action(this, code); });
