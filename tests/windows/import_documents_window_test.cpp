@@ -148,6 +148,8 @@ TEST(ImportFileWindow, PdfPagesInEachPlanFormat)
     std::string folder = kd_test_make_dir("import_pdf") + "/";
     make_pdf(folder + "two.pdf", 2);
     make_pdf(folder + "Site Plan.PDF", 1);
+    // The converter titles the pages "Page N": a document imported alone
+    // keeps them.
     struct Case {
         int format;
         const char* source;
@@ -156,9 +158,9 @@ TEST(ImportFileWindow, PdfPagesInEachPlanFormat)
         const char* check;   // run on each file
         const char* expect;  // in its output
     } cases[] = {
-        {0, "two.pdf", {"zad_0005.tif", "zad_0006.tif"}, {"Page 1, two", "Page 2"}, "tiffinfo", "CCITT Group 4"},
-        {1, "two.pdf", {"zad_0005.pdf", "zad_0006.pdf"}, {"Page 1, two", "Page 2"}, "qpdf --check", "No syntax or stream encoding errors"},
-        {2, "two.pdf", {"zad_0005.pdf", "zad_0006.pdf"}, {"Page 1, two", "Page 2"}, "pdfinfo", "Pages:           1"},
+        {0, "two.pdf", {"zad_0005.tif", "zad_0006.tif"}, {"Page 1", "Page 2"}, "tiffinfo", "CCITT Group 4"},
+        {1, "two.pdf", {"zad_0005.pdf", "zad_0006.pdf"}, {"Page 1", "Page 2"}, "qpdf --check", "No syntax or stream encoding errors"},
+        {2, "two.pdf", {"zad_0005.pdf", "zad_0006.pdf"}, {"Page 1", "Page 2"}, "pdfinfo", "Pages:           1"},
         {2, "Site Plan.PDF", {"zad_0005.pdf"}, {"Site Plan"}, "pdfinfo", "Pages:           1"},
     };
     for (const Case& c : cases) {
@@ -309,8 +311,11 @@ TEST(ImportToVolume, LocalIdsZipOrderNestedArchivesAndAPasswordStop)
     EXPECT_EQ((std::vector<std::string>{"A1", "A2", "C3", "A2", "Page 1, b", "Page 2", "a"}), names);
     EXPECT_EQ((std::vector<int>{10, 11, 12, 13, 14, 15, 16}), new_ids);
     // Every new sheet's image is in the project folder, none left behind.
+    std::string project = s->project.path;
+    if (project.back() != '/')
+        project += '/';
     for (int i = 3; i < after.sheet_count; i++)
-        EXPECT_TRUE(exists(std::string(s->project.path) + after.sheets[i].file_name))
+        EXPECT_TRUE(exists(project + after.sheets[i].file_name))
             << after.sheets[i].file_name;
     EXPECT_EQ("", run("ls '" + std::string(s->server_cache_path) + "' | grep '^zad_'"));
 
@@ -387,6 +392,29 @@ TEST(ImportToVolume, ServerSheetsRegisterInBatchesAndQueueTheStoredFiles)
         EXPECT_EQ(0, s->pause_keepalives);
     }
     upload__resume(s);
+
+    // An empty file stops a server import there, told, before the files
+    // after it: the run is no success.
+    std::string folder = kd_test_make_dir("import_empty") + "/";
+    kd_test_write_file(folder + "empty.pdf", "");
+    make_pdf(folder + "later.pdf", 1);
+    std::vector<import_file_entry> list(2);
+    memset(list.data(), 0, list.size() * sizeof list[0]);
+    util_strncpy(list[0].path, (folder + "empty.pdf").c_str(), sizeof list[0].path);
+    util_strncpy(list[1].path, (folder + "later.pdf").c_str(), sizeof list[1].path);
+    volume_record target = {};
+    target.volume_id = 1;
+    const int kind = s->project_kind;
+    s->project_kind = 1;
+    kdserver_clear_requests(server);
+    window_test_answers answers;
+    EXPECT_FALSE(volume_import__add_files_to_plan_volume(s, true, list.data(), 2, 0, &target, false,
+                                                         false, false, false, false, frame));
+    s->project_kind = kind;
+    EXPECT_EQ((std::vector<std::string>{"Unable to read file:\n" + folder + "empty.pdf"}),
+              answers.texts);
+    for (const kdserver_request& r : kdserver_requests(server))
+        EXPECT_NE("volume_sheets", r.param("write"));
 }
 
 TEST(NewVolumeWindow, SelectSheetNewImportsTheSampleSetIntoANewLocalVolume)
@@ -440,7 +468,7 @@ TEST(NewVolumeWindow, SelectSheetNewImportsTheSampleSetIntoANewLocalVolume)
     ASSERT_EQ(2, made.sheet_count);
     EXPECT_EQ(2, listed);
     for (int i = 0; i < 2; i++)
-        EXPECT_NE(run("tiffinfo '" + std::string(s->project.path) + made.sheets[i].file_name + "'")
+        EXPECT_NE(run("tiffinfo '" + std::string(s->project.path) + "/" + made.sheets[i].file_name + "'")
                       .find("CCITT Group 4"),
                   std::string::npos);
     // The new volume is the one shown, at its first sheet.

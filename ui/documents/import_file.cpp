@@ -15,6 +15,7 @@
 #include "imaging/image_kind.h"
 #include "imaging/jpeg_exif.h"
 #include "imaging/kdi_format.h"
+#include "imaging/tiff_image.h"
 #include "imaging/view_load.h"
 #include "imaging/wx/image_wx.h"
 #include "imaging/wx/sheet_convert_wx.h"
@@ -288,8 +289,9 @@ struct image_road {
     {
         image_wx_to_mono_g4(image);
         set_extension(".tif");
-        wxLogNull quiet;
-        return image.SaveFile(wxString::FromUTF8(target), wxBITMAP_TYPE_TIFF);
+        int dpi = (int)image_wx_get_resolution(image, nullptr, nullptr, nullptr);
+        return c_tiff_write_g4(target.c_str(), nullptr, image.GetWidth(), image.GetHeight(), dpi,
+                               24, 0, image.GetData());
     }
 
     bool save_kdi(wxImage& image, color_region_set* set)
@@ -420,13 +422,6 @@ bool import_image(session_info* s, import_file_call* c, const std::string& sourc
 }
 
 } // namespace
-
-std::string import_sheet_file_name(const char* base_name, int number, const char* extension)
-{
-    char digits[24];
-    snprintf(digits, sizeof digits, "_%04d", number);
-    return std::string(base_name ? base_name : "") + digits + (extension ? extension : "");
-}
 
 bool import_file(session_info* s, import_file_call* c)
 {

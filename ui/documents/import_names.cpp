@@ -8,6 +8,7 @@
 #include "core/wx/util_wx_doc_names.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 int volume_import_compare_names(const char* a, const char* b)
@@ -63,4 +64,11 @@ wxString volume_import_name_pages(int page_count, int index, const pdf_page_info
     if (name.length() > 200)
         name = name.Left(200);
     return name;
+}
+
+std::string import_sheet_file_name(const char* base_name, int number, const char* extension)
+{
+    char digits[24];
+    snprintf(digits, sizeof digits, "_%04d", number);
+    return std::string(base_name ? base_name : "") + digits + (extension ? extension : "");
 }

@@ -127,7 +127,8 @@ bool register_pages(session_info* s, const pdf_page_info* pages, int page_count,
             return false;
         }
         wxString mime;
-        if (!util_wx_mime_type(wxString::FromUTF8(util_extension(paths[i].c_str())), mime)) {
+        const char* extension = util_extension(paths[i].c_str());
+        if (!util_wx_mime_type(wxString::FromUTF8(extension ? extension : ""), mime)) {
             refuse("unknown extension", window);
             return false;
         }

@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <memory>
 
+#include <wx/log.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
 bool volume_import_unzip(const char* zip_path, const char* folder, long long max_bytes,
                          std::vector<std::string>* paths, import_zip_flags* flags)
 {
+    // A damaged archive is told in the caller's words, never in a log window.
+    wxLogNull quiet;
     wxFFileInputStream file(wxString::FromUTF8(zip_path));
     if (!file.IsOk())
         return false;
