@@ -476,3 +476,128 @@ TEST(NewVolumeWindow, SelectSheetNewImportsTheSampleSetIntoANewLocalVolume)
     EXPECT_EQ(0, frame->view.sheet_index);
     EXPECT_EQ(0, s->config->ReadLong("/UserPreferences/ImportColor", -1));
 }
+
+namespace {
+
+// A PDF of `pages` pages of `width` x `height` inches whose first page's
+// content carries `padding_mb` MiB of comment, so that its file size is
+// what a case needs.
+std::string spec_pdf(const std::string& path, std::vector<std::pair<double, double>> pages,
+                     int padding_mb = 0)
+{
+    std::vector<sample_page> list;
+    for (size_t i = 0; i < pages.size(); i++) {
+        sample_page p;
+        p.width_pt = pages[i].first * 72;
+        p.height_pt = pages[i].second * 72;
+        p.content = sample_text(20, 100, 14, "Section " + std::to_string(i + 1));
+        if (i == 0 && padding_mb > 0)
+            p.content = "% " + std::string((size_t)padding_mb * 1048576, 'x') + "\n" + p.content;
+        list.push_back(p);
+    }
+    EXPECT_TRUE(sample_pdf_write(path, list));
+    return path;
+}
+
+} // namespace
+
+TEST(SpecVolumes, PageSizesAndFileSizesDecideBeforeAnythingIsCreated)
+{
+    KendavorFrame* frame = project_frame();
+    session_info* s = &frame->session_info;
+    std::string folder = kd_test_make_dir("specs") + "/";
+    const std::pair<double, double> letter{8.5, 11}, tabloid{11, 17}, large{24, 36};
+    struct Case {
+        std::string file;
+        std::vector<std::pair<double, double>> pages;
+        int padding_mb;
+        int answer;           // to the size question
+        bool created;
+        std::string box;      // the first message's start
+    } cases[] = {
+        {"two tabloid.pdf", {tabloid, tabloid}, 0, 0, false,
+         "PDF file does not meet the requirements to be considered specifications:\nOne or more "
+         "letter size page, and none larger than 12 x 18.\n\n"},
+        {"letter and large.pdf", {letter, large}, 0, 0, false,
+         "PDF file does not meet the requirements to be considered specifications:\n"},
+        {"too big.pdf", {letter}, 33, 0, false,
+         "This PDF file size is greater than\nthe maximum allowed for specs:\n"},
+        {"big, refused.pdf", {letter}, 13, wxID_NO, false, "The largest PDF file selected ("},
+        {"Div 9 \xe2\x80\x93 Finishes.pdf", {letter, tabloid}, 0, 0, true, ""},
+        {"single tabloid.pdf", {tabloid}, 0, 0, true, ""},
+        {"at the limit.pdf", {letter}, 32, wxID_YES, true, "The largest PDF file selected ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = spec_pdf(folder + c.file, c.pages, c.padding_mb);
+        const int before = s->local_volume_count;
+        window_test_answers answers;
+        if (c.answer)
+            answers.answer = [&](const std::string&) { return c.answer; };
+        window_test_answer_file_dialog(path);
+        m_volume_add_specs(frame, 4, 32, 12);
+        // Select Sheet comes back after every check-out of the import.
+        EXPECT_TRUE(window_test_close_when_shown("DLG_SelectSheet", "ID_close_sheets"));
+        EXPECT_EQ(before + (c.created ? 1 : 0), s->local_volume_count);
+        if (c.box.empty()) {
+            EXPECT_TRUE(answers.texts.empty()) << answers.texts[0];
+        } else {
+            ASSERT_FALSE(answers.texts.empty());
+            EXPECT_EQ(0u, answers.texts[0].find(c.box)) << answers.texts[0];
+        }
+        if (c.created) {
+            const volume_record& made = s->local_volumes[before];
+            EXPECT_TRUE(made.spec);
+            EXPECT_EQ((int)c.pages.size(), made.page_count);
+            EXPECT_EQ(made.volume_id, frame->frame_info.list_volume_id);
+        }
+        remove(path.c_str());
+    }
+    EXPECT_STREQ("Div 9 - Finishes.pdf", s->local_volumes[s->local_volume_count - 3].name);
+}
+
+TEST(ReplacePhoto, TheServerIsToldTheBytesThatAreUploaded)
+{
+    KendavorFrame* frame = project_frame();
+    session_info* s = &frame->session_info;
+    ASSERT_TRUE(window_test_sign_in(frame));
+    kdserver* server = window_test_server();
+    kdserver_volume v;
+    v.project_id = 1;
+    v.name = "Photos";
+    const int volume_id = kdserver_add_volume(server, v);
+    kdserver_sheet sheet;
+    sheet.volume_id = volume_id;
+    sheet.sheet_id = 3;
+    sheet.file_id = 0;
+    sheet.description = "North wall";
+    sheet.mime_type = "image/jpeg";
+    ASSERT_TRUE(kdserver_put_sheet(server, sheet));
+    std::string folder = kd_test_make_dir("photo") + "/";
+    const std::string chosen = make_photo(folder + "new.jpg", 6);
+    const std::string chosen_sha = sha1_of(chosen);
+
+    upload__pause(s);
+    std::vector<upload_queue_entry> before;
+    int32_t highest = 0;
+    upload__read_entries(s->queue_path, &before, &highest);
+    const int kind = s->project_kind;
+    s->project_kind = 1;
+    EXPECT_TRUE(volume_import__replace_photo_file(s, "12_photos", volume_id, 3, 3, chosen.c_str(), frame));
+    s->project_kind = kind;
+    std::vector<upload_queue_entry> after;
+    upload__read_entries(s->queue_path, &after, &highest);
+    ASSERT_EQ(before.size() + 1, after.size());
+    const std::string queued = upload__data_path(s->queue_path, after.back().n);
+    // The queued copy reads upright-as-stored and is what the server expects.
+    EXPECT_EQ(1, c_jpeg_exif(queued.c_str(), false));
+    kdserver_sheet registered;
+    ASSERT_TRUE(kdserver_get_sheet(server, volume_id, 3, &registered));
+    EXPECT_EQ(sha1_of(queued), registered.file_sha);
+    EXPECT_NE(chosen_sha, registered.file_sha);
+    EXPECT_EQ(chosen_sha, sha1_of(chosen));  // the user's file is untouched
+    EXPECT_FALSE(exists(std::string(s->queue_path) + "12_photos_0003.jpg"));  // moved into the queue
+    upload__resume(s);
+    // Only a server project's photograph is replaced here.
+    EXPECT_FALSE(volume_import__replace_photo_file(s, "12_photos", volume_id, 3, 3, chosen.c_str(), frame));
+}
