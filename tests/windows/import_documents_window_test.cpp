@@ -601,3 +601,48 @@ TEST(ReplacePhoto, TheServerIsToldTheBytesThatAreUploaded)
     // Only a server project's photograph is replaced here.
     EXPECT_FALSE(volume_import__replace_photo_file(s, "12_photos", volume_id, 3, 3, chosen.c_str(), frame));
 }
+
+TEST(NewVolumeWindow, OnAServerProjectBothSampleSheetsAreRegisteredAndQueued)
+{
+    KendavorFrame* frame = project_frame();
+    session_info* s = &frame->session_info;
+    ASSERT_TRUE(window_test_sign_in(frame));
+    kdserver* server = window_test_server();
+    const std::string sample = std::string(KD_SOURCE_DIR) + "/samples/kendavor_sample_plans.pdf";
+    upload__pause(s);  // the queue is read back as the import left it
+    std::vector<upload_queue_entry> before;
+    int32_t highest = 0;
+    upload__read_entries(s->queue_path, &before, &highest);
+    const int kind = s->project_kind, project = s->project.project_id;
+    s->project_kind = 1;
+    s->project.project_id = 4242;
+    bool made;
+    {
+        window_test_answers answers;
+        made = new_volume_import(frame, "Plans", true, {sample});
+        EXPECT_TRUE(answers.texts.empty()) << answers.texts[0];
+    }
+    s->project_kind = kind;
+    s->project.project_id = project;
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(window_test_close_when_shown("DLG_SelectSheet", "ID_close_sheets"));
+    std::vector<kdserver_volume> volumes;
+    kdserver_get_volumes(server, 4242, &volumes);
+    ASSERT_EQ(1u, volumes.size());
+    EXPECT_EQ("Plans", volumes[0].name);
+    std::vector<kdserver_sheet> sheets;
+    kdserver_get_sheets(server, volumes[0].volume_id, &sheets);
+    ASSERT_EQ(2u, sheets.size());
+    EXPECT_EQ("image/tiff", sheets[0].mime_type);
+    std::vector<upload_queue_entry> after;
+    upload__read_entries(s->queue_path, &after, &highest);
+    ASSERT_EQ(before.size() + 2, after.size());
+    for (size_t i = before.size(); i < after.size(); i++) {
+        EXPECT_EQ(volumes[0].volume_id, after[i].volume_id);
+        // Each queued copy is the file the server was told of.
+        const kdserver_sheet& sheet = sheets[i - before.size()];
+        EXPECT_EQ(sheet.file_sha, sha1_of(upload__data_path(s->queue_path, after[i].n)));
+        EXPECT_EQ(sheet.file_size, after[i].size);
+    }
+    upload__resume(s);
+}
