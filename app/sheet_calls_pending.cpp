@@ -6,11 +6,6 @@
 
 #include <string>
 
-void m_new_volume_dlg(KendavorFrame*)
-{
-    pending_call("m_new_volume_dlg");
-}
-
 void m_new_volume_name_dlg(KendavorFrame*, int mode)
 {
     pending_call("m_new_volume_name_dlg", std::to_string(mode));

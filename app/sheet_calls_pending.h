@@ -9,7 +9,7 @@ struct frame_info;
 class KendavorFrame;
 class wxWindow;
 
-// The New Volume dialog.
+// The New Volume dialog (built: ui/documents/new_volume_dlg.cpp).
 void m_new_volume_dlg(KendavorFrame* frame);
 // The New Volume Name dialog (mode 0: merging the selected volumes).
 void m_new_volume_name_dlg(KendavorFrame* frame, int mode);

@@ -6,6 +6,8 @@
 // them into A.
 #pragma once
 
+#include "volume/zad_store.h"
+
 #include <string>
 #include <vector>
 
@@ -14,14 +16,12 @@ struct session_info;
 struct volume_record;
 class wxZipOutputStream;
 
-// Adds the entries: `volume_index` -1 makes each a new specification
-// volume, another index appends them as sheets of that plan volume. Every
-// file is checked on its way in; the entries' temporary files
-// (`remove_after`) are deleted only once the addition is committed. On
-// failure none of the call's entries stays in the store and no file
-// changes. 1 when all were added.
-int volume_zad__add_files(session_info* session, int volume_index,
-                          const new_document_entry* entries, int count);
+// volume_zad__add_files (declared in volume/zad_store.h) adds the
+// entries: `volume_index` -1 makes each a new specification volume, another
+// index appends them as sheets of that plan volume. Every file is checked
+// on its way in; the entries' temporary files (`remove_after`) are deleted
+// only once the addition is committed. On failure none of the call's
+// entries stays in the store and no file changes. 1 when all were added.
 
 // The work of volume_zad__add_files on the given volume array: files go to
 // the folder at `project_path`, or (archive) into `zip` under names not in

@@ -3,6 +3,7 @@
 
 #include "core/bridge_app_title.h"
 #include "core/bridge_message_box.h"
+#include "core/records/import_file_entry.h"
 #include "core/records/new_document_entry.h"
 #include "core/records/session_info.h"
 #include "core/records/volume_records.h"
@@ -15,8 +16,8 @@
 #include "measure/engine/bridge_canvas.h"
 #include "projects/add_documents.h"
 #include "projects/local_volumes.h"
-#include "projects/plan_import_pending.h"
 #include "ui/documents/pdf_read.h"
+#include "ui/documents/volume_import.h"
 #include "ui/session/upload_glue.h"
 #include "ui/session/upload_queue.h"
 #include "volume/kds_volume.h"
@@ -45,8 +46,9 @@ int class_of(int letter, int tabloid, int large, int pages)
 {
     if (pages == 0 || (tabloid == 0 && large == 0))
         return 6;
+    // A single middle page is at least half letter pages (half of one is none).
     if (large == 0)
-        return letter == 0 ? 3 : letter >= pages / 2 ? 5 : 4;
+        return letter >= pages / 2 ? 5 : letter > 0 ? 4 : 3;
     if (letter > 0)
         return 2;
     return tabloid > 0 ? 1 : 0;
@@ -106,24 +108,29 @@ int keep_pending(new_document_list* pending, const char* name, const char* sourc
 int add_as_plan_volume(session_info* session, const char* name, const char* source_url,
                        const char* path, new_document_list* pending, wxWindow* parent)
 {
-    plan_import_entry entry = {};
+    import_file_entry entry = {};
     util_strncpy(entry.path, path, sizeof entry.path);
     util_strncpy(entry.source_url, source_url ? source_url : "", sizeof entry.source_url);
-    util_strncpy(entry.volume_name, name, sizeof entry.volume_name);
+    volume_record server_volume = {};
+    const volume_record* volume = &server_volume;
     int index = -1;
     if (is_server(session)) {
-        entry.volume_id = kds_new_volume(session, session->project.project_id, name, source_url, parent);
-        if (entry.volume_id <= 0)
+        server_volume.volume_id =
+            kds_new_volume(session, session->project.project_id, name, source_url, parent);
+        if (server_volume.volume_id <= 0)
             return 0;
+        util_strncpy(server_volume.name, name, sizeof server_volume.name);
     } else {
         if (!volume_aux__flush_new_files(session, pending))
             return 0;
-        entry.volume_id = volume_aux__new_local_volume(session, &index, name);
-        if (entry.volume_id <= 0)
+        if (volume_aux__new_local_volume(session, &index, name) <= 0 || index < 0)
             return 0;
+        volume = &session->local_volumes[index];
     }
-    return volume_import__add_files_to_plan_volume(session, 0, &entry, 1, index, nullptr, 0, 1, 1,
-                                                   0, 1, parent);
+    return volume_import__add_files_to_plan_volume(session, false, &entry, 1, index, volume, false,
+                                                   true, true, false, true, parent)
+               ? 1
+               : 0;
 }
 
 } // namespace

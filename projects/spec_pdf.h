@@ -3,22 +3,15 @@
 // importer; and the page-size class of a PDF.
 #pragma once
 
+#include "ui/documents/bridge_import_store.h"
+
 struct new_document_list;
 struct session_info;
 class wxFrame;
 class wxWindow;
 
-// Page-size classes of volume_aux__classify_pdf_pages: 6 letter pages only
-// (or none), 5 letter and tabloid with at least half letter, 4 letter and
-// tabloid with fewer, 3 tabloid only, 2 large with some letter, 1 large and
-// tabloid, 0 large only; -1 when the file cannot be explored.
-//
-// Letter: shorter side <= 10 in and longer <= 15 in; tabloid: <= 13 and
-// <= 19 and not letter; large: the rest. *page_count gets the pages;
-// `reason` (of `reason_size` bytes) tells why a file gives -1.
-int volume_aux__classify_pdf_pages(const char* path, int* page_count, const char* converter,
-                                   const char* work_folder, int flag, char* reason, int reason_size,
-                                   const char* log_path, wxWindow* parent);
+// volume_aux__classify_pdf_pages (the page-size level of a PDF) is
+// declared with the import's bridges (ui/documents/bridge_import_store.h).
 
 // Adds the PDF at `path` named `name`: a file of at most `spec_max_mb` MiB
 // whose class reaches `spec_min_class` becomes a specification volume (a

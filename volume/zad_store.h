@@ -4,6 +4,7 @@
 #pragma once
 
 struct changed_meas_file;
+struct new_document_entry;
 struct frame_info;
 struct project_record;
 struct session_info;
@@ -79,3 +80,10 @@ char* volume_aux__meas_path(session_info* session, int phase, int volume_id);
 int volume_aux__ensure_editing_copy(session_info* session);
 // Saves the open local project (see projects/local_store.h). 1 or 0.
 int volume_aux__write_local_project(session_info* session, int final, wxWindow* progress);
+
+// Adds documents to the open local project (see projects/add_documents.h):
+// `volume_index` -1 makes each entry a new specification volume, another
+// index appends them as sheets of that plan volume. 1 when all were added;
+// on failure none of the call's entries stays in the store.
+int volume_zad__add_files(session_info* session, int volume_index,
+                          const new_document_entry* entries, int count);

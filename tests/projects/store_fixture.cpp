@@ -225,19 +225,6 @@ const char* app_title(int organizer, const char*)
     return organizer ? "Kendavor Organizer" : "Kendavor Estimator";
 }
 
-#include "measure/engine/bridge_canvas.h"
-
-std::string& fixture_status_text()
-{
-    static std::string text;
-    return text;
-}
-
-void status_text_set_now(wxFrame*, const char* text)
-{
-    fixture_status_text() = text ? text : "";
-}
-
 #include "core/bridge_file_dialog.h"
 
 #include <unistd.h>

@@ -82,9 +82,6 @@ std::string noise(size_t size);
 // `unzip -t` passes on the archive.
 bool unzip_test(const std::string& archive);
 
-// The last text shown in a status bar through status_text_set_now.
-std::string& fixture_status_text();
-
 // The save dialog's scripted answer (a full path; empty: cancel) and the
 // default file name it was last shown with.
 std::string& fixture_dialog_answer();

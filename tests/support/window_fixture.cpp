@@ -414,6 +414,17 @@ protected:
 
 } // namespace
 
+// The path a file dialog reports picked: the first of its paths for a
+// dialog that picks several files.
+static wxString file_dialog_path(wxFileDialog* dialog)
+{
+    if (!dialog->HasFlag(wxFD_MULTIPLE))
+        return dialog->GetPath();
+    wxArrayString paths;
+    dialog->GetPaths(paths);
+    return paths.empty() ? wxString() : paths[0];
+}
+
 void window_test_answer_file_dialog(const std::string& path, int timeout_ms)
 {
     auto watch = std::make_shared<file_dialog_watch>();
@@ -447,9 +458,9 @@ void window_test_answer_file_dialog(const std::string& path, int timeout_ms)
             dialog->SetPath(wxString::FromUTF8(path));
             *chosen = true;
         }
-        if (dialog->GetPath() == wxString::FromUTF8(path) || *waited > timeout_ms) {
+        if (file_dialog_path(dialog) == wxString::FromUTF8(path) || *waited > timeout_ms) {
             finish();
-            EXPECT_EQ(path, std::string(dialog->GetPath().utf8_str()));
+            EXPECT_EQ(path, std::string(file_dialog_path(dialog).utf8_str()));
             dialog->EndModal(wxID_OK);
         }
     });

@@ -174,27 +174,28 @@ TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
     struct {
         const char* button;
         const char* call;
+        const char* close;  // a real window's close button; null for a stand-in
     } cases[] = {
-        {"ID_sheet_options", "m_sheet_options_dlg"},
-        {"ID_new_volume", "m_new_volume_dlg"},
-        {"ID_import_more_documents", "m_add_to_volume_dlg 0"},
-        {"ID_download", "DLG_DownloadExport"},  // the real window, closed
-        {"ID_peek", "peek_show_sheet 0 0 -1"},  // A-101 has no marks in Base
+        {"ID_sheet_options", "m_sheet_options_dlg", nullptr},
+        {"ID_new_volume", "DLG_NewVolume", "ID_close_newvol"},  // the real windows, closed
+        {"ID_import_more_documents", "m_add_to_volume_dlg 0", nullptr},
+        {"ID_download", "DLG_DownloadExport", "dl_close_download"},
+        {"ID_peek", "peek_show_sheet 0 0 -1", nullptr},  // A-101 has no marks in Base
     };
     KendavorFrame* frame = open_two_phase_project();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         pending_calls().clear();
-        const bool window = strcmp(c.call, "DLG_DownloadExport") == 0;
+        const bool window = c.close != nullptr;
         bool window_seen = false;
         if (window)
             window_test_when_shown(c.call, [&](wxWindow* w) {
                 window_seen = true;
-                window_test_click(w, "dl_close_download");
+                window_test_click(w, c.close);
             });
         ASSERT_TRUE(in_select_sheet(frame, [&](wxWindow* w) { window_test_click(w, c.button); }));
         if (window) {
-            // Closing the export window opened from here comes back to the chooser.
+            // Closing a window opened from here comes back to the chooser.
             bool back = false;
             window_test_when_shown("DLG_SelectSheet", [&](wxWindow* w) {
                 back = true;

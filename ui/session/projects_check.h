@@ -11,6 +11,7 @@
 // The keep-alive tick and check-in are declared with the shell's session
 // bridges, which the main timer and closing call.
 #include "app/bridge_session.h"
+#include "ui/documents/bridge_import_upload.h"
 
 struct session_info;
 struct frame_info;
@@ -27,10 +28,8 @@ enum { KEEPALIVE_IDLE_RESET = 1000000 };
 // Unanswered keep-alives in a row that lose the check-out.
 enum { KEEPALIVE_MISSES = 5 };
 
-// The keep-alive of long loops: sends it on the session's own connection
-// when a user is logged in (result not used), then lets the GUI handle its
-// pending events once.
-void yielding_keepalive(session_info* s);
+// yielding_keepalive (the keep-alive of long loops) is declared with the
+// import's bridges (ui/documents/bridge_import_upload.h).
 
 // Shows the server's daily check-out message: a new one at once, a
 // repeated one at most once a calendar day.

@@ -13,6 +13,8 @@
 // from the file, so a damaged file cannot point a deletion elsewhere.
 #pragma once
 
+#include "ui/documents/bridge_import_upload.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,14 +49,8 @@ std::string upload__queue_file(const char* queue_folder);
 bool upload__read_entries(const char* queue_folder, std::vector<upload_queue_entry>* entries,
                           int32_t* highest);
 
-// Adds `source` (UTF-8) to the queue of `session`'s queue folder for the
-// session's server and account: copies it (`copy` set) or moves it (clear)
-// to the next data copy, flushed to disk, then writes the entry. Returns
-// false, queuing nothing, when the source is missing, empty or 2 GiB or
-// more, a stale copy cannot be removed, or a write fails (the source then
-// stays where it was).
-bool upload__add_file(session_info* session, int copy, const char* source, int file_id,
-                      int volume_id, int sheet_id, int size);
+// upload__add_file is declared with the import's bridges
+// (ui/documents/bridge_import_upload.h).
 
 // The oldest entry for `file_id`: copies its data copy to a new private
 // temporary file, whose path goes to `destination` (`size` bytes). True
