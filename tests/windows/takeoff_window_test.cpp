@@ -9,20 +9,26 @@
 #include "tests/windows/item_windows.h"
 
 #include "tests/support/screen_capture.h"
+#include "tests/support/test_env.h"
 
 #include "app/generic_list.h"
 #include "core/wx/modal_stack.h"
 #include "measure/model/vector_saved_access.h"
 #include "ui/measure/context_menu_build.h"
+#include "ui/print/print_backend.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <wx/config.h>
+#include <wx/image.h>
 #include <wx/statusbr.h>
 
 namespace {
@@ -211,6 +217,37 @@ bool in_sight(KendavorFrame* frame, std::initializer_list<geom_point> points)
     return true;
 }
 
+// The box of the rows and columns of `page` that hold a run of pixels in
+// the measurements' fill colour (the light blue of a blue group's area:
+// blue well above red and green); the lines' and symbols' soft edges in
+// that colour are too few to count.
+wxRect fill_box(const wxImage& page)
+{
+    const int w = page.GetWidth(), h = page.GetHeight();
+    std::vector<int> rows(h), columns(w);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const int r = page.GetRed(x, y), g = page.GetGreen(x, y), b = page.GetBlue(x, y);
+            if (b > 200 && r > 120 && r < 215 && std::abs(r - g) < 20 && b - r > 30) {
+                rows[y]++;
+                columns[x]++;
+            }
+        }
+    auto span = [](const std::vector<int>& counts, int* first, int* last) {
+        *first = -1;
+        for (int i = 0; i < (int)counts.size(); i++)
+            if (counts[i] >= 10) {
+                if (*first < 0) *first = i;
+                *last = i;
+            }
+        return *first >= 0;
+    };
+    int x0, x1, y0, y1;
+    if (!span(columns, &x0, &x1) || !span(rows, &y0, &y1))
+        return wxRect();
+    return wxRect(wxPoint(x0, y0), wxPoint(x1, y1));
+}
+
 double number_in(const std::string& text)
 {
     return atof(text.c_str());
@@ -374,5 +411,33 @@ TEST(TakeoffWindow, TheSampleSheetMeasuredThroughTheWindows)
     // cent of its two digits.
     EXPECT_NEAR(1.1 * number_in(by_item["09-6800L"].quantity), number_in(by_item["09-6800"].quantity),
                 0.011);
+
+    // Printed to the file printer: the page holds the sheet with its
+    // measurements, OFFICE 101's fill a 24 x 22 box (turned or not).
+    const std::string printers = kd_test_make_dir("takeoff_printers");
+    kd_test_write_file(printers + "/Office.printer",
+                       "resolution 600 600\nmedia 21590 27940 635 635 635 635 Letter\n");
+    kd_test_write_file(printers + "/default", "Office");
+    print_backend_use_folder(printers.c_str());
+    frame->session_info.config->DeleteEntry("/UserPreferences/Drawing_Print/Scale_Choice");
+    ASSERT_TRUE(through_windows([&] { items_send_tool(frame, "ID_Print"); },
+                                {{"DLG_Print", [](wxWindow* w) {
+                                      window_test_choose(w, "ID_print_scale_choice", 0);   // Fit to Page
+                                      window_test_click(w, "ID_print_now");
+                                  }}}));
+    ASSERT_TRUE(window_test_run_until([&] { return !frame->frame_info.print_ctx; }));
+    print_backend_use_folder(nullptr);
+    const std::string job = printers + "/Office.job1.pdf";
+    ASSERT_TRUE(std::filesystem::exists(job));
+    kd_test_run("pdftoppm -r 50 -png -singlefile '" + job + "' '" + printers + "/page'");
+    wxImage page;
+    ASSERT_TRUE(page.LoadFile(printers + "/page.png", wxBITMAP_TYPE_PNG));
+    page.SaveFile(std::string(KD_BUILD_DIR) + "/screenshots/takeoff_printed_page.png",
+                  wxBITMAP_TYPE_PNG);
+    const wxRect office = fill_box(page);
+    ASSERT_FALSE(office.IsEmpty());
+    const double ratio = (double)std::max(office.width, office.height) /
+                         std::min(office.width, office.height);
+    EXPECT_NEAR(24.0 / 22.0, ratio, 0.06) << office.width << " x " << office.height;
     window_test_close_project(frame);
 }
