@@ -372,6 +372,28 @@ void window_test_click_sheet(KendavorFrame* frame, geom_point sheet, bool double
     }
 }
 
+void window_test_wheel_on_sheet(KendavorFrame* frame, geom_point sheet, int notches)
+{
+    wxWindow* canvas = canvas_of(frame);
+    for (int i = 0; i < (notches < 0 ? -notches : notches); i++) {
+        // The pointer is where the last step left the sheet point.
+        const wxPoint at = window_test_sheet_to_canvas(frame, sheet);
+        send_mouse(canvas, wxEVT_MOTION, at, true);
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.SetEventObject(canvas);
+        event.SetId(canvas->GetId());
+        event.m_x = at.x;
+        event.m_y = at.y;
+        event.m_wheelRotation = notches < 0 ? -120 : 120;
+        event.m_wheelDelta = 120;
+        event.m_linesPerAction = 3;
+        canvas->GetEventHandler()->ProcessEvent(event);
+        // Steps closer together than the wheel's time filter are dropped.
+        window_test_run_until([frame] { return frame->frame_info.wheel_pending == 0; }, 2000);
+        window_test_pump(40);
+    }
+}
+
 void window_test_right_click_sheet(KendavorFrame* frame, geom_point sheet)
 {
     wxWindow* canvas = canvas_of(frame);

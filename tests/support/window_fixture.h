@@ -103,6 +103,11 @@ wxPoint window_test_sheet_to_canvas(KendavorFrame* frame, geom_point sheet);
 // click when `double_click`. Mouse events go through the canvas's table.
 void window_test_click_sheet(KendavorFrame* frame, geom_point sheet, bool double_click = false);
 
+// Turns the mouse wheel `notches` notches (away from the user: zoom in;
+// negative: out) with the pointer over sheet point `sheet`, as a user
+// zooms on a part of the sheet; waits for each step's zoom to be done.
+void window_test_wheel_on_sheet(KendavorFrame* frame, geom_point sheet, int notches);
+
 // A right click (down and up) on the canvas at sheet point `sheet`.
 void window_test_right_click_sheet(KendavorFrame* frame, geom_point sheet);
 
