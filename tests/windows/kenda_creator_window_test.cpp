@@ -126,12 +126,12 @@ TEST(KendaCreatorWindow, DoubleClickMakesTheLikeGroupOnce)
     EXPECT_STREQ("", g.location);
     EXPECT_EQ(frame->view.sheet_id, g.sheet_id);
     EXPECT_EQ(1, frame->vector.measuring);
-    EXPECT_EQ("Rectangle", items_label(mini(frame), "current_tool"));
+    EXPECT_EQ("Rectangle Area", items_label(mini(frame), "current_tool"));
     EXPECT_TRUE(items_enabled(mini(frame), "ID_tool"));
     // The engine refreshes the tool line when it places a point.
     item_set_label_for_test(mini(frame), "current_tool", "stale");
     window_test_click_sheet(frame, {1000, 1000});
-    EXPECT_EQ("Rectangle", items_label(mini(frame), "current_tool"));
+    EXPECT_EQ("Rectangle Area", items_label(mini(frame), "current_tool"));
     window_test_select_row(mini(frame), "mini_list", 0, true);
     EXPECT_EQ(2, groups_of_kind(frame, cksum.c_str()));
     measure_mini_dialog_close(frame);

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
-#include <wx/generic/listctrl.h>
+#include <wx/listctrl.h>
 
 namespace {
 
@@ -147,6 +147,7 @@ TEST(ShowHiddenWindow, HidingSeveralSendsOneRequestEachAndReloadsOnce)
         EXPECT_EQ("H-3", cell(d, 2, 0));
         EXPECT_EQ("<no row>", cell(d, 3, 0));   // library 8 not
         EXPECT_FALSE(items_enabled(d, "unhide_entry"));
+        answers.texts.clear();   // the entry's opening told that the company has no rate
         window_test_click(d, "unhide_entry");   // nothing selected: nothing asked
         EXPECT_TRUE(answers.texts.empty());
         for (long row : {0, 1, 2})
@@ -173,10 +174,33 @@ TEST(ShowHiddenWindow, HidingSeveralSendsOneRequestEachAndReloadsOnce)
     window_test_close_project(frame);
 }
 
-// Un-hiding uses each row's own library; the first request fails (an HTML
-// page in place of the list): its hide stays, the second goes, and the
-// user is told.
-TEST(ShowHiddenWindow, UnhidingAcrossLibrariesKeepsTheHidesOfAFailedRequest)
+// Opens the list of hidden entries from a shared entry's "View Hidden",
+// runs `act` in it and waits until it has closed and the Kenda-Library was
+// asked for again.
+bool in_hidden_list(KendavorFrame* frame, std::function<void(wxWindow*)> act)
+{
+    bool listed = false;
+    library_pending_calls().opens = 0;
+    window_test_when_shown("DLG_ShowHidden", [&](wxWindow* d) {
+        act(d);
+        listed = true;
+    });
+    if (!in_entry(frame, 4, global_h1, [&](wxWindow* w) {
+            EXPECT_TRUE(items_enabled(w, "show_hidden"));
+            window_test_click(w, "show_hidden");
+        }))
+        return false;
+    return window_test_run_until([&] {
+        return listed && !window_test_is_open(frame->DLG_ShowHidden) &&
+               library_pending_calls().opens > 0;
+    });
+}
+
+// Replies that are no hides list (a sign-in page in place of the list)
+// never replace the hides: the company's hidden entries stay hidden and
+// the user hears how many requests failed. Un-hiding then uses each row's
+// own library.
+TEST(ShowHiddenWindow, UnhidingKeepsTheHidesWhenTheRepliesFail)
 {
     KendavorFrame* frame = shared_libraries();
     session_info* s = &frame->session_info;
@@ -186,8 +210,11 @@ TEST(ShowHiddenWindow, UnhidingAcrossLibrariesKeepsTheHidesOfAFailedRequest)
     ASSERT_EQ(3, hidden_entries(s));
     kdserver_clear_requests(window_test_server());
     window_test_answers answers;
-    bool listed = false;
-    window_test_when_shown("DLG_ShowHidden", [&](wxWindow* d) {
+    kdserver_fault fault;
+    fault.kind = kdserver_fault_kind::html_page;
+    fault.count = 0;   // every un-hide
+    kdserver_set_fault(window_test_server(), "unhide_entry", fault);
+    ASSERT_TRUE(in_hidden_list(frame, [&](wxWindow* d) {
         EXPECT_EQ("Un-Hide Hidden Library Entries", items_label(d, "show_hidden_hdr"));
         EXPECT_EQ("", items_label(d, "shared_library_name"));
         EXPECT_EQ("Un-Hide Entries", items_label(d, "unhide_entry"));
@@ -197,35 +224,31 @@ TEST(ShowHiddenWindow, UnhidingAcrossLibrariesKeepsTheHidesOfAFailedRequest)
         EXPECT_EQ("K-1", cell(d, 2, 0));
         window_test_select_row(d, "hidden_entry_list", 0);
         window_test_select_row(d, "hidden_entry_list", 2);
-        kdserver_fault fault;
-        fault.kind = kdserver_fault_kind::html_page;
-        kdserver_set_fault(window_test_server(), "unhide_entry", fault);
-        listed = true;
+        answers.texts.clear();
         window_test_click(d, "unhide_entry");
-    });
-    ASSERT_TRUE(in_entry(frame, 4, global_h1, [&](wxWindow* w) {
-        ASSERT_TRUE(items_enabled(w, "show_hidden"));
-        window_test_click(w, "show_hidden");
-    }));
-    ASSERT_TRUE(window_test_run_until([&] {
-        return listed && !window_test_is_open(frame->DLG_ShowHidden) &&
-               library_pending_calls().opens > 0;
     }));
     kdserver_clear_faults(window_test_server());
+    EXPECT_EQ((std::vector<std::string>{
+                  "Are you sure you want to un-hide the library entries? (Company Wide)",
+                  "2 of 2 requests to the server failed: those entries stay as they were."}),
+              answers.texts);
+    EXPECT_EQ(3, library_db__count_hides(&s->item_db));
+    EXPECT_EQ(3, hidden_entries(s));
+
+    kdserver_clear_requests(window_test_server());
+    ASSERT_TRUE(in_hidden_list(frame, [&](wxWindow* d) {
+        window_test_select_row(d, "hidden_entry_list", 0);
+        window_test_select_row(d, "hidden_entry_list", 2);
+        window_test_click(d, "unhide_entry");
+    }));
     std::vector<std::string> lib_ids;
     for (const kdserver_request& r : kdserver_requests(window_test_server()))
         if (r.param("write") == "unhide_entry")
             lib_ids.push_back(r.param("lib_id"));
     EXPECT_EQ((std::vector<std::string>{"7", "8"}), lib_ids);
-    ASSERT_FALSE(answers.texts.empty());
-    EXPECT_EQ("Are you sure you want to un-hide the library entries? (Company Wide)",
-              answers.texts.front());
-    EXPECT_EQ("1 of 2 requests to the server failed: those entries stay as they were.",
-              answers.texts.back());
-    EXPECT_EQ(2, library_db__count_hides(&s->item_db));
-    EXPECT_EQ(1, count_rows(s, "SELECT count ( * ) FROM entry_hides WHERE item_num = 'H-2'"));
-    EXPECT_EQ(0, count_rows(s, "SELECT count ( * ) FROM entry_hides WHERE item_num = 'K-1'"));
-    EXPECT_EQ(2, hidden_entries(s));
+    EXPECT_EQ(1, library_db__count_hides(&s->item_db));
+    EXPECT_EQ(1, count_rows(s, "SELECT count ( * ) FROM entry_hides WHERE item_num = 'H-3'"));
+    EXPECT_EQ(1, hidden_entries(s));
     window_test_close_project(frame);
 }
 
@@ -240,6 +263,7 @@ TEST(ShowHiddenWindow, TheCloseBoxActsAsTheButtonWhileItIsEnabled)
     answers.answer = [](const std::string&) { return (int)wxID_NO; };
     bool asked = false;
     window_test_when_shown("DLG_ShowHidden", [&](wxWindow* d) {
+        answers.texts.clear();   // the entry's opening told that the company has no rate
         window_test_select_row(d, "hidden_entry_list", 0);
         d->Close();
         EXPECT_EQ(std::vector<std::string>{

@@ -7,6 +7,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "core/bridge_message_box.h"
+#include "core/item_formula.h"
 #include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "core/util_string.h"

@@ -24,6 +24,7 @@
 #include "measure/model/group_create.h"
 #include "measure/model/group_current.h"
 #include "measure/model/group_variables.h"
+#include "measure/model/meas_modify_group.h"
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/vector_saved_access.h"
