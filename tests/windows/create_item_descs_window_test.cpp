@@ -99,6 +99,8 @@ TEST(VarDescWindow, ManyLineBreaksAreCutAtAWholeBreak)
             std::string text;
             for (int k = 0; k < 300; k++)
                 text += "\n";
+            window_test_type(d, "text_var_desc", std::string(500, 'x'));
+            EXPECT_EQ(std::string(400, 'x'), field(d, "text_var_desc"));   // 400 characters
             window_test_type(d, "text_var_desc", "a" + text + "b");
             window_test_click(d, "save_var_desc");
         });

@@ -49,7 +49,6 @@ void KendavorFrame::OnCreateItem_VarDescs(wxCommandEvent&)
     item_set_label(dialog, "save_var_desc",
                    wxGetTranslation(viewing_shared(s) ? "View Only" : "Continue"));
     item_enable(dialog, "save_var_desc", false);
-    item_set_max_length(dialog, "text_var_desc", 400);
     const char* stored = s->create_item.var_desc;
     item_set_text_quiet(dialog, "text_var_desc",
                         wxString::FromUTF8(group_item__var_desc_for_field(stored).c_str()));
@@ -66,6 +65,8 @@ void KendavorFrame::OnVarDesc_TextChanged(wxCommandEvent&)
     ::session_info* s = &session_info;
     if (viewing_shared(s))
         return;
+    // The field takes 400 characters.
+    item_keep_max_length(DLG_VarDesc, "text_var_desc", 400);
     const std::string text = item_text(DLG_VarDesc, "text_var_desc");
     // Compared with the stored form as it is: a stored text with breaks
     // always counts as changed, as the field holds line breaks instead.
