@@ -55,13 +55,16 @@ size_t keystroke(const char* filter)
     return measure_mini__list_rows(store(), "Feet", filter).size();
 }
 
+// Every checksum read whole once (an FNV-1a hash over its text): what any
+// grouping of the kinds must at least look at.
 size_t one_pass()
 {
-    size_t sum = 0;
+    size_t hash = 1469598103934665603ull;
     const vector_saved* s = store();
     for (int g = 0; g < s->group_count; g++)
-        sum += (unsigned char)s->groups[g].compare_cksum[7];
-    return sum;
+        for (const char* c = s->groups[g].compare_cksum; *c; c++)
+            hash = (hash ^ (unsigned char)*c) * 1099511628211ull;
+    return hash;
 }
 
 void BM_FilterKeystroke(benchmark::State& st)
@@ -88,7 +91,7 @@ void pairs()
     bench_ratio r = bench_time_pair(
         bench_rounds(), [&] { sink = sink + keystroke("grade 99"); },
         [&] { sink = sink + one_pass(); });
-    bench_report(name, r, 400.0);
+    bench_report(name, r, 100.0);
 }
 
 } // namespace
