@@ -1,7 +1,6 @@
 // Stand-ins for the tool windows' position savers: they keep nothing yet.
 #include "app/dialog_dispatch_pending.h"
 
-void measure_mini_save_position(KendavorFrame*) {}
 void group_review__save_position(KendavorFrame*) {}
 void m_turbo_save_position(KendavorFrame*) {}
 void annot_window_save_position(KendavorFrame*) {}

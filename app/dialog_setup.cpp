@@ -14,10 +14,12 @@
 #include <wx/accel.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/statbmp.h>
 #include <wx/imaglist.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -178,6 +180,36 @@ bool setup_print_sheets(wxWindow* window, std::string* error)
     return true;
 }
 
+// The hidden-entries list: horizontal rules and a plain click toggles a
+// row's selection; "Un-Hide Entries" (or "Hide Entries") is the affirmative
+// button, so the close box and Escape act as it while it is enabled.
+bool setup_show_hidden(wxWindow* window, std::string* error)
+{
+    auto* list = ui_find<KendavorGenericList>(window, "hidden_entry_list", error);
+    auto* act = ui_find<wxButton>(window, "unhide_entry", error);
+    auto* dialog = dynamic_cast<wxDialog*>(window);
+    if (!list || !act || !dialog)
+        return false;
+    list->SetWindowStyleFlag(list->GetWindowStyleFlag() | wxLC_HRULES);
+    list->set_click_toggles(true);
+    dialog->SetAffirmativeId(act->GetId());
+    dialog->SetEscapeId(wxID_ANY);
+    return true;
+}
+
+// The Kenda-Creator's resource size is a floor: the window is never
+// smaller than its controls need.
+bool setup_kenda_creator(wxWindow* window, std::string*)
+{
+    const wxSize floor = window->ConvertDialogToPixels(wxSize(200, 270));
+    wxSize need = window->GetSizer() ? window->GetSizer()->ComputeFittingWindowSize(window)
+                                     : window->GetBestSize();
+    need.IncTo(floor);
+    window->SetMinSize(need);
+    window->SetSize(need);
+    return true;
+}
+
 bool setup_grid(ui_load_host* host, wxWindow* window, std::string* error)
 {
     auto* chained = ui_find<wxBitmapButton>(window, "chained", error);
@@ -282,6 +314,10 @@ bool dialog_setup__window(ui_load_host* host, const char* name, wxWindow* window
         return setup_grid(host, window, error);
     if (strcmp(name, "DLG_PrintSheets") == 0)
         return setup_print_sheets(window, error);
+    if (strcmp(name, "DLG_ShowHidden") == 0)
+        return setup_show_hidden(window, error);
+    if (strcmp(name, "WIN_KendaCreator") == 0)
+        return setup_kenda_creator(window, error);
     if (strcmp(name, "DLG_ItemCreator") == 0)
         return setup_item_creator(host, window, error);
     if (strcmp(name, "DLG_SelectSheet") == 0)

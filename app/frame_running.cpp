@@ -203,12 +203,6 @@ void m_key_shortcut(int key_code, wxFrame* main_frame)
     frame_key_shortcut(&r, key_code);
 }
 
-void m_setup_tool_state(KendavorFrame* frame)
-{
-    setup_tool_state(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector,
-                     (wxWindow*)frame->WIN_KendaCreator);
-}
-
 void KendavorFrame::OnCanvasMouse(wxMouseEvent& event)
 {
     frame_records r = m_records();

@@ -241,5 +241,7 @@ int verify_window_pos(int32_t& x, int32_t& y, int32_t& width, int32_t& height,
 // The digit keys that open the measuring windows (the measuring engine's
 // key handler calls it with its main frame; nothing for another window).
 void m_key_shortcut(int key_code, wxFrame* frame);
-// Refreshes the Kenda Creator tool window for the current tool and group.
-void m_setup_tool_state(KendavorFrame* frame);
+// Refreshes the Kenda Creator tool window for the current tool and group
+// (the one definition the measuring engine calls too; the item windows
+// define it).
+void m_setup_tool_state(wxFrame* main_frame);

@@ -26,11 +26,6 @@ void history_window_close(KendavorFrame* frame)
     called(frame, "history_window_close");
 }
 
-void measure_mini_dialog_close(KendavorFrame* frame)
-{
-    called(frame, "measure_mini_dialog_close");
-}
-
 void image__refresh_all(KendavorFrame* frame)
 {
     called(frame, "image__refresh_all");
@@ -49,11 +44,6 @@ void annot_close(KendavorFrame* frame)
 void m_turbo_edit_sheet_changed(KendavorFrame* frame)
 {
     called(frame, "m_turbo_edit_sheet_changed");
-}
-
-void measure_mini_sheet_change(KendavorFrame* frame)
-{
-    called(frame, "measure_mini_sheet_change");
 }
 
 void annot_sheet_changed(KendavorFrame* frame)

@@ -57,20 +57,9 @@ void __overlay_select(KendavorFrame*)
     pending_call("__overlay_select");
 }
 
-void measure_mini_dialog_open(KendavorFrame*)
-{
-    pending_call("measure_mini_dialog_open");
-}
-
 void library_multi__open_dlg(KendavorFrame*, int flag)
 {
     pending_call("library_multi__open_dlg", std::to_string(flag));
-}
-
-
-void setup_tool_state(session_info*, frame_info*, view*, vector*, wxWindow*)
-{
-    pending_call("setup_tool_state");
 }
 
 std::string app_title(int organizer, const char* text)

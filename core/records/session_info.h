@@ -511,6 +511,8 @@ struct session_info : request_context {
     uint8_t labor_minutes;           // the labour rows show minutes, not hours
     double library_labor;            // a shared global entry's own labour unit, hours
     double company_labor;            // the company's labour unit of its item number; 0 none
+    uint8_t hides_listed_to_hide;    // DLG_ShowHidden offers entries to hide (else hidden
+                                     // entries to un-hide)
 
     // the document center: its filter, the cached status list, the row
     // beside the selection, the status dialog's common status, the show/hide

@@ -144,6 +144,9 @@ struct vector {
     double rect_sides[2];          // sheet pixels, rectangle drawn at an angle
     double rect_angle;             // radians; 0 axis-parallel
     char current_location[VS_NAME_SIZE];
+    // The Kenda-Creator window: open, and the filter typed into it.
+    unsigned char mini_open;
+    char mini_filter[84];
     int current_group_index;       // in the current phase store; -1 none
     rgb_color tmp_color;           // temporary measurements; initially 0, 0, 255
     int tool;                      // measure_tool 1..6

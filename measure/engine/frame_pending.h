@@ -14,7 +14,8 @@ struct session_info;
 struct vector;
 struct view;
 
-// Refreshes the Item Creator's tool-state controls.
+// Refreshes the Kenda-Creator's tool line, buttons and quantity for the
+// current tool and group (the item windows define it).
 void m_setup_tool_state(wxFrame* main_frame);
 // Gives the canvas the keyboard focus unless it has it (the frame defines it).
 void set_focus_if_needed(wxWindow* canvas);

@@ -149,12 +149,12 @@ TEST(FrameHandlers, ShortcutsByEdition)
         std::vector<std::string> calls;
         bool refused;
     } rows[] = {
-        // The Measure Tool, the Item Creator and the Item Summary open on
-        // the real frame (their window tests).
+        // The Measure Tool, the Item Creator, the Item Summary and the
+        // Kenda-Creator open on the real frame (their window tests).
         {'1', false, {"m_modeless_close_all 1 0"}, false},
         {'4', false, {}, false},
         {'5', false, {"m_modeless_close_all 0 0"}, false},
-        {'6', false, {"measure_mini_dialog_open"}, false},
+        {'6', false, {}, false},
         // 7 closes the tool windows and opens the Measure Scale window
         // (tests/windows: its window test)
         {'7', false, {"m_modeless_close_all 0 0"}, false},

@@ -1,7 +1,7 @@
 // Doubles of the frame calls that the measuring engine makes and the shell
 // defines: the toolbar update, the view-part copy and the deferred refresh
-// (counted), the canvas focus, the digit keys and the volume's
-// changed-measurements mark (nothing).
+// (counted), the canvas focus, the Kenda-Creator's tool state, the digit
+// keys and the volume's changed-measurements mark (nothing).
 #include "tests/support/bridge_recorder.h"
 
 #include "measure/engine/bridge_select.h"
@@ -52,6 +52,10 @@ void update_toolbar(session_info*, frame_info*, view*, int)
 }
 
 void set_focus_if_needed(wxWindow*)
+{
+}
+
+void m_setup_tool_state(wxFrame*)
 {
 }
 

@@ -277,7 +277,9 @@ void window_test_click(wxWindow* window, const char* name)
 
 void window_test_select_row(wxWindow* window, const char* name, long row, bool activate)
 {
-    auto* list = window_test_control<wxListCtrl>(window, name);
+    // The toolkit's list control on this platform is a generic one: both
+    // kinds of list in the resources are driven alike.
+    auto* list = window_test_control<wxGenericListCtrl>(window, name);
     if (!list || row < 0 || row >= list->GetItemCount()) {
         ADD_FAILURE() << "no list " << name << " with row " << row;
         return;

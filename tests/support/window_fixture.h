@@ -77,7 +77,8 @@ T* window_test_control(wxWindow* window, const char* name)
 // command event goes through the window's event table.
 void window_test_click(wxWindow* window, const char* name);
 
-// Selects row `row` of the list control `name` in `window` as a click does
+// Selects row `row` of the list control `name` (a wxListCtrl or a generic
+// list) in `window` as a click does
 // (the row's selected event goes through the window's table); with
 // `activate`, then activates it as a double click does.
 void window_test_select_row(wxWindow* window, const char* name, long row, bool activate = false);

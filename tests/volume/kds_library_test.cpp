@@ -142,7 +142,10 @@ TEST_F(Library, HidesAndSubstitutionsAsFiles)
     ASSERT_EQ(1, kds_hide_entry(session, 8, "09 91 & 23", description.c_str(), hides.c_str(),
                                 verb_parent()));
     EXPECT_EQ(description, last_request().param("item_desc"));
-    std::string list = "8\t09 91 & 23\t" + description + "\n";
+    // The reply is the hides file the program loads: one JSON object.
+    const std::string first = "\"0\": {\"lib_id\": 8, \"item_num\": \"09 91 & 23\", "
+                              "\"item_desc\": \"" + description + "\"}";
+    std::string list = "{\"count\": 1, " + first + "}";
     EXPECT_EQ(list, read_all(hides));
 
     // Unchanged list: "304 Not Modified" leaves the file byte for byte.
@@ -155,18 +158,22 @@ TEST_F(Library, HidesAndSubstitutionsAsFiles)
     EXPECT_EQ(0, kds_get_account_hides(session, hides.c_str(), verb_parent()));
     EXPECT_EQ("stale", read_all(hides));
 
-    ASSERT_EQ(1, kds_hide_entry(session, 9, "1", "two", hides.c_str(), verb_parent()));
-    EXPECT_EQ(list + "9\t1\ttwo\n", read_all(hides));
+    ASSERT_EQ(1, kds_hide_entry(session, 9, "1", "two \"q\"", hides.c_str(), verb_parent()));
+    EXPECT_EQ("{\"count\": 2, " + first +
+                  ", \"1\": {\"lib_id\": 9, \"item_num\": \"1\", \"item_desc\": \"two \\\"q\\\"\"}}",
+              read_all(hides));
     ASSERT_EQ(1, kds_unhide_entry(session, 8, "09 91 & 23", description.c_str(), hides.c_str(),
                                   verb_parent()));
-    EXPECT_EQ("9\t1\ttwo\n", read_all(hides));
+    EXPECT_EQ("{\"count\": 1, \"0\": {\"lib_id\": 9, \"item_num\": \"1\", \"item_desc\": "
+              "\"two \\\"q\\\"\"}}",
+              read_all(hides));
     // The last hide taken back: the server's list is empty, and an empty
     // list is a list, not an error, both as the answer and when fetched.
-    ASSERT_EQ(1, kds_unhide_entry(session, 9, "1", "two", hides.c_str(), verb_parent()));
-    EXPECT_EQ("", kd_test_read_file(hides));
+    ASSERT_EQ(1, kds_unhide_entry(session, 9, "1", "two \"q\"", hides.c_str(), verb_parent()));
+    EXPECT_EQ("{\"count\": 0}", kd_test_read_file(hides));
     write_all(hides, "stale");
     EXPECT_EQ(1, kds_get_account_hides(session, hides.c_str(), verb_parent()));
-    EXPECT_EQ("", kd_test_read_file(hides));
+    EXPECT_EQ("{\"count\": 0}", kd_test_read_file(hides));
 
     std::string subst = folder + "/subst.txt";
     ASSERT_EQ(1, kds_add_lib_subst(session, "a&b=c", "#x%", subst.c_str(), verb_parent()));

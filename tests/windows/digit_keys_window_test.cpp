@@ -44,10 +44,12 @@ TEST(DigitKeys, TypedOnTheCanvasTheyOpenTheirWindows)
     EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
     EXPECT_FALSE(window_test_is_open(frame->DLG_ItemCreator));
     m_measure_scale_close(frame, wxID_CANCEL);
-    pending_calls().clear();
+    // 6 asks for the scale too, for the Kenda-Creator.
     window_test_key_on_canvas(frame, '6');
-    ASSERT_FALSE(pending_calls().empty());
-    EXPECT_EQ("measure_mini_dialog_open", pending_calls().back());
+    EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
+    EXPECT_EQ(SCALE_REQUEST_KENDA_CREATOR, frame->vector.scale_resume_action);
+    EXPECT_FALSE(frame->WIN_KendaCreator->IsShown());
+    m_measure_scale_close(frame, wxID_CANCEL);
     pending_calls().clear();
     window_test_key_on_canvas(frame, '7');
     EXPECT_TRUE(frame->WIN_MeasureScale->IsShown());

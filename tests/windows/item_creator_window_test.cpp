@@ -12,6 +12,7 @@
 #include "app/pending_calls.h"
 #include "core/wx/util_wx_clipboard.h"
 #include "app/measure_windows.h"
+#include "app/tool_windows_pending.h"
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/vector_saved_access.h"
 #include "volume/volume_sheet_set.h"
@@ -379,7 +380,9 @@ TEST(ItemCreatorWindow, KeyFourAndTheContextCommandsReachIt)
     wxCommandEvent mini(wxEVT_MENU, -31956);
     frame->GetEventHandler()->ProcessEvent(mini);
     EXPECT_EQ(1, called("group_review__open 0"));
-    EXPECT_EQ(1, called("measure_mini_dialog_open"));
+    EXPECT_TRUE(frame->WIN_KendaCreator->IsShown());
+    window_test_wait_mapped(frame->WIN_KendaCreator);
+    measure_mini_dialog_close(frame);
     window_test_close_project(frame);
 }
 

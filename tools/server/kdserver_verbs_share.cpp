@@ -2,11 +2,13 @@
 // beyond its files (kdserver_library_verbs.h): share codes and lists,
 // review/scope/tour codes, publish settings, details, contact and password,
 // library sharing, use and terms, and hiding entries and changing
-// substitutions, whose lists ("account_hides/%d", "lib_subst/%d") come back
-// as file replies.
+// substitutions, whose lists ("account_hides/%d" as the program's JSON
+// hides file, "lib_subst/%d") come back as file replies.
 #include "tools/server/kdserver_store.h"
 #include "tools/server/kdserver_text.h"
 #include "tools/server/kdserver_verbs.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -270,20 +272,73 @@ void change_list(kdserver_store* store, const kdserver_call& call, kdserver_repl
     kdserver_file_reply(call, list, reply);
 }
 
-std::string hide_line(const kdserver_call& call)
+// A JSON string literal of `text`.
+std::string json_string(const std::string& text)
 {
-    return kdserver_param(call, "lib_id") + "\t" + kdserver_param(call, "item_num") + "\t" +
-           kdserver_param(call, "item_desc") + "\n";
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += (char)c;
+        } else if (c < 0x20) {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += (char)c;
+        }
+    }
+    return out + "\"";
+}
+
+// The account's hides are kept as lines of lib_id, item number and
+// description ("account_hides_lines/%d"); what the account reads, and what
+// a hide or un-hide answers, is the hides file the program loads: one JSON
+// object with "count" and one member per hide ("account_hides/%d").
+void change_hides(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply,
+                  bool add)
+{
+    const int user = kdserver_acting_user(call, nullptr);
+    const std::string line = kdserver_param(call, "lib_id") + "\t" +
+                             kdserver_param(call, "item_num") + "\t" +
+                             kdserver_param(call, "item_desc") + "\n";
+    std::string lines;
+    kdserver_store_get_file(store, user_file("account_hides_lines", user), &lines);
+    size_t at = lines.find(line);
+    if (add && at == std::string::npos) lines += line;
+    if (!add && at != std::string::npos) lines.erase(at, line.size());
+    std::string json;
+    int count = 0;
+    for (size_t start = 0; start < lines.size();) {
+        size_t end = lines.find('\n', start);
+        std::string one = lines.substr(start, end - start);
+        start = end == std::string::npos ? lines.size() : end + 1;
+        size_t tab_1 = one.find('\t');
+        size_t tab_2 = tab_1 == std::string::npos ? tab_1 : one.find('\t', tab_1 + 1);
+        if (tab_2 == std::string::npos)
+            continue;
+        json += ", " + json_string(std::to_string(count++)) + ": {\"lib_id\": " +
+                std::to_string(kdserver_to_int(one.substr(0, tab_1))) + ", \"item_num\": " +
+                json_string(one.substr(tab_1 + 1, tab_2 - tab_1 - 1)) + ", \"item_desc\": " +
+                json_string(one.substr(tab_2 + 1)) + "}";
+    }
+    json = "{\"count\": " + std::to_string(count) + json + "}";
+    if (!kdserver_store_put_file(store, user_file("account_hides_lines", user), lines) ||
+        !kdserver_store_put_file(store, user_file("account_hides", user), json)) {
+        kdserver_error_reply(reply, "Store failed");
+        return;
+    }
+    kdserver_file_reply(call, json, reply);
 }
 
 void verb_hide_entry(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
 {
-    change_list(s, c, r, user_file("account_hides", kdserver_acting_user(c, nullptr)), hide_line(c), true);
+    change_hides(s, c, r, true);
 }
 
 void verb_unhide_entry(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
 {
-    change_list(s, c, r, user_file("account_hides", kdserver_acting_user(c, nullptr)), hide_line(c), false);
+    change_hides(s, c, r, false);
 }
 
 std::string subst_line(const kdserver_call& call)

@@ -86,5 +86,10 @@ void group_item__offer_prod_rate_to_like_items(session_info* s, frame_info* f, v
                                                const char* item_num, double labor_unit,
                                                bool other_items, wxWindow* parent);
 
+// Sets up and shows DLG_ShowHidden window-modal: the entries of the opened
+// entry's shared library to hide (`hiding`), or the account's hidden
+// entries to un-hide; closing it reopens the Kenda-Library.
+void show_hidden__setup_dlg(KendavorFrame* frame, bool hiding);
+
 // The Create Item dialog of the frame; null before the windows are loaded.
 wxWindow* group_item_window(KendavorFrame* frame);

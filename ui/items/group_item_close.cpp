@@ -21,7 +21,6 @@
 #include "measure/model/vector_saved_access.h"
 #include "ui/items/group_dlg.h"
 #include "ui/items/group_item.h"
-#include "ui/items/group_item_pending.h"
 #include "ui/items/group_item_rules.h"
 #include "ui/items/item_controls.h"
 #include "ui/library/library_item_numbers.h"

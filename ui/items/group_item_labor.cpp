@@ -17,6 +17,7 @@
 #include "ui/items/group_item_rules.h"
 #include "ui/items/item_controls.h"
 #include "ui/library/library_item_numbers.h"
+#include "volume/kds_library.h"
 
 #include <cstring>
 #include <strings.h>
@@ -190,4 +191,27 @@ void KendavorFrame::OnCreateItem_LaborTopChanged(wxCommandEvent&)
 void KendavorFrame::OnCreateItem_LaborBotChanged(wxCommandEvent&)
 {
     row_typed(&session_info, DLG_CreateItem, false);
+}
+
+void KendavorFrame::OnCreateItem_SaveLabor(wxCommandEvent&)
+{
+    ::session_info* s = &session_info;
+    report__log(s->log_path, __FILE__, __LINE__, REPORT_TRACE, "OnCreateItem_SaveLabor", nullptr);
+    measure_item* item = &s->create_item;
+    if (!group_item__read_dlg(s, item, true, DLG_CreateItem))
+        return;
+    if (!item->item_num[0]) {
+        MessageBox_replace("Production Rates/Labor Units on external library entries\nare saved "
+                           "for your company by Item #. Item # is blank.",
+                           item_tr("Kendavor").c_str(), MB_OK | MB_ICON_INFORMATION,
+                           DLG_CreateItem);
+        return;
+    }
+    // The server's reply is shown by the request; a failure shows nothing,
+    // and the fetch below then finds the old rate or none.
+    kds_set_labor_unit(s, item->item_num, item->labor_unit, DLG_CreateItem);
+    if (item->global)
+        group_item__update_save_labor(s, DLG_CreateItem);
+    group_item__offer_prod_rate_to_like_items(s, &frame_info, &view, &vector, item->item_num,
+                                              item->labor_unit, false, DLG_CreateItem);
 }

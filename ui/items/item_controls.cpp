@@ -8,6 +8,8 @@
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 void item_enable(wxWindow* dialog, const char* name, bool enabled)
 {
     if (wxWindow* control = item_control<wxWindow>(dialog, name))
@@ -47,8 +49,25 @@ std::string item_text(wxWindow* dialog, const char* name)
 
 void item_set_max_length(wxWindow* dialog, const char* name, int characters)
 {
-    if (auto* field = item_control<wxTextCtrl>(dialog, name))
+    // The toolkit limits single-line fields only; a multi-line field's
+    // handler keeps its own limit (item_keep_max_length).
+    auto* field = item_control<wxTextCtrl>(dialog, name);
+    if (field && !field->IsMultiLine())
         field->SetMaxLength((unsigned long)characters);
+}
+
+bool item_keep_max_length(wxWindow* dialog, const char* name, int characters)
+{
+    auto* field = item_control<wxTextCtrl>(dialog, name);
+    if (!field)
+        return false;
+    const wxString text = field->GetValue();
+    if ((int)text.length() <= characters)
+        return false;
+    const long at = field->GetInsertionPoint();
+    field->ChangeValue(text.Left((size_t)characters));
+    field->SetInsertionPoint(std::min<long>(at, characters));
+    return true;
 }
 
 bool item_set_button_image(wxWindow* dialog, const char* name, wxImage* image)

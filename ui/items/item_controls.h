@@ -32,8 +32,13 @@ void item_set_text(wxWindow* dialog, const char* name, const wxString& text);
 // The text of a text field, as UTF-8.
 std::string item_text(wxWindow* dialog, const char* name);
 
-// Limits a text field to `characters` characters of typing.
+// Limits a single-line text field to `characters` characters of typing
+// (the toolkit cannot limit a multi-line one).
 void item_set_max_length(wxWindow* dialog, const char* name, int characters);
+
+// Cuts a (multi-line) field's text to `characters` characters without a
+// change event; true when it was longer.
+bool item_keep_max_length(wxWindow* dialog, const char* name, int characters);
 
 // Puts `image` (which it deletes) on the bitmap button `name`, left of any
 // label, scaled to the button. False when there was no image.

@@ -68,7 +68,6 @@ TEST(UiFailure, PendingSetUpWaitsForItsWindow)
         {"DLG_KendaLibrary", "KendavorListCtrl on ID_entry_list; SelectMulti toggle; columns"},
         {"DLG_EditTags", "tab order of edit_tag_N_value"},
         {"WIN_Review", "columns of review_quantity_items"},
-        {"WIN_KendaCreator", "columns of mini_list"},
         {"DLG_Share", "columns and toggle of share_list"},
     };
     for (const auto& p : pending) {

@@ -231,20 +231,19 @@ TEST(UiModalClose, ToolWindowClosersRunInTheirOrder)
     frame->m_modeless_close_all(true, true);
     frame->modeless_close_to_print();
     frame->modeless_sheet_change();
-    // (The Measure Scale window's close, first of each, is built: it is
-    // no longer recorded here.)
+    // (The Measure Scale window's close, first of each, and the
+    // Kenda-Creator's close and sheet change are built: they are no longer
+    // recorded here.)
     std::vector<std::string> expected_calls = {
         "vector_select__clear", "m_find_close", "group_review__close_if_open",
-        "history_window_close", "measure_mini_dialog_close", "m_close_turbo_edit", "annot_close",
+        "history_window_close", "m_close_turbo_edit", "annot_close",
         // keep the Kenda-Creator and the selection
         "m_find_close", "group_review__close_if_open", "history_window_close",
         "m_close_turbo_edit", "annot_close",
         // to print
-        "vector_select__clear", "measure_mini_dialog_close", "m_find_close",
-        "m_close_turbo_edit", "annot_close",
+        "vector_select__clear", "m_find_close", "m_close_turbo_edit", "annot_close",
         // sheet change
-        "vector_select__clear", "m_turbo_edit_sheet_changed",
-        "measure_mini_sheet_change", "annot_sheet_changed"};
+        "vector_select__clear", "m_turbo_edit_sheet_changed", "annot_sheet_changed"};
     EXPECT_EQ(expected_calls, pending_calls());
     // The closers' own trace lines, in order.
     std::string text = kd_test_read_file(log).substr(from);

@@ -1,0 +1,318 @@
+// Create Item's labour rows and library-entry fields on the real main frame:
+// the two rows kept in step, hours and minutes, the labour preview, Save
+// Labor Unit against the stand-in server with the offer to like items, the
+// group's colour and line width, the boxes that send attributes to the
+// library, the tag pull-downs, Save to Library and the help page.
+#include "tests/windows/create_item_sub_windows.h"
+
+#include "tests/support/screen_capture.h"
+
+#include "app/pending_calls.h"
+#include "core/platform_launch.h"
+#include "measure/model/meas_modify_scale.h"
+#include "measure/model/vector_saved_access.h"
+#include "tools/server/kdserver.h"
+#include "ui/items/group_item.h"
+#include "ui/library/library_tags_pending.h"
+#include "ui/library/store/library_db.h"
+#include "ui/library/store/library_edit.h"
+#include "ui/library/store/library_saved.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+#include <wx/config.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// A shared global entry "L-100" of library 7 with its own labour unit; the
+// company has no rate for its number until a test saves one.
+void shared_global_entry(measure_item* item)
+{
+    util_strncpy(item->item_num, "L-100", sizeof item->item_num);
+    util_strncpy(item->description, "Shared carpet", sizeof item->description);
+    item->labor_unit = 0.5;
+    item->global = 1;
+    item->source_id = 7;
+}
+
+} // namespace
+
+// The account's option puts the production rate on top: the labour unit
+// is the bottom row, and typing in either row writes the other.
+TEST(CreateItemLabor, EachRowMirrorsTheOtherAndThePreviewFollows)
+{
+    KendavorFrame* frame = project_with_group();
+    struct typed_case {
+        const char* row;
+        const char* text;
+        const char* other;     // the other row afterwards
+        const char* preview;   // the labour preview of the 120 sq. ft item
+    };
+    const typed_case cases[] = {
+        {"labor_unit_bot", "0.125", "8", "Item Labor: 15.0 hours"},
+        {"labor_unit_top", "8", "0.125", "Item Labor: 15.0 hours"},
+        {"labor_unit_bot", "0.333333", "3", "Item Labor: 40.0 hours"},
+        {"labor_unit_bot", "0.3", "3.33333", "Item Labor: 36.0 hours"},
+        {"labor_unit_top", "40", "0.025", "Item Labor: 3.0 hours"},
+        {"labor_unit_top", "", "", ""},
+        {"labor_unit_bot", "0", "", ""},
+        {"labor_unit_top", "fast", "", ""},
+    };
+    ASSERT_TRUE(in_new_item(frame, [&](wxWindow* w) {
+        EXPECT_EQ(" Units (per Hour)", items_label(w, "labor_top_label2"));
+        EXPECT_EQ(" Hours (per Unit)", items_label(w, "labor_bot_label2"));
+        for (const typed_case& c : cases) {
+            SCOPED_TRACE(std::string(c.row) + " <- \"" + c.text + "\"");
+            window_test_type(w, c.row, c.text);
+            const char* other =
+                strcmp(c.row, "labor_unit_top") == 0 ? "labor_unit_bot" : "labor_unit_top";
+            EXPECT_EQ(c.other, field(w, other));
+            EXPECT_EQ(c.preview, items_label(w, "labor_preview"));
+        }
+        // A multiplier that is a variable the group lacks makes the
+        // quantity 0: the labour still previews, as 0.0 hours.
+        window_test_type(w, "labor_unit_bot", "0.5");
+        window_test_type(w, "multiplier_2", "?Wall_Height?");
+        EXPECT_EQ("Item Labor: 0.0 hours", items_label(w, "labor_preview"));
+    }));
+    window_test_close_project(frame);
+}
+
+TEST(CreateItemLabor, MinutesShowTheSameLabourAndTheItemKeepsHours)
+{
+    KendavorFrame* frame = project_with_group();
+    wxImage before = kd_capture_screen();
+    ASSERT_TRUE(in_new_item(frame, [&](wxWindow* w) {
+        window_test_type(w, "item_num", "M-1");
+        window_test_type(w, "labor_unit_bot", "0.5");
+        window_test_click(w, "rad_minutes");
+        EXPECT_EQ("30", field(w, "labor_unit_bot"));
+        EXPECT_EQ("0.0333333", field(w, "labor_unit_top"));
+        EXPECT_EQ(" Units (per Minute)", items_label(w, "labor_top_label2"));
+        EXPECT_EQ(" Minutes (per Unit)", items_label(w, "labor_bot_label2"));
+        EXPECT_EQ("Item Labor: 60.0 hours", items_label(w, "labor_preview"));
+        kd_screenshot_window(w, "DLG_CreateItem_minutes.png", &before);
+        window_test_click(w, "rad_hours");
+        EXPECT_EQ("0.5", field(w, "labor_unit_bot"));
+        EXPECT_EQ("2", field(w, "labor_unit_top"));
+        window_test_click(w, "rad_minutes");
+        window_test_click(w, "ID_create_item");
+    }));
+    vector_saved* store = items_store(frame);
+    ASSERT_EQ(1, store->item_count);
+    EXPECT_DOUBLE_EQ(0.5, store->items[0].labor_unit);
+    window_test_close_project(frame);
+}
+
+// Save Labor Unit of a shared global entry: the company rate goes to the
+// server, is read back, and the store's items of that number without
+// labour may take it.
+TEST(CreateItemLabor, SaveLaborUnitStoresTheCompanyRateAndOffersItToLikeItems)
+{
+    int n = 0;
+    KendavorFrame* frame = project_with_group(&n);
+    session_info* s = &frame->session_info;
+    for (const char* number : {"l-100", "L-100", "l-100", "L-100", "B-7"})
+        items_add_item(frame, n, number);
+    vector_saved* store = items_store(frame);
+    store->items[3].labor_unit = 2;   // keeps its own
+    window_test_answers answers;
+    ASSERT_TRUE(in_entry(frame, 4, shared_global_entry, [&](wxWindow* w) {
+        EXPECT_EQ("0.5", field(w, "labor_unit_bot"));
+        EXPECT_EQ("Library Labor", items_label(w, "labor_preview"));
+        EXPECT_FALSE(items_enabled(w, "ID_save_labor"));
+        window_test_type(w, "labor_unit_top", "5");       // 0.2 hours per unit
+        EXPECT_TRUE(items_enabled(w, "ID_save_labor"));
+        EXPECT_EQ("New Labor", items_label(w, "labor_preview"));
+        window_test_type(w, "labor_unit_top", "2");       // back to the library's
+        EXPECT_EQ("Library Labor", items_label(w, "labor_preview"));
+        window_test_type(w, "labor_unit_top", "5");
+        window_test_click(w, "ID_save_labor");
+        EXPECT_FALSE(items_enabled(w, "ID_save_labor"));
+        EXPECT_EQ("Company Labor", items_label(w, "labor_preview"));
+        EXPECT_EQ("5", field(w, "labor_unit_top"));
+    }));
+    std::string stored;
+    ASSERT_EQ(1, kdserver_get_file(window_test_server(),
+                                   "labor_unit/" + std::to_string(s->user_id) + "/L-100", &stored));
+    EXPECT_DOUBLE_EQ(0.2, atof(stored.c_str()));
+    EXPECT_DOUBLE_EQ(0.2, s->company_labor);
+    ASSERT_FALSE(answers.texts.empty());
+    EXPECT_EQ("Would you like to save the Production Rate to 3 Items with the same Item #",
+              answers.texts.back());
+    for (int i : {0, 1, 2})
+        EXPECT_DOUBLE_EQ(0.2, store->items[i].labor_unit) << "item " << i;
+    EXPECT_DOUBLE_EQ(2, store->items[3].labor_unit);
+    EXPECT_DOUBLE_EQ(0, store->items[4].labor_unit);
+    window_test_close_project(frame);
+}
+
+TEST(CreateItemLabor, SaveLaborUnitWithoutAnItemNumberSendsNothing)
+{
+    KendavorFrame* frame = project_with_group();
+    window_test_answers answers;
+    ASSERT_TRUE(in_entry(frame, 4, shared_global_entry, [&](wxWindow* w) {
+        window_test_type(w, "item_num", "");
+        window_test_type(w, "labor_unit_top", "5");
+        EXPECT_TRUE(items_enabled(w, "ID_save_labor"));
+        kdserver_clear_requests(window_test_server());
+        window_test_click(w, "ID_save_labor");
+    }));
+    ASSERT_FALSE(answers.texts.empty());
+    EXPECT_EQ("Production Rates/Labor Units on external library entries\nare saved for your "
+              "company by Item #. Item # is blank.",
+              answers.texts.back());
+    for (const kdserver_request& r : kdserver_requests(window_test_server()))
+        EXPECT_NE("labor_unit", r.param("write"));
+    window_test_close_project(frame);
+}
+
+TEST(CreateItemLibraryFields, TheGroupTakesColourAndLineWidthAtOnce)
+{
+    int n = 0;
+    KendavorFrame* frame = project_with_group(&n);
+    window_test_answers answers;
+    ASSERT_TRUE(in_new_item(frame, [&](wxWindow* w) {
+        pick_colour(w, "group_line_color", wxColour(10, 200, 30));
+        window_test_type(w, "ID_line_width_item", "-2");
+        EXPECT_EQ("-2", field(w, "ID_line_width_item"));
+        EXPECT_FALSE(checked(w, "line_width_to_lib"));
+        EXPECT_FALSE(items_enabled(w, "line_width_to_lib"));
+        EXPECT_EQ(0, items_store(frame)->groups[n].line_width);
+        // A variable counts as a width even while its value is 0.
+        window_test_type(w, "ID_line_width_item", "?Wall_Height?");
+        EXPECT_TRUE(checked(w, "line_width_to_lib"));
+        EXPECT_TRUE(items_enabled(w, "line_width_to_lib"));
+    }));
+    EXPECT_EQ(std::vector<std::string>{"Line-Width must be zero or greater"}, answers.texts);
+    const measure_group& g = items_store(frame)->groups[n];
+    EXPECT_EQ(10, g.color.r);
+    EXPECT_EQ(200, g.color.g);
+    EXPECT_EQ(30, g.color.b);
+    EXPECT_STREQ("?Wall_Height?", g.line_width_var);
+    window_test_close_project(frame);
+}
+
+TEST(CreateItemLibraryFields, AnEntrysBoxesEnableItsAttributesOnlyWhenItHasThem)
+{
+    KendavorFrame* frame = project_with_group();
+    session_info* s = &frame->session_info;
+    ASSERT_TRUE(in_entry(
+        frame, 3, [](measure_item*) {},
+        [&](wxWindow* w) {
+            window_test_click(w, "color_to_lib");   // no colour: nothing to disable
+            EXPECT_TRUE(items_enabled(w, "group_line_color"));
+            pick_colour(w, "group_line_color", wxColour(1, 2, 3));
+            EXPECT_TRUE(checked(w, "color_to_lib"));
+            window_test_click(w, "color_to_lib");
+            EXPECT_FALSE(items_enabled(w, "group_line_color"));
+            window_test_click(w, "color_to_lib");
+            EXPECT_TRUE(items_enabled(w, "group_line_color"));
+            window_test_type(w, "ID_line_width_item", "2.5");
+            EXPECT_TRUE(checked(w, "line_width_to_lib"));
+            window_test_click(w, "line_width_to_lib");
+            EXPECT_FALSE(items_enabled(w, "ID_line_width_item"));
+        }));
+    EXPECT_EQ(1, s->create_item.has_color);
+    EXPECT_EQ(3, s->create_item.b);
+    EXPECT_DOUBLE_EQ(2.5, s->create_item.line_width);
+    window_test_close_project(frame);
+}
+
+TEST(CreateItemLibraryFields, TagPullDownsAskUnderTheTagsTyped)
+{
+    KendavorFrame* frame = project_with_group();
+    library_tag_pending_requests().clear();
+    ASSERT_TRUE(in_entry(
+        frame, 3, [](measure_item*) {},
+        [&](wxWindow* w) {
+            window_test_type(w, "library_tag1", "Floors");
+            window_test_type(w, "library_tag2", "Carpet");
+            window_test_click(w, "ID_library_tag1_pd");
+            window_test_click(w, "ID_library_tag2_pd");
+            window_test_click(w, "ID_library_tag3_pd");
+            EXPECT_EQ("Floors", field(w, "library_tag1"));   // nothing chosen: kept
+        }));
+    EXPECT_EQ((std::vector<std::string>{"1||", "2|Floors|", "3|Floors|Carpet"}),
+              library_tag_pending_requests());
+    window_test_close_project(frame);
+}
+
+// Save to Library from an item of a group: the entry is stored with its
+// tags, and the store's generic description of the number goes to a
+// library that has none, never over the library's own.
+TEST(CreateItemLibraryFields, SaveToLibraryBringsTheGenericDescriptionToALibraryWithout)
+{
+    KendavorFrame* frame = project_with_group();
+    session_info* s = &frame->session_info;
+    ASSERT_EQ(1, meas_modify__set_generic(&frame->vector, "G-1", "Store wording"));
+    ASSERT_EQ(1, meas_modify__set_generic(&frame->vector, "G-2", "Store wording 2"));
+    ASSERT_EQ(1, library__set_generic_desc(&frame->vector, "G-2", "Library wording"));
+    int own_before = 0, shared = 0;
+    library_db__count_entries(&s->item_db, &own_before, &shared);
+    window_test_answers answers;
+    for (const char* number : {"G-1", "G-2"}) {
+        ASSERT_TRUE(in_new_item(frame, [&](wxWindow* w) {
+            window_test_type(w, "item_num", number);
+            window_test_type(w, "item_description", std::string("Entry ") + number);
+            window_test_type(w, "library_tag1", "Floors");
+            window_test_click(w, "ID_create_entry");
+            EXPECT_EQ("Create Item", items_label(w, "create_item_title"));   // an item still
+        }));
+    }
+    char text[300] = "";
+    ASSERT_EQ(1, library__get_generic_desc(&frame->vector, "g-1", text, sizeof text, nullptr));
+    EXPECT_STREQ("Store wording", text);
+    ASSERT_EQ(1, library__get_generic_desc(&frame->vector, "G-2", text, sizeof text, nullptr));
+    EXPECT_STREQ("Library wording", text);
+    int own_after = 0;
+    library_db__count_entries(&s->item_db, &own_after, &shared);
+    EXPECT_EQ(own_before + 2, own_after);
+    window_test_close_project(frame);
+}
+
+TEST(CreateItemLibraryFields, SaveToLibraryOfAnEntryGoesOnMakingEntries)
+{
+    KendavorFrame* frame = project_with_group();
+    window_test_answers answers;
+    ASSERT_TRUE(in_entry(frame, 4, shared_global_entry, [&](wxWindow* w) {
+        window_test_click(w, "ID_create_entry");
+        EXPECT_EQ("Create Library Entries", items_label(w, "create_item_title"));
+        EXPECT_FALSE(items_enabled(w, "ID_create_item"));
+        EXPECT_FALSE(items_enabled(w, "ID_item_del"));
+    }));
+    window_test_close_project(frame);
+}
+
+namespace {
+std::vector<std::string> launched;
+int record_launch(const char* const* argv)
+{
+    launched.push_back(argv[1] ? argv[1] : "");
+    return 1;
+}
+} // namespace
+
+TEST(CreateItemLibraryFields, HelpOpensItsPageWithBasicModeMarked)
+{
+    KendavorFrame* frame = project_with_group();
+    frame->session_info.config->Write("/Server/WebOrigin", "https://help.example.test");
+    platform_set_launcher(record_launch);
+    launched.clear();
+    ASSERT_TRUE(in_new_item(frame, [&](wxWindow* w) {
+        window_test_click(w, "ID_create_item_help");
+        frame->vector.basic_mode = 1;
+        window_test_click(w, "ID_create_item_help");
+        frame->vector.basic_mode = 0;
+    }));
+    platform_set_launcher(nullptr);
+    frame->session_info.config->DeleteEntry("/Server/WebOrigin");
+    EXPECT_EQ((std::vector<std::string>{
+                  "https://help.example.test/help_topics/createitem.php",
+                  "https://help.example.test/help_topics/createitem.php?mode=basic"}),
+              launched);
+    window_test_close_project(frame);
+}

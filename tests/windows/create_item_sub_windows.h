@@ -1,0 +1,113 @@
+// What the tests of Create Item's labour, library fields and sub-dialogs
+// share: a project with a measured group and an own library, Create Item
+// opened for a new item of the group or on a library entry, and reading
+// its fields.
+#pragma once
+
+#include "tests/windows/item_windows.h"
+
+#include "ui/items/group_item.h"
+#include "ui/library/store/library_saved.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+#include <wx/textctrl.h>
+
+
+// A project with one group of a 10 x 12 foot rectangle (120 square feet),
+// current, and an own library.
+inline KendavorFrame* project_with_group(int* group = nullptr)
+{
+    KendavorFrame* frame = items_open_project(std::vector<window_test_sheet>(1));
+    int n = items_add_group(frame, "Carpet");
+    items_add_rectangle(frame, n, {100, 100}, {1600, 1900}, 1.0);
+    frame->vector.current_group_index = n;
+    if (!frame->vector.library)
+        frame->vector.library = static_cast<library_saved*>(calloc(1, sizeof(library_saved)));
+    if (group)
+        *group = n;
+    return frame;
+}
+
+inline std::string field(wxWindow* w, const char* name)
+{
+    auto* text = window_test_control<wxTextCtrl>(w, name);
+    return text ? std::string(text->GetValue().utf8_str()) : "<no field>";
+}
+
+inline bool checked(wxWindow* w, const char* name)
+{
+    auto* box = window_test_control<wxCheckBox>(w, name);
+    return box && box->GetValue();
+}
+
+// Picks `colour` in the colour picker `name` of `w` as the user's choice
+// does: the picker's value changes and its event goes through the table.
+inline void pick_colour(wxWindow* w, const char* name, const wxColour& colour)
+{
+    auto* picker = window_test_control<wxColourPickerCtrl>(w, name);
+    ASSERT_TRUE(picker);
+    picker->SetColour(colour);
+    wxColourPickerEvent event(picker, picker->GetId(), colour);
+    picker->GetEventHandler()->ProcessEvent(event);
+}
+
+// Opens Create Item for a new area item of the current group from the
+// Item Creator, runs `act`, and closes the Item Creator that opens again.
+inline bool in_new_item(KendavorFrame* frame, std::function<void(wxWindow*)> act)
+{
+    bool ran = false, closed = false;
+    window_test_when_shown("DLG_ItemCreator", [&](wxWindow* creator) {
+        window_test_when_shown("DLG_CreateItem", [&](wxWindow* dialog) {
+            act(dialog);
+            ran = true;
+            window_test_when_shown("DLG_ItemCreator", [&](wxWindow* again) {
+                window_test_click(again, "ID_close_groups");
+                closed = true;
+            });
+            if (window_test_is_open(dialog))
+                window_test_click(dialog, "ID_close_createitem");
+        });
+        window_test_click(creator, "create_area");
+    });
+    items_send_tool(frame, "ID_Measure");
+    bool done = window_test_run_until([&] { return ran && closed && items_windows_closed(frame); });
+    window_test_pump(50);
+    return done;
+}
+
+// Opens Create Item on a library entry in `mode` (3 own, 4 shared) with
+// the working item `prepare` leaves; runs `act` and closes the dialog.
+inline bool in_entry(KendavorFrame* frame, int mode, std::function<void(measure_item*)> prepare,
+              std::function<void(wxWindow*)> act)
+{
+    session_info* s = &frame->session_info;
+    measure_item* item = &s->create_item;
+    memset(item, 0, sizeof *item);
+    util_strncpy(item->raw_what, "Area", sizeof item->raw_what);
+    util_strncpy(item->raw_units, "feet", sizeof item->raw_units);
+    util_strncpy(item->units, "Sq. Feet", sizeof item->units);
+    item->raw_kind = 1;
+    item->mult_1 = item->mult_2 = item->divisor_1 = item->divisor_2 = 1;
+    s->create_entry_source_id = s->create_entry_id = s->create_entry_alias_rowid = -1;
+    prepare(item);
+    bool ran = false;
+    window_test_when_shown("DLG_CreateItem", [&](wxWindow* dialog) {
+        act(dialog);
+        ran = true;
+        if (window_test_is_open(dialog))
+            window_test_click(dialog, "ID_close_createitem");
+    });
+    frame->CallAfter([frame, mode] {
+        group_item__open_dlg(&frame->session_info, &frame->vector, frame->DLG_CreateItem, mode,
+                             frame);
+    });
+    bool done =
+        window_test_run_until([&] { return ran && !window_test_is_open(frame->DLG_CreateItem); });
+    window_test_pump(50);
+    return done;
+}
+
