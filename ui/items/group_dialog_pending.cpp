@@ -1,4 +1,4 @@
-// Least stand-ins of the review and variables windows (group_dialog_pending.h).
+// Least stand-ins of the Review window (group_dialog_pending.h).
 #include "ui/items/group_dialog_pending.h"
 
 #include "app/pending_calls.h"
@@ -8,9 +8,4 @@
 void group_review__open(KendavorFrame*, int return_to)
 {
     pending_call("group_review__open", std::to_string(return_to));
-}
-
-void group_vars__open_dlg(KendavorFrame*)
-{
-    pending_call("group_vars__open_dlg");
 }
