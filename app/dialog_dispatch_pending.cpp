@@ -2,6 +2,5 @@
 #include "app/dialog_dispatch_pending.h"
 
 void measure_mini_save_position(KendavorFrame*) {}
-void group_review__save_position(KendavorFrame*) {}
 void m_turbo_save_position(KendavorFrame*) {}
 void annot_window_save_position(KendavorFrame*) {}

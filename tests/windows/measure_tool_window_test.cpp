@@ -285,7 +285,10 @@ TEST(MeasureToolWindow, AGroupWithVariablesToAskOpensTheVariablesDialogOnce)
         m_run_measure_tool_dlg(sheet.frame, 0);
         EXPECT_EQ(0, guard.shown);
     }
-    EXPECT_TRUE(called("group_vars__open_dlg"));
+    // The Variables dialog asks for the value; closing it reopens the Item
+    // Creator.
+    EXPECT_TRUE(window_test_close_when_shown("DLG_Vars", "ID_close_var"));
+    EXPECT_TRUE(window_test_close_when_shown("DLG_ItemCreator", "ID_close_groups"));
     EXPECT_FALSE(sheet.store()->groups[v->current_group_index].flag2);
     // The flag was cleared: the next opening shows the dialog.
     ASSERT_TRUE(in_measure_tool([&] { m_run_measure_tool_dlg(sheet.frame, 0); },

@@ -35,3 +35,19 @@ void group_review__close(KendavorFrame* frame);
 // into `out` of `size` bytes. False when nothing is offered or chosen.
 bool group_vars__recent_menu(vector* v, const group_variable* variable, char* out, int size,
                              wxWindow* parent);
+
+// Item Status: fills the dialog's list with the items of the chosen shapes
+// (the multiple selection when it holds shapes, else the context shape)
+// and disables the two Save buttons; a single row is selected.
+void item_status__fill_list(vector* v, wxWindow* dialog);
+
+// The percent typed in `status_percent`, 0 to 100; -1 when not valid.
+int item_status__read_percent(wxWindow* dialog);
+
+// Enables both Save buttons while a row is selected and the percent is valid.
+void item_status__update_buttons(wxWindow* dialog);
+
+// Writes the percent into the chosen shapes' shares of the selected rows'
+// items. False (writes before the failing one stay) when a share cannot be
+// written, the percent is not valid or the context group is gone.
+bool item_status__apply(vector* v, wxWindow* dialog);

@@ -231,14 +231,12 @@ TEST(UiModalClose, ToolWindowClosersRunInTheirOrder)
     frame->m_modeless_close_all(true, true);
     frame->modeless_close_to_print();
     frame->modeless_sheet_change();
-    // (The Measure Scale window's close, first of each, is built: it is
-    // no longer recorded here.)
+    // (The Measure Scale window's close, first of each, and the Review
+    // window's are built: they are no longer recorded here.)
     std::vector<std::string> expected_calls = {
-        "vector_select__clear", "m_find_close", "group_review__close_if_open",
-        "history_window_close", "measure_mini_dialog_close", "m_close_turbo_edit", "annot_close",
+        "vector_select__clear", "m_find_close", "history_window_close", "measure_mini_dialog_close", "m_close_turbo_edit", "annot_close",
         // keep the Kenda-Creator and the selection
-        "m_find_close", "group_review__close_if_open", "history_window_close",
-        "m_close_turbo_edit", "annot_close",
+        "m_find_close", "history_window_close", "m_close_turbo_edit", "annot_close",
         // to print
         "vector_select__clear", "measure_mini_dialog_close", "m_find_close",
         "m_close_turbo_edit", "annot_close",
