@@ -30,7 +30,7 @@
 #include <vector>
 
 #include <wx/dialog.h>
-#include <wx/generic/listctrl.h>
+#include <wx/listctrl.h>
 
 namespace {
 
