@@ -286,6 +286,8 @@ bool group__save_variables(session_info* s, frame_info* f, vector* v, int n, wxW
     });
     if (!fits)
         return false;
+    for (int i = 0; i < s->group_variable_count; i++)
+        s->group_variables[i].used = 0;
     if (group.line_width_var[0]) {
         group.values[0] = 0;
         char name[GROUP_VARIABLE_NAME_SIZE];

@@ -62,21 +62,30 @@ std::string field(wxWindow* w, const char* name)
     return text ? std::string(text->GetValue().utf8_str()) : "<no field>";
 }
 
+// Closes the Item Creator that closing the dialog reopens (its modal loop
+// runs inside the loop that ends the dialog) and sets *done.
+void close_reopened_item_creator(bool* done)
+{
+    window_test_when_shown("DLG_ItemCreator", [done](wxWindow* creator) {
+        *done = true;
+        window_test_click(creator, "ID_close_groups");
+    });
+}
+
 // Opens the Variables dialog of group n (as the Item Creator's close
 // handler does), runs `act`, which ends it, and closes the Item Creator
 // that closing reopens.
 bool in_vars(KendavorFrame* frame, int n, const std::function<void(wxWindow*)>& act)
 {
-    bool ran = false;
+    bool ran = false, reopened = false;
     window_test_when_shown("DLG_Vars", [&](wxWindow* w) {
+        close_reopened_item_creator(&reopened);
         act(w);
         ran = true;
     });
     frame->vector.current_group_index = n;
     frame->CallAfter([frame] { group_vars__open_dlg(frame); });
-    if (!window_test_run_until([&] { return ran && !window_test_is_open(frame->DLG_Vars); }))
-        return false;
-    return window_test_close_when_shown("DLG_ItemCreator", "ID_close_groups");
+    return window_test_run_until([&] { return ran && reopened && items_windows_closed(frame); });
 }
 
 void forget_last_values()
@@ -92,7 +101,7 @@ TEST(VarsWindow, TheItemCreatorsVarsButtonOpensTheGroupsRows)
     int n = three_variable_group(frame);
     forget_last_values();
     kd_test_config()->Write("/Group_Variables/Last_Value/Coats", "2.5");
-    bool checked = false;
+    bool checked = false, reopened = false;
     window_test_when_shown("DLG_Vars", [&](wxWindow* w) {
         EXPECT_EQ("Wall Height", items_label(w, "var_1_name"));
         EXPECT_EQ("0.33333333", field(w, "var_1_value"));
@@ -110,13 +119,13 @@ TEST(VarsWindow, TheItemCreatorsVarsButtonOpensTheGroupsRows)
         auto* first = window_test_find_control(w, "var_1_value");
         EXPECT_EQ(window_test_find_control(w, "var_2_value"), first->GetNextSibling());
         kd_screenshot_window(w, "DLG_Vars.png");
+        close_reopened_item_creator(&reopened);
         window_test_click(w, "ID_close_var");
         checked = true;
     });
     ASSERT_TRUE(items_in_item_creator(frame, [](wxWindow* w) { window_test_click(w, "ID_vars"); }));
-    ASSERT_TRUE(window_test_run_until([&] { return checked; }));
     // Closing stores nothing and reopens the Item Creator.
-    ASSERT_TRUE(window_test_close_when_shown("DLG_ItemCreator", "ID_close_groups"));
+    ASSERT_TRUE(window_test_run_until([&] { return checked && reopened && items_windows_closed(frame); }));
     EXPECT_EQ("Coats:1234567", values_of(frame, 1));
     EXPECT_EQ(n, frame->vector.current_group_index);
     window_test_close_project(frame);

@@ -125,6 +125,9 @@ int item_status__parse_percent(const char* text)
 
 double options_wheel_factor(bool reverse, double startup_factor, double startup_magnitude)
 {
+    // A magnitude never worked out (0) would stop the wheel altogether.
+    if (!(startup_magnitude > 0))
+        startup_magnitude = 1;
     const bool startup_reversed = startup_factor < 0;
     if (reverse)
         return startup_reversed ? startup_magnitude : -1;

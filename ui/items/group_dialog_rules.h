@@ -70,6 +70,7 @@ int item_status__parse_percent(const char* text);
 // The wheel factor after saving the options: with `reverse` on, -1 when
 // the start-up factor was not negative, else the start-up magnitude; off,
 // the start-up magnitude when the start-up factor was not negative, else -1.
+// A magnitude that is not above 0 counts as 1.
 double options_wheel_factor(bool reverse, double startup_factor, double startup_magnitude);
 
 // The substitute a unit field stores: none (empty) when the text is the
