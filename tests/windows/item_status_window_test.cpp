@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/listctrl.h>
+
 namespace {
 
 // Points the context record at the first (rectangle) shape of measurement m
@@ -34,6 +36,15 @@ void send_command(KendavorFrame* frame, int id)
     });
 }
 
+// The text of a cell of the status list (a generic list control).
+std::string cell(wxWindow* w, long row, int column)
+{
+    auto* list = window_test_control<wxGenericListCtrl>(w, "status_item_list");
+    if (!list || row >= list->GetItemCount())
+        return "<no row>";
+    return std::string(list->GetItemText(row, column).utf8_str());
+}
+
 int share(KendavorFrame* frame, int item, int m)
 {
     return vector_saved__point_item_share(items_store(frame), items_store(frame)->items[item].item_id,
@@ -54,8 +65,8 @@ TEST(ItemStatusWindow, TheContextCommandSetsOneShapesShares)
     window_test_when_shown("DLG_ItemStatus", [&](wxWindow* w) {
         EXPECT_EQ("1 of 1 measurements in group selected.", items_label(w, "meas_portion"));
         EXPECT_EQ("Flooring", items_label(w, "status_work_type_text"));
-        EXPECT_EQ("09-650", items_cell(w, "status_item_list", 0, 0));
-        EXPECT_EQ("0%", items_cell(w, "status_item_list", 1, 3));
+        EXPECT_EQ("09-650", cell(w, 0, 0));
+        EXPECT_EQ("0%", cell(w, 1, 3));
         EXPECT_TRUE(items_enabled(w, "comp_25"));
         EXPECT_FALSE(items_enabled(w, "status_save")); // no row selected yet
         window_test_click(w, "status_select_all");
@@ -75,8 +86,8 @@ TEST(ItemStatusWindow, TheContextCommandSetsOneShapesShares)
         window_test_click(w, "comp_50");
         window_test_click(w, "status_save");
         EXPECT_TRUE(window_test_is_open(w));
-        EXPECT_EQ("50%", items_cell(w, "status_item_list", 0, 3));
-        EXPECT_EQ("50%", items_cell(w, "status_item_list", 1, 3));
+        EXPECT_EQ("50%", cell(w, 0, 3));
+        EXPECT_EQ("50%", cell(w, 1, 3));
         kd_screenshot_window(w, "DLG_ItemStatus.png");
         window_test_click(w, "ID_close_itemstatus");
         ran = true;

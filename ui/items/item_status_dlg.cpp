@@ -8,7 +8,6 @@
 // each of several shapes would be a guess about which parts were done.
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/tool_windows_pending.h"
 #include "app/windows_pending.h"
 #include "core/records/session_info.h"
 #include "core/report_log.h"
@@ -269,5 +268,5 @@ void KendavorFrame::OnItemStatus_ModalClose(wxWindowModalDialogEvent&)
     if (!session_info.running_marker[0])
         return;
     if (vector.select_group_index != -1)
-        vector_select__clear(this);
+        vector_select__clear(&session_info, &frame_info, &view, &vector);
 }
