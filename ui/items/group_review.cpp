@@ -160,7 +160,7 @@ void group_review__open(KendavorFrame* frame, int return_to)
     redraw(frame);
     for (const char* name :
          {"ID_review_prior", "ID_review_next", "ID_sheet_prior", "ID_sheet_next", "ID_close_review"})
-        util_wx_fit_xrc_bitmap(0, name, window);
+        util_wx_fit_xrc_bitmap(1, name, window);
     window->Layout();
     window->Fit();
     const wxPoint at = opening_position(frame, window);
