@@ -228,3 +228,30 @@ TEST(VarsWindow, AZeroIsRefusedAndTheFocusedRowShowsItsDescription)
     EXPECT_EQ("", values_of(frame, 0));
     window_test_close_project(frame);
 }
+
+TEST(VarsWindow, AGroupWithoutVariablesShowsNoRowsAndNoPhaseShowsNothing)
+{
+    KendavorFrame* frame = items_open_project(std::vector<window_test_sheet>(3));
+    int n = items_add_group(frame, "Plain");
+    items_add_item(frame, n, "01-100");
+    ASSERT_TRUE(in_vars(frame, n, [&](wxWindow* w) {
+        EXPECT_FALSE(items_shown(w, "var_1_value"));
+        EXPECT_FALSE(items_shown(w, "ID_all_value"));
+        EXPECT_FALSE(items_shown(w, "last_all_use"));
+        window_test_click(w, "ID_var_save");
+    }));
+    EXPECT_EQ("", values_of(frame, 0));
+
+    // Without a phase (or a readable group) the dialog does not open.
+    const int phase = frame->vector.current_phase;
+    frame->vector.current_phase = -1;
+    group_vars__open_dlg(frame);
+    window_test_pump(200);
+    EXPECT_FALSE(window_test_is_open(frame->DLG_Vars));
+    frame->vector.current_phase = phase;
+    frame->vector.current_group_index = 99;
+    group_vars__open_dlg(frame);
+    window_test_pump(200);
+    EXPECT_FALSE(window_test_is_open(frame->DLG_Vars));
+    window_test_close_project(frame);
+}

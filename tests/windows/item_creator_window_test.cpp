@@ -377,11 +377,12 @@ TEST(ItemCreatorWindow, KeyFourAndTheContextCommandsReachIt)
     frame->GetEventHandler()->ProcessEvent(review);
     EXPECT_EQ(n, frame->vector.current_group_index);   // the group of the shape under the menu
     EXPECT_EQ(-1, frame->vector.context_measure);
-    wxCommandEvent mini(wxEVT_MENU, -31956);
-    frame->GetEventHandler()->ProcessEvent(mini);
     EXPECT_TRUE(frame->session_info.review_mode);
     EXPECT_EQ(0, frame->session_info.review_return_to);
-    frame->m_modeless_close_all(false, false);
+    // The Kenda-Creator closes the tool windows, the Review window among them.
+    wxCommandEvent mini(wxEVT_MENU, -31956);
+    frame->GetEventHandler()->ProcessEvent(mini);
+    EXPECT_FALSE(frame->session_info.review_mode);
     EXPECT_EQ(1, called("measure_mini_dialog_open"));
     window_test_close_project(frame);
 }

@@ -216,10 +216,12 @@ void group_review__close(KendavorFrame* frame)
     redraw(frame);
     const int target = s->review_return_to;
     s->review_return_to = 0;
+    // Opened once the caller has returned: a caller may be a dialog's
+    // close handler (printing), whose modal loop is still ending.
     if (target == 2)
-        items__open_dlg(frame);
+        frame->CallAfter([frame] { items__open_dlg(frame); });
     else if (target == 1)
-        m_run_item_creator_dlg(frame);
+        frame->CallAfter([frame] { m_run_item_creator_dlg(frame); });
 }
 
 void group_review__close_if_open(KendavorFrame* frame)
