@@ -200,8 +200,12 @@ void item_status__open_dlg(KendavorFrame* frame)
     for (const char* name :
          {"comp_25", "comp_50", "comp_75", "comp_33", "comp_66", "status_percent"})
         item_enable(dialog, name, selected == 1);
-    item_status__fill_list(v, dialog);
+    // The percent is in place before the fill selects a single row, so the
+    // Save buttons follow this opening's "100", not the text a previous
+    // opening left behind.
     item_set_text_quiet(dialog, "status_percent", "100");
+    item_status__fill_list(v, dialog);
+    item_status__update_buttons(dialog);
     util_wx_fit_xrc_bitmap(1, "ID_close_itemstatus", dialog);
     dialog->Layout();
     dialog->Fit();
