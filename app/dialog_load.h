@@ -14,6 +14,7 @@
 
 class KendavorFrame;
 class wxFrame;
+class wxFocusEvent;
 class wxMouseEvent;
 class wxTopLevelWindow;
 class wxWindow;
@@ -45,6 +46,8 @@ struct ui_load_host {
     std::function<wxWindow*(wxFrame*)> create_canvas;
     // Handlers of the main frame that the set-up binds to single controls.
     std::function<void(wxMouseEvent&)> symbol_canvas_mouse;
+    // DLG_Vars' value fields 1..12 receiving the focus (row - 1 indexes).
+    std::function<void(wxFocusEvent&)> vars_value_focus[12];
     // Set by the pass from the display: the bitmap holder's pictures are
     // scaled larger on a large display.
     bool large_display;

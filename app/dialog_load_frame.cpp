@@ -45,6 +45,17 @@ void KendavorFrame::m_load_ui(int client_width, int client_height, double displa
     host.slot_count = (int)slots.size();
     host.create_canvas = [this](wxFrame*) { return new KendavorCanvas(this, this); };
     host.symbol_canvas_mouse = [this](wxMouseEvent& event) { OnSymbolDesign_CanvasMouse(event); };
+    static void (KendavorFrame::*const vars_focus[12])(wxFocusEvent&) = {
+        &KendavorFrame::OnVars_DescList1,  &KendavorFrame::OnVars_DescList2,
+        &KendavorFrame::OnVars_DescList3,  &KendavorFrame::OnVars_DescList4,
+        &KendavorFrame::OnVars_DescList5,  &KendavorFrame::OnVars_DescList6,
+        &KendavorFrame::OnVars_DescList7,  &KendavorFrame::OnVars_DescList8,
+        &KendavorFrame::OnVars_DescList9,  &KendavorFrame::OnVars_DescList10,
+        &KendavorFrame::OnVars_DescList11, &KendavorFrame::OnVars_DescList12};
+    for (int row = 0; row < 12; row++)
+        host.vars_value_focus[row] = [this, handler = vars_focus[row]](wxFocusEvent& event) {
+            (this->*handler)(event);
+        };
     ui_display display{client_width, client_height, display_scale, font_sizing, large_display != 0};
     modal_stack__install();
     std::string error;

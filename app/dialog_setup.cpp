@@ -237,6 +237,39 @@ bool setup_item_creator(ui_load_host* host, wxWindow* window, std::string* error
     return true;
 }
 
+// The variables' value fields follow one another in the tab order, and each
+// shows its variable's description when it takes the focus.
+bool setup_vars(ui_load_host* host, wxWindow* window, std::string* error)
+{
+    wxWindow* previous = nullptr;
+    for (int row = 1; row <= 12; row++) {
+        const std::string name = "var_" + std::to_string(row) + "_value";
+        auto* field = ui_find<wxTextCtrl>(window, name.c_str(), error);
+        if (!field)
+            return false;
+        if (previous)
+            field->MoveAfterInTabOrder(previous);
+        previous = field;
+        if (host->vars_value_focus[row - 1])
+            field->Bind(wxEVT_SET_FOCUS, host->vars_value_focus[row - 1]);
+    }
+    return true;
+}
+
+// The completion list has horizontal rules and a plain click toggles a
+// row (several items are picked one click each); "Save" on one line.
+bool setup_item_status(wxWindow* window, std::string* error)
+{
+    auto* list = ui_find<KendavorGenericList>(window, "status_item_list", error);
+    auto* save = ui_find<wxButton>(window, "status_save", error);
+    if (!list || !save)
+        return false;
+    list->SetWindowStyleFlag(list->GetWindowStyleFlag() | wxLC_HRULES);
+    list->set_click_toggles(true);
+    save->SetLabel(wxGetTranslation("Save"));
+    return true;
+}
+
 // The width to which the project information wraps, measured once.
 bool setup_select_sheet(ui_load_host* host, wxWindow* window, std::string* error)
 {
@@ -320,6 +353,10 @@ bool dialog_setup__window(ui_load_host* host, const char* name, wxWindow* window
         return setup_kenda_creator(window, error);
     if (strcmp(name, "DLG_ItemCreator") == 0)
         return setup_item_creator(host, window, error);
+    if (strcmp(name, "DLG_Vars") == 0)
+        return setup_vars(host, window, error);
+    if (strcmp(name, "DLG_ItemStatus") == 0)
+        return setup_item_status(window, error);
     if (strcmp(name, "DLG_SelectSheet") == 0)
         return setup_select_sheet(host, window, error);
     if (strcmp(name, "DLG_DownloadExport") == 0)

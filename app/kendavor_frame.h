@@ -207,6 +207,24 @@ public:
     // canvas control when the windows are loaded.
     void OnSymbolDesign_CanvasMouse(wxMouseEvent& event);
 
+    // ---- the item windows (ui/items) ----
+
+    // DLG_Vars' value fields receiving the keyboard focus: each shows its
+    // row's variable description; bound to the fields when the windows are
+    // loaded (group_vars_dlg.cpp).
+    void OnVars_DescList1(wxFocusEvent& event);
+    void OnVars_DescList2(wxFocusEvent& event);
+    void OnVars_DescList3(wxFocusEvent& event);
+    void OnVars_DescList4(wxFocusEvent& event);
+    void OnVars_DescList5(wxFocusEvent& event);
+    void OnVars_DescList6(wxFocusEvent& event);
+    void OnVars_DescList7(wxFocusEvent& event);
+    void OnVars_DescList8(wxFocusEvent& event);
+    void OnVars_DescList9(wxFocusEvent& event);
+    void OnVars_DescList10(wxFocusEvent& event);
+    void OnVars_DescList11(wxFocusEvent& event);
+    void OnVars_DescList12(wxFocusEvent& event);
+
     // ---- the running program (frame_running.cpp) ----
 
     // The records, the frame's own methods and fields as the handlers of

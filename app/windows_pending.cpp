@@ -12,11 +12,6 @@ void m_close_turbo_edit(KendavorFrame*)
     pending_call("m_close_turbo_edit");
 }
 
-void group_review__close_if_open(KendavorFrame*)
-{
-    pending_call("group_review__close_if_open");
-}
-
 void history_window_close(session_info*, frame_info*, view*, vector*)
 {
     pending_call("history_window_close");
@@ -35,11 +30,6 @@ void annot_close(session_info*, frame_info*, view*, vector*, wxWindow*)
 void m_open_find_window(KendavorFrame*)
 {
     pending_call("m_open_find_window");
-}
-
-void item_status__open_dlg(KendavorFrame*)
-{
-    pending_call("item_status__open_dlg");
 }
 
 void annot_open(KendavorFrame*)

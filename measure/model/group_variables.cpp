@@ -278,6 +278,16 @@ bool group__save_variables(session_info* s, frame_info* f, vector* v, int n, wxW
     measure_group group;
     if (!s || !store || !vector_saved__get_group(store, n, &group))
         return false;
+    // Every item's values text is tried first: one that would not fit
+    // stops the save before anything is written, so the group is never
+    // left with some items priced at the new values and some at the old.
+    const bool fits = each_group_item(store, group.group_id, [&](int, measure_item item) {
+        return group__apply_variables_to_item(s, &item, parent);
+    });
+    if (!fits)
+        return false;
+    for (int i = 0; i < s->group_variable_count; i++)
+        s->group_variables[i].used = 0;
     if (group.line_width_var[0]) {
         group.values[0] = 0;
         char name[GROUP_VARIABLE_NAME_SIZE];

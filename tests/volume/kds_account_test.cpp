@@ -89,6 +89,14 @@ TEST_F(Account, SettingsArriveIntactAndComeBack)
     EXPECT_EQ("true", kdserver_element(body, "prod_rate"));
     EXPECT_EQ("image_pdf", kdserver_element(body, "plan_format"));
     EXPECT_EQ("absent", kdserver_element(body, "max_phases", "absent"));
+    // Saved options read back whole at the next check-out, in the order
+    // the reader takes them.
+    session->labor_unit_first = 0;
+    session->hide_areas_count = 0;
+    ASSERT_EQ(1, kds_get_specialty_options(session, verb_parent()));
+    EXPECT_EQ(1, session->labor_unit_first);
+    EXPECT_EQ(1, session->hide_areas_count);
+    EXPECT_TRUE(boxes().empty());
 
     for (int unit = 0; unit < 14; unit++)
         snprintf(session->custom_units[unit], sizeof session->custom_units[unit], "%s %d",

@@ -365,8 +365,9 @@ TEST(ItemCreatorWindow, KeyFourAndTheContextCommandsReachIt)
     });
     // The shell's digit keys (the canvas hands them to m_key_shortcut).
     frame->CallAfter([frame] { m_key_shortcut('4', frame); });
-    ASSERT_TRUE(window_test_run_until([&] { return shown && called("group_review__open") > 0; }));
-    EXPECT_EQ(1, called("group_review__open 1"));
+    ASSERT_TRUE(window_test_run_until([&] { return shown && frame->session_info.review_mode; }));
+    EXPECT_EQ(1, frame->session_info.review_return_to);
+    frame->m_modeless_close_all(false, false);
 
     // Without the Item Creator the commands act at once.
     pending_calls().clear();
@@ -377,9 +378,12 @@ TEST(ItemCreatorWindow, KeyFourAndTheContextCommandsReachIt)
     frame->GetEventHandler()->ProcessEvent(review);
     EXPECT_EQ(n, frame->vector.current_group_index);   // the group of the shape under the menu
     EXPECT_EQ(-1, frame->vector.context_measure);
+    EXPECT_TRUE(frame->session_info.review_mode);
+    EXPECT_EQ(0, frame->session_info.review_return_to);
+    // The Kenda-Creator closes the tool windows, the Review window among them.
     wxCommandEvent mini(wxEVT_MENU, -31956);
     frame->GetEventHandler()->ProcessEvent(mini);
-    EXPECT_EQ(1, called("group_review__open 0"));
+    EXPECT_FALSE(frame->session_info.review_mode);
     EXPECT_TRUE(frame->WIN_KendaCreator->IsShown());
     window_test_wait_mapped(frame->WIN_KendaCreator);
     measure_mini_dialog_close(frame);

@@ -437,10 +437,15 @@ TEST(ItemSummaryWindow, RowOfTheSecondPhaseOpensItsGroup)
         select_rows(w, {0});
         window_test_click(w, "ID_review");
     }));
-    ASSERT_TRUE(window_test_run_until([] { return called("group_review__open 2"); }));
+    ASSERT_TRUE(window_test_run_until([&] { return frame->session_info.review_mode != 0; }));
+    EXPECT_EQ(2, frame->session_info.review_return_to);
     EXPECT_EQ(0, frame->view.sheet_index);
     EXPECT_EQ(0, frame->vector.current_phase);
     EXPECT_EQ(0, frame->vector.current_group_index);
+    // Closing all tool windows closes it without reopening the summary.
+    frame->m_modeless_close_all(false, false);
+    EXPECT_EQ(0, frame->session_info.review_mode);
+    EXPECT_FALSE(frame->WIN_Review->IsShown());
 }
 
 TEST(ItemSummaryWindow, CopySingleAndCopyQuantityList)

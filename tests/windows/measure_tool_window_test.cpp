@@ -280,12 +280,23 @@ TEST(MeasureToolWindow, AGroupWithVariablesToAskOpensTheVariablesDialogOnce)
     measure_item& item = fixture_add_item(sheet.store(), 1, group.group_id, "Length", 2, "09-100");
     util_strncpy(item.mult_var_1, "?Wall_Height?", sizeof item.mult_var_1);
     group.flag2 = 1;
+    // The Variables dialog asks for the value; closing it reopens the Item
+    // Creator (whose loop runs inside the one that ends the dialog).
+    bool vars_shown = false, creator_shown = false;
+    window_test_when_shown("DLG_Vars", [&](wxWindow* vars) {
+        vars_shown = true;
+        window_test_when_shown("DLG_ItemCreator", [&](wxWindow* creator) {
+            creator_shown = true;
+            window_test_click(creator, "ID_close_groups");
+        });
+        window_test_click(vars, "ID_close_var");
+    });
     {
         dialog_guard guard("DLG_MeasureTool");
         m_run_measure_tool_dlg(sheet.frame, 0);
         EXPECT_EQ(0, guard.shown);
     }
-    EXPECT_TRUE(called("group_vars__open_dlg"));
+    EXPECT_TRUE(window_test_run_until([&] { return vars_shown && creator_shown; }));
     EXPECT_FALSE(sheet.store()->groups[v->current_group_index].flag2);
     // The flag was cleared: the next opening shows the dialog.
     ASSERT_TRUE(in_measure_tool([&] { m_run_measure_tool_dlg(sheet.frame, 0); },

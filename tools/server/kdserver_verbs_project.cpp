@@ -141,17 +141,28 @@ void verb_write_specialty_options(kdserver_store* store, const kdserver_call& ca
                                   kdserver_reply* reply)
 {
     elements body = kdserver_body_elements(call.body);
-    // The server keeps max_phases itself; the client never sends it.
-    std::string text = elements_text(body);
-    std::string old = kdserver_stored_value(store, user_scope(call, &body), "specialty_options", default_options);
-    size_t at = old.find("<max_phases>");
-    size_t end = old.find("</max_phases>");
-    std::string max_phases = at != std::string::npos && end != std::string::npos
-                                 ? old.substr(at, end + 13 - at)
-                                 : "<max_phases>12</max_phases>";
-    size_t before = text.find("<no_kdi>");
-    text.insert(before == std::string::npos ? text.size() : before, max_phases);
-    store_or_fail(store, user_scope(call, &body), "specialty_options", text, reply);
+    // The options are kept in the order the server replies them in,
+    // whatever order the client sent them in: the client reads them back
+    // one after the other. The server keeps max_phases itself (the client
+    // never sends it) and an option the client leaves out keeps its value.
+    const std::string scope = user_scope(call, &body);
+    elements old = kdserver_body_elements(
+        kdserver_stored_value(store, scope, "specialty_options", default_options));
+    elements defaults = kdserver_body_elements(default_options);
+    std::string text;
+    for (const auto& option : defaults) {
+        const std::string& tag = option.first;
+        auto find = [&tag](const elements& list) {
+            for (const auto& e : list)
+                if (e.first == tag) return &e.second;
+            return static_cast<const std::string*>(nullptr);
+        };
+        const std::string* sent = tag == "max_phases" ? nullptr : find(body);
+        const std::string* kept = find(old);
+        const std::string& value = sent ? *sent : kept ? *kept : option.second;
+        kdserver_add_tag(&text, tag.c_str(), kdserver_xml_escape(value));
+    }
+    store_or_fail(store, scope, "specialty_options", text, reply);
 }
 
 const char* const unit_tags[14] = {"feet",      "sq_feet", "each",   "sheets",    "meters",

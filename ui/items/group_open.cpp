@@ -19,7 +19,7 @@
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/meas_modify_symbols.h"
 #include "measure/model/vector_saved_access.h"
-#include "ui/items/group_dialog_pending.h"
+#include "ui/items/group_dialog.h"
 #include "ui/items/group_dlg.h"
 #include "ui/items/group_item.h"
 #include "ui/items/group_rules.h"

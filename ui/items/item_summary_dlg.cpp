@@ -21,7 +21,7 @@
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_temporary.h"
 #include "measure/model/group_current.h"
-#include "ui/items/group_dialog_pending.h"
+#include "ui/items/group_dialog.h"
 #include "ui/items/item_controls.h"
 #include "ui/items/items_list.h"
 #include "ui/items/items_rows.h"

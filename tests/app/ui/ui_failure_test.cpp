@@ -63,8 +63,6 @@ TEST(UiFailure, PendingSetUpWaitsForItsWindow)
         const char* waiting;
     } pending[] = {
         {"DLG_AutoType", "mouse and focus bindings of the eight preview rows"},
-        {"DLG_Vars", "tab order and focus bindings of var_N_value"},
-        {"DLG_ItemStatus", "label of status_save; columns and toggle of status_item_list"},
         {"DLG_KendaLibrary", "KendavorListCtrl on ID_entry_list; SelectMulti toggle; columns"},
         {"DLG_EditTags", "tab order of edit_tag_N_value"},
         {"WIN_Review", "columns of review_quantity_items"},

@@ -56,6 +56,7 @@ const char* label_after_loading(const ui_control_entry& c)
     } relabelled[] = {
         {"DLG_ItemCreator", "ID_group_new", "New Measurement Group"},
         {"DLG_ItemCreator", "ID_library", "Kenda-Library"},
+        {"DLG_ItemStatus", "status_save", "Save"},
     };
     for (const auto& r : relabelled)
         if (strcmp(r.window, c.window) == 0 && strcmp(r.control, c.name) == 0)

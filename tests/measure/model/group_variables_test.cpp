@@ -142,12 +142,15 @@ TEST(GroupVariables, ValuesTextsStopAt120Characters)
     ASSERT_TRUE(group__apply_variables_to_item(g.s.get(), &fits, nullptr));
     EXPECT_EQ(120u, strlen(fits.values));
 
+    const std::string first_before = g.store->items[0].values;
     EXPECT_FALSE(group__save_variables(g.s.get(), nullptr, g.v.get(), 0, nullptr));
     ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
     EXPECT_EQ("Too many variables in item TOO-LONG", bridge_recorder_message_boxes()[0].message);
     EXPECT_EQ("Kendavor Variables", bridge_recorder_message_boxes()[0].caption);
-    EXPECT_EQ(120u, strlen(g.store->items[0].values)); // the first item was stored
-    EXPECT_STREQ("Kept:1", g.store->items[1].values);  // nothing of the second
+    // Nothing is written: the first item is not left at the new values
+    // while the second keeps the old.
+    EXPECT_EQ(first_before, g.store->items[0].values);
+    EXPECT_STREQ("Kept:1", g.store->items[1].values);
 }
 
 TEST(GroupVariables, TakingValuesListTextsAndNumbers)
