@@ -1,6 +1,5 @@
 // Stand-ins for the tool windows' position savers: they keep nothing yet.
 #include "app/dialog_dispatch_pending.h"
 
-void group_review__save_position(KendavorFrame*) {}
 void m_turbo_save_position(KendavorFrame*) {}
 void annot_window_save_position(KendavorFrame*) {}

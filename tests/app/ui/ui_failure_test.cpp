@@ -65,7 +65,6 @@ TEST(UiFailure, PendingSetUpWaitsForItsWindow)
         {"DLG_AutoType", "mouse and focus bindings of the eight preview rows"},
         {"DLG_KendaLibrary", "KendavorListCtrl on ID_entry_list; SelectMulti toggle; columns"},
         {"DLG_EditTags", "tab order of edit_tag_N_value"},
-        {"WIN_Review", "columns of review_quantity_items"},
         {"DLG_Share", "columns and toggle of share_list"},
     };
     for (const auto& p : pending) {
