@@ -256,11 +256,20 @@ bool setup_kenda_library(ui_load_host* host, wxWindow* window, std::string* erro
 {
     auto* width = ui_find<wxStaticText>(window, "lst_w", error);
     auto* height = ui_find<wxStaticText>(window, "lst_h", error);
-    if (!width || !height || !ui_find<wxWindow>(window, "ID_entry_list", error))
+    if (!width || !height)
         return false;
+    // The resources hold a container named after the control in its place.
+    if (!window->FindWindow("ID_entry_list_container")) {
+        *error = ui_find__missing(window, "ID_entry_list", "has no placeholder");
+        return false;
+    }
     const wxSize size(width->GetSize().GetWidth(), height->GetSize().GetHeight());
-    auto* list = new KendavorListCtrl(window, wxID_ANY, wxDefaultPosition, size,
-                                      wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES);
+    // The control takes the name's identifier, so the window's event table
+    // reaches it.
+    auto* list = new KendavorListCtrl(window, wxXmlResource::GetXRCID("ID_entry_list"),
+                                      wxDefaultPosition, size,
+                                      wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES, wxDefaultValidator,
+                                      "ID_entry_list");
     if (!wxXmlResource::Get()->AttachUnknownControl("ID_entry_list", list, window)) {
         list->Destroy();
         *error = ui_find__missing(window, "ID_entry_list", "could not be attached");

@@ -179,7 +179,8 @@ void KendavorFrame::OnLibrary_FilterChanged(wxCommandEvent&)
     auto* filter = control<wxTextCtrl>(library_window(this), "lib_filter");
     if (!filter)
         return;
-    const wxScopedCharBuffer text = filter->GetValue().utf8_str();
+    const wxString value = filter->GetValue();
+    const wxScopedCharBuffer text = value.utf8_str();
     util_strncpy(s->lib_filter_text, text.data() ? text.data() : "", sizeof s->lib_filter_text);
     library__fill_entries_list(s, &vector, false, library_window(this));
 }
@@ -205,6 +206,7 @@ void KendavorFrame::OnLibrary_Multi(wxCommandEvent&)
 void KendavorFrame::OnLibrary_Unselect(wxCommandEvent&)
 {
     library__unselect_all(library_window(this));
+    library__update_selection(&session_info, &vector, library_window(this));
 }
 
 void KendavorFrame::OnLibrary_ListSelected(wxListEvent&)
@@ -280,6 +282,7 @@ void KendavorFrame::OnLibrary_SelectAll(wxCommandEvent&)
         return;
     for (long i = 0; i < list->GetItemCount(); i++)
         list->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    library__update_selection(&session_info, &vector, library_window(this));
 }
 
 void KendavorFrame::OnLibrary_NewEntry(wxCommandEvent&)
