@@ -31,6 +31,7 @@ struct lib_entry {
     std::string raw_desc = "Length";
     double line_width = 0;
     std::string line_width_var;
+    std::string color;   // "r,g,b" or empty
 };
 
 std::string library_file(const std::vector<lib_entry>& entries)
@@ -47,7 +48,7 @@ std::string library_file(const std::vector<lib_entry>& entries)
                 "div_var_2=\naddend=0\naddend_var=\nlabor_unit=0\nprec=2\nround=0\ntag1=" +
                 e.tag_1 + "\ntag2=\ntag3=\nitem_num=" + e.item_num + "\ndesc=" + e.description +
                 "\nvar_desc=\nunits=LF\nline_width=" + width + "\nline_width_var=" +
-                e.line_width_var + "\ncolor=\nsymbol_id=0\nend_entry\n";
+                e.line_width_var + "\ncolor=" + e.color + "\nsymbol_id=0\nend_entry\n";
     }
     return text + "symbol_count=0\ngeneric_desc_count=0\nalias_count=0\nend_library\n";
 }
@@ -248,4 +249,43 @@ TEST(LibraryWindow, LineWidthsMustAgreeUnlessEntriesGoToGroupsOfTheirOwn)
     vector_saved* store = items_store(frame);
     EXPECT_EQ(3, store->item_count);
     EXPECT_EQ(2.0, store->groups[frame->vector.current_group_index].line_width);
+}
+
+TEST(LibraryWindow, PickOneAsksForTheColourOfEntriesThatDisagree)
+{
+    KendavorFrame* frame = group_in_feet();
+    lib_entry red{"C-1", "Red", "Paint"}, green{"C-2", "Green", "Paint"};
+    red.color = "255,0,0";
+    green.color = "0,128,0";
+    load_entries(frame, {red, green});
+    bool asked = false;
+    ASSERT_TRUE(in_library(frame, [&](wxWindow* lib) {
+        set_check(lib, "library_apply_color", true);
+        set_check(lib, "lib_auto_close", true);
+        window_test_select_row(lib, "ID_entry_list", 0);
+        window_test_select_row(lib, "ID_entry_list", 1);
+        window_test_when_shown("DLG_PickOne", [&](wxWindow* pick) {
+            EXPECT_EQ("Please select a Color:", items_label(pick, "color_label"));
+            EXPECT_EQ("No symbol specified", items_label(pick, "symbol_label"));
+            auto* colors = window_test_control<wxListCtrl>(pick, "pick_color");
+            ASSERT_NE(nullptr, colors);
+            EXPECT_EQ(2, colors->GetItemCount());
+            EXPECT_FALSE(items_enabled(pick, "ID_pickone_go"));
+            window_test_select_row(pick, "pick_color", 1);
+            EXPECT_TRUE(items_enabled(pick, "ID_pickone_go"));
+            kd_screenshot_window(pick, "DLG_PickOne.png");
+            asked = true;
+            window_test_click(pick, "ID_pickone_go");
+        });
+        window_test_click(lib, "ID_create_items");
+        // The window stays until the main timer ends it after Pick One.
+        EXPECT_TRUE(window_test_is_open(lib));
+    }));
+    EXPECT_TRUE(asked);
+    vector_saved* store = items_store(frame);
+    EXPECT_EQ(2, store->item_count);
+    const rgb_color c = store->groups[frame->vector.current_group_index].color;
+    EXPECT_EQ(0, c.r);
+    EXPECT_EQ(128, c.g);
+    EXPECT_EQ(0, c.b);
 }

@@ -17,6 +17,7 @@
 #include "ui/library/library_window_calls.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/wx/library_window.h"
+#include "ui/library/wx/pick_one.h"
 #include "ui/measure/measure_help.h"
 
 #include <cctype>
@@ -85,6 +86,13 @@ bool add_selected_items(KendavorFrame* frame, bool separate)
         if (pick.widths_differ) {
             MessageBox_replace("Two selected entries have different Line-Widths.",
                                "Kendavor Kenda-Library", MB_OK | MB_ICON_INFORMATION, window);
+            return false;
+        }
+        // Several colours or symbols to apply: Pick One asks, and creates
+        // the items when it closes.
+        if ((pick.colors.size() >= 2 && s->lib_apply_color) ||
+            (pick.symbols.size() >= 2 && s->lib_apply_symbol)) {
+            pick_one__open(frame, pick);
             return false;
         }
         const rgb_color* color =
