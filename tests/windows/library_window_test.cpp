@@ -10,7 +10,10 @@
 #include "app/kendavor_list_ctrl.h"
 #include "core/records/session_info.h"
 #include "ui/library/store/library_db.h"
+#include "ui/library/store/library_edit.h"
 #include "ui/library/store/library_file.h"
+#include "ui/library/wx/library_window.h"
+#include "tools/server/kdserver.h"
 
 #include <gtest/gtest.h>
 
@@ -288,4 +291,26 @@ TEST(LibraryWindow, PickOneAsksForTheColourOfEntriesThatDisagree)
     EXPECT_EQ(0, c.r);
     EXPECT_EQ(128, c.g);
     EXPECT_EQ(0, c.b);
+}
+
+TEST(LibraryWindow, AReloadWhoseUploadFailsKeepsTheLocalChanges)
+{
+    KendavorFrame* frame = group_in_feet();
+    session_info* s = &frame->session_info;
+    load_entries(frame, {{"K-1", "Kept", "Mine"}, {"K-2", "Kept too", "Mine"}});
+    ASSERT_NE(nullptr, frame->vector.library_path);
+    library__set_changed(&frame->vector);
+    kdserver_fault fault;
+    fault.kind = kdserver_fault_kind::server_error;
+    fault.count = 0;
+    kdserver_set_fault(window_test_server(), "user_gz_library", fault);
+    window_test_answers answers;
+    EXPECT_EQ(0, library__reload(s, &frame->vector, frame, library_window(frame), frame));
+    kdserver_set_fault(window_test_server(), "user_gz_library", kdserver_fault());
+    int own = 0;
+    library_db__count_entries(&s->item_db, &own, nullptr);
+    EXPECT_EQ(2, own);
+    EXPECT_EQ(1, library__is_changed(&frame->vector));
+    ASSERT_FALSE(answers.texts.empty());
+    EXPECT_NE(std::string::npos, answers.texts.back().find("not reloaded"));
 }

@@ -209,3 +209,20 @@ long library_rows__find(const library_list_row* rows, int row_count, int source_
             found = i;
     return found;
 }
+
+library_row_ids* library__list_row_ids(session_info* s, int* count)
+{
+    if (count)
+        *count = 0;
+    if (!s || s->lib_row_count <= 0)
+        return nullptr;
+    auto* ids = (library_row_ids*)malloc(sizeof(library_row_ids) * (size_t)s->lib_row_count);
+    if (!ids)
+        return nullptr;
+    for (int i = 0; i < s->lib_row_count; i++)
+        ids[i] = library_row_ids{s->lib_rows[i].source_id, s->lib_rows[i].entry_id,
+                                 s->lib_rows[i].alias_rowid};
+    if (count)
+        *count = s->lib_row_count;
+    return ids;
+}

@@ -56,3 +56,14 @@ library_buttons library_rows__buttons(const library_selection& selection, bool g
 // remembered ids, or -1.
 long library_rows__find(const library_list_row* rows, int row_count, int source_id, int entry_id,
                         int alias_rowid);
+
+// The three ids that begin a row of the list.
+struct library_row_ids {
+    int source_id;
+    int entry_id;
+    int alias_rowid;
+};
+
+// A new array (the caller frees it with free()) of the ids of the list's
+// rows in order; *count is set in any case (null and 0 without rows).
+library_row_ids* library__list_row_ids(session_info* session, int* count);
