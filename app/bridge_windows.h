@@ -17,3 +17,5 @@ void find_free_hits(vector* vec);
 // Deletes every cached symbol list icon and the cache; count and capacity
 // become 0.
 void symbol_list_icons_free();
+// Frees the library window's rows, icons and tag choices.
+void library_window_free(session_info* s);

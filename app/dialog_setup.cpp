@@ -4,9 +4,11 @@
 #include "XRC_resource/ui_manifest.h"
 #include "app/dialog_load.h"
 #include "app/generic_list.h"
+#include "app/kendavor_list_ctrl.h"
 #include "app/ui_find.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
+#include "core/util_config.h"
 
 #include <algorithm>
 #include <cstring>
@@ -311,6 +313,51 @@ bool setup_download_export(ui_load_host* host, wxWindow* window, std::string* er
     return true;
 }
 
+// The library window's entry list, made in place of its placeholder: the
+// size of the two spacer texts, Select Multiple from the configuration,
+// and nine columns as fractions of the list's width. An attach that fails
+// stops start-up naming the control, before anything draws into it.
+bool setup_kenda_library(ui_load_host* host, wxWindow* window, std::string* error)
+{
+    auto* width = ui_find<wxStaticText>(window, "lst_w", error);
+    auto* height = ui_find<wxStaticText>(window, "lst_h", error);
+    if (!width || !height)
+        return false;
+    // The resources hold a container named after the control in its place.
+    if (!window->FindWindow("ID_entry_list_container")) {
+        *error = ui_find__missing(window, "ID_entry_list", "has no placeholder");
+        return false;
+    }
+    const wxSize size(width->GetSize().GetWidth(), height->GetSize().GetHeight());
+    // The control takes the name's identifier, so the window's event table
+    // reaches it.
+    auto* list = new KendavorListCtrl(window, wxXmlResource::GetXRCID("ID_entry_list"),
+                                      wxDefaultPosition, size,
+                                      wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES, wxDefaultValidator,
+                                      "ID_entry_list");
+    if (!wxXmlResource::Get()->AttachUnknownControl("ID_entry_list", list, window)) {
+        list->Destroy();
+        *error = ui_find__missing(window, "ID_entry_list", "could not be attached");
+        return false;
+    }
+    list->SetMinSize(size);
+    unsigned char multi = 1;
+    util_wx_config_read_bool(host->session->config, "/UserPreferences/Library/SelectMulti", &multi, 1);
+    list->set_click_toggles(multi != 0);
+    static const struct {
+        const char* title;
+        double fraction;
+    } columns[] = {{"", 0.0234},     {"", 0.019},        {"Tag 1", 0.121},
+                   {"Tag 2", 0.121}, {"Tag 3", 0.121},   {"Item #", 0.099},
+                   {"Description", 0.3045}, {"Prod.", 0.055}, {"Formula", 0.1174}};
+    int n = 0;
+    for (const auto& column : columns)
+        list->InsertColumn(n++, wxGetTranslation(column.title), wxLIST_FORMAT_LEFT,
+                           (int)(size.GetWidth() * column.fraction));
+    host->session->library_list = list;
+    return true;
+}
+
 } // namespace
 
 geom_point dialog_setup__square(int width, int height)
@@ -359,6 +406,8 @@ bool dialog_setup__window(ui_load_host* host, const char* name, wxWindow* window
         return setup_item_status(window, error);
     if (strcmp(name, "DLG_SelectSheet") == 0)
         return setup_select_sheet(host, window, error);
+    if (strcmp(name, "DLG_KendaLibrary") == 0)
+        return setup_kenda_library(host, window, error);
     if (strcmp(name, "DLG_DownloadExport") == 0)
         return setup_download_export(host, window, error);
     return true;

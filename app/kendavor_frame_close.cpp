@@ -285,6 +285,7 @@ int KendavorFrame::m_release_owned()
     // 18. The symbol list icons, the memory cache of sheet files and the
     // scratch copies it handed out.
     symbol_list_icons_free();
+    library_window_free(s);
     volume_cache__release_project_files(s);
     trace_onclose(log, __LINE__);
 

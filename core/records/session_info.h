@@ -30,6 +30,7 @@ class wxBitmap;
 class wxConfigBase;
 class wxFrame;
 class wxImage;
+class wxImageList;
 class wxTimer;
 class wxToolBarBase;
 class wxToolBarToolBase;
@@ -539,6 +540,24 @@ struct session_info : request_context {
     char new_project_bid_zone[6];
     char new_project_publisher_url[484];
     char new_project_publisher_id[124];
+
+    // the library window: its rows, icons and filters, its three options,
+    // and the line width Pick One holds while it asks
+    library_list_row* lib_rows;      // owned; rebuilt by every fill
+    int32_t lib_row_count;
+    wxImageList* lib_image_list;     // owned: the rows' icons, 15 x 15
+    int32_t lib_image_count;
+    uint8_t lib_filling;             // 1 while the list is being filled
+    char lib_filter_text[84];        // UTF-8
+    tag_choice* tag_choices;         // owned: the offered values of all levels
+    int32_t tag_choice_count;
+    int32_t tag_choice_capacity;
+    tag_chosen_list tag_chosen[3];   // per level 1..3
+    uint8_t lib_apply_color;
+    uint8_t lib_apply_symbol;
+    uint8_t lib_auto_close;
+    double lib_pending_line_width;
+    char lib_pending_line_width_var[112];
 
     // the rest: the state of the other modules, added with them.
 };

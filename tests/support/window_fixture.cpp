@@ -277,8 +277,8 @@ void window_test_click(wxWindow* window, const char* name)
 
 void window_test_select_row(wxWindow* window, const char* name, long row, bool activate)
 {
-    // The toolkit's list control on this platform is a generic one: both
-    // kinds of list in the resources are driven alike.
+    // The generic list: the toolkit's list controls here and the program's
+    // own (the library's entry list) both derive from it.
     auto* list = window_test_control<wxGenericListCtrl>(window, name);
     if (!list || row < 0 || row >= list->GetItemCount()) {
         ADD_FAILURE() << "no list " << name << " with row " << row;

@@ -24,8 +24,8 @@
 #include "ui/items/group_item_rules.h"
 #include "ui/items/item_controls.h"
 #include "ui/library/library_item_numbers.h"
-#include "ui/library/library_pending.h"
-#include "ui/library/library_rows_pending.h"
+#include "ui/library/library_window_calls.h"
+#include "ui/library/library_rows.h"
 #include "ui/library/store/library_edit.h"
 #include "ui/measure/symbol_select.h"
 

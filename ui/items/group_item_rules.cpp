@@ -7,7 +7,7 @@
 #include "core/util_string.h"
 #include "core/util_text_convert.h"
 #include "measure/model/group_item_formula.h"
-#include "ui/library/library_rows_pending.h"
+#include "ui/library/library_rows.h"
 
 #include <cctype>
 #include <cstdio>

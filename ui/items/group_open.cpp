@@ -24,7 +24,7 @@
 #include "ui/items/group_item.h"
 #include "ui/items/group_rules.h"
 #include "ui/items/item_controls.h"
-#include "ui/library/library_pending.h"
+#include "ui/library/library_window_calls.h"
 #include "ui/library/store/library_edit.h"
 #include "ui/measure/symbol_select.h"
 

@@ -11,7 +11,7 @@
 #include "core/util_number.h"
 #include "core/util_string.h"
 #include "measure/model/group_item_formula.h"
-#include "ui/library/library_pending.h"
+#include "ui/library/library_window_calls.h"
 #include "ui/library/store/library_edit.h"
 #include "ui/library/store/library_file.h"
 #include "ui/library/store/library_load.h"

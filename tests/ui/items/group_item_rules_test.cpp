@@ -6,7 +6,7 @@
 
 #include "core/records/vector_saved.h"
 #include "core/util_string.h"
-#include "ui/library/library_rows_pending.h"
+#include "ui/library/library_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "tests/ui/library/library_session_fixture.h"
 
 #include "ui/library/db_import.h"
-#include "ui/library/library_pending.h"
+#include "tests/ui/library/library_window_double.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_load.h"
 
@@ -121,13 +121,13 @@ TEST_F(DbImport, AddingRecordsSavesUploadsAndReloads)
     ASSERT_EQ(1, library_load_all(s, v, nullptr, parent));
     write(header + record("A", "1", "0.25") + record("A", "2", "0", "4") + record("B", "3"));
     ASSERT_EQ(1, db_import__read_file(path().c_str(), s, parent));
-    library_pending_calls() = library_pending_record();
+    library_window_calls() = library_window_record();
     bridge_recorder_reset();
     int chosen[] = {0, 1, 7};
     db_import_added added = db_import__add_records(s, v, chosen, 3, "Feet", nullptr, parent);
     EXPECT_EQ(2, added.added);
     EXPECT_TRUE(added.reloaded);
-    EXPECT_EQ(1, library_pending_calls().fills);
+    EXPECT_EQ(1, library_window_calls().fills);
     EXPECT_THAT(messages(), HasSubstr("Of 3 selected, 2 were added to your library."));
     // What the server holds now is what the reload brought back.
     EXPECT_EQ(2, count("SELECT count ( * ) FROM entries WHERE source_id = 0 AND raw_s_units = 'feet' "

@@ -4,7 +4,7 @@
 #include "tests/ui/library/library_session_fixture.h"
 
 #include "ui/library/kdl_text.h"
-#include "ui/library/library_pending.h"
+#include "tests/ui/library/library_window_double.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_edit.h"
 #include "ui/library/store/library_load.h"
@@ -41,7 +41,7 @@ protected:
         put_library(s->user_id, library_text({}));
         ASSERT_EQ(1, library_load_all(s, v, nullptr, parent));
         kdserver_clear_requests(server);
-        library_pending_calls() = library_pending_record();
+        library_window_calls() = library_window_record();
     }
     // The one own entry, read back.
     measure_item own_entry()
@@ -241,7 +241,7 @@ TEST_F(KdlText, RefusedLineKeepsTheLinesBeforeIt)
     EXPECT_TRUE(r.refused);
     EXPECT_EQ(2, r.added);
     EXPECT_TRUE(r.reloaded);
-    EXPECT_EQ(1, library_pending_calls().fills);
+    EXPECT_EQ(1, library_window_calls().fills);
     EXPECT_EQ("Data contains incorrect number of fields. Line 3, field 21", last_message());
     int own = 0;
     library_db__count_entries(&s->item_db, &own, nullptr);

@@ -6,7 +6,7 @@
 #include "core/bridge_message_box.h"
 #include "tests/ui/library/store/library_fixture.h"
 #include "ui/library/library_multi_apply.h"
-#include "ui/library/library_pending.h"
+#include "tests/ui/library/library_window_double.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_edit.h"
 #include "ui/library/store/library_saved.h"
@@ -25,7 +25,7 @@ protected:
         LibrarySession::SetUp();
         v->library = static_cast<library_saved*>(calloc(1, sizeof(library_saved)));
         v->library->next_entry_id = 100;
-        library_pending_calls() = library_pending_record();
+        library_window_calls() = library_window_record();
     }
     void add(int source, int id, const char* tag, const char* num, const char* units)
     {
@@ -72,7 +72,7 @@ TEST_F(MultiApply, OnlyChangedFieldsReachEveryEntry)
     library_multi_result r = library_multi__apply_save(s, v, rows, 3, &edited, parent);
     EXPECT_EQ(3, r.stored);
     EXPECT_EQ(0, questions());
-    EXPECT_EQ(1, library_pending_calls().opens);
+    EXPECT_EQ(1, library_window_calls().opens);
     EXPECT_THAT(listing("SELECT entry_id, round_up, f_units FROM entries ORDER BY entry_id"),
                 ElementsAre("1\t1\tSq. Feet", "2\t1\tSq. Feet", "3\t1\tEach"));
     util_strncpy(edited.units, "Sq. Yards", sizeof edited.units);
@@ -141,7 +141,7 @@ TEST_F(MultiApply, AbortedSaveLosesNothing)
     library_multi_result r = library_multi__apply_save(s, v, &row, 1, &edited, parent);
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(0, r.stored);
-    EXPECT_EQ(1, library_pending_calls().opens);
+    EXPECT_EQ(1, library_window_calls().opens);
     EXPECT_THAT(bridge_recorder_message_boxes().back().message, HasSubstr("0 of 1 selected entries were saved"));
     // Both listings are as before: the entry under A, the alias under B.
     EXPECT_THAT(listing("SELECT tag_1, f_units FROM entries"), ElementsAre("A\tOld"));
