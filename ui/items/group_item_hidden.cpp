@@ -18,7 +18,7 @@
 #include "measure/model/library_paths.h"
 #include "ui/items/group_item.h"
 #include "ui/items/item_controls.h"
-#include "ui/library/library_pending.h"
+#include "ui/library/library_window_calls.h"
 #include "ui/library/store/item_db.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_json.h"
