@@ -4,6 +4,7 @@
 
 #include "XRC_resource/ui_manifest.h"
 #include "app/generic_list.h"
+#include "app/kendavor_list_ctrl.h"
 #include "app/ui_find.h"
 #include "tests/support/gui_test.h"
 
@@ -68,6 +69,10 @@ bool is_of_class(wxWindow* w, const char* cls)
 {
     if (strcmp(cls, "wxgListCtrl") == 0)
         return dynamic_cast<KendavorGenericList*>(w) != nullptr;
+    // An "unknown" placeholder is replaced at load by the program's own
+    // list control (the library's entry list).
+    if (strcmp(cls, "unknown") == 0)
+        return dynamic_cast<KendavorListCtrl*>(w) != nullptr;
     const wxClassInfo* info = wxClassInfo::FindClass(cls);
     return info && w->IsKindOf(info);
 }
