@@ -80,7 +80,8 @@ inline bool in_new_item(KendavorFrame* frame, std::function<void(wxWindow*)> act
 }
 
 // Opens Create Item on a library entry in `mode` (3 own, 4 shared) with
-// the working item `prepare` leaves; runs `act` and closes the dialog.
+// the working item `prepare` leaves; runs `act` and closes the dialog,
+// then the Kenda-Library it goes back to.
 inline bool in_entry(KendavorFrame* frame, int mode, std::function<void(measure_item*)> prepare,
               std::function<void(wxWindow*)> act)
 {
@@ -101,12 +102,15 @@ inline bool in_entry(KendavorFrame* frame, int mode, std::function<void(measure_
         if (window_test_is_open(dialog))
             window_test_click(dialog, "ID_close_createitem");
     });
+    items_close_library_when_reopened();
     frame->CallAfter([frame, mode] {
         group_item__open_dlg(&frame->session_info, &frame->vector, frame->DLG_CreateItem, mode,
                              frame);
     });
-    bool done =
-        window_test_run_until([&] { return ran && !window_test_is_open(frame->DLG_CreateItem); });
+    bool done = window_test_run_until([&] {
+        return ran && !window_test_is_open(frame->DLG_CreateItem) &&
+               items_library_reopened_and_closed();
+    });
     window_test_pump(50);
     return done;
 }

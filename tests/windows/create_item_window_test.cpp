@@ -102,12 +102,15 @@ bool in_library_entry(KendavorFrame* frame, int mode, std::function<void(session
         act(dialog);
         ran = true;
     });
+    items_close_library_when_reopened();
     frame->CallAfter([frame, mode] {
         group_item__open_dlg(&frame->session_info, &frame->vector, frame->DLG_CreateItem, mode,
                              frame);
     });
-    bool done =
-        window_test_run_until([&] { return ran && !window_test_is_open(frame->DLG_CreateItem); });
+    bool done = window_test_run_until([&] {
+        return ran && !window_test_is_open(frame->DLG_CreateItem) &&
+               items_library_reopened_and_closed();
+    });
     window_test_pump(50);
     return done;
 }

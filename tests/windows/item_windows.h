@@ -89,6 +89,36 @@ inline bool items_windows_closed(KendavorFrame* frame)
            !window_test_is_open(frame->DLG_CreateItem);
 }
 
+// Create Item opened on a library entry goes back to the Kenda-Library
+// when it closes, and the library back to the Item Creator; the user closes
+// both. Counts the library's openings from the call on; inline so every
+// test file shares one count.
+inline int library_reopens = 0;
+inline bool item_creator_after_library_closed = false;
+
+inline void items_close_library_when_reopened()
+{
+    library_reopens = 0;
+    item_creator_after_library_closed = false;
+    window_test_when_shown("DLG_KendaLibrary", [](wxWindow* library) {
+        library_reopens++;
+        window_test_when_shown("DLG_ItemCreator", [](wxWindow* creator) {
+            window_test_click(creator, "ID_close_groups");
+            item_creator_after_library_closed = true;
+        });
+        window_test_click(library, "ID_close_library");
+    }, 30000);
+}
+
+// The library opened again since items_close_library_when_reopened(), and
+// it and the Item Creator it went back to are closed.
+inline bool items_library_reopened_and_closed()
+{
+    return library_reopens > 0 && item_creator_after_library_closed &&
+           !window_test_is_open(window_test_window("DLG_KendaLibrary")) &&
+           !window_test_is_open(window_test_window("DLG_ItemCreator"));
+}
+
 // Opens the Item Creator with the toolbar's tool, runs `act` inside it and
 // pumps until `act` has run and no dialog is shown any more. `act` must end
 // the dialog (or lead to a window that ends).

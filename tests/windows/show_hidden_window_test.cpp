@@ -22,19 +22,6 @@
 
 namespace {
 
-// The real Kenda-Library opens again once the hides change; the user closes
-// it. Counted here from the moment watch_library() is called.
-int library_opens = 0;
-
-void watch_library()
-{
-    library_opens = 0;
-    window_test_when_shown("DLG_KendaLibrary", [](wxWindow* library) {
-        library_opens++;
-        window_test_click(library, "ID_close_library");
-    }, 30000);
-}
-
 int count_rows(session_info* s, const char* sql)
 {
     double value = -1;
@@ -127,12 +114,11 @@ TEST(ShowHiddenWindow, HidingOneEntryFromCreateItem)
     KendavorFrame* frame = shared_libraries();
     session_info* s = &frame->session_info;
     window_test_answers answers;
-    watch_library();
     ASSERT_TRUE(in_entry(frame, 4, global_h1, [&](wxWindow* w) {
         EXPECT_FALSE(items_enabled(w, "show_hidden"));
         window_test_click(w, "hide_entry");
     }));
-    window_test_run_until([&] { return library_opens > 0; });
+    window_test_run_until([&] { return library_reopens > 0; });
     ASSERT_FALSE(answers.texts.empty());
     EXPECT_EQ("Are you sure you want to hide this library entry? (Company Wide)",
               answers.texts.back());
@@ -140,7 +126,7 @@ TEST(ShowHiddenWindow, HidingOneEntryFromCreateItem)
     EXPECT_EQ(0, requests("account_hides"));   // reloaded from the reply, not downloaded
     EXPECT_EQ(1, library_db__count_hides(&s->item_db));
     EXPECT_EQ(1, hidden_entries(s));
-    EXPECT_EQ(1, library_opens);   // the Kenda-Library again
+    EXPECT_EQ(1, library_reopens);   // the Kenda-Library again
     window_test_close_project(frame);
 }
 
@@ -170,13 +156,12 @@ TEST(ShowHiddenWindow, HidingSeveralSendsOneRequestEachAndReloadsOnce)
         listed = true;
         window_test_click(d, "unhide_entry");
     });
-    watch_library();
     ASSERT_TRUE(in_entry(frame, 4, global_h1, [&](wxWindow* w) {
         window_test_click(w, "hide_multiple");
     }));
     ASSERT_TRUE(window_test_run_until([&] {
         return listed && !window_test_is_open(frame->DLG_ShowHidden) &&
-               library_opens > 0;
+               library_reopens > 0;
     }));
     EXPECT_EQ(std::vector<std::string>{
                   "Are you sure you want to hide these library entries? (Company Wide)"},
@@ -194,7 +179,6 @@ TEST(ShowHiddenWindow, HidingSeveralSendsOneRequestEachAndReloadsOnce)
 bool in_hidden_list(KendavorFrame* frame, std::function<void(wxWindow*)> act)
 {
     bool listed = false;
-    watch_library();
     window_test_when_shown("DLG_ShowHidden", [&](wxWindow* d) {
         act(d);
         listed = true;
@@ -206,7 +190,7 @@ bool in_hidden_list(KendavorFrame* frame, std::function<void(wxWindow*)> act)
         return false;
     return window_test_run_until([&] {
         return listed && !window_test_is_open(frame->DLG_ShowHidden) &&
-               library_opens > 0;
+               library_reopens > 0;
     });
 }
 
@@ -289,13 +273,12 @@ TEST(ShowHiddenWindow, TheCloseBoxActsAsTheButtonWhileItIsEnabled)
         EXPECT_FALSE(items_enabled(d, "unhide_entry"));
         d->Close();
     });
-    watch_library();
     ASSERT_TRUE(in_entry(frame, 4, global_h1, [&](wxWindow* w) {
         window_test_click(w, "show_hidden");
     }));
     ASSERT_TRUE(window_test_run_until([&] {
         return asked && !window_test_is_open(frame->DLG_ShowHidden) &&
-               library_opens > 0;
+               library_reopens > 0;
     }));
     EXPECT_EQ(1u, answers.texts.size());
     EXPECT_EQ(0, requests("unhide_entry"));
