@@ -34,6 +34,7 @@
 #include <wx/listctrl.h>
 #include <wx/radiobox.h>
 #include <wx/app.h>
+#include <wx/config.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dirdlg.h>
@@ -142,6 +143,14 @@ KendavorFrame* window_test_frame()
     the_frame->m_set_program_paths(wxString::FromUTF8(KD_BUILD_DIR "/bin/kendavor"),
                                    the_frame->session_info.log_path);
     report__set_level_quiet(0);
+    // The training-video offer after the first sheet of the day comes up by
+    // the main timer, in the middle of whatever a test drives then (a fresh
+    // private HOME makes every run's first sheet the day's first). Offered
+    // four times, it is never offered again.
+    if (wxConfigBase* config = the_frame->session_info.config) {
+        config->Write("/TrainingVideos/Offered/KendaStart 2", 4);
+        config->Flush();
+    }
     window_test_pump(100);
     return the_frame;
 }
