@@ -24,6 +24,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -169,6 +170,7 @@ quantities quantities_of(const std::string& text)
 {
     quantities q;
     vector_saved* store = vector_saved__new(1);
+    store->path = strdup("/nonexistent/read-only.txt");   // the reader wants one; never written
     if (load_measure_file(store, nullptr, text.data(), (int)text.size(), nullptr) == 1 &&
         store->group_count > 0) {
         item_calc_store_recalculate(store);
@@ -184,29 +186,97 @@ quantities quantities_of(const std::string& text)
     return q;
 }
 
+// The shown window of the program without a title (the Item Creator,
+// Create Item and the Measure Tool have none) whose width lies between
+// `narrowest` and `widest`, waited for up to `seconds`; its id or "".
+std::string untitled_window(const program_user& user, int narrowest, int widest, int seconds = 30)
+{
+    std::string found;
+    program_user::wait_for([&] {
+        const std::string ids = kd_test_run("xdotool search --all --onlyvisible --pid " +
+                                            std::to_string(user.pid) + " --name '^$' 2>/dev/null");
+        size_t at = 0;
+        while (at < ids.size()) {
+            size_t end = ids.find('\n', at);
+            if (end == std::string::npos)
+                end = ids.size();
+            const std::string id = ids.substr(at, end - at);
+            at = end + 1;
+            if (id.empty())
+                continue;
+            const std::string shape = kd_test_run("xdotool getwindowgeometry " + id);
+            const size_t g = shape.find("Geometry: ");
+            const int width = g == std::string::npos ? 0 : atoi(shape.c_str() + g + 10);
+            if (width >= narrowest && width <= widest) {
+                found = id;
+                return true;
+            }
+        }
+        return false;
+    }, seconds);
+    return found;
+}
+
+std::string item_creator(const program_user& user) { return untitled_window(user, 1201, 3000); }
+std::string create_item(const program_user& user, int seconds = 30)
+{
+    return untitled_window(user, 800, 1200, seconds);
+}
+std::string measure_tool(const program_user& user, int seconds = 30)
+{
+    return untitled_window(user, 400, 799, seconds);
+}
+
 // From the Item Creator (`creator`, or the one the last step opened):
 // Draw Measurements, then Polygon Area and Start in the Measure Tool.
 void start_drawing(program_user& user, std::string creator = "")
 {
     if (creator.empty())
-        creator = user.wait_for_window("Item Creator.*");
+        creator = item_creator(user);
     ASSERT_NE("", creator) << user.log();
     program_user::click(creator, 357, 521);   // Draw Measurements
-    std::string tool = user.wait_for_window("Measure Tool");
+    std::string tool = measure_tool(user);
     ASSERT_NE("", tool) << user.log();
     program_user::click(tool, 285, 68);       // Polygon Area
     program_user::click(tool, 48, 581);       // Start
-    ASSERT_TRUE(user.wait_for([&] { return user.window("Measure Tool").empty(); }));
+    ASSERT_TRUE(user.wait_for([&] { return measure_tool(user, 0).empty(); }));
 }
 
 // The key 1 opens the Measure Tool; Stop ends the drawing.
 void stop_drawing(program_user& user, const std::string& main_window)
 {
     program_user::keys(main_window, "1");
-    std::string tool = user.wait_for_window("Measure Tool");
+    std::string tool = measure_tool(user);
     ASSERT_NE("", tool) << user.log();
     program_user::click(tool, 316, 581);      // Stop
-    ASSERT_TRUE(user.wait_for([&] { return user.window("Measure Tool").empty(); }));
+    ASSERT_TRUE(user.wait_for([&] { return measure_tool(user, 0).empty(); }));
+}
+
+// The test moves the X server's one pointer: on the display the suite
+// shares it runs itself again in a child on an X server of its own
+// (scripts/own-display) and reports the child's result; true then. In
+// that child it returns false and the test goes on.
+bool run_on_own_display()
+{
+    if (getenv("KD_WINDOW_TEST_OWN_DISPLAY"))
+        return false;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        ADD_FAILURE() << "the test program's path is unknown";
+        return true;
+    }
+    self[length] = '\0';
+    int exit_code = -1;
+    const std::string output = kd_test_run("'" KD_SOURCE_DIR "/scripts/own-display' '" +
+                                               std::string(self) + "' --gtest_filter='" + name +
+                                               "' 2>&1",
+                                           &exit_code);
+    EXPECT_EQ(0, exit_code) << output;
+    EXPECT_NE(std::string::npos, output.find("[  PASSED  ] 1 test")) << output;
+    return true;
 }
 
 // Opens the project "Sample Office" from the document center and its sheet
@@ -236,6 +306,8 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
 {
     if (!kd_test_have_program("xdotool") || !kd_test_have_program("import"))
         GTEST_SKIP() << "xdotool or import is not installed";
+    if (run_on_own_display())
+        return;
     kdserver* server = kdserver_start(kdserver_options());
     ASSERT_NE(nullptr, server);
     std::unique_ptr<kdserver, void (*)(kdserver*)> stopped_at_end(server, kdserver_stop);
@@ -285,19 +357,17 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     ASSERT_NE("", scale) << user.titles();
     program_user::click(scale, 80, 312);    // "1/4 Inch = 1 Foot"
     program_user::click(scale, 48, 197);    // Set
-    usleep(500000);
-    shot("root", "takeoff_process_scaled");
-    program_user::keys(main_window, "4");
+    // The scale set, the Item Creator opens by itself.
 
     // 3. A group with a priced item: New Measurement Group, its work type,
     // Create Item beside Area; then Draw Measurements with Polygon Area.
-    std::string creator = user.wait_for_window("Item Creator.*");
-    ASSERT_NE("", creator) << user.log();
+    std::string creator = item_creator(user);
+    ASSERT_NE("", creator) << user.titles();
     program_user::click(creator, 152, 414);   // New Measurement Group
     program_user::click(creator, 897, 88);    // Work Type
     program_user::type(creator, "Flooring");
     program_user::click(creator, 1150, 343);  // Create Item (Area)
-    std::string item = user.wait_for_window("Create Item.*");
+    std::string item = create_item(user);
     ASSERT_NE("", item) << user.log();
     program_user::click(item, 93, 98);        // Item #
     program_user::type(item, "09-6800");
@@ -308,17 +378,20 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     program_user::type(item, "1.1");
     shot(item, "takeoff_process_create_item");
     program_user::click(item, 70, 839);       // Create Item
-    ASSERT_TRUE(user.wait_for([&] { return user.window("Create Item.*").empty(); }));
+    ASSERT_TRUE(user.wait_for([&] { return create_item(user, 0).empty(); }));
     start_drawing(user);
     if (HasFatalFailure())
         return;
 
-    // 4. OFFICE 101 clicked corner by corner on the whole sheet, the last
-    // corner double-clicked; the key 1 and Stop end the drawing.
+    // 4. OFFICE 101 clicked corner by corner on the whole sheet; the key 1
+    // and Stop end the drawing.
     const sheet_on_screen sheet = find_sheet(main_window);
     ASSERT_TRUE(sheet.found());
+    // The four corners, then a double click on the last one closes the area
+    // (the double click's own point is taken back).
     for (int i = 0; i < 4; i++)
-        sheet.click(main_window, k_office[i], i == 3);
+        sheet.click(main_window, k_office[i], false);
+    sheet.click(main_window, k_office[3], true);
     stop_drawing(user, main_window);
     if (HasFatalFailure())
         return;
@@ -328,13 +401,10 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     std::string saved;
     ASSERT_TRUE(user.wait_for([&] {
         saved = measurement_file(folder);
-        return saved.find("09-6800") != std::string::npos;
-    }, 90)) << user.log();
+        return quantities_of(saved).areas == 1;
+    }, 90)) << saved;
     const std::string saved_path = measurement_path(folder);
-    sleep(1);
-    saved = kd_test_read_file(saved_path);
     const quantities before = quantities_of(saved);
-    ASSERT_EQ(1, before.areas);
     // 24' x 22' at the whole sheet's zoom: a canvas pixel is some 3.5
     // sheet pixels, a fifteenth of a foot.
     EXPECT_NEAR(528, before.area, 528 * 0.03);
@@ -343,7 +413,7 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     // 6. A second area started (two corners of OFFICE 102), and the program
     // killed before it is finished.
     program_user::keys(main_window, "4");
-    creator = user.wait_for_window("Item Creator.*");
+    creator = item_creator(user);
     ASSERT_NE("", creator) << user.log();
     start_drawing(user, creator);
     if (HasFatalFailure())

@@ -196,6 +196,11 @@ const int k_notches_to_full_size = 13;
 void click_closely(KendavorFrame* frame, geom_point p, bool double_click = false)
 {
     zoom_on(frame, p, k_notches_to_full_size);
+    // A sheet turned upright fits the canvas smaller: a few notches more.
+    for (int more = 0; more < 10 && frame->view.xform.zoom < 1.0; more++) {
+        window_test_wheel_on_sheet(frame, p, 1);
+        window_test_pump(100);
+    }
     ASSERT_GE(frame->view.xform.zoom, 1.0);
     window_test_click_sheet(frame, p);
     if (double_click)

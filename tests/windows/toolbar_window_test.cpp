@@ -50,7 +50,9 @@ TEST(ToolbarWindow, EveryToolOfTheRoadAnswersItsClick)
                        "resolution 600 600\nmedia 21590 27940 635 635 635 635 Letter\n");
     kd_test_write_file(printers + "/default", "Office");
     print_backend_use_folder(printers.c_str());
+    // The first measuring step offers a video on measuring: No.
     window_test_answers answers;
+    answers.answer = [](const std::string&) { return (int)wxID_NO; };
 
     // Tools that open a window: the window shows, and its close button ends it.
     struct window_tool {
@@ -92,7 +94,8 @@ TEST(ToolbarWindow, EveryToolOfTheRoadAnswersItsClick)
     }
 
     print_backend_use_folder(nullptr);
-    EXPECT_TRUE(answers.texts.empty()) << answers.texts[0];
+    for (const std::string& text : answers.texts)
+        EXPECT_NE(std::string::npos, text.find("watch a video")) << text;
 
     // Help opens the web site's help pages; without the site's address it
     // says why nothing opens.
