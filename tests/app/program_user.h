@@ -49,11 +49,13 @@ struct program_user {
     }
 
     // Starts build/bin/kendavor with `args` in this user's folders (the log
-    // of an earlier run is removed first). posix_spawn, not fork: the test
-    // process runs the stand-in server's threads.
-    bool start(std::vector<std::string> args = {})
+    // of an earlier run is removed first, unless `keep_log`: a start after a
+    // crash finds it). posix_spawn, not fork: the test process runs the
+    // stand-in server's threads.
+    bool start(std::vector<std::string> args = {}, bool keep_log = false)
     {
-        unlink(log_path().c_str());
+        if (!keep_log)
+            unlink(log_path().c_str());
         std::string runtime = home + "/run";
         mkdir(runtime.c_str(), 0700);
         std::vector<std::string> env = {"HOME=" + home,

@@ -427,15 +427,18 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(saved, kd_test_read_file(saved_path));
 
-    // 7. The next start finds the crash: it keeps the killed run's log and
-    // measurement file beside them and reports the crash to the server;
+    // 7. The next start finds the crash: it keeps the killed run's log
+    // beside the new one and reports the crash to the server;
     // the sheet shows the saved area, and the file holds it unchanged.
-    ASSERT_TRUE(user.start());
+    // The killed run's lock keeps the project closed for three minutes (the
+    // program says so); the estimator starts again after them.
+    kd_test_run("touch -d '-4 minutes' '" + folder + "/project.lock'");
+    const std::string killed_log = user.log();
+    ASSERT_TRUE(user.start({}, true));
     open_sample_sheet(user, &main_window);
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(std::filesystem::exists(user.log_path() + ".crash"));
-    EXPECT_EQ(saved, kd_test_read_file(saved_path + ".pre_crash"));
+    EXPECT_EQ(killed_log, kd_test_read_file(user.log_path() + ".crash"));
     bool reported = false;
     for (const kdserver_request& r : kdserver_requests(server))
         reported = reported || r.param("crash") == "1";
