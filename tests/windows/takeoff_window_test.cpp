@@ -464,7 +464,7 @@ namespace {
 // dialog) and views its first sheet, A-101, drawn from the PDF's vectors.
 bool import_sample_pdf(KendavorFrame* frame)
 {
-    const std::string pdf = KD_TEST_DATA_DIR "/../../samples/kendavor_sample_plans.pdf";
+    const std::string pdf = KD_SOURCE_DIR "/samples/kendavor_sample_plans.pdf";
     frame->session_info.config->Write("/UserPreferences/ImportColor", 0L);
     bool back = false;
     window_test_when_shown("DLG_NewVolume", [&](wxWindow* w) {
@@ -509,8 +509,9 @@ TEST(TakeoffWindow, ThePdfSheetGivesTheSameQuantities)
         KendavorFrame* frame = window_test_frame();
         window_test_close_project(frame);
         ASSERT_TRUE(window_test_open_project(frame, {scan}));
-        if (c.from_pdf)
+        if (c.from_pdf) {
             ASSERT_TRUE(import_sample_pdf(frame));
+        }
         // Whatever the dpi the sheet was made at, it is the 24" x 18" page.
         sample_sheet sheet;
         sheet.factor = frame->view.xform.image_w / 4800.0;
