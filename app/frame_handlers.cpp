@@ -73,8 +73,14 @@ static void open_help(frame_records* r)
         return;
     wxConfigBase* config = r->session->config ? r->session->config : wxConfigBase::Get();
     wxString origin = config ? config->Read("/Server/WebOrigin", wxString()) : wxString();
-    if (origin.empty())
+    if (origin.empty()) {
+        // The help pages live on the web site; without its address the tool
+        // would otherwise do nothing at all.
+        bridge_status_text(r->frame->window, 0,
+                           _("Help pages need the web site's address (setting /Server/WebOrigin)")
+                               .utf8_str());
         return;
+    }
     browser_open_url(wxGetTranslation(origin + "/#learn").utf8_str());
 }
 

@@ -49,11 +49,13 @@ struct program_user {
     }
 
     // Starts build/bin/kendavor with `args` in this user's folders (the log
-    // of an earlier run is removed first). posix_spawn, not fork: the test
-    // process runs the stand-in server's threads.
-    bool start(std::vector<std::string> args = {})
+    // of an earlier run is removed first, unless `keep_log`: a start after a
+    // crash finds it). posix_spawn, not fork: the test process runs the
+    // stand-in server's threads.
+    bool start(std::vector<std::string> args = {}, bool keep_log = false)
     {
-        unlink(log_path().c_str());
+        if (!keep_log)
+            unlink(log_path().c_str());
         std::string runtime = home + "/run";
         mkdir(runtime.c_str(), 0700);
         std::vector<std::string> env = {"HOME=" + home,
@@ -103,6 +105,13 @@ struct program_user {
         return found.substr(0, found.find('\n'));
     }
 
+    // The titles of this program's shown windows, one a line (for messages).
+    std::string titles() const
+    {
+        return kd_test_run("xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                           " --name '.' getwindowname %@ 2>/dev/null");
+    }
+
     // Waits (at most `seconds`) for the window titled `title`; its id or "".
     std::string wait_for_window(const std::string& title, int seconds = 30) const
     {
@@ -123,6 +132,13 @@ struct program_user {
     {
         kd_test_run("xdotool mousemove --sync --window " + id + " " + std::to_string(x) + " " +
                     std::to_string(y) + " click 1");
+    }
+
+    // Double-clicks the left button at (`x`, `y`) of window `id`.
+    static void double_click(const std::string& id, int x, int y)
+    {
+        kd_test_run("xdotool mousemove --sync --window " + id + " " + std::to_string(x) + " " +
+                    std::to_string(y) + " click --repeat 2 --delay 80 1");
     }
 
     // Types `text` (no single quotes) into the focused field of window `id`.

@@ -1,6 +1,7 @@
 // The window-test fixture (window_fixture.h): the real main frame and a
 // local project opened into it.
 #include "tests/support/window_fixture.h"
+#include "tests/support/local_project_files.h"
 
 #include "tests/support/frame_end.h"
 
@@ -20,7 +21,6 @@
 #include "volume/volume_aux.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
-#include "volume/zad_store.h"
 #include "tests/support/test_env.h"
 #include "tools/server/kdserver.h"
 #include "volume/curl_http.h"
@@ -88,14 +88,6 @@ bool write_sheet_tiff(const std::string& path, const window_test_sheet& sheet)
                 pixels[(size_t)y * row + x / 8] |= (unsigned char)(0x80 >> (x % 8));
     return c_tiff_write_g4(path.c_str(), nullptr, sheet.width, sheet.height, sheet.dpi, 1, 0,
                            pixels.data());
-}
-
-// A copy of the sheet file at `from` in the project's folder.
-bool copy_sheet_file(const std::string& from, const std::string& to)
-{
-    std::string bytes = kd_test_read_file(from);
-    return !bytes.empty() && util_write_file(to.c_str(), (int)bytes.size(), bytes.data()) ==
-                                 (int)bytes.size();
 }
 
 wxWindow* canvas_of(KendavorFrame* frame)
@@ -637,40 +629,17 @@ bool window_test_open_project(KendavorFrame* frame, const std::vector<window_tes
     window_test_close_project(frame);
     std::string folder = std::string(s->local_projects_path) + "window_test";
     kd_test_run("rm -rf '" + folder + "' && mkdir -p '" + folder + "'");
-    project_record project = {};
-    project.kind = project_kind_local;
-    project.project_id = -1;
-    project.created = 1700000000;
-    util_strncpy(project.name, "Window Test", sizeof project.name);
-    util_strncpy(project.path, folder.c_str(), sizeof project.path);
-    project.phase_count = 2;
-    util_strncpy(project.phases[0].name, "Base", sizeof project.phases[0].name);
-    util_strncpy(project.phases[1].name, "Alt 1", sizeof project.phases[1].name);
-
-    volume_record volume = {};
-    volume.volume_id = 1;
-    volume.valid = 1;
-    util_strncpy(volume.name, "Plans", sizeof volume.name);
-    util_strncpy(volume.file_base, "1_plans", sizeof volume.file_base);
-    volume.sheet_count = (int)sheets.size();
-    std::vector<sheet_record> records(sheets.size() ? sheets.size() : 1);
-    volume.sheets = records.data();
+    std::vector<local_project_sheet> files;
     for (size_t i = 0; i < sheets.size(); i++) {
-        sheet_record& sheet = records[i];
-        sheet = {};
-        sheet.sheet_id = (int)i + 1;
-        std::string description = sheets[i].description.empty()
-                                      ? "A-" + std::to_string(101 + i)
-                                      : sheets[i].description;
-        util_strncpy(sheet.description, description.c_str(), sizeof sheet.description);
-        snprintf(sheet.file_name, sizeof sheet.file_name, "1_plans_%04d.tif", (int)i + 1);
-        const std::string path = folder + "/" + sheet.file_name;
-        if (!sheets[i].file.empty() ? !copy_sheet_file(sheets[i].file, path)
-                                    : !write_sheet_tiff(path, sheets[i])) {
+        const std::string path = kd_test_local_sheet_path(folder, (int)i);
+        if (sheets[i].file.empty() && !write_sheet_tiff(path, sheets[i]))
             return false;
-        }
+        files.push_back({sheets[i].description.empty() ? "A-" + std::to_string(101 + i)
+                                                       : sheets[i].description,
+                         sheets[i].file.empty() ? path : sheets[i].file});
     }
-    if (volume_zad__write_project_xml(folder.c_str(), &project, 1, &volume) != 1)
+    project_record project;
+    if (!kd_test_write_local_project(folder, "Window Test", files, &project))
         return false;
     if (!project_checkout(s, &frame->frame_info, &frame->view, &frame->vector, &project, frame))
         return false;

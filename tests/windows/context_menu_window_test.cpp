@@ -15,6 +15,7 @@
 #include "tests/measure/model/hit_fixture.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
+#include "tests/windows/context_commands.h"
 #include "tests/windows/measuring_sheet.h"
 #include "tools/server/kdserver.h"
 #include "ui/measure/context_menu_build.h"
@@ -31,27 +32,6 @@
 namespace {
 
 const geom_point END_OF_RUN = {-1, -1};
-
-// Builds the menu for sheet point `p` as a right release there would, so
-// that the context record names what lies under it; the menu's letter.
-char pick(KendavorFrame* frame, geom_point p)
-{
-    const wxPoint at = window_test_sheet_to_canvas(frame, p);
-    const double scale = frame->view.content_scale > 0 ? frame->view.content_scale : 1;
-    const geom_point canvas{(int)(at.x * scale), (int)(at.y * scale)};
-    context_menu menu;
-    context_menu__build(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector,
-                        context_windows{false, false}, canvas, canvas, &menu);
-    return menu.which;
-}
-
-// Chooses command `id` as the menu does: through the frame's table.
-void choose(KendavorFrame* frame, int id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    frame->GetEventHandler()->ProcessEvent(event);
-}
 
 std::string last_report()
 {
@@ -137,17 +117,17 @@ TEST(ContextMenuWindow, DeleteSingleAsksAndDeletesTheShape)
     KendavorFrame* frame = sheet.frame;
     add_area(sheet, 100, 100, 400, 400);
     add_area(sheet, 600, 100, 900, 400);
-    ASSERT_EQ('G', pick(frame, {250, 250}));
+    ASSERT_EQ('G', context_menu_pick(frame, {250, 250}));
     {
         window_test_answers no;
         no.answer = [](const std::string&) { return wxID_NO; };
-        choose(frame, CONTEXT_DELETE);
+        context_menu_choose(frame, CONTEXT_DELETE);
         EXPECT_EQ((std::vector<std::string>{"Are you sure you want to delete\nthe selected single measurement?"}),
                   no.texts);
     }
     EXPECT_EQ(2, sheet.store()->measure_count);
     window_test_answers yes;
-    choose(frame, CONTEXT_DELETE);
+    context_menu_choose(frame, CONTEXT_DELETE);
     ASSERT_EQ(1, sheet.store()->measure_count);
     EXPECT_EQ(600, sheet.store()->measurements[0].points[0].x); // the other one is left
     EXPECT_EQ(-1, sheet.v()->context_measure);
@@ -163,13 +143,13 @@ TEST(ContextMenuWindow, AStaleRecordIsReportedAndDeletesNothing)
     window_test_answers answers;
 
     // An index past the store (the measurement was deleted meanwhile).
-    ASSERT_EQ('G', pick(frame, {300, 300}));
+    ASSERT_EQ('G', context_menu_pick(frame, {300, 300}));
     sheet.v()->context_measure = 5;
-    choose(frame, CONTEXT_DELETE);
+    context_menu_choose(frame, CONTEXT_DELETE);
     EXPECT_EQ("OnDeleteObj, error. vector_context:1082", last_report());
 
     // Another sheet shown: the record was reset and each command refuses.
-    ASSERT_EQ('F', pick(frame, {170, 170}));
+    ASSERT_EQ('F', context_menu_pick(frame, {170, 170}));
     ASSERT_EQ(1, volume_sheet__set(&frame->session_info, 0, &frame->frame_info, &frame->view,
                                    sheet.v(), 1, -1, nullptr));
     EXPECT_EQ(-1, sheet.v()->context_measure);
@@ -191,7 +171,7 @@ TEST(ContextMenuWindow, AStaleRecordIsReportedAndDeletesNothing)
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.report);
-        choose(frame, c.id);
+        context_menu_choose(frame, c.id);
         EXPECT_EQ(c.report, last_report());
     }
     EXPECT_TRUE(answers.texts.empty()); // nothing was asked
@@ -209,9 +189,9 @@ TEST(ContextMenuWindow, DeductionsAreDeletedAfterAYes)
     ASSERT_TRUE(sheet.ready);
     KendavorFrame* frame = sheet.frame;
     add_area(sheet, 100, 100, 400, 400, {{150, 150}, {200, 200}});
-    ASSERT_EQ('F', pick(frame, {170, 170}));
+    ASSERT_EQ('F', context_menu_pick(frame, {170, 170}));
     window_test_answers answers;
-    choose(frame, CONTEXT_DEDUCT_DELETE);
+    context_menu_choose(frame, CONTEXT_DEDUCT_DELETE);
     EXPECT_EQ((std::vector<std::string>{"Are you sure you want to delete\nthe selected deduction?"}),
               answers.texts);
     EXPECT_EQ(0, sheet.store()->measurements[0].deduct_rect_count);
@@ -233,10 +213,10 @@ TEST(ContextMenuWindow, CopyTakesAThousandPairsButNotOneMore)
     for (int i = 0; i < 1001; i++)
         vector_select__toggle(sheet.v(), g, m, i, false);
     ASSERT_EQ(1001, sheet.v()->select_count);
-    ASSERT_EQ('G', pick(frame, {100, 100}));
+    ASSERT_EQ('G', context_menu_pick(frame, {100, 100}));
     {
         window_test_answers answers;
-        choose(frame, CONTEXT_COPY);
+        context_menu_choose(frame, CONTEXT_COPY);
         EXPECT_EQ((std::vector<std::string>{"Too many measurements selected for copy. Max 1000"}),
                   answers.texts);
     }
@@ -245,7 +225,7 @@ TEST(ContextMenuWindow, CopyTakesAThousandPairsButNotOneMore)
     vector_select__toggle(sheet.v(), g, m, 1000, true);
     ASSERT_EQ(1000, sheet.v()->select_count);
     window_test_answers none;
-    choose(frame, CONTEXT_COPY);
+    context_menu_choose(frame, CONTEXT_COPY);
     EXPECT_TRUE(none.texts.empty());
     EXPECT_TRUE(sheet.v()->copy_mode);
     EXPECT_TRUE(sheet.v()->measuring);
@@ -261,9 +241,9 @@ TEST(ContextMenuWindow, ASelectionOfTwoScalesIsNotCopied)
     const int g = sheet.v()->current_group_index;
     vector_select__toggle(sheet.v(), g, a, 0, false);
     vector_select__toggle(sheet.v(), g, b, 0, false);
-    ASSERT_EQ('G', pick(frame, {250, 250}));
+    ASSERT_EQ('G', context_menu_pick(frame, {250, 250}));
     window_test_answers answers;
-    choose(frame, CONTEXT_COPY);
+    context_menu_choose(frame, CONTEXT_COPY);
     EXPECT_EQ((std::vector<std::string>{"The selected measurements have more than one scale, can not copy."}),
               answers.texts);
     EXPECT_FALSE(sheet.v()->copy_mode);
@@ -279,25 +259,25 @@ TEST(ContextMenuWindow, SwitchesAndTheGroupsOrder)
 
     // Show Formulas toggles for the run.
     s.show_formulas = 0;
-    choose(frame, CONTEXT_SHOW_FORMULAS);
+    context_menu_choose(frame, CONTEXT_SHOW_FORMULAS);
     EXPECT_TRUE(s.show_formulas);
-    choose(frame, CONTEXT_SHOW_FORMULAS);
+    context_menu_choose(frame, CONTEXT_SHOW_FORMULAS);
     EXPECT_FALSE(s.show_formulas);
 
     // Show Hidden Annotations twice: hidden ones, then the visible again.
-    choose(frame, CONTEXT_HIDDEN_ANNOT);
+    context_menu_choose(frame, CONTEXT_HIDDEN_ANNOT);
     EXPECT_TRUE(sheet.v()->show_hidden);
-    choose(frame, CONTEXT_HIDDEN_ANNOT);
+    context_menu_choose(frame, CONTEXT_HIDDEN_ANNOT);
     EXPECT_FALSE(sheet.v()->show_hidden);
 
     // Set Scale: the scale window for the Item Creator, in organizer mode
     // for the annotations.
-    choose(frame, CONTEXT_SET_SCALE);
+    context_menu_choose(frame, CONTEXT_SET_SCALE);
     EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
     EXPECT_EQ(SCALE_REQUEST_ITEM_CREATOR, frame->vector.scale_resume_action);
     m_measure_scale_close(frame, wxID_CANCEL);
     s.organizer_mode = 1;
-    choose(frame, CONTEXT_SET_SCALE);
+    context_menu_choose(frame, CONTEXT_SET_SCALE);
     EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
     EXPECT_EQ(SCALE_REQUEST_ANNOTATION, frame->vector.scale_resume_action);
     m_measure_scale_close(frame, wxID_CANCEL);
@@ -312,9 +292,9 @@ TEST(ContextMenuWindow, SwitchesAndTheGroupsOrder)
                         {{100, 100}, {400, 100}, {400, 400}, END_OF_RUN});
     fixture_add_measure(sheet.store(), second_group, MEASURE_TOOL_POLYGON, 4,
                         {{100, 100}, {400, 100}, {400, 400}, {100, 400}, END_OF_RUN});
-    ASSERT_EQ('G', pick(frame, {300, 200}));
+    ASSERT_EQ('G', context_menu_pick(frame, {300, 200}));
     ASSERT_EQ(second_group, sheet.store()->measurements[sheet.v()->context_measure].group_id);
-    choose(frame, CONTEXT_MOVE_TO_BACK);
+    context_menu_choose(frame, CONTEXT_MOVE_TO_BACK);
     EXPECT_EQ(second_group, sheet.store()->measurements[0].group_id);
     EXPECT_EQ(first_group, sheet.store()->measurements[1].group_id);
     EXPECT_EQ(-1, sheet.v()->context_measure);
@@ -330,15 +310,15 @@ TEST(ContextMenuWindow, AnnotationsAreUnhiddenAsANewRevision)
     a.hidden = 1;
     const int records = sheet.store()->annotation_count;
     sheet.v()->show_hidden = 1;
-    ASSERT_EQ('E', pick(frame, {1200, 1100}));
-    choose(frame, CONTEXT_EDIT_ANNOT);
+    ASSERT_EQ('E', context_menu_pick(frame, {1200, 1100}));
+    context_menu_choose(frame, CONTEXT_EDIT_ANNOT);
     ASSERT_EQ(records + 1, sheet.store()->annotation_count);
     const saved_annot& newest = sheet.store()->annotations[records];
     EXPECT_FALSE(newest.hidden);
     EXPECT_EQ(frame->session_info.user_id, newest.user_id);
     EXPECT_FALSE(sheet.v()->show_hidden);
     // Drawing an annotation opens the annotation window for a new one.
-    choose(frame, CONTEXT_DRAW_ANNOT);
+    context_menu_choose(frame, CONTEXT_DRAW_ANNOT);
     EXPECT_EQ(-1, sheet.v()->context_annotation);
     EXPECT_TRUE(was_called("annot_open"));
 }
@@ -356,18 +336,18 @@ TEST(ContextMenuWindow, CountsAreDrawnLikeTheClickedOneAndItemsCopied)
     util_strncpy(item.description, "Outlet", sizeof item.description);
     util_strncpy(item.units, "Each", sizeof item.units);
     group__recalc_items(frame->view.sheet_id, sheet.v(), sheet.v()->current_group_index);
-    ASSERT_EQ('G', pick(frame, {800, 800}));
+    ASSERT_EQ('G', context_menu_pick(frame, {800, 800}));
     ASSERT_NE(nullptr, frame->session_info.context_copy_text);
     EXPECT_NE(std::string::npos, std::string(frame->session_info.context_copy_text).find("26-100, Outlet, "));
     const std::string copied = frame->session_info.context_copy_text;
-    choose(frame, CONTEXT_COPY_ITEM_TEXT);
+    context_menu_choose(frame, CONTEXT_COPY_ITEM_TEXT);
     EXPECT_EQ(nullptr, frame->session_info.context_copy_text);
     wxString clipboard;
     if (util_wx_clipboard_get(clipboard)) {
         EXPECT_EQ(copied, std::string(clipboard.utf8_str()));
     }
 
-    choose(frame, CONTEXT_DRAW);
+    context_menu_choose(frame, CONTEXT_DRAW);
     EXPECT_TRUE(sheet.v()->measuring);
     EXPECT_EQ(MEASURE_TOOL_COUNT, sheet.v()->tool);
     EXPECT_EQ(4, sheet.v()->symbol_size);
@@ -387,7 +367,7 @@ TEST(ContextMenuWindow, EditGroupFromALegendRowKeepsItsGroup)
         group_shown = sheet.v()->current_group_index;
         window_test_click(w, "ID_close_groups");
     });
-    choose(frame, CONTEXT_EDIT_GROUP);
+    context_menu_choose(frame, CONTEXT_EDIT_GROUP);
     EXPECT_TRUE(window_test_run_until([&] { return group_shown != -2; }));
     EXPECT_EQ(g, group_shown);
     EXPECT_EQ(g, sheet.v()->context_group);
@@ -415,7 +395,7 @@ TEST(ContextMenuWindow, SharingNeedsAServerProjectAQuestionAndAnHttpsViewer)
     {
         window_test_answers answers;
         kdserver_clear_requests(server);
-        choose(frame, CONTEXT_SHARE_REVIEW);
+        context_menu_choose(frame, CONTEXT_SHARE_REVIEW);
         EXPECT_EQ((std::vector<std::string>{"Requires the project to be stored on Kendavor Server"}),
                   answers.texts);
         EXPECT_EQ(0, requests());
@@ -433,7 +413,7 @@ TEST(ContextMenuWindow, SharingNeedsAServerProjectAQuestionAndAnHttpsViewer)
         window_test_answers no;
         no.answer = [](const std::string&) { return wxID_NO; };
         kdserver_clear_requests(server);
-        choose(frame, CONTEXT_SHARE_REVIEW);
+        context_menu_choose(frame, CONTEXT_SHARE_REVIEW);
         ASSERT_EQ(1u, no.texts.size());
         EXPECT_EQ(0, requests());
         EXPECT_TRUE(recorded_launches().empty());
@@ -441,7 +421,7 @@ TEST(ContextMenuWindow, SharingNeedsAServerProjectAQuestionAndAnHttpsViewer)
     {   // Yes: turned on at the server, the code read back, the page opened.
         window_test_answers yes;
         kdserver_clear_requests(server);
-        choose(frame, CONTEXT_SHARE_REVIEW);
+        context_menu_choose(frame, CONTEXT_SHARE_REVIEW);
         EXPECT_EQ(2, requests());
         ASSERT_EQ(40u, strlen(s.review_code));
         ASSERT_EQ(1u, recorded_launches().size());
@@ -452,14 +432,14 @@ TEST(ContextMenuWindow, SharingNeedsAServerProjectAQuestionAndAnHttpsViewer)
     {   // The code stored: nothing is sent, the page opens again.
         window_test_answers yes;
         kdserver_clear_requests(server);
-        choose(frame, CONTEXT_SHARE_REVIEW);
+        context_menu_choose(frame, CONTEXT_SHARE_REVIEW);
         EXPECT_EQ(0, requests());
         EXPECT_EQ(2u, recorded_launches().size());
     }
     {   // A viewer that is not https: the message, nothing opened.
         window_test_answers yes;
         s.config->Write("/Server/ScopeViewer", "http://viewer.example.test");
-        choose(frame, CONTEXT_SHARE_SCOPE);
+        context_menu_choose(frame, CONTEXT_SHARE_SCOPE);
         EXPECT_EQ("No secure (https) address is set for the viewer.", yes.texts.back());
         EXPECT_EQ(2u, recorded_launches().size());
         EXPECT_TRUE(s.scope_on);
@@ -468,7 +448,7 @@ TEST(ContextMenuWindow, SharingNeedsAServerProjectAQuestionAndAnHttpsViewer)
         window_test_answers answers;
         s.project_read_only = 1;
         kdserver_clear_requests(server);
-        choose(frame, CONTEXT_SHARE_SCOPE);
+        context_menu_choose(frame, CONTEXT_SHARE_SCOPE);
         s.project_read_only = 0;
         EXPECT_EQ((std::vector<std::string>{"This project is open for viewing only and can not be shared."}),
                   answers.texts);

@@ -6,6 +6,7 @@
 // is measured with a deduction, the corridor wall as a length and four room
 // labels as a count, and the Item Summary's quantities are checked against
 // values worked out by hand from the drawing's dimensions.
+#include "tests/windows/context_commands.h"
 #include "tests/windows/item_windows.h"
 
 #include "tests/support/screen_capture.h"
@@ -33,9 +34,10 @@
 
 namespace {
 
-// The sample's drawing, in sheet pixels at 200 dpi: the page is 24" x 18",
-// the plan's origin 3" from the left and 4.5" from the bottom; a foot is
-// 1/4" = 50 pixels.
+// The sample's drawing, in pixels of the 200 dpi scan: the page is 24" x
+// 18", the plan's origin 3" from the left and 4.5" from the bottom; a foot
+// is 1/4" = 50 pixels. A sheet made from the same page at another dpi has
+// them scaled (sample_sheet::at).
 const double k_px_per_foot = 50;
 const geom_point k_bar_start{600, 3320};     // the scale bar's 0, 1.4" up
 const geom_point k_bar_end{1400, 3320};      // its 16 FT, 4" further
@@ -43,6 +45,16 @@ const geom_point k_office[4] = {{600, 1600}, {1800, 1600}, {1800, 2700}, {600, 2
 const geom_point k_closet[2] = {{700, 1700}, {900, 1950}};   // 4' x 5' inside the office
 const geom_point k_wall[2] = {{1800, 700}, {1800, 2700}};    // west block / corridor, 40'
 const geom_point k_labels[4] = {{1200, 2150}, {1200, 1150}, {2475, 2300}, {3225, 2300}};
+
+// The sample page as the shown sheet holds it: `factor` sheet pixels to a
+// pixel of the 200 dpi scan.
+struct sample_sheet {
+    double factor = 1;
+    geom_point at(geom_point p) const
+    {
+        return {(int)std::lround(p.x * factor), (int)std::lround(p.y * factor)};
+    }
+};
 
 // One window of a road: `act` runs inside it once it shows.
 struct window_step {
@@ -123,20 +135,11 @@ bool stop_measuring(KendavorFrame* frame)
                              }}});
 }
 
-// A context-menu command on what lies under sheet point `p`: the menu is
-// built for that point as a right release builds it, and the command goes
-// through the frame's table as a choice in the menu sends it.
+// A context-menu command on what lies under sheet point `p`.
 void context_command(KendavorFrame* frame, geom_point p, int command)
 {
-    const wxPoint at = window_test_sheet_to_canvas(frame, p);
-    const double scale = frame->view.content_scale > 0 ? frame->view.content_scale : 1;
-    const geom_point canvas{(int)(at.x * scale), (int)(at.y * scale)};
-    context_menu menu;
-    context_menu__build(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector,
-                        context_windows{false, false}, canvas, canvas, &menu);
-    wxCommandEvent event(wxEVT_MENU, command);
-    event.SetEventObject(frame);
-    frame->GetEventHandler()->ProcessEvent(event);
+    context_menu_pick(frame, p);
+    context_menu_choose(frame, command);
     window_test_pump(100);
 }
 
@@ -193,6 +196,11 @@ const int k_notches_to_full_size = 13;
 void click_closely(KendavorFrame* frame, geom_point p, bool double_click = false)
 {
     zoom_on(frame, p, k_notches_to_full_size);
+    // A sheet turned upright fits the canvas smaller: a few notches more.
+    for (int more = 0; more < 10 && frame->view.xform.zoom < 1.0; more++) {
+        window_test_wheel_on_sheet(frame, p, 1);
+        window_test_pump(100);
+    }
     ASSERT_GE(frame->view.xform.zoom, 1.0);
     window_test_click_sheet(frame, p);
     if (double_click)
@@ -201,20 +209,10 @@ void click_closely(KendavorFrame* frame, geom_point p, bool double_click = false
 }
 
 // A shape: its corners placed closely, the last one double-clicked.
-void click_shape(KendavorFrame* frame, const geom_point* corners, int n)
+void click_shape(KendavorFrame* frame, const sample_sheet& sheet, const geom_point* corners, int n)
 {
     for (int i = 0; i < n; i++)
-        click_closely(frame, corners[i], i == n - 1);
-}
-
-// Whether every one of `points` is on the canvas as it is shown now.
-bool in_sight(KendavorFrame* frame, std::initializer_list<geom_point> points)
-{
-    const wxRect client(frame->frame_info.canvas->GetClientSize());
-    for (const geom_point& p : points)
-        if (!client.Contains(window_test_sheet_to_canvas(frame, p)))
-            return false;
-    return true;
+        click_closely(frame, sheet.at(corners[i]), i == n - 1);
 }
 
 // The box of the rows and columns of `page` that hold a run of pixels in
@@ -253,17 +251,14 @@ double number_in(const std::string& text)
     return atof(text.c_str());
 }
 
-} // namespace
-
-TEST(TakeoffWindow, TheSampleSheetMeasuredThroughTheWindows)
+// The whole road on the sample page shown in `frame`, whose project has no
+// groups yet: the scale from the drawn scale bar, OFFICE 101 with its
+// deduction, the corridor wall, the four room labels; the Item Creator and
+// the Item Summary checked against the quantities worked out by hand.
+// With `pictures`, the screenshots of the measured sheet, the Item Creator
+// and the Item Summary are kept.
+void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pictures)
 {
-    window_test_sheet sample;
-    sample.file = KD_TEST_DATA_DIR "/../../samples/kendavor_sample_a101.tif";
-    KendavorFrame* frame = window_test_frame();
-    window_test_close_project(frame);
-    ASSERT_TRUE(window_test_open_project(frame, {sample}));
-    ASSERT_EQ(4800, frame->view.xform.image_w);
-    ASSERT_EQ(3600, frame->view.xform.image_h);
     vector_saved* store = items_store(frame);
     ASSERT_EQ(0, store->group_count);
     wxStatusBar* status = frame->GetStatusBar();
@@ -299,8 +294,8 @@ TEST(TakeoffWindow, TheSampleSheetMeasuredThroughTheWindows)
                                    }}};
     ASSERT_TRUE(through_windows(
         [&] {
-            click_closely(frame, k_bar_start);
-            click_closely(frame, k_bar_end);
+            click_closely(frame, sheet.at(k_bar_start));
+            click_closely(frame, sheet.at(k_bar_end));
         },
         road + flooring));
     ASSERT_TRUE(calibrated);
@@ -308,28 +303,28 @@ TEST(TakeoffWindow, TheSampleSheetMeasuredThroughTheWindows)
     ASSERT_NE(nullptr, scale);
     EXPECT_EQ(1, scale->valid);
     // 16 feet over 4 inches: 4 feet an inch, give or take the clicks.
-    const double scale_error = 2 * k_click_slack / 800;
+    const double scale_error = 2 * k_click_slack / (800 * sheet.factor);
     EXPECT_NEAR(4.0, scale->factor, 4.0 * scale_error);
     EXPECT_EQ("1/4 Inch = 1 Foot", status->GetStatusText(1).utf8_string());
     ASSERT_TRUE(frame->vector.measuring);
 
     // 2. OFFICE 101, 24' x 22', as a polygon, zoomed so that it fills the
     // canvas; then a 4' x 5' deduction rectangle inside it.
-    click_shape(frame, k_office, 4);
+    click_shape(frame, sheet, k_office, 4);
     ASSERT_EQ(1, store->measure_count);
     // Each corner where it was clicked (the closing double click's point is
     // taken back).
     ASSERT_EQ(5, store->measurements[0].point_count);
     for (int i = 0; i < 4; i++) {
-        EXPECT_NEAR(k_office[i].x, store->measurements[0].points[i].x, k_click_slack) << i;
-        EXPECT_NEAR(k_office[i].y, store->measurements[0].points[i].y, k_click_slack) << i;
+        EXPECT_NEAR(sheet.at(k_office[i]).x, store->measurements[0].points[i].x, k_click_slack) << i;
+        EXPECT_NEAR(sheet.at(k_office[i]).y, store->measurements[0].points[i].y, k_click_slack) << i;
     }
     ASSERT_TRUE(stop_measuring(frame));
-    context_command(frame, {1200, 2300}, CONTEXT_DRAW_DEDUCT_RECT);
+    context_command(frame, sheet.at({1200, 2300}), CONTEXT_DRAW_DEDUCT_RECT);
     ASSERT_TRUE(frame->vector.deduct_mode);
-    click_closely(frame, k_closet[0]);
-    click_closely(frame, k_closet[1]);
-    context_command(frame, {1200, 2300}, CONTEXT_CANCEL_DEDUCT);
+    click_closely(frame, sheet.at(k_closet[0]));
+    click_closely(frame, sheet.at(k_closet[1]));
+    context_command(frame, sheet.at({1200, 2300}), CONTEXT_CANCEL_DEDUCT);
     EXPECT_FALSE(frame->vector.deduct_mode);
     ASSERT_EQ(1, store->measure_count);
     EXPECT_EQ(2, store->measurements[0].deduct_rect_count);   // one rectangle's two corners
@@ -342,16 +337,16 @@ TEST(TakeoffWindow, TheSampleSheetMeasuredThroughTheWindows)
                                     window_test_type(w, "item_num", "09-6500");
                                     window_test_type(w, "item_description", "Wall base");
                                 }) + draw_with("tool_line")));
-    click_shape(frame, k_wall, 2);
+    click_shape(frame, sheet, k_wall, 2);
     ASSERT_TRUE(stop_measuring(frame));
     ASSERT_TRUE(through_windows([&] { items_send_tool(frame, "ID_Measure"); },
                                 new_group_with_item("Signs", "create_count", [](wxWindow* w) {
                                     window_test_type(w, "item_num", "10-1400");
                                     window_test_type(w, "item_description", "Room sign");
                                 }) + draw_with("tool_sym")));
-    zoom_on(frame, {2400, 1800}, 0);
+    zoom_on(frame, sheet.at({2400, 1800}), 0);
     for (const geom_point& label : k_labels)
-        window_test_click_sheet(frame, label);
+        window_test_click_sheet(frame, sheet.at(label));
     window_test_pump(100);
     ASSERT_TRUE(stop_measuring(frame));
     ASSERT_EQ(3, store->measure_count);
@@ -359,12 +354,13 @@ TEST(TakeoffWindow, TheSampleSheetMeasuredThroughTheWindows)
     // The hand-worked quantities. A click lands within its canvas pixel:
     // each edge of the office and the closet may move by that much, and the
     // scale by what its two clicks allow over the bar's 800 pixels.
-    const double sq_px = k_px_per_foot * k_px_per_foot;
+    const double px_per_foot = k_px_per_foot * sheet.factor;
+    const double sq_px = px_per_foot * px_per_foot;
     const double area = 24 * 22 - 4 * 5;   // 508 square feet
-    const double area_tolerance = 2 * k_click_slack * (1200 + 1100 + 200 + 250) / sq_px +
+    const double area_tolerance = 2 * k_click_slack * (1200 + 1100 + 200 + 250) * sheet.factor / sq_px +
                                   2 * scale_error * area;
     const double wall = 40;
-    const double wall_tolerance = 2 * k_click_slack / k_px_per_foot + scale_error * wall;
+    const double wall_tolerance = 2 * k_click_slack / px_per_foot + scale_error * wall;
     group_totals totals;
     ASSERT_EQ(1, item_calc_group_totals(store, flooring_group, &totals));
     EXPECT_NEAR(area, totals.area, area_tolerance);
@@ -372,7 +368,8 @@ TEST(TakeoffWindow, TheSampleSheetMeasuredThroughTheWindows)
     // The measured sheet, as the estimator sees it.
     frame->Raise();
     window_test_pump(300);
-    kd_screenshot_window(frame, "takeoff_sheet.png");
+    if (pictures)
+        kd_screenshot_window(frame, "takeoff_sheet.png");
 
     // The Item Creator with the flooring group and its two items.
     frame->vector.current_group_index = flooring_group;
@@ -383,7 +380,8 @@ TEST(TakeoffWindow, TheSampleSheetMeasuredThroughTheWindows)
                                       EXPECT_EQ("Signs", items_cell(w, "measurement_groups", 2, 2));
                                       EXPECT_EQ("09-6800", items_cell(w, "ID_group_quantity_items", 0, 0));
                                       EXPECT_EQ("09-6800L", items_cell(w, "ID_group_quantity_items", 1, 0));
-                                      kd_screenshot_window(w, "takeoff_item_creator.png");
+                                      if (pictures)
+                                          kd_screenshot_window(w, "takeoff_item_creator.png");
                                       window_test_click(w, "ID_close_groups");
                                   }}}));
 
@@ -392,7 +390,8 @@ TEST(TakeoffWindow, TheSampleSheetMeasuredThroughTheWindows)
     ASSERT_TRUE(through_windows([&] { items_send_tool(frame, "ID_Items"); },
                                 {{"DLG_ItemSummary", [&](wxWindow* w) {
                                       rows = listed_items(w);
-                                      kd_screenshot_window(w, "takeoff_item_summary.png");
+                                      if (pictures)
+                                          kd_screenshot_window(w, "takeoff_item_summary.png");
                                       window_test_click(w, "ID_close_summary");
                                   }}}));
     ASSERT_EQ(4u, rows.size());
@@ -411,6 +410,22 @@ TEST(TakeoffWindow, TheSampleSheetMeasuredThroughTheWindows)
     // cent of its two digits.
     EXPECT_NEAR(1.1 * number_in(by_item["09-6800L"].quantity), number_in(by_item["09-6800"].quantity),
                 0.011);
+}
+
+} // namespace
+
+TEST(TakeoffWindow, TheSampleSheetMeasuredThroughTheWindows)
+{
+    window_test_sheet sample;
+    sample.file = KD_TEST_DATA_DIR "/../../samples/kendavor_sample_a101.tif";
+    KendavorFrame* frame = window_test_frame();
+    window_test_close_project(frame);
+    ASSERT_TRUE(window_test_open_project(frame, {sample}));
+    ASSERT_EQ(4800, frame->view.xform.image_w);
+    ASSERT_EQ(3600, frame->view.xform.image_h);
+    measure_the_sample(frame, sample_sheet(), true);
+    if (HasFatalFailure())
+        return;
 
     // Printed to the file printer: the page holds the sheet with its
     // measurements, OFFICE 101's fill a 24 x 22 box (turned or not).
@@ -440,4 +455,75 @@ TEST(TakeoffWindow, TheSampleSheetMeasuredThroughTheWindows)
                          std::min(office.width, office.height);
     EXPECT_NEAR(24.0 / 22.0, ratio, 0.06) << office.width << " x " << office.height;
     window_test_close_project(frame);
+}
+
+namespace {
+
+// Imports the sample drawing set into a new plan volume of the open project
+// as a user does (Select Sheet, New, New Volume, the PDF chosen in the file
+// dialog) and views its first sheet, A-101, drawn from the PDF's vectors.
+bool import_sample_pdf(KendavorFrame* frame)
+{
+    const std::string pdf = KD_SOURCE_DIR "/samples/kendavor_sample_plans.pdf";
+    frame->session_info.config->Write("/UserPreferences/ImportColor", 0L);
+    bool back = false;
+    window_test_when_shown("DLG_NewVolume", [&](wxWindow* w) {
+        window_test_type(w, "volume_name", "Plans PDF");
+        window_test_answer_file_dialog(pdf);
+        // After the import (rendering the pages takes a while) Select Sheet
+        // comes back on the new volume.
+        window_test_when_shown("DLG_SelectSheet", [&](wxWindow* again) {
+            back = true;
+            window_test_click(again, "ID_open_sheet");
+        }, 90000);
+        window_test_click(w, "ID_import_documents");
+    });
+    window_test_when_shown("DLG_SelectSheet", [](wxWindow* w) { window_test_click(w, "ID_new_volume"); });
+    items_send_tool(frame, "ID_Select");
+    const bool done = window_test_run_until(
+        [&] { return back && !window_test_is_open(frame->DLG_SelectSheet); }, 90000);
+    window_test_pump(300);
+    return done;
+}
+
+} // namespace
+
+// The same road where the sheet is not the 200 dpi scan: A-101 imported
+// from the sample PDF. The quantities are the hand-worked ones. (The case
+// table takes the scan turned a quarter with the toolbar's Rotate once
+// clicks on a turned sheet land where they are aimed.)
+TEST(TakeoffWindow, ThePdfSheetGivesTheSameQuantities)
+{
+    struct road_case {
+        const char* name;
+        bool turned;
+        bool from_pdf;
+    };
+    // A sheet's first measuring step may offer the video on measuring: No.
+    window_test_answers answers;
+    answers.answer = [](const std::string&) { return (int)wxID_NO; };
+    for (const road_case& c : {road_case{"sheet of the PDF", false, true}}) {
+        SCOPED_TRACE(c.name);
+        window_test_sheet scan;
+        scan.file = KD_TEST_DATA_DIR "/../../samples/kendavor_sample_a101.tif";
+        KendavorFrame* frame = window_test_frame();
+        window_test_close_project(frame);
+        ASSERT_TRUE(window_test_open_project(frame, {scan}));
+        if (c.from_pdf) {
+            ASSERT_TRUE(import_sample_pdf(frame));
+        }
+        // Whatever the dpi the sheet was made at, it is the 24" x 18" page.
+        sample_sheet sheet;
+        sheet.factor = frame->view.xform.image_w / 4800.0;
+        ASSERT_NEAR(sheet.factor * 3600, frame->view.xform.image_h, 1);
+        if (c.turned) {
+            items_send_tool(frame, "ID_Rotate");
+            ASSERT_TRUE(window_test_run_until([&] { return frame->view.xform.rotation == 1; }));
+            window_test_pump(300);
+        }
+        measure_the_sample(frame, sheet, false);
+        if (HasFatalFailure())
+            return;
+        window_test_close_project(frame);
+    }
 }
