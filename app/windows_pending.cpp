@@ -37,14 +37,14 @@ void annot_open(KendavorFrame*)
     pending_call("annot_open");
 }
 
+void autorepeat(KendavorFrame*)
+{
+    pending_call("autorepeat");
+}
+
 void m_open_turbo_edit(KendavorFrame*)
 {
     pending_call("m_open_turbo_edit");
-}
-
-void __overlay_select(KendavorFrame*)
-{
-    pending_call("__overlay_select");
 }
 
 void library_multi__open_dlg(KendavorFrame*, int flag)
