@@ -12,11 +12,6 @@ void m_close_turbo_edit(KendavorFrame*)
     pending_call("m_close_turbo_edit");
 }
 
-void history_window_close(session_info*, frame_info*, view*, vector*)
-{
-    pending_call("history_window_close");
-}
-
 void m_find_close(KendavorFrame*)
 {
     pending_call("m_find_close");

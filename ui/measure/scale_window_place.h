@@ -11,13 +11,14 @@ struct scale_window_placing {
     int x, y;                   // where the window is now
     int frame_x, frame_y;       // the frame it belongs to
     int frame_width, frame_height;
+    bool right_edge = false;    // by default at the work area's right edge, not its left
 };
 
 // The window's new top-left corner. Both remembered coordinates are used
 // when the window's centre then lies on a display; one alone moves the
 // window in that coordinate only. Otherwise the window goes to the work
 // area of the display that shows the frame (the first display when none
-// does): 2 pixels from its left edge and 90 below the frame's top, raised
+// does): 2 pixels from its left edge (or right edge) and 90 below the frame's top, raised
 // to end at the work area's bottom when it would pass it, and never above
 // the work area's top.
 geom_point scale_window_position(const display_area* displays, int count,
