@@ -3,7 +3,6 @@
 // and returns to the annotation window. The rules are in annot_link_rules.
 #include "ui/measure/annot_link_dialog.h"
 
-#include "app/app_names.h"
 #include "app/kendavor_frame.h"
 #include "app/windows_pending.h"
 #include "core/records/vector.h"
@@ -160,7 +159,8 @@ void annot_link_store(KendavorFrame* frame, int option)
         trace(frame, __LINE__, "link save refused");
         MessageBox_replace(wxGetTranslation("The link could not be saved."),
                            wxString::FromUTF8(app_title(frame->session_info.organizer_mode,
-                                                        nullptr)),
+                                                        nullptr)
+                                                  .c_str()),
                            wxOK | wxICON_INFORMATION, frame);
         if (option == 3)
             frame->CallAfter([frame] { annot_multilink_reopen(frame); });
@@ -326,7 +326,7 @@ void KendavorFrame::OnAnnotLink_Save(wxCommandEvent&)
                                            VS_URL_SIZE - 1)
                                  .c_str())) {
         MessageBox_replace(wxGetTranslation(link_url_refused_text),
-                           wxString::FromUTF8(app_title(session_info.organizer_mode, nullptr)),
+                           wxString::FromUTF8(app_title(session_info.organizer_mode, nullptr).c_str()),
                            wxOK | wxICON_INFORMATION, dialog);
         return;
     }
@@ -388,7 +388,8 @@ void KendavorFrame::OnAnnotLink_ModalClose(wxWindowModalDialogEvent& event)
                 wxWindow* parent = measure_window(this, "WIN_Annotation");
                 MessageBox_replace(wxGetTranslation("You can't link to the same sheet."),
                                    wxString::FromUTF8(app_title(session_info.organizer_mode,
-                                                                nullptr)),
+                                                                nullptr)
+                                                  .c_str()),
                                    wxOK | wxICON_INFORMATION, parent ? parent : this);
                 if (session_info.annotation_window_open)
                     CallAfter([this] { m_run_annot_link_dlg(this, 1); });
