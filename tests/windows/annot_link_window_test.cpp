@@ -9,6 +9,7 @@
 #include "tests/support/screen_capture.h"
 #include "tests/windows/measuring_sheet.h"
 #include "ui/measure/annot_link_dialog.h"
+#include "core/records/volume_records.h"
 #include "ui/measure/sheet_choice_lists.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -103,6 +105,18 @@ int preview_centre(wxWindow* dialog)
     return image.GetRed(image.GetWidth() / 2, image.GetHeight() / 2);
 }
 
+// Leaves the annotation window closed, as the test found it.
+struct annotation_window_closed {
+    KendavorFrame* frame;
+    ~annotation_window_closed()
+    {
+        frame->session_info.annotation_window_open = 0;
+        annot_link_volumes_forget(); // as the annotation window's next opening does
+        if (wxWindow* window = window_test_window("WIN_Annotation"))
+            window->Hide();
+    }
+};
+
 bool in_link_dialog(KendavorFrame* frame, int option, const std::function<void(wxWindow*)>& act)
 {
     return in_dialog("DLG_AnnotLink", [&] { m_run_annot_link_dlg(frame, option); }, act);
@@ -115,6 +129,7 @@ TEST(AnnotLinkWindow, ANewLinkSuggestsTheFirstUnlinkedLaterSheetAndStoresIt)
     measuring_sheet sheet(sheets(3));
     ASSERT_TRUE(sheet.ready);
     KendavorFrame* frame = sheet.frame;
+    annotation_window_closed closing{frame};
     const int first = draw_rectangle(sheet, 100);
     const wxImage before = kd_capture_screen();
     ASSERT_TRUE(in_link_dialog(frame, -1, [&](wxWindow* dialog) {
@@ -133,7 +148,7 @@ TEST(AnnotLinkWindow, ANewLinkSuggestsTheFirstUnlinkedLaterSheetAndStoresIt)
     EXPECT_EQ(sheet_choice_state().sheets[1].sheet_id, a.ref_sheet_id);
     EXPECT_EQ(1, a.ref_preview);
     vector_saved__free_annot(&a);
-    EXPECT_EQ(1, pending_calls().count("autorepeat"));
+    EXPECT_EQ(1, std::count(pending_calls().begin(), pending_calls().end(), "autorepeat"));
 
     // A-102 is linked now: the next new link suggests A-103; selecting
     // the sheet on view greys the preview and disables Save.
@@ -152,6 +167,7 @@ TEST(AnnotLinkWindow, SaveStoresEachOptionAndRefusesWhatItMust)
     measuring_sheet sheet(sheets(3));
     ASSERT_TRUE(sheet.ready);
     KendavorFrame* frame = sheet.frame;
+    annotation_window_closed closing{frame};
     window_test_answers answers;
     struct Case {
         const char* name;
@@ -225,21 +241,23 @@ TEST(AnnotLinkWindow, TheSameSheetAndARefusedSaveKeepTheDialog)
     measuring_sheet sheet(sheets(1));
     ASSERT_TRUE(sheet.ready);
     KendavorFrame* frame = sheet.frame;
+    annotation_window_closed closing{frame};
     window_test_answers answers;
     draw_rectangle(sheet, 100);
-    bool reopened = false;
     ASSERT_TRUE(in_link_dialog(frame, -1, [&](wxWindow* dialog) {
         // One sheet: it is suggested, grey, and Save is on.
         EXPECT_EQ(0, selected_sheet(dialog));
         EXPECT_EQ(94, preview_centre(dialog));
         EXPECT_TRUE(enabled(dialog, "link_save"));
-        window_test_when_shown("DLG_AnnotLink", [&](wxWindow* again) {
-            reopened = true;
-            EXPECT_EQ(1, window_test_control<wxRadioBox>(again, "link_option")->GetSelection());
-            window_test_click(again, "ID_close_annot_link");
-        });
         window_test_click(dialog, "link_save");
     }));
+    // Opened again from the main loop, with Link to Sheet.
+    bool reopened = false;
+    window_test_when_shown("DLG_AnnotLink", [&](wxWindow* again) {
+        reopened = true;
+        EXPECT_EQ(1, window_test_control<wxRadioBox>(again, "link_option")->GetSelection());
+        window_test_click(again, "ID_close_annot_link");
+    });
     ASSERT_TRUE(window_test_run_until([&] { return reopened && !modal_stack__innermost(); }));
     EXPECT_EQ((std::vector<std::string>{"You can't link to the same sheet."}), answers.texts);
 
@@ -249,14 +267,14 @@ TEST(AnnotLinkWindow, TheSameSheetAndARefusedSaveKeepTheDialog)
     sheet.v()->annot.annot_id = 999;
     sheet.v()->annot_edit_index = 5;
     sheet.v()->annot_edit_rev = -1;
-    bool again_shown = false;
     ASSERT_TRUE(in_link_dialog(frame, 4, [&](wxWindow* dialog) {
-        window_test_when_shown("DLG_AnnotLink", [&](wxWindow* again) {
-            again_shown = true;
-            window_test_click(again, "ID_close_annot_link");
-        });
         window_test_click(dialog, "link_save");
     }));
+    bool again_shown = false;
+    window_test_when_shown("DLG_AnnotLink", [&](wxWindow* again) {
+        again_shown = true;
+        window_test_click(again, "ID_close_annot_link");
+    });
     ASSERT_TRUE(window_test_run_until([&] { return again_shown && !modal_stack__innermost(); }));
     EXPECT_EQ((std::vector<std::string>{"The link could not be saved."}), answers.texts);
 }
@@ -269,11 +287,12 @@ TEST(AnnotLinkWindow, TheFilterIgnoresCaseAndKeepsWholeLetters)
     list[2].description = "S-201 FRAMING";
     measuring_sheet sheet(list);
     ASSERT_TRUE(sheet.ready);
+    annotation_window_closed closing{sheet.frame};
     draw_rectangle(sheet, 100);
     ASSERT_TRUE(in_link_dialog(sheet.frame, -1, [&](wxWindow* dialog) {
         auto* rows = window_test_control<wxListCtrl>(dialog, "link_sheets");
         window_test_type(dialog, "link_filter", "roof");
-        ASSERT_EQ(1, rows->GetItemCount());
+        EXPECT_EQ(1, rows->GetItemCount());
         EXPECT_EQ("A-102 ROOF", row_name(dialog, "link_sheets", 0));
         EXPECT_FALSE(enabled(dialog, "link_save"));
         window_test_type(dialog, "link_filter", std::string(39, 'x') + "\xC3\xA9");
@@ -288,6 +307,7 @@ TEST(AnnotLinkWindow, TheListDialogEditsDescribedAddresses)
     measuring_sheet sheet(sheets(2));
     ASSERT_TRUE(sheet.ready);
     KendavorFrame* frame = sheet.frame;
+    annotation_window_closed closing{frame};
     window_test_answers answers;
     const int id = draw_rectangle(sheet, 100);
     bool multi = false;
@@ -350,12 +370,14 @@ TEST(AnnotLinkWindow, TheListDialogEditsDescribedAddresses)
     sheet.v()->annot_edit_index = vector_saved__annot_count(sheet.store()) - 1;
     vector_saved__free_annot(&sheet.v()->annot);
     ASSERT_TRUE(vector_saved__get_annot(sheet.store(), sheet.v()->annot_edit_index, &sheet.v()->annot));
+    bool single = false;
     ASSERT_TRUE(in_dialog("DLG_AnnotMultiLink", [&] { annot_edit_link_open(frame); },
                           [&](wxWindow* dialog) {
                               EXPECT_EQ(2, window_test_control<wxListCtrl>(dialog, "link_list")
                                                ->GetItemCount());
                               // Back to the link dialog with Link to URL: one address kept.
                               window_test_when_shown("DLG_AnnotLink", [&](wxWindow* link) {
+                                  single = true;
                                   EXPECT_EQ(2, window_test_control<wxRadioBox>(link, "link_option")
                                                    ->GetSelection());
                                   window_test_type(link, "link_url", "https://x.org/only");
@@ -363,7 +385,7 @@ TEST(AnnotLinkWindow, TheListDialogEditsDescribedAddresses)
                               });
                               window_test_choose(dialog, "link_option_multi", 2);
                           }));
-    ASSERT_TRUE(window_test_run_until([&] { return !modal_stack__innermost(); }));
+    ASSERT_TRUE(window_test_run_until([&] { return single && !modal_stack__innermost(); }));
     a = stored(sheet, id);
     ASSERT_EQ(1, a.ref_url_count);
     EXPECT_STREQ("https://x.org/only", a.ref_urls[0].url);

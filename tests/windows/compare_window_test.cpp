@@ -2,6 +2,7 @@
 // offers it, the dialog lists plan sheets with the sheet on view marked,
 // and choosing an old sheet shows both sheets as one overlay until another
 // sheet is shown.
+#include "app/windows_pending.h"
 #include "imaging/rle_rgb_image.h"
 #include "imaging/tiff_image.h"
 #include "tests/support/screen_capture.h"
@@ -135,6 +136,7 @@ TEST(CompareWindow, TheOverlayColoursEachSheetsOwnInkAndEndsWithTheSheet)
                         false);
 
     // Sheets of another size: the message, no overlay, the phase kept.
+    answers.texts.clear(); // measuring's first-time offer
     ASSERT_TRUE(compare_with(frame, 2, [](wxWindow*) {}));
     window_test_pump(300);
     EXPECT_EQ((std::vector<std::string>{

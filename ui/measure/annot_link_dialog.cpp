@@ -41,6 +41,14 @@ bool& link_volumes_loaded()
     return loaded;
 }
 
+// The volume table the list was built from: another table (another project,
+// or a chooser that reloaded it) needs the list built again.
+const volume_record*& link_volumes_table()
+{
+    static const volume_record* table = nullptr;
+    return table;
+}
+
 void trace(KendavorFrame* frame, int line, const char* text)
 {
     measure_trace(frame, "vector_dialog", line, text);
@@ -202,7 +210,8 @@ void m_run_annot_link_dlg(KendavorFrame* frame, int option)
     int volume = -1;
     // The volume list is built once while the annotation window stays open.
     bool& volumes_loaded = link_volumes_loaded();
-    if (!s.annotation_window_open)
+    if (!s.annotation_window_open || !f.tmp_volumes || f.tmp_volumes != link_volumes_table() ||
+        volumes->GetItemCount() == 0)
         volumes_loaded = false;
     if (!volumes_loaded) {
         volume = sheet_choice_load_volumes(frame, volumes, false, dialog);
@@ -211,6 +220,7 @@ void m_run_annot_link_dlg(KendavorFrame* frame, int option)
             return;
         }
         volumes_loaded = true;
+        link_volumes_table() = f.tmp_volumes;
         sheet_choice_forget();
     } else if (is_new || target <= 0) {
         volume = sheet_choice_select_data(volumes, f.volume_index) ? f.volume_index : -1;

@@ -5,6 +5,7 @@
 #include "core/util_array.h"
 #include "core/util_string.h"
 #include "measure/model/vector_saved_access.h"
+#include "ui/annot/store/annot_links.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -28,15 +29,11 @@ std::string link_trim(const std::string& text)
 
 bool link_url_acceptable(const char* url)
 {
-    if (!url)
+    // The scheme is the one following a link accepts; a stored link also
+    // needs a host and no blanks.
+    if (!vector_annot_aux__web_address(url))
         return false;
-    size_t start;
-    if (strncasecmp(url, "http://", 7) == 0)
-        start = 7;
-    else if (strncasecmp(url, "https://", 8) == 0)
-        start = 8;
-    else
-        return false;
+    const size_t start = strncasecmp(url, "http://", 7) == 0 ? 7 : 8;
     if (url[start] == 0 || url[start] == '/')
         return false;
     for (const unsigned char* c = (const unsigned char*)url; *c; c++)

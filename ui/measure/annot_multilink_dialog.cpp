@@ -276,6 +276,7 @@ void KendavorFrame::OnAnnotMultiLink_Apply(wxCommandEvent&)
     }
     multilink_apply(&working(), field_text(dialog, "link_description_multi"), url);
     fill_list(dialog);
+    row_selected(dialog); // the refill's selection: the row's buttons
     enable(dialog, "link_multi_apply", false);
     enable(dialog, "link_new", true);
     update_save(dialog);

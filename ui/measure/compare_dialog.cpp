@@ -16,6 +16,7 @@
 #include "ui/measure/measure_windows.h"
 #include "ui/measure/sheet_choice_lists.h"
 #include "volume/volume_set.h"
+#include "volume/volume_sheet_set.h"
 
 #include <cstdlib>
 
@@ -131,6 +132,11 @@ void __overlay_select(KendavorFrame* frame)
     measure_off(frame);
     trace(frame, __LINE__, "back from vector__measure_off");
     frame->m_modeless_close_all(false, false);
+    // A comparison on view is ended first: the sheet on view is then a sheet
+    // again, not the overlay.
+    if (frame->view.compare_on)
+        volume_sheet__set(&frame->session_info, 0, &frame->frame_info, &frame->view,
+                          &frame->vector, frame->view.sheet_index, -1, nullptr);
     vector__save_to_server(&frame->session_info, &frame->frame_info, &frame->vector, false,
                            nullptr);
     auto* dialog = dynamic_cast<wxDialog*>(measure_window(frame, compare_dialog));

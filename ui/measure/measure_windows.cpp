@@ -4,6 +4,7 @@
 #include "core/bridge_busy_cursor.h"
 #include "core/platform_web_page.h"
 #include "core/records/session_info.h"
+#include "ui/measure/scale_window_place.h"
 
 #include <wx/config.h>
 #include <wx/display.h>

@@ -3,10 +3,6 @@
 // controls, and the help pages their help buttons open.
 #pragma once
 
-#include "app/window_position.h"
-
-#include <vector>
-
 #include <wx/window.h>
 #include <wx/xrc/xmlres.h>
 
@@ -26,9 +22,6 @@ T* measure_control(wxWindow* window, const char* name)
 {
     return window ? dynamic_cast<T*>(window->FindWindow(wxXmlResource::GetXRCID(name))) : nullptr;
 }
-
-// The displays' rectangles and work areas, for placing tool windows.
-std::vector<display_area> measure_displays();
 
 // Opens the help page `page` (such as "measuretool.php") under
 // "/help_topics/" of the web server named by the setting /Server/WebOrigin,

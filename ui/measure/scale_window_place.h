@@ -5,6 +5,8 @@
 #include "app/window_position.h"
 #include "core/records/geom_types.h"
 
+#include <vector>
+
 struct scale_window_placing {
     int left, top;              // the remembered position; -1 when absent
     int width, height;          // the window's size
@@ -21,5 +23,9 @@ struct scale_window_placing {
 // does): 2 pixels from its left edge (or right edge) and 90 below the frame's top, raised
 // to end at the work area's bottom when it would pass it, and never above
 // the work area's top.
+// The displays' rectangles and work areas, from the toolkit (defined in
+// measure_windows.cpp).
+std::vector<display_area> measure_displays();
+
 geom_point scale_window_position(const display_area* displays, int count,
                                  const scale_window_placing& p);
