@@ -44,6 +44,10 @@ void annot_open(KendavorFrame* frame);
 void autorepeat(KendavorFrame* frame);
 // The Zizar Avir window.
 void m_open_turbo_edit(KendavorFrame* frame);
+// The Sheet History window (ui/measure, history_window.cpp): opening it
+// for the sheet on view, and whether it is open.
+void history_window_show(KendavorFrame* frame);
+bool history_window_is_open();
 // The compare sheet selection (ui/measure, compare_dialog.cpp).
 void __overlay_select(KendavorFrame* frame);
 void measure_mini_dialog_open(KendavorFrame* frame);

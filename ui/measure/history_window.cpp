@@ -11,7 +11,6 @@
 #include "core/util_dates.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "imaging/view_refresh.h"
-#include "measure/engine/bridge_windows.h"
 #include "measure/model/meas_modify_store.h"
 #include "ui/measure/history_rules.h"
 #include "ui/measure/measure_frame.h"
@@ -154,17 +153,6 @@ void history_window_close(session_info* s, frame_info* f, view* w, vector* vec)
 void history_window_close(KendavorFrame* frame)
 {
     history_window_close(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector);
-}
-
-void history_window_toggle(wxFrame* main_frame)
-{
-    auto* frame = dynamic_cast<KendavorFrame*>(main_frame);
-    if (!frame)
-        return;
-    if (window_open)
-        history_window_close(frame);
-    else
-        history_window_show(frame);
 }
 
 void KendavorFrame::OnHistory_ListSelected(wxListEvent&)
