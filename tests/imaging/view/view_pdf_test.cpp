@@ -76,16 +76,17 @@ TEST(ViewPdf, APagePreviewIsTheWholePageCentredOnGrey)
         image__load(&h.s, images, false, full_size ? 1 : 0.2, path.c_str(), 1, 100, 0, nullptr);
         return image_is_loaded(images);
     };
-    // 900 x 600 pixels into 300 x 300: a third, so the reduced load serves.
-    wxImage* preview = sheet_preview_from(&h.s, &h.f, &h.v, &h.vec, load, 0, 300, 300, true);
+    // 900 x 600 pixels into 200 x 200: below a quarter, so the reduced load
+    // serves; the page is 200 x 133 in the middle.
+    wxImage* preview = sheet_preview_from(&h.s, &h.f, &h.v, &h.vec, load, 0, 200, 200, true);
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(1, loads);
     EXPECT_EQ(0, full);
-    EXPECT_EQ(300, preview->GetWidth());
-    EXPECT_EQ(300, preview->GetHeight());
-    EXPECT_EQ(94, preview->GetRed(150, 10));   // above the page
-    EXPECT_EQ(94, preview->GetRed(150, 290));  // below it
-    EXPECT_NE(94, preview->GetRed(150, 150));  // the page
+    EXPECT_EQ(200, preview->GetWidth());
+    EXPECT_EQ(200, preview->GetHeight());
+    EXPECT_EQ(94, preview->GetRed(100, 10));   // above the page
+    EXPECT_EQ(94, preview->GetRed(100, 190));  // below it
+    EXPECT_NE(94, preview->GetRed(100, 100));  // the page
     delete preview;
 
     // Larger than a quarter: loaded again at full size, turned a quarter.
