@@ -21,11 +21,6 @@ void vector_select__clear(KendavorFrame* frame)
 
 
 
-void history_window_close(KendavorFrame* frame)
-{
-    called(frame, "history_window_close");
-}
-
 void image__refresh_all(KendavorFrame* frame)
 {
     called(frame, "image__refresh_all");

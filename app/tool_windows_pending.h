@@ -14,7 +14,7 @@ void vector_select__clear(KendavorFrame* frame);
 void m_find_close(KendavorFrame* frame);
 // Closes the Review window when review mode is on.
 void group_review__close_if_open(KendavorFrame* frame);
-// Closes the annotation History window.
+// Closes the annotation History window (ui/measure, history_window.cpp).
 void history_window_close(KendavorFrame* frame);
 // Hides the Kenda-Creator window.
 void measure_mini_dialog_close(KendavorFrame* frame);

@@ -12,11 +12,6 @@ void m_close_turbo_edit(KendavorFrame*)
     pending_call("m_close_turbo_edit");
 }
 
-void history_window_close(session_info*, frame_info*, view*, vector*)
-{
-    pending_call("history_window_close");
-}
-
 void m_find_close(KendavorFrame*)
 {
     pending_call("m_find_close");
@@ -37,14 +32,14 @@ void annot_open(KendavorFrame*)
     pending_call("annot_open");
 }
 
+void autorepeat(KendavorFrame*)
+{
+    pending_call("autorepeat");
+}
+
 void m_open_turbo_edit(KendavorFrame*)
 {
     pending_call("m_open_turbo_edit");
-}
-
-void __overlay_select(KendavorFrame*)
-{
-    pending_call("__overlay_select");
 }
 
 void library_multi__open_dlg(KendavorFrame*, int flag)

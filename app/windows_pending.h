@@ -39,9 +39,16 @@ void group_vars__open_dlg(KendavorFrame* frame);
 // The annotation window: a new annotation while the context menu's
 // annotation is -1, else that annotation.
 void annot_open(KendavorFrame* frame);
+// Offers to repeat the annotation just drawn on the volume's other sheets
+// (the annotation window's, after a link dialog ends).
+void autorepeat(KendavorFrame* frame);
 // The Zizar Avir window.
 void m_open_turbo_edit(KendavorFrame* frame);
-// The compare sheet selection.
+// The Sheet History window (ui/measure, history_window.cpp): opening it
+// for the sheet on view, and whether it is open.
+void history_window_show(KendavorFrame* frame);
+bool history_window_is_open();
+// The compare sheet selection (ui/measure, compare_dialog.cpp).
 void __overlay_select(KendavorFrame* frame);
 void measure_mini_dialog_open(KendavorFrame* frame);
 // Shows Create Item again after the symbol chooser closed (mode 0).

@@ -11,6 +11,7 @@
 #include "core/report_log.h"
 #include "core/util_string.h"
 #include "imaging/view_change.h"
+#include "imaging/view_compare.h"
 #include "imaging/view_geometry.h"
 #include "imaging/view_load.h"
 #include "measure/engine/vector_aux_scale.h"
@@ -121,6 +122,8 @@ int volume_sheet__set(session_info* session, int peek, frame_info* frame, view* 
     report__stopwatch_start(session->log_path, __FILE__, __LINE__, REPORT_TRACE, 1);
     v->regen_needed = 1;
     if (!peek) {
+        // Another sheet, phase or volume ends a comparison of sheets.
+        view_compare_end(v, vec);
         trace(session, __LINE__, "calling vector__measure_off");
         vector__measure_off(session, frame, v, vec, false, false);
         trace(session, __LINE__, "back from vector__measure_off");

@@ -8,24 +8,29 @@
 
 #include <cstring>
 
-wxImage* image_new_sheet_preview(session_info* s, frame_info* f, view* v, vector* vec,
-                                 const char* path, int rotation, int width, int height,
-                                 bool border)
+
+wxImage* sheet_preview_from(session_info* s, frame_info* f, view* v, vector* vec,
+                            const sheet_preview_loader& load, int rotation, int width, int height,
+                            bool border)
 {
     wxImage* result = new wxImage(width > 0 ? width : 1, height > 0 ? height : 1, true);
     sheet_images images;
     memset(&images, 0, sizeof images);
-    image__load(s, &images, false, 0.2, path, 1, -1, 0, nullptr);
-    if (!image_is_loaded(&images))
+    if (!load(&images, false) || !image_is_loaded(&images)) {
+        image__free(&images);
         return result;
+    }
     bool turned = rotation == 1 || rotation == 3;
     double sw = turned ? images.height : images.width;
     double sh = turned ? images.width : images.height;
     double u = width / sw < height / sh ? width / sw : height / sh;
     if (u > 0.25) {
-        image__load(s, &images, false, 1, path, 1, -1, 0, nullptr);
-        if (!image_is_loaded(&images))
+        image__free(&images);
+        memset(&images, 0, sizeof images);
+        if (!load(&images, true) || !image_is_loaded(&images)) {
+            image__free(&images);
             return result;
+        }
     }
     wxImage sheet = image_render_rect(s, f, v, vec, &images,
                                       geom_rect{images.height, images.width, 0, 0}, u, false);
@@ -42,4 +47,15 @@ wxImage* image_new_sheet_preview(session_info* s, frame_info* f, view* v, vector
     }
     *result = sheet;
     return result;
+}
+
+wxImage* image_new_sheet_preview(session_info* s, frame_info* f, view* v, vector* vec,
+                                 const char* path, int rotation, int width, int height,
+                                 bool border)
+{
+    auto load = [&](sheet_images* images, bool full_size) {
+        image__load(s, images, false, full_size ? 1 : 0.2, path, 1, -1, 0, nullptr);
+        return true;
+    };
+    return sheet_preview_from(s, f, v, vec, load, rotation, width, height, border);
 }

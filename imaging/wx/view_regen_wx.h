@@ -7,12 +7,16 @@
 
 #include <wx/image.h>
 
+#include <functional>
+
 struct frame_info;
 struct rle_rgb_image;
 struct session_info;
 struct sheet_images;
+struct sheet_record;
 struct vector;
 struct view;
+class wxWindow;
 
 // The grab rectangle (source pixels) of `source_color` (when given) or
 // `source` scaled by `zoom`, as a new 24-bit image; an invalid image on
@@ -33,3 +37,24 @@ wxImage image_render_rect(session_info* s, frame_info* f, view* v, vector* vec,
 wxImage* image_new_sheet_preview(session_info* s, frame_info* f, view* v, vector* vec,
                                  const char* path, int rotation, int width, int height,
                                  bool border);
+
+// Loads a sheet into a zeroed image set, reduced (a wanted zoom of 0.2) or
+// at full size; false when it could not be loaded.
+typedef std::function<bool(sheet_images* images, bool full_size)> sheet_preview_loader;
+
+// The preview of the sheet that `load` brings, as image_new_sheet_preview
+// draws it.
+wxImage* sheet_preview_from(session_info* s, frame_info* f, view* v, vector* vec,
+                            const sheet_preview_loader& load, int rotation, int width, int height,
+                            bool border);
+
+// Sheet `index` of `sheets` (volume `volume_index` of the frame's volume
+// table, id `volume_id`), fetched as the program fetches sheets of the
+// project, drawn whole and turned by its stored rotation into an image of
+// `width` x `height`; with `border` centred on a grey (94, 94, 94) page.
+// Black when the sheet cannot be loaded; invalid for a size below 1.
+// `window` receives the loader's messages.
+wxImage image_render_sheet_preview(session_info* s, frame_info* f, view* v, vector* vec,
+                                   int volume_index, int volume_id, sheet_record* sheets,
+                                   int sheet_count, int index, int width, int height, bool border,
+                                   wxWindow* window);

@@ -21,6 +21,10 @@ bool m_check_peek_sheet_scale(wxFrame* peek_frame, int request);
 // is 3).
 void m_run_measure_known_dlg(session_info* s, frame_info* f, view* w, vector* v);
 
+// Opens the annotation History window of the main frame, or closes it
+// when it is open (a click in the history corner of the sheet).
+void history_window_toggle(wxFrame* main_frame);
+
 // The frame's digit keys: '1' the Measure Tool, '4' the Item Creator, '5'
 // the item list, '6' the Kenda-Creator, '7' the Measure Scale window.
 void m_key_shortcut(int key, wxFrame* main_frame);

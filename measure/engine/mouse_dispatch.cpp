@@ -170,7 +170,7 @@ void raw_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_point 
             else
                 image__pan(s, f, w, v, false, 0, (int)(-0.375 * w->phy_client_h), true);
         } else if (mouse__history_corner_hit(w, v, raw)) {
-            // The History window belongs to the annotation tools.
+            history_window_toggle(vector__main_frame(f));
         } else if (context_mode) {
             vector_right_up(s, f, w, v, raw, pointer);
         } else if (!pan_mode) {

@@ -26,6 +26,11 @@ void m_run_measure_known_dlg(session_info*, frame_info*, view*, vector*)
     bridge_windows_calls().known_distance_dialogs++;
 }
 
+void history_window_toggle(wxFrame*)
+{
+    bridge_windows_calls().history_toggles++;
+}
+
 void m_key_shortcut(int key, wxFrame*)
 {
     bridge_windows_calls().shortcuts++;

@@ -10,6 +10,7 @@ struct bridge_windows_record {
     int known_distance_dialogs = 0;
     int shortcuts = 0;            // m_key_shortcut calls
     int last_shortcut = 0;        // its last key
+    int history_toggles = 0;      // history_window_toggle calls
 };
 
 // The record; a test resets it with `bridge_windows_calls() = {}`.

@@ -432,6 +432,8 @@ void menu_j(session_info* s, frame_info* f, view* w, vector* v, rows& r)
     if (f->volume_pdf) r.item(CONTEXT_FIND_TEXT, tr("Find Text"));
     r.item(CONTEXT_COPY_VIEW, tr("Copy View"), !s->kdv_limited);
     r.item(CONTEXT_COPY_RECTANGLE, tr("Copy Rectangle"), !s->kdv_limited);
+    // Plan sheets only: a specification document's pages are not compared.
+    if (!f->volume_pdf) r.item(CONTEXT_COMPARE, tr("Compare with Old Sheet..."));
 }
 
 // The limits of the measurement test: the current group while the Review

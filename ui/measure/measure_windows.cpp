@@ -4,8 +4,10 @@
 #include "core/bridge_busy_cursor.h"
 #include "core/platform_web_page.h"
 #include "core/records/session_info.h"
+#include "ui/measure/scale_window_place.h"
 
 #include <wx/config.h>
+#include <wx/display.h>
 #include <wx/intl.h>
 #include <wx/toplevel.h>
 
@@ -47,4 +49,15 @@ void measure_help_open(session_info* s, const char* page)
     bridge_busy_cursor_begin();
     platform_open_web_page(address.utf8_str());
     bridge_busy_cursor_end();
+}
+
+std::vector<display_area> measure_displays()
+{
+    std::vector<display_area> out;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); i++) {
+        wxDisplay d(i);
+        const wxRect g = d.GetGeometry(), c = d.GetClientArea();
+        out.push_back(display_area{g.x, g.y, g.width, g.height, c.x, c.y, c.width, c.height});
+    }
+    return out;
 }

@@ -102,17 +102,6 @@ void set_tips(const scale_window_target& t, bool resolution)
             factor->SetToolTip(_("Enter number of Output Units per inch on drawing"));
 }
 
-std::vector<display_area> displays()
-{
-    std::vector<display_area> out;
-    for (unsigned i = 0; i < wxDisplay::GetCount(); i++) {
-        wxDisplay d(i);
-        const wxRect g = d.GetGeometry(), c = d.GetClientArea();
-        out.push_back(display_area{g.x, g.y, g.width, g.height, c.x, c.y, c.width, c.height});
-    }
-    return out;
-}
-
 void place(const scale_window_target& t)
 {
     int left = -1, top = -1;
@@ -122,7 +111,7 @@ void place(const scale_window_target& t)
     const wxRect frame = t.owner ? t.owner->GetRect() : wxRect();
     const scale_window_placing p{left, top, now.width, now.height, now.x, now.y,
                                  frame.x, frame.y, frame.width, frame.height};
-    const std::vector<display_area> all = displays();
+    const std::vector<display_area> all = measure_displays();
     const geom_point at = scale_window_position(all.data(), (int)all.size(), p);
     t.window->Move(at.x, at.y);
 }

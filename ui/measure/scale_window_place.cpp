@@ -41,5 +41,6 @@ geom_point scale_window_position(const display_area* displays, int count,
         top = d.client_y + d.client_height - p.height;
     if (top < d.client_y)
         top = d.client_y;
-    return geom_point{d.client_x + 2, top};
+    return geom_point{p.right_edge ? d.client_x + d.client_width - p.width - 2 : d.client_x + 2,
+                      top};
 }

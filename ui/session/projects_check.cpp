@@ -11,6 +11,7 @@
 #include "core/report_issue.h"
 #include "core/report_log.h"
 #include "core/util_config.h"
+#include "imaging/view_compare.h"
 #include "measure/engine/vector_measure.h"
 #include "ui/session/checkout_services_pending.h"
 #include "ui/session/project_store_calls.h"
@@ -66,6 +67,8 @@ void project_close__save_local(session_info* s, frame_info* f, wxWindow* parent)
 
 void project_close__stores(session_info* s, frame_info* f, view* v, vector* vec, int lost)
 {
+    // A comparison hides the phase: give it back before the stores are written.
+    view_compare_end(v, vec);
     trace(s->log_path, __LINE__, REPORT_DETAIL, "calling vector__measure_off");
     vector__measure_off(s, f, v, vec, false, false);
     trace(s->log_path, __LINE__, REPORT_DETAIL, "calling unprepare_volume");

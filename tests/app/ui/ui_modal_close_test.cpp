@@ -232,13 +232,12 @@ TEST(UiModalClose, ToolWindowClosersRunInTheirOrder)
     frame->modeless_close_to_print();
     frame->modeless_sheet_change();
     // (The Measure Scale window's close, first of each, and the
-    // Kenda-Creator's and Review window's closes and sheet changes are
+    // Kenda-Creator's, Review and History windows' closes and sheet changes are
     // built: they are no longer recorded here.)
     std::vector<std::string> expected_calls = {
-        "vector_select__clear", "m_find_close", "history_window_close", "m_close_turbo_edit",
-        "annot_close",
+        "vector_select__clear", "m_find_close", "m_close_turbo_edit", "annot_close",
         // keep the Kenda-Creator and the selection
-        "m_find_close", "history_window_close", "m_close_turbo_edit", "annot_close",
+        "m_find_close", "m_close_turbo_edit", "annot_close",
         // to print
         "vector_select__clear", "m_find_close", "m_close_turbo_edit", "annot_close",
         // sheet change

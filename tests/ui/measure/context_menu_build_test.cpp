@@ -111,7 +111,8 @@ Rows tail_menu(bool copy = true)
             "-31945 Share with Kendavor Scope (No Quantities)",
             "---",
             copy ? "-31939 Copy View" : "-31939 Copy View (off)",
-            copy ? "-31938 Copy Rectangle" : "-31938 Copy Rectangle (off)"};
+            copy ? "-31938 Copy Rectangle" : "-31938 Copy Rectangle (off)",
+            "-31957 Compare with Old Sheet..."};
 }
 
 Rows join(std::initializer_list<Rows> parts)

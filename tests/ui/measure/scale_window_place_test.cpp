@@ -32,6 +32,12 @@ scale_window_placing at(int left, int top, int frame_x, int frame_y)
     return p;
 }
 
+scale_window_placing right(scale_window_placing p)
+{
+    p.right_edge = true;
+    return p;
+}
+
 } // namespace
 
 TEST(ScaleWindowPlace, RememberedOrDefaultPlace)
@@ -62,6 +68,12 @@ TEST(ScaleWindowPlace, RememberedOrDefaultPlace)
         // a top panel of 40 and a bottom panel of 30
         {"under a top panel", &panel, at(-1, -1, 0, -80), {2, 40}},
         {"above a bottom panel", &panel, at(-1, -1, 0, 700), {2, 650}},
+        // the History window's default: at the work area's right edge
+        {"right edge on the second display", &side_by_side, right(at(-1, -1, 2000, 100)),
+         {1920 + 1280 - 300 - 2, 190}},
+        {"right edge under a top panel", &panel, right(at(-1, -1, 0, -80)), {1920 - 302, 40}},
+        {"right edge on the display below", &stacked, right(at(-1, -1, 100, 1700)),
+         {1920 - 302, 1760}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
