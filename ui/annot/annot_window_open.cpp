@@ -27,6 +27,7 @@
 #include "ui/annot/store/annot_window_pending.h"
 #include "ui/measure/measure_window_controls.h"
 
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/display.h>
@@ -197,6 +198,8 @@ wxWindow* frame_info_annot_window(const frame_info* f)
 
 wxWindow* annot_loaded_window()
 {
+    if (auto* frame = dynamic_cast<KendavorFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr))
+        if (frame->WIN_Annotation) return frame->WIN_Annotation;
     return wxWindow::FindWindowByName("WIN_Annotation");
 }
 
