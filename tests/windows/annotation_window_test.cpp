@@ -426,3 +426,36 @@ TEST(AnnotationWindow, OnlyWebAddressesGoToTheBrowser)
         }
     }
 }
+
+TEST(AnnotationWindow, CancellingALegendPlacementPutsTheOldLegendBack)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    const int id = frame->view.sheet_id;
+    const sheet_legend old{id, 0, 12, 1500, 300, 600, 400};
+    const struct {
+        bool had_legend;
+    } cases[] = {{true}, {false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.had_legend);
+        meas_modify__delete_legend(sheet.v(), id);
+        if (c.had_legend) ASSERT_TRUE(meas_modify__set_legend(sheet.v(), &old));
+        annotation_window open(sheet);
+        wxWindow* w = open_new(sheet, -1);
+        EXPECT_EQ(c.had_legend, enabled(w, "annot_undo"));   // "Remove"
+        window_test_click(w, "annot_go");
+        ASSERT_TRUE(sheet.v()->annot_mode);
+        // The legend being dragged is stored as it goes.
+        const sheet_legend dragged{id, 0, 20, 2000, 800, 900, 700};
+        ASSERT_TRUE(meas_modify__set_legend(sheet.v(), &dragged));
+        window_test_click(w, "annot_cancel");
+        sheet_legend now{};
+        const bool has = vector_saved__get_legend(sheet.store(), id, &now) != 0;
+        EXPECT_EQ(c.had_legend, has);
+        if (has) {
+            EXPECT_EQ(old.width, now.width);
+            EXPECT_EQ(old.center_x, now.center_x);
+        }
+    }
+}
