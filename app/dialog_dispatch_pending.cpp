@@ -2,4 +2,3 @@
 #include "app/dialog_dispatch_pending.h"
 
 void m_turbo_save_position(KendavorFrame*) {}
-void annot_window_save_position(KendavorFrame*) {}

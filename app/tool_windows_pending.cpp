@@ -31,17 +31,8 @@ void m_close_turbo_edit(KendavorFrame* frame, bool)
     called(frame, "m_close_turbo_edit");
 }
 
-void annot_close(KendavorFrame* frame)
-{
-    called(frame, "annot_close");
-}
-
 void m_turbo_edit_sheet_changed(KendavorFrame* frame)
 {
     called(frame, "m_turbo_edit_sheet_changed");
 }
 
-void annot_sheet_changed(KendavorFrame* frame)
-{
-    called(frame, "annot_sheet_changed");
-}

@@ -17,24 +17,9 @@ void m_find_close(KendavorFrame*)
     pending_call("m_find_close");
 }
 
-void annot_close(session_info*, frame_info*, view*, vector*, wxWindow*)
-{
-    pending_call("annot_close");
-}
-
 void m_open_find_window(KendavorFrame*)
 {
     pending_call("m_open_find_window");
-}
-
-void annot_open(KendavorFrame*)
-{
-    pending_call("annot_open");
-}
-
-void autorepeat(KendavorFrame*)
-{
-    pending_call("autorepeat");
 }
 
 void m_open_turbo_edit(KendavorFrame*)

@@ -35,7 +35,7 @@ TEST(FrameHandlers, ToolsCallTheirWorkOnlyWhileInputIsAllowed)
         const char* call;
         bool guarded; // does nothing while input is not allowed
     } rows[] = {
-        {TOOL_SELECT, "annot_close", true},
+        {TOOL_SELECT, "history_window_close", true},
         {TOOL_PRIOR, "log:top: OnTBPrior", false},
         {TOOL_NEXT, "log:top: OnTBNext", false},
         {TOOL_ZOOM_IN, "log:done zoom in", true},
@@ -69,12 +69,14 @@ TEST(FrameHandlers, RotateTurnsTheViewAndKeepsTheRememberedPoint)
     state.measuring->remembered_point = {100, 50};
     state.measuring->grid_width = 700; // the grid turns with the view
     state.measuring->grid_height = 420;
+    state.session->annotation_window_open = 1; // a turn closes the annotation window
     frame_toolbar_command(&state.records, TOOL_ROTATE, 0);
     v->images.half_image = nullptr;
     EXPECT_EQ(1, v->xform.rotation);
     EXPECT_EQ(420, state.measuring->grid_width);
     EXPECT_EQ(700, state.measuring->grid_height);
-    EXPECT_EQ((std::vector<std::string>{"annot_close"}), pending_calls());
+    EXPECT_TRUE(pending_calls().empty());
+    EXPECT_EQ(0, state.session->annotation_window_open);
     EXPECT_EQ(1, v->sheet_rotation); // stored for the shown sheet
     // The point is the same sheet point, now in the turned view.
     EXPECT_NE(100, state.measuring->remembered_point.x);

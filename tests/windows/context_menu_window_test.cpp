@@ -18,6 +18,7 @@
 #include "tests/windows/context_commands.h"
 #include "tests/windows/measuring_sheet.h"
 #include "tools/server/kdserver.h"
+#include "app/tool_windows_pending.h"
 #include "ui/measure/context_menu_build.h"
 #include "volume/volume_sheet_set.h"
 
@@ -51,12 +52,6 @@ int add_area(measuring_sheet& sheet, int x0, int y0, int x1, int y1,
 {
     return fixture_add_measure(sheet.store(), group_id_of(sheet), MEASURE_TOOL_POLYGON, scale,
                                {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, END_OF_RUN}, deducts);
-}
-
-bool was_called(const std::string& name)
-{
-    const auto& calls = pending_calls();
-    return std::find(calls.begin(), calls.end(), name) != calls.end();
 }
 
 // Runs `act` once the frame's next popup menu has opened (from inside its
@@ -320,7 +315,10 @@ TEST(ContextMenuWindow, AnnotationsAreUnhiddenAsANewRevision)
     // Drawing an annotation opens the annotation window for a new one.
     context_menu_choose(frame, CONTEXT_DRAW_ANNOT);
     EXPECT_EQ(-1, sheet.v()->context_annotation);
-    EXPECT_TRUE(was_called("annot_open"));
+    EXPECT_EQ(-1, sheet.v()->annot_edit_index);
+    EXPECT_TRUE(frame->session_info.annotation_window_open);
+    EXPECT_TRUE(frame->WIN_Annotation->IsShown());
+    annot_close(frame);
 }
 
 TEST(ContextMenuWindow, CountsAreDrawnLikeTheClickedOneAndItemsCopied)

@@ -13,7 +13,6 @@
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/meas_modify_symbols.h"
 #include "measure/model/vector_saved_access.h"
-#include "ui/annot/store/annot_window_pending.h"
 #include "ui/library/store/library_edit.h"
 #include "ui/library/store/library_saved.h"
 #include "ui/measure/symbol_choices.h"
@@ -297,7 +296,6 @@ TEST(SymbolChooser, EachCallerGetsItsChoiceAndItsWindowBack)
         pending_calls().clear();
         const int stored = store->symbol_count;
         const int in_library = frame->vector.library->symbol_count;
-        const int annotation_updates = annot_window_pending_calls().symbol_updates;
         bool closed = false;
         window_test_when_shown("DLG_SelectSymbol", [&](wxWindow* chooser) {
             choose_symbol(chooser, "Paid");
@@ -340,8 +338,11 @@ TEST(SymbolChooser, EachCallerGetsItsChoiceAndItsWindowBack)
             EXPECT_LE(store->symbol_count, stored + 1); // added once, then reused
             EXPECT_STREQ(paid.checksum, store->symbols[store->symbol_count - 1].checksum);
         }
-        if (r.caller == SYMBOL_CALLER_ANNOTATION)
-            EXPECT_EQ(annotation_updates + 1, annot_window_pending_calls().symbol_updates);
+        if (r.caller == SYMBOL_CALLER_ANNOTATION) {
+            // The annotation window's stamp takes the chosen symbol.
+            EXPECT_STREQ("Paid", frame->vector.annot.symbol_name);
+            EXPECT_EQ(store->symbols[store->symbol_count - 1].symbol_id, frame->vector.annot.symbol_id);
+        }
         if (r.caller == SYMBOL_CALLER_ITEM_CREATOR && frame->vector.current_group_index >= 0) {
             measure_group group;
             ASSERT_TRUE(vector_saved__get_group(store, frame->vector.current_group_index, &group));

@@ -182,19 +182,19 @@ void annot_link_store(KendavorFrame* frame, int option)
     back_to_annotation(frame);
 }
 
-void m_run_annot_link_dlg(KendavorFrame* frame, int option)
+bool m_run_annot_link_dlg(KendavorFrame* frame, int option)
 {
     trace(frame, __LINE__, "top of m_run_annot_link_dlg");
     session_info& s = frame->session_info;
     frame_info& f = frame->frame_info;
     ::vector& vec = frame->vector;
     if (vec.current_phase < 0 || !meas_modify__current_store(&vec))
-        return;
+        return false;
     auto* dialog = dynamic_cast<wxDialog*>(measure_window(frame, link_dialog));
     auto* volumes = measure_control<wxListCtrl>(dialog, "link_volumes");
     auto* sheets = measure_control<wxListCtrl>(dialog, "link_sheets");
     if (!dialog || !volumes || !sheets)
-        return;
+        return false;
     annot& a = vec.annot;
     const bool is_new = vec.annot_edit_index < 0;
     const int target = a.ref_volume_id == -3 ? f.volume_id : a.ref_volume_id;
@@ -217,7 +217,7 @@ void m_run_annot_link_dlg(KendavorFrame* frame, int option)
         volume = sheet_choice_load_volumes(frame, volumes, false, dialog);
         if (volume < 0) {
             back_to_annotation(frame);
-            return;
+            return false;
         }
         volumes_loaded = true;
         link_volumes_table() = f.tmp_volumes;
@@ -272,6 +272,7 @@ void m_run_annot_link_dlg(KendavorFrame* frame, int option)
     dialog->Layout();
     dialog->Centre(wxBOTH);
     dialog->ShowWindowModal();
+    return true;
 }
 
 void KendavorFrame::OnAnnotLink_VolumesSelected(wxListEvent&)

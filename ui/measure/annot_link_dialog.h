@@ -8,15 +8,16 @@
 class KendavorFrame;
 
 // Prepares and shows DLG_AnnotLink window-modal; `option` -1 chooses the
-// option from the annotation, else 0 to 4.
-void m_run_annot_link_dlg(KendavorFrame* frame, int option);
+// option from the annotation, else 0 to 4. False when it could not open.
+bool m_run_annot_link_dlg(KendavorFrame* frame, int option);
 
-// Prepares and shows DLG_AnnotMultiLink window-modal.
-void m_run_annot_multilink_dlg(KendavorFrame* frame);
+// Prepares and shows DLG_AnnotMultiLink window-modal. False when it could
+// not open.
+bool m_run_annot_multilink_dlg(KendavorFrame* frame);
 
 // The annotation window's Edit Link: the list dialog for several addresses
-// or a described one, else the link dialog.
-void annot_edit_link_open(KendavorFrame* frame);
+// or a described one, else the link dialog. False when neither opened.
+bool annot_edit_link_open(KendavorFrame* frame);
 
 // Forgets the link dialog's volume list, so that the next opening builds
 // it again (the annotation window's opening calls this).

@@ -136,11 +136,11 @@ void row_selected(wxWindow* dialog)
     enable(dialog, "link_new", !pending);
 }
 
-void open_with(KendavorFrame* frame, bool from_annotation)
+bool open_with(KendavorFrame* frame, bool from_annotation)
 {
     wxDialog* dialog = dynamic_cast<wxDialog*>(dialog_of(frame));
     if (!dialog)
-        return;
+        return false;
     multilink_list& rows = working();
     multilink_free(&rows);
     if (auto* apply = measure_control<wxButton>(dialog, "link_multi_apply"))
@@ -162,14 +162,15 @@ void open_with(KendavorFrame* frame, bool from_annotation)
     dialog->Layout();
     dialog->Centre(wxBOTH);
     dialog->ShowWindowModal();
+    return true;
 }
 
 } // namespace
 
-void m_run_annot_multilink_dlg(KendavorFrame* frame)
+bool m_run_annot_multilink_dlg(KendavorFrame* frame)
 {
     measure_trace(frame, "vector_dialog", __LINE__, "top of m_run_annot_multilink_dlg");
-    open_with(frame, frame->vector.annot_edit_index >= 0);
+    return open_with(frame, frame->vector.annot_edit_index >= 0);
 }
 
 void annot_multilink_reopen(KendavorFrame* frame)
@@ -177,15 +178,14 @@ void annot_multilink_reopen(KendavorFrame* frame)
     open_with(frame, true);
 }
 
-void annot_edit_link_open(KendavorFrame* frame)
+bool annot_edit_link_open(KendavorFrame* frame)
 {
     const annot& a = frame->vector.annot;
     const bool described = a.ref_url_count == 1 && a.ref_urls &&
                            (a.ref_url_desc[0] || a.ref_urls[0].desc[0]);
     if (a.ref_url_count > 1 || described)
-        m_run_annot_multilink_dlg(frame);
-    else
-        m_run_annot_link_dlg(frame, -1);
+        return m_run_annot_multilink_dlg(frame);
+    return m_run_annot_link_dlg(frame, -1);
 }
 
 void KendavorFrame::OnAnnotMultiLink_ListSelected(wxListEvent&)

@@ -1,8 +1,7 @@
-// Stand-ins for the annotation window, the link dialogs, sheet navigation
-// and the link preview's picture, which the annotation core calls: their
-// interfaces and the least behaviour (each call is counted in
-// `annot_window_pending_calls` for the tests; nothing is shown). They go
-// away when the window and the volume layer land theirs.
+// What the annotation core calls of the annotation window (ui/annot
+// defines it; the core's tests count the calls in
+// `annot_window_pending_calls` through their double), and the stand-in of
+// the link preview's picture, whose least behaviour is here: no picture.
 #pragma once
 
 #include "core/records/geom_types.h"

@@ -1,0 +1,461 @@
+// The annotation window on the real main frame: reached through the sheet's
+// context command, its layout for each tool, the choices it remembers, Go
+// and drawing on the sheet, Undo, text boxes (blank, refused and saved),
+// the presets, repeating onto later sheets, the web-address menu, and a
+// drawn annotation surviving the measurement file's save and reload.
+#include "tests/windows/measuring_sheet.h"
+
+#include "app/kendavor_dialog.h"
+#include "app/tool_windows_pending.h"
+#include "measure/model/meas_modify_annot.h"
+#include "measure/model/vector_saved_access.h"
+#include "tests/core/launch_recorder.h"
+#include "tests/support/screen_capture.h"
+#include "ui/annot/store/annot_window_pending.h"
+#include "ui/measure/context_menu_build.h"
+#include "volume/volume_set.h"
+#include "volume/volume_sheet_set.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+#include <wx/radiobut.h>
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+void choose(KendavorFrame* frame, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+}
+
+// Opens the window for a new annotation with the remembered type `type`
+// as the context command "Draw Annotation" does.
+wxWindow* open_new(measuring_sheet& sheet, int type)
+{
+    sheet.config()->Write("/UserPreferences/Annot/Last_Type", type);
+    choose(sheet.frame, CONTEXT_DRAW_ANNOT);
+    return sheet.frame->WIN_Annotation;
+}
+
+struct annotation_window {
+    measuring_sheet& sheet;
+    explicit annotation_window(measuring_sheet& s) : sheet(s) {}
+    ~annotation_window() { annot_close(sheet.frame); }
+};
+
+bool ticked(wxWindow* w, const char* name)
+{
+    auto* radio = window_test_control<wxRadioButton>(w, name);
+    return radio && radio->GetValue();
+}
+
+bool shown(wxWindow* w, const char* name)
+{
+    wxWindow* c = window_test_find_control(w, name);
+    return c && c->IsShown();
+}
+
+bool enabled(wxWindow* w, const char* name)
+{
+    wxWindow* c = window_test_find_control(w, name);
+    return c && c->IsEnabled();
+}
+
+std::string label(wxWindow* w, const char* name)
+{
+    wxWindow* c = window_test_find_control(w, name);
+    return c ? c->GetLabel().utf8_string() : std::string();
+}
+
+int records_of_type(vector_saved* store, int sheet_id, int type)
+{
+    int n = 0;
+    for (int i = 0; store && i < store->annotation_count; i++)
+        if (store->annotations[i].sheet_id == sheet_id && store->annotations[i].type == type &&
+            store->annotations[i].hidden == 0)
+            n++;
+    return n;
+}
+
+} // namespace
+
+TEST(AnnotationWindow, ARememberedTypeOutOfRangeOpensOnARectangleHighlight)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    const struct {
+        int stored;
+        int type;
+        const char* radio;
+    } cases[] = {{0, 1, "an_tool_highlight"}, {19, 1, "an_tool_highlight"}, {-5, 1, "an_tool_highlight"},
+                 {-1, -1, "an_tool_sheet_legend"}, {18, 18, "an_tool_textbox"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        annotation_window open(sheet);
+        wxWindow* w = open_new(sheet, c.stored);
+        ASSERT_TRUE(sheet.frame->session_info.annotation_window_open);
+        EXPECT_EQ(c.type, sheet.v()->annot.type);
+        EXPECT_TRUE(ticked(w, c.radio));
+    }
+}
+
+TEST(AnnotationWindow, RadioClicksSetTheTypeAndTheArrowHeads)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    annotation_window open(sheet);
+    sheet.config()->Write("/UserPreferences/Annot/Last_LineStyle", 3);
+    sheet.config()->Write("/UserPreferences/Annot/Last_LineShape", 9);
+    wxWindow* w = open_new(sheet, 1);
+    const annot& a = sheet.v()->annot;
+    const struct {
+        const char* click;
+        int type;
+        int arrow1, arrow2;
+        const char* shape_label;   // the first shape radio reads this
+    } steps[] = {
+        {"an_tool_line", 9, 1, 1, "Single Line"},   // the remembered double arrow
+        {"an_style_dim", 11, 0, 0, "Single Line"},
+        {"an_shape_rectangle", 11, 0, 0, "Single Line"}, // Single Line keeps the dimension
+        {"an_shape_polygon", 10, 1, 1, "Single Line"},   // a polyline brings the heads back
+        {"an_style_plain", 10, 0, 0, "Single Line"},
+        {"an_tool_cloud", 5, -1, -1, "Rectangle"},
+        {"an_shape_circle", 7, -1, -1, "Rectangle"},
+        {"an_tool_stamp", 16, -1, -1, "Symbol"},
+        {"an_shape_ellipse", 17, -1, -1, "Symbol"},    // the fourth stamp radio is Label
+        {"an_tool_line", 10, 0, 0, "Single Line"},     // the polyline and Plain are remembered
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.click);
+        window_test_click(w, step.click);
+        EXPECT_EQ(step.type, a.type);
+        if (step.arrow1 >= 0) {
+            EXPECT_EQ(step.arrow1, a.arrow1);
+            EXPECT_EQ(step.arrow2, a.arrow2);
+        }
+        EXPECT_EQ(step.shape_label, label(w, "an_shape_rectangle"));
+    }
+    // A polyline offers no Dimension; a cloud's remembered circle is back.
+    EXPECT_FALSE(enabled(w, "an_style_dim"));
+    EXPECT_FALSE(shown(w, "an_shape_circle"));
+    window_test_click(w, "an_tool_cloud");
+    EXPECT_EQ(7, a.type);
+    EXPECT_TRUE(ticked(w, "an_shape_circle"));
+    EXPECT_EQ(7, sheet.read_int("/UserPreferences/Annot/Last_Type", 0));
+}
+
+TEST(AnnotationWindow, ArrowsKeepAColourApartFromPlainLines)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    annotation_window open(sheet);
+    sheet.config()->DeleteEntry("/UserPreferences/Annot/Last_Color_Line");
+    sheet.config()->Write("/UserPreferences/Annot/Last_LineStyle", 1);
+    sheet.config()->Write("/UserPreferences/Annot/Last_Color_Arrow", "rgb(x");  // garbage: the default
+    wxWindow* w = open_new(sheet, 9);
+    EXPECT_EQ(0, sheet.v()->annot.color.r);
+    EXPECT_EQ(255, sheet.v()->annot.color.b);
+    auto* picker = window_test_control<wxColourPickerCtrl>(w, "annot_color");
+    ASSERT_NE(nullptr, picker);
+    picker->SetColour(wxColour(10, 120, 30));
+    wxColourPickerEvent changed(picker, picker->GetId(), picker->GetColour());
+    picker->GetEventHandler()->ProcessEvent(changed);
+    EXPECT_EQ("rgb(10, 120, 30)", sheet.config()->Read("/UserPreferences/Annot/Last_Color_Arrow", "").utf8_string());
+    EXPECT_FALSE(sheet.config()->HasEntry("/UserPreferences/Annot/Last_Color_Line"));
+    window_test_click(w, "an_style_plain");
+    EXPECT_EQ(0, sheet.v()->annot.color.r);   // the plain line's own (default) colour
+    window_test_click(w, "an_style_arrow");
+    EXPECT_EQ(10, sheet.v()->annot.color.r);
+}
+
+TEST(AnnotationWindow, SetUpShowsWhatEachToolNeeds)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    annotation_window open(sheet);
+    wxWindow* w = open_new(sheet, 1);
+    ASSERT_TRUE(window_test_wait_mapped(w));
+    kd_screenshot_window(w, "WIN_Annotation.png");
+    const struct {
+        const char* tool;
+        const char* go;
+        bool presets, colour, font, label;
+    } cases[] = {{"an_tool_highlight", "Draw", true, true, false, false},
+                 {"an_tool_shapes", "Draw", false, true, false, false},
+                 {"an_tool_textbox", "Place Box", false, true, true, false},
+                 {"an_tool_sheet_legend", "Place Legend", false, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        window_test_click(w, c.tool);
+        EXPECT_EQ(c.go, label(w, "annot_go"));
+        EXPECT_EQ(c.presets, shown(w, "kenda_start_1"));
+        EXPECT_EQ(c.colour, shown(w, "annot_color"));
+        EXPECT_EQ(c.font, shown(w, "font_size"));
+        EXPECT_EQ(c.label, shown(w, "label_text"));
+        EXPECT_FALSE(enabled(w, "annot_cancel"));
+    }
+    EXPECT_EQ("Next Sheet", label(w, "annot_redraw"));
+    EXPECT_FALSE(enabled(w, "annot_addlink"));
+    // A label without a title cannot be drawn; typing one with a digit
+    // offers Auto-Increment; a 13th character is cut.
+    window_test_click(w, "an_tool_stamp");
+    window_test_click(w, "an_shape_ellipse");
+    EXPECT_FALSE(enabled(w, "annot_go"));
+    window_test_type(w, "label_text", "Bay 1");
+    EXPECT_TRUE(enabled(w, "annot_go"));
+    EXPECT_TRUE(enabled(w, "label_autoincrement"));
+    EXPECT_STREQ("Bay 1", sheet.v()->annot.title);
+    window_test_type(w, "label_text", "North Corrid");
+    EXPECT_FALSE(enabled(w, "label_autoincrement"));
+}
+
+TEST(AnnotationWindow, ACloudDrawnOnTheSheetIsSavedAndSurvivesReopening)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    const int sheet_id = frame->view.sheet_id;
+    {
+        annotation_window open(sheet);
+        wxWindow* w = open_new(sheet, 5);
+        ASSERT_TRUE(window_test_wait_mapped(w));
+        window_test_click(w, "annot_go");
+        ASSERT_TRUE(sheet.v()->annot_mode);
+        EXPECT_FALSE(enabled(w, "annot_go"));
+        EXPECT_TRUE(enabled(w, "annot_cancel"));
+        // Two clicks on the canvas, as the estimator draws the cloud's box.
+        wxUIActionSimulator mouse;
+        for (geom_point p : {geom_point{1800, 600}, geom_point{2600, 1400}}) {
+            const wxPoint at = frame->frame_info.canvas->ClientToScreen(window_test_sheet_to_canvas(frame, p));
+            mouse.MouseMove(at);
+            window_test_pump(150);
+            mouse.MouseClick();
+            window_test_pump(250);
+        }
+        ASSERT_TRUE(window_test_run_until([&] { return records_of_type(sheet.store(), sheet_id, 5) == 1; }, 5000));
+        // Drawing goes on with the next cloud; Undo takes back the saved one,
+        // once.
+        window_test_click(w, "annot_undo");
+        EXPECT_EQ(0, records_of_type(sheet.store(), sheet_id, 5));
+        EXPECT_FALSE(sheet.v()->annot_mode);
+        const int records = sheet.store()->annotation_count;
+        window_test_click(w, "annot_undo");
+        EXPECT_EQ(records, sheet.store()->annotation_count);
+        // Drawn again, and kept.
+        window_test_click(w, "annot_go");
+        for (geom_point p : {geom_point{1800, 600}, geom_point{2600, 1400}}) {
+            window_test_click_sheet(frame, p);
+            window_test_pump(100);
+        }
+        ASSERT_EQ(1, records_of_type(sheet.store(), sheet_id, 5));
+        window_test_pump(300);
+        kd_screenshot_window(frame->frame_info.canvas, "annotation_cloud.png");
+    }
+    // The volume is written and loaded again from the project folder.
+    window_test_close_project(frame);
+    ASSERT_EQ(1, volume__set(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector, 0, 0,
+                             frame, frame));
+    ASSERT_EQ(1, volume_sheet__set(&frame->session_info, 0, &frame->frame_info, &frame->view, &frame->vector, 0,
+                                   -1, nullptr));
+    vector_saved* store = meas_modify__current_store(&frame->vector);
+    ASSERT_EQ(1, records_of_type(store, sheet_id, 5));
+    for (int i = 0; i < store->annotation_count; i++)
+        if (store->annotations[i].type == 5) {
+            EXPECT_EQ(0, store->annotations[i].color.r);  // the cloud's default blue
+            EXPECT_EQ(255, store->annotations[i].color.b);
+        }
+}
+
+TEST(AnnotationWindow, ATextBoxNeedsTextAndKeepsItWhenTheSaveIsRefused)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    annotation_window open(sheet);
+    wxWindow* w = open_new(sheet, 18);
+    ASSERT_TRUE(window_test_wait_mapped(w));
+    window_test_click(w, "annot_go");
+    window_test_click_sheet(frame, {1700, 700});
+    window_test_click_sheet(frame, {2500, 900});
+    ASSERT_TRUE(sheet.v()->textbox_active);
+    EXPECT_EQ("Save", label(w, "annot_go"));
+    EXPECT_EQ("Undo", label(w, "annot_undo"));
+    EXPECT_FALSE(enabled(w, "annot_undo"));
+    EXPECT_FALSE(shown(w, "annot_editlink"));
+    EXPECT_TRUE(shown(w, "font_size"));
+    window_test_pump(200);
+    kd_screenshot_window(w, "WIN_Annotation_edit.png");
+    {
+        window_test_answers answers;
+        window_test_click(w, "annot_go");
+        window_test_run_until([&] { return !answers.texts.empty(); }, 3000);
+        EXPECT_EQ(std::vector<std::string>{"Can not save without text."}, answers.texts);
+    }
+    EXPECT_TRUE(sheet.v()->textbox_active);
+    for (char c : std::string("Hold")) window_test_key_on_canvas(frame, c);
+    ASSERT_STREQ("Hold", sheet.v()->annot.text);
+    // A store that refuses the box (an empty address) keeps it and its text.
+    const int records = sheet.store()->annotation_count;
+    ref_url empty{};
+    sheet.v()->annot.ref_urls = (ref_url*)malloc(sizeof empty);
+    sheet.v()->annot.ref_urls[0] = empty;
+    sheet.v()->annot.ref_url_count = 1;
+    window_test_click(w, "annot_go");
+    EXPECT_EQ(records, sheet.store()->annotation_count);
+    EXPECT_TRUE(sheet.v()->textbox_active);
+    EXPECT_STREQ("Hold", sheet.v()->annot.text);
+    EXPECT_EQ("The text box could not be saved.", frame->GetStatusBar()->GetStatusText().utf8_string());
+    free(sheet.v()->annot.ref_urls);
+    sheet.v()->annot.ref_urls = nullptr;
+    sheet.v()->annot.ref_url_count = 0;
+    window_test_click(w, "annot_go");
+    EXPECT_EQ(records + 1, sheet.store()->annotation_count);
+    EXPECT_FALSE(sheet.v()->textbox_active);
+    EXPECT_STREQ("Hold", sheet.store()->annotations[records].text);
+    EXPECT_EQ("Place Box", label(w, "annot_go"));
+}
+
+TEST(AnnotationWindow, PresetTwoDrawsAnOrangeHighlight)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    annotation_window open(sheet);
+    wxWindow* w = open_new(sheet, 1);
+    window_test_click(w, "kenda_start_2");
+    EXPECT_TRUE(sheet.v()->annot_mode);
+    EXPECT_EQ(255, sheet.v()->annot.color.r);
+    EXPECT_EQ(68, sheet.v()->annot.color.g);
+    EXPECT_EQ(38, sheet.v()->annot.color.b);
+    EXPECT_EQ("rgb(255, 68, 38)",
+              sheet.config()->Read("/UserPreferences/Annot/Last_Color_Rectangle Highlight", "").utf8_string());
+    window_test_click(w, "annot_cancel");
+    EXPECT_FALSE(sheet.v()->annot_mode);
+    // Symbol stamps without remembered combinations: grey, disabled buttons.
+    for (int n = 1; n <= 6; n++)
+        sheet.config()->DeleteEntry(wxString::Format("/UserPreferences/Annot/Last_Symbol_Combo_%d_Name", n));
+    window_test_click(w, "an_tool_stamp");
+    window_test_click(w, "an_shape_rectangle");
+    EXPECT_EQ(16, sheet.v()->annot.type);
+    EXPECT_TRUE(shown(w, "kenda_start_3"));
+    EXPECT_FALSE(enabled(w, "kenda_start_3"));
+}
+
+TEST(AnnotationWindow, AWindowPlaceOffEveryDisplayFallsBackToTheDefault)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    sheet.config()->Write("/UserPreferences/AnnotWindow/Left", 9000);
+    sheet.config()->Write("/UserPreferences/AnnotWindow/Top", 9000);
+    annotation_window open(sheet);
+    wxWindow* w = open_new(sheet, 1);
+    ASSERT_TRUE(window_test_wait_mapped(w));
+    window_test_pump(200);
+    const wxPoint at = w->GetPosition();
+    EXPECT_LT(at.x, 100);
+    EXPECT_LT(at.y, 1080);
+}
+
+TEST(AnnotationWindow, AutoRepeatCopiesOntoTheLaterSheetsOnly)
+{
+    measuring_sheet sheet({window_test_sheet(), window_test_sheet(), window_test_sheet()});
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    frame->session_info.tour_mode = 1;
+    const struct {
+        int sheet_index;
+        const char* question;   // null: none asked
+        int copies;
+    } cases[] = {{1, "Do you want this annotation repeated on the remaining sheet / photograph?", 1},
+                 {2, nullptr, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet_index);
+        ASSERT_EQ(1, volume_sheet__set(&frame->session_info, 0, &frame->frame_info, &frame->view, &frame->vector,
+                                       c.sheet_index, -1, nullptr));
+        meas_modify__set_scale(sheet.v(), frame->view.sheet_id, 4, "Feet", frame->view.xform.image_w,
+                               frame->view.xform.image_h, true);
+        annotation_window open(sheet);
+        wxWindow* w = open_new(sheet, 12);
+        ASSERT_TRUE(shown(w, "auto_repeat"));
+        window_test_click(w, "auto_repeat");
+        const int before = sheet.store()->annotation_count;
+        window_test_answers answers;
+        window_test_click(w, "annot_go");
+        window_test_click_sheet(frame, {1700, 700});
+        window_test_click_sheet(frame, {2100, 1000});
+        window_test_pump(200);
+        std::vector<std::string> expected;
+        if (c.question) expected = {c.question, "Success"};
+        EXPECT_EQ(expected, answers.texts);
+        EXPECT_EQ(before + 1 + c.copies, sheet.store()->annotation_count);
+    }
+    frame->session_info.tour_mode = 0;
+}
+
+TEST(AnnotationWindow, OnlyWebAddressesGoToTheBrowser)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    launch_recorder launches;
+    const struct {
+        const char* url;
+        bool opened;
+    } cases[] = {{"https://example.com/spec", true}, {"http://example.com", true},
+                 {"javascript:alert(1)", false},     {"file:///etc/passwd", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        recorded_launches().clear();
+        ref_url entry{};
+        strncpy(entry.url, c.url, sizeof entry.url - 1);
+        annot_web_link_menu(&sheet.frame->session_info, &sheet.frame->frame_info, &entry, 1, nullptr);
+        if (c.opened) {
+            ASSERT_EQ(1u, recorded_launches().size());
+            EXPECT_EQ((std::vector<std::string>{"xdg-open", c.url}), recorded_launches()[0]);
+        } else {
+            EXPECT_TRUE(recorded_launches().empty());
+            EXPECT_EQ("Only web addresses (http or https) can be opened.",
+                      sheet.frame->GetStatusBar()->GetStatusText().utf8_string());
+        }
+    }
+}
+
+TEST(AnnotationWindow, CancellingALegendPlacementPutsTheOldLegendBack)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    const int id = frame->view.sheet_id;
+    const sheet_legend old{id, 0, 12, 1500, 300, 600, 400};
+    const struct {
+        bool had_legend;
+    } cases[] = {{true}, {false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.had_legend);
+        meas_modify__delete_legend(sheet.v(), id);
+        if (c.had_legend) ASSERT_TRUE(meas_modify__set_legend(sheet.v(), &old));
+        annotation_window open(sheet);
+        wxWindow* w = open_new(sheet, -1);
+        EXPECT_EQ(c.had_legend, enabled(w, "annot_undo"));   // "Remove"
+        window_test_click(w, "annot_go");
+        ASSERT_TRUE(sheet.v()->annot_mode);
+        // The legend being dragged is stored as it goes.
+        const sheet_legend dragged{id, 0, 20, 2000, 800, 900, 700};
+        ASSERT_TRUE(meas_modify__set_legend(sheet.v(), &dragged));
+        window_test_click(w, "annot_cancel");
+        sheet_legend now{};
+        const bool has = vector_saved__get_legend(sheet.store(), id, &now) != 0;
+        EXPECT_EQ(c.had_legend, has);
+        if (has) {
+            EXPECT_EQ(old.width, now.width);
+            EXPECT_EQ(old.center_x, now.center_x);
+        }
+    }
+}
