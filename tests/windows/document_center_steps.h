@@ -15,6 +15,7 @@
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
 
+#include "app/bridge_session.h"
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"

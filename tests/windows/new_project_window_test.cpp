@@ -6,7 +6,7 @@
 #include "tests/support/window_fixture.h"
 #include "tests/windows/document_center_steps.h"
 
-#include "core/util_file.h"
+#include "projects/project_lock.h"
 #include "tools/server/kdserver.h"
 #include "ui/projects/project_new_close.h"
 #include "volume/kds_account.h"

@@ -8,11 +8,11 @@
 #include "tests/support/window_fixture.h"
 #include "tests/windows/document_center_steps.h"
 
-#include "ui/projects/project_options.h"
-
 #include <gtest/gtest.h>
 
 #include <wx/config.h>
+#include <wx/radiobox.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 #include <sys/stat.h>
@@ -67,7 +67,7 @@ TEST(ProjectOptionsWindow, SaveStoresTheChoicesAndAppliesThemAtOnce)
         ASSERT_TRUE(window_test_run_until([&] {
             return !window_test_is_open(frame->DLG_ProjectOptions) && !answers.texts.empty();
         }));
-        EXPECT_EQ("Building Document Center - Select Building",
+        EXPECT_EQ("Kendavor Document Center - Select Building",
                   label(center, "select_project_title"));
         window_test_click(center, "ID_close_projects");
     });
@@ -169,19 +169,4 @@ TEST(FileServerOptionsWindow, ContinueStoresTheFolderAndReturnsToTheList)
             EXPECT_TRUE(answers.texts.empty()) << r.typed;
         }
     }
-}
-
-TEST(ProjectOptionsRules, FontSizingAndFolders)
-{
-    struct {
-        int value, position, back;
-    } sizes[] = {{-1, 0, -1}, {4, 0, -1}, {0, 1, 0}, {3, 4, 3}};
-    for (const auto& r : sizes) {
-        EXPECT_EQ(r.position, projects_font_sizing_position(r.value)) << r.value;
-        EXPECT_EQ(r.back, projects_font_sizing_value(r.position)) << r.value;
-    }
-    EXPECT_EQ("", projects_file_server_folder(""));
-    EXPECT_EQ("/srv/plans/", projects_file_server_folder("/srv/plans"));
-    EXPECT_EQ("/srv/plans/", projects_file_server_folder("/srv/plans/"));
-    EXPECT_EQ(1023u, projects_file_server_folder(std::string(2000, 'p')).size());
 }

@@ -23,6 +23,7 @@
 #include "volume/kds_checkout.h"
 #include "volume/volume_aux.h"
 #include "volume/zad_store.h"
+#include "core/records/volume_records.h"
 
 #include <wx/listbox.h>
 #include <wx/textctrl.h>

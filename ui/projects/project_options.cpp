@@ -2,6 +2,7 @@
 #include "ui/projects/project_options.h"
 
 #include "app/app_names.h"
+#include "app/documents_pending.h"
 #include "app/frame_handlers.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
@@ -16,6 +17,7 @@
 #include "volume/kds_account.h"
 
 #include <wx/checkbox.h>
+#include <wx/config.h>
 #include <wx/dirdlg.h>
 #include <wx/filename.h>
 #include <wx/radiobox.h>
