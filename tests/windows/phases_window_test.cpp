@@ -51,6 +51,7 @@ TEST(PhasesWindow, EditPhasesFromTheDocumentCenterStoresThePhases)
     set_account_lists(s, {"Rough-In", "Trim-Out", "Finish"}, {"Punch List", "Warranty"});
     const std::string path = make_project(s, "Phase Depot", "", "Bidding");
     bool phases_done = false, back_closed = false;
+    window_test_answers answers;
     with_document_center(frame, [&](wxWindow* center) {
         long row = row_of(center, "Phase Depot");
         ASSERT_GE(row, 0);
@@ -113,6 +114,7 @@ TEST(PhasesWindow, EditPhasesFromTheDocumentCenterStoresThePhases)
     }
     EXPECT_EQ(0, volume_zad__lock_is_live(path.c_str(), 0)) << "given back at the close";
     EXPECT_EQ(0, s->project_kind);
+    EXPECT_TRUE(answers.texts.empty()) << answers.texts.front();
 }
 
 // The server refuses the check-out after the local project was opened under

@@ -69,7 +69,7 @@ TEST(ProjectDialogsWindow, NewFromTheDocumentCenterChecksItsFieldsAndCloseReturn
                 {"06/15/2027", "", "   ", "Please enter a project title or label."},
                 {"1/2/99", "", "Site Office", "Please use four digit year in the Bid Date."},
                 {"31/31/2024", "", "Site Office", "Bid Date is not recognized as a valid date."},
-                {"06/15/2027", "25:99 xm", "Site Office",
+                {"06/15/2027", "25 o'clock", "Site Office",
                  "Bid Time is not recognized as a valid time."},
             };
             for (const auto& r : refused) {
@@ -126,7 +126,7 @@ TEST(ProjectDialogsWindow, EditOnOneRowSavesTheChangedFieldsAndCloseKeepsThem)
             kd_screenshot_window(dialog, "DLG_EditProject.png");
             {
                 window_test_answers answers;
-                window_test_type(dialog, "ID_project_bid_date", "today-ish");
+                window_test_type(dialog, "ID_project_bid_date", "next week-ish");
                 window_test_click(dialog, "ID_ProjectSave");
                 ASSERT_TRUE(window_test_run_until([&] { return !answers.texts.empty(); }));
                 EXPECT_EQ("Bid Date is not recognized as a valid date.", answers.texts[0]);

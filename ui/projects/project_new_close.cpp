@@ -1,5 +1,6 @@
 // The closing of DLG_NewProject (see project_new_close.h).
 #include "ui/projects/project_new_close.h"
+#include "ui/projects/project_new_rules.h"
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
@@ -80,20 +81,6 @@ bool open_new_project(KendavorFrame* frame)
 }
 
 } // namespace
-
-const char* projects_new_location_name(int position)
-{
-    return position == 2 ? "File Server" : position == 1 ? "Local" : "Server";
-}
-
-std::string projects_new_status_text(int position, const char* const* names, int count)
-{
-    if (position <= 0 || position >= count || !names || !names[position])
-        return std::string();
-    std::string text = names[position];
-    text.resize((size_t)util_utf8_prefix_length(text.c_str(), 123));
-    return text;
-}
 
 bool projects_apply_standard_phases(KendavorFrame* frame)
 {

@@ -2,21 +2,9 @@
 // phases, and the step that continues where the dialog was opened from.
 #pragma once
 
-#include <string>
-
 struct session_info;
 class KendavorFrame;
 class wxWindow;
-
-// The location name a position of ID_new_location stands for: 2 "File
-// Server", 1 "Local", any other "Server" (untranslated; the stored
-// preference and the store chosen follow it).
-const char* projects_new_location_name(int position);
-
-// The status text a local or file-server project stores for position
-// `position` of a status list whose entries are `names`: empty for position
-// 0 or outside the list, else the entry cut to 123 bytes.
-std::string projects_new_status_text(int position, const char* const* names, int count);
 
 // Gives the new project the account's standard phases: opens it (server
 // check-out, or the local project under no live lock), stores the phases,

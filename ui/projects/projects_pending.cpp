@@ -1,22 +1,8 @@
 // Stand-ins for the projects windows still to come (projects_pending.h).
 #include "ui/projects/projects_pending.h"
 
-#include "app/documents_pending.h"
-#include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "core/bridge_message_box.h"
-#include "core/util_config.h"
-#include "projects/project_new.h"
-#include "ui/measure/measure_help.h"
-#include "ui/projects/project_fields.h"
-#include "ui/projects/projects_controls.h"
 #include "ui/projects/projects_dlg.h"
-#include "volume/kds_project.h"
-
-#include <wx/listbox.h>
-#include <wx/radiobox.h>
-
-#include <string>
 
 void projects_archive__do_bulk(session_info* s, frame_info*, view*, vector*, KendavorGenericList*,
                                wxWindow*)

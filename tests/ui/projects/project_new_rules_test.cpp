@@ -1,6 +1,6 @@
 // The plain rules of the new-project dialog's closing: the store a
 // location position names, and the status text a local project keeps.
-#include "ui/projects/project_new_close.h"
+#include "ui/projects/project_new_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The option dialogs' plain rules: the font-sizing choice and its stored
 // value, and the file-server folder as stored.
-#include "ui/projects/project_options.h"
+#include "ui/projects/project_options_rules.h"
 
 #include <gtest/gtest.h>
 
