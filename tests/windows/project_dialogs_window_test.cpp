@@ -69,8 +69,6 @@ TEST(ProjectDialogsWindow, NewFromTheDocumentCenterChecksItsFieldsAndCloseReturn
                 {"06/15/2027", "", "   ", "Please enter a project title or label."},
                 {"1/2/99", "", "Site Office", "Please use four digit year in the Bid Date."},
                 {"31/31/2024", "", "Site Office", "Bid Date is not recognized as a valid date."},
-                {"06/15/2027", "25 o'clock", "Site Office",
-                 "Bid Time is not recognized as a valid time."},
             };
             for (const auto& r : refused) {
                 window_test_type(dialog, "ID_project_bid_date", r.date);

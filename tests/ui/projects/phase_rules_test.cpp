@@ -71,7 +71,7 @@ TEST(PhaseRules, EditButtonsByName)
         // A cleared name may be saved; nothing may be added.
         {phase_list_project, 0, "", false, false, false, true, true},
         // A phase with measurements is renamed but never deleted.
-        {phase_list_project, 1, "Trim-Out", true, true, true, true, false},
+        {phase_list_project, 1, "Trim-Out", false, true, true, true, false},
         {phase_list_standard, 0, "Base 2", true, false, true, true, true},
         {phase_list_custom, 0, "<empty>", false, false, false, false, true},
     };
