@@ -81,8 +81,8 @@ TEST(ProjectDialogsWindow, NewFromTheDocumentCenterChecksItsFieldsAndCloseReturn
                 EXPECT_EQ(r.message, answers.texts[0]);
                 EXPECT_TRUE(window_test_is_open(dialog)) << r.message;
             }
-            close_document_center_when_back(&back_closed, [&](wxWindow* again) {
-                EXPECT_EQ(center, again);
+            close_document_center_when_back(&back_closed, [frame](wxWindow* again) {
+                EXPECT_EQ(frame->DLG_Projects, again);
             });
             window_test_click(dialog, "ID_close_new_proj");
             new_done = true;
@@ -114,7 +114,7 @@ TEST(ProjectDialogsWindow, EditOnOneRowSavesTheChangedFieldsAndCloseKeepsThem)
             EXPECT_EQ("Edit Project", label(dialog, "edit_project_title"));
             EXPECT_EQ("Edit Warehouse", text_of(dialog, "ID_project_title"));
             EXPECT_EQ("loading dock", text_of(dialog, "ID_project_note"));
-            EXPECT_EQ("06/01/2027", text_of(dialog, "ID_project_bid_date"));
+            EXPECT_EQ("6/1/2027", text_of(dialog, "ID_project_bid_date"));
             EXPECT_EQ("2:00 PM", text_of(dialog, "ed_proj_bid_time"));
             auto* location = window_test_control<wxRadioBox>(dialog, "ID_edit_location");
             ASSERT_NE(nullptr, location);
@@ -124,7 +124,7 @@ TEST(ProjectDialogsWindow, EditOnOneRowSavesTheChangedFieldsAndCloseKeepsThem)
             kd_screenshot_window(dialog, "DLG_EditProject.png");
             {
                 window_test_answers answers;
-                window_test_type(dialog, "ID_project_bid_date", "next week-ish");
+                window_test_type(dialog, "ID_project_bid_date", "31/31/2024");
                 window_test_click(dialog, "ID_ProjectSave");
                 ASSERT_TRUE(window_test_run_until([&] { return !answers.texts.empty(); }));
                 EXPECT_EQ("Bid Date is not recognized as a valid date.", answers.texts[0]);
