@@ -6,6 +6,7 @@
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
+#include "tests/windows/document_center_steps.h"
 
 #include "app/bridge_session.h"
 #include "app/generic_list.h"
@@ -35,89 +36,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-KendavorGenericList* project_list(wxWindow* dialog)
-{
-    return window_test_control<KendavorGenericList>(dialog, "ID_project_list");
-}
-
-std::string cell(wxWindow* dialog, long row, int column)
-{
-    return std::string(project_list(dialog)->GetItemText(row, column).utf8_str());
-}
-
-// The row whose project column reads `name`; -1 when none.
-long row_of(wxWindow* dialog, const std::string& name)
-{
-    KendavorGenericList* list = project_list(dialog);
-    for (long r = 0; r < list->GetItemCount(); r++)
-        if (cell(dialog, r, 3) == name)
-            return r;
-    return -1;
-}
-
-std::string label(wxWindow* dialog, const char* name)
-{
-    wxWindow* w = window_test_find_control(dialog, name);
-    return w ? std::string(w->GetLabel().utf8_str()) : std::string();
-}
-
-bool enabled(wxWindow* dialog, const char* name)
-{
-    wxWindow* w = window_test_find_control(dialog, name);
-    return w && w->IsEnabled();
-}
-
-void select_rows(wxWindow* dialog, const std::vector<long>& rows)
-{
-    KendavorGenericList* list = project_list(dialog);
-    for (long k = 0; k < list->GetItemCount(); k++)
-        list->SetItemState(k, 0, wxLIST_STATE_SELECTED);
-    for (long k : rows)
-        list->SetItemState(k, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    window_test_pump(20);
-}
-
-// Signs in with no project open and the file-server folder set.
-session_info* fresh_session(KendavorFrame* frame)
-{
-    session_info* s = &frame->session_info;
-    EXPECT_TRUE(window_test_sign_in(frame));
-    window_test_close_project(frame);
-    project_checkin(s, &frame->frame_info, &frame->view, &frame->vector, 0, frame);
-    static std::string file_server = kd_test_make_dir("file_server") + "/";
-    util_strncpy(s->file_server_path, file_server.c_str(), sizeof s->file_server_path);
-    s->selected_project.kind = 0;
-    return s;
-}
-
-// A new local (or file-server) project; its path.
-std::string make_project(session_info* s, const char* name, const char* note, const char* status,
-                         bool file_server = false)
-{
-    char path[1024] = "";
-    EXPECT_EQ(1, volume_zad__new_project(s, path, sizeof path, file_server ? 1 : 0,
-                                         file_server ? 1 : 0, "06/01/2027", "2:00 PM", "EST",
-                                         name, note, status, "", ""))
-        << name;
-    return path;
-}
-
-// Opens the document center as the toolbar's Select Project does and runs
-// `act` inside its modal loop.
-void with_document_center(KendavorFrame* frame, std::function<void(wxWindow*)> act)
-{
-    bool done = false;
-    window_test_when_shown("DLG_Projects", [&](wxWindow* dialog) {
-        act(dialog);
-        done = true;
-    });
-    frame->CallAfter([frame] {
-        wxCommandEvent tool(wxEVT_MENU, wxXmlResource::GetXRCID("ID_Projects"));
-        frame->GetEventHandler()->ProcessEvent(tool);
-    });
-    ASSERT_TRUE(window_test_run_until([&] { return done; }));
-}
 
 // A real double click in the middle of row `row`.
 void double_click_row(wxWindow* dialog, long row)

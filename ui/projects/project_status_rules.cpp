@@ -20,7 +20,11 @@ status_list projects_rules__read_status_list(const char* reply, int length)
     for (int i = 0; i < count; i++) {
         if (!reply_reader_expect(&reader, "project_status"))
             return list;
-        list.names.push_back(reader.value);
+        // The reply escapes its texts: a status is listed, stored and
+        // matched by the name the account gave it.
+        char name[sizeof reader.value];
+        reply_copy_decoded(name, reader.value, (int)sizeof name - 1);
+        list.names.push_back(name);
     }
     list.complete = true;
     return list;

@@ -10,12 +10,15 @@
 #include "app/session_pending.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_timer.h"
+#include "core/util_string.h"
 #include "projects/zad_copy_from_server.h"
 #include "projects/zad_copy_to_server.h"
 #include "ui/documents/pdf_password_pending.h"
 #include "ui/projects/project_delete.h"
+#include "ui/projects/phases_dlg.h"
 #include "ui/projects/project_dialogs.h"
 #include "ui/projects/projects_dlg.h"
+#include "ui/projects/project_options.h"
 #include "ui/projects/projects_pending.h"
 #include "ui/session/project_checkout.h"
 #include "volume/projects_aux.h"
@@ -189,7 +192,14 @@ void projects_close_action(KendavorFrame* frame, int code)
         }
         if (code == END_PHASES) {
             s->new_project_mode = 1;
-            m_phases_dlg(frame, s->project_list[index].name);
+            const project_record& p = s->project_list[index];
+            std::string title = p.name;
+            s->selected_project.project_id = p.project_id;
+            s->selected_project.kind = (int)p.kind;
+            util_strncpy(s->selected_project.path, p.path, sizeof s->selected_project.path);
+            projects_aux__free_list(s);
+            if (!m_phases_dlg(frame, title.c_str()))
+                select_project(frame);
         } else {
             open_project(frame, index);
         }

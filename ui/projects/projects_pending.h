@@ -1,6 +1,5 @@
-// Stand-ins for the projects windows still to come: the phases dialog, the
-// file-server options, the bulk archive, the share dialog and the closing
-// of the new-project dialog. Each does the least its callers need: the
+// Stand-ins for the projects windows still to come: the bulk archive and
+// the share dialog. Each does the least its callers need: the
 // ones whose window returns to the document center reopen it.
 #pragma once
 
@@ -12,12 +11,6 @@ struct project_record;
 class KendavorFrame;
 class KendavorGenericList;
 class wxWindow;
-
-// Shows DLG_Phases for the project named `project_name` (the selected one).
-void m_phases_dlg(KendavorFrame* frame, const char* project_name);
-
-// Shows DLG_FileServerOptions; its closing reopens the document center.
-void m_file_server_dlg(KendavorFrame* frame);
 
 // Archives the projects selected in `list` to archive files, verifies the
 // copies and deletes the projects.

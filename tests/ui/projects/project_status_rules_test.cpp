@@ -43,6 +43,10 @@ TEST(ProjectStatusRules, StatusListReplies)
         EXPECT_EQ(r.complete, got.complete) << r.name;
     }
     EXPECT_EQ(0, projects_rules__read_status_list(nullptr, 10).count);
+    // Names come as the account typed them, not as the reply escapes them.
+    status_list escaped = read("<count>1</count><project_status>Won &amp; Lost</project_status>");
+    ASSERT_EQ(1u, escaped.names.size());
+    EXPECT_EQ("Won & Lost", escaped.names[0]);
 }
 
 TEST(ProjectStatusRules, CommonStatusOfTheSelection)

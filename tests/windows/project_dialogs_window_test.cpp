@@ -1,0 +1,268 @@
+// The dialogs the document center opens, on the real main frame: New
+// Project from its New button (its checks, and its close bringing the
+// document center back), Edit Project from Edit on one row (checks, a
+// saved change read back from the list, a close that changes nothing),
+// Edit Project Status from Set Status on three rows, and Show/Hide from
+// its Hide button (statuses hidden and shown again).
+#include "tests/support/screen_capture.h"
+#include "tests/support/window_fixture.h"
+#include "tests/windows/document_center_steps.h"
+
+#include "ui/projects/project_list_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checklst.h>
+#include <wx/config.h>
+#include <wx/listbox.h>
+#include <wx/radiobox.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+std::string text_of(wxWindow* dialog, const char* name)
+{
+    auto* field = window_test_control<wxTextCtrl>(dialog, name);
+    return field ? std::string(field->GetValue().utf8_str()) : std::string();
+}
+
+std::vector<std::string> entries(wxWindow* dialog, const char* name)
+{
+    std::vector<std::string> out;
+    if (auto* list = window_test_control<wxListBox>(dialog, name))
+        for (unsigned k = 0; k < list->GetCount(); k++)
+            out.push_back(std::string(list->GetString(k).utf8_str()));
+    return out;
+}
+
+} // namespace
+
+// New ends the document center; New Project opens on the next turn, refuses
+// a blank title and a two-digit year, and its close brings the document
+// center back (mode 1), which the test closes.
+TEST(ProjectDialogsWindow, NewFromTheDocumentCenterChecksItsFieldsAndCloseReturnsToTheList)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    bool back_closed = false, new_done = false;
+    with_document_center(frame, [&](wxWindow* center) {
+        window_test_when_shown("DLG_NewProject", [&](wxWindow* dialog) {
+            EXPECT_EQ("New Project", label(dialog, "new_project_title"));
+            EXPECT_EQ("Bid Date:", label(dialog, "bid_date_label"));
+            EXPECT_EQ("Project Status:", label(dialog, "project_status_label"));
+            EXPECT_EQ((std::vector<std::string>{"Bidding", "Won & Lost", "Archived"}),
+                      entries(dialog, "proj_new_project_status"));
+            EXPECT_TRUE(enabled(dialog, "ID_new_location"));
+            EXPECT_TRUE(enabled(dialog, "proj_new_options"));
+            window_test_type(dialog, "ID_project_title", "Site Office");
+            window_test_type(dialog, "ID_project_note", "two storeys");
+            window_test_type(dialog, "ID_project_bid_date", "06/15/2027");
+            window_test_type(dialog, "proj_bid_time", "2:30 pm");
+            window_test_type(dialog, "proj_bid_zone", "est");
+            kd_screenshot_window(dialog, "DLG_NewProject.png");
+            struct {
+                const char* date;
+                const char* time;
+                const char* title;
+                const char* message;
+            } refused[] = {
+                {"06/15/2027", "", "   ", "Please enter a project title or label."},
+                {"1/2/99", "", "Site Office", "Please use four digit year in the Bid Date."},
+                {"31/31/2024", "", "Site Office", "Bid Date is not recognized as a valid date."},
+            };
+            for (const auto& r : refused) {
+                window_test_type(dialog, "ID_project_bid_date", r.date);
+                window_test_type(dialog, "proj_bid_time", r.time);
+                window_test_type(dialog, "ID_project_title", r.title);
+                window_test_answers answers;
+                window_test_click(dialog, "ID_ProjectCreate");
+                ASSERT_TRUE(window_test_run_until([&] { return !answers.texts.empty(); }))
+                    << r.message;
+                EXPECT_EQ(r.message, answers.texts[0]);
+                EXPECT_TRUE(window_test_is_open(dialog)) << r.message;
+            }
+            close_document_center_when_back(&back_closed, [frame](wxWindow* again) {
+                EXPECT_EQ(frame->DLG_Projects, again);
+            });
+            window_test_click(dialog, "ID_close_new_proj");
+            new_done = true;
+        });
+        window_test_click(center, "ID_project_new");
+    });
+    ASSERT_TRUE(window_test_run_until([&] { return new_done && back_closed; }));
+    EXPECT_EQ(1, s->new_project_mode);
+    EXPECT_TRUE(window_test_run_until([&] {
+        return !window_test_is_open(frame->DLG_Projects) &&
+               !window_test_is_open(frame->DLG_NewProject);
+    }));
+}
+
+// Edit on one row opens Edit Project filled from the project; a bad date
+// keeps it open, Save stores the change (read back from the list and the
+// project's own file), and its close changes nothing.
+TEST(ProjectDialogsWindow, EditOnOneRowSavesTheChangedFieldsAndCloseKeepsThem)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    make_project(s, "Edit Warehouse", "loading dock", "Bidding");
+    with_document_center(frame, [&](wxWindow* center) {
+        long row = row_of(center, "Edit Warehouse");
+        ASSERT_GE(row, 0);
+        select_rows(center, {row});
+        bool edited = false;
+        window_test_when_shown("DLG_EditProject", [&](wxWindow* dialog) {
+            EXPECT_EQ("Edit Project", label(dialog, "edit_project_title"));
+            EXPECT_EQ("Edit Warehouse", text_of(dialog, "ID_project_title"));
+            EXPECT_EQ("loading dock", text_of(dialog, "ID_project_note"));
+            EXPECT_EQ("6/1/2027", text_of(dialog, "ID_project_bid_date"));
+            EXPECT_EQ("2:00 PM", text_of(dialog, "ed_proj_bid_time"));
+            auto* location = window_test_control<wxRadioBox>(dialog, "ID_edit_location");
+            ASSERT_NE(nullptr, location);
+            EXPECT_EQ(1, location->GetSelection());
+            EXPECT_TRUE(enabled(dialog, "ID_ProjectDelete")) << "a project without documents";
+            EXPECT_EQ(0, label(dialog, "k2k_status_1").find("Created on "));
+            kd_screenshot_window(dialog, "DLG_EditProject.png");
+            {
+                window_test_answers answers;
+                window_test_type(dialog, "ID_project_bid_date", "31/31/2024");
+                window_test_click(dialog, "ID_ProjectSave");
+                ASSERT_TRUE(window_test_run_until([&] { return !answers.texts.empty(); }));
+                EXPECT_EQ("Bid Date is not recognized as a valid date.", answers.texts[0]);
+                EXPECT_TRUE(window_test_is_open(dialog));
+            }
+            window_test_type(dialog, "ID_project_bid_date", "07/04/2027");
+            window_test_type(dialog, "ID_project_note", "loading dock, two bays");
+            window_test_click(dialog, "ID_ProjectSave");
+            edited = true;
+        });
+        window_test_click(center, "ID_project_edit");
+        ASSERT_TRUE(window_test_run_until([&] { return edited; }));
+        ASSERT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_EditProject); }));
+        row = row_of(center, "Edit Warehouse");
+        ASSERT_GE(row, 0);
+        EXPECT_EQ("loading dock, two bays", cell(center, row, 4));
+        EXPECT_EQ("7/4/2027 2:00 PM EST", cell(center, row, 2));
+
+        // Edit again and close: nothing changes.
+        select_rows(center, {row});
+        bool closed = false;
+        window_test_when_shown("DLG_EditProject", [&](wxWindow* dialog) {
+            EXPECT_EQ("loading dock, two bays", text_of(dialog, "ID_project_note"));
+            window_test_type(dialog, "ID_project_note", "not kept");
+            window_test_click(dialog, "ID_close_edit_proj");
+            closed = true;
+        });
+        window_test_click(center, "ID_project_edit");
+        ASSERT_TRUE(window_test_run_until([&] { return closed; }));
+        row = row_of(center, "Edit Warehouse");
+        ASSERT_GE(row, 0);
+        EXPECT_EQ("loading dock, two bays", cell(center, row, 4));
+        window_test_click(center, "ID_close_projects");
+    });
+    EXPECT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_Projects); }));
+}
+
+// Set Status on three rows (two already "Won & Lost"): the dialog shows no
+// common status, Save only once a different one is chosen, and every row
+// ends with the chosen status.
+TEST(ProjectDialogsWindow, SetStatusOnThreeRowsChangesTheOneThatDiffers)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    const char* names[] = {"Status Alpha", "Status Beta", "Status Gamma"};
+    make_project(s, names[0], "", "Bidding");
+    make_project(s, names[1], "", "Won & Lost");
+    make_project(s, names[2], "", "Won & Lost");
+    with_document_center(frame, [&](wxWindow* center) {
+        std::vector<long> rows;
+        for (const char* name : names) {
+            rows.push_back(row_of(center, name));
+            ASSERT_GE(rows.back(), 0) << name;
+        }
+        select_rows(center, rows);
+        EXPECT_EQ("Set Status", label(center, "ID_project_checkin"));
+        EXPECT_EQ("Local Archive", label(center, "ID_project_edit"));
+        bool saved = false;
+        window_test_when_shown("DLG_EditProjStatus", [&](wxWindow* dialog) {
+            EXPECT_EQ("3 selected projects.", label(dialog, "txt_instructions"));
+            auto* choice = window_test_control<wxListBox>(dialog, "ID_edit_proj_status");
+            ASSERT_NE(nullptr, choice);
+            EXPECT_EQ(wxNOT_FOUND, choice->GetSelection()) << "no status common to all three";
+            EXPECT_FALSE(enabled(dialog, "ID_ProjStatusSave"));
+            window_test_choose(dialog, "ID_edit_proj_status", 1);
+            EXPECT_TRUE(enabled(dialog, "ID_ProjStatusSave"));
+            kd_screenshot_window(dialog, "DLG_EditProjStatus.png");
+            window_test_click(dialog, "ID_ProjStatusSave");
+            saved = true;
+        });
+        // The close asks for patience over the document center once the
+        // status dialog has ended.
+        window_test_answers answers;
+        window_test_click(center, "ID_project_checkin");
+        ASSERT_TRUE(window_test_run_until([&] { return saved; }));
+        ASSERT_TRUE(window_test_run_until([&] {
+            return !window_test_is_open(frame->DLG_EditProjStatus);
+        }));
+        EXPECT_EQ(std::vector<std::string>{"This process may take some time."}, answers.texts);
+        for (const char* name : names) {
+            long row = row_of(center, name);
+            ASSERT_GE(row, 0) << name;
+            EXPECT_EQ("Local - Won & Lost", cell(center, row, 0)) << name;
+        }
+        window_test_click(center, "ID_close_projects");
+    });
+    EXPECT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_Projects); }));
+}
+
+// Show/Hide lists each status with its count; hiding "Archived" hides its
+// project from the list and counts it, and Select All shows it again.
+TEST(ProjectDialogsWindow, HidingAStatusHidesItsProjectsUntilShownAgain)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    make_project(s, "Hide Shelved", "", "Archived");
+    auto hide_dialog = [&](wxWindow* center, std::function<void(wxWindow*)> act) {
+        bool done = false;
+        window_test_when_shown("DLG_ProjectHide", [&](wxWindow* dialog) {
+            act(dialog);
+            done = true;
+        });
+        window_test_click(center, "ID_hide_proj");
+        ASSERT_TRUE(window_test_run_until([&] { return done; }));
+        ASSERT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_ProjectHide); }));
+    };
+    with_document_center(frame, [&](wxWindow* center) {
+        ASSERT_GE(row_of(center, "Hide Shelved"), 0);
+        hide_dialog(center, [&](wxWindow* dialog) {
+            auto* list = window_test_control<wxCheckListBox>(dialog, "hide_project_status");
+            ASSERT_NE(nullptr, list);
+            ASSERT_EQ(5u, list->GetCount()) << "three statuses, the file server, local";
+            EXPECT_EQ(0, list->GetString(2).Find("Archived ("));
+            EXPECT_EQ(0, list->GetString(3).Find("File Server ("));
+            EXPECT_EQ(0, list->GetString(4).Find("Local ("));
+            EXPECT_TRUE(list->IsChecked(2));
+            list->Check(2, false);
+            kd_screenshot_window(dialog, "DLG_ProjectHide.png");
+            window_test_click(dialog, "ID_apply_hide");
+        });
+        wxString stored;
+        EXPECT_TRUE(s->config->Read(
+            wxString::FromUTF8(projects_rules__status_key("Archived").c_str()), &stored));
+        EXPECT_EQ("Hide", stored);
+        EXPECT_EQ(-1, row_of(center, "Hide Shelved"));
+        EXPECT_NE("Hidden: 0", label(center, "hidden_count"));
+
+        hide_dialog(center, [&](wxWindow* dialog) {
+            auto* list = window_test_control<wxCheckListBox>(dialog, "hide_project_status");
+            ASSERT_NE(nullptr, list);
+            EXPECT_FALSE(list->IsChecked(2));
+            window_test_click(dialog, "hide_select");
+            EXPECT_TRUE(list->IsChecked(2));
+            window_test_click(dialog, "ID_apply_hide");
+        });
+        EXPECT_GE(row_of(center, "Hide Shelved"), 0);
+        EXPECT_EQ("Hidden: 0", label(center, "hidden_count"));
+        window_test_click(center, "ID_close_projects");
+    });
+    EXPECT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_Projects); }));
+}
