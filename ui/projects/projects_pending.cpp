@@ -11,6 +11,7 @@
 #include "ui/projects/project_fields.h"
 #include "ui/projects/projects_controls.h"
 #include "ui/projects/projects_dlg.h"
+#include "ui/sheets/volume_move.h"
 #include "volume/kds_project.h"
 
 #include <wx/listbox.h>
@@ -71,9 +72,16 @@ void KendavorFrame::OnNewProject_ModalClose(wxWindowModalDialogEvent& event)
             util_wx_config_write_text(s->config, "/UserPreferences/Project_New_Location",
                                       names[where]);
         if (where == 0) {
-            kds_new_project(s, v.bid_date.c_str(), v.bid_time.c_str(), v.bid_zone.c_str(),
-                            v.name.c_str(), v.note.c_str(), status_index,
-                            s->new_project_publisher_url, s->new_project_publisher_id, this);
+            const int made = kds_new_project(s, v.bid_date.c_str(), v.bid_time.c_str(),
+                                             v.bid_zone.c_str(), v.name.c_str(), v.note.c_str(),
+                                             status_index, s->new_project_publisher_url,
+                                             s->new_project_publisher_id, this);
+            // Made for volumes chosen in Arrange Volumes: they move into it,
+            // and the move opens the project list itself.
+            if (s->new_project_mode == 3 && made > 0) {
+                CallAfter([this, made] { m_move_volume_to_project(this, made); });
+                return;
+            }
         } else {
             std::string status_text = status && status_index > 0
                                           ? std::string(status->GetString(status_index).utf8_str())
