@@ -205,7 +205,7 @@ TEST(DeleteSpecsWindow, DeletesTheTwoChosenOfThreeDocuments)
         window_test_pump(300);
         window_test_click(select, "ID_close_sheets");
     }));
-    ASSERT_EQ(1u, answers.texts.size());
+    ASSERT_EQ(1u, answers.texts.size()) << ::testing::PrintToString(answers.texts);
     EXPECT_EQ("Are you sure you want to delete\nthe 2 selected pdf files?", answers.texts[0]);
     EXPECT_EQ((names{"Plans", "Spec A", "Civil"}), stored_volume_names(folder));
     EXPECT_TRUE(exists(a));

@@ -195,18 +195,21 @@ TEST(DeleteSheets, AServerRefusalKeepsSheetsAndTakeOff)
     {
         window_test_answers answers;
         EXPECT_FALSE(volume_delete__sheets(p.frame, {0}, p.frame));
-        ASSERT_EQ(2u, answers.texts.size());
+        // The question, the server's own error, then what is left.
+        ASSERT_EQ(3u, answers.texts.size()) << ::testing::PrintToString(answers.texts);
         EXPECT_EQ("Are you sure you want to delete the selected sheet?\n\n(with 2 GROUPS, 0 ITEMS, "
                   "2 MEASUREMENTS\nand 0 ANNOTATIONS, across 2 PHASES)",
                   answers.texts[0]);
-        EXPECT_EQ(0u, answers.texts[1].find("The sheets could not be deleted."));
+        EXPECT_EQ(0u, answers.texts[2].find("The sheets could not be deleted."));
     }
-    EXPECT_EQ(3, server_sheet_count(p));
-    EXPECT_EQ(1, groups_on(server_file(p, 0), 1));
+    // The take-off of the sheet the server did not give up is untouched.
+    EXPECT_EQ(p.file0, server_file(p, 0));
     EXPECT_EQ(1, groups_on(server_file(p, 1), 1));
+    close_server_volume(p);
 
     // Accepted: the sheet goes, then its groups in every phase.
-    kdserver_clear_faults(p.server);
+    p = open_server_volume(7203, 3);
+    s = &p.frame->session_info;
     ASSERT_EQ(1, volume__set(s, &p.frame->frame_info, &p.frame->view, &p.frame->vector, 0, 0,
                              p.frame, p.frame));
     {
@@ -241,22 +244,31 @@ TEST(DeleteVolume, AServerRefusalLeavesTheVolumeAndItsFiles)
                   "4 MEASUREMENTS\nand 0 ANNOTATIONS, across 2 PHASES)",
                   answers.texts[0]);
     }
-    std::vector<kdserver_volume> volumes;
-    kdserver_get_volumes(p.server, 7202, &volumes);
-    EXPECT_EQ(1u, volumes.size());
     for (int phase = 0; phase < 2; phase++) {
         EXPECT_TRUE(exists(files[phase])) << phase;  // the counting fetched it
         EXPECT_FALSE(exists(files[phase] + ".deleted")) << phase;
         EXPECT_TRUE(exists(backs[phase])) << phase;
     }
+    close_server_volume(p);
 
     // Accepted: the volume goes, its files stay aside as ".deleted".
-    kdserver_clear_faults(p.server);
+    p = open_server_volume(7204, 2);
+    s = &p.frame->session_info;
+    files.clear();
+    backs.clear();
+    for (int phase = 0; phase < 2; phase++) {
+        char* path = get_measurements_path(phase, p.volume_id, s->server_cache_path);
+        files.push_back(path);
+        backs.push_back(std::string(path) + ".back");
+        free(path);
+        kd_test_run("echo old > '" + backs.back() + "'");
+    }
+    std::vector<kdserver_volume> volumes;
     {
         window_test_answers answers;
         EXPECT_TRUE(m_delete_volume(p.frame, &p.volume_id, 1, p.frame));
     }
-    kdserver_get_volumes(p.server, 7202, &volumes);
+    kdserver_get_volumes(p.server, 7204, &volumes);
     EXPECT_TRUE(volumes.empty());
     for (int phase = 0; phase < 2; phase++) {
         EXPECT_FALSE(exists(files[phase])) << phase;

@@ -134,6 +134,9 @@ bool m_delete_volume(KendavorFrame* frame, const int* ids, int count, wxWindow* 
     if (!ids || count <= 0)
         return false;
     std::vector<int> volume_ids(ids, ids + count);
+    // A caller whose chooser is closed may have left no table behind.
+    if (!f->tmp_volumes)
+        volume_aux__load_volume_list(s, f, &frame->view, &frame->vector, parent);
     for (int id : volume_ids)
         if (table_index(f, id) < 0) {
             char line[80];
