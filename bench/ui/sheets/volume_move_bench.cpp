@@ -7,7 +7,6 @@
 #include "core/bridge_app_title.h"
 #include "core/records/vector.h"
 #include "core/records/view.h"
-#include "measure/engine/bridge_canvas.h"
 #include "projects/local_volumes.h"
 #include "ui/sheets/volume_number.h"
 #include "volume/volume_aux.h"
@@ -19,8 +18,6 @@ const char* app_title(int, const char*)
 {
     return "Kendavor";
 }
-
-void status_text_set_now(wxFrame*, const char*) {}
 
 namespace {
 
