@@ -92,7 +92,10 @@ TEST(SheetOptionsWindow, OptionsAreKeptAndEveryExitReturnsToSelectSheet)
     EXPECT_EQ(0, s->auto_insert_dash);
     s->config->Read("/UserPreferences/ImportDPI", &dpi);
     EXPECT_EQ(0, dpi);
+    // Later tests of this run start from the default options.
     s->auto_number_volumes = 0;
+    s->config->Write("/UserPreferences/AutoNumberVolumes", false);
+    s->config->Write("/UserPreferences/AutoInsertDash", false);
 }
 
 TEST(SheetOptionsWindow, UpdateNumberingRenamesTheStoredVolumes)
