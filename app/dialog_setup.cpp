@@ -358,6 +358,19 @@ bool setup_kenda_library(ui_load_host* host, wxWindow* window, std::string* erro
     return true;
 }
 
+// The Arrange Volumes and Delete Specs lists: horizontal rules, and a
+// plain click toggles a row (a block of volumes or several documents is
+// picked one click each).
+bool setup_toggle_list(wxWindow* window, const char* name, std::string* error)
+{
+    auto* list = ui_find<KendavorGenericList>(window, name, error);
+    if (!list)
+        return false;
+    list->SetWindowStyleFlag(list->GetWindowStyleFlag() | wxLC_HRULES);
+    list->set_click_toggles(true);
+    return true;
+}
+
 } // namespace
 
 geom_point dialog_setup__square(int width, int height)
@@ -410,5 +423,9 @@ bool dialog_setup__window(ui_load_host* host, const char* name, wxWindow* window
         return setup_kenda_library(host, window, error);
     if (strcmp(name, "DLG_DownloadExport") == 0)
         return setup_download_export(host, window, error);
+    if (strcmp(name, "DLG_ArrangeVolumes") == 0)
+        return setup_toggle_list(window, "ID_arrangevols_list", error);
+    if (strcmp(name, "DLG_DeleteSpecs") == 0)
+        return setup_toggle_list(window, "ID_delete_specs_list", error);
     return true;
 }

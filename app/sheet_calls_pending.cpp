@@ -11,19 +11,9 @@ void m_new_volume_name_dlg(KendavorFrame*, int mode)
     pending_call("m_new_volume_name_dlg", std::to_string(mode));
 }
 
-void m_sheet_options_dlg(KendavorFrame*)
-{
-    pending_call("m_sheet_options_dlg");
-}
-
 void m_arrange_sheets_dlg(KendavorFrame*)
 {
     pending_call("m_arrange_sheets_dlg");
-}
-
-void m_edit_volume_dlg(KendavorFrame*)
-{
-    pending_call("m_edit_volume_dlg");
 }
 
 void m_edit_sheet_dlg(KendavorFrame*)

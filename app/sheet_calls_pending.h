@@ -13,11 +13,12 @@ class wxWindow;
 void m_new_volume_dlg(KendavorFrame* frame);
 // The New Volume Name dialog (mode 0: merging the selected volumes).
 void m_new_volume_name_dlg(KendavorFrame* frame, int mode);
-// The Sheet Options dialog.
+// The Sheet Options dialog (built: ui/sheets/sheet_options.cpp).
 void m_sheet_options_dlg(KendavorFrame* frame);
 // The Arrange Sheets dialog.
 void m_arrange_sheets_dlg(KendavorFrame* frame);
-// The Edit Volume dialog over the Select Sheet dialog.
+// The Edit Volume dialog over the Select Sheet dialog (built:
+// ui/sheets/volume_edit.cpp).
 void m_edit_volume_dlg(KendavorFrame* frame);
 // The Edit Sheet dialog over the Select Sheet dialog.
 void m_edit_sheet_dlg(KendavorFrame* frame);

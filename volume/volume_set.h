@@ -51,6 +51,11 @@ int volume_aux__rotate_local_sheets(session_info* session, frame_info* frame, vi
 int volume_aux__rename_local_volume(session_info* session, int volume_index, const char* name);
 int volume_aux__rename_local_sheet(session_info* session, int volume_index, int sheet_index,
                                    const char* name);
+// Renames the volumes at `indexes` to `names` (`count` of each) in one
+// edit of the local store. 1, or 0 with nothing changed when an index is
+// outside the list or the editing copy is missing.
+int volume_aux__rename_local_volumes(session_info* session, int count, const int* indexes,
+                                     const char* const* names);
 
 // The name of sheet `sheet_index` into `out`: of the frame's pending sheets
 // for a server project, of the local store for local and file-server

@@ -135,6 +135,23 @@ int volume_aux__rename_local_volume(session_info* session, int volume_index, con
     return store_changed(session);
 }
 
+int volume_aux__rename_local_volumes(session_info* session, int count, const int* indexes,
+                                     const char* const* names)
+{
+    for (int i = 0; i < count; i++)
+        if (!local_volume(session, indexes[i]))
+            return 0;
+    if (count <= 0)
+        return 1;
+    if (!volume_aux__ensure_editing_copy(session))
+        return 0;
+    // One save for the whole set: renumbering a long project writes its
+    // description once, not once a volume.
+    for (int i = 0; i < count; i++)
+        util_strncpy(local_volume(session, indexes[i])->name, names[i], 400);
+    return store_changed(session);
+}
+
 int volume_aux__rename_local_sheet(session_info* session, int volume_index, int sheet_index,
                                    const char* name)
 {

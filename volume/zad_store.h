@@ -65,8 +65,13 @@ int volume_aux__move_local_sheets(session_info* session, frame_info* frame, int 
                                   int target, int id_offset);
 int volume_aux__delete_local_sheets(session_info* session, int volume_index, int first, int last);
 int volume_aux__delete_local_volumes(session_info* session, const int* ids, int count);
+int volume_aux__move_local_volumes(session_info* session, int up, int distance, int first, int last);
 int volume_aux__sort_local_sheets(session_info* session, int volume_index, int up, int distance,
                                   int first, int last);
+
+// Deletes the reduced sheet copies of a local or file-server project folder
+// older than `cutoff` (see projects/project_housekeeping.h).
+void volume_zad__delete_old_reduced(const project_record* project, long long cutoff);
 
 // Appends the old-format local projects to the session's project list (see
 // projects/legacy_project.h).

@@ -176,7 +176,7 @@ TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
         const char* call;
         const char* close;  // a real window's close button; null for a stand-in
     } cases[] = {
-        {"ID_sheet_options", "m_sheet_options_dlg", nullptr},
+        {"ID_sheet_options", "DLG_SheetOptions", "ID_close_sheet_options"},  // back through the timer
         {"ID_new_volume", "DLG_NewVolume", "ID_close_newvol"},  // the real windows, closed
         {"ID_import_more_documents", "m_add_to_volume_dlg 0", nullptr},
         {"ID_download", "DLG_DownloadExport", "dl_close_download"},

@@ -15,7 +15,7 @@
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "ui/documents/bridge_import_upload.h"
 #include "ui/documents/volume_import.h"
-#include "ui/sheets/volume_number_pending.h"
+#include "ui/sheets/volume_number.h"
 #include "volume/kds_volume.h"
 #include "volume/volume_aux.h"
 #include "volume/volume_set.h"

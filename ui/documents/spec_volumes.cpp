@@ -18,7 +18,7 @@
 #include "ui/documents/bridge_import_store.h"
 #include "ui/documents/bridge_import_upload.h"
 #include "ui/documents/volume_import.h"
-#include "ui/sheets/volume_number_pending.h"
+#include "ui/sheets/volume_number.h"
 #include "volume/kds_volume.h"
 #include "volume/volume_set.h"
 #include "volume/zad_store.h"

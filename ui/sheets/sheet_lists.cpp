@@ -324,7 +324,7 @@ void list_ensure_visible_row(wxListCtrl* list, int row)
         list->EnsureVisible(row);
 }
 
-void list_ensure_visible(wxListCtrl* list, int row)
+void list_ensure_visible(wxGenericListCtrl* list, int row)
 {
     if (!list || list->GetItemCount() == 0)
         return;

@@ -9,6 +9,7 @@ struct frame_info;
 struct view;
 struct vector;
 class wxListCtrl;
+class wxGenericListCtrl;
 class wxWindow;
 
 // Fills `list` (two or three columns: mark, name, sheet count) with the
@@ -42,4 +43,4 @@ void list_select_row(int row, wxListCtrl* list, bool focus);
 // Scrolls `list` so that `row` is visible when it exists.
 void list_ensure_visible_row(wxListCtrl* list, int row);
 // Scrolls so that the row ten below `row`, or the last row, is visible.
-void list_ensure_visible(wxListCtrl* list, int row);
+void list_ensure_visible(wxGenericListCtrl* list, int row);

@@ -1,0 +1,333 @@
+// The Arrange Volumes dialog on the real main frame, reached from Select
+// Sheet's Edit Vol and its Arrange button: a block picked with real mouse
+// clicks, moves stored in a local project.xml and sent to the stand-in
+// server, the grey pictures of disabled moves, the relays to Select Sheet
+// through the main timer, and moving volumes into another server project.
+#include "tests/windows/volume_projects.h"
+
+#include "tests/support/screen_capture.h"
+#include "tools/server/kdserver.h"
+#include "tools/server/kdserver_store.h"
+
+#include "app/generic_list.h"
+#include "ui/sheets/volume_arrange.h"
+#include "ui/sheets/volume_move.h"
+#include "ui/sheets/volume_number.h"
+#include "volume/kds_project.h"
+#include "volume/volume_aux.h"
+
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+using names = std::vector<std::string>;
+
+// Inside Select Sheet: chooses volume row `row`, opens Edit Volume and its
+// Arrange Volumes, and runs `act` there.
+void in_arrange_volumes(KendavorFrame* frame, wxWindow* select, int row,
+                        std::function<void(wxWindow*)> act)
+{
+    window_test_select_row(select, "ID_volumes_list", row);
+    window_test_when_shown("DLG_EditVolume",
+                           [](wxWindow* d) { window_test_click(d, "ID_EditVolumeArrange"); });
+    bool ran = false;
+    window_test_click(select, "ID_edit_volume");
+    ASSERT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_EditVolume); }));
+    window_test_when_shown("DLG_ArrangeVolumes", [&](wxWindow* d) {
+        act(d);
+        ran = true;
+    });
+    EXPECT_TRUE(window_test_run_until([&] { return ran; }));
+}
+
+// A real left click in the middle of row `row` of the list.
+void click_row(wxWindow* d, long row)
+{
+    auto* list = window_test_control<KendavorGenericList>(d, "ID_arrangevols_list");
+    wxRect rect;
+    ASSERT_TRUE(list->GetItemRect(row, rect));
+    wxPoint at = list->ClientToScreen(wxPoint(rect.x + rect.width / 3, rect.y + rect.height / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    window_test_pump(50);
+    sim.MouseClick();
+    window_test_pump(150);
+}
+
+// The most any pixel of the button's picture differs between its colour
+// channels: 0 for a grey picture.
+int colourfulness(const wxImage& shot, wxWindow* dialog, wxWindow* button)
+{
+    const wxPoint origin = dialog->GetScreenPosition();
+    const wxRect r = button->GetScreenRect();
+    int most = 0;
+    for (int y = r.y - origin.y + 3; y < r.GetBottom() - origin.y - 3; y++)
+        for (int x = r.x - origin.x + 3; x < r.GetRight() - origin.x - 3; x++) {
+            if (x < 0 || y < 0 || x >= shot.GetWidth() || y >= shot.GetHeight())
+                continue;
+            const int c[3] = {shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)};
+            most = std::max(most, *std::max_element(c, c + 3) - *std::min_element(c, c + 3));
+        }
+    return most;
+}
+
+std::vector<volume_spec> numbered(int first, int last)
+{
+    std::vector<volume_spec> out;
+    for (int i = first; i <= last; i++)
+        out.push_back({"V" + std::to_string(i)});
+    return out;
+}
+
+} // namespace
+
+TEST(ArrangeVolumesWindow, ClicksPickABlockAndMovesAreStoredInTheProject)
+{
+    std::string folder;
+    KendavorFrame* frame = open_volume_project(numbered(2, 7), &folder);
+    ASSERT_TRUE(frame);
+    wxImage before;
+    ASSERT_TRUE(volumes_in_select_sheet(frame, [&](wxWindow* select) {
+        in_arrange_volumes(frame, select, 0, [&](wxWindow* d) {
+            EXPECT_EQ("Window Test", std::string(
+                window_test_find_control(d, "project_name_label")->GetLabel().utf8_str()));
+            EXPECT_EQ((std::vector<long>{0}), volume_list_selected(d, "ID_arrangevols_list"));
+            EXPECT_FALSE(volume_control_enabled(d, "ID_vol_move_top"));
+            EXPECT_FALSE(volume_control_enabled(d, "ID_arrangevols_merge"));
+            EXPECT_FALSE(volume_control_enabled(d, "ID_arrangevols_proj"));  // local
+            before = kd_capture_window(d);
+            window_test_click(d, "unselect_vols");
+            EXPECT_TRUE(volume_list_selected(d, "ID_arrangevols_list").empty());
+            // Clicks on rows 2 and 6 select the block 2..6.
+            click_row(d, 2);
+            click_row(d, 6);
+            EXPECT_EQ((std::vector<long>{2, 3, 4, 5, 6}),
+                      volume_list_selected(d, "ID_arrangevols_list"));
+            EXPECT_TRUE(volume_control_enabled(d, "ID_vol_move_up"));
+            EXPECT_FALSE(volume_control_enabled(d, "ID_vol_move_down"));  // the last row
+            EXPECT_TRUE(volume_control_enabled(d, "ID_arrangevols_merge"));
+            const wxImage shot = kd_screenshot_window(d, "DLG_ArrangeVolumes.png", &before);
+            // A disabled move shows a grey picture, an enabled one its colours.
+            EXPECT_LE(colourfulness(shot, d, window_test_find_control(d, "ID_vol_move_down")), 12);
+            EXPECT_GT(colourfulness(shot, d, window_test_find_control(d, "ID_vol_move_up")), 40);
+
+            window_test_click(d, "ID_vol_move_upward");  // clamps to 2 places: to the top
+            EXPECT_EQ((names{"V3", "V4", "V5", "V6", "V7", "Plans", "V2"}),
+                      stored_volume_names(folder));
+            EXPECT_EQ((std::vector<long>{0, 1, 2, 3, 4}),
+                      volume_list_selected(d, "ID_arrangevols_list"));
+            window_test_click(d, "ID_vol_move_down");
+            EXPECT_EQ((names{"Plans", "V3", "V4", "V5", "V6", "V7", "V2"}),
+                      stored_volume_names(folder));
+            EXPECT_EQ((std::vector<long>{1, 2, 3, 4, 5}),
+                      volume_list_selected(d, "ID_arrangevols_list"));
+            window_test_click(d, "ID_vol_move_bottom");
+            EXPECT_EQ((names{"Plans", "V2", "V3", "V4", "V5", "V6", "V7"}),
+                      stored_volume_names(folder));
+            // Select Sheet's list shows the stored order too.
+            EXPECT_EQ(0u, volume_list_column(select, "ID_volumes_list", 1)[1].find("V2"));
+            window_test_click(d, "ID_arrangevols_continue");
+        });
+        ASSERT_TRUE(window_test_run_until(
+            [&] { return !window_test_is_open(frame->DLG_ArrangeVolumes); }));
+        window_test_pump(100);
+        // Back in Select Sheet, with viewing and editing sheets disabled.
+        EXPECT_TRUE(window_test_is_open(frame->DLG_SelectSheet));
+        EXPECT_FALSE(volume_control_enabled(select, "ID_open_sheet"));
+        EXPECT_FALSE(volume_control_enabled(select, "ID_peek"));
+        EXPECT_FALSE(volume_control_enabled(select, "ID_edit_sheets"));
+        window_test_click(select, "ID_close_sheets");
+    }));
+    // The order survives a fresh read of the project.
+    EXPECT_EQ((names{"Plans", "V2", "V3", "V4", "V5", "V6", "V7"}), stored_volume_names(folder));
+}
+
+TEST(ArrangeVolumesWindow, NewVolumeEndsSelectSheetThroughTheTimer)
+{
+    std::string folder;
+    KendavorFrame* frame = open_volume_project(numbered(2, 3), &folder);
+    ASSERT_TRUE(frame);
+    std::chrono::steady_clock::time_point pressed;
+    bool new_volume_seen = false;
+    double waited_ms = 0;
+    ASSERT_TRUE(volumes_in_select_sheet(frame, [&](wxWindow* select) {
+        in_arrange_volumes(frame, select, 1, [&](wxWindow* d) {
+            window_test_when_shown("DLG_NewVolume", [&](wxWindow* n) {
+                waited_ms = std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now() - pressed)
+                                .count();
+                new_volume_seen = true;
+                window_test_click(n, "ID_close_newvol");
+            });
+            pressed = std::chrono::steady_clock::now();
+            window_test_click(d, "ID_arrangevols_new");
+        });
+        // Select Sheet ends by itself; New Volume follows it.
+    }));
+    ASSERT_TRUE(window_test_run_until([&] { return new_volume_seen; }));
+    EXPECT_GE(waited_ms, 240);
+    EXPECT_TRUE(window_test_close_when_shown("DLG_SelectSheet", "ID_close_sheets"));
+    window_test_pump(100);
+}
+
+// A server project of four volumes, its table loaded into the frame.
+struct server_volumes {
+    KendavorFrame* frame;
+    kdserver* server;
+    int project_id;
+    std::vector<int> ids;
+};
+
+server_volumes open_server_volumes(int project_id, const names& volume_names)
+{
+    server_volumes out{window_test_frame(), nullptr, project_id, {}};
+    window_test_close_project(out.frame);
+    EXPECT_TRUE(window_test_sign_in(out.frame));
+    out.server = window_test_server();
+    session_info* s = &out.frame->session_info;
+    int sort = 1;
+    for (const std::string& name : volume_names) {
+        kdserver_volume v;
+        v.project_id = project_id;
+        v.name = name;
+        v.sort = sort++;
+        out.ids.push_back(kdserver_add_volume(out.server, v));
+    }
+    s->project_kind = 1;
+    s->project.project_id = project_id;
+    s->phase_count = 2;
+    EXPECT_EQ(1, volume_aux__load_volume_list(s, &out.frame->frame_info, &out.frame->view,
+                                              &out.frame->vector, out.frame));
+    kdserver_clear_requests(out.server);
+    return out;
+}
+
+void close_server_volumes(server_volumes& p)
+{
+    session_info* s = &p.frame->session_info;
+    s->project_kind = 0;
+    s->project.project_id = 0;
+    s->phase_count = 0;
+    s->auto_number_volumes = 0;
+    kdserver_clear_faults(p.server);
+}
+
+names server_order(const server_volumes& p, int project_id)
+{
+    std::vector<kdserver_volume> volumes;
+    kdserver_get_volumes(p.server, project_id, &volumes);
+    names out;
+    for (const kdserver_volume& v : volumes)
+        out.push_back(v.name);
+    return out;
+}
+
+std::vector<kdserver_request> sent(const server_volumes& p, const std::string& verb)
+{
+    std::vector<kdserver_request> out;
+    for (const kdserver_request& r : kdserver_requests(p.server))
+        if (r.param("write") == verb)
+            out.push_back(r);
+    return out;
+}
+
+TEST(ArrangeVolumesServer, MovesSendSortNumbersAndARefusalChangesNothing)
+{
+    server_volumes p = open_server_volumes(7101, {"A", "B", "C", "D"});
+    // Rows 2..3 up one: the table rows get 1, 4, 2, 3.
+    EXPECT_EQ(1, m_arrange_volumes_move(p.frame, true, 1, 2, 3, p.frame));
+    const auto sorts = sent(p, "volume_sort");
+    ASSERT_EQ(1u, sorts.size());
+    std::string expected;
+    const int numbers[4] = {1, 4, 2, 3};
+    for (int i = 0; i < 4; i++)
+        expected += "<volume_id>" + std::to_string(p.ids[i]) + "</volume_id><sort>" +
+                    std::to_string(numbers[i]) + "</sort>";
+    std::string body = sorts[0].body;
+    body.erase(std::remove(body.begin(), body.end(), '\n'), body.end());
+    EXPECT_NE(std::string::npos, body.find(expected)) << body;
+    EXPECT_EQ((names{"A", "C", "D", "B"}), server_order(p, 7101));
+
+    // At the edge nothing is sent.
+    kdserver_clear_requests(p.server);
+    EXPECT_EQ(0, m_arrange_volumes_move(p.frame, true, 5, 0, 1, p.frame));
+    EXPECT_TRUE(sent(p, "volume_sort").empty());
+
+    // The server refuses: the move reports nothing moved and the user is
+    // told (the reply's own message).
+    kdserver_fault refuse;
+    refuse.kind = kdserver_fault_kind::error_reply;
+    kdserver_set_fault(p.server, "volume_sort", refuse);
+    {
+        window_test_answers answers;
+        EXPECT_EQ(0, m_arrange_volumes_move(p.frame, false, 1, 0, 0, p.frame));
+        EXPECT_FALSE(answers.texts.empty());
+    }
+    close_server_volumes(p);
+}
+
+TEST(ArrangeVolumesServer, RenumberingSendsOnlyChangedNames)
+{
+    server_volumes p = open_server_volumes(7102, {"01 Site", "Roof", "03 Walls", "04 Doors", "01 Old"});
+    p.frame->session_info.auto_number_volumes = 1;
+    EXPECT_TRUE(volume_number_update_all(&p.frame->session_info, &p.frame->frame_info, p.frame));
+    const auto renames = sent(p, "volume_name");
+    ASSERT_EQ(2u, renames.size());
+    EXPECT_EQ((names{"01 Site", "02 Roof", "03 Walls", "04 Doors", "05 Old"}), server_order(p, 7102));
+    // With numbering off nothing is sent.
+    kdserver_clear_requests(p.server);
+    p.frame->session_info.auto_number_volumes = 0;
+    volume_aux__load_volume_list(&p.frame->session_info, &p.frame->frame_info, &p.frame->view,
+                                 &p.frame->vector, p.frame);
+    kdserver_clear_requests(p.server);
+    EXPECT_TRUE(volume_number_update_all(&p.frame->session_info, &p.frame->frame_info, p.frame));
+    EXPECT_TRUE(sent(p, "volume_name").empty());
+    close_server_volumes(p);
+}
+
+TEST(ArrangeVolumesServer, MovingTwoVolumesIntoANewProject)
+{
+    server_volumes p = open_server_volumes(7103, {"A", "B", "C", "D"});
+    KendavorFrame* frame = p.frame;
+    const int target = kds_new_project(&frame->session_info, "12/01/2027", "9:00 AM", "PST",
+                                       "Split Off", "", 0, "", "", frame);
+    ASSERT_GT(target, 0);
+    auto* list = window_test_control<KendavorGenericList>(frame->DLG_ArrangeVolumes,
+                                                          "ID_arrangevols_list");
+    m_arrange_volumes_fill_list(&frame->session_info, &frame->frame_info, list);
+
+    // No block chosen: nothing moves, the project stays open.
+    {
+        window_test_answers answers;
+        EXPECT_EQ(0, m_move_volume_to_project(frame, target));
+        EXPECT_EQ(1u, answers.texts.size());
+        // Nor with no project to go to.
+        list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        EXPECT_EQ(0, m_move_volume_to_project(frame, 0));
+        EXPECT_EQ(2u, answers.texts.size());
+    }
+    EXPECT_TRUE(sent(p, "move_volume").empty());
+    EXPECT_EQ(1, frame->session_info.project_kind);
+
+    list->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    bool list_shown = false;
+    window_test_when_shown("DLG_Projects", [&](wxWindow* d) {
+        list_shown = true;
+        window_test_click(d, "ID_close_projects");
+    });
+    {
+        window_test_answers answers;  // whatever the check-in has to say
+        EXPECT_EQ(2, m_move_volume_to_project(frame, target));
+        EXPECT_TRUE(window_test_run_until([&] { return list_shown; }));
+    }
+    window_test_pump(200);
+    const auto moves = sent(p, "move_volume");
+    ASSERT_EQ(2u, moves.size());
+    EXPECT_EQ((names{"B", "C"}), server_order(p, target));
+    EXPECT_EQ((names{"A", "D"}), server_order(p, 7103));
+    EXPECT_EQ(nullptr, frame->frame_info.tmp_volumes);
+    close_server_volumes(p);
+}
