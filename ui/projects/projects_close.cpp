@@ -12,7 +12,7 @@
 #include "core/bridge_timer.h"
 #include "projects/zad_copy_from_server.h"
 #include "projects/zad_copy_to_server.h"
-#include "ui/documents/pdf_password_pending.h"
+#include "ui/sheets/pdf_password.h"
 #include "ui/projects/project_delete.h"
 #include "ui/projects/project_dialogs.h"
 #include "ui/projects/projects_dlg.h"
