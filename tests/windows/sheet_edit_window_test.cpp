@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <fstream>
 #include <functional>
@@ -151,11 +152,30 @@ void open_arrange_sheets(KendavorFrame* frame, std::function<void(wxWindow*)> ac
     });
 }
 
+// How often a Select Sheet dialog that came back was closed: a test waits
+// for it, so that none is left to the next test.
+int select_sheet_closings = 0;
+
 // Closes the Select Sheet dialog when it comes back.
 void close_select_sheet_when_back()
 {
-    window_test_when_shown("DLG_SelectSheet",
-                           [](wxWindow* w) { window_test_click(w, "ID_close_sheets"); });
+    window_test_when_shown("DLG_SelectSheet", [](wxWindow* w) {
+        window_test_click(w, "ID_close_sheets");
+        select_sheet_closings++;
+    });
+}
+
+// Runs the loop until `done` holds, every dialog is closed, and the Select
+// Sheet dialogs expected back (since `closings_before`) have been closed.
+bool settled(KendavorFrame* frame, int closings_before, int expected_back,
+             const std::function<bool()>& done, int ms = 20000)
+{
+    return window_test_run_until(
+        [&] {
+            return done() && select_sheet_closings - closings_before >= expected_back &&
+                   no_dialog_open(frame);
+        },
+        ms);
 }
 
 } // namespace
@@ -199,6 +219,7 @@ TEST(EditSheetWindow, SaveStoresTheTrimmedNameAndRefusesBlanks)
 
 TEST(EditSheetWindow, TurboAndArrangeKeepTheStoredNameOfAnEmptyField)
 {
+    const int closings = select_sheet_closings;
     KendavorFrame* frame = open_project({"A-101", "A-102"});
     window_test_answers answers;
     bool arranged = false;
@@ -211,13 +232,14 @@ TEST(EditSheetWindow, TurboAndArrangeKeepTheStoredNameOfAnEmptyField)
         });
         window_test_click(w, "ID_EditSheetArrange");
     });
-    EXPECT_TRUE(window_test_run_until([&] { return arranged && no_dialog_open(frame); }));
+    EXPECT_TRUE(settled(frame, closings, 1, [&] { return arranged; }));
     EXPECT_TRUE(answers.texts.empty());
     EXPECT_EQ((lines{"A-101", "A-102"}), stored_names(frame));
 }
 
 TEST(AddToVolumeWindow, CloseReturnsToSelectSheetAndColourIsRemembered)
 {
+    const int closings = select_sheet_closings;
     KendavorFrame* frame = open_project({"A-101"});
     frame->session_info.config->Write("/UserPreferences/ImportColor", 0L);
     bool shown = false;
@@ -235,7 +257,7 @@ TEST(AddToVolumeWindow, CloseReturnsToSelectSheetAndColourIsRemembered)
         });
         window_test_click(w, "ID_import_more_documents");
     });
-    EXPECT_TRUE(window_test_run_until([&] { return shown && no_dialog_open(frame); }));
+    EXPECT_TRUE(settled(frame, closings, 1, [&] { return shown; }));
     EXPECT_EQ(1, frame->session_info.config->ReadLong("/UserPreferences/ImportColor", 0));
     EXPECT_EQ((lines{"A-101"}), stored_names(frame));
 
@@ -250,11 +272,12 @@ TEST(AddToVolumeWindow, CloseReturnsToSelectSheetAndColourIsRemembered)
         });
         window_test_click(w, "ID_import_more_documents");
     });
-    EXPECT_TRUE(window_test_run_until([&] { return shown && no_dialog_open(frame); }));
+    EXPECT_TRUE(settled(frame, closings, 2, [&] { return shown; }));
 }
 
 TEST(ArrangeSheetsWindow, BlockMovesKeepEachSheetWithItsId)
 {
+    const int closings = select_sheet_closings;
     std::string folder;
     KendavorFrame* frame = open_project({"A101", "A102", "S101", "A103"}, &folder);
     std::vector<int> ids;
@@ -297,7 +320,7 @@ TEST(ArrangeSheetsWindow, BlockMovesKeepEachSheetWithItsId)
         close_select_sheet_when_back();
         window_test_click(a, "ID_close_arrangesheets");
     });
-    EXPECT_TRUE(window_test_run_until([&] { return done && no_dialog_open(frame); }));
+    EXPECT_TRUE(settled(frame, closings, 1, [&] { return done; }));
     std::vector<int> after_ids;
     const lines after = stored_names(frame, &after_ids);
     ASSERT_EQ((lines{"A101", "A103", "A102", "S101"}), after);
@@ -311,6 +334,7 @@ TEST(ArrangeSheetsWindow, BlockMovesKeepEachSheetWithItsId)
 
 TEST(ArrangeSheetsWindow, AutoSelectsTheLeadingRunAndSeparateHandsItsPrefix)
 {
+    const int closings = select_sheet_closings;
     KendavorFrame* frame = open_project({"A101", "A102", "S101", "A103"});
     frame->session_info.config->Write("/UserPreferences/AutoSeparateSheets", false);
     bool named = false, back = false;
@@ -342,7 +366,7 @@ TEST(ArrangeSheetsWindow, AutoSelectsTheLeadingRunAndSeparateHandsItsPrefix)
         });
         window_test_click(a, "ID_arrangesheets_separate");
     });
-    EXPECT_TRUE(window_test_run_until([&] { return named && back && no_dialog_open(frame); }));
+    EXPECT_TRUE(settled(frame, closings, 1, [&] { return named && back; }));
     EXPECT_TRUE(frame->session_info.config->ReadBool("/UserPreferences/AutoSeparateSheets", false));
     EXPECT_EQ((lines{"A101", "A102", "S101", "A103"}), stored_names(frame));
     frame->session_info.auto_separate_sheets = 0;
@@ -350,6 +374,7 @@ TEST(ArrangeSheetsWindow, AutoSelectsTheLeadingRunAndSeparateHandsItsPrefix)
 
 TEST(ArrangeSheetsWindow, ClicksOnTwoRowsSelectTheBlockBetween)
 {
+    const int closings = select_sheet_closings;
     if (window_test_on_own_display())
         return;
     KendavorFrame* frame = open_project({"A-101", "A-102", "A-103", "A-104", "A-105"});
@@ -362,8 +387,8 @@ TEST(ArrangeSheetsWindow, ClicksOnTwoRowsSelectTheBlockBetween)
         for (long row : {1L, 3L}) {
             wxRect rect;
             list->GetItemRect(row, rect);
-            wxWindow* rows = list->rows_window();
-            const wxPoint at = rows->ClientToScreen(rect.GetPosition() + wxPoint(40, rect.height / 2));
+            // The rectangle is relative to the list control (below its header).
+            const wxPoint at = list->ClientToScreen(rect.GetPosition() + wxPoint(40, rect.height / 2));
             mouse.MouseMove(at);
             window_test_pump(50);
             mouse.MouseClick();
@@ -377,11 +402,12 @@ TEST(ArrangeSheetsWindow, ClicksOnTwoRowsSelectTheBlockBetween)
         close_select_sheet_when_back();
         window_test_click(a, "ID_arrangesheets_continue");
     });
-    EXPECT_TRUE(window_test_run_until([&] { return done && no_dialog_open(frame); }));
+    EXPECT_TRUE(settled(frame, closings, 1, [&] { return done; }));
 }
 
 TEST(AppendDescsWindow, SelectedRowsGetTheTextAfterOneBlank)
 {
+    const int closings = select_sheet_closings;
     KendavorFrame* frame = open_project({"A101 Plan", "A102 Plan", "A103 Plan"});
     bool done = false;
     open_arrange_sheets(frame, [&](wxWindow* a) {
@@ -410,7 +436,93 @@ TEST(AppendDescsWindow, SelectedRowsGetTheTextAfterOneBlank)
         close_select_sheet_when_back();
         window_test_click(a, "ID_arrangesheets_continue");
     });
-    EXPECT_TRUE(window_test_run_until([&] { return done && no_dialog_open(frame); }));
+    EXPECT_TRUE(settled(frame, closings, 1, [&] { return done; }));
     EXPECT_EQ((lines{"A101 Plan", "A102 Plan 2nd Floor", "A103 Plan 2nd Floor"}),
               stored_names(frame));
+}
+
+namespace {
+
+// Separates the arranged block rows first..last of a project of one
+// volume "Plans" by action 0 into a new volume named `name`; `after` runs
+// in the dialog `back_in` (Arrange Sheets or Select Sheet) that comes back,
+// before it is closed.
+void separate_rows(KendavorFrame* frame, long first, long last, const std::string& name,
+                   const char* back_in, std::function<void(wxWindow*)> after)
+{
+    const int closings = select_sheet_closings;
+    bool done = false;
+    const bool to_arrange = std::string(back_in) == "DLG_ArrangeSheets";
+    open_arrange_sheets(frame, [&](wxWindow* a) {
+        window_test_click(a, "unselect_sheets");
+        for (long row = first; row <= last; row++)
+            window_test_select_row(a, "ID_arrangesheets_list", row);
+        window_test_when_shown("DLG_NewVolumeName", [&](wxWindow* n) {
+            window_test_type(n, "new_volume_name", name);
+            window_test_when_shown(back_in, [&](wxWindow* w) {
+                after(w);
+                done = true;
+                if (to_arrange) {
+                    close_select_sheet_when_back();
+                    window_test_click(w, "ID_close_arrangesheets");
+                } else {
+                    window_test_click(w, "ID_close_sheets");
+                }
+            });
+            window_test_click(n, "ID_new_name_continue");
+        });
+        window_test_click(a, "ID_arrangesheets_separate");
+    });
+    EXPECT_TRUE(settled(frame, closings, to_arrange ? 1 : 0, [&] { return done; }, 30000));
+}
+
+// The names of every local volume with its sheets, "Plans: A101, A102".
+lines volumes_with_sheets(KendavorFrame* frame)
+{
+    lines out;
+    const session_info& s = frame->session_info;
+    for (int v = 0; v < s.local_volume_count; v++) {
+        std::string line = std::string(s.local_volumes[v].name) + ":";
+        for (int i = 0; s.local_volumes[v].sheets && i < s.local_volumes[v].sheet_count; i++)
+            line += std::string(i ? ", " : " ") + s.local_volumes[v].sheets[i].description;
+        out.push_back(line);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(NewVolumeNameWindow, MovedSheetsFormTheNewVolumeInTheirOrder)
+{
+    KendavorFrame* frame = open_project({"A101", "A102", "S101"});
+    // Arrange Sheets comes back with what is left of its volume.
+    separate_rows(frame, 0, 1, "Architectural\nForged 2020-01-01", "DLG_ArrangeSheets",
+                  [&](wxWindow* w) {
+                      EXPECT_EQ((lines{"S101"}), list_column(w, "ID_arrangesheets_list", 1));
+                  });
+    // The typed line break never reaches the name.
+    EXPECT_EQ((lines{"Plans: S101", "Architectural Forged 2020-01-01: A101, A102"}),
+              volumes_with_sheets(frame));
+    const std::string recent =
+        file_text(std::string(frame->session_info.local_projects_path) + "recent_volumes.txt");
+    EXPECT_NE(std::string::npos, recent.find("Architectural Forged 2020-01-01"));
+    EXPECT_EQ(std::string::npos, recent.find("\nForged"));
+}
+
+TEST(NewVolumeNameWindow, MovingEverySheetDeletesTheEmptiedVolume)
+{
+    KendavorFrame* frame = open_project({"A101", "A102"});
+    // The volume is gone: Select Sheet comes back instead of Arrange Sheets.
+    separate_rows(frame, 0, 1, "Second Floor", "DLG_SelectSheet", [](wxWindow*) {});
+    EXPECT_EQ((lines{"Second Floor: A101, A102"}), volumes_with_sheets(frame));
+}
+
+TEST(NewVolumeNameWindow, ANameOfAnotherCaseAsksAndNoKeepsEverything)
+{
+    KendavorFrame* frame = open_project({"A101", "A102"});
+    window_test_answers answers;
+    answers.answer = [](const std::string&) { return wxID_NO; };
+    separate_rows(frame, 0, 0, "PLANS", "DLG_ArrangeSheets", [](wxWindow*) {});
+    EXPECT_EQ((lines{"There is already a volume with this name.\nContinue?"}), answers.texts);
+    EXPECT_EQ((lines{"Plans: A101, A102"}), volumes_with_sheets(frame));
 }
