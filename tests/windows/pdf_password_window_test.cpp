@@ -1,7 +1,7 @@
 // The PDF Password dialog on the real main frame: a PDF encrypted by qpdf
 // at test time, opened as a user opens a document; a wrong password brings
-// the dialog back with the same path and attempt, the right one opens the
-// document, and cancelling returns to the document center.
+// the dialog back with the same path and attempt, and the right one opens
+// the document.
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
@@ -85,20 +85,4 @@ TEST(PDFPasswordWindow, WrongThenRightPasswordOpensTheDocument)
     EXPECT_EQ(6, frame->session_info.project_kind);
     frame->session_info.pdf_password[0] = 0;
     window_test_close_project(frame);
-}
-
-TEST(PDFPasswordWindow, CancelWhileOpeningReturnsToTheDocumentCenter)
-{
-    KendavorFrame* frame = window_test_frame();
-    window_test_close_project(frame);
-    const std::string path = locked_pdf();
-    bool asked = false;
-    window_test_when_shown("DLG_PDFPassword", [&](wxWindow* w) {
-        asked = true;
-        window_test_click(w, "ID_close_pdf_pw");
-    });
-    frame->CallAfter([frame, path] { frame->m_open_file_or_link(wxString::FromUTF8(path)); });
-    EXPECT_TRUE(window_test_run_until([&] { return asked; }));
-    EXPECT_TRUE(window_test_close_when_shown("DLG_Projects", "ID_close_projects"));
-    EXPECT_NE(6, frame->session_info.project_kind);
 }

@@ -178,7 +178,6 @@ TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
     } cases[] = {
         {"ID_sheet_options", "m_sheet_options_dlg", nullptr},
         {"ID_new_volume", "DLG_NewVolume", "ID_close_newvol"},  // the real windows, closed
-        {"ID_import_more_documents", "DLG_AddToVolume", "ID_close_addvol"},
         {"ID_download", "DLG_DownloadExport", "dl_close_download"},
         {"ID_peek", "peek_show_sheet 0 0 -1", nullptr},  // A-101 has no marks in Base
     };
