@@ -51,7 +51,7 @@ KendavorFrame* main_frame_of(wxWindow* window)
 void show(KendavorFrame* frame)
 {
     session_info* s = &frame->session_info;
-    wxWindow* d = frame->DLG_PDFPassword;
+    wxDialog* d = frame->DLG_PDFPassword;
     item_set_label(d, "display_path",
                    wxString::FromUTF8(retry.files.empty() ? "" : retry.files[0].path));
     item_set_max_length(d, "pdf_password", PDF_PASSWORD_MAX_BYTES);
