@@ -272,6 +272,18 @@ bool setup_item_status(wxWindow* window, std::string* error)
     return true;
 }
 
+// The arranged sheets: horizontal rules, and a plain click toggles a row,
+// so a block is picked one click at a time.
+bool setup_arrange_sheets(wxWindow* window, std::string* error)
+{
+    auto* list = ui_find<KendavorGenericList>(window, "ID_arrangesheets_list", error);
+    if (!list)
+        return false;
+    list->SetWindowStyleFlag(list->GetWindowStyleFlag() | wxLC_HRULES);
+    list->set_click_toggles(true);
+    return true;
+}
+
 // The width to which the project information wraps, measured once.
 bool setup_select_sheet(ui_load_host* host, wxWindow* window, std::string* error)
 {
@@ -421,6 +433,8 @@ bool dialog_setup__window(ui_load_host* host, const char* name, wxWindow* window
         return setup_select_sheet(host, window, error);
     if (strcmp(name, "DLG_KendaLibrary") == 0)
         return setup_kenda_library(host, window, error);
+    if (strcmp(name, "DLG_ArrangeSheets") == 0)
+        return setup_arrange_sheets(window, error);
     if (strcmp(name, "DLG_DownloadExport") == 0)
         return setup_download_export(host, window, error);
     if (strcmp(name, "DLG_ArrangeVolumes") == 0)

@@ -26,6 +26,9 @@ int file_load_random_file(session_info* session, frame_info* frame, view* v, vec
 // Makes a volume's page current and opens the Find window on it.
 bool m_find_goto_sheet(KendavorFrame* frame, int volume_index, int page, int flag,
                        const char* search_term, KendavorFrame* parent);
+// Asks for the password of the protected PDF at `path` and opens it again
+// with it (the PDF Password dialog, ui/sheets/pdf_password_dlg.cpp).
+void m_pdf_password_dlg(wxFrame* main_frame, const char* path);
 // Opens the Select Sheet dialog.
 void m_volume_select_sheet(KendavorFrame* frame);
 // Runs the document center (built in ui/projects).

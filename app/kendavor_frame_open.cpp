@@ -86,10 +86,7 @@ int KendavorFrame::m_open_file_or_link(const wxString& path)
     file_load_random_file(&session_info, &frame_info, &view, &vector, path.utf8_str(),
                           &password_needed, &login_needed, program_path.utf8_str(), this);
     if (password_needed) {
-        // The password dialog belongs to the document import; until it is
-        // there the user is told why the document stays closed.
-        MessageBox_replace(wxGetTranslation("This PDF file is protected by a password."),
-                           wxGetTranslation("Kendavor"), wxOK | wxICON_EXCLAMATION, this);
+        m_pdf_password_dlg(this, path.utf8_str());
         return 0;
     }
     if (login_needed) {

@@ -6,28 +6,8 @@
 
 #include <string>
 
-void m_new_volume_name_dlg(KendavorFrame*, int mode)
-{
-    pending_call("m_new_volume_name_dlg", std::to_string(mode));
-}
-
-void m_arrange_sheets_dlg(KendavorFrame*)
-{
-    pending_call("m_arrange_sheets_dlg");
-}
-
-void m_edit_sheet_dlg(KendavorFrame*)
-{
-    pending_call("m_edit_sheet_dlg");
-}
-
 void peek_show_sheet(KendavorFrame*, frame_info*, int row, int sheet, int phase)
 {
     pending_call("peek_show_sheet", std::to_string(row) + " " + std::to_string(sheet) + " " +
                                         std::to_string(phase));
-}
-
-void m_add_to_volume_dlg(KendavorFrame*, int volume_row)
-{
-    pending_call("m_add_to_volume_dlg", std::to_string(volume_row));
 }

@@ -332,12 +332,18 @@ TEST(ImportToVolume, LocalIdsZipOrderNestedArchivesAndAPasswordStop)
     const int before = s->local_volumes[0].sheet_count;
     pending_calls().clear();
     window_test_answers answers;
+    std::string asked_for;
+    window_test_when_shown("DLG_PDFPassword", [&](wxWindow* w) {
+        asked_for = window_test_find_control(w, "display_path")->GetLabel().utf8_string();
+        window_test_click(w, "ID_close_pdf_pw");
+    });
     EXPECT_TRUE(volume_import__add_files_to_plan_volume(s, true, five.data(), 5, 0,
                                                         &s->local_volumes[0], false, false, false,
                                                         false, false, frame));
     EXPECT_EQ(before + 2, s->local_volumes[0].sheet_count);
-    EXPECT_EQ((std::vector<std::string>{"m_pdf_password_dlg 2 3 " + folder + "p3.pdf"}),
-              pending_calls());
+    EXPECT_EQ(folder + "p3.pdf", asked_for);
+    // Cancelling the password comes back to the Select Sheet dialog.
+    EXPECT_TRUE(window_test_close_when_shown("DLG_SelectSheet", "ID_close_sheets"));
     // Without a retry the run fails there.
     EXPECT_FALSE(volume_import__add_files_to_plan_volume(s, false, five.data() + 2, 1, 0,
                                                          &s->local_volumes[0], false, false, false,

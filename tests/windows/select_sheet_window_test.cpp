@@ -178,7 +178,6 @@ TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
     } cases[] = {
         {"ID_sheet_options", "DLG_SheetOptions", "ID_close_sheet_options"},  // back through the timer
         {"ID_new_volume", "DLG_NewVolume", "ID_close_newvol"},  // the real windows, closed
-        {"ID_import_more_documents", "m_add_to_volume_dlg 0", nullptr},
         {"ID_download", "DLG_DownloadExport", "dl_close_download"},
         {"ID_peek", "peek_show_sheet 0 0 -1", nullptr},  // A-101 has no marks in Base
     };

@@ -20,7 +20,7 @@
 #include "core/wx/util_wx_doc_names.h"
 #include "imaging/image_kind.h"
 #include "ui/documents/import_file.h"
-#include "ui/sheets/pdf_password_pending.h"
+#include "ui/sheets/pdf_password.h"
 #include "volume/volume_tweak.h"
 #include "volume/zad_store.h"
 

@@ -13,7 +13,7 @@
 #include "core/util_string.h"
 #include "projects/zad_copy_from_server.h"
 #include "projects/zad_copy_to_server.h"
-#include "ui/documents/pdf_password_pending.h"
+#include "ui/sheets/pdf_password.h"
 #include "ui/projects/project_delete.h"
 #include "ui/projects/phases_dlg.h"
 #include "ui/projects/project_dialogs.h"
