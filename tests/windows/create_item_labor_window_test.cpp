@@ -13,7 +13,8 @@
 #include "measure/model/vector_saved_access.h"
 #include "tools/server/kdserver.h"
 #include "ui/items/group_item.h"
-#include "ui/library/library_tags_pending.h"
+#include "ui/library/wx/library_tag_menu.h"
+#include "tests/ui/library/store/library_fixture.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_edit.h"
 #include "ui/library/store/library_saved.h"
@@ -24,6 +25,10 @@
 #include <wx/clrpicker.h>
 #include <wx/config.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -222,22 +227,58 @@ TEST(CreateItemLibraryFields, AnEntrysBoxesEnableItsAttributesOnlyWhenItHasThem)
     window_test_close_project(frame);
 }
 
-TEST(CreateItemLibraryFields, TagPullDownsAskUnderTheTagsTyped)
+// The tag pull-downs offer the library's values under the tags typed above
+// them: a chosen value fills its field, a level without values pops nothing
+// up and leaves the field as typed.
+TEST(CreateItemLibraryFields, TagPullDownsOfferTheValuesUnderTheTagsTyped)
 {
     KendavorFrame* frame = project_with_group();
-    library_tag_pending_requests().clear();
+    session_info* s = &frame->session_info;
+    struct tagged {
+        const char *tag_1, *tag_2, *tag_3;
+    };
+    const tagged entries[] = {{"Floors", "Carpet", "Loop"},
+                              {"Floors", "Tile", "Ceramic"},
+                              {"Walls", "Paint", "Flat"},
+                              {"--- sep ---", "Carpet", "Cut"}};
+    int id = 900;
+    for (const tagged& e : entries) {
+        measure_item item = library_test_item(0, ++id, e.tag_1, "T-1", "tagged");
+        util_strncpy(item.tag_2, e.tag_2, sizeof item.tag_2);
+        util_strncpy(item.tag_3, e.tag_3, sizeof item.tag_3);
+        ASSERT_EQ(1, library_db__insert_entry(&s->item_db, &item));
+    }
+    using values = std::vector<std::string>;
+    EXPECT_EQ((values{"Carpet", "Tile"}), library__tag_value_choices(s, "Floors", "", 2));
+    EXPECT_EQ((values{"Loop"}), library__tag_value_choices(s, "Floors", "Carpet", 3));
+    EXPECT_EQ((values{}), library__tag_value_choices(s, "Floors", "Wood", 3));
+    const values level_1 = library__tag_value_choices(s, "", "", 1);
+    EXPECT_NE(level_1.end(), std::find(level_1.begin(), level_1.end(), "Walls"));
+    EXPECT_EQ(level_1.end(), std::find(level_1.begin(), level_1.end(), "--- sep ---"));
+
     ASSERT_TRUE(in_entry(
         frame, 3, [](measure_item*) {},
         [&](wxWindow* w) {
             window_test_type(w, "library_tag1", "Floors");
-            window_test_type(w, "library_tag2", "Carpet");
-            window_test_click(w, "ID_library_tag1_pd");
+            window_test_type(w, "library_tag2", "Wood");
+            window_test_click(w, "ID_library_tag3_pd");   // no values: no menu
+            EXPECT_EQ("Floors", field(w, "library_tag1"));
+            EXPECT_EQ("", field(w, "library_tag3"));
+            // The second value under Floors, chosen from the menu by keys.
+            wxTimer keys;
+            keys.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+                wxUIActionSimulator sim;
+                sim.Char(WXK_DOWN);
+                sim.Char(WXK_DOWN);
+                sim.Char(WXK_RETURN);
+            });
+            w->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+                event.Skip();
+                keys.StartOnce(300);
+            });
             window_test_click(w, "ID_library_tag2_pd");
-            window_test_click(w, "ID_library_tag3_pd");
-            EXPECT_EQ("Floors", field(w, "library_tag1"));   // nothing chosen: kept
+            EXPECT_EQ("Tile", field(w, "library_tag2"));
         }));
-    EXPECT_EQ((std::vector<std::string>{"1||", "2|Floors|", "3|Floors|Carpet"}),
-              library_tag_pending_requests());
     window_test_close_project(frame);
 }
 

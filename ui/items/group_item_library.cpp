@@ -21,7 +21,7 @@
 #include "ui/items/group_item.h"
 #include "ui/items/group_item_rules.h"
 #include "ui/items/item_controls.h"
-#include "ui/library/library_tags_pending.h"
+#include "ui/library/wx/library_tag_menu.h"
 #include "ui/library/store/library_edit.h"
 #include "ui/measure/measure_help.h"
 #include "ui/measure/symbol_images.h"
