@@ -4,7 +4,6 @@
 // one write of the project's project.xml.
 #include "bench/projects/bench_store.h"
 
-#include "core/bridge_app_title.h"
 #include "core/records/vector.h"
 #include "core/records/view.h"
 #include "projects/local_volumes.h"
@@ -12,12 +11,6 @@
 #include "volume/volume_aux.h"
 
 #include <wx/init.h>
-
-// The program's title for messages; no message is shown here.
-const char* app_title(int, const char*)
-{
-    return "Kendavor";
-}
 
 namespace {
 
