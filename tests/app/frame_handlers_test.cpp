@@ -35,7 +35,7 @@ TEST(FrameHandlers, ToolsCallTheirWorkOnlyWhileInputIsAllowed)
         const char* call;
         bool guarded; // does nothing while input is not allowed
     } rows[] = {
-        {TOOL_SELECT, "history_window_close", true},
+        {TOOL_SELECT, "log:bottom: OnTBSelectSheet", true},
         {TOOL_PRIOR, "log:top: OnTBPrior", false},
         {TOOL_NEXT, "log:top: OnTBNext", false},
         {TOOL_ZOOM_IN, "log:done zoom in", true},

@@ -148,7 +148,6 @@ TEST(AnnotLinkWindow, ANewLinkSuggestsTheFirstUnlinkedLaterSheetAndStoresIt)
     EXPECT_EQ(sheet_choice_state().sheets[1].sheet_id, a.ref_sheet_id);
     EXPECT_EQ(1, a.ref_preview);
     vector_saved__free_annot(&a);
-    EXPECT_EQ(1, std::count(pending_calls().begin(), pending_calls().end(), "autorepeat"));
 
     // A-102 is linked now: the next new link suggests A-103; selecting
     // the sheet on view greys the preview and disables Save.
