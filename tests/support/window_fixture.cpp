@@ -14,6 +14,7 @@
 #include "core/util_file.h"
 #include "core/util_gzip.h"
 #include "core/util_string.h"
+#include "imaging/rasterizer.h"
 #include "imaging/tiff_image.h"
 #include "imaging/view_geometry.h"
 #include "imaging/view_refresh.h"
@@ -356,8 +357,12 @@ wxPoint window_test_sheet_to_canvas(KendavorFrame* frame, geom_point sheet)
 {
     const ::view& v = frame->view;
     geom_point margin{v.margin_x, v.margin_y};
+    // Sheet points are the sheet's own; the canvas shows the sheet as the
+    // view turns it.
+    geom_point turned{0, 0};
+    rasterizer__rotate_point(&v.xform, sheet, &turned);
     geom_point out{0, 0};
-    image_sheet_to_screen(&v.xform, margin, sheet, &out);
+    image_sheet_to_screen(&v.xform, margin, turned, &out);
     double scale = v.content_scale > 0 ? v.content_scale : 1.0;
     return wxPoint((int)(out.x / scale), (int)(out.y / scale));
 }

@@ -502,7 +502,8 @@ TEST(TakeoffWindow, ThePdfSheetGivesTheSameQuantities)
     // A sheet's first measuring step may offer the video on measuring: No.
     window_test_answers answers;
     answers.answer = [](const std::string&) { return (int)wxID_NO; };
-    for (const road_case& c : {road_case{"sheet of the PDF", false, true}}) {
+    for (const road_case& c : {road_case{"sheet of the PDF", false, true},
+                               road_case{"quarter-turned scan", true, false}}) {
         SCOPED_TRACE(c.name);
         window_test_sheet scan;
         scan.file = KD_TEST_DATA_DIR "/../../samples/kendavor_sample_a101.tif";
