@@ -127,6 +127,27 @@ int volume_tweak__move_sheets(session_info* session, frame_info* frame, int star
     return 1;
 }
 
+std::vector<int> volume_tweak__block_order(int count, bool up, int step, int lowest, int highest)
+{
+    std::vector<int> order;
+    auto rows = [&](int from, int to) {
+        for (int r = from; r <= to; r++)
+            order.push_back(r);
+    };
+    if (up) {
+        rows(0, lowest - step - 1);
+        rows(lowest, highest);
+        rows(lowest - step, lowest - 1);
+        rows(highest + 1, count - 1);
+    } else {
+        rows(0, lowest - 1);
+        rows(highest + 1, highest + step);
+        rows(lowest, highest);
+        rows(highest + step + 1, count - 1);
+    }
+    return order;
+}
+
 int volume_tweak__shift_sheets(session_info* session, frame_info* frame, view* v, int up,
                                int places, int start, int end, wxWindow* parent)
 {
@@ -143,20 +164,9 @@ int volume_tweak__shift_sheets(session_info* session, frame_info* frame, view* v
             return 0;
         // The order after the move: the block r places over, the sheets it
         // passes the other way.
-        const sheet_record* s = frame->pending_sheets;
         std::vector<sheet_record> order;
-        auto add = [&](int from, int to) { order.insert(order.end(), s + from, s + to + 1); };
-        if (up) {
-            add(0, start - r - 1);
-            add(start, end);
-            add(start - r, start - 1);
-            add(end + 1, count - 1);
-        } else {
-            add(0, start - 1);
-            add(end + 1, end + r);
-            add(start, end);
-            add(end + r + 1, count - 1);
-        }
+        for (int row : volume_tweak__block_order(count, up != 0, r, start, end))
+            order.push_back(frame->pending_sheets[row]);
         for (size_t i = 0; i < order.size(); i++)
             order[i].sort = (int)i + 1;
         int volume_id = frame->tmp_volumes[session->arrange_volume_index].volume_id;

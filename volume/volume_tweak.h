@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct session_info;
 struct frame_info;
@@ -36,6 +37,11 @@ int volume_tweak__sheet_id_increment(const sheet_record* target, int target_coun
 int volume_tweak__move_sheets(session_info* session, frame_info* frame, int start, int end,
                               int source_volume_id, int target_volume_id, int source_index,
                               int target_index, int increment, int move, wxWindow* parent);
+
+// The rows 0..count-1 in their order after rows lowest..highest moved
+// `step` places up (`up`) or down, past the rows they pass; `step` is
+// already clamped to the list's ends.
+std::vector<int> volume_tweak__block_order(int count, bool up, int step, int lowest, int highest);
 
 // Shifts pending_sheets[start..end] of the volume at arrange_volume_index
 // `places` places up (`up`) or down, as far as the list allows, then

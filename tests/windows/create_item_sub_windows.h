@@ -80,21 +80,10 @@ inline bool in_new_item(KendavorFrame* frame, std::function<void(wxWindow*)> act
 }
 
 // Opens Create Item on a library entry in `mode` (3 own, 4 shared) with
-// the working item `prepare` leaves; runs `act` and closes the dialog,
-// then the Kenda-Library it goes back to.
-inline bool in_entry(KendavorFrame* frame, int mode, std::function<void(measure_item*)> prepare,
-              std::function<void(wxWindow*)> act)
+// the working item as it is now; runs `act`, closes the dialog if `act`
+// left it open, then the Kenda-Library it goes back to.
+inline bool in_prepared_entry(KendavorFrame* frame, int mode, std::function<void(wxWindow*)> act)
 {
-    session_info* s = &frame->session_info;
-    measure_item* item = &s->create_item;
-    memset(item, 0, sizeof *item);
-    util_strncpy(item->raw_what, "Area", sizeof item->raw_what);
-    util_strncpy(item->raw_units, "feet", sizeof item->raw_units);
-    util_strncpy(item->units, "Sq. Feet", sizeof item->units);
-    item->raw_kind = 1;
-    item->mult_1 = item->mult_2 = item->divisor_1 = item->divisor_2 = 1;
-    s->create_entry_source_id = s->create_entry_id = s->create_entry_alias_rowid = -1;
-    prepare(item);
     bool ran = false;
     window_test_when_shown("DLG_CreateItem", [&](wxWindow* dialog) {
         act(dialog);
@@ -113,5 +102,22 @@ inline bool in_entry(KendavorFrame* frame, int mode, std::function<void(measure_
     });
     window_test_pump(50);
     return done;
+}
+
+// in_prepared_entry on an area entry in feet, as `prepare` leaves it.
+inline bool in_entry(KendavorFrame* frame, int mode, std::function<void(measure_item*)> prepare,
+              std::function<void(wxWindow*)> act)
+{
+    session_info* s = &frame->session_info;
+    measure_item* item = &s->create_item;
+    memset(item, 0, sizeof *item);
+    util_strncpy(item->raw_what, "Area", sizeof item->raw_what);
+    util_strncpy(item->raw_units, "feet", sizeof item->raw_units);
+    util_strncpy(item->units, "Sq. Feet", sizeof item->units);
+    item->raw_kind = 1;
+    item->mult_1 = item->mult_2 = item->divisor_1 = item->divisor_2 = 1;
+    s->create_entry_source_id = s->create_entry_id = s->create_entry_alias_rowid = -1;
+    prepare(item);
+    return in_prepared_entry(frame, mode, act);
 }
 

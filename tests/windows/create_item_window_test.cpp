@@ -2,7 +2,7 @@
 // Kenda-Library open it, the group attributes it brings along, the reading
 // and checking of its formula fields, "Square", the labour rows kept across
 // the symbol chooser, and storing or deleting an edited item.
-#include "tests/windows/item_windows.h"
+#include "tests/windows/create_item_sub_windows.h"
 
 #include "tests/support/screen_capture.h"
 
@@ -35,18 +35,6 @@ int measured_group(KendavorFrame* frame, const char* work_type = "Carpet")
     items_add_rectangle(frame, n, {100, 100}, {475, 850}, 1.0);
     frame->vector.current_group_index = n;
     return n;
-}
-
-std::string field(wxWindow* w, const char* name)
-{
-    auto* text = window_test_control<wxTextCtrl>(w, name);
-    return text ? std::string(text->GetValue().utf8_str()) : "<no field>";
-}
-
-bool checked(wxWindow* w, const char* name)
-{
-    auto* box = window_test_control<wxCheckBox>(w, name);
-    return box && box->GetValue();
 }
 
 // Whether a static box of `window` carries `label`.
@@ -97,22 +85,7 @@ bool in_library_entry(KendavorFrame* frame, int mode, std::function<void(session
     memset(&s->create_item, 0, sizeof s->create_item);
     s->create_entry_source_id = s->create_entry_id = s->create_entry_alias_rowid = -1;
     prepare(s);
-    bool ran = false;
-    window_test_when_shown("DLG_CreateItem", [&](wxWindow* dialog) {
-        act(dialog);
-        ran = true;
-    });
-    items_close_library_when_reopened();
-    frame->CallAfter([frame, mode] {
-        group_item__open_dlg(&frame->session_info, &frame->vector, frame->DLG_CreateItem, mode,
-                             frame);
-    });
-    bool done = window_test_run_until([&] {
-        return ran && !window_test_is_open(frame->DLG_CreateItem) &&
-               items_library_reopened_and_closed();
-    });
-    window_test_pump(50);
-    return done;
+    return in_prepared_entry(frame, mode, act);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The rules of the volume windows without a window (see volume_rules.h).
 #include "ui/sheets/volume_rules.h"
 
+#include "volume/volume_tweak.h"
+
 #include <wx/intl.h>
 
 #include <cstdio>
@@ -76,22 +78,7 @@ int arrange_volumes__clamp_step(int n, bool up, int step, int lowest, int highes
 
 std::vector<int> arrange_volumes__sort_numbers(int n, bool up, int step, int lowest, int highest)
 {
-    std::vector<int> order;
-    auto rows = [&](int from, int to) {
-        for (int r = from; r <= to; r++)
-            order.push_back(r);
-    };
-    if (up) {
-        rows(0, lowest - step - 1);
-        rows(lowest, highest);
-        rows(lowest - step, lowest - 1);
-        rows(highest + 1, n - 1);
-    } else {
-        rows(0, lowest - 1);
-        rows(highest + 1, highest + step);
-        rows(lowest, highest);
-        rows(highest + step + 1, n - 1);
-    }
+    const std::vector<int> order = volume_tweak__block_order(n, up, step, lowest, highest);
     std::vector<int> sort(n, 0);
     for (size_t position = 0; position < order.size(); position++)
         if (order[position] >= 0 && order[position] < n)
