@@ -52,9 +52,10 @@ wxImage* sheet_preview_from(session_info* s, frame_info* f, view* v, vector* vec
 // table, id `volume_id`), fetched as the program fetches sheets of the
 // project, drawn whole and turned by its stored rotation into an image of
 // `width` x `height`; with `border` centred on a grey (94, 94, 94) page.
-// Black when the sheet cannot be loaded; invalid for a size below 1.
-// `window` receives the loader's messages.
+// Black when the sheet cannot be loaded (then *loaded, when given, is
+// false); invalid for a size below 1. `window` receives the loader's
+// messages.
 wxImage image_render_sheet_preview(session_info* s, frame_info* f, view* v, vector* vec,
                                    int volume_index, int volume_id, sheet_record* sheets,
                                    int sheet_count, int index, int width, int height, bool border,
-                                   wxWindow* window);
+                                   wxWindow* window, bool* loaded = nullptr);

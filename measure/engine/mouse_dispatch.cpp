@@ -113,7 +113,8 @@ void motion_free(session_info* s, frame_info* f, view* w, vector* v, geom_point 
         vector_mouse_move(s, f, w, v, pos, adj, ctrl);
     }
     const int link = vector_annot_aux__hit_link(w, v, pos);
-    if (!v->measuring && !v->annot_mode && link >= 0 && !flag(s, &session_info::link_hover_off))
+    // -1 goes too: leaving a link takes its preview and status text away.
+    if (!v->measuring && !v->annot_mode && !flag(s, &session_info::link_hover_off))
         vector_annot_aux__hover_link(s, f, w, v, pos, link);
     bool next = false;
     bool hover = mouse__corner_hit(f, w, pos, &next);

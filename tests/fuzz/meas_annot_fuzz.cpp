@@ -24,7 +24,7 @@
 #include "tests/fuzz/fuzz_text_layout.h"
 #include "ui/annot/store/annot_draw.h"
 #include "ui/annot/store/annot_textbox.h"
-#include "ui/annot/store/annot_window_pending.h"
+#include "ui/annot/store/annot_window_calls.h"
 
 #include <cstdint>
 #include <cstdlib>

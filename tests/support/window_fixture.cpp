@@ -380,6 +380,11 @@ void window_test_click_sheet(KendavorFrame* frame, geom_point sheet, bool double
     }
 }
 
+void window_test_move_on_sheet(KendavorFrame* frame, geom_point sheet)
+{
+    send_mouse(canvas_of(frame), wxEVT_MOTION, window_test_sheet_to_canvas(frame, sheet), true);
+}
+
 void window_test_wheel_on_sheet(KendavorFrame* frame, geom_point sheet, int notches)
 {
     wxWindow* canvas = canvas_of(frame);

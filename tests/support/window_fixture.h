@@ -109,6 +109,9 @@ void window_test_click_sheet(KendavorFrame* frame, geom_point sheet, bool double
 // zooms on a part of the sheet; waits for each step's zoom to be done.
 void window_test_wheel_on_sheet(KendavorFrame* frame, geom_point sheet, int notches);
 
+// Moves the pointer, no button held, over sheet point `sheet`.
+void window_test_move_on_sheet(KendavorFrame* frame, geom_point sheet);
+
 // A right click (down and up) on the canvas at sheet point `sheet`.
 void window_test_right_click_sheet(KendavorFrame* frame, geom_point sheet);
 

@@ -301,6 +301,59 @@ TEST(AnnotLinkWindow, TheFilterIgnoresCaseAndKeepsWholeLetters)
     }));
 }
 
+// Resting on a sheet link for half a second shows the linked sheet small,
+// framed, beside the pointer, with its title in the status bar; a move of
+// more than 18 pixels ends it for this visit, and leaving the link takes
+// the text away.
+TEST(AnnotLinkWindow, RestingOnASheetLinkPreviewsTheLinkedSheet)
+{
+    measuring_sheet sheet(sheets(3));
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    session_info& s = frame->session_info;
+    const int id = draw_rectangle(sheet, 100);
+    s.annotation_window_open = 0;
+    annot a = stored(sheet, id);
+    a.ref_volume_id = -3;
+    a.ref_sheet_id = frame->frame_info.sheets[1].sheet_id;
+    a.ref_preview = 1;
+    ASSERT_TRUE(meas_modify__save_annot(sheet.v(), &a, false, nullptr, 1));
+    vector_saved__free_annot(&a);
+    window_test_move_on_sheet(frame, {600, 600}); // off the link first
+    window_test_pump(100);
+    const wxImage before = kd_capture_window(frame);
+
+    window_test_move_on_sheet(frame, {200, 200});
+    ASSERT_TRUE(window_test_run_until([&] { return s.link_preview_image != nullptr; }, 5000));
+    window_test_pump(100);
+    const std::string title = frame->GetStatusBar()->GetStatusText().utf8_string();
+    EXPECT_NE(std::string::npos, title.find(" - A-102")) << title;
+    const wxImage& shown = *s.link_preview_image;
+    // 1200 x 800 fitted into 400 x 300, in a bevelled frame over white paper.
+    EXPECT_EQ(400, s.link_preview_w);
+    EXPECT_NEAR(267, s.link_preview_h, 1);
+    EXPECT_EQ(0, shown.GetRed(0, 0));
+    EXPECT_EQ(175, shown.GetRed(5, 1));
+    EXPECT_EQ(120, shown.GetRed(5, shown.GetHeight() - 2));
+    EXPECT_EQ(255, shown.GetRed(shown.GetWidth() / 2, shown.GetHeight() / 2));
+    const wxPoint pointer = window_test_sheet_to_canvas(frame, {200, 200});
+    EXPECT_LE(s.link_preview_x, pointer.x);
+    EXPECT_GE(s.link_preview_x + s.link_preview_w, pointer.x);
+    kd_screenshot_window(frame, "annotation_link_preview.png", &before);
+
+    // Further than 18 pixels, still on the link: gone, and not back while
+    // the pointer stays on it.
+    const geom_point far = {260, 260};
+    window_test_move_on_sheet(frame, far);
+    EXPECT_EQ(nullptr, s.link_preview_image);
+    window_test_pump(800);
+    EXPECT_EQ(nullptr, s.link_preview_image);
+
+    window_test_move_on_sheet(frame, {600, 600});
+    EXPECT_EQ("", frame->GetStatusBar()->GetStatusText().utf8_string());
+    EXPECT_EQ(-1, s.link_preview_pending);
+}
+
 TEST(AnnotLinkWindow, TheListDialogEditsDescribedAddresses)
 {
     measuring_sheet sheet(sheets(2));

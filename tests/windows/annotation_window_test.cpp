@@ -11,7 +11,7 @@
 #include "measure/model/vector_saved_access.h"
 #include "tests/core/launch_recorder.h"
 #include "tests/support/screen_capture.h"
-#include "ui/annot/store/annot_window_pending.h"
+#include "ui/annot/store/annot_window_calls.h"
 #include "ui/measure/context_menu_build.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
@@ -415,7 +415,8 @@ TEST(AnnotationWindow, OnlyWebAddressesGoToTheBrowser)
         recorded_launches().clear();
         ref_url entry{};
         strncpy(entry.url, c.url, sizeof entry.url - 1);
-        annot_web_link_menu(&sheet.frame->session_info, &sheet.frame->frame_info, &entry, 1, nullptr);
+        annot_web_link_menu(&sheet.frame->session_info, &sheet.frame->frame_info, &entry, 1, "",
+                            nullptr);
         if (c.opened) {
             ASSERT_EQ(1u, recorded_launches().size());
             EXPECT_EQ((std::vector<std::string>{"xdg-open", c.url}), recorded_launches()[0]);

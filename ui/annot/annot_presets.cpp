@@ -10,7 +10,7 @@
 #include "core/util_config.h"
 #include "core/util_string.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
-#include "ui/annot/store/annot_window_pending.h"
+#include "ui/annot/store/annot_window_calls.h"
 #include "ui/measure/measure_frame.h"
 #include "ui/measure/measure_window_controls.h"
 #include "ui/measure/symbol_images.h"

@@ -12,7 +12,7 @@
 #include "core/records/view.h"
 #include "measure/model/meas_modify_annot.h"
 #include "ui/measure/annot_link_dialog.h"
-#include "ui/annot/store/annot_window_pending.h"
+#include "ui/annot/store/annot_window_calls.h"
 #include "ui/measure/measure_window_controls.h"
 
 #include <cstdio>

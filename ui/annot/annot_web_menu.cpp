@@ -3,6 +3,7 @@
 // https) go to the browser, by the launcher's argument vector; anything
 // else is refused on the status bar.
 #include "ui/annot/annot_window.h"
+#include "ui/annot/annot_window_rules.h"
 
 #include "app/browser_open.h"
 #include "core/records/session_info.h"
@@ -10,7 +11,7 @@
 #include "measure/engine/bridge_canvas.h"
 #include "measure/engine/vector_measure.h"
 #include "ui/annot/store/annot_links.h"
-#include "ui/annot/store/annot_window_pending.h"
+#include "ui/annot/store/annot_window_calls.h"
 
 #include <wx/frame.h>
 #include <wx/intl.h>
@@ -26,17 +27,21 @@ void open_address(frame_info* f, const char* url)
 
 } // namespace
 
-void annot_web_link_menu(session_info* s, frame_info* f, const ref_url* urls, int count, wxWindow* window)
+void annot_web_link_menu(session_info*, frame_info* f, const ref_url* urls, int count,
+                         const char* title, wxWindow*)
 {
-    if (count == 1 && urls && !urls[0].desc[0]) {
+    if (urls && annot_rule_web_opens_at_once(count, title, urls[0].desc)) {
         open_address(f, urls[0].url);
         return;
     }
     wxFrame* main = vector__main_frame(f);
     if (!main) return;
     wxMenu menu;
-    const wxString heading = wxGetTranslation(count <= 1 ? "  * Web URL: *  " : "  * Multiple URLs: *  ");
-    menu.Append(wxWindow::NewControlId(), heading);
+    const std::string heading = annot_rule_web_heading(title, count);
+    // The fixed headings are the program's own words; a list title is the
+    // user's and is shown as typed.
+    menu.Append(wxWindow::NewControlId(), title && title[0] ? wxString::FromUTF8(heading)
+                                                            : wxGetTranslation(heading));
     for (int k = 1; k <= count && urls; k++) {
         const ref_url& entry = urls[k - 1];
         menu.Append(k, wxString::FromUTF8(entry.desc[0] ? entry.desc : entry.url));

@@ -13,7 +13,7 @@
 #include "ui/annot/annot_window_rules.h"
 #include "ui/annot/store/annot_draw.h"
 #include "ui/annot/store/annot_kinds.h"
-#include "ui/annot/store/annot_window_pending.h"
+#include "ui/annot/store/annot_window_calls.h"
 #include "ui/measure/measure_frame.h"
 #include "ui/measure/measure_window_controls.h"
 

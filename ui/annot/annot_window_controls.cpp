@@ -27,7 +27,7 @@
 #include "ui/annot/store/annot_stamps.h"
 #include "ui/annot/store/annot_text.h"
 #include "ui/annot/store/annot_textbox.h"
-#include "ui/annot/store/annot_window_pending.h"
+#include "ui/annot/store/annot_window_calls.h"
 #include "ui/measure/measure_frame.h"
 #include "ui/measure/measure_window_controls.h"
 #include "ui/measure/symbol_images.h"

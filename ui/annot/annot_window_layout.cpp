@@ -12,7 +12,7 @@
 #include "ui/annot/annot_window_rules.h"
 #include "ui/annot/store/annot_stamps.h"
 #include "ui/annot/store/annot_textbox.h"
-#include "ui/annot/store/annot_window_pending.h"
+#include "ui/annot/store/annot_window_calls.h"
 #include "ui/measure/measure_window_controls.h"
 
 #include <wx/image.h>

@@ -25,7 +25,7 @@
 #include "ui/measure/annot_link_dialog.h"
 #include "ui/annot/store/annot_draw.h"
 #include "ui/annot/store/annot_kinds.h"
-#include "ui/annot/store/annot_window_pending.h"
+#include "ui/annot/store/annot_window_calls.h"
 #include "ui/measure/measure_window_controls.h"
 
 #include <wx/app.h>

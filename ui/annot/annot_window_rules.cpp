@@ -165,3 +165,14 @@ geom_point annot_rule_default_position(int area_left, int area_height, int frame
     const int top = frame_top + 300 >= area_height ? area_height - 211 : frame_top + 90;
     return geom_point{area_left + 2, top};
 }
+
+bool annot_rule_web_opens_at_once(int count, const char* title, const char* first_desc)
+{
+    return count == 1 && (!title || !title[0]) && (!first_desc || !first_desc[0]);
+}
+
+std::string annot_rule_web_heading(const char* title, int count)
+{
+    if (title && title[0]) return std::string("  * ") + title + " *  ";
+    return count <= 1 ? "  * Web URL: *  " : "  * Multiple URLs: *  ";
+}

@@ -4,6 +4,8 @@
 // opens. The window's handlers read their controls and call these.
 #pragma once
 
+#include <string>
+
 #include "core/records/geom_types.h"
 
 // The tool radios in the window's order.
@@ -87,3 +89,12 @@ bool annot_rule_label_counts(const char* text);
 // `frame_top`: left edge + 2, frame top + 90, or area height - 211 when
 // frame top + 300 reaches the area's height.
 geom_point annot_rule_default_position(int area_left, int area_height, int frame_top);
+
+// Whether a link's addresses open at once, without a menu: one address,
+// no list title and no description to show.
+bool annot_rule_web_opens_at_once(int count, const char* title, const char* first_desc);
+
+// The heading of a link's address menu: the list title between "  * " and
+// " *  ", or "  * Web URL: *  " for at most one address, else
+// "  * Multiple URLs: *  ".
+std::string annot_rule_web_heading(const char* title, int count);

@@ -12,7 +12,7 @@
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "imaging/view_refresh.h"
 #include "measure/model/meas_modify_store.h"
-#include "ui/annot/store/annot_window_pending.h"
+#include "ui/annot/store/annot_window_calls.h"
 #include "ui/measure/measure_window_controls.h"
 #include "ui/measure/symbol_choices.h"
 #include "ui/measure/symbol_images.h"

@@ -134,3 +134,26 @@ TEST(AnnotWindowRules, TheDefaultPlaceSitsBesideTheMainWindow)
     EXPECT_EQ(1050 - 211, annot_rule_default_position(0, 1050, 750).y);
     EXPECT_EQ(749 + 90, annot_rule_default_position(0, 1050, 749).y);
 }
+
+TEST(AnnotWindowRules, AWebLinkOpensAtOnceOnlyWithNothingToShowInAMenu)
+{
+    const struct {
+        int count;
+        const char* title;
+        const char* first_desc;
+        bool at_once;
+        const char* heading;
+    } cases[] = {
+        {1, "", "", true, "  * Web URL: *  "},
+        {1, "", "Door schedule", false, "  * Web URL: *  "},
+        {1, "Maker sheets", "", false, "  * Maker sheets *  "},
+        {2, "", "", false, "  * Multiple URLs: *  "},
+        {2, "Fire rated doors and frames", "", false, "  * Fire rated doors and frames *  "},
+        {0, "", "", false, "  * Web URL: *  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + "/" + std::to_string(c.count));
+        EXPECT_EQ(c.at_once, annot_rule_web_opens_at_once(c.count, c.title, c.first_desc));
+        EXPECT_EQ(c.heading, annot_rule_web_heading(c.title, c.count));
+    }
+}

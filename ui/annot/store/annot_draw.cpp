@@ -23,7 +23,7 @@
 #include "ui/annot/store/annot_stamps.h"
 #include "ui/annot/store/annot_textbox.h"
 #include "ui/annot/store/annot_timestamp.h"
-#include "ui/annot/store/annot_window_pending.h"
+#include "ui/annot/store/annot_window_calls.h"
 
 #include <algorithm>
 #include <cmath>

@@ -20,7 +20,7 @@
 #include "measure/model/meas_hit.h"
 #include "measure/model/vector_saved_access.h"
 #include "ui/annot/store/annot_kinds.h"
-#include "ui/annot/store/annot_window_pending.h"
+#include "ui/annot/store/annot_window_calls.h"
 #include "volume/volume_aux.h"
 #include "volume/volume_set.h"
 
@@ -209,8 +209,8 @@ void vector_annot_aux__preview_timer(session_info* s, frame_info* f, view* w, ve
     int iw = 0, ih = 0;
     if (si >= 0) {
         const bool large = w && w->large_display;
-        image = annot_link_preview_image(s, f, w, v, vi, si, large ? 600 : 400, large ? 450 : 300, &iw, &ih,
-                                         parent);
+        image = annot_link_preview_image(s, f, w, v, vi, sheets, count, si, large ? 600 : 400,
+                                         large ? 450 : 300, &iw, &ih, parent);
     }
     annot_busy(f, false);
     volume_aux__free_sheet_list(&count, &sheets);
@@ -274,7 +274,7 @@ void vector_annot_aux__follow_link(session_info* s, frame_info* f, view* w, vect
         for (int i = 0; i < a.ref_url_count; i++)
             if (vector_annot_aux__web_address(a.ref_urls[i].url)) a.ref_urls[kept++] = a.ref_urls[i];
         if (kept > 0)
-            annot_web_link_menu(s, f, a.ref_urls, kept, nullptr);
+            annot_web_link_menu(s, f, a.ref_urls, kept, a.ref_url_desc, nullptr);
         else
             status(f, "Only web addresses (http or https) can be opened.");
     }

@@ -82,7 +82,7 @@ TEST(AnnotDraw, EveryTypeFromClicksAtTwoZooms)
             // The next shape of the same kind starts at once.
             EXPECT_EQ(1, d.v()->annot_mode);
             EXPECT_TRUE(geom_is_no_point(d.v()->anchor));
-            EXPECT_EQ(1, annot_window_pending_calls().gos);
+            EXPECT_EQ(1, annot_window_double_calls().gos);
         }
     }
 }
@@ -120,8 +120,8 @@ TEST(AnnotDraw, ARefusedSaveKeepsTheShapeAndRunsNothing)
         EXPECT_EQ(0, d.annotations());
         EXPECT_EQ(1, d.v()->annot_mode);
         EXPECT_FALSE(geom_is_no_point(d.v()->anchor));
-        EXPECT_EQ(0, annot_window_pending_calls().after_actions);
-        EXPECT_EQ(0, annot_window_pending_calls().gos);
+        EXPECT_EQ(0, annot_window_double_calls().after_actions);
+        EXPECT_EQ(0, annot_window_double_calls().gos);
         EXPECT_EQ("The annotation could not be saved.", d.status_text());
         if (type == 9) EXPECT_EQ(2, a.work_count); // the clicked points stay
     }
@@ -136,8 +136,8 @@ TEST(AnnotDraw, AfterActionsEndDrawingAndEditsReturnToTheWindow)
     ASSERT_EQ(1, d.annotations());
     EXPECT_EQ(0, d.v()->annot_mode);
     EXPECT_EQ(d.record(0).annot_id, d.v()->annot_last_id);
-    EXPECT_EQ(1, annot_window_pending_calls().after_actions);
-    EXPECT_EQ(1, annot_window_pending_calls().tool_setups);
+    EXPECT_EQ(1, annot_window_double_calls().after_actions);
+    EXPECT_EQ(1, annot_window_double_calls().tool_setups);
 
     // Editing the saved box: the first save adds a revision, drawing ends
     // and the window shows the edit again.
@@ -152,7 +152,7 @@ TEST(AnnotDraw, AfterActionsEndDrawingAndEditsReturnToTheWindow)
     EXPECT_EQ(1, d.record(1).rev);
     EXPECT_EQ(-1, d.record(0).hidden);
     EXPECT_EQ(0, d.v()->annot_mode);
-    EXPECT_EQ(1, annot_window_pending_calls().edit_states);
+    EXPECT_EQ(1, annot_window_double_calls().edit_states);
 }
 
 TEST(AnnotDraw, UndoStepsBackThenCancels)
@@ -172,7 +172,7 @@ TEST(AnnotDraw, UndoStepsBackThenCancels)
     EXPECT_TRUE(geom_is_no_point(d.v()->anchor));
     d.undo(); // no band: the new shape is cancelled
     EXPECT_EQ(0, d.v()->annot_mode);
-    EXPECT_EQ(1, annot_window_pending_calls().controls_enables);
+    EXPECT_EQ(1, annot_window_double_calls().controls_enables);
     EXPECT_EQ(0, d.annotations());
 }
 

@@ -13,7 +13,7 @@
 #include "measure/model/vector_saved_access.h"
 #include "tests/measure/engine/engine_fixture.h"
 #include "tests/support/bridge_recorder.h"
-#include "ui/annot/store/annot_window_pending.h"
+#include "tests/support/annot_window_double.h"
 
 #include <cstdlib>
 #include <string>
@@ -45,7 +45,7 @@ struct AnnotDriver : Engine {
         m->annot.font = 14;
         m->annot_mode = 1;
         m->count_pointer = m->last_count_point = geom_point{-1, -1};
-        annot_window_pending_calls() = annot_window_pending_record{};
+        annot_window_double_calls() = annot_window_double_record{};
         bridge_recorder_timer_calls().clear();
         session->link_preview_pending = session->link_preview_last = session->link_status_index = -1;
     }

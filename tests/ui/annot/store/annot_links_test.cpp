@@ -115,8 +115,8 @@ TEST(AnnotLinks, PreviewWaitsHalfASecondOncePerVisit)
     d.hover(geom_point{at.x + 10, at.y + 10}); // within 18 pixels: still the same preview
     EXPECT_EQ(1u, bridge_recorder_timer_calls().size());
     vector_annot_aux__preview_timer(d.s(), d.f(), d.w(), d.v(), nullptr);
-    EXPECT_EQ(1, annot_window_pending_calls().previews);
-    EXPECT_EQ(8, annot_window_pending_calls().preview_sheet); // -3: the loaded volume
+    EXPECT_EQ(1, annot_window_double_calls().previews);
+    EXPECT_EQ(8, annot_window_double_calls().preview_sheet); // -3: the loaded volume
     EXPECT_EQ(d.sheet_link, d.s()->link_preview_last);
 
     // Further than 18 pixels the preview closes and does not come back
@@ -125,7 +125,7 @@ TEST(AnnotLinks, PreviewWaitsHalfASecondOncePerVisit)
     d.hover(geom_point{at.x + 30, at.y});
     EXPECT_TRUE(bridge_recorder_timer_calls().empty());
     vector_annot_aux__preview_timer(d.s(), d.f(), d.w(), d.v(), nullptr);
-    EXPECT_EQ(1, annot_window_pending_calls().previews);
+    EXPECT_EQ(1, annot_window_double_calls().previews);
     d.hover(d.window_of(geom_point{1500, 1000}));
     d.hover(at);
     EXPECT_EQ(std::vector<std::string>{"once 500"}, bridge_recorder_timer_calls());
@@ -164,30 +164,30 @@ TEST(AnnotLinks, FollowingLinksAndJumpingBack)
 {
     Links d;
     d.follow(100);
-    EXPECT_EQ(1, annot_window_pending_calls().goto_volume);
-    EXPECT_EQ(8, annot_window_pending_calls().goto_sheet);
+    EXPECT_EQ(1, annot_window_double_calls().goto_volume);
+    EXPECT_EQ(8, annot_window_double_calls().goto_sheet);
     d.w()->sheet_id = 8; // the program went there
     d.follow(100);
-    EXPECT_EQ(9, annot_window_pending_calls().goto_sheet);
+    EXPECT_EQ(9, annot_window_double_calls().goto_sheet);
     EXPECT_EQ(2, vector_annot_aux__jump_back_depth(d.s()));
     d.w()->sheet_id = 9;
     ASSERT_TRUE(vector_annot_aux__jump_back(d.s(), d.f(), d.w(), d.v()));
-    EXPECT_EQ(8, annot_window_pending_calls().goto_sheet);
+    EXPECT_EQ(8, annot_window_double_calls().goto_sheet);
     d.w()->sheet_id = 8;
     ASSERT_TRUE(vector_annot_aux__jump_back(d.s(), d.f(), d.w(), d.v()));
-    EXPECT_EQ(7, annot_window_pending_calls().goto_sheet);
+    EXPECT_EQ(7, annot_window_double_calls().goto_sheet);
     d.w()->sheet_id = 7;
     EXPECT_FALSE(vector_annot_aux__jump_back(d.s(), d.f(), d.w(), d.v()));
 
     // A jump-back link with an empty history does nothing; with one entry
     // it goes back.
-    const int gotos = annot_window_pending_calls().gotos;
+    const int gotos = annot_window_double_calls().gotos;
     d.follow(300);
-    EXPECT_EQ(gotos, annot_window_pending_calls().gotos);
+    EXPECT_EQ(gotos, annot_window_double_calls().gotos);
     d.follow(100);
     d.w()->sheet_id = 7;
     d.follow(300);
-    EXPECT_EQ(7, annot_window_pending_calls().goto_sheet);
+    EXPECT_EQ(7, annot_window_double_calls().goto_sheet);
     EXPECT_EQ(0, vector_annot_aux__jump_back_depth(d.s()));
     vector_annot_aux__jump_back_clear(d.s());
     EXPECT_EQ(nullptr, d.s()->jump_back);
@@ -197,8 +197,8 @@ TEST(AnnotLinks, OnlyWebAddressesAreOpened)
 {
     Links d;
     d.follow(500);
-    EXPECT_EQ(1, annot_window_pending_calls().web_menus);
-    EXPECT_EQ(1, annot_window_pending_calls().web_menu_urls); // the file address stays behind
+    EXPECT_EQ(1, annot_window_double_calls().web_menus);
+    EXPECT_EQ(1, annot_window_double_calls().web_menu_urls); // the file address stays behind
     struct row {
         const char* url;
         bool web;
