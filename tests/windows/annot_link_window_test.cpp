@@ -339,7 +339,7 @@ TEST(AnnotLinkWindow, RestingOnASheetLinkPreviewsTheLinkedSheet)
     const wxPoint pointer = window_test_sheet_to_canvas(frame, {200, 200});
     EXPECT_LE(s.link_preview_x, pointer.x);
     EXPECT_GE(s.link_preview_x + s.link_preview_w, pointer.x);
-    kd_screenshot_window(frame, "annotation_link_preview.png", &before);
+    kd_screenshot_window(frame, "annot_link_preview.png", &before);
 
     // Further than 18 pixels, still on the link: gone, and not back while
     // the pointer stays on it.
