@@ -252,33 +252,6 @@ void stop_drawing(program_user& user, const std::string& main_window)
     ASSERT_TRUE(user.wait_for([&] { return measure_tool(user, 0).empty(); }));
 }
 
-// The test moves the X server's one pointer: on the display the suite
-// shares it runs itself again in a child on an X server of its own
-// (scripts/own-display) and reports the child's result; true then. In
-// that child it returns false and the test goes on.
-bool run_on_own_display()
-{
-    if (getenv("KD_WINDOW_TEST_OWN_DISPLAY"))
-        return false;
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) {
-        ADD_FAILURE() << "the test program's path is unknown";
-        return true;
-    }
-    self[length] = '\0';
-    int exit_code = -1;
-    const std::string output = kd_test_run("'" KD_SOURCE_DIR "/scripts/own-display' '" +
-                                               std::string(self) + "' --gtest_filter='" + name +
-                                               "' 2>&1",
-                                           &exit_code);
-    EXPECT_EQ(0, exit_code) << output;
-    EXPECT_NE(std::string::npos, output.find("[  PASSED  ] 1 test")) << output;
-    return true;
-}
-
 // Opens the project "Sample Office" from the document center and its sheet
 // A-101 from Select Sheet, as a user double-clicks them; *main gets the
 // main window's id once the sheet shows.
@@ -306,7 +279,7 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
 {
     if (!kd_test_have_program("xdotool") || !kd_test_have_program("import"))
         GTEST_SKIP() << "xdotool or import is not installed";
-    if (run_on_own_display())
+    if (kd_test_on_own_display())
         return;
     kdserver* server = kdserver_start(kdserver_options());
     ASSERT_NE(nullptr, server);

@@ -1,6 +1,9 @@
 // The private HOME and XDG folders of a test run, and small file helpers.
 #include "tests/support/test_env.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -99,4 +102,27 @@ bool kd_test_have_program(const char* program)
     int code = 0;
     kd_test_run(std::string("command -v ") + program + " >/dev/null 2>&1", &code);
     return code == 0;
+}
+
+bool kd_test_on_own_display()
+{
+    if (getenv("KD_WINDOW_TEST_OWN_DISPLAY"))
+        return false;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        ADD_FAILURE() << "the test program's path is unknown";
+        return true;
+    }
+    self[length] = '\0';
+    int exit_code = -1;
+    const std::string output =
+        kd_test_run("'" KD_SOURCE_DIR "/scripts/own-display' '" + std::string(self) +
+                        "' --gtest_filter='" + name + "' 2>&1",
+                    &exit_code);
+    EXPECT_EQ(0, exit_code) << output;
+    EXPECT_NE(std::string::npos, output.find("[  PASSED  ] 1 test")) << output;
+    return true;
 }

@@ -26,5 +26,14 @@ bool kd_test_write_file(const std::string& path, const std::string& bytes);
 // the exit status.
 std::string kd_test_run(const std::string& command_line, int* exit_code = nullptr);
 
+// A test that moves the X server's one pointer or reads the screen cannot
+// run beside other GUI tests on a shared display. Such a test calls this
+// first: on the shared display it runs the current test again in a child
+// process on an X server of its own (scripts/own-display), reports the
+// child's failures as its own and returns true (the test then returns); in
+// that child, or when the suite already gave it a display of its own, it
+// returns false and the test goes on.
+bool kd_test_on_own_display();
+
 // True when `program` is on the PATH.
 bool kd_test_have_program(const char* program);

@@ -677,25 +677,3 @@ void window_test_close_project(KendavorFrame* frame)
                               &frame->vector, 0);
 }
 
-bool window_test_on_own_display()
-{
-    if (getenv("KD_WINDOW_TEST_OWN_DISPLAY"))
-        return false;
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) {
-        ADD_FAILURE() << "the test program's path is unknown";
-        return true;
-    }
-    self[length] = '\0';
-    int exit_code = -1;
-    const std::string output =
-        kd_test_run("KD_WINDOW_TEST_OWN_DISPLAY=1 xvfb-run -a -s '-screen 0 1920x1080x24' '" +
-                        std::string(self) + "' --gtest_filter='" + name + "' 2>&1",
-                    &exit_code);
-    EXPECT_EQ(0, exit_code) << output;
-    EXPECT_NE(std::string::npos, output.find("[  PASSED  ] 1 test")) << output;
-    return true;
-}

@@ -187,11 +187,3 @@ bool window_test_open_project(KendavorFrame* frame, int count = 2, std::string* 
 // written) and leaves the frame without a volume.
 void window_test_close_project(KendavorFrame* frame);
 
-// The X server has one pointer: a test that moves it (wxUIActionSimulator)
-// beside other GUI tests on the shared display has its clicks land in their
-// windows, and theirs in its own. Such a test calls this first: on the
-// shared display it runs the current test again in a child process on an
-// Xvfb display of its own, reports the child's failures as its own and
-// returns true (the test then returns); in that child it returns false and
-// the test goes on.
-bool window_test_on_own_display();

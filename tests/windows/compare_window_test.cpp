@@ -148,7 +148,7 @@ TEST(CompareWindow, TheOverlayColoursEachSheetsOwnInkAndEndsWithTheSheet)
 
 TEST(CompareWindow, TheBareSheetMenuOffersIt)
 {
-    if (window_test_on_own_display())
+    if (kd_test_on_own_display())
         return;
     measuring_sheet sheet(std::vector<window_test_sheet>(2));
     ASSERT_TRUE(sheet.ready);

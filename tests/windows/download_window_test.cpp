@@ -322,7 +322,7 @@ void add_site_volume(KendavorFrame* frame)
 // the next time.
 TEST(DownloadDialogWindow, ExportFromTheToolbarWritesEverySheetIntoTheChosenFolder)
 {
-    if (window_test_on_own_display())
+    if (kd_test_on_own_display())
         return;
     KendavorFrame* frame = open_sheets(2);
     add_site_volume(frame);
@@ -396,7 +396,7 @@ TEST(DownloadDialogWindow, ExportFromTheToolbarWritesEverySheetIntoTheChosenFold
 // tree with nothing checked; the close button changes nothing.
 TEST(DownloadDialogWindow, OptionDialogsApplyTheirChoice)
 {
-    if (window_test_on_own_display())
+    if (kd_test_on_own_display())
         return;
     KendavorFrame* frame = open_sheets(2);
     session_info* s = &frame->session_info;

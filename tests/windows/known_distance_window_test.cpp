@@ -67,7 +67,7 @@ const geom_point k_end{1675, 1250};
 TEST(KnownDistance, ALineOfKnownLengthSetsTheScale)
 {
     // Its picture is of the whole screen: no other test's window may show.
-    if (window_test_on_own_display())
+    if (kd_test_on_own_display())
         return;
     std::string folder;
     KendavorFrame* frame = calibrating(&folder);

@@ -2,6 +2,7 @@
 // Descriptions dialogs on the real main frame, reached from the Select
 // Sheet dialog as a user reaches them, over a local folder project whose
 // stored names and order are read back from the store and project.xml.
+#include "tests/support/test_env.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/window_fixture.h"
 
@@ -375,7 +376,7 @@ TEST(ArrangeSheetsWindow, AutoSelectsTheLeadingRunAndSeparateHandsItsPrefix)
 TEST(ArrangeSheetsWindow, ClicksOnTwoRowsSelectTheBlockBetween)
 {
     const int closings = select_sheet_closings;
-    if (window_test_on_own_display())
+    if (kd_test_on_own_display())
         return;
     KendavorFrame* frame = open_project({"A-101", "A-102", "A-103", "A-104", "A-105"});
     bool done = false;

@@ -136,7 +136,7 @@ void choose_symbol(wxWindow* chooser, const char* name)
 
 TEST(SymbolDesigner, TheKeyXOpensItAndThePointerDraws)
 {
-    if (window_test_on_own_display())
+    if (kd_test_on_own_display())
         return;
     KendavorFrame* frame = with_library();
     const int library_before = frame->vector.library->symbol_count;
@@ -197,7 +197,7 @@ TEST(SymbolDesigner, TheKeyXOpensItAndThePointerDraws)
 
 TEST(SymbolDesigner, SavingWithoutALibraryKeepsTheDesign)
 {
-    if (window_test_on_own_display())
+    if (kd_test_on_own_display())
         return;
     KendavorFrame* frame = with_library();
     library_saved* kept = frame->vector.library;
