@@ -33,6 +33,7 @@
 #include <vector>
 
 #include <wx/listctrl.h>
+#include <wx/uiaction.h>
 #include <wx/radiobox.h>
 #include <wx/app.h>
 #include <wx/config.h>
@@ -275,6 +276,19 @@ void window_test_click(wxWindow* window, const char* name)
     }
     event.SetEventObject(control);
     control->GetEventHandler()->ProcessEvent(event);
+}
+
+void window_test_mouse_click_row(wxGenericListCtrl* list, long row)
+{
+    wxRect rect;
+    ASSERT_TRUE(list->GetItemRect(row, rect));
+    // The rectangle is in the list's own client coordinates (below its header).
+    const wxPoint at = list->ClientToScreen(wxPoint(rect.x + rect.width / 3, rect.y + rect.height / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    window_test_pump(50);
+    sim.MouseClick();
+    window_test_pump(150);
 }
 
 void window_test_select_row(wxWindow* window, const char* name, long row, bool activate)

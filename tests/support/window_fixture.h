@@ -17,6 +17,7 @@
 
 class KendavorFrame;
 class wxDialog;
+class wxGenericListCtrl;
 
 // The main frame of this test program, made on first use: built as start-up
 // builds it (projects folder in the run's private HOME, the program paths of
@@ -82,6 +83,10 @@ void window_test_click(wxWindow* window, const char* name);
 // (the row's selected event goes through the window's table); with
 // `activate`, then activates it as a double click does.
 void window_test_select_row(wxWindow* window, const char* name, long row, bool activate = false);
+
+// Moves the real pointer into row `row` of `list` (a third of the way in)
+// and clicks it once, as a user does; no test of the result.
+void window_test_mouse_click_row(wxGenericListCtrl* list, long row);
 
 // Chooses item `index` of the radio box, list box or choice `name` in
 // `window` as a user's click does: the selection changes and the control's

@@ -43,18 +43,10 @@ void in_arrange_volumes(KendavorFrame* frame, wxWindow* select, int row,
     EXPECT_TRUE(window_test_run_until([&] { return ran; }));
 }
 
-// A real left click in the middle of row `row` of the list.
+// A real left click in row `row` of the list.
 void click_row(wxWindow* d, long row)
 {
-    auto* list = window_test_control<KendavorGenericList>(d, "ID_arrangevols_list");
-    wxRect rect;
-    ASSERT_TRUE(list->GetItemRect(row, rect));
-    wxPoint at = list->ClientToScreen(wxPoint(rect.x + rect.width / 3, rect.y + rect.height / 2));
-    wxUIActionSimulator sim;
-    sim.MouseMove(at);
-    window_test_pump(50);
-    sim.MouseClick();
-    window_test_pump(150);
+    window_test_mouse_click_row(window_test_control<KendavorGenericList>(d, "ID_arrangevols_list"), row);
 }
 
 // The most any pixel of the button's picture differs between its colour

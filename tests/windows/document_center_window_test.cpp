@@ -41,17 +41,9 @@ namespace {
 void double_click_row(wxWindow* dialog, long row)
 {
     KendavorGenericList* list = project_list(dialog);
-    wxRect rect;
-    ASSERT_TRUE(list->GetItemRect(row, rect));
-    // The rectangle is in the list's own client coordinates (below its header).
-    wxPoint at = list->ClientToScreen(wxPoint(rect.x + rect.width / 3, rect.y + rect.height / 2));
-    wxUIActionSimulator sim;
-    sim.MouseMove(at);
-    window_test_pump(50);
-    sim.MouseClick();
-    window_test_pump(100);
+    window_test_mouse_click_row(list, row);
     ASSERT_EQ(row, list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
-    sim.MouseDblClick();
+    wxUIActionSimulator().MouseDblClick();
 }
 
 } // namespace
