@@ -197,10 +197,8 @@ bool prepare_phase(session_info* session, int peek, int phase, int volume_id,
         backup_file(store->path);
     store->modified = 0;
     store->upload_pending = 0;
-    if (!peek && store->path) {
+    if (!peek && store->path)
         log_line(session, __LINE__, "Opening Measurements File:", store->path);
-        report__status_measurement_open(session->config, store->path);
-    }
     if (!store->path) {
         free(text);
         return false;
@@ -280,6 +278,11 @@ bool meas_write__prepare_volume(session_info* session, int peek, int load_librar
         }
     }
     vec->current_phase = kept;
+    // The crash check keeps a copy of this file: it must name the phase
+    // being measured, not the phase opened last.
+    vector_saved* measured = vec->phase_stores ? vec->phase_stores[kept] : nullptr;
+    if (!peek && measured && measured->path)
+        report__status_measurement_open(session->config, measured->path);
     meas_modify__scan_item_options(session, vec);
     log_line(session, __LINE__, "Opening Measurements File returning success");
     return true;

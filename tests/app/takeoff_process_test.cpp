@@ -412,6 +412,8 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     if (HasFatalFailure())
         return;
     EXPECT_EQ(killed_log, kd_test_read_file(user.log_path() + ".crash"));
+    // The measurement file of the phase being measured is kept as it was.
+    EXPECT_EQ(saved, kd_test_read_file(saved_path + ".pre_crash"));
     bool reported = false;
     for (const kdserver_request& r : kdserver_requests(server))
         reported = reported || r.param("crash") == "1";

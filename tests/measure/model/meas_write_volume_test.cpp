@@ -416,6 +416,33 @@ TEST_F(VolumeFiles, LocalVolumeOpensMissingAndEmptyFilesAsEmptyStores)
     EXPECT_EQ(broken, kd_test_read_file(local_file(1, 3)));
 }
 
+// The run status names the file a crash would damage: the measured
+// phase's, whichever phase was opened last; a peek names none, and closing
+// clears it.
+TEST_F(VolumeFiles, TheRunStatusNamesTheMeasuredPhasesFile)
+{
+    local_project();
+    wxFileConfig config("kendavor", "", wxString::FromUTF8((folder + "/status.ini").c_str()), "",
+                        wxCONFIG_USE_LOCAL_FILE);
+    session->config = &config;
+    auto loaded = [&] { return std::string(config.Read("/Status/Measurement_Loaded", "x").utf8_str()); };
+    const struct {
+        int phase;
+    } cases[] = {{0}, {1}, {2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        vec->current_phase = c.phase;
+        ASSERT_TRUE(prepare(3));
+        EXPECT_EQ(local_file(c.phase, 3), loaded());
+        unprepare_volume(session, vec, 3, 0, 1, 1);
+        EXPECT_EQ("", loaded());
+    }
+    ASSERT_TRUE(prepare(3, 0, 1));
+    EXPECT_EQ("", loaded());
+    unprepare_volume(session, vec, 3, 1, 1, 1);
+    session->config = nullptr;
+}
+
 TEST_F(VolumeFiles, OldFileIsConvertedWhenOpened)
 {
     local_project();
