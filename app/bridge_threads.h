@@ -26,6 +26,14 @@ thread_end_flag* thread_end_flag_new();
 // side's, for a thread that never ran). Null is ignored.
 void thread_end_flag_set(thread_end_flag* flag);
 
+// Sets the flag (and drops the thread's hold) once the calling thread has
+// ended: at the very end of its exit, after the toolkit's own clean-up of
+// a detached thread (which deletes the thread object and its toolkit
+// mutexes after OnExit). A waiting side that sees the flag then knows
+// nothing of the thread runs any more, so the memory it frees or reuses is
+// no longer the thread's. Called from OnExit. Null is ignored.
+void thread_end_flag_set_at_thread_exit(thread_end_flag* flag);
+
 // True when the flag is set; a null flag counts as set (no thread).
 bool thread_end_flag_is_set(const thread_end_flag* flag);
 

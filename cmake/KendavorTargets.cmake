@@ -123,11 +123,18 @@ function(kd_test_suite name)
     KD_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     KD_BUILD_DIR="${PROJECT_BINARY_DIR}")
   add_dependencies(kd_tests ${name})
+  # The test runner puts the emulator before the program, for listing and
+  # for each test: an X server of its own, and in the sanitizer build the
+  # judge of leaks (ours fail the test, the toolkit's own do not).
+  set(launcher "")
   if(ARG_OWN_DISPLAY)
-    # The test runner puts the emulator before the program, for listing
-    # and for each test.
-    set_target_properties(${name} PROPERTIES
-      CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/own-display)
+    list(APPEND launcher ${PROJECT_SOURCE_DIR}/scripts/own-display)
+  endif()
+  if(KD_SANITIZE)
+    list(APPEND launcher ${PROJECT_SOURCE_DIR}/scripts/leak-check)
+  endif()
+  if(launcher)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   endif()
   # Discovery at test time keeps the build from running GUI programs.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -570,7 +570,7 @@ wxThread::ExitCode SpeedThread::Entry()
 
 void SpeedThread::OnExit()
 {
-    thread_end_flag_set(ended);
+    thread_end_flag_set_at_thread_exit(ended);
 }
 
 // The bridges of imaging/bridge_speed_thread.h: no thread, no work.

@@ -32,6 +32,25 @@ void thread_end_flag_set(thread_end_flag* flag)
     drop(flag);
 }
 
+namespace {
+
+// Destroyed when its thread ends, after every exit step of the toolkit.
+struct flag_at_thread_exit {
+    thread_end_flag* flag = nullptr;
+    ~flag_at_thread_exit() { thread_end_flag_set(flag); }
+};
+
+thread_local flag_at_thread_exit at_exit;
+
+} // namespace
+
+void thread_end_flag_set_at_thread_exit(thread_end_flag* flag)
+{
+    if (at_exit.flag && at_exit.flag != flag)
+        thread_end_flag_set(at_exit.flag);
+    at_exit.flag = flag;
+}
+
 bool thread_end_flag_is_set(const thread_end_flag* flag)
 {
     return !flag || flag->ended.load(std::memory_order_acquire);

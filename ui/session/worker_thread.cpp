@@ -271,5 +271,5 @@ wxThread::ExitCode WorkerThread::Entry()
 
 void WorkerThread::OnExit()
 {
-    thread_end_flag_set(ended);
+    thread_end_flag_set_at_thread_exit(ended);
 }

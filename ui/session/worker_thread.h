@@ -93,11 +93,12 @@ public:
 
 protected:
     ExitCode Entry() override;
-    // Sets the ended flag. The toolkit calls it after Entry, once it counts
-    // the thread as being deleted: a program that ends as soon as it sees
-    // the flag then waits for the toolkit's own clean-up of the thread
-    // instead of racing it (freeing the object while the thread still
-    // locks the toolkit's mutexes).
+    // Has the ended flag set once the thread is gone. The toolkit calls it
+    // after Entry, once it counts the thread as being deleted, and then
+    // deletes the object and its own mutexes on this thread: the flag comes
+    // after that (at the thread's exit), so a program that sees it neither
+    // ends nor makes the next thread while this one still locks or frees
+    // the toolkit's mutexes.
     void OnExit() override;
 
 private:
