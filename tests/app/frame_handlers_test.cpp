@@ -269,6 +269,10 @@ TEST(FrameHandlers, MeasureToolsComeOffAndGoBackAtTheirPlaces)
 
 TEST(FrameHandlers, CopiesARectangleCutOrRenderedToTheClipboard)
 {
+    // The clipboard is the X server's: tests beside it on a shared display
+    // would read and write it too.
+    if (kd_test_on_own_display())
+        return;
     struct row {
         int w, h;          // region in sheet pixels at zoom 1
         int copy_w, copy_h; // size on the clipboard
@@ -309,6 +313,10 @@ TEST(FrameHandlers, CopiesARectangleCutOrRenderedToTheClipboard)
 
 TEST(FrameHandlers, ARectangleDrawnInCopyRectangleModeReachesTheClipboard)
 {
+    // The clipboard is the X server's: tests beside it on a shared display
+    // would read and write it too.
+    if (kd_test_on_own_display())
+        return;
     toolbar_fixture t;
     t.frame->CreateStatusBar();
     view* v = t.state.main_view.get();

@@ -51,6 +51,18 @@ void wait_for_display()
     }
 }
 
+// A toolkit assertion opens a modal dialog by default that no one answers
+// in a test run, and the test waits for ever: it fails the running test
+// instead, naming the assertion.
+void fail_on_assertion(const wxString& file, int line, const wxString& function,
+                       const wxString& condition, const wxString& message)
+{
+    const std::string where(file.utf8_str());
+    ADD_FAILURE_AT(where.c_str(), line)
+        << "toolkit assertion in " << function.utf8_str() << ": " << condition.utf8_str() << " "
+        << message.utf8_str();
+}
+
 } // namespace
 
 void kd_test_set_event_hook(kd_test_event_hook hook)
@@ -83,6 +95,7 @@ int main(int argc, char** argv)
         return 1;
     }
     setlocale(LC_ALL, "C.UTF-8");
+    wxSetAssertHandler(fail_on_assertion);
     wxTheApp->CallOnInit();
     wxInitAllImageHandlers();
     // Toolkit log lines go to standard error, as in the program: a log

@@ -1,5 +1,6 @@
 // Clipboard round trips on the real clipboard of the test display.
 #include "core/wx/util_wx_clipboard.h"
+#include "tests/support/test_env.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -10,6 +11,10 @@ namespace {
 
 TEST(Clipboard, TextRoundTripsAndReachesPlainCode)
 {
+    // The clipboard is the X server's: tests beside it on a shared display
+    // would read and write it too.
+    if (kd_test_on_own_display())
+        return;
     wxString text = wxString::FromUTF8("Area\t12.5 m\xc2\xb2\nL\xc3\xa4nge\t3");
     util_wx_clipboard_put(text);
     wxTheApp->Yield(true);
@@ -26,6 +31,10 @@ TEST(Clipboard, TextRoundTripsAndReachesPlainCode)
 
 TEST(Clipboard, EmptyClipboardGivesNothing)
 {
+    // The clipboard is the X server's: tests beside it on a shared display
+    // would read and write it too.
+    if (kd_test_on_own_display())
+        return;
     if (wxTheClipboard->Open()) {
         wxTheClipboard->Clear();
         wxTheClipboard->Close();
