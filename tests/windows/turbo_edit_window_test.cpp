@@ -5,6 +5,7 @@
 // and a name the server refuses kept out of the loaded list.
 #include "tests/support/screen_capture.h"
 #include "tests/support/window_fixture.h"
+#include "tests/windows/turbo_windows.h"
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
@@ -12,6 +13,7 @@
 #include "core/records/volume_records.h"
 #include "tools/server/kdserver.h"
 #include "ui/sheets/turbo_names.h"
+#include "volume/volume_aux.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
 
@@ -30,44 +32,18 @@
 
 namespace {
 
-using lines = std::vector<std::string>;
+using lines = turbo_lines;
 
-KendavorFrame* open_named(const lines& names)
+KendavorFrame* open_sheets(int count)
 {
-    std::vector<window_test_sheet> sheets;
-    for (const std::string& name : names) {
-        window_test_sheet sheet;
-        sheet.width = 600;
-        sheet.height = 400;
-        sheet.description = name;
-        sheets.push_back(sheet);
-    }
-    KendavorFrame* frame = window_test_frame();
-    frame->m_modeless_close_all(false, false);
-    window_test_close_project(frame);
-    EXPECT_TRUE(window_test_open_project(frame, sheets));
-    frame->session_info.config->Write("/UserPreferences/First/Measurement", true);
-    frame->session_info.config->Write("/UserPreferences/First/ExplicitNewGroup", true);
-    frame->session_info.config->Write("/UserPreferences/TurboSelectText", false);
+    KendavorFrame* frame = turbo_open_named(turbo_numbered(count, "A-10%d"));
     pending_calls().clear();
     return frame;
 }
 
-KendavorFrame* open_sheets(int count)
-{
-    lines names;
-    for (int i = 1; i <= count; i++)
-        names.push_back("A-" + std::to_string(100 + i));
-    return open_named(names);
-}
-
 lines stored_names(KendavorFrame* frame)
 {
-    lines names;
-    const session_info& s = frame->session_info;
-    for (int i = 0; s.local_volume_count > 0 && i < s.local_volumes[0].sheet_count; i++)
-        names.push_back(s.local_volumes[0].sheets[i].description);
-    return names;
+    return turbo_stored_names(frame);
 }
 
 // Opens the window as the sheet menu's Turbo-Edit command does.

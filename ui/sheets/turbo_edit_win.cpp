@@ -15,6 +15,7 @@
 #include "core/bridge_session_state.h"
 #include "core/records/session_info.h"
 #include "core/records/view.h"
+#include "core/records/volume_records.h"
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "core/wx/util_wx_xrc_bitmap.h"

@@ -75,6 +75,11 @@ TEST(UiManifestCheck, BrokenManifestsFailWithTheirLine)
          "'ID_close_auto_type' is a control of DLG_AutoType"},
         {"  entry at_advance button:OnAT_Advance",
          "  entry at_advance tick:OnAT_Advance", "unknown event kind 'tick'"},
+        // The rows of a family run from 1 without a gap or a repeat.
+        {"wxStaticText tr_pg_17 label=", "wxStaticText tr_pg_31 label=",
+         "row family 'tr_pg_N' of DLG_TurboReview has no row 17"},
+        {"wxButton tr_stop_3 label=", "wxButton tr_stop_2 label=",
+         "row family 'tr_stop_N' of DLG_TurboReview repeats 2"},
     };
     std::string dir = kd_test_make_dir("manifests");
     std::vector<std::string> paths;
