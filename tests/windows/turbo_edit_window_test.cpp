@@ -213,7 +213,7 @@ TEST(TurboEditWindow, ReviewAndAutoTypeCloseItAndHandOver)
     EXPECT_FALSE(w->IsShown());
     EXPECT_EQ("Q-1", stored_names(frame)[0]);
     EXPECT_NE(pending_calls().end(),
-              std::find(pending_calls().begin(), pending_calls().end(), "m_start_autotype"));
+              std::find(pending_calls().begin(), pending_calls().end(), "m_start_autotype 0"));
 }
 
 TEST(TurboEditWindow, EditSheetHandsOverToIt)
