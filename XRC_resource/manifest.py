@@ -314,6 +314,27 @@ def _bitmap_button_style(node):
     return node.attrs.get("style", "wxBU_AUTODRAW")
 
 
+def _check_row_families(path, w):
+    """Controls named PREFIX_1, PREFIX_2 ... are the rows of one family: they
+    run from 1 without a gap or a repeated number."""
+    families = {}
+    for c in w.controls():
+        match = re.match(r"^(.+_)(\d+)$", c.name or "")
+        if match and match.group(1) != "label_":
+            families.setdefault(match.group(1), []).append((int(match.group(2)), c.line))
+    for prefix, rows in families.items():
+        numbers = sorted(n for n, _ in rows)
+        if numbers[0] != 1 or numbers == list(range(1, len(numbers) + 1)):
+            continue
+        seen = set()
+        for n, line in rows:
+            if n in seen:
+                _fail(path, line, f"row family '{prefix}N' of {w.name} repeats {n}")
+            seen.add(n)
+        missing = next(n for n in range(1, numbers[-1] + 1) if n not in seen)
+        _fail(path, rows[-1][1], f"row family '{prefix}N' of {w.name} has no row {missing}")
+
+
 def check(path, m):
     icons = {}
     for name, wd, ht, kind, line in m.icons:
@@ -327,6 +348,7 @@ def check(path, m):
     for w in m.windows:
         if w.name in names:
             _fail(path, w.line, f"window '{w.name}' given twice")
+        _check_row_families(path, w)
         names.add(w.name)
         load = w.attrs.get("load")
         if load not in LOAD_CLASSES:

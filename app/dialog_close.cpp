@@ -162,7 +162,7 @@ void KendavorFrame::m_modeless_close_all(bool keep_kenda_creator, bool keep_sele
     trace(this, __LINE__, "calling volume_aux_turn_turbo_edit_off, in m_modeless_close_all");
     if (volume_auto__clear_rects(&session_info, &frame_info, &vector))
         image__refresh_all(this);
-    m_close_turbo_edit(this, true);
+    m_close_turbo_edit(this);
     trace(this, __LINE__, "calling annot_close, in m_modeless_close_all");
     annot_close(this);
     trace(this, __LINE__, "done m_modeless_close_all");
@@ -177,7 +177,7 @@ void KendavorFrame::modeless_close_to_print()
     m_find_close(this);
     if (volume_auto__clear_rects(&session_info, &frame_info, &vector))
         image__refresh_all(this);
-    m_close_turbo_edit(this, true);
+    m_close_turbo_edit(this);
     annot_close(this);
     trace(this, __LINE__, "done modeless_close_to_print");
 }

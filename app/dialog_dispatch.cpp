@@ -47,7 +47,7 @@ void close_as_its_button(KendavorFrame* owner, const wxString& name)
     else if (name == "WIN_KendaCreator")
         measure_mini_dialog_close(owner);
     else if (name == "WIN_TurboEdit")
-        m_close_turbo_edit(owner, true);
+        m_close_turbo_edit(owner);
     else if (name == "WIN_Annotation")
         annot_close(owner);
 }

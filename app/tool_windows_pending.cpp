@@ -26,13 +26,4 @@ void image__refresh_all(KendavorFrame* frame)
     called(frame, "image__refresh_all");
 }
 
-void m_close_turbo_edit(KendavorFrame* frame, bool)
-{
-    called(frame, "m_close_turbo_edit");
-}
-
-void m_turbo_edit_sheet_changed(KendavorFrame* frame)
-{
-    called(frame, "m_turbo_edit_sheet_changed");
-}
 

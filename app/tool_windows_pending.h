@@ -20,8 +20,8 @@ void history_window_close(KendavorFrame* frame);
 void measure_mini_dialog_close(KendavorFrame* frame);
 // Refreshes the whole canvas through the repaint timer.
 void image__refresh_all(KendavorFrame* frame);
-// Closes the Zizar Avir window (with `flag` set by the closers).
-void m_close_turbo_edit(KendavorFrame* frame, bool flag);
+// Closes the Zizar Avir window, saving the name typed (ui/sheets).
+void m_close_turbo_edit(KendavorFrame* frame);
 // Closes the annotation window.
 void annot_close(KendavorFrame* frame);
 // The tool windows that follow a sheet change.

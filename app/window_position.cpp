@@ -3,6 +3,7 @@
 
 #include "app/kendavor_frame.h"
 #include "core/report_log.h"
+#include "core/util_config.h"
 
 #include <cstdio>
 #include <vector>
@@ -100,4 +101,41 @@ int verify_window_pos(int32_t& x, int32_t& y, int32_t& width, int32_t& height,
     }
     return window_pos__verify(displays.data(), (int)displays.size(), x, y, width, height,
                               log_path);
+}
+
+void tool_window__open_position(int32_t left, int32_t top, int32_t now_x, int32_t now_y,
+                                int centre_display, const display_area& main_display,
+                                int32_t main_top, int32_t* x, int32_t* y)
+{
+    const bool remembered = left != -1 || top != -1;
+    const bool both = left != -1 && top != -1;
+    if (remembered && (!both || centre_display >= 0)) {
+        *x = left == -1 ? now_x : left;
+        *y = top == -1 ? now_y : top;
+        return;
+    }
+    *x = main_display.client_x + 2;
+    *y = main_top + 90;
+    if (main_top + 694 >= main_display.client_height)
+        *y = main_display.client_height - 605;
+}
+
+void tool_window_open_position(wxWindow* main, wxWindow* window, wxConfigBase* config,
+                               const char* left_key, const char* top_key, int* x, int* y)
+{
+    int left = -1, top = -1;
+    util_wx_config_read_int(config, left_key, &left, -1);
+    util_wx_config_read_int(config, top_key, &top, -1);
+    const wxPoint now = window->GetPosition();
+    const wxSize size = window->GetSize();
+    const int centre =
+        wxDisplay::GetFromPoint(wxPoint(left + size.GetWidth() / 2, top + size.GetHeight() / 2));
+    const int shown_on = wxDisplay::GetFromWindow(main);
+    const wxRect client = wxDisplay(shown_on == wxNOT_FOUND ? 0u : (unsigned)shown_on).GetClientArea();
+    const display_area area{0, 0, 0, 0, client.x, client.y, client.width, client.height};
+    int32_t px = 0, py = 0;
+    tool_window__open_position(left, top, now.x, now.y, centre == wxNOT_FOUND ? -1 : centre, area,
+                               main->GetPosition().y, &px, &py);
+    *x = px;
+    *y = py;
 }

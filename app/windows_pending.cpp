@@ -7,11 +7,6 @@
 
 
 
-void m_close_turbo_edit(KendavorFrame*)
-{
-    pending_call("m_close_turbo_edit");
-}
-
 void m_find_close(KendavorFrame*)
 {
     pending_call("m_find_close");
@@ -20,11 +15,6 @@ void m_find_close(KendavorFrame*)
 void m_open_find_window(KendavorFrame*)
 {
     pending_call("m_open_find_window");
-}
-
-void m_open_turbo_edit(KendavorFrame*)
-{
-    pending_call("m_open_turbo_edit");
 }
 
 void library_multi__open_dlg(KendavorFrame*, int flag)

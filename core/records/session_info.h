@@ -237,6 +237,15 @@ struct session_info : request_context {
     uint8_t project_read_only;       // the project's measurements are for viewing only
     uint8_t phase_read_only;         // the loaded phase's measurements are shown, never written
     uint8_t turbo_edit_open;         // the Zizar Avir window is open
+    uint8_t turbo_select_text;       // the whole name is selected whenever the window shows one
+    // Turbo Review: the first sheet of the page shown, counted from the
+    // current sheet (0, 30, 60 ...), and its automatic changes
+    int32_t turbo_review_offset;
+    uint8_t turbo_fix_case;          // "/UserPreferences/TurboReviewAutoChange/FixCase"
+    uint8_t turbo_dash_to_space;     // ".../DashToSpace"
+    uint8_t turbo_under_to_space;    // ".../UnderScoreToSpace"
+    uint8_t turbo_under_to_dash;     // ".../UnderScoreToDash" (never with under_to_space)
+    uint8_t turbo_remove_sort;       // ".../RemoveSort"
 
     // session timing
     int64_t last_input_time;         // set to now by the constructor

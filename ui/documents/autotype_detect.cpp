@@ -2,7 +2,6 @@
 // starts per call (eight or two images, then four).
 #include "ui/documents/autotype_detect.h"
 
-#include "core/bridge_message_box.h"
 #include "core/bridge_status_text.h"
 #include "core/records/session_info.h"
 #include "core/report_log.h"
@@ -23,8 +22,7 @@ namespace {
 
 bool report(const char* message, wxWindow* parent)
 {
-    MessageBox_replace(message, "Kendavor Auto-Type", MB_OK | MB_ICON_INFORMATION, parent);
-    return false;
+    return autotype_report_error(message, parent);
 }
 
 bool engine_present(const char* path)
@@ -33,51 +31,23 @@ bool engine_present(const char* path)
     return path && path[0] && stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The messages of one pass's failures, in autotype_pass_result order.
-struct pass_errors {
-    const char* list;
-    const char* command;
-    const char* no_output;
-    const char* read;
-};
-
-const pass_errors ROTATION_ERRORS = {
+const autotype_pass_errors ROTATION_ERRORS = {
     "Unexpected Auto-Type error (3)", "Unexpected Auto-Type error (3b)",
     "Unexpected Auto-Type error (4)", "Unexpected Auto-Type error (5)"};
-const pass_errors FILL_ERRORS = {
+const autotype_pass_errors FILL_ERRORS = {
     "Unexpected Auto-Type error (8)", "Unexpected Auto-Type error (8b)",
     "Unexpected Auto-Type error (9)", "Unexpected Auto-Type error (10)"};
 
 // Runs one pass; shows its error and returns null on failure.
 ocr_line_text* run_pass(const session_info* s, const std::string& list_text, const char* name,
-                        bool phantom_spaces, int count, const pass_errors& errors,
+                        bool phantom_spaces, int count, const autotype_pass_errors& errors,
                         wxWindow* parent)
 {
     const std::string cache = s->cache_path;
-    ocr_line_text* entries = nullptr;
-    autotype_pass_result result =
-        autotype_ocr_pass(s, list_text, cache + "tess_" + name + "_list.txt",
-                          cache + "tess_" + name + "_test", cache + "tess_" + name + "_command.txt",
-                          phantom_spaces, count, &entries);
-    const char* message = nullptr;
-    switch (result) {
-    case AUTOTYPE_PASS_OK:
-        return entries;
-    case AUTOTYPE_PASS_LIST:
-        message = errors.list;
-        break;
-    case AUTOTYPE_PASS_COMMAND:
-        message = errors.command;
-        break;
-    case AUTOTYPE_PASS_NO_OUTPUT:
-        message = errors.no_output;
-        break;
-    case AUTOTYPE_PASS_READ:
-        message = errors.read;
-        break;
-    }
-    report(message, parent);
-    return nullptr;
+    return autotype_ocr_pass_reported(s, list_text, cache + "tess_" + name + "_list.txt",
+                                      cache + "tess_" + name + "_test",
+                                      cache + "tess_" + name + "_command.txt", phantom_spaces,
+                                      count, errors, parent);
 }
 
 void take_reading(const ocr_line_text& entry, double* confidence, char* text, int text_size)

@@ -1,6 +1,7 @@
 // Writing OCR test images and running one engine pass over their list.
 #include "ui/documents/autotype_ocr_files.h"
 
+#include "core/bridge_message_box.h"
 #include "core/geom_mark_size.h"
 #include "core/records/session_info.h"
 #include "core/util_file.h"
@@ -103,4 +104,40 @@ autotype_pass_result autotype_ocr_pass(const session_info* s, const std::string&
     if (!volume_auto__read_tsv(output.c_str(), phantom_spaces, out, count))
         return AUTOTYPE_PASS_READ;
     return AUTOTYPE_PASS_OK;
+}
+
+bool autotype_report_error(const char* message, wxWindow* parent)
+{
+    MessageBox_replace(message, "Kendavor Auto-Type", MB_OK | MB_ICON_INFORMATION, parent);
+    return false;
+}
+
+ocr_line_text* autotype_ocr_pass_reported(const session_info* s, const std::string& list_text,
+                                          const std::string& list_path,
+                                          const std::string& output_base,
+                                          const std::string& command_path, bool phantom_spaces,
+                                          int count, const autotype_pass_errors& errors,
+                                          wxWindow* parent)
+{
+    ocr_line_text* entries = nullptr;
+    const char* message = nullptr;
+    switch (autotype_ocr_pass(s, list_text, list_path, output_base, command_path, phantom_spaces,
+                              count, &entries)) {
+    case AUTOTYPE_PASS_OK:
+        return entries;
+    case AUTOTYPE_PASS_LIST:
+        message = errors.list;
+        break;
+    case AUTOTYPE_PASS_COMMAND:
+        message = errors.command;
+        break;
+    case AUTOTYPE_PASS_NO_OUTPUT:
+        message = errors.no_output;
+        break;
+    case AUTOTYPE_PASS_READ:
+        message = errors.read;
+        break;
+    }
+    autotype_report_error(message, parent);
+    return nullptr;
 }

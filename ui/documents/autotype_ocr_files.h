@@ -50,3 +50,25 @@ autotype_pass_result autotype_ocr_pass(const session_info* s, const std::string&
                                        const std::string& output_base,
                                        const std::string& command_path, bool phantom_spaces,
                                        int count, ocr_line_text** out);
+
+class wxWindow;
+
+// Shows `message` (caption "Kendavor Auto-Type") over `parent`; false.
+bool autotype_report_error(const char* message, wxWindow* parent);
+
+// The messages of one pass's failures, in autotype_pass_result order.
+struct autotype_pass_errors {
+    const char* list;
+    const char* command;
+    const char* no_output;
+    const char* read;
+};
+
+// autotype_ocr_pass with its failure shown over `parent` from `errors`:
+// the readings (freed by the caller with free), or null after a failure.
+ocr_line_text* autotype_ocr_pass_reported(const session_info* s, const std::string& list_text,
+                                          const std::string& list_path,
+                                          const std::string& output_base,
+                                          const std::string& command_path, bool phantom_spaces,
+                                          int count, const autotype_pass_errors& errors,
+                                          wxWindow* parent);

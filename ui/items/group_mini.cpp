@@ -9,6 +9,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/tool_windows_pending.h"
+#include "app/window_position.h"
 #include "app/windows_pending.h"
 #include "core/records/session_info.h"
 #include "core/records/view.h"
@@ -270,26 +271,10 @@ void refresh(KendavorFrame* frame)
 // window's left edge, 90 pixels below its top, raised to fit the display.
 wxPoint opening_position(KendavorFrame* frame, wxWindow* window)
 {
-    ::session_info* s = &frame->session_info;
-    int left = -1, top = -1;
-    util_wx_config_read_int(s->config, k_left_key, &left, -1);
-    util_wx_config_read_int(s->config, k_top_key, &top, -1);
-    wxPoint now = window->GetPosition();
-    const wxSize size = window->GetSize();
-    bool use_default = left == -1 && top == -1;
-    if (!use_default && left != -1 && top != -1)
-        use_default = wxDisplay::GetFromPoint(
-                          wxPoint(left + size.GetWidth() / 2, top + size.GetHeight() / 2)) ==
-                      wxNOT_FOUND;
-    if (!use_default)
-        return wxPoint(left == -1 ? now.x : left, top == -1 ? now.y : top);
-    int index = wxDisplay::GetFromWindow(frame);
-    wxRect area = wxDisplay(index == wxNOT_FOUND ? 0 : (unsigned)index).GetClientArea();
-    const int frame_top = frame->GetPosition().y;
-    int y = frame_top + 90;
-    if (frame_top + 694 >= area.GetHeight())
-        y = area.GetHeight() - 605;
-    return wxPoint(area.GetX() + 2, y);
+    int x = 0, y = 0;
+    tool_window_open_position(frame, window, frame->session_info.config, k_left_key, k_top_key,
+                              &x, &y);
+    return wxPoint(x, y);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // here with the same signatures so this layer does not include theirs).
 #pragma once
 
+#include <string>
+
 #include <wx/string.h>
 
 struct session_info;
@@ -44,3 +46,8 @@ bool volume_import__add_files_to_plan_volume(session_info* session, bool allow_p
 // Pauses and resumes the upload thread of a server project (ui/session).
 int upload__pause(session_info* session);
 void upload__resume(session_info* session);
+
+// Fixes the letter case of a sheet name in place (ui/documents,
+// autotype_correct.cpp): the sheet number in capitals, the title words
+// capitalised and corrected.
+void sheet_name_fix_case(std::string& name);

@@ -117,7 +117,13 @@ TEST(UiFrameTable, AToolReachesItsFrameHandlerAndAStubTracesNotBuilt)
     EXPECT_TRUE(wxCommandEventHandler(KendavorFrame::OnHelp) == called[0]);
     EXPECT_TRUE(wxCommandEventHandler(KendavorFrame::OnTurbo_AutoType) == called[1]);
     std::string log = kd_test_read_file(frame->session_info.log_path);
-    EXPECT_NE(std::string::npos, log.find("OnTurbo_AutoType not built yet"));
+    EXPECT_NE(std::string::npos, log.find("top of OnTurbo_AutoType"));
+    // A handler still to be built traces that it was reached.
+    wxCommandEvent close(wxEVT_BUTTON, wxXmlResource::GetXRCID("ID_close_auto_type"));
+    close.SetEventObject(frame->DLG_AutoType);
+    frame->DLG_AutoType->GetEventHandler()->ProcessEvent(close);
+    log = kd_test_read_file(frame->session_info.log_path);
+    EXPECT_NE(std::string::npos, log.find("OnAT_Close not built yet"));
 }
 
 TEST(UiFrameTable, LargeThenSmallRestoresEachToolsOwnBitmapOnBothToolbars)

@@ -70,11 +70,16 @@ TEST(UiManifestCheck, BrokenManifestsFailWithTheirLine)
         {"  DLG_Login DLG_SelectUser DLG_DebugOffer", "  DLG_Login DLG_DebugOffer", "not loaded: DLG_SelectUser"},
         {"  wxStaticText upgrade_hdr", "  entry upgrade_later button:OnUpgrade_Later\n  wxStaticText upgrade_hdr",
          "only a shell window holds entries"},
-        {"  entry ID_repeat button:OnTurbo_Repeat",
-         "  entry ID_close_turbo_edit button:OnTurbo_Close",
-         "'ID_close_turbo_edit' is a control of WIN_TurboEdit"},
-        {"  entry ID_repeat button:OnTurbo_Repeat",
-         "  entry ID_repeat tick:OnTurbo_Repeat", "unknown event kind 'tick'"},
+        {"  entry at_advance button:OnAT_Advance",
+         "  entry ID_close_auto_type button:OnAT_Close",
+         "'ID_close_auto_type' is a control of DLG_AutoType"},
+        {"  entry at_advance button:OnAT_Advance",
+         "  entry at_advance tick:OnAT_Advance", "unknown event kind 'tick'"},
+        // The rows of a family run from 1 without a gap or a repeat.
+        {"wxStaticText tr_pg_17 label=", "wxStaticText tr_pg_31 label=",
+         "row family 'tr_pg_N' of DLG_TurboReview has no row 17"},
+        {"wxButton tr_stop_3 label=", "wxButton tr_stop_2 label=",
+         "row family 'tr_stop_N' of DLG_TurboReview repeats 2"},
     };
     std::string dir = kd_test_make_dir("manifests");
     std::vector<std::string> paths;

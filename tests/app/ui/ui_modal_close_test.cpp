@@ -232,16 +232,16 @@ TEST(UiModalClose, ToolWindowClosersRunInTheirOrder)
     frame->modeless_close_to_print();
     frame->modeless_sheet_change();
     // (The Measure Scale window's close, first of each, the Kenda-Creator's,
-    // Review, History and annotation windows' closes and sheet changes are
-    // built: they are no longer recorded here.)
+    // Review, History, Zizar Avir and annotation windows' closes and sheet
+    // changes are built: they are no longer recorded here.)
     std::vector<std::string> expected_calls = {
-        "vector_select__clear", "m_find_close", "m_close_turbo_edit",
+        "vector_select__clear", "m_find_close",
         // keep the Kenda-Creator and the selection
-        "m_find_close", "m_close_turbo_edit",
+        "m_find_close",
         // to print
-        "vector_select__clear", "m_find_close", "m_close_turbo_edit",
+        "vector_select__clear", "m_find_close",
         // sheet change
-        "vector_select__clear", "m_turbo_edit_sheet_changed"};
+        "vector_select__clear"};
     EXPECT_EQ(expected_calls, pending_calls());
     // The closers' own trace lines, in order.
     std::string text = kd_test_read_file(log).substr(from);

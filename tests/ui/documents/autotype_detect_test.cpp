@@ -45,39 +45,6 @@ struct AutotypeDetect : autotype_fixture {
                                         reinterpret_cast<wxWindow*>(0x1000));
         return d;
     }
-
-    std::string last_message()
-    {
-        auto& boxes = bridge_recorder_message_boxes();
-        return boxes.empty() ? "" : boxes.back().message;
-    }
-
-    // A script standing in for the engine: records its arguments and its
-    // OMP_THREAD_LIMIT in folder/argv.txt, then runs `then`. English data is
-    // put in place so that no language look-up runs it.
-    void fake_engine(const std::string& then)
-    {
-        std::string path = script("fake_tesseract",
-                                  "for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > '" + folder +
-                                      "/argv.txt'\necho \"$OMP_THREAD_LIMIT\" > '" + folder +
-                                      "/omp.txt'\n" + then);
-        util_strncpy(session->tesseract_path, path.c_str(), sizeof session->tesseract_path);
-        std::filesystem::create_directories(cache + "tessdata");
-        kd_test_write_file(cache + "tessdata/eng.traineddata", "stand-in data");
-    }
-
-    // Shell lines that write a TSV with one word per listed image.
-    static std::string write_tsv()
-    {
-        return "n=$(wc -l < \"${11}\")\n"
-               "printf 'level\\tpage_num\\tblock_num\\tpar_num\\tline_num\\tword_num\\tleft\\ttop"
-               "\\twidth\\theight\\tconf\\ttext\\n' > \"${12}.tsv\"\n"
-               "i=1; while [ $i -le $n ]; do\n"
-               "printf '1\\t%d\\t0\\t0\\t0\\t0\\t0\\t0\\t9\\t9\\t-1\\t\\n' $i >> \"${12}.tsv\"\n"
-               "printf '5\\t%d\\t1\\t1\\t1\\t1\\t0\\t0\\t9\\t9\\t%d\\tW%d\\n' $i $((90 - i)) $i >> "
-               "\"${12}.tsv\"\n"
-               "i=$((i+1)); done\n";
-    }
 };
 
 TEST_F(AutotypeDetect, FindsTheTurnThatMakesTitlesReadUpright)
