@@ -22,6 +22,8 @@
 using testing::ElementsAre;
 using testing::HasSubstr;
 
+using namespace library_windows;
+
 namespace {
 
 const std::string header =
@@ -106,7 +108,7 @@ std::vector<std::string> own_entries(KendavorFrame* frame)
     item_db_rows rows;
     item_db__query(&frame->session_info.item_db,
                    "SELECT item_num, ifnull(tag_1, ''), ifnull(tag_2, ''), f_units, labor_unit, "
-                   "raw_units FROM entries WHERE source_id = 0 ORDER BY item_num",
+                   "raw_s_units FROM entries WHERE source_id = 0 ORDER BY item_num",
                    &rows);
     std::vector<std::string> lines;
     for (int i = 0; i < rows.count; i++)
@@ -181,7 +183,7 @@ TEST(DatabaseImport, AChosenDatabaseIsNarrowedAndItsSelectedRecordsJoinTheLibrar
     }));
     EXPECT_THAT(own_entries(frame), ElementsAre("D-10\tDoors\tInterior\tEach\t0.25\tfeet",
                                                 "D-20\tDoors\t\tEach\t0.25\tfeet",
-                                                "K-1\tMine\t\tLF\t0\tfeet"));
+                                                "K-1\tMine\t\tLF\t0.0\tfeet"));
     EXPECT_EQ(0, library__is_changed(&frame->vector));
 }
 
@@ -269,7 +271,7 @@ TEST(DatabaseImport, DamagedAndOversizedFilesLoadWholeRecordsOrNone)
     const std::vector<std::string> entries = own_entries(frame);
     ASSERT_EQ(2u, entries.size());
     EXPECT_EQ(0u, entries[0].find("B-1\tDo\t"));
-    EXPECT_EQ("K-1\tMine\t\tLF\t0\tfeet", entries[1]);
+    EXPECT_EQ("K-1\tMine\t\tLF\t0.0\tfeet", entries[1]);
 }
 
 // The remembered database is read again at the next opening when the box

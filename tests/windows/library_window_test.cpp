@@ -24,6 +24,8 @@
 #include <wx/stdpaths.h>
 
 
+using namespace library_windows;
+
 TEST(LibraryWindow, FromTheItemCreatorTwoFilteredEntriesBecomeItemsOfTheGroup)
 {
     KendavorFrame* frame = group_in_feet();

@@ -23,6 +23,10 @@
 #include <wx/dialog.h>
 #include <wx/stdpaths.h>
 
+// In a namespace of their own: other window tests have helpers of the same
+// names (cell, entry_list) for their own windows.
+namespace library_windows {
+
 // One entry of a test's library file.
 struct lib_entry {
     std::string item_num;
@@ -175,3 +179,5 @@ inline bool in_library(KendavorFrame* frame, std::function<void(wxWindow*)> act,
     window_test_pump(50);
     return done;
 }
+
+} // namespace library_windows

@@ -40,14 +40,19 @@ struct pull_down {
     std::string previous;
     bool any_empty = false;
 
+    // An empty value counts even as the first one: the previous value
+    // starts empty, and a list of records whose value is empty needs the
+    // pull-down's "<Empty ...>" item to be chosen again.
     void take(const char* value)
     {
+        if (!value[0]) {
+            any_empty = true;
+            return;
+        }
         if (previous == value)
             return;
         previous = value;
-        if (!value[0])
-            any_empty = true;
-        else if (seen.insert(lower(value)).second)
+        if (seen.insert(lower(value)).second)
             items->push_back(value);
     }
 };

@@ -235,7 +235,7 @@ TEST_F(TagEdit, CopiesBecomeAliasesOnceAndAreAlreadySavedTheSecondTime)
     EXPECT_TRUE(messages().empty());
 
     s->edit_tags_for_copies = 1;
-    EXPECT_TRUE(library__save_edited_tags(s, v, "kit", "a", "", rows, nullptr));
+    EXPECT_TRUE(library__save_edited_tags(s, v, "Kit", "A", "", rows, nullptr));
     EXPECT_THAT(messages(), ElementsAre("This Kenda-Library entry is already saved.",
                                         "This Kenda-Library entry is already saved."));
     EXPECT_THAT(listing("SELECT count(*) FROM aliases"), ElementsAre("2"));

@@ -110,8 +110,8 @@ void choose_filter(KendavorFrame* frame, db_import_pull_down which)
     auto* choice = ui_find<wxChoice>(frame->DLG_DatabaseImport, pull_down_names[which], nullptr);
     if (!s->running_marker[0] || !choice)
         return;
-    const wxScopedCharBuffer text = choice->GetStringSelection().utf8_str();
-    if (db_import__choose_filter(s, which, text.data()))
+    const std::string text(choice->GetStringSelection().utf8_str());
+    if (db_import__choose_filter(s, which, text.c_str()))
         db_import__fill_list(frame);
 }
 
