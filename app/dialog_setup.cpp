@@ -383,6 +383,30 @@ bool setup_toggle_list(wxWindow* window, const char* name, std::string* error)
     return true;
 }
 
+// The tag value chooser's list: rules and plain-click toggles as the other
+// pick lists, and its rows keep the order of the offered values.
+bool setup_library_tag_add(wxWindow* window, std::string* error)
+{
+    if (!setup_toggle_list(window, "tag_select_list", error))
+        return false;
+    auto* list = ui_find<KendavorGenericList>(window, "tag_select_list", error);
+    list->SetWindowStyleFlag(list->GetWindowStyleFlag() & ~wxLC_SORT_ASCENDING);
+    return true;
+}
+
+// The three tag fields follow one another in the tab order.
+bool setup_edit_tags(wxWindow* window, std::string* error)
+{
+    auto* tag_1 = ui_find<wxTextCtrl>(window, "edit_tag_1_value", error);
+    auto* tag_2 = ui_find<wxTextCtrl>(window, "edit_tag_2_value", error);
+    auto* tag_3 = ui_find<wxTextCtrl>(window, "edit_tag_3_value", error);
+    if (!tag_1 || !tag_2 || !tag_3)
+        return false;
+    tag_2->MoveAfterInTabOrder(tag_1);
+    tag_3->MoveAfterInTabOrder(tag_2);
+    return true;
+}
+
 } // namespace
 
 geom_point dialog_setup__square(int width, int height)
@@ -441,5 +465,11 @@ bool dialog_setup__window(ui_load_host* host, const char* name, wxWindow* window
         return setup_toggle_list(window, "ID_arrangevols_list", error);
     if (strcmp(name, "DLG_DeleteSpecs") == 0)
         return setup_toggle_list(window, "ID_delete_specs_list", error);
+    if (strcmp(name, "DLG_LibraryTagAdd") == 0)
+        return setup_library_tag_add(window, error);
+    if (strcmp(name, "DLG_EditTags") == 0)
+        return setup_edit_tags(window, error);
+    if (strcmp(name, "DLG_DatabaseImport") == 0)
+        return setup_toggle_list(window, "ID_imp_list", error);
     return true;
 }

@@ -1,4 +1,4 @@
-// The generic list control's plain-click toggle.
+// The generic list control's plain-click toggle and its virtual texts.
 #include "app/generic_list.h"
 
 KendavorGenericList::KendavorGenericList(wxWindow* parent, wxWindowID id, const wxPoint& pos,
@@ -36,4 +36,9 @@ void KendavorGenericList::on_left_down(wxMouseEvent& event)
     if (m_click_toggles && !HasFlag(wxLC_SINGLE_SEL) && !event.ShiftDown())
         event.SetControlDown(true);
     event.Skip();
+}
+
+wxString KendavorGenericList::OnGetItemText(long item, long column) const
+{
+    return m_text_source ? m_text_source(item, column) : wxString();
 }

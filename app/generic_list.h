@@ -2,8 +2,11 @@
 // document): the toolkit's generic list with one behaviour of our own. With
 // its click-toggle switch on, a plain left click toggles the clicked entry's
 // selection as a Ctrl+click does, so entries are picked one click each
-// without holding a key.
+// without holding a key. A virtual one (wxLC_VIRTUAL) takes its cells'
+// texts from a source its owner sets.
 #pragma once
+
+#include <functional>
 
 #include <wx/listctrl.h>
 
@@ -26,8 +29,19 @@ public:
     // The inner window that shows the rows and receives their clicks.
     wxWindow* rows_window() const;
 
+    // Where a virtual list takes the text of a cell (row, column); without
+    // a source its cells are empty.
+    void set_text_source(std::function<wxString(long, long)> source)
+    {
+        m_text_source = std::move(source);
+    }
+
+protected:
+    wxString OnGetItemText(long item, long column) const override;
+
 private:
     void on_left_down(wxMouseEvent& event);
 
     bool m_click_toggles = false;
+    std::function<wxString(long, long)> m_text_source;
 };

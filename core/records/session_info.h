@@ -134,6 +134,9 @@ struct session_info : request_context {
     char db_import_filter_tag3[204];
     char db_import_filter_units[84];
     int64_t db_import_file_time;          // the file's modification time when read
+    int32_t* db_import_rows;              // owned: the record shown in each row of the dialog's list
+    int32_t db_import_row_count;
+    int32_t db_import_row_capacity;
 
     // toolbar
     int32_t large_toolbar;        // 1 for 48-pixel tools, 0 for 32-pixel, -1 undecided
@@ -562,6 +565,12 @@ struct session_info : request_context {
     int32_t tag_choice_count;
     int32_t tag_choice_capacity;
     tag_chosen_list tag_chosen[3];   // per level 1..3
+    // the tag value chooser and Edit Tags
+    int32_t tag_add_level;           // the level the chooser shows, 1..3
+    tag_choice* tag_add_rows;        // owned: the chooser's rows, the offered values of that level
+    int32_t tag_add_row_count;
+    int32_t tag_add_row_capacity;
+    uint8_t edit_tags_for_copies;    // Edit Tags was opened to copy entries under new tags
     uint8_t lib_apply_color;
     uint8_t lib_apply_symbol;
     uint8_t lib_auto_close;

@@ -3,7 +3,7 @@
 // Creator, filled for the group's units, narrowed by the filter text, and
 // turning the selected entries into items of the group; its selection
 // status, Select All's limit and the line-width check.
-#include "tests/windows/item_windows.h"
+#include "tests/windows/library_windows.h"
 
 #include "tests/support/screen_capture.h"
 
@@ -23,115 +23,8 @@
 #include <wx/dialog.h>
 #include <wx/stdpaths.h>
 
-namespace {
 
-// One entry of the test's library file.
-struct lib_entry {
-    std::string item_num;
-    std::string description;
-    std::string tag_1;
-    std::string raw_units = "feet";
-    std::string raw_desc = "Length";
-    double line_width = 0;
-    std::string line_width_var;
-    std::string color;   // "r,g,b" or empty
-};
-
-std::string library_file(const std::vector<lib_entry>& entries)
-{
-    std::string text = "library_ver=11\nnext_entry_id=1000\nentry_count=" +
-                       std::to_string(entries.size()) + "\n";
-    int id = 1;
-    for (const lib_entry& e : entries) {
-        char width[32];
-        snprintf(width, sizeof width, "%g", e.line_width);
-        text += "entry:\nentry_id=" + std::to_string(id++) + "\nraw_units=" + e.raw_units +
-                "\nraw_desc=" + e.raw_desc +
-                "\nmult_1=1\nmult_var_1=\nmult_2=1\nmult_var_2=\ndiv_1=1\ndiv_var_1=\ndiv_2=1\n"
-                "div_var_2=\naddend=0\naddend_var=\nlabor_unit=0\nprec=2\nround=0\ntag1=" +
-                e.tag_1 + "\ntag2=\ntag3=\nitem_num=" + e.item_num + "\ndesc=" + e.description +
-                "\nvar_desc=\nunits=LF\nline_width=" + width + "\nline_width_var=" +
-                e.line_width_var + "\ncolor=" + e.color + "\nsymbol_id=0\nend_entry\n";
-    }
-    return text + "symbol_count=0\ngeneric_desc_count=0\nalias_count=0\nend_library\n";
-}
-
-// Replaces the frame's library with the entries, read from a library file
-// as the program reads one.
-void load_entries(KendavorFrame* frame, const std::vector<lib_entry>& entries)
-{
-    session_info* s = &frame->session_info;
-    ASSERT_EQ(1, library_db__clear(&s->item_db, 1));
-    const std::string path =
-        std::string(wxStandardPaths::Get().GetTempDir().utf8_str()) + "/library_window_test.txt";
-    std::ofstream(path) << library_file(entries);
-    ASSERT_EQ(1, load_library(&s->item_db, &frame->vector, path.c_str(), 0, 0, nullptr, 0,
-                              nullptr, s->log_path));
-}
-
-// A project whose current group measures a 2.5 x 5 foot rectangle (15
-// feet of perimeter) and has no items.
-KendavorFrame* group_in_feet()
-{
-    KendavorFrame* frame = items_open_project(std::vector<window_test_sheet>(2));
-    int n = items_add_group(frame, "Drywall");
-    items_add_rectangle(frame, n, {100, 100}, {475, 850}, 1.0);
-    frame->vector.current_group_index = n;
-    return frame;
-}
-
-KendavorListCtrl* entry_list(wxWindow* w)
-{
-    return window_test_control<KendavorListCtrl>(w, "ID_entry_list");
-}
-
-// The shown text of a cell of the entry list.
-std::string cell(wxWindow* lib, long row, int column)
-{
-    KendavorListCtrl* list = entry_list(lib);
-    if (!list || row >= list->GetItemCount())
-        return "<no row>";
-    return std::string(list->GetItemText(row, column).utf8_str());
-}
-
-void set_check(wxWindow* w, const char* name, bool on)
-{
-    auto* box = window_test_control<wxCheckBox>(w, name);
-    ASSERT_NE(nullptr, box);
-    if (box->GetValue() != on)
-        window_test_click(w, name);
-}
-
-// Opens the Item Creator, goes on to the library with its Kenda-Library
-// button and runs `act` in the library window; `act` ends it, which opens
-// the Item Creator again: `then` runs there, and the Item Creator is closed.
-bool in_library(KendavorFrame* frame, std::function<void(wxWindow*)> act,
-                std::function<void(wxWindow*)> then = nullptr)
-{
-    bool ran = false, reopened = false;
-    window_test_when_shown("DLG_ItemCreator", [&](wxWindow* w) {
-        window_test_when_shown("DLG_KendaLibrary", [&](wxWindow* lib) {
-            window_test_when_shown("DLG_ItemCreator", [&](wxWindow* again) {
-                if (then)
-                    then(again);
-                reopened = true;
-                window_test_click(again, "ID_close_groups");
-            });
-            act(lib);
-            ran = true;
-        });
-        window_test_click(w, "ID_library");
-    });
-    items_send_tool(frame, "ID_Measure");
-    bool done = window_test_run_until([&] {
-        return ran && reopened && items_windows_closed(frame) &&
-               !window_test_is_open(frame->DLG_KendaLibrary);
-    });
-    window_test_pump(50);
-    return done;
-}
-
-} // namespace
+using namespace library_windows;
 
 TEST(LibraryWindow, FromTheItemCreatorTwoFilteredEntriesBecomeItemsOfTheGroup)
 {

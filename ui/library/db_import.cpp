@@ -60,6 +60,10 @@ session_info* db_import__free_records(session_info* session)
     session->db_import_count = 0;
     session->db_import_capacity = 0;
     session->db_import_last_path[0] = 0;
+    // The dialog's rows point into the records.
+    free(session->db_import_rows);
+    session->db_import_rows = nullptr;
+    session->db_import_row_count = session->db_import_row_capacity = 0;
     return session;
 }
 

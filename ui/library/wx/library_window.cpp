@@ -19,6 +19,7 @@
 #include "measure/model/vector_saved_access.h"
 #include "ui/library/library_filters.h"
 #include "ui/library/library_rows.h"
+#include "ui/library/library_tag_edit.h"
 #include "ui/library/library_window_calls.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_edit.h"
@@ -403,6 +404,7 @@ void library_window_free(session_info* s)
 {
     library_rows__free(s);
     library__tag_choices_free(s);
+    library__tag_add_rows_free(s);
     delete s->lib_image_list;
     s->lib_image_list = nullptr;
 }
