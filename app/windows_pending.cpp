@@ -27,11 +27,6 @@ void m_open_turbo_edit(KendavorFrame*)
     pending_call("m_open_turbo_edit");
 }
 
-void library_multi__open_dlg(KendavorFrame*, int flag)
-{
-    pending_call("library_multi__open_dlg", std::to_string(flag));
-}
-
 std::string app_title(int organizer, const char* text)
 {
     std::string title = organizer ? "Kendavor Organizer" : "Kendavor Estimator";
