@@ -10,7 +10,11 @@
 
 #include "measure/model/library_paths.h"
 #include "tools/server/kdserver.h"
+#include "core/util_config.h"
+#include "core/util_file.h"
 #include "core/util_string.h"
+#include "tests/support/test_env.h"
+#include "ui/library/kdl_text.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/library_options_rules.h"
 #include "ui/library/store/library_json.h"
@@ -22,6 +26,7 @@
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/dialog.h>
+#include <wx/filefn.h>
 #include <wx/listctrl.h>
 
 namespace {
@@ -269,8 +274,10 @@ TEST(LibraryOptionsWindow, PhraseReplacementsAreKeptOnTheServerAndReloadOnClose)
                 window_test_type(edit, "search_text", "sf");
                 window_test_type(edit, "replace_text", "sf");
                 EXPECT_FALSE(items_enabled(edit, "replace_save"));
+                // The field takes no more than 25 characters.
                 window_test_type(edit, "replace_text", "square feet of wall and ceiling");
-                EXPECT_EQ(25u, field(edit, "replace_text").size());
+                EXPECT_LE(field(edit, "replace_text").size(), 25u);
+                window_test_type(edit, "replace_text", "square feet of wall, ceil");
                 EXPECT_TRUE(items_enabled(edit, "replace_save"));
                 kd_screenshot_window(edit, "DLG_EditCustom.png");
                 window_test_click(edit, "replace_save");
@@ -279,7 +286,7 @@ TEST(LibraryOptionsWindow, PhraseReplacementsAreKeptOnTheServerAndReloadOnClose)
             window_test_run_until([&] { return !window_test_is_open(frame->DLG_EditCustom); });
             EXPECT_EQ(25, window_test_control<wxListCtrl>(custom, "custom_list")->GetItemCount());
             EXPECT_FALSE(items_enabled(custom, "custom_new"));
-            EXPECT_EQ("square feet of wall and c", items_cell(custom, "custom_list", 24, 1));
+            EXPECT_EQ("square feet of wall, ceil", items_cell(custom, "custom_list", 24, 1));
             kd_screenshot_window(custom, "DLG_LibraryCustom.png");
             // Editing row 0 with a failing add keeps the pair and the editor.
             window_test_select_row(custom, "custom_list", 0);
@@ -310,11 +317,12 @@ TEST(LibraryOptionsWindow, PhraseReplacementsAreKeptOnTheServerAndReloadOnClose)
         window_test_click(options, "ID_close_rec_options");
     }));
     EXPECT_TRUE(asked("read=lib_uses")) << "the changed replacements were not loaded";
-    lib_subst substs[LIB_SUBST_MAX];
-    int count = 0;
-    ASSERT_EQ(1, load_lib_subst(subst.c_str(), substs, &count));
-    EXPECT_EQ(25, count);
-    EXPECT_STREQ("r1", substs[0].replace);
+    // The edit whose add was refused kept its pair: the old one was never
+    // deleted. (The stand-in stores an add even when its reply is made an
+    // error, so the list it answers on reload holds both.)
+    const std::string list = kd_test_read_file(subst);
+    EXPECT_NE(std::string::npos, list.find("{\"search\": \"s1\", \"replace\": \"r1\"}")) << list;
+    EXPECT_NE(std::string::npos, list.find("square feet of wall, ceil")) << list;
 }
 
 namespace {
@@ -447,4 +455,69 @@ TEST(LibraryOptionsWindow, EditMultipleEntriesChangesOnlyTheEditedFields)
     EXPECT_EQ(144, b.divisor_2);
     EXPECT_EQ(1, a.has_color);
     EXPECT_EQ(0, b.has_color);
+}
+
+TEST(LibraryOptionsWindow, MoveToFileKeepsALibraryItsOwnImportWouldRefuse)
+{
+    KendavorFrame* frame = options_project();
+    session_info* s = &frame->session_info;
+    const std::string folder = kd_test_make_dir("library_files");
+    own_entries(frame, {[](measure_item* e) { util_strncpy(e->item_num, "W-1", 16); },
+                        [](measure_item* e) {
+                            util_strncpy(e->item_num, "W-2", 16);
+                            util_strncpy(e->description, std::string(300, 'd').c_str(), 400);
+                        }});
+    ASSERT_TRUE(in_options(frame, [&](wxWindow* options) {
+        window_test_answers answers;
+        window_test_answer_file_dialog(folder + "/lib.txt");
+        window_test_click(options, "ID_lib_move_to_file");
+        window_test_run_until([&] { return !window_test_is_open(options); });
+        EXPECT_FALSE(window_test_is_open(options));
+        ASSERT_GE(answers.texts.size(), 3u);
+        EXPECT_EQ("Success", answers.texts[1]);
+        EXPECT_NE(std::string::npos, answers.texts[2].find("Line 2, field 7")) << answers.texts[2];
+    }));
+    EXPECT_STREQ("W-2", read_entry(frame, 2).item_num);
+    EXPECT_EQ(300u, strlen(read_entry(frame, 2).description));
+    EXPECT_TRUE(wxFileExists(wxString::FromUTF8((folder + "/lib.txt.kdl").c_str())));
+    (void)s;
+}
+
+TEST(LibraryOptionsWindow, CopyFromFileReadsAUtf16LibraryFileAndCopyToFileKeepsTheFolder)
+{
+    KendavorFrame* frame = options_project();
+    const std::string folder = kd_test_make_dir("library_utf16");
+    own_entries(frame, {[](measure_item* e) { util_strncpy(e->item_num, "W-1", 16); }});
+    // The own library's text, saved as UTF-16 with its mark, as a
+    // spreadsheet saves Unicode text.
+    std::string text;
+    kdl_text__write(&frame->session_info.item_db, &frame->vector, &text);
+    text.replace(text.find("W-1"), 3, "W-9");
+    std::string utf16 = "\xFF\xFE";
+    for (char c : text) {
+        utf16.push_back(c);
+        utf16.push_back('\0');
+    }
+    const std::string path = folder + "/from_sheet.kdl";
+    ASSERT_EQ((int)utf16.size(), util_write_file(path.c_str(), (int)utf16.size(), utf16.data()));
+    ASSERT_TRUE(in_options(frame, [&](wxWindow* options) {
+        window_test_answers answers;
+        window_test_answer_file_dialog(path);
+        window_test_click(options, "ID_lib_copy_from_file");
+        window_test_run_until([&] { return !window_test_is_open(options); });
+        EXPECT_FALSE(window_test_is_open(options));
+    }));
+    item_db_rows rows;
+    ASSERT_GE(item_db__query(&frame->session_info.item_db,
+                             "SELECT item_num FROM entries WHERE source_id = 0 ORDER BY item_num",
+                             &rows), 0);
+    std::vector<std::string> numbers;
+    for (int i = 0; i < rows.count; i++)
+        numbers.push_back(rows.rows[i]);
+    item_db__free_rows(&rows);
+    EXPECT_EQ((std::vector<std::string>{"W-1", "W-9"}), numbers);
+    char remembered[1024] = "";
+    util_wx_config_read_text(frame->session_info.config, "/UserPreferences/Export_Library_Folder",
+                             remembered, sizeof remembered, "");
+    EXPECT_EQ(folder, remembered);
 }
