@@ -5,8 +5,6 @@
 
 #include <string>
 
-
-
 void m_find_close(KendavorFrame*)
 {
     pending_call("m_find_close");
@@ -15,11 +13,6 @@ void m_find_close(KendavorFrame*)
 void m_open_find_window(KendavorFrame*)
 {
     pending_call("m_open_find_window");
-}
-
-void library_multi__open_dlg(KendavorFrame*, int flag)
-{
-    pending_call("library_multi__open_dlg", std::to_string(flag));
 }
 
 std::string app_title(int organizer, const char* text)

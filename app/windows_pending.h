@@ -54,7 +54,9 @@ void measure_mini_dialog_open(KendavorFrame* frame);
 // Shows Create Item again after the symbol chooser closed (mode 0).
 void group_item__open_dlg(session_info* s, vector* vec, wxWindow* create_item, int mode,
                           KendavorFrame* frame);
-// Shows Edit Multiple Entries again for the selected library entries.
+// Edit Multiple Entries for the library list's selected rows (built in
+// ui/library/wx, library_multi_dlg.cpp); `flag` 1 after the symbol chooser
+// only refreshes the symbol and shows the dialog again.
 void library_multi__open_dlg(KendavorFrame* frame, int flag);
 void setup_tool_state(session_info* s, frame_info* f, view* v, vector* vec, wxWindow* creator);
 // The program's title for a caption: the edition's name, then `text` when

@@ -178,15 +178,18 @@ TEST_F(Library, HidesAndSubstitutionsAsFiles)
     std::string subst = folder + "/subst.txt";
     ASSERT_EQ(1, kds_add_lib_subst(session, "a&b=c", "#x%", subst.c_str(), verb_parent()));
     ASSERT_EQ(1, kds_add_lib_subst(session, "ft", "feet", subst.c_str(), verb_parent()));
-    EXPECT_EQ("a&b=c\t#x%\nft\tfeet\n", read_all(subst));
+    EXPECT_EQ("{\"count\": 2, \"0\": {\"search\": \"a&b=c\", \"replace\": \"#x%\"}, "
+              "\"1\": {\"search\": \"ft\", \"replace\": \"feet\"}}",
+              read_all(subst));
     ASSERT_EQ(1, kds_del_lib_subst(session, "a&b=c", "#x%", subst.c_str(), verb_parent()));
     EXPECT_EQ(1, kds_get_lib_subst(session, subst.c_str(), verb_parent()));
-    EXPECT_EQ("ft\tfeet\n", read_all(subst));
+    EXPECT_EQ("{\"count\": 1, \"0\": {\"search\": \"ft\", \"replace\": \"feet\"}}",
+              read_all(subst));
     ASSERT_EQ(1, kds_del_lib_subst(session, "ft", "feet", subst.c_str(), verb_parent()));
-    EXPECT_EQ("", kd_test_read_file(subst));
+    EXPECT_EQ("{\"count\": 0}", kd_test_read_file(subst));
     write_all(subst, "stale");
     EXPECT_EQ(1, kds_get_lib_subst(session, subst.c_str(), verb_parent()));
-    EXPECT_EQ("", kd_test_read_file(subst));
+    EXPECT_EQ("{\"count\": 0}", kd_test_read_file(subst));
 
     kds_track_lib(session, 8);
     EXPECT_EQ("8", last_request().param("lib_id"));

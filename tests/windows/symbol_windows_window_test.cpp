@@ -287,8 +287,8 @@ TEST(SymbolChooser, EachCallerGetsItsChoiceAndItsWindowBack)
         {SYMBOL_CALLER_ITEM_CREATOR, false, "WIN_MeasureScale"},
         {SYMBOL_CALLER_CREATE_ITEM, true, "DLG_CreateItem"},
         {SYMBOL_CALLER_LIBRARY_ENTRY, true, "DLG_CreateItem"},
-        {SYMBOL_CALLER_MULTI_EDIT, false, "library_multi__open_dlg 1"},
-        {SYMBOL_CALLER_MULTI_EDIT, true, "library_multi__open_dlg 1"},
+        {SYMBOL_CALLER_MULTI_EDIT, false, "DLG_EditItemMulti"},
+        {SYMBOL_CALLER_MULTI_EDIT, true, "DLG_EditItemMulti"},
         {SYMBOL_CALLER_ANNOTATION, true, nullptr},
     };
     for (const row& r : rows) {
@@ -304,8 +304,8 @@ TEST(SymbolChooser, EachCallerGetsItsChoiceAndItsWindowBack)
         });
         const std::string reopened = r.reopened ? r.reopened : "";
         bool create_item_shown = false;
-        if (reopened == "DLG_CreateItem")
-            window_test_when_shown("DLG_CreateItem", [&](wxWindow* w) {
+        if (reopened == "DLG_CreateItem" || reopened == "DLG_EditItemMulti")
+            window_test_when_shown(reopened.c_str(), [&](wxWindow* w) {
                 create_item_shown = true;
                 static_cast<wxDialog*>(w)->EndModal(wxID_CANCEL);
             });
@@ -317,7 +317,7 @@ TEST(SymbolChooser, EachCallerGetsItsChoiceAndItsWindowBack)
         if (reopened == "WIN_MeasureScale") {
             EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
             m_measure_scale_close(frame, wxID_CANCEL);
-        } else if (reopened == "DLG_CreateItem") {
+        } else if (reopened == "DLG_CreateItem" || reopened == "DLG_EditItemMulti") {
             EXPECT_TRUE(window_test_run_until([&] { return create_item_shown; }));
             window_test_pump(150);
         } else if (!reopened.empty()) {

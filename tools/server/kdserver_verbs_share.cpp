@@ -255,23 +255,6 @@ void verb_track_lib(kdserver_store* store, const kdserver_call& call, kdserver_r
     store_all(store, user_scope(call), {{"tracked", kdserver_param(call, "lib_id")}}, reply);
 }
 
-// A list file of lines of tab-separated fields: `line` added or removed,
-// then the whole list sent back as a file reply.
-void change_list(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply,
-                 const std::string& key, const std::string& line, bool add)
-{
-    std::string list;
-    kdserver_store_get_file(store, key, &list);
-    size_t at = list.find(line);
-    if (add && at == std::string::npos) list += line;
-    if (!add && at != std::string::npos) list.erase(at, line.size());
-    if (!kdserver_store_put_file(store, key, list)) {
-        kdserver_error_reply(reply, "Store failed");
-        return;
-    }
-    kdserver_file_reply(call, list, reply);
-}
-
 // A JSON string literal of `text`.
 std::string json_string(const std::string& text)
 {
@@ -341,19 +324,54 @@ void verb_unhide_entry(kdserver_store* s, const kdserver_call& c, kdserver_reply
     change_hides(s, c, r, false);
 }
 
-std::string subst_line(const kdserver_call& call)
+// The account's phrase replacements are kept as lines of search and
+// replace ("lib_subst_lines/%d"); what get_lib_subst serves, and what an
+// add or delete answers, is the file the program reads: one JSON object
+// with "count" and members "0", "1", ... holding "search" and "replace"
+// ("lib_subst/%d").
+void change_substs(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply,
+                   bool add)
 {
-    return kdserver_param(call, "search") + "\t" + kdserver_param(call, "replace") + "\n";
+    const int user = kdserver_acting_user(call, nullptr);
+    const std::string line =
+        kdserver_param(call, "search") + "\t" + kdserver_param(call, "replace") + "\n";
+    std::string lines;
+    kdserver_store_get_file(store, user_file("lib_subst_lines", user), &lines);
+    size_t at = lines.find(line);
+    while (at != std::string::npos && at > 0 && lines[at - 1] != '\n')
+        at = lines.find(line, at + 1);
+    if (add && at == std::string::npos) lines += line;
+    if (!add && at != std::string::npos) lines.erase(at, line.size());
+    std::string json;
+    int count = 0;
+    for (size_t start = 0; start < lines.size();) {
+        size_t end = lines.find('\n', start);
+        std::string one = lines.substr(start, end - start);
+        start = end == std::string::npos ? lines.size() : end + 1;
+        size_t tab = one.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        json += ", " + json_string(std::to_string(count++)) + ": {\"search\": " +
+                json_string(one.substr(0, tab)) + ", \"replace\": " +
+                json_string(one.substr(tab + 1)) + "}";
+    }
+    json = "{\"count\": " + std::to_string(count) + json + "}";
+    if (!kdserver_store_put_file(store, user_file("lib_subst_lines", user), lines) ||
+        !kdserver_store_put_file(store, user_file("lib_subst", user), json)) {
+        kdserver_error_reply(reply, "Store failed");
+        return;
+    }
+    kdserver_file_reply(call, json, reply);
 }
 
 void verb_add_lib_subst(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
 {
-    change_list(s, c, r, user_file("lib_subst", kdserver_acting_user(c, nullptr)), subst_line(c), true);
+    change_substs(s, c, r, true);
 }
 
 void verb_del_lib_subst(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
 {
-    change_list(s, c, r, user_file("lib_subst", kdserver_acting_user(c, nullptr)), subst_line(c), false);
+    change_substs(s, c, r, false);
 }
 
 } // namespace

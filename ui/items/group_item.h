@@ -9,6 +9,8 @@
 // without a window are group_item_rules.h.
 #pragma once
 
+#include "ui/library/bridge_raw_select.h"
+
 class KendavorFrame;
 class wxWindow;
 struct frame_info;
@@ -64,10 +66,6 @@ void group_item__update_formula(session_info* s, vector* v, measure_item* item, 
 // fields without change events.
 void group_item__fill_dlg(session_info* s, const measure_item* item, wxWindow* dialog);
 
-// Pops up the raw quantity kinds at the mouse pointer; true with the chosen
-// kind (1..5). Areas Measured and Lines Measured are offered only when the
-// measurements may be changed and the account offers counts.
-bool raw_select_menu(session_info* s, int* raw_kind, wxWindow* parent);
 
 // Labour: the unit captions of the two rows, both rows for `labor_unit`
 // hours per unit (without change events), and the labour preview line.

@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <strings.h>
 #include <vector>
 
@@ -207,35 +209,31 @@ static bool read_color(const std::string& text, int rgb[3])
 static const int column_limits[COLUMN_COUNT + 1] = {0,  83, 25, 50, 50, 50, 16, 250, 250, 400, 83, 0,
                                                     0,  0,  0,  0,  0,  0,  0,  0,   0,   0,   0};
 
-bool kdl_text__import_line(const char* line, int line_number, sqlite3** db, vector* vec,
-                          int* changed, std::string* unmatched, wxWindow* parent)
+// One entry line read and checked, not yet stored.
+struct read_entry {
+    measure_item item;
+    symbol_def symbol;
+    bool has_symbol;
+    std::string generic;
+    int rgb[3];
+};
+
+// Reads entry line `line_number` (1 on) into *r and checks it as the import
+// does; false after the refusal's message over `parent`.
+static bool read_line(const char* line, int line_number, vector* vec, read_entry* r,
+                      std::string* unmatched, wxWindow* parent)
 {
-    if (changed)
-        *changed = 0;
-    if (!line)
-        return false;
-    if (line_number == 0) {
-        std::string header;
-        kdl_text__header(&header);
-        if (strcasecmp(header.c_str(), line) != 0) {
-            say("Top line is not correct.", parent);
-            return false;
-        }
-        return true;
-    }
-    measure_item* e = new measure_item;
+    measure_item* e = &r->item;
     memset(e, 0, sizeof *e);
     std::string columns[COLUMN_COUNT + 1];
     const char* p = line;
     for (int c = 1; c <= COLUMN_COUNT; ++c) {
         const char* end = c < COLUMN_COUNT ? strchr(p, '\t') : p + strlen(p);
         if (!end) {
-            delete e;
             return refuse("Data contains incorrect number of fields. Line %d, field %d", line_number, c,
                           parent);
         }
         if (end - p > COLUMN_MAX) {
-            delete e;
             return refuse("Field too wide. Line %d, field %d", line_number, c, parent);
         }
         columns[c].assign(p, (size_t)(end - p));
@@ -245,12 +243,10 @@ bool kdl_text__import_line(const char* line, int line_number, sqlite3** db, vect
         if (trimmed)
             trim(&text, !(c >= 3 && c <= 5));
         if (column_limits[c] > 0 && (int)text.size() > column_limits[c]) {
-            delete e;
             return refuse("Field too wide. Line %d, field %d", line_number, c, parent);
         }
         int rgb[3];
         if (c == 20 && !text.empty() && !read_color(text, rgb)) {
-            delete e;
             return refuse("Field data invalid. Line %d, field %d", line_number, 20, parent);
         }
     }
@@ -263,7 +259,7 @@ bool kdl_text__import_line(const char* line, int line_number, sqlite3** db, vect
     copy_cut(e->tag_3, VS_TAG_SIZE, columns[5], 50);
     copy_cut(e->item_num, VS_ITEM_NUM_SIZE, columns[6], 16);
     copy_cut(e->description, VS_DESC_SIZE, columns[7], 250);
-    const std::string& generic = columns[8];
+    r->generic = columns[8];
     copy_cut(e->var_desc, VS_VAR_DESC_SIZE, columns[9], 400);
     copy_cut(e->units, VS_ITEM_UNITS_SIZE, columns[10], 83);
     read_factor(columns[11], &e->mult_1, e->mult_var_1);
@@ -278,17 +274,17 @@ bool kdl_text__import_line(const char* line, int line_number, sqlite3** db, vect
     }
     e->precision = read_small_int(columns[17]);
     e->round_up = read_small_int(columns[18]);
-    symbol_def* symbol = new symbol_def;
-    bool has_symbol = false;
+    r->has_symbol = false;
     if (!columns[19].empty()) {
-        has_symbol = library__get_symbol_by_name(vec, columns[19].c_str(), symbol);
-        if (!has_symbol && unmatched) {
+        r->has_symbol = library__get_symbol_by_name(vec, columns[19].c_str(), &r->symbol);
+        if (!r->has_symbol && unmatched) {
             if (!unmatched->empty())
                 *unmatched += ", ";
             *unmatched += columns[19];
         }
     }
-    int rgb[3] = {0, 0, 0};
+    int* rgb = r->rgb;
+    rgb[0] = rgb[1] = rgb[2] = 0;
     e->has_color = !columns[20].empty() && read_color(columns[20], rgb);
     double labor = 0;
     if (util_parse_number(columns[21].c_str(), &labor) != 1)
@@ -317,28 +313,52 @@ bool kdl_text__import_line(const char* line, int line_number, sqlite3** db, vect
     else if (e->has_color && (rgb[0] < 0 || rgb[0] > 255 || rgb[1] < 0 || rgb[1] > 255 ||
                               rgb[2] < 0 || rgb[2] > 255))
         invalid = 20;
-    if (invalid) {
-        delete e;
-        delete symbol;
+    if (invalid)
         return refuse("Field data invalid. Line %d, field %d", line_number, invalid, parent);
-    }
-    rgb_color color = {rgb[0], rgb[1], rgb[2]};
     e->r = rgb[0];
     e->g = rgb[1];
     e->b = rgb[2];
+    return true;
+}
+
+// Line 0 must be the header (ASCII case ignored).
+static bool header_line(const char* line, wxWindow* parent)
+{
+    std::string header;
+    kdl_text__header(&header);
+    if (strcasecmp(header.c_str(), line) != 0) {
+        say("Top line is not correct.", parent);
+        return false;
+    }
+    return true;
+}
+
+bool kdl_text__import_line(const char* line, int line_number, sqlite3** db, vector* vec,
+                          int* changed, std::string* unmatched, wxWindow* parent)
+{
+    if (changed)
+        *changed = 0;
+    if (!line)
+        return false;
+    if (line_number == 0)
+        return header_line(line, parent);
+    std::unique_ptr<read_entry> r(new read_entry());
+    if (!read_line(line, line_number, vec, r.get(), unmatched, parent))
+        return false;
+    measure_item* e = &r->item;
+    rgb_color color = {r->rgb[0], r->rgb[1], r->rgb[2]};
     int stored = library__save_entry(db, vec, e->tag_1, e->tag_2, e->tag_3,
                                      e->has_color ? &color : nullptr, e->line_width,
-                                     e->line_width_var, has_symbol ? symbol : nullptr, e, 1, parent);
+                                     e->line_width_var, r->has_symbol ? &r->symbol : nullptr, e, 1,
+                                     parent);
     if (changed)
         *changed = stored ? 1 : 0;
-    if (!generic.empty()) {
+    if (!r->generic.empty()) {
         char current[VS_DESC_SIZE];
         if (!library__get_generic_desc(vec, e->item_num, current, sizeof current, nullptr) ||
-            generic != current)
-            library__set_generic_desc(vec, e->item_num, generic.c_str());
+            r->generic != current)
+            library__set_generic_desc(vec, e->item_num, r->generic.c_str());
     }
-    delete e;
-    delete symbol;
     return true;
 }
 
@@ -376,15 +396,14 @@ static std::vector<std::string> split_lines(const std::string& text)
     return lines;
 }
 
-kdl_import_result kdl_text__import(session_info* session, vector* vec, const std::string& text,
-                                   wxWindow* main_frame, wxWindow* library_window,
-                                   wxWindow* parent)
+// Hands each line of the text to `each` (its number, 0 the header, and the
+// line without the dropped layer column) until one is refused. The number
+// of the refused line, or 0 when every line passed (the header cannot be
+// refused quietly: its refusal gives -1).
+static int walk_lines(const std::string& text, wxWindow* parent,
+                      const std::function<bool(const char*, int)>& each)
 {
-    kdl_import_result result = {0, 0, false, false, false};
-    if (!session || !vec)
-        return result;
     std::vector<std::string> lines = split_lines(text);
-    std::string unmatched;
     bool layered = false;
     for (size_t n = 0; n < lines.size(); ++n) {
         const char* line = lines[n].c_str();
@@ -395,20 +414,48 @@ kdl_import_result kdl_text__import(session_info* session, vector* vec, const std
             // A line too short to carry the dropped column has no first field.
             if (lines[n].size() < 2) {
                 refuse("Field data invalid. Line %d, field %d", (int)n, 1, parent);
-                result.refused = true;
-                break;
+                return (int)n;
             }
             line += 2;
         }
+        if (!each(line, (int)n))
+            return n == 0 ? -1 : (int)n;
+    }
+    return 0;
+}
+
+int kdl_text__check(const std::string& text, vector* vec, wxWindow* parent)
+{
+    std::unique_ptr<read_entry> r(new read_entry());
+    int lines = 0;
+    int refused = walk_lines(text, parent, [&](const char* line, int n) {
+        lines++;
+        return n == 0 ? header_line(line, parent)
+                      : read_line(line, n, vec, r.get(), nullptr, parent);
+    });
+    if (refused == 0 && lines == 0) {
+        say("Top line is not correct.", parent);
+        return -1;
+    }
+    return refused;
+}
+
+kdl_import_result kdl_text__import(session_info* session, vector* vec, const std::string& text,
+                                   wxWindow* main_frame, wxWindow* library_window,
+                                   wxWindow* parent)
+{
+    kdl_import_result result = {0, 0, false, false, false};
+    if (!session || !vec)
+        return result;
+    std::string unmatched;
+    result.refused = walk_lines(text, parent, [&](const char* line, int n) {
         int changed = 0;
-        if (!kdl_text__import_line(line, (int)n, &session->item_db, vec, &changed, &unmatched,
-                                   parent)) {
-            result.refused = true;
-            break;
-        }
+        if (!kdl_text__import_line(line, n, &session->item_db, vec, &changed, &unmatched, parent))
+            return false;
         result.processed++;
         result.added += changed;
-    }
+        return true;
+    }) != 0;
     report__log(session->log_path, "library_io", __LINE__, REPORT_TRACE, "kdl_text__import, lines read",
                 nullptr);
     if (result.refused && result.added == 0)

@@ -28,6 +28,12 @@ void kdl_text__write(sqlite3** db, vector* vec, std::string* text);
 bool kdl_text__import_line(const char* line, int line_number, sqlite3** db, vector* vec,
                           int* changed, std::string* unmatched, wxWindow* parent);
 
+// Reads a whole exchange text as kdl_text__import does, checking every
+// line without storing anything. 0 when every line would be accepted; else
+// the number of the first refused line (-1 for the header or a text
+// without lines), after the refusal's message over `parent`.
+int kdl_text__check(const std::string& text, vector* vec, wxWindow* parent);
+
 // What one import did.
 struct kdl_import_result {
     int processed;       // accepted lines, the header included

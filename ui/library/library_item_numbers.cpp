@@ -146,8 +146,8 @@ static bool used_numbers(session_info* session, const vector_saved* const* store
     return ok;
 }
 
-bool item_num_next_free_in(session_info* session, const vector_saved* const* stores,
-                           int store_count)
+bool item_num_next_free_among(session_info* session, const std::unordered_set<std::string>& used,
+                              bool readable)
 {
     if (!session)
         return false;
@@ -155,9 +155,6 @@ bool item_num_next_free_in(session_info* session, const vector_saved* const* sto
     gen->result[0] = 0;
     if (!gen->prefix[0] || gen->next_number <= 0)
         return false;
-    // One look at the library and the stores, then the candidates in memory.
-    std::unordered_set<std::string> used;
-    bool readable = used_numbers(session, stores, store_count, &used);
     for (int tries = 0; tries < MAX_TRIES; ++tries) {
         snprintf(gen->result, sizeof gen->result, "%s%d", gen->prefix, gen->next_number);
         if (readable && used.count(folded(gen->result)) == 0)
@@ -168,6 +165,28 @@ bool item_num_next_free_in(session_info* session, const vector_saved* const* sto
     }
     gen->result[0] = 0;
     return false;
+}
+
+bool item_num_next_free_in(session_info* session, const vector_saved* const* stores,
+                           int store_count)
+{
+    if (!session)
+        return false;
+    // One look at the library and the stores, then the candidates in memory.
+    std::unordered_set<std::string> used;
+    bool readable = used_numbers(session, stores, store_count, &used);
+    return item_num_next_free_among(session, used, readable);
+}
+
+bool item_num_used_set(session_info* session, vector* vec, std::unordered_set<std::string>* used)
+{
+    const vector_saved* store = current_store(vec);
+    return session && used_numbers(session, &store, store ? 1 : 0, used);
+}
+
+std::string item_num_folded(const char* item_num)
+{
+    return folded(item_num);
 }
 
 bool item_num_next_free(session_info* session, vector* vec)

@@ -4,6 +4,9 @@
 // free number of the account's item-number generator.
 #pragma once
 
+#include <string>
+#include <unordered_set>
+
 struct session_info;
 struct vector;
 struct vector_saved;
@@ -38,3 +41,15 @@ bool item_num_next_free(session_info* session, vector* vec);
 // skipped) counting as in use in place of the current store's.
 bool item_num_next_free_in(session_info* session, const vector_saved* const* stores,
                            int store_count);
+
+// Every item number in use, folded (item_num_folded): the shown library
+// entries' and the current store's items'. false when one cannot be read.
+bool item_num_used_set(session_info* session, vector* vec, std::unordered_set<std::string>* used);
+
+// An item number as the in-use sets hold it (ASCII letters in lower case).
+std::string item_num_folded(const char* item_num);
+
+// As item_num_next_free with `used` as the numbers in use (none free when
+// `readable` is false), for a run of numbers given one after another.
+bool item_num_next_free_among(session_info* session, const std::unordered_set<std::string>& used,
+                              bool readable);

@@ -200,10 +200,12 @@ TEST(UiDispatch, EntriesPerWindowAsTheTablesCountThem)
 TEST(UiDispatch, EachClassHoldsTheEntriesItsWindowListsName)
 {
     // The window lists' totals; the dialogs' table also holds the entries
-    // listed apart: the login dialog's two account buttons and the closed
-    // entry that every dialog has (DLG_EditCustom's is not in its list).
+    // listed apart: the login dialog's two account buttons, the closed
+    // entry that every dialog has (DLG_EditCustom's is not in its list) and
+    // the two library buttons whose handlers do nothing (lib_learn_more,
+    // terms_learn_more).
     std::map<std::string, int> expected = {
-        {"KendavorDialog", 794 + 3}, {"KendavorModeless", 96}, {"PeekDialog", 10}, {"PeekModeless", 14}};
+        {"KendavorDialog", 794 + 3 + 2}, {"KendavorModeless", 96}, {"PeekDialog", 10}, {"PeekModeless", 14}};
     std::map<std::string, int> counted;
     for (int i = 0; i < ui_dispatch_entry_count; i++)
         counted[ui_dispatch_entries[i].cls]++;

@@ -1,0 +1,181 @@
+// Edit Multiple Entries without its window: what the reference shows for
+// entries that agree or differ, reading the fields back, Save's checks in
+// their order, and the values a pull-down offers.
+#include "ui/library/library_multi_rules.h"
+
+#include "core/util_string.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+measure_item entry(std::function<void(measure_item*)> set = nullptr)
+{
+    measure_item e = {};
+    util_strncpy(e.raw_what, "Area", sizeof e.raw_what);
+    util_strncpy(e.units, "Sq. Feet", sizeof e.units);
+    e.mult_1 = e.mult_2 = e.divisor_1 = e.divisor_2 = 1;
+    e.precision = 2;
+    if (set)
+        set(&e);
+    return e;
+}
+
+// Merges the entries; false when the dialog would not open.
+bool merged(const std::vector<measure_item>& entries, measure_item* m)
+{
+    library_multi__ref_clear(m);
+    bool first = true;
+    for (const measure_item& e : entries) {
+        if (!library_multi__merge(m, &e, first))
+            return false;
+        first = false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(MultiEntryReference, SharedValuesShowAndDifferingOnesAreMixed)
+{
+    measure_item m;
+    ASSERT_TRUE(merged({entry([](measure_item* e) { e->mult_1 = 12; e->divisor_2 = 1; }),
+                        entry([](measure_item* e) { e->mult_1 = 12; e->divisor_2 = 144; })},
+                       &m));
+    EXPECT_EQ("12", library_multi__value_text(m.mult_1, m.mult_var_1));
+    EXPECT_EQ("<Mixed>", library_multi__value_text(m.divisor_2, m.divisor_var_2));
+    EXPECT_STREQ("Sq. Feet", m.units);
+
+    ASSERT_TRUE(merged({entry([](measure_item* e) { e->mult_1 = 0; }),
+                        entry([](measure_item* e) { e->mult_1 = 0; })},
+                       &m));
+    EXPECT_STREQ("<Undefined>", m.mult_var_1);
+    ASSERT_TRUE(merged({entry([](measure_item* e) { e->mult_1 = 0; }),
+                        entry([](measure_item* e) { e->mult_1 = 3; })},
+                       &m));
+    EXPECT_STREQ("<Mixed>", m.mult_var_1);
+
+    EXPECT_FALSE(merged({entry(), entry([](measure_item* e) {
+                             util_strncpy(e->raw_what, "Count", sizeof e->raw_what);
+                         })},
+                        &m));
+    EXPECT_FALSE(merged({entry([](measure_item* e) { e->raw_what[0] = 0; }), entry()}, &m));
+    ASSERT_TRUE(merged({entry([](measure_item* e) { e->raw_what[0] = 0; }),
+                        entry([](measure_item* e) { e->raw_what[0] = 0; })},
+                       &m));
+    EXPECT_STREQ("<Undefined>", m.raw_what);
+
+    const struct {
+        const char* name;
+        measure_item a, b;
+        int has_color;
+    } colours[] = {
+        {"first coloured", entry([](measure_item* e) { e->has_color = 1; e->r = 9; }), entry(), -1},
+        {"second coloured", entry(), entry([](measure_item* e) { e->has_color = 1; }), -1},
+        {"both the same", entry([](measure_item* e) { e->has_color = 1; e->g = 5; }),
+         entry([](measure_item* e) { e->has_color = 1; e->g = 5; }), 1},
+        {"both, other blue", entry([](measure_item* e) { e->has_color = 1; }),
+         entry([](measure_item* e) { e->has_color = 1; e->b = 2; }), -1},
+    };
+    for (const auto& c : colours) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(merged({c.a, c.b}, &m));
+        EXPECT_EQ(c.has_color, m.has_color);
+    }
+    ASSERT_TRUE(merged({entry([](measure_item* e) { e->labor_unit = 2; e->round_up = 1; }),
+                        entry([](measure_item* e) { e->labor_unit = 3; e->round_up = 1; })},
+                       &m));
+    EXPECT_EQ(-1, m.labor_unit);
+    EXPECT_EQ(1, m.round_up);
+    EXPECT_EQ("Round Up \"On\"", library_multi__round_up_label(m.round_up));
+    EXPECT_EQ("Precision <Mixed>", library_multi__precision_label(-1));
+    EXPECT_EQ("Precision 1 digit", library_multi__precision_label(1));
+}
+
+TEST(MultiEntrySave, ReadsTheFieldsBackAndChecksThemInOrder)
+{
+    measure_item m;
+    ASSERT_TRUE(merged({entry([](measure_item* e) { e->mult_1 = 0; e->labor_unit = 1; }),
+                        entry([](measure_item* e) { e->mult_1 = 0; e->labor_unit = 2; })},
+                       &m));
+    multi_fields shown;
+    shown.mult_1 = "<Undefined>";
+    shown.mult_2 = shown.div_1 = shown.div_2 = "1";
+    shown.addend = "0";
+    shown.units = "Sq. Feet";
+    shown.labor_unit = "<Mixed>";
+    shown.line_width = "0";
+    const struct {
+        const char* name;
+        std::function<void(multi_fields*)> change;
+        const char* message;
+    } cases[] = {
+        {"an undefined multiplier left as it is", [](multi_fields*) {},
+         "A non-zero multiplier or a variable is required"},
+        {"a zero divisor",
+         [](multi_fields* f) { f->mult_1 = "2"; f->div_2 = "0"; },
+         "A non-zero divisor or a variable is required"},
+        {"an addend that is no number", [](multi_fields* f) { f->mult_1 = "2"; f->addend = "abc"; },
+         "Addend may be a number or a variable (or blank)"},
+        {"a negative labour unit", [](multi_fields* f) { f->mult_1 = "2"; f->labor_unit = "-1"; },
+         "Production may be blank or greater than zero (not negative)"},
+        {"no output units", [](multi_fields* f) { f->mult_1 = "2"; f->units = "  "; },
+         "An Output Units label is required"},
+        {"a line width that is no number",
+         [](multi_fields* f) { f->mult_1 = "2"; f->line_width = "abc"; },
+         "Line-Width may be a positive number or a variable (or blank)"},
+        {"a variable multiplier and empty fields pass",
+         [](multi_fields* f) { f->mult_1 = "?Height?"; f->line_width = ""; f->labor_unit = ""; },
+         ""},
+        {"the labour still mixed passes", [](multi_fields* f) { f->mult_1 = "2"; }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        multi_fields f = shown;
+        c.change(&f);
+        measure_item n;
+        library_multi__read(f, &m, &n);
+        EXPECT_EQ(c.message, library_multi__check(&n));
+    }
+    measure_item n;
+    library_multi__read(shown, &m, &n);
+    EXPECT_EQ(-1, n.labor_unit);
+    const multi_choice_set choice = {m.precision, m.round_up, m.has_color, m.r, m.g, m.b,
+                                     m.symbol_id};
+    // "<Undefined>" reads back as 0 without a variable: a change only in name.
+    n.mult_1 = 0;
+    util_strncpy(n.mult_var_1, m.mult_var_1, sizeof n.mult_var_1);
+    EXPECT_FALSE(library_multi__changed(&m, &n, &choice));
+    multi_choice_set rounded = choice;
+    rounded.round_up = 1;
+    EXPECT_TRUE(library_multi__changed(&m, &n, &rounded));
+}
+
+TEST(MultiEntryValueMenu, OffersEachValueOnceInOrderOfFirstAppearance)
+{
+    const std::vector<measure_item> entries = {
+        entry([](measure_item* e) { e->labor_unit = 0; }),
+        entry([](measure_item* e) { e->labor_unit = 2; }),
+        entry([](measure_item* e) { util_strncpy(e->units, "Each", sizeof e->units); e->labor_unit = 4; }),
+        entry([](measure_item* e) { e->source_id = 7; util_strncpy(e->units, "LF", sizeof e->units); }),
+    };
+    const struct {
+        int field;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {6, {"   Cancel", "Sq. Feet", "Each"}},
+        {8, {"   Cancel", "<Blank>", "2", "4"}},
+        {7, {"   Cancel", "<Blank>", "0.5", "0.25"}},
+        {1, {"   Cancel", "1"}},
+        {9, {"   Cancel", "0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(c.labels, library_multi__menu_labels(entries, c.field));
+    }
+}
