@@ -64,7 +64,6 @@ TEST(UiFailure, PendingSetUpWaitsForItsWindow)
     } pending[] = {
         {"DLG_AutoType", "mouse and focus bindings of the eight preview rows"},
         {"DLG_EditTags", "tab order of edit_tag_N_value"},
-        {"DLG_Share", "columns and toggle of share_list"},
     };
     for (const auto& p : pending) {
         const ui_window_entry* w = ui_window_find(p.window);
