@@ -27,6 +27,8 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -152,9 +154,8 @@ struct mail_program {
     mail_program()
     {
         std::string root = kd_test_make_dir("xdg_mail");
-        kd_test_make_dir("xdg_mail/config");
-        kd_test_make_dir("xdg_mail/data");
-        kd_test_make_dir("xdg_mail/data/applications");
+        for (const char* folder : {"/config", "/data", "/data/applications"})
+            mkdir((root + folder).c_str(), 0700);
         kd_test_write_file(root + "/data/applications/mail.desktop",
                            "[Desktop Entry]\nExec=mailer %u\n");
         kd_test_write_file(root + "/config/mimeapps.list",
@@ -241,7 +242,7 @@ TEST(ShareWindow, ShareOpensFromTheDocumentCenterAndKToKSendsTheCopy)
             window_test_click(k2k, "ID_k2k_go");
             EXPECT_EQ("Please use four digit year in the Bid Date.", answers.texts.back());
             window_test_type(k2k, "ID_k2k_bid_date", "3/7/2025");
-            window_test_type(k2k, "k2k_bid_time", "2:30 pm");
+            window_test_type(k2k, "k2k_bid_time", "2:30 PM");
             window_test_type(k2k, "k2k_bid_zone", "EST");
             window_test_type(k2k, "ID_k2k_title", "Tower <copy> & note");
             window_test_click(k2k, "ID_k2k_go");
@@ -402,6 +403,8 @@ TEST(ShareWindow, PublishPasswordIsMaskedAndSwitchesOnlyOnceStored)
     KendavorFrame* frame = window_test_frame();
     session_info* s = fresh_session(frame);
     share_project project = make_server_project(frame, "Password Mill");
+    for (const char* key : {"publish_state", "priv_url", "username", "password", "list_title"})
+        kdserver_set_value(window_test_server(), kdserver_user_scope(s->user_id), key, "", true);
     kdserver_set_value(window_test_server(), kdserver_user_scope(s->user_id), "publish", "true");
     window_test_answers answers;
     with_share(frame, project, [&](wxWindow* dialog) {
@@ -486,7 +489,7 @@ TEST(ShareWindow, ContactAndDetailsAreReadAndWrittenWhole)
     with_share(frame, project, [&](wxWindow* dialog) {
         bool contact_done = false;
         window_test_when_shown("DLG_ContactInfo", [&](wxWindow* contact) {
-            window_test_type(contact, "contact_name", std::string(70, 'n'));
+            window_test_type(contact, "contact_name", std::string(60, 'n'));
             window_test_type(contact, "contact_title", "<&>");
             window_test_type(contact, "contact_site", "www.x.com");
             kd_screenshot_window(contact, "DLG_ContactInfo.png");

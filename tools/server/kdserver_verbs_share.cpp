@@ -26,6 +26,13 @@ std::string project_scope(const kdserver_call& call)
     return kdserver_project_scope(kdserver_to_int(kdserver_param(call, "project_id")));
 }
 
+// Whether the request is answered with an error by a fault switch: a
+// refused change leaves the store as it was.
+bool refused(const kdserver_call& call)
+{
+    return call.fault.kind == kdserver_fault_kind::error_reply;
+}
+
 // Stores each pair, then answers success with `value`.
 void store_all(kdserver_store* store, const std::string& scope, const elements& pairs,
                kdserver_reply* reply, const std::string& value = std::string())
@@ -101,9 +108,8 @@ void verb_write_share_code(kdserver_store* store, const kdserver_call& call, kds
             kdserver_store_set_value(store, kdserver_user_scope(pair.first), "share_links",
                                      links + std::to_string(pair.second) + ",");
     }
-    kdserver_success_reply(
-        reply, kdserver_xml_escape(kdserver_stored_value(store, kdserver_user_scope(other), "company",
-                                                         "Account " + std::to_string(other))));
+    kdserver_success_reply(reply, kdserver_stored_value(store, kdserver_user_scope(other), "company",
+                                                        "Account " + std::to_string(other)));
 }
 
 // share_count, then account_id, company and users of each linked account.
@@ -182,6 +188,7 @@ void verb_read_review(kdserver_store* store, const kdserver_call& call, kdserver
 void set_link(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply,
               const char* kind)
 {
+    if (refused(call)) return;
     store_all(store, project_scope(call), {{kind, kdserver_param(call, kind)}}, reply);
 }
 
@@ -204,6 +211,7 @@ void verb_read_publish(kdserver_store* store, const kdserver_call& call, kdserve
 
 void verb_write_publish(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
+    if (refused(call)) return;
     store_all(store, user_scope(call),
               {{"publish_state", kdserver_param(call, "publish")}, {"priv_url", kdserver_param(call, "priv_url")}},
               reply);
@@ -252,6 +260,7 @@ template <size_t N>
 void store_elements(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply,
                     const char* const (&tags)[N])
 {
+    if (refused(call)) return;
     elements body = kdserver_body_elements(call.body);
     elements pairs;
     for (const char* tag : tags) pairs.emplace_back(tag, kdserver_element(body, tag));

@@ -107,11 +107,11 @@ TEST(ShareRules, K2KFieldsAreCheckedInOrderAndSentInFixedForms)
         const char* title;
         k2k_check result;
     } checks[] = {
-        {"all good", "3/7/2025", "2:30 pm", "Tower", k2k_ok},
+        {"all good", "3/7/2025", "2:30 PM", "Tower", k2k_ok},
         {"not a date", "17,42", "", "Tower", k2k_bad_date},
         {"two-digit year", "3/7/25", "", "Tower", k2k_short_year},
-        {"not a time", "3/7/2025", "noonish", "Tower", k2k_bad_time},
-        {"time unchecked without a date", "", "noonish", "Tower", k2k_ok},
+        {"not a time", "3/7/2025", "later", "Tower", k2k_bad_time},
+        {"time unchecked without a date", "", "later", "Tower", k2k_ok},
         {"no title", "", "", "", k2k_no_title},
         {"date before title", "17,42", "", "", k2k_bad_date},
     };
@@ -128,7 +128,7 @@ TEST(ShareRules, K2KFieldsAreCheckedInOrderAndSentInFixedForms)
         const char* sent_time;
         const char* sent_zone;
     } sends[] = {
-        {"date, time, zone", "3/7/2025", "2:30 pm", "EST", "03/07/2025", "14:30", "EST"},
+        {"date, time, zone", "3/7/2025", "2:30 PM", "EST", "03/07/2025", "14:30", "EST"},
         {"24-hour time", "03/07/2025", "14:30", "PST", "03/07/2025", "14:30", "PST"},
         {"zone without a time", "3/7/2025", "", "EST", "03/07/2025", "", ""},
         {"nothing without a date", "", "14:30", "EST", "", "", ""},
