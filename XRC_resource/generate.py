@@ -178,6 +178,9 @@ class XrcWriter:
             self.sizer(d + 2, "wxVERTICAL", page.children)
             self.put(d + 1, "</object>")
             self.put(d, "</object>")
+        # A panel shown or hidden as a whole holds its controls in a sizer.
+        if n.kind == "wxPanel" and n.children:
+            self.sizer(d, "wxVERTICAL", n.children)
         self.put(depth, "</object>")
 
     def text(self):

@@ -79,6 +79,14 @@ const char* const modal_close_order[] = {
     "DLG_MeasureKnown", "DLG_Fixed_Space", "DLG_MeasureTool", "DLG_ItemCreatorOptions", "DLG_ItemCreator"};
 const int modal_close_order_count = sizeof modal_close_order / sizeof modal_close_order[0];
 
+int modal_close_end_one(wxDialog* dialog)
+{
+    if (!shown_modally(dialog))
+        return 0;
+    dialog->EndModal(wxID_CANCEL);
+    return 1;
+}
+
 wxDialog* modal_close_find(KendavorFrame* frame)
 {
     if (wxDialog* innermost = modal_stack__innermost())
@@ -123,7 +131,7 @@ int KendavorFrame::modal_close_all(int reason, const wxString& message)
         return 0;
     }
     if (wxDialog* dialog = modal_close_find(this)) {
-        dialog->EndModal(wxID_CANCEL);
+        modal_close_end_one(dialog);
         if (s.modal_close_reason != 2) {
             if (s.timer_main)
                 s.timer_main->Start(600, wxTIMER_CONTINUOUS);

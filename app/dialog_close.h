@@ -14,6 +14,11 @@ int modal_close_all_forward(KendavorFrame* frame, int reason, const wxString& me
 // and the message as UTF-8; nothing when `main_frame` is not the main frame.
 void modal_close_all_forward(wxFrame* main_frame, int reason, const char* message);
 
+// Ends `dialog` with wxID_CANCEL when it is shown modally: 1 when it was
+// ended, 0 when it was not open modally. One pass of modal_close_all ends
+// one dialog through it.
+int modal_close_end_one(wxDialog* dialog);
+
 // The modal dialog the next pass ends: the innermost modal dialog when
 // there is one; otherwise the first modally shown message box, then the
 // first modally shown member dialog in closing order (children before

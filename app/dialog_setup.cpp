@@ -370,9 +370,9 @@ bool setup_kenda_library(ui_load_host* host, wxWindow* window, std::string* erro
     return true;
 }
 
-// The Arrange Volumes and Delete Specs lists: horizontal rules, and a
-// plain click toggles a row (a block of volumes or several documents is
-// picked one click each).
+// The Arrange Volumes, Delete Specs and share lists: horizontal rules, and
+// a plain click toggles a row (a block of volumes, several documents or
+// several accounts are picked one click each).
 bool setup_toggle_list(wxWindow* window, const char* name, std::string* error)
 {
     auto* list = ui_find<KendavorGenericList>(window, name, error);
@@ -471,5 +471,7 @@ bool dialog_setup__window(ui_load_host* host, const char* name, wxWindow* window
         return setup_edit_tags(window, error);
     if (strcmp(name, "DLG_DatabaseImport") == 0)
         return setup_toggle_list(window, "ID_imp_list", error);
+    if (strcmp(name, "DLG_Share") == 0)
+        return setup_toggle_list(window, "share_list", error);
     return true;
 }

@@ -59,10 +59,15 @@ TEST_F(Share, ShareCodesMustHaveEightCharacters)
     EXPECT_EQ("1", last_request().param("change"));
     EXPECT_EQ(1, publish);
 
+    // The code of another account links the two; the reply names it.
+    int other = kdserver_add_account(server, "partner", "pw");
+    ASSERT_GT(other, 0);
+    kdserver_set_value(server, "share_codes", "AB&c=1#", std::to_string(other));
+    kdserver_set_value(server, kdserver_user_scope(other), "company", "Partner Co");
     char message[100] = "";
     ASSERT_EQ(1, kds_set_share_code(session, "AB&c=1#", message, sizeof message, verb_parent()));
     EXPECT_EQ("AB&c=1#", last_request().param("share_code"));
-    EXPECT_STREQ("Share code changed", message);
+    EXPECT_STREQ("Partner Co", message);
 }
 
 TEST_F(Share, ReviewAndPublishCodesAreEmptyOrForty)

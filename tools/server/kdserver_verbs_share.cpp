@@ -8,6 +8,7 @@
 #include "tools/server/kdserver_text.h"
 #include "tools/server/kdserver_verbs.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -23,6 +24,13 @@ std::string user_scope(const kdserver_call& call, const elements* body = nullptr
 std::string project_scope(const kdserver_call& call)
 {
     return kdserver_project_scope(kdserver_to_int(kdserver_param(call, "project_id")));
+}
+
+// Whether the request is answered with an error by a fault switch: a
+// refused change leaves the store as it was.
+bool refused(const kdserver_call& call)
+{
+    return call.fault.kind == kdserver_fault_kind::error_reply;
 }
 
 // Stores each pair, then answers success with `value`.
@@ -46,28 +54,82 @@ void add_stored(kdserver_store* store, const std::string& scope,
         kdserver_add_tag(reply, k.first, kdserver_xml_escape(kdserver_stored_value(store, scope, k.first, k.second)));
 }
 
+// The account's share code: 8 upper-case hexadecimal digits, made from its
+// id until it is changed. Each code issued is kept in the scope
+// "share_codes" under the code itself, naming its account, so that a code
+// another account adds finds its owner.
+std::string own_share_code(kdserver_store* store, int user, bool change)
+{
+    std::string scope = kdserver_user_scope(user);
+    std::string code = kdserver_stored_value(store, scope, "share_code", "");
+    if (code.empty() || change) {
+        std::string seed = code.empty() ? "share:" + std::to_string(user) : code;
+        code = kdserver_sha1_hex(seed).substr(0, 8);
+        for (char& c : code) c = (char)toupper((unsigned char)c);
+        kdserver_store_set_value(store, scope, "share_code", code);
+        kdserver_store_set_value(store, "share_codes", code, std::to_string(user));
+    }
+    return code;
+}
+
 void verb_read_share_code(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
-    std::string scope = user_scope(call);
-    std::string code = kdserver_stored_value(store, scope, "share_code", "SH4RE001");
-    if (kdserver_param(call, "change") == "1") {
-        code = kdserver_sha1_hex(code).substr(0, 8);
-        kdserver_store_set_value(store, scope, "share_code", code);
-    }
+    int user = kdserver_acting_user(call, nullptr);
+    std::string code = own_share_code(store, user, kdserver_param(call, "change") == "1");
     kdserver_add_tag(&reply->body, "share_code", code);
-    add_stored(store, scope, {{"publish", "false"}}, &reply->body);
+    add_stored(store, user_scope(call), {{"publish", "false"}}, &reply->body);
 }
 
+// The account ids of an account's share links, "," after each.
+std::string share_links(kdserver_store* store, int user)
+{
+    return kdserver_stored_value(store, kdserver_user_scope(user), "share_links", "");
+}
+
+bool has_link(const std::string& links, int account)
+{
+    return ("," + links).find("," + std::to_string(account) + ",") != std::string::npos;
+}
+
+// A share code links the two accounts both ways; the success text names the
+// other account's company.
 void verb_write_share_code(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
-    store_all(store, user_scope(call), {{"share_code", kdserver_param(call, "share_code")}}, reply,
-              "Share code changed");
+    int user = kdserver_acting_user(call, nullptr);
+    int other = kdserver_to_int(
+        kdserver_stored_value(store, "share_codes", kdserver_param(call, "share_code"), "0"));
+    if (other <= 0 || other == user) {
+        kdserver_error_reply(reply, "No account has that Share Code.");
+        return;
+    }
+    for (auto pair : {std::make_pair(user, other), std::make_pair(other, user)}) {
+        std::string links = share_links(store, pair.first);
+        if (!has_link(links, pair.second))
+            kdserver_store_set_value(store, kdserver_user_scope(pair.first), "share_links",
+                                     links + std::to_string(pair.second) + ",");
+    }
+    kdserver_success_reply(reply, kdserver_stored_value(store, kdserver_user_scope(other), "company",
+                                                        "Account " + std::to_string(other)));
 }
 
-void verb_share_list(kdserver_store*, const kdserver_call&, kdserver_reply* reply)
+// share_count, then account_id, company and users of each linked account.
+void verb_share_list(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
-    reply->body = "<count>1</count>\n<account_id>1</account_id><company>Kendavor Sales &amp; "
-                  "Support</company>";
+    std::string links = share_links(store, kdserver_acting_user(call, nullptr));
+    std::vector<int> ids;
+    for (size_t start = 0; start < links.size();) {
+        size_t end = links.find(',', start);
+        if (end == std::string::npos) break;
+        ids.push_back(kdserver_to_int(links.substr(start, end - start)));
+        start = end + 1;
+    }
+    kdserver_add_tag(&reply->body, "share_count", (long long)ids.size());
+    for (int id : ids) {
+        std::string scope = kdserver_user_scope(id);
+        kdserver_add_tag(&reply->body, "account_id", (long long)id);
+        add_stored(store, scope, {{"company", ("Account " + std::to_string(id)).c_str()}, {"users", ""}},
+                   &reply->body);
+    }
 }
 
 // Keeps the decoded body of the request, so tests see what arrived.
@@ -80,8 +142,19 @@ void keep_body(kdserver_store* store, const kdserver_call& call, kdserver_reply*
     store_all(store, user_scope(call, &body), {{key, kept}}, reply);
 }
 
+// Keeps the body, and removes the links of the listed accounts.
 void verb_remove_share_links(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
 {
+    elements body = kdserver_body_elements(c.body);
+    int user = kdserver_acting_user(c, &body);
+    std::string links = share_links(s, user);
+    for (const auto& e : body) {
+        if (e.first != "account_id") continue;
+        std::string one = e.second + ",";
+        size_t at = ("," + links).find("," + one);
+        if (at != std::string::npos) links.erase(at, one.size());
+    }
+    kdserver_store_set_value(s, kdserver_user_scope(user), "share_links", links);
     keep_body(s, c, r, "removed_links");
 }
 
@@ -115,6 +188,7 @@ void verb_read_review(kdserver_store* store, const kdserver_call& call, kdserver
 void set_link(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply,
               const char* kind)
 {
+    if (refused(call)) return;
     store_all(store, project_scope(call), {{kind, kdserver_param(call, kind)}}, reply);
 }
 
@@ -126,7 +200,10 @@ void verb_read_publish(kdserver_store* store, const kdserver_call& call, kdserve
 {
     std::string scope = user_scope(call);
     bool private_url = kdserver_stored_value(store, scope, "priv_url", "0") == "1";
-    add_stored(store, scope, {{"publish", "not"}}, &reply->body);
+    // The account's publishing switch is "publish"; the Document Room
+    // choice is kept apart as "publish_state".
+    kdserver_add_tag(&reply->body, "publish",
+                     kdserver_xml_escape(kdserver_stored_value(store, scope, "publish_state", "not")));
     kdserver_add_tag(&reply->body, "priv_url", private_url ? "true" : "false");
     kdserver_add_tag(&reply->body, "priv_code", private_url ? link_code(call, "private") : "");
     kdserver_add_tag(&reply->body, "toc_access_code", link_code(call, "toc"));
@@ -134,14 +211,15 @@ void verb_read_publish(kdserver_store* store, const kdserver_call& call, kdserve
 
 void verb_write_publish(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
+    if (refused(call)) return;
     store_all(store, user_scope(call),
-              {{"publish", kdserver_param(call, "publish")}, {"priv_url", kdserver_param(call, "priv_url")}},
+              {{"publish_state", kdserver_param(call, "publish")}, {"priv_url", kdserver_param(call, "priv_url")}},
               reply);
 }
 
 void verb_publish_categories(kdserver_store*, const kdserver_call&, kdserver_reply* reply)
 {
-    reply->body = "<count>2</count><category>Commercial</category><category>Civil &amp; Site</category>";
+    reply->body = "<category_count>2</category_count><category>Commercial</category><category>Civil &amp; Site</category>";
 }
 
 void verb_read_details(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
@@ -182,6 +260,7 @@ template <size_t N>
 void store_elements(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply,
                     const char* const (&tags)[N])
 {
+    if (refused(call)) return;
     elements body = kdserver_body_elements(call.body);
     elements pairs;
     for (const char* tag : tags) pairs.emplace_back(tag, kdserver_element(body, tag));

@@ -9,8 +9,3 @@ void projects_archive__do_bulk(session_info* s, frame_info*, view*, vector*, Ken
 {
     projects_trace(s, __LINE__, "projects_archive__do_bulk: not built yet");
 }
-
-void m_share_dlg(KendavorFrame* frame, project_record*)
-{
-    projects_trace(&frame->session_info, __LINE__, "m_share_dlg: not built yet");
-}

@@ -63,7 +63,6 @@ TEST(UiFailure, PendingSetUpWaitsForItsWindow)
         const char* waiting;
     } pending[] = {
         {"DLG_AutoType", "mouse and focus bindings of the eight preview rows"},
-        {"DLG_Share", "columns and toggle of share_list"},
     };
     for (const auto& p : pending) {
         const ui_window_entry* w = ui_window_find(p.window);
