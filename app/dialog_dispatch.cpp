@@ -1,7 +1,7 @@
 // What the generic window classes do themselves: the tool windows' moves
 // and closes, and the trace of handlers not built yet.
 #include "XRC_resource/ui_dispatch.h"
-#include "app/dialog_dispatch_pending.h"
+#include "app/window_position_savers.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/measure_windows.h"

@@ -29,16 +29,3 @@ int MessageBox_replace(const char* message, const char* caption, int style, wxWi
     message_boxes.push_back({message ? message : "", caption ? caption : "", style});
     return message_box_answer;
 }
-
-#include "core/bridge_checkout_lost.h"
-
-std::vector<std::string>& bridge_recorder_checkouts_lost()
-{
-    static std::vector<std::string> lost;
-    return lost;
-}
-
-void project_checkout_lost(session_info*, frame_info*, view*, vector*, const char* text)
-{
-    bridge_recorder_checkouts_lost().push_back(text ? text : "");
-}

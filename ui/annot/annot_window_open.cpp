@@ -3,7 +3,7 @@
 // change of the current sheet while it is open.
 #include "ui/annot/annot_window.h"
 
-#include "app/dialog_dispatch_pending.h"
+#include "app/window_position_savers.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/tool_windows_pending.h"

@@ -9,7 +9,7 @@
 // those callers include them: group_vars__open_dlg and item_status__open_dlg
 // in app/windows_pending.h, group_review__close_if_open in
 // app/tool_windows_pending.h, group_review__save_position in
-// app/dialog_dispatch_pending.h, group_review__open here.
+// app/window_position_savers.h, group_review__open here.
 #pragma once
 
 class KendavorFrame;

@@ -5,7 +5,7 @@
 // missing. It also shows the tool in use with Next and Undo, the matching
 // item's quantity on the sheet, and edits the default location the Item
 // Creator shares.
-#include "app/dialog_dispatch_pending.h"
+#include "app/window_position_savers.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/tool_windows_pending.h"

@@ -4,7 +4,7 @@
 // sheet. While it is open the view is in review mode; the painter reads
 // the review fields of the session. Closing returns to the Item Creator or
 // the Item Summary when one of them opened it.
-#include "app/dialog_dispatch_pending.h"
+#include "app/window_position_savers.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/tool_windows_pending.h"

@@ -2,7 +2,7 @@
 // m_open_turbo_edit and m_close_turbo_edit are declared for the shell in
 // app/windows_pending.h, m_turbo_edit_sheet_changed in
 // app/tool_windows_pending.h and m_turbo_save_position in
-// app/dialog_dispatch_pending.h; the handlers are KendavorFrame methods.
+// app/window_position_savers.h; the handlers are KendavorFrame methods.
 #pragma once
 
 class KendavorFrame;

@@ -5,7 +5,7 @@
 // over to Turbo Review and Auto-Type. Every way out saves the typed name.
 #include "ui/sheets/turbo_edit.h"
 
-#include "app/dialog_dispatch_pending.h"
+#include "app/window_position_savers.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/tool_windows_pending.h"

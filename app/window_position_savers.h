@@ -1,5 +1,5 @@
-// The position savers of the tool windows whose place is remembered; their
-// modules define them (stand-ins keep nothing until then).
+// The position savers of the tool windows whose place is remembered; the
+// dispatcher calls them when a window moves, and their modules define them.
 #pragma once
 
 class KendavorFrame;
