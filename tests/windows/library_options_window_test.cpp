@@ -14,6 +14,7 @@
 #include "core/util_file.h"
 #include "core/util_string.h"
 #include "tests/support/test_env.h"
+#include "ui/library/store/library_saved.h"
 #include "ui/library/kdl_text.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/library_options_rules.h"
@@ -347,6 +348,9 @@ void own_entries(KendavorFrame* frame, const std::vector<std::function<void(meas
         set(&item);
         ASSERT_EQ(1, library_db__insert_entry(&s->item_db, &item));
     }
+    // As a loaded library file would: new entries are numbered after these.
+    if (frame->vector.library && frame->vector.library->next_entry_id < id)
+        frame->vector.library->next_entry_id = id;
 }
 
 measure_item read_entry(KendavorFrame* frame, int id)

@@ -209,6 +209,8 @@ void setup_turbo_dlg(KendavorFrame* frame)
 
 void m_close_turbo_edit(KendavorFrame* frame)
 {
+    if (!frame)
+        return;
     session_info* s = &frame->session_info;
     if (!s->turbo_edit_open)
         return;
