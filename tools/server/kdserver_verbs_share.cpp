@@ -13,6 +13,19 @@
 
 namespace {
 
+// Adds `line` (ending in "\n") to the stored line list `lines` or removes
+// it; only a whole line matches.
+void set_line_present(std::string* lines, const std::string& line, bool add)
+{
+    size_t at = lines->find(line);
+    while (at != std::string::npos && at > 0 && (*lines)[at - 1] != '\n')
+        at = lines->find(line, at + 1);
+    if (add && at == std::string::npos)
+        *lines += line;
+    if (!add && at != std::string::npos)
+        lines->erase(at, line.size());
+}
+
 typedef std::vector<std::pair<std::string, std::string>> elements;
 
 
@@ -366,9 +379,7 @@ void change_hides(kdserver_store* store, const kdserver_call& call, kdserver_rep
                              kdserver_param(call, "item_desc") + "\n";
     std::string lines;
     kdserver_store_get_file(store, user_file("account_hides_lines", user), &lines);
-    size_t at = lines.find(line);
-    if (add && at == std::string::npos) lines += line;
-    if (!add && at != std::string::npos) lines.erase(at, line.size());
+    set_line_present(&lines, line, add);
     std::string json;
     int count = 0;
     for (size_t start = 0; start < lines.size();) {
@@ -416,11 +427,7 @@ void change_substs(kdserver_store* store, const kdserver_call& call, kdserver_re
         kdserver_param(call, "search") + "\t" + kdserver_param(call, "replace") + "\n";
     std::string lines;
     kdserver_store_get_file(store, user_file("lib_subst_lines", user), &lines);
-    size_t at = lines.find(line);
-    while (at != std::string::npos && at > 0 && lines[at - 1] != '\n')
-        at = lines.find(line, at + 1);
-    if (add && at == std::string::npos) lines += line;
-    if (!add && at != std::string::npos) lines.erase(at, line.size());
+    set_line_present(&lines, line, add);
     std::string json;
     int count = 0;
     for (size_t start = 0; start < lines.size();) {
