@@ -184,12 +184,17 @@ int vector_saved__find_annot_rev(const vector_saved* store, int sheet_id, int an
     // of this call, also when no record of the sheet is copied.
     vector_saved__free_annot(out);
     memset(out, 0, sizeof *out);
+    // Only the record that ends the walk is copied: copying each record on
+    // the way made a sheet's history quadratic in its revisions.
+    int last = -1;
     for (int i = 0; i < store->annotation_count; i++) {
         const saved_annot& r = store->annotations[i];
         if (sheet_id != -1 && r.sheet_id != sheet_id) continue;
-        vector_saved__free_annot(out);
-        if (!vector_saved__copy_annot(store, i, out)) return 0;
-        if (r.annot_id == annot_id && r.rev == rev) return 1;
+        last = i;
+        if (r.annot_id == annot_id && r.rev == rev)
+            return vector_saved__copy_annot(store, i, out) ? 1 : 0;
     }
+    if (last >= 0)
+        vector_saved__copy_annot(store, last, out);
     return 0;
 }

@@ -5,7 +5,9 @@
 // 36 x 24 in PDF sheet beside pdftoppm of the same page.
 //
 // The side-by-side pairs: the regeneration at fit (no shortcut slot)
-// beside a copy of the frame; one wheel step on a sheet of 10,000
+// beside a copy of the frame; the comparison overlay of two such sheets
+// (made at full resolution and shown at fit) beside a copy of a colour
+// frame of the sheet's size; one wheel step on a sheet of 10,000
 // measurements beside the same step on an empty sheet; the first display
 // of the PDF sheet at 150 and 300 DPI beside pdftoppm rendering the page.
 //
@@ -19,7 +21,9 @@
 #include "core/records/vector.h"
 #include "core/records/view.h"
 #include "imaging/tiff_image.h"
+#include "imaging/rle_mono_image.h"
 #include "imaging/view_change.h"
+#include "imaging/view_compare.h"
 #include "imaging/view_geometry.h"
 #include "imaging/view_load.h"
 #include "imaging/view_regen.h"
@@ -54,18 +58,22 @@ std::string scratch_dir()
 
 // A drawing sheet: a border, a grid of lines every 150 pixels and some
 // thick walls, as one-bit rows.
-std::string mono_sheet()
+// `revised`: the revision of the sheet, its walls moved 400 pixels.
+std::string mono_sheet(bool revised = false)
 {
-    static std::string path;
+    static std::string paths[2];
+    std::string& path = paths[revised ? 1 : 0];
     if (!path.empty())
         return path;
-    path = scratch_dir() + "/sheet.tif";
+    path = scratch_dir() + (revised ? "/revised.tif" : "/sheet.tif");
+    const int wall_x = revised ? 2400 : 2000, wall_y = revised ? 3400 : 3000;
     int words = (SHEET_W + 31) / 32;
     std::vector<unsigned char> rows((size_t)words * 4 * SHEET_H, 0);
     auto set = [&](int x, int y) { rows[(size_t)y * words * 4 + x / 8] |= 0x80 >> (x % 8); };
     for (int y = 0; y < SHEET_H; y++)
         for (int x = 0; x < SHEET_W; x++)
-            if (x % 150 < 2 || y % 150 < 2 || (x > 2000 && x < 2030) || (y > 3000 && y < 3025))
+            if (x % 150 < 2 || y % 150 < 2 || (x > wall_x && x < wall_x + 30) ||
+                (y > wall_y && y < wall_y + 25))
                 set(x, y);
     c_tiff_write_g4(path.c_str(), nullptr, SHEET_W, SHEET_H, 300, 1, 0, rows.data());
     return path;
@@ -272,6 +280,55 @@ void regen_pair()
                  10.0);
 }
 
+// The old and the revised sheet compared in the view: the overlay made
+// from their one-bit images at full resolution and regenerated at fit.
+void overlay_pair()
+{
+    const char* name = "comparison overlay of two 10,800 x 7,200 sheets shown at fit vs a memcpy "
+                       "of a colour frame of the sheet's size";
+    if (!bench_pair_wanted(name))
+        return;
+    bench_view b;
+    b.zoom_to(0);
+    rle_mono_image* old_layer = nullptr;
+    rle_mono_image* new_layer = nullptr;
+    std::vector<unsigned char> from((size_t)SHEET_W * SHEET_H * 3, 200), to(from.size());
+    bench_report(name,
+                 bench_time_pair(
+                     bench_rounds(),
+                     [&] {
+                         if (!view_compare_start(&b.v, &b.vec, old_layer, new_layer))
+                             std::abort();
+                         old_layer = new_layer = nullptr;
+                         image_regen(&b.s, &b.f, &b.v, &b.vec);
+                         benchmark::DoNotOptimize(b.v.client_bmp);
+                     },
+                     [&] {
+                         memcpy(to.data(), from.data(), from.size());
+                         benchmark::DoNotOptimize(to.data());
+                         benchmark::ClobberMemory();
+                     },
+                     [&] {
+                         view_compare_end(&b.v, &b.vec);
+                         for (rle_mono_image** layer : {&old_layer, &new_layer})
+                             if (*layer) {
+                                 rle_mono_image_free(*layer);
+                                 free(*layer);
+                             }
+                         old_layer = rle_mono_image_from_tiff(mono_sheet().c_str());
+                         new_layer = rle_mono_image_from_tiff(mono_sheet(true).c_str());
+                         if (!old_layer || !new_layer)
+                             std::abort();
+                     }),
+                 2.0);
+    view_compare_end(&b.v, &b.vec);
+    for (rle_mono_image* layer : {old_layer, new_layer})
+        if (layer) {
+            rle_mono_image_free(layer);
+            free(layer);
+        }
+}
+
 // One wheel notch from zoom 0.5 at a third of the frame, then the
 // regeneration the paint does, without a shortcut slot to serve it.
 void wheel_step(bench_view& b)
@@ -340,6 +397,7 @@ void pdf_pairs()
 void pairs()
 {
     regen_pair();
+    overlay_pair();
     wheel_pair();
     pdf_pairs();
 }
