@@ -1,8 +1,12 @@
-// Moving a block of 100 sheets in a local folder project whose volume
-// holds 2,000 sheets in three phases, as Arrange Sheets does it: the new
-// order saved and the volume's sheets read back, the measured sheets
-// marked from the phases' files, and the dialog's list refilled; beside
-// one write of the project's project.xml.
+// The sheet lists of a local folder project whose volume holds 2,000
+// sheets in three phases:
+// - moving a block of 100 sheets as Arrange Sheets does it (the new order
+//   saved and the volume's sheets read back, the measured sheets marked
+//   from the phases' files, the dialog's list refilled) beside one write
+//   of the project's project.xml;
+// - a keystroke in Select Sheet's filter (the volume's sheets read, marked
+//   and listed again, one row per sheet and phase) beside reading the
+//   three phase files.
 #include "bench/bench_pairs.h"
 #include "bench/bench_toolkit.h"
 #include "bench/projects/bench_store.h"
@@ -14,6 +18,7 @@
 #include "measure/model/vector_saved_access.h"
 #include "projects/local_volumes.h"
 #include "ui/sheets/sheet_arrange.h"
+#include "ui/sheets/sheet_lists.h"
 #include "volume/volume_aux.h"
 #include "volume/volume_tweak.h"
 
@@ -35,6 +40,7 @@ struct arranged_volume {
     vector measuring = {};
     wxFrame* window = nullptr;
     wxGenericListCtrl* list = nullptr;
+    wxListCtrl* chooser = nullptr;
 
     arranged_volume()
     {
@@ -65,6 +71,10 @@ struct arranged_volume {
         free(volume.sheets);
         session->project_kind = 3;
         session->max_volume_id = 1;
+        session->phase_count = 3;
+        for (int phase = 0; phase < 3; phase++)
+            snprintf(session->phases[phase].name, sizeof session->phases[phase].name, "Phase %d",
+                     phase + 1);
         measuring.current_phase = -1;
         write_phase_files();
         if (volume_aux__set_tmp_volumes(session->local_volume_count, session->local_volumes,
@@ -78,6 +88,9 @@ struct arranged_volume {
                                      wxLC_REPORT);
         list->InsertColumn(0, "");
         list->InsertColumn(1, "Sheet");
+        chooser = new wxListCtrl(window, wxID_ANY, wxPoint(0, 400), wxSize(600, 400), wxLC_REPORT);
+        for (const char* heading : {"", "Sheet Name", "Phase"})
+            chooser->InsertColumn(chooser->GetColumnCount(), heading);
         window->Show();
     }
     ~arranged_volume()
@@ -127,6 +140,29 @@ struct arranged_volume {
         if (list->GetItemCount() != SHEETS)
             std::abort();
     }
+    // The filter as typed so far ("Floor plan level 1" one letter at a
+    // time), and the list filled for it.
+    void filter_keystroke(size_t letters)
+    {
+        const std::string typed = std::string("Floor plan level 1").substr(0, letters);
+        util_strncpy(frame.sheet_filter, typed.c_str(), sizeof frame.sheet_filter);
+        m_fill_sheet_list(session.get(), &frame, &measuring, 0, 0, chooser, window, nullptr);
+        if (chooser->GetItemCount() == 0)
+            std::abort();
+    }
+    void read_phase_files()
+    {
+        for (int phase = 0; phase < 3; phase++) {
+            char* path = volume_aux__meas_path(session.get(), phase, 1);
+            int length = 0;
+            char* text = path ? util_read_file(path, &length) : nullptr;
+            if (!text)
+                std::abort();
+            benchmark::DoNotOptimize(text);
+            free(text);
+            free(path);
+        }
+    }
     void write_once()
     {
         if (volume_zad__write_project_xml(folder.c_str(), &session->project,
@@ -151,7 +187,29 @@ void run_pairs()
     bench_report("block move of 100 of 2,000 local sheets (save, reload, mark from 3 phases, "
                  "refill) vs one project.xml write",
                  r, 4.0);
+    size_t letters = 0;
+    bench_report("Select Sheet filter keystroke on a 2,000-sheet, three-phase volume vs reading its "
+                 "three phase files",
+                 bench_time_pair(
+                     bench_rounds(),
+                     [&] {
+                         letters = letters % 18 + 1;
+                         a.filter_keystroke(letters);
+                     },
+                     [&] { a.read_phase_files(); }),
+                 4.0);
 }
+
+void BM_FilterKeystroke(benchmark::State& state)
+{
+    arranged_volume a;
+    size_t letters = 0;
+    for (auto _ : state) {
+        letters = letters % 18 + 1;
+        a.filter_keystroke(letters);
+    }
+}
+BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond);
 
 void BM_SheetBlockMove(benchmark::State& state)
 {
