@@ -179,6 +179,7 @@ TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
         {"ID_sheet_options", "DLG_SheetOptions", "ID_close_sheet_options"},  // back through the timer
         {"ID_new_volume", "DLG_NewVolume", "ID_close_newvol"},  // the real windows, closed
         {"ID_download", "DLG_DownloadExport", "dl_close_download"},
+        {"ID_import_more_documents", "DLG_AddToVolume", "ID_close_addvol"},
         {"ID_peek", "peek_show_sheet 0 0 -1", nullptr},  // A-101 has no marks in Base
     };
     KendavorFrame* frame = open_two_phase_project();
