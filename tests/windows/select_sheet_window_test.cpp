@@ -10,6 +10,7 @@
 #include "app/pending_calls.h"
 #include "core/records/volume_records.h"
 #include "core/util_string.h"
+#include "projects/project_lock.h"
 #include "volume/volume_sheet_set.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,23 @@ TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
     EXPECT_EQ(0, frame->view.sheet_index);
     EXPECT_GE(frame->frame_info.volume_id, 0);
     EXPECT_EQ(0, frame->vector.current_phase);
+    EXPECT_EQ(nullptr, frame->frame_info.tmp_volumes);
+}
+
+TEST(SelectSheetWindow, CheckInReleasesTheProjectAndOpensTheDocumentCenter)
+{
+    KendavorFrame* frame = open_two_phase_project();
+    const std::string path = frame->session_info.project.path;
+    ASSERT_EQ(1, volume_zad__lock_is_live(path.c_str(), 0));
+    bool centre = false;
+    window_test_when_shown("DLG_Projects", [&](wxWindow* w) {
+        centre = true;
+        window_test_click(w, "ID_close_projects");
+    });
+    ASSERT_TRUE(in_select_sheet(frame, [&](wxWindow* w) { window_test_click(w, "ID_select_checkin"); }));
+    EXPECT_TRUE(window_test_run_until([&] { return centre && !window_test_is_open(frame->DLG_Projects); }));
+    EXPECT_EQ(0, frame->session_info.project_kind);
+    EXPECT_EQ(0, volume_zad__lock_is_live(path.c_str(), 0));
     EXPECT_EQ(nullptr, frame->frame_info.tmp_volumes);
 }
 
