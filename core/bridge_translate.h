@@ -4,6 +4,7 @@
 #pragma once
 
 // The translation of the UTF-8 text `english` in the user's language, or
-// `english` itself when there is none. The returned text stays valid until
-// the next call on the same thread. A null text gives "".
+// `english` itself when there is none. The returned text stays valid for
+// the next 15 calls on the same thread, so that a few look-ups can share one
+// expression. A null text gives "".
 const char* bridge_translate(const char* english);

@@ -27,6 +27,7 @@
 #include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -235,6 +236,38 @@ TEST(PrintWindow, SelectSheetsPrintsTheChosenSheetsInOneJobAndComesBack)
     EXPECT_EQ(3, pdf_pages(printers.job(1)));
     EXPECT_FALSE(std::filesystem::exists(printers.job(2)));
     // The window shows the sheet of before the run.
+    EXPECT_EQ(0, frame->view.sheet_index);
+    window_test_close_project(frame);
+}
+
+TEST(PrintWindow, ASheetThatFailsToLoadIsNamedAndLeftOutOfTheJob)
+{
+    KendavorFrame* frame = window_test_frame();
+    printer_folder printers;
+    window_test_sheet sheet, damaged;
+    damaged.file = kd_test_make_dir("damaged") + "/cut.tif";
+    kd_test_write_file(damaged.file, std::string("II*\0", 4) + "not the rest of a sheet");
+    ASSERT_TRUE(window_test_open_project(frame, {sheet, damaged, sheet}));
+    window_test_answers answers;
+    ASSERT_TRUE(in_print(frame, [&](wxWindow* w) {
+        window_test_when_shown("DLG_PrintSheets", [&](wxWindow* sheets) {
+            auto* list = window_test_control<KendavorGenericList>(sheets, "ID_print_sheets_list");
+            ASSERT_NE(nullptr, list);
+            ASSERT_EQ(3, list->GetItemCount());
+            for (long row : {1L, 2L})
+                list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            window_test_click(sheets, "ID_print_sheets_now");
+        });
+        window_test_click(w, "ID_print_select");
+    }));
+    // are printed; A-102 is never printed as the sheet
+    // shown before it.
+    ASSERT_TRUE(std::filesystem::exists(printers.job(1)));
+    EXPECT_EQ(2, pdf_pages(printers.job(1)));
+    EXPECT_NE(answers.texts.end(),
+              std::find(answers.texts.begin(), answers.texts.end(),
+                        "Error - could not load sheet A-102, it was not printed."))
+        << ::testing::PrintToString(answers.texts);
     EXPECT_EQ(0, frame->view.sheet_index);
     window_test_close_project(frame);
 }
