@@ -218,6 +218,69 @@ TEST(EditSheetWindow, SaveStoresTheTrimmedNameAndRefusesBlanks)
     EXPECT_NE(std::string::npos, file_text(folder + "/project.xml").find("K\xC3\xBC" "che"));
 }
 
+TEST(EditSheetWindow, ReplacePhotoTakesAPhotoOfTheSameSizeOnly)
+{
+    const std::string images = kd_test_make_dir("photos");
+    auto photo = [&](const char* name, const char* size, const char* type) {
+        const std::string path = images + "/" + name;
+        kd_test_run(std::string("convert -size ") + size + " xc:skyblue -fill navy -draw 'circle 200,200 "
+                    "260,260' -density 72 -units PixelsPerInch " + type + ":'" + path + "'");
+        return path;
+    };
+    // The site photograph on A-101 is a colour image of no plan resolution;
+    // A-102 is a drawing.
+    window_test_sheet site, drawing;
+    site.file = photo("site.tif", "800x600", "tiff");
+    site.description = "A-101";
+    drawing.description = "A-102";
+    KendavorFrame* frame = window_test_frame();
+    window_test_close_project(frame);
+    std::string folder;
+    ASSERT_TRUE(window_test_open_project(frame, {site, drawing}, &folder));
+    frame->session_info.tour_mode = 1;  // the button shows on tours only
+    struct row {
+        long sheet;
+        std::string chosen;     // empty: no file dialog is expected
+        int answer;             // to the drawing question
+        lines texts;
+        bool replaced;
+    };
+    const row rows[] = {
+        {1, "", wxID_NO,
+         {"The existing image appears to be a drawing, not a photo.\nContinue?"}, false},
+        {0, photo("wide.jpg", "900x600", "jpeg"), wxID_YES,
+         {"The new image does not match the size of the old photo."}, false},
+        {0, photo("retaken.jpg", "810x600", "jpeg"), wxID_YES, {"Image replaced successfully."}, true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.texts.front());
+        window_test_answers answers;
+        answers.answer = [&](const std::string&) { return r.answer; };
+        bool clicked = false, back = false;
+        open_edit_sheet(frame, r.sheet, [&](wxWindow* w) {
+            EXPECT_TRUE(window_test_find_control(w, "replace_photo")->IsShown());
+            if (!r.chosen.empty())
+                window_test_answer_file_dialog(r.chosen);
+            window_test_click(w, "replace_photo");
+            window_test_pump(300);
+            window_test_when_shown("DLG_SelectSheet", [&](wxWindow* chooser) {
+                back = true;
+                window_test_click(chooser, "ID_close_sheets");
+            });
+            window_test_click(w, "ID_close_edit_sheets");
+            clicked = true;
+        });
+        EXPECT_TRUE(window_test_run_until([&] { return clicked && back && no_dialog_open(frame); }));
+        EXPECT_EQ(r.texts, answers.texts);
+        const std::string stored = frame->session_info.local_volumes[0].sheets[0].file_name;
+        EXPECT_EQ(r.replaced, stored == "1_plans_0001.jpg") << stored;
+    }
+    // The sheet's file is the retaken photograph, and the project says so.
+    EXPECT_EQ(file_text(images + "/retaken.jpg"), file_text(folder + "/1_plans_0001.jpg"));
+    EXPECT_NE(std::string::npos, file_text(folder + "/project.xml").find("1_plans_0001.jpg"));
+    frame->session_info.tour_mode = 0;
+}
+
 TEST(EditSheetWindow, TurboAndArrangeKeepTheStoredNameOfAnEmptyField)
 {
     const int closings = select_sheet_closings;
