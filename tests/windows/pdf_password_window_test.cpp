@@ -86,3 +86,27 @@ TEST(PDFPasswordWindow, WrongThenRightPasswordOpensTheDocument)
     frame->session_info.pdf_password[0] = 0;
     window_test_close_project(frame);
 }
+
+TEST(PDFPasswordWindow, ClosingItOpensNothing)
+{
+    KendavorFrame* frame = window_test_frame();
+    window_test_close_project(frame);
+    const std::string path = locked_pdf();
+    frame->session_info.pdf_password[0] = 0;
+    window_test_answers answers;
+    int shown = 0;
+    window_test_when_shown("DLG_PDFPassword", [&](wxWindow* w) {
+        shown++;
+        window_test_type(w, "pdf_password", "typed then abandoned");
+        // The caption's close box, as the window manager sends it.
+        w->Close();
+    });
+    frame->CallAfter([frame, path] { frame->m_open_file_or_link(wxString::FromUTF8(path)); });
+    EXPECT_TRUE(window_test_run_until(
+        [&] { return shown == 1 && !window_test_is_open(frame->DLG_PDFPassword); }));
+    window_test_pump(500);
+    EXPECT_EQ(1, shown);
+    EXPECT_TRUE(answers.texts.empty());
+    EXPECT_EQ(0, frame->session_info.project_kind);
+    EXPECT_STREQ("", frame->session_info.pdf_password);
+}
