@@ -26,5 +26,6 @@ void m_edit_sheet_dlg(KendavorFrame* frame);
 // Loads volume row `row` of `f`'s table into the Peek window and shows
 // `sheet` in `phase` (-1: no measurements) there, building it on first use.
 void peek_show_sheet(KendavorFrame* frame, frame_info* f, int row, int sheet, int phase);
-// The Add to Document Volume dialog for the selected volume row (ui/sheets/sheet_edit_dlg.cpp).
-void m_add_to_volume_dlg(KendavorFrame* frame, int volume_row);
+// The Add to Document Volume dialog for the selected volume row (ui/sheets/sheet_edit_dlg.cpp),
+// its colour choice the saved one (`saved_colour`) or black and white.
+void m_add_to_volume_dlg(KendavorFrame* frame, int volume_row, bool saved_colour = true);

@@ -337,6 +337,20 @@ TEST(AddToVolumeWindow, CloseReturnsToSelectSheetAndColourIsRemembered)
         window_test_click(w, "ID_import_more_documents");
     });
     EXPECT_TRUE(settled(frame, closings, 2, [&] { return shown; }));
+
+    // Arrange Sheets' Import starts in black and white whatever was saved.
+    shown = false;
+    open_arrange_sheets(frame, [&](wxWindow* a) {
+        window_test_when_shown("DLG_AddToVolume", [&](wxWindow* d) {
+            shown = true;
+            EXPECT_EQ(0, window_test_control<wxRadioBox>(d, "add_mono")->GetSelection());
+            close_select_sheet_when_back();
+            window_test_click(d, "ID_close_addvol");
+        });
+        window_test_click(a, "ID_arrangesheets_import");
+    });
+    EXPECT_TRUE(settled(frame, closings, 3, [&] { return shown; }));
+    EXPECT_EQ(1, frame->session_info.config->ReadLong("/UserPreferences/ImportColor", 0));
 }
 
 TEST(ArrangeSheetsWindow, BlockMovesKeepEachSheetWithItsId)

@@ -307,7 +307,8 @@ void KendavorFrame::OnArrangeSheets_ModalClose(wxWindowModalDialogEvent& event)
     trace(&session_info, __LINE__, "top: OnArrangeSheets_ModalClose");
     if (code == ID_IMPORT_SHEETS) {
         const int row = selected_volume_row(DLG_SelectSheet);
-        CallAfter([this, row] { m_add_to_volume_dlg(this, row); });
+        // Imports from Arrange Sheets start in black and white.
+        CallAfter([this, row] { m_add_to_volume_dlg(this, row, false); });
         return;
     }
     if (code == ID_SEPARATE_SHEETS) {

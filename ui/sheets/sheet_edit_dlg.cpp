@@ -284,7 +284,7 @@ void KendavorFrame::OnEditSheet_ReplacePhoto(wxCommandEvent&)
             MB_OK | MB_ICON_INFORMATION, d);
 }
 
-void m_add_to_volume_dlg(KendavorFrame* frame, int volume_row)
+void m_add_to_volume_dlg(KendavorFrame* frame, int volume_row, bool saved_colour)
 {
     session_info* s = &frame->session_info;
     wxDialog* d = frame->DLG_AddToVolume;
@@ -292,7 +292,8 @@ void m_add_to_volume_dlg(KendavorFrame* frame, int volume_row)
     if (volume && volume->name[0])
         item_set_label(d, "add_label", wxString::FromUTF8(volume->name));
     int color = 0;
-    util_wx_config_read_int(s->config, "/UserPreferences/ImportColor", &color, 0);
+    if (saved_colour)
+        util_wx_config_read_int(s->config, "/UserPreferences/ImportColor", &color, 0);
     if (auto* mono = item_control<wxRadioBox>(d, "add_mono"))
         mono->SetSelection(color ? 1 : 0);
     util_wx_fit_xrc_bitmap(1, "ID_close_addvol", d);
