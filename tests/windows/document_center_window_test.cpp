@@ -32,6 +32,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -199,4 +200,101 @@ TEST(DocumentCenterWindow, DeletingRefusesALockedProjectAndReportsAFailedRemoval
             EXPECT_TRUE(answers.texts.empty()) << r.name;
         }
     }
+}
+
+TEST(DocumentCenterWindow, EditOnSeveralProjectsArchivesThemIntoTheChosenFolder)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    std::string north = make_project(s, "Archive North", "", "Bidding");
+    std::string south = make_project(s, "Archive South", "", "Bidding");
+    std::string held = make_project(s, "Archive Held", "", "Bidding");
+    std::ofstream(held + "/project.lock") << "held";  // open in another program
+    // A folder that does not exist yet, two levels deep.
+    const std::string out = kd_test_make_dir("archives") + "/bids/2027";
+
+    window_test_answers answers;
+    bool closed = false;
+    with_document_center(frame, [&](wxWindow* dialog) {
+        select_rows(dialog, {row_of(dialog, "Archive North"), row_of(dialog, "Archive South"),
+                             row_of(dialog, "Archive Held")});
+        window_test_answer_dir_dialog(out);
+        close_document_center_when_back(&closed, [&](wxWindow* back) {
+            // What is left is listed again.
+            EXPECT_EQ(-1, row_of(back, "Archive North"));
+            EXPECT_GE(row_of(back, "Archive Held"), 0);
+        });
+        window_test_click(dialog, "ID_project_edit");
+    });
+    ASSERT_TRUE(window_test_run_until([&] { return closed; }, 60000));
+    // The question, the held project's refusal and the summary, in order
+    // (other projects' reading errors left by earlier tests aside).
+    std::vector<std::string> run_texts;
+    for (const std::string& text : answers.texts)
+        if (text.find("Error reading project info") == std::string::npos)
+            run_texts.push_back(text);
+    ASSERT_EQ(3u, run_texts.size()) << ::testing::PrintToString(answers.texts);
+    EXPECT_NE(std::string::npos, run_texts[0].find("You have selected 3 projects to archive."));
+    EXPECT_NE(std::string::npos, run_texts[1].find("This project is open in Kendavor"));
+    EXPECT_EQ(0u, run_texts[2].find("An error occurred on 1 projects.\n2 projects successfully "
+                                    "archived of 3 selected."));
+    // Each project went into an archive that checks whole; only the held
+    // one is still in the collection.
+    struct stat info = {};
+    EXPECT_NE(0, stat(north.c_str(), &info));
+    EXPECT_NE(0, stat(south.c_str(), &info));
+    EXPECT_EQ(0, stat(held.c_str(), &info));
+    const std::string listing = kd_test_run("ls '" + out + "'");
+    int archives = 0;
+    for (const char* name : {"archive_north", "archive_south", "archive_held"})
+        if (listing.find(std::string(name) + ".zad") != std::string::npos) {
+            archives++;
+            int code = -1;
+            kd_test_run("unzip -tq '" + out + "/" + name + ".zad'", &code);
+            EXPECT_EQ(0, code) << name;
+        }
+    EXPECT_EQ(3, archives) << listing;
+    EXPECT_EQ(out, frame->session_info.config->Read("/UserPreferences/Archive_Projects_Folder", "")
+                       .utf8_string());
+    EXPECT_EQ(1, s->input_allowed);
+    EXPECT_EQ(0, s->archiving);
+    std::remove((held + "/project.lock").c_str());
+}
+
+TEST(DocumentCenterWindow, ClosingTheMainWindowDuringAnArchiveRunCancelsItQuietly)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    std::string held = make_project(s, "Cancel Held", "", "Bidding");
+    make_project(s, "Cancel Other", "", "Bidding");
+    std::ofstream(held + "/project.lock") << "held";
+    const std::string out = kd_test_make_dir("cancelled_archives");
+
+    // While the held project's refusal shows, the user closes the main
+    // window and answers Yes to cancelling the run.
+    window_test_answers answers;
+    answers.answer = [&](const std::string& text) {
+        if (text.find("This project is open in Kendavor") != std::string::npos)
+            frame->CallAfter([frame] { frame->Close(); });
+        return text.find("?") != std::string::npos ? wxID_YES : wxID_OK;
+    };
+    bool closed = false;
+    with_document_center(frame, [&](wxWindow* dialog) {
+        select_rows(dialog, {row_of(dialog, "Cancel Held"), row_of(dialog, "Cancel Other")});
+        window_test_answer_dir_dialog(out);
+        close_document_center_when_back(&closed);
+        window_test_click(dialog, "ID_project_edit");
+    });
+    ASSERT_TRUE(window_test_run_until([&] { return closed; }, 60000));
+    window_test_pump(200);
+    EXPECT_NE(answers.texts.end(), std::find(answers.texts.begin(), answers.texts.end(),
+                                             "Do you want to cancel archiving projects?"))
+        << ::testing::PrintToString(answers.texts);
+    for (const std::string& text : answers.texts)
+        EXPECT_EQ(std::string::npos, text.find("Archived")) << "no summary after a cancel";
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(1, s->input_allowed);
+    EXPECT_EQ(0, s->archiving);
+    EXPECT_EQ(0, s->archiving_cancel);
+    std::remove((held + "/project.lock").c_str());
 }

@@ -22,7 +22,6 @@
 #include "ui/projects/projects_controls.h"
 #include "ui/projects/projects_dlg.h"
 #include "ui/projects/project_options.h"
-#include "ui/projects/projects_pending.h"
 #include "ui/sheets/volume_move.h"
 #include "volume/kds_account.h"
 #include "volume/kds_checkout.h"

@@ -19,7 +19,7 @@
 #include "ui/projects/project_dialogs.h"
 #include "ui/projects/projects_dlg.h"
 #include "ui/projects/project_options.h"
-#include "ui/projects/projects_pending.h"
+#include "ui/projects/bulk_archive.h"
 #include "ui/session/project_checkout.h"
 #include "volume/projects_aux.h"
 

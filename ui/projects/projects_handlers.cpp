@@ -13,7 +13,6 @@
 #include "ui/projects/projects_controls.h"
 #include "ui/projects/projects_dlg.h"
 #include "ui/projects/project_status.h"
-#include "ui/projects/projects_pending.h"
 #include "ui/projects/share_dlg.h"
 #include "volume/kds_share.h"
 
