@@ -130,6 +130,24 @@ inline std::unique_ptr<session_info> bench_session(const std::string& root)
     return session;
 }
 
+// Writes a local folder project "Job" of `volumes` into `folder` (made
+// here) and opens it into the session as the program does (project kind
+// 3). Aborts when it cannot.
+inline void bench_open_folder_project(session_info* s, const std::string& folder,
+                                      int volume_count, volume_record* volumes)
+{
+    if (mkdir(folder.c_str(), 0700) != 0)
+        std::abort();
+    s->project = fixture_project("Job");
+    s->project.kind = project_kind_local;
+    util_strncpy(s->project.path, folder.c_str(), sizeof s->project.path);
+    if (volume_zad__write_project_xml(folder.c_str(), &s->project, volume_count, volumes) != 1 ||
+        volume_zad__open_project(s, &s->local_volume_count, &s->local_volume_capacity,
+                                 &s->local_volumes, 1, folder.c_str(), 0, 3) != 1)
+        std::abort();
+    s->project_kind = 3;
+}
+
 // Opens the archive project at `path` into the session as the program
 // does (description, volumes, the lock). Aborts when it cannot.
 inline void bench_open_archive(session_info* s, const std::string& path)

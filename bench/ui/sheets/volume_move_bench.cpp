@@ -27,8 +27,6 @@ struct numbered_project {
 
     numbered_project()
     {
-        if (mkdir(folder.c_str(), 0700) != 0)
-            std::abort();
         std::vector<volume_record> volumes(VOLUMES);
         for (int i = 0; i < VOLUMES; i++) {
             volume_record& v = volumes[i];
@@ -38,16 +36,7 @@ struct numbered_project {
             snprintf(v.name, sizeof v.name, "%02d Volume %d", i + 1, i + 1);
             snprintf(v.file_base, sizeof v.file_base, "%d_volume", i + 1);
         }
-        session->project = fixture_project("Job");
-        session->project.kind = project_kind_local;
-        util_strncpy(session->project.path, folder.c_str(), sizeof session->project.path);
-        if (volume_zad__write_project_xml(folder.c_str(), &session->project, VOLUMES,
-                                          volumes.data()) != 1 ||
-            volume_zad__open_project(session.get(), &session->local_volume_count,
-                                     &session->local_volume_capacity, &session->local_volumes, 1,
-                                     folder.c_str(), 0, 3) != 1)
-            std::abort();
-        session->project_kind = 3;
+        bench_open_folder_project(session.get(), folder, VOLUMES, volumes.data());
         session->auto_number_volumes = 1;
         load();
     }

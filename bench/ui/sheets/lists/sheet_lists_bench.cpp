@@ -6,7 +6,7 @@
 //   of the project's project.xml;
 // - a keystroke in Select Sheet's filter (the volume's sheets read, marked
 //   and listed again, one row per sheet and phase) beside reading the
-//   three phase files.
+//   three phase files into measurement stores.
 #include "bench/bench_pairs.h"
 #include "bench/bench_toolkit.h"
 #include "bench/projects/bench_store.h"
@@ -14,6 +14,7 @@
 #include "core/records/vector.h"
 #include "core/util_array.h"
 #include "measure/model/meas_file.h"
+#include "measure/model/meas_write_phase.h"
 #include "measure/model/meas_write_sheets.h"
 #include "measure/model/vector_saved_access.h"
 #include "projects/local_volumes.h"
@@ -24,8 +25,6 @@
 
 #include <wx/frame.h>
 #include <wx/listctrl.h>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -44,8 +43,6 @@ struct arranged_volume {
 
     arranged_volume()
     {
-        if (mkdir(folder.c_str(), 0700) != 0)
-            std::abort();
         volume_record volume = {};
         volume.volume_id = 1;
         volume.valid = 1;
@@ -60,16 +57,8 @@ struct arranged_volume {
                      i % 40);
             snprintf(sheet.file_name, sizeof sheet.file_name, "1_plans_%04d.tif", i + 1);
         }
-        session->project = fixture_project("Job");
-        session->project.kind = project_kind_local;
-        util_strncpy(session->project.path, folder.c_str(), sizeof session->project.path);
-        if (volume_zad__write_project_xml(folder.c_str(), &session->project, 1, &volume) != 1 ||
-            volume_zad__open_project(session.get(), &session->local_volume_count,
-                                     &session->local_volume_capacity, &session->local_volumes, 1,
-                                     folder.c_str(), 0, 3) != 1)
-            std::abort();
+        bench_open_folder_project(session.get(), folder, 1, &volume);
         free(volume.sheets);
-        session->project_kind = 3;
         session->max_volume_id = 1;
         session->phase_count = 3;
         for (int phase = 0; phase < 3; phase++)
@@ -150,17 +139,15 @@ struct arranged_volume {
         if (chooser->GetItemCount() == 0)
             std::abort();
     }
+    // Reading the three phase files into measurement stores, as loading
+    // the volume does.
     void read_phase_files()
     {
         for (int phase = 0; phase < 3; phase++) {
-            char* path = volume_aux__meas_path(session.get(), phase, 1);
-            int length = 0;
-            char* text = path ? util_read_file(path, &length) : nullptr;
-            if (!text)
+            vector_saved* store = meas_write__load_phase_store(session.get(), phase, 1, nullptr);
+            if (!store || store->group_count == 0)
                 std::abort();
-            benchmark::DoNotOptimize(text);
-            free(text);
-            free(path);
+            vector_saved__free(store);
         }
     }
     void write_once()
