@@ -3,6 +3,7 @@
 
 #include "core/records/session_info.h"
 #include "ui/measure/context_menu_build.h"
+#include "volume/viewer_address.h"
 
 #include <cstring>
 #include <strings.h>
@@ -14,24 +15,13 @@ bool context_share__allowed(const session_info* s)
 
 bool context_share__code_ok(const char* code)
 {
-    if (!code || strlen(code) != 40)
-        return false;
-    for (const char* c = code; *c; c++)
-        if (!((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9')))
-            return false;
-    return true;
+    return viewer_code_ok(code);
 }
 
 std::string context_share__page(const char* viewer, const char* path, const char* code)
 {
-    if (!viewer || !path || strncasecmp(viewer, "https://", 8) != 0 || !viewer[8] ||
-        !context_share__code_ok(code))
+    const std::string origin = viewer_https_origin(viewer);
+    if (origin.empty() || !path || !viewer_code_ok(code))
         return std::string();
-    std::string address = viewer;
-    // Only a host may follow the scheme: no blanks, quotes or another query.
-    if (address.find_first_of(" \t\r\n\"'<>\\?#") != std::string::npos)
-        return std::string();
-    while (!address.empty() && address.back() == '/')
-        address.pop_back();
-    return address + path + code;
+    return origin + path + code;
 }

@@ -1,6 +1,8 @@
 // The rules of sharing and publishing (see share_rules.h).
 #include "ui/projects/share_rules.h"
 
+#include "volume/viewer_address.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -92,32 +94,13 @@ std::vector<share_label> share_labels(const std::string& d, std::string (*tr)(co
 
 bool share_code_makes_link(const char* code)
 {
-    if (!code || strlen(code) != 40)
-        return false;
-    for (const char* p = code; *p; p++)
-        if (!isalnum((unsigned char)*p) || (unsigned char)*p >= 0x80)
-            return false;
-    return true;
+    return viewer_code_ok(code);
 }
 
-namespace {
-
-// `origin` without its final "/" when it is an https address; else empty.
-std::string https_origin(const std::string& origin)
-{
-    std::string o = origin;
-    while (!o.empty() && o.back() == '/')
-        o.pop_back();
-    if (o.size() <= 8 || strncasecmp(o.c_str(), "https://", 8) != 0)
-        return std::string();
-    return o;
-}
-
-} // namespace
 
 std::string share_viewer_link(const std::string& origin, const char* path, const char* code)
 {
-    std::string o = https_origin(origin);
+    std::string o = viewer_https_origin(origin.c_str());
     if (o.empty() || !share_code_makes_link(code))
         return std::string();
     return o + path + code;
@@ -126,7 +109,7 @@ std::string share_viewer_link(const std::string& origin, const char* path, const
 std::string share_published_link(const std::string& origin, bool private_url,
                                  const char* private_code, const char* publish, int project_id)
 {
-    std::string o = https_origin(origin);
+    std::string o = viewer_https_origin(origin.c_str());
     if (o.empty())
         return std::string();
     if (private_url)
@@ -144,7 +127,7 @@ std::string share_published_link(const std::string& origin, bool private_url,
 
 std::string share_document_room_link(const std::string& origin, int account_id)
 {
-    std::string o = https_origin(origin);
+    std::string o = viewer_https_origin(origin.c_str());
     if (o.empty())
         return std::string();
     char path[64];

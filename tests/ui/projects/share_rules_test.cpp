@@ -72,6 +72,9 @@ TEST(ShareRules, LinksAreMadeOnlyOfFortyLettersAndDigitsOnHttps)
         {"empty", origin, "", ""},
         {"plain http", "http://view.example.test", code, ""},
         {"no host", "", code, ""},
+        {"https alone", "https://", code, ""},
+        {"a query in the viewer's host", "https://view.example.test/?next=", code, ""},
+        {"a quote in the viewer's host", "https://view.example.test\"x", code, ""},
     };
     for (const auto& v : viewers) {
         SCOPED_TRACE(v.name);
