@@ -2,6 +2,8 @@
 // new_volume.h).
 #include "ui/documents/new_volume.h"
 
+#include "app/ui_find.h"
+
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/main_timer.h"
@@ -42,7 +44,7 @@ void trace(const session_info* s, int line, const char* text)
 template <class T>
 T* control(wxWindow* dialog, const char* name)
 {
-    return dialog ? dynamic_cast<T*>(dialog->FindWindow(wxXmlResource::GetXRCID(name))) : nullptr;
+    return ui_control<T>(dialog, name);
 }
 
 void reopen_select_sheet(session_info* s)

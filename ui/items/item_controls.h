@@ -4,6 +4,8 @@
 // of its controls never crashes the program.
 #pragma once
 
+#include "app/ui_find.h"
+
 #include <string>
 
 #include <wx/string.h>
@@ -16,7 +18,7 @@ class wxImage;
 template <class T>
 T* item_control(wxWindow* dialog, const char* name)
 {
-    return dialog ? dynamic_cast<T*>(dialog->FindWindow(wxXmlResource::GetXRCID(name))) : nullptr;
+    return ui_control<T>(dialog, name);
 }
 
 void item_enable(wxWindow* dialog, const char* name, bool enabled);

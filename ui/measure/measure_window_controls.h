@@ -4,6 +4,8 @@
 // with a translated caption.
 #pragma once
 
+#include "app/ui_find.h"
+
 #include <string>
 #include <wx/window.h>
 
@@ -14,7 +16,7 @@ class wxTextCtrl;
 template <class T>
 T* measure_control(wxWindow* window, const char* name)
 {
-    return window ? dynamic_cast<T*>(window->FindWindow(name)) : nullptr;
+    return ui_control<T>(window, name);
 }
 
 void measure_control_enable(wxWindow* window, const char* name, bool on);

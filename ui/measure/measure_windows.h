@@ -3,6 +3,8 @@
 // controls, and the help pages their help buttons open.
 #pragma once
 
+#include "app/ui_find.h"
+
 #include <wx/window.h>
 #include <wx/xrc/xmlres.h>
 
@@ -20,7 +22,7 @@ bool measure_window_shown(wxWindow* main_frame, const char* name);
 template <class T>
 T* measure_control(wxWindow* window, const char* name)
 {
-    return window ? dynamic_cast<T*>(window->FindWindow(wxXmlResource::GetXRCID(name))) : nullptr;
+    return ui_control<T>(window, name);
 }
 
 // Opens the help page `page` (such as "measuretool.php") under

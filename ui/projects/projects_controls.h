@@ -3,6 +3,8 @@
 // control is missing.
 #pragma once
 
+#include "app/ui_find.h"
+
 #include <string>
 
 #include <wx/string.h>
@@ -13,7 +15,7 @@
 template <class T>
 T* proj_control(wxWindow* dialog, const char* name)
 {
-    return dialog ? dynamic_cast<T*>(dialog->FindWindow(wxXmlResource::GetXRCID(name))) : nullptr;
+    return ui_control<T>(dialog, name);
 }
 
 void proj_enable(wxWindow* dialog, const char* name, bool enabled);

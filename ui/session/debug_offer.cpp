@@ -2,6 +2,8 @@
 // the trace log's level and the sheet-image thread's switch. The level and
 // the switch take effect, and are stored, the moment they change.
 #include "app/frame_open.h"
+
+#include "app/ui_find.h"
 #include "app/kendavor_frame.h"
 #include "app/windows_pending.h"
 #include "core/records/session_info.h"
@@ -30,7 +32,7 @@ const int SPEED_STOP_SECONDS = 5;
 template <class T>
 T* control(wxWindow* window, const char* name)
 {
-    return window ? dynamic_cast<T*>(window->FindWindow(name)) : nullptr;
+    return ui_control<T>(window, name);
 }
 
 void end_debug_dialog(KendavorFrame* frame, int code)

@@ -1,6 +1,8 @@
 // The Login and Select User dialogs (login_dialogs.h).
 #include "ui/session/login_dialogs.h"
 
+#include "app/ui_find.h"
+
 #include "app/browser_open.h"
 #include "app/kendavor_frame.h"
 #include "core/records/session_info.h"
@@ -39,7 +41,7 @@ void trace(const session_info* s, int line, const char* text)
 template <class T>
 T* control(wxWindow* window, const char* name)
 {
-    return window ? dynamic_cast<T*>(window->FindWindow(name)) : nullptr;
+    return ui_control<T>(window, name);
 }
 
 void enable(wxWindow* window, const char* name, bool on)

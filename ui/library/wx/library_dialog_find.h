@@ -2,6 +2,8 @@
 // control of a loaded dialog found by its XRC name.
 #pragma once
 
+#include "app/ui_find.h"
+
 #include "core/records/session_info.h"
 #include "core/report_log.h"
 
@@ -18,7 +20,7 @@ inline void library_dialog_trace(session_info* s, const char* source, int line, 
 template <class T>
 T* library_dialog_control(wxWindow* window, const char* name)
 {
-    return window ? dynamic_cast<T*>(window->FindWindow(wxXmlResource::GetXRCID(name))) : nullptr;
+    return ui_control<T>(window, name);
 }
 
 // Handlers do nothing once the main window is closing (the data folder

@@ -2,6 +2,8 @@
 // selection status and reloading (see library_window.h).
 #include "ui/library/wx/library_window.h"
 
+#include "app/ui_find.h"
+
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/kendavor_list_ctrl.h"
@@ -52,7 +54,7 @@ void trace(session_info* s, int line, const char* text)
 template <class T>
 T* control(wxWindow* window, const char* name)
 {
-    return window ? dynamic_cast<T*>(window->FindWindow(wxXmlResource::GetXRCID(name))) : nullptr;
+    return ui_control<T>(window, name);
 }
 
 void set_label(wxWindow* window, const char* name, const std::string& text)

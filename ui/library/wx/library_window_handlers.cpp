@@ -1,6 +1,8 @@
 // The library window's handlers: methods of the main frame that read the
 // window's controls, call the library's rules and show the result.
 #include "app/kendavor_dialog.h"
+
+#include "app/ui_find.h"
 #include "app/kendavor_frame.h"
 #include "app/kendavor_list_ctrl.h"
 #include "app/windows_pending.h"
@@ -47,7 +49,7 @@ bool set_up(const session_info* s)
 template <class T>
 T* control(wxWindow* window, const char* name)
 {
-    return window ? dynamic_cast<T*>(window->FindWindow(wxXmlResource::GetXRCID(name))) : nullptr;
+    return ui_control<T>(window, name);
 }
 
 void end_window(KendavorFrame* frame, int code)

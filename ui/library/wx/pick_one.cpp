@@ -1,6 +1,8 @@
 // Pick One: the colour and symbol choice for items from library entries.
 #include "ui/library/wx/pick_one.h"
 
+#include "app/ui_find.h"
+
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/main_timer.h"
@@ -33,7 +35,7 @@ void trace(session_info* s, int line, const char* text)
 template <class T>
 T* control(wxWindow* window, const char* name)
 {
-    return window ? dynamic_cast<T*>(window->FindWindow(wxXmlResource::GetXRCID(name))) : nullptr;
+    return ui_control<T>(window, name);
 }
 
 wxDialog* pick_window(KendavorFrame* frame)
