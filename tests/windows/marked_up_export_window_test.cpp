@@ -153,28 +153,37 @@ TEST(MarkedUpExport, EachCheckedSheetIsAPageWithItsMeasurements)
     EXPECT_EQ(0, frame->session_info.prefetch_paused);
 }
 
-// A sheet whose file is damaged fails its page: the run ends with an
-// error and leaves no PDF (never the sheet shown before under its name),
-// also where a file of that name stood before.
+// A sheet whose file is gone from the project, or damaged, fails its
+// page: the run ends with an error and leaves no PDF (never the sheet shown
+// before under its name), also where a file of that name stood before.
 TEST(MarkedUpExport, ASheetThatCannotBeLoadedLeavesNoPdf)
 {
-    measuring_sheet sheet(sheets(3));
-    ASSERT_TRUE(sheet.ready);
-    KendavorFrame* frame = sheet.frame;
-    session_info* s = &frame->session_info;
-    measure_and_check_all(sheet);
-    // The second sheet's file in the project folder is not a TIFF any more.
-    std::string damaged = kd_test_local_sheet_path(s->project.path, 1);
-    ASSERT_TRUE(std::filesystem::exists(damaged)) << damaged;
-    std::ofstream(damaged, std::ios::trunc) << "II*";
+    for (bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "missing" : "damaged");
+        measuring_sheet sheet(sheets(3));
+        ASSERT_TRUE(sheet.ready);
+        KendavorFrame* frame = sheet.frame;
+        session_info* s = &frame->session_info;
+        measure_and_check_all(sheet);
+        std::string bad = kd_test_local_sheet_path(s->project.path, 1);
+        ASSERT_TRUE(std::filesystem::exists(bad)) << bad;
+        if (missing)
+            std::filesystem::remove(bad);
+        else
+            std::ofstream(bad, std::ios::trunc) << "II*";
 
-    std::string pdf = kd_test_make_dir("marked_up_failing") + "/Job.pdf";
-    std::ofstream(pdf) << "an older export";
-    window_test_answers answers;
-    EXPECT_EQ(DOWNLOAD_RESULT_ERROR, run_into(frame, pdf));
-    EXPECT_FALSE(std::filesystem::exists(pdf));
-    EXPECT_EQ("", run("ls -A '" + pdf.substr(0, pdf.rfind('/')) + "'"));
-    EXPECT_EQ(0, s->prefetch_paused);
+        std::string pdf = kd_test_make_dir("marked_up_failing") + "/Job.pdf";
+        std::ofstream(pdf) << "an older export";
+        window_test_answers answers;
+        EXPECT_EQ(DOWNLOAD_RESULT_ERROR, run_into(frame, pdf));
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+        EXPECT_EQ("", run("ls -A '" + pdf.substr(0, pdf.rfind('/')) + "'"));
+        EXPECT_EQ(0, s->prefetch_paused);
+        // The first sheet was done, the failing one and the next were not.
+        wxTreeCtrl* tree = download_tree(frame);
+        EXPECT_EQ(0, tree->GetItemState(tree_find_item(tree, tree->GetRootItem(), 0, 0, 0)));
+        EXPECT_EQ(2, tree->GetItemState(tree_find_item(tree, tree->GetRootItem(), 0, 1, 0)));
+    }
 }
 
 // The close button pressed while the run yields after its first page: the
