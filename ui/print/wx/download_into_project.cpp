@@ -105,10 +105,10 @@ struct into_run {
             return target->volume_id > 0;
         }
         volume_aux__flush_new_files(s, &pending);
-        if (volume_aux__new_local_volume(s, index, volume.name) != 1 || *index < 0 ||
-            *index >= s->local_volume_count)
+        const int id = volume_aux__new_local_volume(s, index, volume.name);
+        if (id <= 0 || *index < 0 || *index >= s->local_volume_count)
             return false;
-        target->volume_id = s->local_volumes[*index].volume_id;
+        target->volume_id = id;
         return true;
     }
 
@@ -198,7 +198,7 @@ download_result download_into_project(KendavorFrame* frame, download_checks& che
     step result = STEP_DONE;
     for (int i = 0; i < s->kdv_volume_count && result == STEP_DONE; i++) {
         const volume_record& volume = s->kdv_volumes[i];
-        if (volume.valid)
+        if (download_volume_present(volume, true))
             result = volume.spec ? run.document(i) : run.plan_volume(i);
         if (result == STEP_DONE)
             reached++;

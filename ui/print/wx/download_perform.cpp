@@ -69,7 +69,7 @@ long long checked_internet_bytes(KendavorFrame* frame)
     long long total = 0;
     for (int i = 0; i < s->kdv_volume_count; i++) {
         const volume_record& volume = s->kdv_volumes[i];
-        if (!volume.valid || !volume.sheets)
+        if (!volume.sheets)
             continue;
         if (volume.spec) {
             if (checks.document_state(i, "") == 2 && volume.sheet_count > 0)

@@ -203,7 +203,7 @@ void m_download_fill_tree(KendavorFrame* frame)
     volume_record* volumes = download_volumes(s, &frame->frame_info, &count);
     const bool internet = s->kdv_loaded > 0;
     for (int i = 0; i < count; i++) {
-        if (!volumes[i].valid)
+        if (!download_volume_present(volumes[i], internet))
             continue;
         if (volumes[i].spec)
             add_document(tree, volumes[i], i, internet);
@@ -422,7 +422,8 @@ void KendavorFrame::OnDownload_SelectDrawings(wxCommandEvent&)
     volume_record* volumes = download_volumes(&session_info, &frame_info, &count);
     const int only = download_request_now().marked_up ? std::max(0, tree_checked_volume(tree)) : -1;
     for (int i = 0; i < count; i++) {
-        if ((only >= 0 && i != only) || volumes[i].spec || !volumes[i].valid)
+        if ((only >= 0 && i != only) || volumes[i].spec ||
+            !download_volume_present(volumes[i], session_info.kdv_loaded > 0))
             continue;
         if (only < 0) {
             // Every plan volume, whole.
