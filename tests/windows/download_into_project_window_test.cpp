@@ -2,7 +2,8 @@
 // user's own: the project opened from its link on an HTTPS stand-in
 // server, its checked sheets fetched and imported into new plan volumes
 // named after its volumes, the target left open and the internet project
-// unloaded; a sheet the server does not have stops the run.
+// unloaded; a sheet the server does not have stops the run, and the next
+// opening marks what the own project already holds.
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
 
@@ -15,12 +16,17 @@
 #include "imaging/tiff_image.h"
 #include "tools/server/kdserver.h"
 #include "tools/server/kdserver_static.h"
+#include "ui/print/download_request.h"
 #include "ui/print/download_run.h"
+#include "ui/print/download_target.h"
+#include "ui/print/wx/download_tree.h"
 #include "ui/print/wx/download_into_project.h"
 #include "volume/curl_http.h"
 #include "volume/projects_aux.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/treectrl.h>
 
 #include <cstring>
 #include <fstream>
@@ -199,5 +205,26 @@ TEST(DownloadIntoProject, ASheetTheServerDoesNotHaveStopsTheRun)
     EXPECT_EQ(0, s->kdv_loaded);
     // What was fetched before the stop stays in the own project.
     EXPECT_EQ("Plans: A-101\nArch: A-101\n", local_volumes(*s));
+
+    // Opened again, the published project's tree marks what the own
+    // project already holds, and Select All passes over it.
+    ASSERT_TRUE(published.open());
+    s->kdv_server_project = target;
+    ASSERT_TRUE(download_read_target(s, &frame->frame_info, &frame->view, &frame->vector, frame));
+    download_request_now().destination = 1;
+    m_download_fill_tree(frame);
+    wxTreeCtrl* tree = download_tree(frame);
+    ASSERT_NE(nullptr, tree);
+    wxCommandEvent click;
+    frame->OnDownload_SelectAll(click);
+    std::string labels;
+    for (auto [v, j] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 0}}) {
+        wxTreeItemId leaf = tree_find_item(tree, tree->GetRootItem(), v, j, 0);
+        ASSERT_TRUE(leaf.IsOk());
+        labels += std::string(tree->GetItemText(leaf).utf8_str()) + " [" +
+                  std::to_string(tree->GetItemState(leaf)) + "]\n";
+    }
+    download_request_now().destination = 0;
+    EXPECT_EQ("* A-101 [0]\nA-102 [2]\nS-201 [2]\n", labels);
     window_test_close_project(frame);
 }
