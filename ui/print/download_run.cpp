@@ -262,7 +262,7 @@ struct run {
         for (int v = 0; v < volume_count; v++) {
             const volume_record& volume = volumes[v];
             file_step step = STEP_DONE;
-            if (volume.valid)
+            if (download_volume_present(volume, branch == BRANCH_INTERNET))
                 step = volume.spec ? document(v) : plan_volume(v);
             if (step == STEP_CANCELLED) {
                 if (context.cancel)
@@ -278,6 +278,11 @@ struct run {
 };
 
 } // namespace
+
+bool download_volume_present(const volume_record& volume, bool internet)
+{
+    return internet || volume.valid;
+}
 
 void download_volume_label(const volume_record& volume, bool internet, char* out, int out_size)
 {

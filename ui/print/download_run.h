@@ -61,6 +61,11 @@ struct download_run_context {
 download_result download_run_files(const download_run_context& context,
                                    download_checks& checks);
 
+// Whether the dialog lists volume `volume` and a run reaches it: every
+// volume of an internet project (its loader lists only the documents it
+// read), a complete entry of the project's own volume list.
+bool download_volume_present(const volume_record& volume, bool internet);
+
 // The tree label of a plan volume and of a specification document: the
 // volume's name (an internet volume's document path), numbered " (n)" by
 // its repeat number; a plan volume's without its extension.

@@ -13,11 +13,12 @@
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
+#include "measure/engine/vector_status.h"
 #include "projects/local_store.h"
 #include "projects/project_export.h"
 #include "projects/project_housekeeping.h"
 #include "ui/print/wx/download_close.h"
-#include "ui/print/wx/review_export_pending.h"
+#include "ui/print/wx/download_marked_up.h"
 #include "ui/print/wx/download_tree.h"
 #include "ui/print/download_words.h"
 #include "volume/volume_aux.h"
@@ -193,6 +194,11 @@ void m_download_dlg(KendavorFrame* frame, int from_sheet_dialog)
     if (internet && !download_open_target(frame))
         return;
 
+    // The tree's marks are read from the measurement files: what was drawn
+    // since the last timed save must be in them, or a sheet just measured
+    // would be exported without its measurements.
+    if (!internet)
+        vector__save_to_server(s, &frame->frame_info, &frame->vector, false, nullptr);
     volume_aux__number_duplicate_names(s, &frame->frame_info);
     m_download_fill_tree(frame);
     wxTreeCtrl* tree = download_tree(frame);

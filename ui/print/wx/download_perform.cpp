@@ -20,7 +20,8 @@
 #include "volume/projects_aux.h"
 #include "ui/print/wx/download_dialog.h"
 #include "ui/print/download_request.h"
-#include "ui/print/wx/download_print_pending.h"
+#include "ui/print/wx/download_marked_up.h"
+#include "ui/print/wx/download_into_project.h"
 #include "ui/print/download_run.h"
 #include "ui/print/wx/download_tree.h"
 #include "ui/print/download_words.h"
@@ -68,7 +69,7 @@ long long checked_internet_bytes(KendavorFrame* frame)
     long long total = 0;
     for (int i = 0; i < s->kdv_volume_count; i++) {
         const volume_record& volume = s->kdv_volumes[i];
-        if (!volume.valid || !volume.sheets)
+        if (!volume.sheets)
             continue;
         if (volume.spec) {
             if (checks.document_state(i, "") == 2 && volume.sheet_count > 0)
@@ -152,8 +153,11 @@ void m_perform_download(KendavorFrame* frame, int defer)
 
     enable_run_controls(frame, true);
     bridge_status_text(frame, 0, "");
-    if (result == DOWNLOAD_RESULT_NOTHING && !internet && download_request_now().marked_up) {
-        // A marked-up export with nothing to write leaves the dialog open.
+    if (result == DOWNLOAD_RESULT_NOTHING &&
+        (internet ? download_request_now().destination != 0
+                  : download_request_now().marked_up != 0)) {
+        // A marked-up export with nothing to write, or a download whose
+        // target could not be checked out, leaves the dialog open.
         bridge_busy_cursor_end();
         return;
     }

@@ -12,6 +12,7 @@
 #include "ui/print/wx/download_dialog.h"
 #include "ui/print/download_request.h"
 #include "volume/download_files.h"
+#include "volume/volume_aux.h"
 
 #include <wx/treectrl.h>
 
@@ -109,12 +110,52 @@ std::string count_suffix(int count, bool files)
     return "  (" + std::to_string(count) + " " + word + "s)";
 }
 
-void add_document(wxTreeCtrl* tree, const volume_record& volume, int index, bool internet)
+// Whether a document of the open internet project is already in the
+// project it is being downloaded into (its address among the target's).
+bool already_in_target(const session_info* s, const char* url)
+{
+    const download_request& request = download_request_now();
+    return s->kdv_loaded > 0 && request.destination && url && url[0] &&
+           volume_aux__has_source_url(url, request.target_volume_count, request.target_volumes);
+}
+
+// Checks the leaf of (volume, sheet) below the root unless it is checked.
+void check_leaf(wxTreeCtrl* tree, int volume, int sheet)
+{
+    wxTreeItemId leaf = find_key(tree, tree->GetRootItem(), volume, sheet, 0);
+    if (leaf.IsOk() && state_of(tree, leaf) != 2) {
+        tree->SetItemState(leaf, 2);
+        check_tree_parents(tree, leaf);
+    }
+}
+
+// Select All and Select Drawings of a download into the program: every
+// document (with `documents`) and sheet not yet in the target project.
+void check_not_downloaded(KendavorFrame* frame, wxTreeCtrl* tree, bool documents)
+{
+    session_info* s = &frame->session_info;
+    for (int i = 0; i < s->kdv_volume_count; i++) {
+        const volume_record& volume = s->kdv_volumes[i];
+        if (volume.spec) {
+            if (documents && !already_in_target(s, volume.source_url))
+                check_leaf(tree, i, KEY_DOCUMENT);
+            continue;
+        }
+        for (int j = 0; j < volume.sheet_count && volume.sheets; j++)
+            if (!already_in_target(s, volume.sheets[j].source_url))
+                check_leaf(tree, i, j);
+    }
+}
+
+void add_document(const session_info* s, wxTreeCtrl* tree, const volume_record& volume,
+                  int index, bool internet)
 {
     char label[1024];
     download_volume_label(volume, internet, label, sizeof label);
     std::string last;
     wxTreeItemId folder = folder_of(tree, label, &last);
+    if (already_in_target(s, volume.source_url))
+        last = "* " + last;
     int pages = volume.page_count;
     if (pages > 0)
         last += " (" + std::to_string(pages) + " page" + (pages == 1 ? ")" : "s)");
@@ -155,7 +196,8 @@ void add_plan_volume(KendavorFrame* frame, wxTreeCtrl* tree, volume_record& volu
         }
         if (made || (download_request_now().with_meas && !sheet.has_marks))
             continue;
-        bool star = !internet && !download_request_now().marked_up && sheet.has_marks;
+        bool star = internet ? already_in_target(s, sheet.source_url)
+                             : !download_request_now().marked_up && sheet.has_marks;
         add_leaf(tree, item, (star ? std::string("* ") : std::string()) + name, IMAGE_FILE,
                  new item_key(index, j, 0));
     }
@@ -203,10 +245,10 @@ void m_download_fill_tree(KendavorFrame* frame)
     volume_record* volumes = download_volumes(s, &frame->frame_info, &count);
     const bool internet = s->kdv_loaded > 0;
     for (int i = 0; i < count; i++) {
-        if (!volumes[i].valid)
+        if (!download_volume_present(volumes[i], internet))
             continue;
         if (volumes[i].spec)
-            add_document(tree, volumes[i], i, internet);
+            add_document(s, tree, volumes[i], i, internet);
         else
             add_plan_volume(frame, tree, volumes[i], i, internet);
     }
@@ -397,7 +439,9 @@ void KendavorFrame::OnDownload_SelectAll(wxCommandEvent&)
         return;
     int count = 0;
     download_volumes(&session_info, &frame_info, &count);
-    if (download_request_now().marked_up && count > 1) {
+    if (session_info.kdv_loaded > 0 && download_request_now().destination) {
+        check_not_downloaded(this, tree, true);
+    } else if (download_request_now().marked_up && count > 1) {
         int v = tree_checked_volume(tree);
         wxTreeItemId item = v < 0 ? wxTreeItemId()
                                   : find_key(tree, tree->GetRootItem(), v, KEY_VOLUME, 0);
@@ -418,11 +462,17 @@ void KendavorFrame::OnDownload_SelectDrawings(wxCommandEvent&)
     wxTreeCtrl* tree = download_tree(this);
     if (!tree || !tree->GetRootItem().IsOk())
         return;
+    if (session_info.kdv_loaded > 0 && download_request_now().destination) {
+        check_not_downloaded(this, tree, false);
+        m_download_select_labels(this);
+        return;
+    }
     int count = 0;
     volume_record* volumes = download_volumes(&session_info, &frame_info, &count);
     const int only = download_request_now().marked_up ? std::max(0, tree_checked_volume(tree)) : -1;
     for (int i = 0; i < count; i++) {
-        if ((only >= 0 && i != only) || volumes[i].spec || !volumes[i].valid)
+        if ((only >= 0 && i != only) || volumes[i].spec ||
+            !download_volume_present(volumes[i], session_info.kdv_loaded > 0))
             continue;
         if (only < 0) {
             // Every plan volume, whole.

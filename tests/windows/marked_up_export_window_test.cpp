@@ -1,0 +1,307 @@
+// The PDF of sheets with their measurements on the real main frame: the
+// marked-up run over a volume's checked sheets, read back by qpdf,
+// pdfimages and the pixels of pdftoppm; a sheet that cannot be loaded; a
+// cancel mid-run; the road from the toolbar's Export; and the one-page
+// export while the History window is open.
+#include "tests/support/local_project_files.h"
+#include "tests/support/test_env.h"
+#include "tests/support/window_fixture.h"
+#include "tests/windows/item_windows.h"
+#include "tests/windows/measuring_sheet.h"
+
+#include "app/kendavor_app.h"
+#include "app/kendavor_dialog.h"
+#include "app/kendavor_frame.h"
+#include "app/windows_pending.h"
+#include "core/records/volume_records.h"
+#include "core/util_config.h"
+#include "core/util_string.h"
+#include "measure/engine/vector_status.h"
+#include "ui/measure/measure_frame.h"
+#include "ui/print/download_request.h"
+#include "ui/print/wx/download_marked_up.h"
+#include "ui/print/wx/download_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string run(const std::string& command)
+{
+    return kd_test_run(command + " 2>&1");
+}
+
+int pdf_pages(const std::string& path)
+{
+    std::string info = run("pdfinfo '" + path + "'");
+    size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+bool qpdf_clean(const std::string& path)
+{
+    return run("qpdf --check '" + path + "'").find("No syntax or stream encoding errors") !=
+           std::string::npos;
+}
+
+// Page `page` (from 1) of the PDF at 15 dpi: a 3000 x 2000 sheet at 150
+// dpi becomes 300 x 200 pixels, one picture pixel for 10 sheet pixels.
+wxImage page_picture(const std::string& pdf, int page)
+{
+    std::string out = kd_test_make_dir("marked_up_pages") + "/page";
+    run("pdftoppm -r 15 -png -f " + std::to_string(page) + " -l " + std::to_string(page) +
+        " -singlefile '" + pdf + "' '" + out + "'");
+    return wxImage(wxString::FromUTF8(out + ".png"));
+}
+
+// Picture pixels in the box (sheet pixels / 10) that are not white.
+int coloured_pixels(const wxImage& picture, int x0, int y0, int x1, int y1)
+{
+    int count = 0;
+    for (int y = y0; y < y1 && y < picture.GetHeight(); y++)
+        for (int x = x0; x < x1 && x < picture.GetWidth(); x++)
+            count += picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) <
+                             3 * 235
+                         ? 1
+                         : 0;
+    return count;
+}
+
+// The open project's sheets with a rectangle over the middle of the first
+// (sheet pixels 1000,700 to 2000,1300) written to its measurement file,
+// the request in marked-up mode and the dialog's tree rebuilt with every
+// item checked.
+void measure_and_check_all(measuring_sheet& sheet)
+{
+    KendavorFrame* frame = sheet.frame;
+    items_add_rectangle(frame, frame->vector.current_group_index, {1000, 700}, {2000, 1300}, 1.0);
+    measure_regenerate(frame);
+    ASSERT_TRUE(vector__save_to_server(&frame->session_info, &frame->frame_info, &frame->vector,
+                                       false, nullptr));
+    download_request_now().marked_up = 1;
+    download_request_now().with_meas = 0;
+    m_download_fill_tree(frame);
+    wxTreeCtrl* tree = download_tree(frame);
+    ASSERT_NE(nullptr, tree);
+    check_tree_children(tree, tree->GetRootItem(), 2);
+}
+
+std::vector<window_test_sheet> sheets(int count)
+{
+    return std::vector<window_test_sheet>(count, window_test_sheet());
+}
+
+download_result run_into(KendavorFrame* frame, const std::string& pdf)
+{
+    session_info* s = &frame->session_info;
+    util_strncpy(s->download_folder, pdf.c_str(), sizeof s->download_folder);
+    download_result result = download_marked_up_run(frame);
+    s->download_folder[0] = 0;
+    download_request_now().marked_up = 0;
+    return result;
+}
+
+} // namespace
+
+// A measured sheet is rendered in colour with its rectangle where it was
+// drawn; a sheet with nothing measured is its own black-and-white page;
+// every item done is unchecked and the window is left on the last sheet.
+TEST(MarkedUpExport, EachCheckedSheetIsAPageWithItsMeasurements)
+{
+    measuring_sheet sheet(sheets(2));
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    measure_and_check_all(sheet);
+    std::string pdf = kd_test_make_dir("marked_up") + "/Job 12.pdf";
+    EXPECT_EQ(DOWNLOAD_RESULT_COMPLETE, run_into(frame, pdf));
+    EXPECT_TRUE(qpdf_clean(pdf));
+    EXPECT_EQ(2, pdf_pages(pdf));
+    // Page 1 a colour picture, page 2 the sheet's own Group 4 bits.
+    std::string images = run("pdfimages -list '" + pdf + "'");
+    EXPECT_NE(std::string::npos, images.find("jpeg")) << images;
+    EXPECT_NE(std::string::npos, images.find("ccitt")) << images;
+    // The outline titles are the sheet names.
+    std::string outline = run("qpdf --json --json-key=outlines '" + pdf + "'");
+    EXPECT_NE(std::string::npos, outline.find("A-101")) << outline;
+    EXPECT_NE(std::string::npos, outline.find("A-102")) << outline;
+
+    wxImage first = page_picture(pdf, 1);
+    ASSERT_TRUE(first.IsOk());
+    EXPECT_EQ(300, first.GetWidth());
+    // Inside the rectangle (away from its outline) the fill colours every
+    // pixel; the sheet elsewhere stays white.
+    EXPECT_GT(coloured_pixels(first, 110, 80, 190, 120), 80 * 40 * 9 / 10);
+    EXPECT_EQ(0, coloured_pixels(first, 20, 20, 80, 60));
+    EXPECT_EQ(0, coloured_pixels(first, 220, 140, 280, 180));
+    wxImage second = page_picture(pdf, 2);
+    ASSERT_TRUE(second.IsOk());
+    EXPECT_EQ(0, coloured_pixels(second, 110, 80, 190, 120));
+
+    EXPECT_FALSE(tree_any_checked(download_tree(frame)));
+    EXPECT_EQ(1, frame->view.sheet_index);
+    EXPECT_EQ(0, frame->session_info.prefetch_paused);
+}
+
+// A sheet whose file is gone from the project, or damaged, fails its
+// page: the run ends with an error and leaves no PDF (never the sheet shown
+// before under its name), also where a file of that name stood before.
+TEST(MarkedUpExport, ASheetThatCannotBeLoadedLeavesNoPdf)
+{
+    for (bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "missing" : "damaged");
+        measuring_sheet sheet(sheets(3));
+        ASSERT_TRUE(sheet.ready);
+        KendavorFrame* frame = sheet.frame;
+        session_info* s = &frame->session_info;
+        measure_and_check_all(sheet);
+        std::string bad = kd_test_local_sheet_path(s->project.path, 1);
+        ASSERT_TRUE(std::filesystem::exists(bad)) << bad;
+        if (missing)
+            std::filesystem::remove(bad);
+        else
+            std::ofstream(bad, std::ios::trunc) << "II*";
+
+        std::string pdf = kd_test_make_dir("marked_up_failing") + "/Job.pdf";
+        std::ofstream(pdf) << "an older export";
+        window_test_answers answers;
+        EXPECT_EQ(DOWNLOAD_RESULT_ERROR, run_into(frame, pdf));
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+        EXPECT_EQ("", run("ls -A '" + pdf.substr(0, pdf.rfind('/')) + "'"));
+        EXPECT_EQ(0, s->prefetch_paused);
+        // The first sheet was done, the failing one and the next were not.
+        wxTreeCtrl* tree = download_tree(frame);
+        EXPECT_EQ(0, tree->GetItemState(tree_find_item(tree, tree->GetRootItem(), 0, 0, 0)));
+        EXPECT_EQ(2, tree->GetItemState(tree_find_item(tree, tree->GetRootItem(), 0, 1, 0)));
+    }
+}
+
+// The close button pressed while the run yields after its first page: the
+// run stops before the next page and no PDF is left.
+TEST(MarkedUpExport, ACancelMidRunLeavesNoPdf)
+{
+    measuring_sheet sheet(sheets(3));
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    measure_and_check_all(sheet);
+    wxTreeCtrl* tree = download_tree(frame);
+    wxTreeItemId first = tree_find_item(tree, tree->GetRootItem(), 0, 0, 0);
+    ASSERT_TRUE(first.IsOk());
+    // As a user does: the close button, once the first page is done.
+    bool pressed = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!pressed && in_yield && tree->GetItemState(first) == 0) {
+            pressed = true;
+            wxCommandEvent click;
+            frame->OnDownload_Close(click);
+        }
+    });
+    timer.Start(1);
+    std::string pdf = kd_test_make_dir("marked_up_cancel") + "/Job.pdf";
+    EXPECT_EQ(DOWNLOAD_RESULT_CANCELLED, run_into(frame, pdf));
+    timer.Stop();
+    EXPECT_TRUE(pressed);
+    download_cancel = 0;
+    EXPECT_EQ("", run("ls -A '" + pdf.substr(0, pdf.rfind('/')) + "'"));
+    // The last sheet was never reached.
+    wxTreeItemId last = tree_find_item(tree, tree->GetRootItem(), 0, 2, 0);
+    ASSERT_TRUE(last.IsOk());
+    EXPECT_EQ(2, tree->GetItemState(last));
+    EXPECT_EQ(0, frame->session_info.prefetch_paused);
+}
+
+// From the toolbar's Export on a project with a measurement: the dialog in
+// marked-up mode lists the measured sheet by phase, Select All and Start
+// ask for the PDF file (".pdf" added to a bare name) and write one page
+// per sheet, the measured one showing its rectangle.
+TEST(MarkedUpExport, ExportFromTheToolbarWritesTheMeasuredSheet)
+{
+    measuring_sheet sheet(sheets(2));
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    session_info* s = &frame->session_info;
+    items_add_rectangle(frame, frame->vector.current_group_index, {1000, 700}, {2000, 1300}, 1.0);
+    measure_regenerate(frame);
+    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 1);
+    std::string folder = kd_test_make_dir("marked_up_toolbar");
+
+    window_test_answers answers;
+    bool acted = false;
+    std::string type_line;
+    window_test_when_shown("DLG_DownloadExport", [&](wxWindow* dialog) {
+        acted = true;
+        if (wxWindow* line = window_test_find_control(dialog, "dl_save_type_status"))
+            type_line = std::string(line->GetLabel().utf8_str());
+        window_test_click(dialog, "dl_select_all");
+        window_test_answer_file_dialog(folder + "/Marked");
+        window_test_click(dialog, "dl_start");
+        if (window_test_is_open(frame->DLG_DownloadExport)) {
+            ADD_FAILURE() << "the run did not end the dialog";
+            frame->DLG_DownloadExport->EndModal(wxID_CANCEL);
+        }
+    });
+    items_send_tool(frame, "ID_Export");
+    ASSERT_TRUE(window_test_run_until(
+        [&] { return acted && !window_test_is_open(frame->DLG_DownloadExport); }));
+    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 0);
+    EXPECT_EQ("Save Plan Sheets As:  PDF with Measurements", type_line);
+    EXPECT_EQ(std::vector<std::string>{"Download Complete"}, answers.texts);
+    std::string pdf = folder + "/Marked.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(qpdf_clean(pdf));
+    EXPECT_EQ(2, pdf_pages(pdf));
+    wxImage first = page_picture(pdf, 1);
+    ASSERT_TRUE(first.IsOk());
+    EXPECT_GT(coloured_pixels(first, 110, 80, 190, 120), 80 * 40 * 9 / 10);
+    char remembered[1024] = "";
+    util_wx_config_read_text(s->config, "/Export/Marked_Up_Output_Folder", remembered,
+                             sizeof remembered, "");
+    EXPECT_EQ(folder, remembered);
+}
+
+// While the History window is open Export writes the sheet shown as one
+// page with its measurements; a cancelled file dialog writes nothing.
+TEST(MarkedUpExport, HistoryOpenExportsTheShownSheetAlone)
+{
+    measuring_sheet sheet(sheets(2));
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    items_add_rectangle(frame, frame->vector.current_group_index, {1000, 700}, {2000, 1300}, 1.0);
+    measure_regenerate(frame);
+    std::string folder = kd_test_make_dir("review_export");
+    frame->WIN_History->Show();
+    {
+        window_test_answers answers;
+        window_test_answer_file_dialog("");
+        m_download_dlg(frame, 0);
+        EXPECT_TRUE(answers.texts.empty());
+        EXPECT_EQ("", run("ls -A '" + folder + "'"));
+    }
+    window_test_answers answers;
+    window_test_answer_file_dialog(folder + "/Shown.PDF");
+    m_download_dlg(frame, 0);
+    frame->WIN_History->Hide();
+    EXPECT_FALSE(window_test_is_open(frame->DLG_DownloadExport));
+    EXPECT_EQ(std::vector<std::string>{"Download Complete"}, answers.texts);
+    std::string pdf = folder + "/Shown.PDF";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(qpdf_clean(pdf));
+    EXPECT_EQ(1, pdf_pages(pdf));
+    wxImage page = page_picture(pdf, 1);
+    ASSERT_TRUE(page.IsOk());
+    EXPECT_GT(coloured_pixels(page, 110, 80, 190, 120), 80 * 40 * 9 / 10);
+    EXPECT_EQ(0, coloured_pixels(page, 20, 20, 80, 60));
+    // The main window still shows its sheet.
+    EXPECT_EQ(0, frame->view.sheet_index);
+}
