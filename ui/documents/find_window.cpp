@@ -3,6 +3,7 @@
 // sheet or specification document one click away. The handlers read the
 // window and call the search and step rules (find_search, find_steps).
 #include "app/documents_pending.h"
+#include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/windows_pending.h"
 #include "core/records/session_info.h"

@@ -23,6 +23,8 @@ struct sheet_set_record {
     double zoom = 0;
     int answer = 1;
     int refreshes = 0;
+    int pans = 0;
+    int pan_dx = 0, pan_dy = 0;
 } sheet_set;
 
 // A words file: one "p" line per page, each word's characters as "c"
@@ -448,6 +450,31 @@ TEST(FindShowHit, TheAreaKeptInViewAndHowFarTheViewMoves)
         EXPECT_EQ(d.x, c.dx) << c.name;
         EXPECT_EQ(d.y, c.dy) << c.name;
     }
+
+    // The view pans by half the distance times the zoom: the pan applies
+    // twice what it is given. The shown part is 500..900 x 500..800.
+    std::unique_ptr<view> v(new view());
+    v->xform.zoom = 1;
+    v->xform.dpi = 300;
+    v->shown_image_w = 400;
+    v->shown_image_h = 300;
+    v->xform.pan_range_x = v->xform.pan_range_y = 1000;
+    v->xform.pan_x = v->xform.pan_y = 0.5;
+    std::unique_ptr<vector> vec(new vector());
+    hit.rect_count = 1;
+    vec->find_hits = &hit;
+    vec->find_hit_count = 1;
+    vec->find_first_hit = vec->find_current_hit = 4;
+    sheet_set = sheet_set_record();
+    find_show_hit(nullptr, nullptr, v.get(), vec.get());
+    EXPECT_EQ(sheet_set.pans, 1);
+    EXPECT_EQ(sheet_set.pan_dx, (500 - -1) / 2);
+    EXPECT_EQ(sheet_set.pan_dy, (500 - 100) / 2);
+    // A current hit outside the page's list pans nowhere.
+    vec->find_current_hit = 5;
+    find_show_hit(nullptr, nullptr, v.get(), vec.get());
+    EXPECT_EQ(sheet_set.pans, 1);
+    vec->find_hits = nullptr;
 }
 
 } // namespace
@@ -464,4 +491,11 @@ int volume_sheet__set(session_info*, int, frame_info*, view*, vector*, int index
 void image__refresh(session_info*, frame_info*, view*, const int*, bool)
 {
     sheet_set.refreshes++;
+}
+
+void image__pan(session_info*, frame_info*, view*, vector*, bool, int dx, int dy, bool)
+{
+    sheet_set.pans++;
+    sheet_set.pan_dx = dx;
+    sheet_set.pan_dy = dy;
 }
