@@ -7,6 +7,7 @@
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
 #include "tests/tools/pdf2image/sample_pdf.h"
+#include "tests/windows/volume_projects.h"
 
 #include "app/documents_pending.h"
 #include "app/kendavor_dialog.h"
@@ -15,6 +16,8 @@
 #include "core/records/vector.h"
 #include "measure/engine/find_hits_draw.h"
 #include "volume/projects_aux.h"
+#include "volume/volume_aux.h"
+#include "volume/volume_list_free.h"
 #include "volume/volume_sheet_set.h"
 
 #include <gtest/gtest.h>
@@ -316,4 +319,43 @@ TEST(FindWindow, TheContextMenuEntryOpensItAndTheWindowManagersCloseOnlyHidesIt)
     frame->GetEventHandler()->ProcessEvent(entry);
     EXPECT_TRUE(window_test_run_until([&] { return window->IsShown(); }, 5000));
     EXPECT_TRUE(window_test_wait_mapped(window));
+}
+
+TEST(FindWindow, NextSpecPdfGoesToTheNextSpecificationDocument)
+{
+    std::string folder;
+    KendavorFrame* frame = open_volume_project(
+        {{"Specs A", true}, {"Plans B", false}, {"Specs C", true}}, &folder);
+    ASSERT_NE(nullptr, frame);
+    ::session_info* s = &frame->session_info;
+    frame_info* f = &frame->frame_info;
+    s->find_last_text[0] = 0;
+    ASSERT_EQ(1, volume_aux__load_volume_list(s, f, &frame->view, &frame->vector, nullptr));
+    int first_spec = -1;
+    for (int i = 0; i < f->tmp_volume_ct; i++)
+        if (std::string(f->tmp_volumes[i].name) == "Specs A")
+            first_spec = i;
+    ASSERT_GE(first_spec, 0);
+    volume_aux__free_volume_list(&f->tmp_volume_ct, &f->tmp_volumes);
+
+    wxWindow* window = find_window(frame);
+    ASSERT_TRUE(m_find_goto_sheet(frame, first_spec, 0, 1, nullptr, frame));
+    ASSERT_TRUE(window_test_run_until([&] { return window->IsShown(); }, 5000));
+    EXPECT_STREQ("Specs A", f->volume_name);
+    EXPECT_EQ(1, f->volume_pdf);
+    EXPECT_EQ("Next Spec PDF", window_test_find_control(window, "next_pdf")->GetLabel());
+    ASSERT_TRUE(window_test_find_control(window, "next_pdf")->IsEnabled());
+    ASSERT_TRUE(window_test_wait_mapped(window));
+
+    // The plan volume between them is passed over.
+    window_test_click(window, "next_pdf");
+    ASSERT_TRUE(window_test_run_until(
+        [&] { return std::string(f->volume_name) == "Specs C" && window->IsShown(); }, 10000));
+    EXPECT_EQ(0, frame->view.sheet_index);
+    EXPECT_EQ(1, s->find_window_open);
+    // The last specification document has none after it.
+    EXPECT_FALSE(window_test_find_control(window, "next_pdf")->IsEnabled());
+    ASSERT_TRUE(window_test_wait_mapped(window));
+    m_find_close(frame);
+    window_test_close_project(frame);
 }
