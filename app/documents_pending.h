@@ -1,6 +1,5 @@
 // The open dispatcher, the sheet chooser, the document center and the New
-// Project dialog as the shell calls them, and a stand-in for the Find
-// window's sheet step until it lands.
+// Project dialog as the shell calls them, and the Find window's sheet step.
 #pragma once
 
 #include "volume/volume_sheet_set.h"
@@ -23,7 +22,9 @@ class wxFrame;
 int file_load_random_file(session_info* session, frame_info* frame, view* v, vector* vec,
                           const char* path, int* password_needed, int* login_needed,
                           const char* program_path, wxFrame* main_frame);
-// Makes a volume's page current and opens the Find window on it.
+// Makes a volume's page current and opens the Find window on it (built in
+// ui/documents, find_window.cpp): with `search_term`, searching it; without,
+// only when `flag` is set. False when the volume or the page cannot be shown.
 bool m_find_goto_sheet(KendavorFrame* frame, int volume_index, int page, int flag,
                        const char* search_term, KendavorFrame* parent);
 // Asks for the password of the protected PDF at `path` and opens it again

@@ -1,19 +1,7 @@
-// Least stand-ins for the feature windows (see windows_pending.h).
+// The program's title for captions (see windows_pending.h).
 #include "app/windows_pending.h"
 
-#include "app/pending_calls.h"
-
 #include <string>
-
-void m_find_close(KendavorFrame*)
-{
-    pending_call("m_find_close");
-}
-
-void m_open_find_window(KendavorFrame*)
-{
-    pending_call("m_open_find_window");
-}
 
 std::string app_title(int organizer, const char* text)
 {

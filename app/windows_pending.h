@@ -25,9 +25,11 @@ void items__open_dlg(KendavorFrame* frame);
 void m_close_turbo_edit(KendavorFrame* frame);
 void group_review__close_if_open(KendavorFrame* frame);
 void history_window_close(session_info* s, frame_info* f, view* v, vector* vec);
+// The Find window (ui/documents, find_window.cpp): closing it, and opening
+// it for the shown PDF sheet with `search_term` (null: the last search text).
 void m_find_close(KendavorFrame* frame);
 void annot_close(session_info* s, frame_info* f, view* v, vector* vec, wxWindow* annotation);
-void m_open_find_window(KendavorFrame* frame);
+void m_open_find_window(KendavorFrame* frame, const char* search_term = nullptr);
 void debug_offer_do_dlg(KendavorFrame* frame);
 // The Measure Tool dialog; `mode` 1 when the key 1 asks for it (defined by
 // the measurement tools UI).

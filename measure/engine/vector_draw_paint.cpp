@@ -11,7 +11,7 @@
 #include "imaging/label_geometry.h"
 #include "imaging/view_geometry.h"
 #include "measure/engine/bridge_canvas.h"
-#include "measure/engine/overlay_pending.h"
+#include "measure/engine/find_hits_draw.h"
 #include "measure/engine/bridge_annot.h"
 #include "measure/engine/vector_copy.h"
 #include "measure/engine/vector_edit.h"
@@ -333,7 +333,7 @@ void vector_draw__paint(frame_info* f, int sheet_id, const sheet_xform* xform, g
     paint p{f, sheet_id, xform, offset, v, client_w, client_h, dc, scale, 1.5, v->tmp_color};
     // 1, 2: find hits, then the ruler or the touch mark.
     if (v->find_hit_count > 0)
-        find_draw_hits(v, xform, dc, scale);
+        find_draw_hits(v, xform, offset, dc, scale);
     if (vector_ruler__shown(f)) {
         if (!v->grid_hover)
             vector_ruler__draw(f, sheet_id, xform, offset, v, client_w, client_h, ruler_angle, dc,

@@ -8,7 +8,6 @@
 #include "imaging/rasterizer.h"
 #include "imaging/view_geometry.h"
 #include "measure/engine/bridge_canvas.h"
-#include "measure/engine/overlay_pending.h"
 #include "measure/model/vector_saved_access.h"
 
 namespace {

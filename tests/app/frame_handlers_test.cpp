@@ -97,8 +97,9 @@ TEST(FrameHandlers, TypedKeysGoWhereTheirModifiersSend)
     } rows[] = {
         // x and X open the symbol designer (tests/windows: its window test)
         {'p', 0, false, nullptr, false}, // the debug dialog (its window test presses P)
-        {6, KEY_MOD_CTRL, false, "m_open_find_window", false},
-        {70, KEY_MOD_CTRL, false, "m_open_find_window", false},
+        // Ctrl+F opens the Find window (its window test presses it)
+        {6, KEY_MOD_CTRL, false, nullptr, false},
+        {70, KEY_MOD_CTRL, false, nullptr, false},
         {70, 0, false, nullptr, false}, // taken by the engine's keys
         {'a', KEY_MOD_ALT, false, nullptr, false},
         {'a', KEY_MOD_ALT | KEY_MOD_SHIFT, false, nullptr, false},

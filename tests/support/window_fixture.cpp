@@ -350,7 +350,7 @@ void window_test_type(wxWindow* window, const char* name, const std::string& tex
     field->SetValue(wxString::FromUTF8(text.c_str()));
 }
 
-void window_test_key_on_canvas(KendavorFrame* frame, int key_code)
+void window_test_key_on_canvas(KendavorFrame* frame, int key_code, int modifiers)
 {
     wxWindow* canvas = canvas_of(frame);
     if (!canvas) {
@@ -363,6 +363,9 @@ void window_test_key_on_canvas(KendavorFrame* frame, int key_code)
         event.SetId(canvas->GetId());
         event.m_keyCode = key_code;
         event.m_uniChar = key_code < WXK_START ? (wxChar)key_code : 0;
+        event.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+        event.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
+        event.m_altDown = (modifiers & wxMOD_ALT) != 0;
         canvas->GetEventHandler()->ProcessEvent(event);
     }
 }

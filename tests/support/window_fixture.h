@@ -99,8 +99,11 @@ void window_test_choose(wxWindow* window, const char* name, int index, bool doub
 void window_test_type(wxWindow* window, const char* name, const std::string& text);
 
 // Presses key `key_code` (a character such as '7' or a WXK_ code) on the
-// main canvas: key down, char and key up, through the canvas's own table.
-void window_test_key_on_canvas(KendavorFrame* frame, int key_code);
+// main canvas: key down, char and key up, through the canvas's own table,
+// with the modifier keys `modifiers` (wxMOD_CONTROL, wxMOD_SHIFT,
+// wxMOD_ALT) held; a control character's code as the toolkit gives it
+// (Ctrl+F: 6).
+void window_test_key_on_canvas(KendavorFrame* frame, int key_code, int modifiers = 0);
 
 // Canvas point of sheet point `sheet` in the view as it is now.
 wxPoint window_test_sheet_to_canvas(KendavorFrame* frame, geom_point sheet);

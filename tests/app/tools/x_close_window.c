@@ -4,7 +4,8 @@
  * argument, a process id, keeps to the windows of that process
  * (_NET_WM_PID), so that tests running side by side on one display leave
  * each other's windows alone. Exit status 0 when at least one window was
- * found, 1 when none, 2 on a usage or display error. */
+ * found, 1 when none, 2 on a usage or display error. "-id XID" asks the
+ * one window XID (decimal or 0x hex) instead: for windows without a title. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -44,6 +45,20 @@ static long window_pid(Display* display, Window window)
     return pid;
 }
 
+static void ask_to_close(Display* display, Window window)
+{
+    XEvent event;
+    memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    found = 1;
+}
+
 static void visit(Display* display, Window window, const char* title, int list)
 {
     char* name = NULL;
@@ -56,16 +71,7 @@ static void visit(Display* display, Window window, const char* title, int list)
             printf("%s\n", name);
             found = 1;
         } else if (!list && mapped && strcmp(name, title) == 0) {
-            XEvent event;
-            memset(&event, 0, sizeof event);
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window;
-            event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent(display, window, False, NoEventMask, &event);
-            found = 1;
+            ask_to_close(display, window);
         }
         XFree(name);
     }
@@ -81,11 +87,12 @@ static void visit(Display* display, Window window, const char* title, int list)
 
 int main(int argc, char** argv)
 {
+    int by_id = argc == 3 && strcmp(argv[1], "-id") == 0;
     if (argc != 2 && argc != 3) {
-        fprintf(stderr, "usage: %s TITLE|-list [PID]\n", argv[0]);
+        fprintf(stderr, "usage: %s TITLE|-list [PID] | -id XID\n", argv[0]);
         return 2;
     }
-    if (argc == 3)
+    if (argc == 3 && !by_id)
         wanted_pid = atol(argv[2]);
     Display* display = XOpenDisplay(NULL);
     if (!display) {
@@ -93,6 +100,16 @@ int main(int argc, char** argv)
         return 2;
     }
     XSetErrorHandler(ignore_vanished_window);
+    if (by_id) {
+        Window window = (Window)strtoul(argv[2], NULL, 0);
+        XWindowAttributes attributes;
+        if (window && XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable)
+            ask_to_close(display, window);
+        XFlush(display);
+        XCloseDisplay(display);
+        return found ? 0 : 1;
+    }
     int list = strcmp(argv[1], "-list") == 0;
     visit(display, DefaultRootWindow(display), argv[1], list);
     XFlush(display);

@@ -232,14 +232,12 @@ TEST(UiModalClose, ToolWindowClosersRunInTheirOrder)
     frame->modeless_close_to_print();
     frame->modeless_sheet_change();
     // (The Measure Scale window's close, first of each, the Kenda-Creator's,
-    // Review, History, Zizar Avir and annotation windows' closes and sheet
-    // changes are built: they are no longer recorded here.)
+    // Find, Review, History, Zizar Avir and annotation windows' closes and
+    // sheet changes are built: they are no longer recorded here.)
     std::vector<std::string> expected_calls = {
-        "vector_select__clear", "m_find_close",
-        // keep the Kenda-Creator and the selection
-        "m_find_close",
+        "vector_select__clear",
         // to print
-        "vector_select__clear", "m_find_close",
+        "vector_select__clear",
         // sheet change
         "vector_select__clear"};
     EXPECT_EQ(expected_calls, pending_calls());

@@ -7,6 +7,8 @@
 #include "tests/ui/documents/documents_fixture.h"
 #include "ui/documents/find_scan.h"
 #include "ui/documents/find_search.h"
+#include "ui/documents/find_show.h"
+#include "ui/documents/find_steps.h"
 #include "volume/volume_sheet_set.h"
 
 #include <cmath>
@@ -21,6 +23,8 @@ struct sheet_set_record {
     double zoom = 0;
     int answer = 1;
     int refreshes = 0;
+    int pans = 0;
+    int pan_dx = 0, pan_dy = 0;
 } sheet_set;
 
 // A words file: one "p" line per page, each word's characters as "c"
@@ -313,6 +317,166 @@ TEST_F(FindSearchSheets, APdfPageSheetOrTheShownPageStaysAndNothingFoundDisables
     EXPECT_EQ(std::string(session->find_last_text), std::string(118, 'a'));
 }
 
+// Hits on pages 3 and 9 of 12 (one on page 3, two on page 9), shown from
+// the sheet of page `page`: the steps as the window's buttons run them.
+struct FindSteps : FindSearchSheets {
+    void show_from(int page)
+    {
+        std::vector<std::string> pages(12, "general notes");
+        pages[2] = "valve schedule";
+        pages[8] = "valve schedule and valve schedule";
+        words = words_file(pages);
+        frame->pdf_words = const_cast<char*>(words.c_str());
+        frame->pdf_words_len = (int32_t)words.size();
+        bridge_recorder_documents().find_text = "Valve Schedule";
+        at_page(page);
+    }
+
+    // The sheet of `page` shown and searched again, as the reopened window
+    // does after a move.
+    void at_page(int page)
+    {
+        v->sheet_index = page - 1;
+        frame->find_start_page = page;
+        find_search_sheets(session.get(), frame.get(), v.get(), vec.get(), nullptr);
+    }
+
+    // Follows a step's move to another sheet the way the real window does.
+    void follow(int calls_before)
+    {
+        if (sheet_set.calls > calls_before)
+            at_page(sheet_set.index + 1);
+    }
+
+    std::string status() { return bridge_recorder_documents().find_status; }
+};
+
+TEST_F(FindSteps, NextAndPriorCrossPagesAndWrapRoundTheText)
+{
+    show_from(5);
+    // From page 5 the first page with hits is 9; page 3 is the prior page.
+    EXPECT_EQ(sheet_set.index, 8);
+    follow(0);
+    EXPECT_EQ(frame->find_prior_page, 3);
+    EXPECT_EQ(status(), "2 of 3");
+
+    int calls = sheet_set.calls;
+    find_next(session.get(), frame.get(), v.get(), vec.get(), nullptr);
+    EXPECT_EQ(sheet_set.calls, calls); // the same page
+    EXPECT_EQ(status(), "3 of 3");
+
+    // Next on the last hit of the text wraps to page 3.
+    find_next(session.get(), frame.get(), v.get(), vec.get(), nullptr);
+    EXPECT_EQ(sheet_set.calls, calls + 1);
+    EXPECT_EQ(sheet_set.index, 2);
+    follow(calls);
+    EXPECT_EQ(status(), "1 of 3");
+
+    // Prior on hit 1 goes to the last hit of the whole text.
+    calls = sheet_set.calls;
+    find_prior(session.get(), frame.get(), v.get(), vec.get(), nullptr);
+    EXPECT_EQ(sheet_set.index, 8);
+    follow(calls);
+    EXPECT_EQ(frame->find_last_on_page, 3);
+
+    // Prior from the first hit of page 9 goes to the last hit of page 3.
+    vec->find_current_hit = vec->find_first_hit;
+    calls = sheet_set.calls;
+    find_prior(session.get(), frame.get(), v.get(), vec.get(), nullptr);
+    EXPECT_EQ(sheet_set.calls, calls + 1);
+    EXPECT_EQ(sheet_set.index, 2);
+    EXPECT_EQ(vec->find_current_hit, 1);
+}
+
+TEST_F(FindSteps, APdfPageSheetStepsRoundItsOwnPage)
+{
+    // The sheet's own one-page text, shown as the sixth sheet of a volume.
+    words = words_file({"door and door"});
+    frame->pdf_words = const_cast<char*>(words.c_str());
+    frame->pdf_words_len = (int32_t)words.size();
+    frame->sheet_pdf = 1;
+    bridge_recorder_documents().find_text = "door";
+    at_page(6);
+    EXPECT_EQ(status(), "1 of 2");
+    find_next(session.get(), frame.get(), v.get(), vec.get(), nullptr);
+    EXPECT_EQ(status(), "2 of 2");
+    find_next(session.get(), frame.get(), v.get(), vec.get(), nullptr);
+    EXPECT_EQ(status(), "1 of 2");
+    find_prior(session.get(), frame.get(), v.get(), vec.get(), nullptr);
+    EXPECT_EQ(status(), "2 of 2");
+    EXPECT_EQ(sheet_set.calls, 0);
+    // No hits: the steps do nothing.
+    bridge_recorder_documents().find_text = "window";
+    at_page(6);
+    find_next(session.get(), frame.get(), v.get(), vec.get(), nullptr);
+    find_prior(session.get(), frame.get(), v.get(), vec.get(), nullptr);
+    EXPECT_EQ(status(), "0 hits");
+}
+
+TEST(FindShowHit, TheAreaKeptInViewAndHowFarTheViewMoves)
+{
+    find_hit hit = {};
+    hit.rect_count = 1;
+    hit.rects[0] = find_rect{8, 10.2, 100.5, 200.9};
+    // The word's box widened to left 99, top 200, 13 x 11, then a third of
+    // an inch at 300 dpi on every side.
+    geom_rect area = find_hit_view_rect(hit, 300);
+    EXPECT_EQ(area.x, -1);
+    EXPECT_EQ(area.y, 100);
+    EXPECT_EQ(area.width, 213);
+    EXPECT_EQ(area.height, 211);
+    // A missing resolution counts as 150.
+    EXPECT_EQ(find_hit_view_rect(hit, 0).x, 49);
+    // Two words joined into one area.
+    hit.rect_count = 2;
+    hit.rects[1] = find_rect{8, 30, 150, 230};
+    area = find_hit_view_rect(hit, 3);
+    EXPECT_EQ(area.x, 98);
+    EXPECT_EQ(area.width, 85); // 99 to 182, one more on each side
+
+    struct pan_case {
+        const char* name;
+        geom_rect wanted, visible;
+        int dx, dy;
+    } cases[] = {
+        {"inside: no move", {10, 10, 50, 50}, {100, 100, 0, 0}, 0, 0},
+        {"left of and above the view", {10, 10, 20, 30}, {100, 100, 50, 60}, 30, 30},
+        {"right of and below the view", {10, 10, 190, 200}, {100, 100, 50, 60}, -50, -50},
+        {"larger than the view: its left and top edges", {300, 300, 40, 40}, {100, 100, 50, 60},
+         10, 20},
+    };
+    for (const pan_case& c : cases) {
+        geom_point d = find_pan_distance(c.wanted, c.visible);
+        EXPECT_EQ(d.x, c.dx) << c.name;
+        EXPECT_EQ(d.y, c.dy) << c.name;
+    }
+
+    // The view pans by half the distance times the zoom: the pan applies
+    // twice what it is given. The shown part is 500..900 x 500..800.
+    std::unique_ptr<view> v(new view());
+    v->xform.zoom = 1;
+    v->xform.dpi = 300;
+    v->shown_image_w = 400;
+    v->shown_image_h = 300;
+    v->xform.pan_range_x = v->xform.pan_range_y = 1000;
+    v->xform.pan_x = v->xform.pan_y = 0.5;
+    std::unique_ptr<vector> vec(new vector());
+    hit.rect_count = 1;
+    vec->find_hits = &hit;
+    vec->find_hit_count = 1;
+    vec->find_first_hit = vec->find_current_hit = 4;
+    sheet_set = sheet_set_record();
+    find_show_hit(nullptr, nullptr, v.get(), vec.get());
+    EXPECT_EQ(sheet_set.pans, 1);
+    EXPECT_EQ(sheet_set.pan_dx, (500 - -1) / 2);
+    EXPECT_EQ(sheet_set.pan_dy, (500 - 100) / 2);
+    // A current hit outside the page's list pans nowhere.
+    vec->find_current_hit = 5;
+    find_show_hit(nullptr, nullptr, v.get(), vec.get());
+    EXPECT_EQ(sheet_set.pans, 1);
+    vec->find_hits = nullptr;
+}
+
 } // namespace
 
 int volume_sheet__set(session_info*, int, frame_info*, view*, vector*, int index, int,
@@ -327,4 +491,11 @@ int volume_sheet__set(session_info*, int, frame_info*, view*, vector*, int index
 void image__refresh(session_info*, frame_info*, view*, const int*, bool)
 {
     sheet_set.refreshes++;
+}
+
+void image__pan(session_info*, frame_info*, view*, vector*, bool, int dx, int dy, bool)
+{
+    sheet_set.pans++;
+    sheet_set.pan_dx = dx;
+    sheet_set.pan_dy = dy;
 }
