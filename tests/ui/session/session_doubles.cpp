@@ -38,6 +38,11 @@ void show_checkout_question(const char* reply, wxWindow*)
     session_double_calls().push_back(std::string("checkout_question ") + (reply ? reply : ""));
 }
 
+void peek_unload_and_hide(wxFrame*)
+{
+    session_double_calls().push_back("peek_unload_and_hide");
+}
+
 void modal_close_all_forward(wxFrame*, int reason, const char* message)
 {
     session_double_calls().push_back("modal_close_all " + std::to_string(reason) + " " +
