@@ -3,6 +3,7 @@
 // its close (by the close box and by a window manager) hiding it alive.
 #include "tests/support/screen_capture.h"
 #include "tests/support/window_fixture.h"
+#include "tests/windows/volume_projects.h"
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
@@ -49,6 +50,11 @@ PeekFrame* peek_from_select_sheet(KendavorFrame* frame, int row = 0)
 {
     bool ran = false;
     window_test_when_shown("DLG_SelectSheet", [&](wxWindow* w) {
+        // The fixture's plan volume, wherever other volumes put its row.
+        auto* volumes = window_test_control<wxListCtrl>(w, "ID_volumes_list");
+        for (long i = 0; volumes && i < volumes->GetItemCount(); i++)
+            if (volumes->GetItemText(i, 1) == "Plans" && !volumes->GetItemState(i, wxLIST_STATE_SELECTED))
+                window_test_select_row(w, "ID_volumes_list", i);
         window_test_select_row(w, "ID_sheets_list", row);
         window_test_click(w, "ID_peek");
         ran = true;
@@ -412,4 +418,48 @@ TEST(PeekWindow, AWindowManagersCloseHidesItAlive)
     peek_from_select_sheet(frame, 1);
     EXPECT_TRUE(peek->IsShown());
     EXPECT_EQ(1, peek->view.sheet_index);
+}
+
+TEST(PeekWindow, ThePagesOfASpecificationDocument)
+{
+    // A local project with "Plans" and a three-page specification PDF.
+    std::string folder;
+    KendavorFrame* frame = open_volume_project({{"Specs", true}}, &folder, 3);
+    ASSERT_NE(nullptr, frame);
+    session_info* s = &frame->session_info;
+    volume_record* spec = nullptr;
+    for (int i = 0; i < s->local_volume_count; i++)
+        if (s->local_volumes[i].spec)
+            spec = &s->local_volumes[i];
+    ASSERT_NE(nullptr, spec);
+    const std::string sample = std::string(KD_SOURCE_DIR) + "/samples/kendavor_sample_plans.pdf";
+    kd_test_run("qpdf --empty --pages '" + sample + "' 1-2 '" + sample + "' 1 -- '" + folder + "/" +
+                spec->file_base + "'");
+    spec->page_count = 3;
+    ASSERT_EQ(1, volume_sheet__set(s, 0, &frame->frame_info, &frame->view, &frame->vector, 0, 0, nullptr));
+    s->phase_count = 1;  // Prior and Next step through the pages
+
+    PeekFrame* peek = peek_from_select_sheet(frame);
+    ASSERT_TRUE(in_peek_chooser(peek, [&](wxWindow* w) {
+        auto* volumes = control<wxListCtrl>(w, "ID_volumes_list");
+        for (long i = 0; i < volumes->GetItemCount(); i++)
+            if (volumes->GetItemText(i, 1).StartsWith("Specs"))
+                window_test_select_row(w, "ID_volumes_list", i);
+        EXPECT_EQ(3, control<wxListCtrl>(w, "ID_sheets_list")->GetItemCount());
+        window_test_select_row(w, "ID_sheets_list", 2, true);
+    }));
+    ASSERT_TRUE(window_test_run_until([&] { return peek->view.sheet_index == 2; }, 20000));
+    EXPECT_EQ(spec->volume_id, peek->frame_info.volume_id);
+    EXPECT_EQ(1, peek->frame_info.volume_pdf);
+    EXPECT_EQ(3, peek->frame_info.sheet_ct);
+    // The main window keeps its plan sheet.
+    EXPECT_NE(spec->volume_id, frame->frame_info.volume_id);
+    EXPECT_EQ(0, frame->view.sheet_index);
+
+    send_peek_tool(peek, "ID_Next");  // the last page: nothing
+    window_test_pump(50);
+    EXPECT_EQ(2, peek->view.sheet_index);
+    send_peek_tool(peek, "ID_Prior");
+    ASSERT_TRUE(window_test_run_until([&] { return peek->view.sheet_index == 1; }, 20000));
+    s->phase_count = 2;
 }
