@@ -38,10 +38,8 @@ void show_checkout_question(const char* reply, wxWindow*)
     session_double_calls().push_back(std::string("checkout_question ") + (reply ? reply : ""));
 }
 
-void peek_unload_and_hide(wxFrame*)
-{
-    session_double_calls().push_back("peek_unload_and_hide");
-}
+// No Peek window here: the session's tests make none.
+void peek_unload_and_hide(wxFrame*) {}
 
 void modal_close_all_forward(wxFrame*, int reason, const char* message)
 {
