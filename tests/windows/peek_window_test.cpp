@@ -34,11 +34,9 @@ namespace {
 // with its first sheet shown in the main window.
 KendavorFrame* open_project()
 {
-    KendavorFrame* frame = window_test_frame();
-    window_test_close_project(frame);
-    EXPECT_TRUE(window_test_open_project(frame, 3));
-    frame->session_info.config->Write("/UserPreferences/First/Measurement", true);
-    frame->session_info.config->Write("/UserPreferences/First/ExplicitNewGroup", true);
+    std::string folder;
+    KendavorFrame* frame = open_volume_project({}, &folder, 3);
+    EXPECT_NE(nullptr, frame);
     EXPECT_EQ(1, volume_sheet__set(&frame->session_info, 0, &frame->frame_info, &frame->view,
                                    &frame->vector, 0, 0, nullptr));
     return frame;

@@ -38,9 +38,6 @@ void show_checkout_question(const char* reply, wxWindow*)
     session_double_calls().push_back(std::string("checkout_question ") + (reply ? reply : ""));
 }
 
-// No Peek window here: the session's tests make none.
-void peek_unload_and_hide(wxFrame*) {}
-
 void modal_close_all_forward(wxFrame*, int reason, const char* message)
 {
     session_double_calls().push_back("modal_close_all " + std::to_string(reason) + " " +
