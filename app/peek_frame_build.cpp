@@ -43,14 +43,14 @@ wxFont larger_by_one(const wxFont& font)
     return out;
 }
 
-struct column_spec {
+struct column_layout {
     const char* heading;
     double fraction;
 };
 
 // Headings translated; each width the list's client width times its
 // fraction.
-void set_columns(wxWindow* dialog, const char* list_name, const column_spec (&columns)[3])
+void set_columns(wxWindow* dialog, const char* list_name, const column_layout (&columns)[3])
 {
     auto* list = dynamic_cast<wxListCtrl*>(dialog->FindWindow(wxXmlResource::GetXRCID(list_name)));
     if (!list)
@@ -112,8 +112,8 @@ void PeekFrame::m_build_resources()
             header->SetFont(header_font);
         if (wxWindow* info = dialog->FindWindow(wxXmlResource::GetXRCID("ID_project_info")))
             info->SetFont(info_font);
-        static const column_spec volumes[3] = {{"", 0.0444}, {"Volume Name", 0.7666}, {"Sheets", 0.1333}};
-        static const column_spec sheets[3] = {{"", 0.0296}, {"Sheet Name", 0.7555}, {"Phase", 0.1777}};
+        static const column_layout volumes[3] = {{"", 0.0444}, {"Volume Name", 0.7666}, {"Sheets", 0.1333}};
+        static const column_layout sheets[3] = {{"", 0.0296}, {"Sheet Name", 0.7555}, {"Phase", 0.1777}};
         set_columns(dialog, "ID_volumes_list", volumes);
         set_columns(dialog, "ID_sheets_list", sheets);
         if (wxWindow* close = dialog->FindWindow(wxXmlResource::GetXRCID("ID_close_peek_sheets")))
