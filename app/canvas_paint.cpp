@@ -131,8 +131,7 @@ static const wxBitmap* paint_copy(view* v, wxDC& dc, double scale)
     return v->paint_bmp->IsOk() ? v->paint_bmp : nullptr;
 }
 
-// Draws the client bitmap at its physical position on the logical surface.
-static void draw_client(view* v, wxDC& dc, double scale)
+void canvas_paint_client(view* v, wxDC& dc, double scale)
 {
     const wxBitmap* copy = scale == 1.0 ? nullptr : paint_copy(v, dc, scale);
     if (!copy) {
@@ -190,7 +189,7 @@ static void draw_sheet(frame_records* r, wxDC& dc, int w, int h, const geom_rect
     report__stopwatch_delay(s->log_path, SOURCE, __LINE__, REPORT_DETAIL, 8);
     report__stopwatch_start(s->log_path, SOURCE, __LINE__, REPORT_DETAIL, 8);
     if (bmp.IsOk())
-        draw_client(v, dc, scale);
+        canvas_paint_client(v, dc, scale);
     if (!vector__mode_active(r->measuring) &&
         vector__sheet_has_annotations(v, r->measuring) && s->history_bitmap &&
         s->history_bitmap->IsOk())

@@ -25,6 +25,10 @@ int canvas_paint_bands(int w, int h, int bmp_x, int bmp_y, int bmp_w, int bmp_h,
 // sheet exists). Only sheets narrower than 9 inches get a hint.
 int canvas_paint_page_hint(const view* v, int sheet_count);
 
+// Draws the view's client bitmap at its physical position on the logical
+// surface `dc` (`scale` physical pixels per logical one).
+void canvas_paint_client(view* v, wxDC& dc, double scale);
+
 // Steps of the paint after the surfaces are open: draws the canvas picture
 // of logical size `w` x `h` on `dc`, within the update box `update` (all
 // zeros when the toolkit gave none), then arms the wheel and sheet-work

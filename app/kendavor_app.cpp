@@ -9,7 +9,7 @@
 #include "app/config_open.h"
 #include "app/frame_signals.h"
 #include "app/kendavor_frame.h"
-#include "app/peek_frame_pending.h"
+#include "app/peek_frame.h"
 #include "app/program_path.h"
 #include "app/program_version.h"
 #include "app/frame_handlers.h"

@@ -9,7 +9,7 @@
 #include "app/frame_open.h"
 #include "app/kendavor_frame.h"
 #include "ui/annot/store/annot_links.h"
-#include "app/peek_frame_pending.h"
+#include "app/peek_frame.h"
 #include "app/session_pending.h"
 #include "core/platform_web_page.h"
 #include "core/report_log.h"

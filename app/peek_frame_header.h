@@ -2,4 +2,4 @@
 // change when the Peek module replaces its stand-in).
 #pragma once
 
-#include "app/peek_frame_pending.h"
+#include "app/peek_frame.h"

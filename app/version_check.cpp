@@ -2,7 +2,7 @@
 #include "app/version_check.h"
 
 #include "app/kendavor_frame.h"
-#include "app/peek_frame_pending.h"
+#include "app/peek_frame.h"
 #include "core/bridge_message_box.h"
 #include "core/platform_os_version.h"
 #include "core/platform_pdf_entry.h"

@@ -6,7 +6,7 @@
 #include "tests/support/frame_end.h"
 
 #include "app/kendavor_frame.h"
-#include "app/peek_frame_pending.h"
+#include "app/peek_frame.h"
 #include "app/user_folders.h"
 #include "core/records/project_record.h"
 #include "core/records/volume_records.h"

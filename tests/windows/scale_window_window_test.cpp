@@ -343,7 +343,7 @@ TEST(ScaleWindow, ThePeekCopyWorksOnThePeekWindowsRecords)
     frame->session_info.config->DeleteEntry("/UserPreferences/ScalePeekWindow/Left");
 
     EXPECT_FALSE(m_check_peek_sheet_scale(peek, SCALE_REQUEST_RULER));
-    wxWindow* window = peek->WIN_MeasureScalePeek;
+    wxWindow* window = peek->modeless;
     ASSERT_NE(nullptr, window);
     EXPECT_TRUE(window->IsShown());
     EXPECT_TRUE(window_test_wait_mapped(window));

@@ -7,6 +7,7 @@
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "app/peek_frame.h"
 #include "app/pending_calls.h"
 #include "core/records/volume_records.h"
 #include "core/util_string.h"
@@ -170,6 +171,18 @@ TEST(SelectSheetWindow, ToolbarListsVolumesAndSheetsAndADoubleClickShowsTheRow)
     EXPECT_EQ("  Editing: Base", toolbar_phase_label(frame));
 }
 
+// The Peek window came up on the first sheet of the main window's volume;
+// it is closed again for the next case.
+bool peek_shows_first_sheet(KendavorFrame* frame)
+{
+    PeekFrame* peek = frame->peek_frame;
+    window_test_pump(50);
+    bool shown = peek->IsShown() && peek->view.sheet_index == 0 &&
+                 peek->frame_info.volume_id == frame->frame_info.volume_id;
+    peek->m_unload_and_hide();
+    return shown;
+}
+
 TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
 {
     struct {
@@ -181,7 +194,7 @@ TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
         {"ID_new_volume", "DLG_NewVolume", "ID_close_newvol"},  // the real windows, closed
         {"ID_download", "DLG_DownloadExport", "dl_close_download"},
         {"ID_import_more_documents", "DLG_AddToVolume", "ID_close_addvol"},
-        {"ID_peek", "peek_show_sheet 0 0 -1", nullptr},  // A-101 has no marks in Base
+        {"ID_peek", nullptr, nullptr},  // the Peek window shows A-101
     };
     KendavorFrame* frame = open_two_phase_project();
     for (const auto& c : cases) {
@@ -205,8 +218,11 @@ TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
             EXPECT_TRUE(window_test_run_until([&] { return window_seen; }));
             EXPECT_TRUE(window_test_run_until(
                 [&] { return back && !window_test_is_open(frame->DLG_SelectSheet); }));
-        } else
+        } else if (c.call) {
             EXPECT_TRUE(called(c.call));
+        } else {
+            EXPECT_TRUE(peek_shows_first_sheet(frame));
+        }
         EXPECT_EQ(0, frame->view.sheet_index);  // nothing else changed
     }
     // The close button cancels: the volume stays loaded, its stores ready.
@@ -260,7 +276,7 @@ TEST(SelectSheetWindow, FilterRefillsAndViewWithoutARowShowsTheFirstSheet)
         window_test_type(w, "sheets_filter", "A");
         window_test_click(w, "ID_peek");
     }));
-    EXPECT_TRUE(called("peek_show_sheet 0 0 -1"));
+    EXPECT_TRUE(peek_shows_first_sheet(frame));
 }
 
 TEST(SelectSheetWindow, SteppingByToolAndKey)

@@ -1,7 +1,7 @@
 // Reading project link files and reading them again.
 #include "ui/documents/file_kdv.h"
 
-#include "app/peek_position_pending.h"
+#include "app/peek_calls.h"
 #include "core/bridge_app_title.h"
 #include "core/bridge_message_box.h"
 #include "core/records/session_info.h"

@@ -221,7 +221,7 @@ scale_window_target scale_target_peek(PeekFrame* peek)
     t.w = &peek->view;
     t.v = &peek->vector;
     t.other = &peek->owner->vector;
-    t.window = peek->WIN_MeasureScalePeek;
+    t.window = peek->modeless->GetHandle() ? peek->modeless : nullptr;  // loaded on first use
     t.owner = peek;
     t.metric_unit_index = &peek->metric_unit_index;
     t.peek = peek;

@@ -6,7 +6,7 @@
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/peek_frame_pending.h"
+#include "app/peek_frame.h"
 #include "app/session_pending.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_timer.h"

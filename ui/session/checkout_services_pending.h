@@ -1,10 +1,12 @@
 // Least stand-ins of what check-in and a lost check-out call in modules not
-// built yet (annotations, the Peek window, the toolbar's sheet name),
+// built yet (annotations, the toolbar's sheet name), with the Peek window's
+// unloading (app/peek_calls.h),
 // declared with their interfaces. The shell's own
 // projects_aux__unload and modal_close_all_forward are declared here too;
 // the shell defines them.
 #pragma once
 
+#include "app/peek_calls.h"
 #include "ui/annot/store/annot_links.h"
 #include "volume/projects_aux.h"
 // unprepare_volume, which check-in and a lost check-out call.
@@ -15,10 +17,6 @@ struct frame_info;
 struct view;
 struct vector;
 class wxFrame;
-
-// Unloads the Peek window's sheet and hides it (here: hides it); nothing
-// without a Peek frame.
-void peek_unload_and_hide(wxFrame* peek);
 
 // The toolbar's phase label (defined with the sheet steps, ui/sheets).
 void update_toolbar_sheet_name(session_info* session, frame_info* frame, vector* vec, int phase,

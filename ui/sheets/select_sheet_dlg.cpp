@@ -45,43 +45,6 @@ wxString utf8(const std::string& text)
     return wxString::FromUTF8(text.c_str());
 }
 
-// The row of the shown sheet in the listed volume, or -1.
-long shown_sheet_row(KendavorFrame* frame, int volume_index, wxListCtrl* sheets)
-{
-    session_info* s = &frame->session_info;
-    frame_info* f = &frame->frame_info;
-    const view* v = &frame->view;
-    if (v->sheet_index < 0)
-        return -1;
-    if (s->project_kind == 5 || s->project_kind == 6) {
-        if (s->kdv_loaded > 0) {
-            if (!s->kdv_volumes || volume_index >= s->kdv_volume_count)
-                return -1;
-            const volume_record& volume = s->kdv_volumes[volume_index];
-            for (int i = 0; volume.sheets && i < volume.sheet_count; i++)
-                if (volume.sheets[i].sheet_id == v->sheet_id)
-                    for (long row = 0; row < sheets->GetItemCount(); row++)
-                        if ((int)sheets->GetItemData(row) == i)
-                            return row;
-            return -1;
-        }
-        // A single document's pages: the page number (from 1) less one.
-        return v->sheet_id >= 1 && v->sheet_id <= sheets->GetItemCount() ? v->sheet_id - 1 : -1;
-    }
-    if (!f->listed_sheets)
-        return -1;
-    for (long row = 0; row < sheets->GetItemCount(); row++) {
-        int sheet = f->sheet_rows && row < f->sheet_row_ct ? f->sheet_rows[row].sheet
-                                                           : (int)sheets->GetItemData(row);
-        if (sheet < 0 || sheet >= f->listed_sheet_ct ||
-            f->listed_sheets[sheet].sheet_id != v->sheet_id)
-            continue;
-        if (!f->sheet_rows || f->sheet_rows[row].phase == frame->vector.current_phase)
-            return row;
-    }
-    return -1;
-}
-
 void set_buttons_on_open(KendavorFrame* frame, int volume_index, bool sheet_selected)
 {
     session_info* s = &frame->session_info;
@@ -216,7 +179,8 @@ void m_volume_select_sheet(KendavorFrame* frame)
     m_fill_sheet_list(s, f, &frame->vector, volume_index, 0, sheets, d, frame);
     bool sheet_selected = false;
     if (volume_index >= 0) {
-        long row = shown_sheet_row(frame, volume_index, sheets);
+        long row = sheet_list__shown_row(&frame->session_info, &frame->frame_info, &frame->view,
+                                         frame->vector.current_phase, volume_index, sheets);
         if (row >= 0) {
             list_select_row((int)row, sheets, true);
             list_ensure_visible(sheets, (int)row);

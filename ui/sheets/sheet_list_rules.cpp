@@ -63,7 +63,7 @@ std::vector<sheet_list_entry> sheet_list__rows(const session_info* s, const shee
                 if (marked_in(sheet, j))
                     rows.push_back({i, j, not_uploaded ? "X" : "*", shaded, sheet.description,
                                     phase_name_of(s, j)});
-            if (!any_marked)
+            if (!any_marked && !with_meas_only)
                 rows.push_back({i, -1, not_uploaded ? "X" : "", shaded, sheet.description, ""});
             continue;
         }

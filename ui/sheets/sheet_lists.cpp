@@ -5,6 +5,7 @@
 #include "app/bridge_link_reload.h"
 #include "core/bridge_volume_fetch.h"
 #include "core/records/session_info.h"
+#include "core/records/view.h"
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
 #include "core/util_string.h"
@@ -332,4 +333,37 @@ void list_ensure_visible(wxGenericListCtrl* list, int row)
     if (below >= list->GetItemCount())
         below = list->GetItemCount() - 1;
     list->EnsureVisible(below);
+}
+long sheet_list__shown_row(const session_info* s, const frame_info* f, const view* v, int phase,
+                           int volume_index, wxListCtrl* sheets)
+{
+    if (v->sheet_index < 0)
+        return -1;
+    if (s->project_kind == 5 || s->project_kind == 6) {
+        if (s->kdv_loaded > 0) {
+            if (!s->kdv_volumes || volume_index >= s->kdv_volume_count)
+                return -1;
+            const volume_record& volume = s->kdv_volumes[volume_index];
+            for (int i = 0; volume.sheets && i < volume.sheet_count; i++)
+                if (volume.sheets[i].sheet_id == v->sheet_id)
+                    for (long row = 0; row < sheets->GetItemCount(); row++)
+                        if ((int)sheets->GetItemData(row) == i)
+                            return row;
+            return -1;
+        }
+        // A single document's pages: the page number (from 1) less one.
+        return v->sheet_id >= 1 && v->sheet_id <= sheets->GetItemCount() ? v->sheet_id - 1 : -1;
+    }
+    if (!f->listed_sheets)
+        return -1;
+    for (long row = 0; row < sheets->GetItemCount(); row++) {
+        int sheet = f->sheet_rows && row < f->sheet_row_ct ? f->sheet_rows[row].sheet
+                                                           : (int)sheets->GetItemData(row);
+        if (sheet < 0 || sheet >= f->listed_sheet_ct ||
+            f->listed_sheets[sheet].sheet_id != v->sheet_id)
+            continue;
+        if (!f->sheet_rows || f->sheet_rows[row].phase == -1 || f->sheet_rows[row].phase == phase)
+            return row;
+    }
+    return -1;
 }

@@ -38,6 +38,11 @@ int selected_sheet_index(const frame_info* f, wxWindow* dialog);
 // The phase of that row; 0 without a selected row or a row table.
 int selected_sheet_phase(const frame_info* f, wxWindow* dialog);
 
+// The row of `sheets` (listing tmp_volumes[volume_index]) that holds the
+// sheet `v` shows, in `phase` or in a row for no phase; -1 when none.
+long sheet_list__shown_row(const session_info* s, const frame_info* f, const view* v, int phase,
+                           int volume_index, wxListCtrl* sheets);
+
 // Selects `row` of `list` (with the focus when `focus`) when it exists.
 void list_select_row(int row, wxListCtrl* list, bool focus);
 // Scrolls `list` so that `row` is visible when it exists.

@@ -80,6 +80,9 @@ TEST(SheetListRows, PhaseRowsInBothLayouts)
          rows_t{"*|A-2|Alt|1/1~", "*|A-3|Base|2/0", "*|A-3|Alt|2/1"}},
         {"peek layout", 0, false, true,
          rows_t{"|A-1||0/-1", "*|A-2|Alt|1/1~", "*|A-3|Base|2/0", "*|A-3|Alt|2/1"}},
+        // The Peek chooser's switch drops the unmarked sheet's row too.
+        {"peek layout, with marks only", 0, true, true,
+         rows_t{"*|A-2|Alt|1/1~", "*|A-3|Base|2/0", "*|A-3|Alt|2/1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
