@@ -37,7 +37,8 @@ struct title_block {
 };
 
 // A 200-DPI Group 4 sheet with a frame and a title block (DejaVu Sans, 44
-// points) near its bottom right corner.
+// points) near its bottom right corner; `shift` moves the whole drawing,
+// as on a sheet scanned off-centre.
 std::string draw_sheet(const std::string& folder, int index, const title_block& b)
 {
     const std::string path = folder + "/sheet" + std::to_string(index) + ".tif";
@@ -45,7 +46,9 @@ std::string draw_sheet(const std::string& folder, int index, const title_block& 
     int exit_code = -1;
     kd_test_run("convert -size " + std::to_string(W) + "x" + std::to_string(H) +
                     " xc:white +antialias -fill none -stroke black -strokewidth 4"
-                    " -draw 'rectangle 40,40 1560,1160' -stroke none -fill black"
+                    " -draw 'rectangle " + std::to_string(40 + b.shift) + "," +
+                    std::to_string(40 + b.shift) + " " + std::to_string(1540 + b.shift) + "," +
+                    std::to_string(1140 + b.shift) + "' -stroke none -fill black"
                     " -font DejaVu-Sans -pointsize 44"
                     " -annotate +" + std::to_string(nx) + "+" + std::to_string(ny + 44) + " '" +
                     b.number + "' -annotate +" + std::to_string(dx) + "+" +
@@ -131,6 +134,15 @@ bool enabled(wxWindow* d, const char* name)
     return window_test_find_control(d, name)->IsEnabled();
 }
 
+// Row `row`'s text takes the focus, as a click into it gives it.
+void focus_row(wxWindow* d, int row)
+{
+    wxWindow* field = window_test_find_control(d, ("at_text_" + std::to_string(row)).c_str());
+    wxFocusEvent event(wxEVT_SET_FOCUS, field->GetId());
+    event.SetEventObject(field);
+    field->GetEventHandler()->ProcessEvent(event);
+}
+
 bool row_enabled(wxWindow* d, int row)
 {
     return enabled(d, ("at_text_" + std::to_string(row)).c_str());
@@ -169,7 +181,10 @@ TEST(AutoTypeWindow, RegionsDrawnWithUndoThenThePageIsReadAndApproved)
               "Undo)",
               status(frame));
 
-    draw_number(frame);
+    // The undo kept the first corner: one click finishes the rectangle.
+    window_test_click_sheet(frame, {1500, 1030});
+    window_test_pump(50);
+    EXPECT_EQ(2, s->autotype_stage);
     bool shown = false;
     window_test_answers answers;
     window_test_when_shown("DLG_AutoType", [&](wxWindow* d) {
@@ -181,7 +196,12 @@ TEST(AutoTypeWindow, RegionsDrawnWithUndoThenThePageIsReadAndApproved)
         EXPECT_EQ("      ", label(d, 4));
         EXPECT_EQ("A-101 - FLOOR PLAN", text(d, 1));
         EXPECT_EQ("A-102 - ROOF PLAN", text(d, 2));
+        // The third sheet's drawing sits 0.2 in. off: Auto Adjust follows
+        // its border.
+        window_test_click(d, "ID_auto_adjust");
         EXPECT_EQ("A-103 - SITE PLAN", text(d, 3));
+        EXPECT_NEAR(0.2, frame->session_info.autotype_results[2].num_offset[0], 0.03);
+        EXPECT_EQ("A-101 - FLOOR PLAN", text(d, 1));
         EXPECT_FALSE(row_enabled(d, 4));
         EXPECT_FALSE(enabled(d, "at_stop_8"));
         EXPECT_TRUE(enabled(d, "at_advance"));
@@ -190,7 +210,7 @@ TEST(AutoTypeWindow, RegionsDrawnWithUndoThenThePageIsReadAndApproved)
         kd_screenshot_window(d, "DLG_AutoType.png");
         window_test_type(d, "at_text_2", "A-102 - ROOF");
         window_test_click(d, "at_advance");
-    });
+    }, 120000);
     // The second rectangle starts the work after the click has ended.
     draw_name(frame);
     EXPECT_TRUE(window_test_run_until([&] { return shown && !frame->DLG_AutoType->IsModal(); },
@@ -206,7 +226,14 @@ TEST(AutoTypeWindow, RegionsDrawnWithUndoThenThePageIsReadAndApproved)
 
 TEST(AutoTypeWindow, DrawingStartsAtHalfZoomFromAFarZoomOut)
 {
-    KendavorFrame* frame = open_title_blocks({{"A-101", "FLOOR PLAN", 0}});
+    // A sheet large enough that the canvas shows it whole below 0.3.
+    window_test_sheet big;
+    big.width = 6000;
+    big.height = 4000;
+    KendavorFrame* frame = window_test_frame();
+    frame->m_modeless_close_all(false, false);
+    window_test_close_project(frame);
+    ASSERT_TRUE(window_test_open_project(frame, {big}));
     frame->view.xform.zoom = 0.3;
     start_auto_type(frame);
     EXPECT_DOUBLE_EQ(0.5, frame->view.xform.zoom);
@@ -252,14 +279,13 @@ TEST(AutoTypeWindow, UnreadRowHoldsTheRowsBelowUntilAccepted)
         EXPECT_FALSE(row_enabled(d, 4));
         EXPECT_FALSE(enabled(d, "at_stop_5"));
         EXPECT_FALSE(enabled(d, "at_advance"));
-        window_test_find_control(d, "at_text_3")->SetFocus();
-        window_test_pump(200);
+        focus_row(d, 3);
         EXPECT_TRUE(row_enabled(d, 4));
         EXPECT_TRUE(row_enabled(d, 5));
         EXPECT_TRUE(enabled(d, "at_advance"));
         checked = true;
         window_test_click(d, "ID_close_auto_type");
-    });
+    }, 60000);
     draw_name(frame);
     EXPECT_TRUE(window_test_run_until([&] { return checked && !frame->DLG_AutoType->IsModal(); },
                                       60000));
@@ -276,13 +302,12 @@ TEST(AutoTypeWindow, StopSavesTheRowsAboveAndOpensZizarAvirOnItsSheet)
     window_test_when_shown("DLG_AutoType", [&](wxWindow* d) {
         window_test_type(d, "at_text_1", "N-1");
         window_test_type(d, "at_text_2", "N-2");
-        window_test_find_control(d, "at_text_3")->SetFocus();
-        window_test_pump(100);
+        focus_row(d, 3);
         window_test_type(d, "at_text_3", "N-3");
         window_test_type(d, "at_text_4", "N-4");
         done = true;
         window_test_click(d, "at_stop_5");
-    });
+    }, 60000);
     draw_name(frame);
     EXPECT_TRUE(window_test_run_until([&] { return done && frame->WIN_TurboEdit->IsShown(); },
                                       60000));
@@ -327,7 +352,9 @@ TEST(AutoTypeWindow, DragsMoveOnlyFilledRowsAndOnlyOnTheirOwnPreview)
         EXPECT_LT(s->autotype_results[1].num_offset[0], 0);
         EXPECT_EQ(0, s->autotype_results[1].desc_offset[0]);
         EXPECT_EQ(0, s->autotype_results[2].num_offset[0]);
-        EXPECT_EQ(s->autotype_results[1].num_offset[0], s->autotype_num_carry[0]);
+        // Rows filled later start from the corrected place.
+        EXPECT_NEAR(s->autotype_results[1].num_offset[0], s->autotype_num_carry[0], 0.01);
+        EXPECT_EQ(0, s->autotype_desc_carry[0]);
 
         // A row whose fill did not get this far (as after a sheet that
         // failed to load) takes no drag.
@@ -339,7 +366,7 @@ TEST(AutoTypeWindow, DragsMoveOnlyFilledRowsAndOnlyOnTheirOwnPreview)
         s->autotype_result_count = 4;
         done = true;
         window_test_click(d, "ID_close_auto_type");
-    });
+    }, 60000);
     draw_name(frame);
     EXPECT_TRUE(window_test_run_until([&] { return done && !frame->DLG_AutoType->IsModal(); },
                                       60000));

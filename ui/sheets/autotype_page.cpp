@@ -23,11 +23,13 @@
 #include "volume/volume_auto.h"
 #include "volume/volume_sheet_set.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/intl.h>
