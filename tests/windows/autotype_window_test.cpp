@@ -261,6 +261,11 @@ void engine_reading_nothing_on_second_number(KendavorFrame* frame)
         "\"${12}.tsv\"\n"
         "i=$((i+1)); done\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    // Language data in place, so that no language look-up runs the stand-in.
+    const std::string data = std::string(frame->session_info.cache_path) + "tessdata";
+    std::filesystem::create_directories(data);
+    if (!std::filesystem::exists(data + "/eng.traineddata"))
+        kd_test_write_file(data + "/eng.traineddata", "stand-in data");
     util_strncpy(frame->session_info.tesseract_path, path.c_str(),
                  sizeof frame->session_info.tesseract_path);
 }
@@ -270,6 +275,7 @@ TEST(AutoTypeWindow, UnreadRowHoldsTheRowsBelowUntilAccepted)
     std::vector<title_block> blocks(5, title_block{"A-101", "FLOOR PLAN", 0});
     KendavorFrame* frame = open_title_blocks(blocks);
     engine_reading_nothing_on_second_number(frame);
+    window_test_answers answers;
     start_auto_type(frame);
     draw_number(frame);
     bool checked = false;
@@ -289,6 +295,7 @@ TEST(AutoTypeWindow, UnreadRowHoldsTheRowsBelowUntilAccepted)
     draw_name(frame);
     EXPECT_TRUE(window_test_run_until([&] { return checked && !frame->DLG_AutoType->IsModal(); },
                                       60000));
+    EXPECT_TRUE(answers.texts.empty()) << answers.texts.front();
 }
 
 TEST(AutoTypeWindow, StopSavesTheRowsAboveAndOpensZizarAvirOnItsSheet)
@@ -296,6 +303,7 @@ TEST(AutoTypeWindow, StopSavesTheRowsAboveAndOpensZizarAvirOnItsSheet)
     std::vector<title_block> blocks(6, title_block{"A-101", "FLOOR PLAN", 0});
     KendavorFrame* frame = open_title_blocks(blocks);
     engine_reading_nothing_on_second_number(frame);
+    window_test_answers answers;
     start_auto_type(frame);
     draw_number(frame);
     bool done = false;
