@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -270,16 +271,31 @@ void engine_reading_nothing_on_second_number(KendavorFrame* frame)
                  sizeof frame->session_info.tesseract_path);
 }
 
-TEST(AutoTypeWindow, UnreadRowHoldsTheRowsBelowUntilAccepted)
+// Opens `sheets` title-block sheets, reads them with the stand-in engine
+// and runs `act` in the dialog once it shows; waits until the dialog has
+// ended (`act` ends it) with no message shown.
+void on_stand_in_page(int sheets, const std::function<void(KendavorFrame*, wxWindow*)>& act)
 {
-    std::vector<title_block> blocks(5, title_block{"A-101", "FLOOR PLAN", 0});
-    KendavorFrame* frame = open_title_blocks(blocks);
+    KendavorFrame* frame =
+        open_title_blocks(std::vector<title_block>(sheets, title_block{"A-101", "FLOOR PLAN", 0}));
     engine_reading_nothing_on_second_number(frame);
     window_test_answers answers;
     start_auto_type(frame);
     draw_number(frame);
-    bool checked = false;
+    bool done = false;
     window_test_when_shown("DLG_AutoType", [&](wxWindow* d) {
+        done = true;
+        act(frame, d);
+    }, 60000);
+    draw_name(frame);
+    EXPECT_TRUE(window_test_run_until([&] { return done && !frame->DLG_AutoType->IsModal(); },
+                                      60000));
+    EXPECT_TRUE(answers.texts.empty()) << answers.texts.front();
+}
+
+TEST(AutoTypeWindow, UnreadRowHoldsTheRowsBelowUntilAccepted)
+{
+    on_stand_in_page(5, [](KendavorFrame*, wxWindow* d) {
         // Row 3 is the second row the engine read: nothing.
         EXPECT_TRUE(row_enabled(d, 3));
         EXPECT_FALSE(row_enabled(d, 4));
@@ -289,39 +305,27 @@ TEST(AutoTypeWindow, UnreadRowHoldsTheRowsBelowUntilAccepted)
         EXPECT_TRUE(row_enabled(d, 4));
         EXPECT_TRUE(row_enabled(d, 5));
         EXPECT_TRUE(enabled(d, "at_advance"));
-        checked = true;
         window_test_click(d, "ID_close_auto_type");
-    }, 60000);
-    draw_name(frame);
-    EXPECT_TRUE(window_test_run_until([&] { return checked && !frame->DLG_AutoType->IsModal(); },
-                                      60000));
-    EXPECT_TRUE(answers.texts.empty()) << answers.texts.front();
+    });
 }
 
 TEST(AutoTypeWindow, StopSavesTheRowsAboveAndOpensZizarAvirOnItsSheet)
 {
-    std::vector<title_block> blocks(6, title_block{"A-101", "FLOOR PLAN", 0});
-    KendavorFrame* frame = open_title_blocks(blocks);
-    engine_reading_nothing_on_second_number(frame);
-    window_test_answers answers;
-    start_auto_type(frame);
-    draw_number(frame);
-    bool done = false;
-    window_test_when_shown("DLG_AutoType", [&](wxWindow* d) {
+    KendavorFrame* frame = nullptr;
+    on_stand_in_page(6, [&](KendavorFrame* f, wxWindow* d) {
+        frame = f;
         window_test_type(d, "at_text_1", "N-1");
         window_test_type(d, "at_text_2", "N-2");
         focus_row(d, 3);
         window_test_type(d, "at_text_3", "N-3");
         window_test_type(d, "at_text_4", "N-4");
-        done = true;
         window_test_click(d, "at_stop_5");
-    }, 60000);
-    draw_name(frame);
-    EXPECT_TRUE(window_test_run_until([&] { return done && frame->WIN_TurboEdit->IsShown(); },
-                                      60000));
+    });
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(window_test_run_until([&] { return frame->WIN_TurboEdit->IsShown(); }, 10000));
     EXPECT_EQ(4, frame->view.sheet_index);
-    const turbo_lines names = turbo_stored_names(frame);
-    EXPECT_EQ((turbo_lines{"N-1", "N-2", "N-3", "N-4", "Sheet 5", "Sheet 6"}), names);
+    EXPECT_EQ((turbo_lines{"N-1", "N-2", "N-3", "N-4", "Sheet 5", "Sheet 6"}),
+              turbo_stored_names(frame));
     // The regions stay for a resume.
     geom_rect r;
     EXPECT_TRUE(vector_select__region(&frame->vector, W, H, &r, 1) && r.width > 0);
@@ -331,14 +335,10 @@ TEST(AutoTypeWindow, StopSavesTheRowsAboveAndOpensZizarAvirOnItsSheet)
 
 TEST(AutoTypeWindow, DragsMoveOnlyFilledRowsAndOnlyOnTheirOwnPreview)
 {
-    std::vector<title_block> blocks(4, title_block{"A-101", "FLOOR PLAN", 0});
-    KendavorFrame* frame = open_title_blocks(blocks);
-    engine_reading_nothing_on_second_number(frame);
-    session_info* s = &frame->session_info;
-    start_auto_type(frame);
-    draw_number(frame);
-    bool done = false;
-    window_test_when_shown("DLG_AutoType", [&](wxWindow* d) {
+    KendavorFrame* frame = nullptr;
+    on_stand_in_page(4, [&](KendavorFrame* f, wxWindow* d) {
+        frame = f;
+        session_info* s = &f->session_info;
         window_test_click(d, "ID_drag_pairs");        // off: one region moves
         window_test_click(d, "ID_drag_following");    // off: one row read again
         ASSERT_FALSE(s->autotype_move_both);
@@ -372,12 +372,9 @@ TEST(AutoTypeWindow, DragsMoveOnlyFilledRowsAndOnlyOnTheirOwnPreview)
         preview_mouse(d, "at_num_4", wxEVT_LEFT_UP, 40, 10);
         EXPECT_EQ(0, autotype_state().drag_row);
         s->autotype_result_count = 4;
-        done = true;
         window_test_click(d, "ID_close_auto_type");
-    }, 60000);
-    draw_name(frame);
-    EXPECT_TRUE(window_test_run_until([&] { return done && !frame->DLG_AutoType->IsModal(); },
-                                      60000));
+    });
+    ASSERT_TRUE(frame);
     frame->session_info.config->Write("/UserPreferences/Auto-Type/DragPairs", true);
     frame->session_info.config->Write("/UserPreferences/Auto-Type/DragFollowing", true);
 }
