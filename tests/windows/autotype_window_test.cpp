@@ -309,6 +309,33 @@ TEST(AutoTypeWindow, UnreadRowHoldsTheRowsBelowUntilAccepted)
     });
 }
 
+TEST(AutoTypeWindow, ApproveAllSavesAPageOfEightThenReadsTheNext)
+{
+    KendavorFrame* frame = nullptr;
+    turbo_lines page_one;
+    on_stand_in_page(10, [&](KendavorFrame* f, wxWindow* d) {
+        frame = f;
+        focus_row(d, 3);
+        ASSERT_TRUE(enabled(d, "at_advance"));
+        for (int row = 1; row <= 8; row++)
+            page_one.push_back(text(d, row));
+        window_test_click(d, "at_advance");
+        // Rows 9 and 10, counted from the view's sheet, by the engine alone.
+        EXPECT_EQ("9   ", label(d, 1));
+        EXPECT_EQ("10   ", label(d, 2));
+        EXPECT_EQ("      ", label(d, 3));
+        EXPECT_EQ(2, f->session_info.autotype_result_count);
+        EXPECT_FALSE(enabled(d, "at_advance"));   // the stand-in read nothing on row 2
+        focus_row(d, 2);
+        window_test_click(d, "at_advance");
+    });
+    ASSERT_TRUE(frame);
+    const turbo_lines names = turbo_stored_names(frame);
+    ASSERT_EQ(10u, names.size());
+    EXPECT_EQ(page_one, turbo_lines(names.begin(), names.begin() + 8));
+    EXPECT_NE("Sheet 9", names[8]);
+}
+
 TEST(AutoTypeWindow, StopSavesTheRowsAboveAndOpensZizarAvirOnItsSheet)
 {
     KendavorFrame* frame = nullptr;
