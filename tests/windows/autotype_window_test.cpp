@@ -273,8 +273,9 @@ void engine_reading_nothing_on_second_number(KendavorFrame* frame)
 
 // Opens `sheets` title-block sheets, reads them with the stand-in engine
 // and runs `act` in the dialog once it shows; waits until the dialog has
-// ended (`act` ends it) with no message shown.
-void on_stand_in_page(int sheets, const std::function<void(KendavorFrame*, wxWindow*)>& act)
+// ended (`act` ends it) with the messages `expected` shown.
+void on_stand_in_page(int sheets, const std::function<void(KendavorFrame*, wxWindow*)>& act,
+                      const std::vector<std::string>& expected = {})
 {
     KendavorFrame* frame =
         open_title_blocks(std::vector<title_block>(sheets, title_block{"A-101", "FLOOR PLAN", 0}));
@@ -290,7 +291,7 @@ void on_stand_in_page(int sheets, const std::function<void(KendavorFrame*, wxWin
     draw_name(frame);
     EXPECT_TRUE(window_test_run_until([&] { return done && !frame->DLG_AutoType->IsModal(); },
                                       60000));
-    EXPECT_TRUE(answers.texts.empty()) << answers.texts.front();
+    EXPECT_EQ(expected, answers.texts);
 }
 
 TEST(AutoTypeWindow, UnreadRowHoldsTheRowsBelowUntilAccepted)
@@ -358,6 +359,21 @@ TEST(AutoTypeWindow, StopSavesTheRowsAboveAndOpensZizarAvirOnItsSheet)
     EXPECT_TRUE(vector_select__region(&frame->vector, W, H, &r, 1) && r.width > 0);
     frame->m_modeless_close_all(false, false);
     volume_auto__clear_rects(&frame->session_info, &frame->frame_info, &frame->vector);
+}
+
+TEST(AutoTypeWindow, ARefusedNameStopsStopWithAMessageAndKeepsThePage)
+{
+    KendavorFrame* frame = nullptr;
+    on_stand_in_page(3, [&](KendavorFrame* f, wxWindow* d) {
+        frame = f;
+        window_test_type(d, "at_text_1", "");   // an empty name is refused
+        autotype_stop_at_row(f, 1);
+        EXPECT_TRUE(window_test_is_open(d));
+        EXPECT_EQ(0, f->view.sheet_index);
+        window_test_click(d, "ID_close_auto_type");
+    }, {"Error Saving Sheet Name"});
+    ASSERT_TRUE(frame);
+    EXPECT_EQ("Sheet 1", turbo_stored_names(frame)[0]);
 }
 
 TEST(AutoTypeWindow, DragsMoveOnlyFilledRowsAndOnlyOnTheirOwnPreview)

@@ -6,7 +6,6 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/windows_pending.h"
-#include "core/bridge_message_box.h"
 #include "core/bridge_session_state.h"
 #include "core/bridge_status_text.h"
 #include "core/records/session_info.h"
@@ -283,9 +282,7 @@ void autotype_approve_all(KendavorFrame* frame)
             return;
         }
         if (!save_row(frame, j)) {
-            MessageBox_replace(wxGetTranslation("Error Saving Sheet Name").utf8_str(),
-                               wxGetTranslation("Auto-Type").utf8_str(),
-                               MB_OK | MB_ICON_INFORMATION, frame->DLG_AutoType);
+            turbo_report_save_failure(frame->DLG_AutoType, "Auto-Type");
             return;
         }
         i++;
@@ -308,8 +305,12 @@ void autotype_stop_at_row(KendavorFrame* frame, int row_index)
     for (int row = 1; row <= row_index; row++) {
         if (autotype_row_sheet(frame, row) >= frame->frame_info.sheet_ct)
             break;
-        if (!save_row(frame, row))
+        // A refused name keeps the dialog on the page and says so, as
+        // Approve All does: the user would otherwise take it as saved.
+        if (!save_row(frame, row)) {
+            turbo_report_save_failure(frame->DLG_AutoType, "Auto-Type");
             return;
+        }
     }
     if (!autotype_row_exists(frame, row_index + 1))
         return;
