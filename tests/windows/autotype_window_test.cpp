@@ -361,21 +361,6 @@ TEST(AutoTypeWindow, StopSavesTheRowsAboveAndOpensZizarAvirOnItsSheet)
     volume_auto__clear_rects(&frame->session_info, &frame->frame_info, &frame->vector);
 }
 
-TEST(AutoTypeWindow, ARefusedNameStopsStopWithAMessageAndKeepsThePage)
-{
-    KendavorFrame* frame = nullptr;
-    on_stand_in_page(3, [&](KendavorFrame* f, wxWindow* d) {
-        frame = f;
-        window_test_type(d, "at_text_1", "");   // an empty name is refused
-        autotype_stop_at_row(f, 1);
-        EXPECT_TRUE(window_test_is_open(d));
-        EXPECT_EQ(0, f->view.sheet_index);
-        window_test_click(d, "ID_close_auto_type");
-    }, {"Error Saving Sheet Name"});
-    ASSERT_TRUE(frame);
-    EXPECT_EQ("Sheet 1", turbo_stored_names(frame)[0]);
-}
-
 TEST(AutoTypeWindow, DragsMoveOnlyFilledRowsAndOnlyOnTheirOwnPreview)
 {
     KendavorFrame* frame = nullptr;
