@@ -26,6 +26,12 @@ void projects_check__keepalive(session_info* s, frame_info* f, view* v, vector* 
 void project_checkin(session_info* s, frame_info* f, view* v, vector* vec, int lost,
                      wxWindow* parent);
 
+// What a check-in closes first among the windows that keep typed work
+// (Zizar Avir saves the name it shows): the GUI registers it when such a
+// window opens; null registers nothing.
+typedef void (*checkin_window_closer)(frame_info* f);
+void project_checkin_set_window_closer(checkin_window_closer closer);
+
 // Shows the upload thread's status text in field 2 of the main frame's
 // status bar and returns true; with no text puts the sheet information
 // back and returns false. False without a thread or a main frame. Copies

@@ -48,6 +48,10 @@ struct ui_load_host {
     std::function<void(wxMouseEvent&)> symbol_canvas_mouse;
     // DLG_Vars' value fields 1..12 receiving the focus (row - 1 indexes).
     std::function<void(wxFocusEvent&)> vars_value_focus[12];
+    // DLG_AutoType's row previews (region 0 number, 1 description; kind
+    // down, motion, up; row 1..8) and row texts taking the focus.
+    std::function<void(int region, int kind, int row, wxMouseEvent&)> autotype_preview_mouse;
+    std::function<void(int row, wxFocusEvent&)> autotype_text_focus;
     // Set by the pass from the display: the bitmap holder's pictures are
     // scaled larger on a large display.
     bool large_display;

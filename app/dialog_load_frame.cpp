@@ -1,5 +1,6 @@
 // The main frame's user-interface pass: its members and records handed to
 // the loader (see dialog_load.h).
+#include "app/autotype_calls.h"
 #include "app/dialog_load.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
@@ -56,6 +57,12 @@ void KendavorFrame::m_load_ui(int client_width, int client_height, double displa
         host.vars_value_focus[row] = [this, handler = vars_focus[row]](wxFocusEvent& event) {
             (this->*handler)(event);
         };
+    host.autotype_preview_mouse = [this](int region, int kind, int row, wxMouseEvent& event) {
+        autotype_preview_mouse(this, region, kind, row, event);
+    };
+    host.autotype_text_focus = [this](int row, wxFocusEvent& event) {
+        autotype_text_focus(this, row, event);
+    };
     ui_display display{client_width, client_height, display_scale, font_sizing, large_display != 0};
     modal_stack__install();
     std::string error;

@@ -407,6 +407,42 @@ bool setup_edit_tags(wxWindow* window, std::string* error)
     return true;
 }
 
+// Auto-Type's row previews take the mouse (down, motion, up: the drag that
+// adjusts a region) and its row texts tell when they take the focus: 56
+// bindings, each reaching its row's handler.
+bool setup_autotype(ui_load_host* host, wxWindow* window, std::string* error)
+{
+    static const wxEventTypeTag<wxMouseEvent> kinds[3] = {wxEVT_LEFT_DOWN, wxEVT_MOTION,
+                                                         wxEVT_LEFT_UP};
+    for (int row = 1; row <= 8; row++) {
+        for (int region = 0; region < 2; region++) {
+            const std::string name = (region == 0 ? "at_num_" : "at_desc_") + std::to_string(row);
+            auto* preview = ui_find<wxStaticBitmap>(window, name.c_str(), error);
+            if (!preview)
+                return false;
+            for (int kind = 0; kind < 3; kind++)
+                preview->Bind(kinds[kind], [mouse = host->autotype_preview_mouse, region, kind,
+                                            row](wxMouseEvent& event) {
+                    if (mouse)
+                        mouse(region, kind, row, event);
+                    else
+                        event.Skip();
+                });
+        }
+        const std::string name = "at_text_" + std::to_string(row);
+        auto* text = ui_find<wxTextCtrl>(window, name.c_str(), error);
+        if (!text)
+            return false;
+        text->Bind(wxEVT_SET_FOCUS, [focus = host->autotype_text_focus, row](wxFocusEvent& event) {
+            if (focus)
+                focus(row, event);
+            else
+                event.Skip();
+        });
+    }
+    return true;
+}
+
 } // namespace
 
 geom_point dialog_setup__square(int width, int height)
@@ -473,5 +509,7 @@ bool dialog_setup__window(ui_load_host* host, const char* name, wxWindow* window
         return setup_toggle_list(window, "ID_imp_list", error);
     if (strcmp(name, "DLG_Share") == 0)
         return setup_toggle_list(window, "share_list", error);
+    if (strcmp(name, "DLG_AutoType") == 0)
+        return setup_autotype(host, window, error);
     return true;
 }

@@ -44,6 +44,10 @@ int& bridge_recorder_deferred_refreshes();
 // Calls of copy_view_rect_to_clipboard so far (the test may reset it); the
 // double clears the regions as the frame's copy does.
 int& bridge_recorder_clipboard_copies();
+// Calls of Auto-Type's region steps volume_auto__rect_added and
+// volume_auto__undo_rect so far (the test may reset them).
+int& bridge_recorder_autotype_rects();
+int& bridge_recorder_autotype_undos();
 
 // Timer bridge calls since the test cleared this list, in order: "stop",
 // "continuous <ms>", "once <ms>".

@@ -4,15 +4,20 @@
 // prior name repeated with Ctrl+R, rotations copied to following sheets,
 // and a name the server refuses kept out of the loaded list.
 #include "tests/support/screen_capture.h"
+#include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
 #include "tests/windows/turbo_windows.h"
 
 #include "app/kendavor_dialog.h"
+#include "app/bridge_session.h"
 #include "app/kendavor_frame.h"
 #include "app/pending_calls.h"
+#include "core/records/session_info.h"
 #include "core/records/volume_records.h"
 #include "tools/server/kdserver.h"
 #include "ui/sheets/turbo_names.h"
+#include "measure/engine/vector_select.h"
+#include "volume/volume_auto.h"
 #include "volume/volume_aux.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
@@ -212,8 +217,29 @@ TEST(TurboEditWindow, ReviewAndAutoTypeCloseItAndHandOver)
     window_test_click(w, "ID_AutoType");
     EXPECT_FALSE(w->IsShown());
     EXPECT_EQ("Q-1", stored_names(frame)[0]);
-    EXPECT_NE(pending_calls().end(),
-              std::find(pending_calls().begin(), pending_calls().end(), "m_start_autotype 0"));
+    // Auto-Type begins by asking for the number rectangle on the sheet.
+    EXPECT_EQ(1, frame->session_info.autotype_stage);
+    vector_select__end(&frame->vector, true);
+    volume_auto__clear_rects(&frame->session_info, &frame->frame_info, &frame->vector);
+}
+
+TEST(TurboEditWindow, CheckInClosesItAndKeepsTheTypedName)
+{
+    std::vector<window_test_sheet> sheets(2);
+    KendavorFrame* frame = window_test_frame();
+    frame->m_modeless_close_all(false, false);
+    window_test_close_project(frame);
+    std::string folder;
+    ASSERT_TRUE(window_test_open_project(frame, sheets, &folder));
+    wxWindow* w = open_turbo(frame);
+    window_test_type(w, "ID_turbo_sheet_name", "Q-CHECKIN-9");
+    project_checkin(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector, 0,
+                    frame);
+    EXPECT_FALSE(w->IsShown());
+    EXPECT_FALSE(frame->session_info.turbo_edit_open);
+    int exit_code = -1;
+    kd_test_run("grep -rqa Q-CHECKIN-9 '" + folder + "'", &exit_code);
+    EXPECT_EQ(0, exit_code) << "the typed name was not saved with the project";
 }
 
 TEST(TurboEditWindow, EditSheetHandsOverToIt)

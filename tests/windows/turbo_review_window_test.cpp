@@ -72,6 +72,11 @@ TEST(TurboReviewWindow, ApproveAllStoresPagesOfThirtyAndClosesAfterTheLast)
         EXPECT_EQ("a_1", turbo_stored_names(frame)[0]);
         const wxImage before = kd_capture_screen();
         kd_screenshot_window(d, "DLG_TurboReview.png", &before);
+        // The page numbers take one width: two-digit rows line up with the rest.
+        const int left = window_test_find_control(d, "tr_text_9")->GetPosition().x;
+        EXPECT_EQ(left, window_test_find_control(d, "tr_text_10")->GetPosition().x);
+        EXPECT_EQ(window_test_find_control(d, "tr_text_16")->GetPosition().x,
+                  window_test_find_control(d, "tr_text_30")->GetPosition().x);
         window_test_click(d, "tr_approve_all");
         first = true;
         EXPECT_EQ("   31", text_of(d, "tr_pg_1"));

@@ -3,7 +3,7 @@
 // folder, one engine start over their list, and the readings copied back.
 #pragma once
 
-#include "volume/volume_auto.h"
+#include "volume/autotype_ocr_entry.h"
 
 #include <cstdint>
 
@@ -11,15 +11,6 @@ class wxImage;
 class wxWindow;
 struct session_info;
 
-// One region image of a run: the image (not owned), the sheet's
-// resolution, whether it is saved as a 1-bit Group 4 TIFF (else PNG, and
-// no clean-up), and the reading the run fills in.
-struct autotype_ocr_entry {
-    const wxImage* image;
-    int32_t dpi;
-    uint8_t bilevel;
-    ocr_line_text reading;
-};
 
 // Reads `count` entries in one engine run named `name` ("num" or "desc"):
 // files "tess_<name>_<n>.tif" or ".png", "tess_<name>_list.txt",

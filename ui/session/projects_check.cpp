@@ -147,10 +147,22 @@ void projects_check__keepalive(session_info* s, frame_info* f, view* v, vector* 
     project_checkout_lost(s, f, v, vec, message);
 }
 
+namespace {
+checkin_window_closer window_closer = nullptr;
+}
+
+void project_checkin_set_window_closer(checkin_window_closer closer)
+{
+    window_closer = closer;
+}
+
 void project_checkin(session_info* s, frame_info* f, view* v, vector* vec, int lost,
                      wxWindow* parent)
 {
     trace(s->log_path, __LINE__, REPORT_TRACE, "top of project_checkin");
+    // A window that holds a typed name saves it while the project is open.
+    if (window_closer && f)
+        window_closer(f);
     vector_annot_aux__jump_back_clear(s);
     int kind = s->project_kind;
     if (kind == 5 || kind == 6) {

@@ -7,6 +7,7 @@
 
 #include "app/window_position_savers.h"
 #include "app/kendavor_dialog.h"
+#include "app/bridge_session.h"
 #include "app/kendavor_frame.h"
 #include "app/tool_windows_pending.h"
 #include "app/window_position.h"
@@ -140,6 +141,17 @@ void fit_window(wxWindow* window)
 
 } // namespace
 
+namespace {
+
+// A check-in closes the window (saving the typed name) while the project
+// is still open.
+void close_turbo_edit_for_checkin(frame_info* f)
+{
+    m_close_turbo_edit(dynamic_cast<KendavorFrame*>(f->window));
+}
+
+} // namespace
+
 void m_open_turbo_edit(KendavorFrame* frame)
 {
     session_info* s = &frame->session_info;
@@ -147,6 +159,7 @@ void m_open_turbo_edit(KendavorFrame* frame)
     trace(s, __LINE__, "top of m_open_turbo_edit");
     if (!window)
         return;
+    project_checkin_set_window_closer(close_turbo_edit_for_checkin);
     fit_window(window);
     int x = 0, y = 0;
     tool_window_open_position(frame, window, s->config, TURBO_LEFT_KEY, TURBO_TOP_KEY, &x, &y);

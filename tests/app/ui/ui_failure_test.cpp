@@ -58,12 +58,11 @@ TEST(UiFailure, ALookUpNamesTheControlAndItsWindow)
 // them. When a window is filled in, its set-up is due and it leaves this list.
 TEST(UiFailure, PendingSetUpWaitsForItsWindow)
 {
-    struct {
+    struct waiting_set_up {
         const char* window;
         const char* waiting;
-    } pending[] = {
-        {"DLG_AutoType", "mouse and focus bindings of the eight preview rows"},
     };
+    const std::vector<waiting_set_up> pending = {};
     for (const auto& p : pending) {
         const ui_window_entry* w = ui_window_find(p.window);
         ASSERT_NE(nullptr, w) << p.window;

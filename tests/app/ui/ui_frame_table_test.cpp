@@ -98,7 +98,7 @@ TEST(UiFrameTable, NamedIdsAreDistinctAndNoneIsAFixedNumber)
         check(ui_tools[i].name);
 }
 
-TEST(UiFrameTable, AToolReachesItsFrameHandlerAndAStubTracesNotBuilt)
+TEST(UiFrameTable, AToolAndADialogButtonReachTheirFrameHandlers)
 {
     KendavorFrame* frame = frame_for_table();
     std::vector<wxEventFunction> called;
@@ -118,12 +118,12 @@ TEST(UiFrameTable, AToolReachesItsFrameHandlerAndAStubTracesNotBuilt)
     EXPECT_TRUE(wxCommandEventHandler(KendavorFrame::OnTurbo_AutoType) == called[1]);
     std::string log = kd_test_read_file(frame->session_info.log_path);
     EXPECT_NE(std::string::npos, log.find("top of OnTurbo_AutoType"));
-    // A handler still to be built traces that it was reached.
+    // A dialog's button reaches the frame's handler through the dialog's table.
     wxCommandEvent close(wxEVT_BUTTON, wxXmlResource::GetXRCID("ID_close_auto_type"));
     close.SetEventObject(frame->DLG_AutoType);
     frame->DLG_AutoType->GetEventHandler()->ProcessEvent(close);
     log = kd_test_read_file(frame->session_info.log_path);
-    EXPECT_NE(std::string::npos, log.find("OnAT_Close not built yet"));
+    EXPECT_NE(std::string::npos, log.find("OnAT_Close"));
 }
 
 TEST(UiFrameTable, LargeThenSmallRestoresEachToolsOwnBitmapOnBothToolbars)

@@ -70,11 +70,12 @@ TEST(UiManifestCheck, BrokenManifestsFailWithTheirLine)
         {"  DLG_Login DLG_SelectUser DLG_DebugOffer", "  DLG_Login DLG_DebugOffer", "not loaded: DLG_SelectUser"},
         {"  wxStaticText upgrade_hdr", "  entry upgrade_later button:OnUpgrade_Later\n  wxStaticText upgrade_hdr",
          "only a shell window holds entries"},
-        {"  entry at_advance button:OnAT_Advance",
-         "  entry ID_close_auto_type button:OnAT_Close",
-         "'ID_close_auto_type' is a control of DLG_AutoType"},
-        {"  entry at_advance button:OnAT_Advance",
-         "  entry at_advance tick:OnAT_Advance", "unknown event kind 'tick'"},
+        // A shell's entry names a control still to come, with a known kind.
+        {"closed=OnQuestion_ModalClose\n", "closed=OnQuestion_ModalClose shell\n"
+         "  entry question_title button:OnQuestion_Title\n",
+         "'question_title' is a control of DLG_Question"},
+        {"closed=OnQuestion_ModalClose\n", "closed=OnQuestion_ModalClose shell\n"
+         "  entry question_more tick:OnQuestion_More\n", "unknown event kind 'tick'"},
         // The rows of a family run from 1 without a gap or a repeat.
         {"wxStaticText tr_pg_17 label=", "wxStaticText tr_pg_31 label=",
          "row family 'tr_pg_N' of DLG_TurboReview has no row 17"},

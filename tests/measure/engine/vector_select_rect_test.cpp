@@ -3,7 +3,6 @@
 #include "tests/measure/engine/engine_fixture.h"
 
 #include "measure/engine/vector_select.h"
-#include "measure/engine/volume_auto_pending.h"
 #include "tests/measure/model/store_fixture.h"
 #include "tests/support/bridge_recorder.h"
 
@@ -16,7 +15,8 @@ struct Rect : Engine {
     {
         sheet->xform.dpi = dpi;
         vector_select__start(v(), purpose);
-        volume_auto_pending_calls() = volume_auto_pending_record{};
+        bridge_recorder_autotype_rects() = 0;
+        bridge_recorder_autotype_undos() = 0;
         bridge_recorder_clipboard_copies() = 0;
     }
     ~Rect() { vector_select__free(v()); }
@@ -62,14 +62,14 @@ TEST(RectangleMode, ATinyRectangleIsOneTwelfthInchASide)
     EXPECT_EQ((geom_point{100, 100}), e.v()->anchor);
     e.click(103, 97);
     EXPECT_EQ((geom_rect{25, 25, 100, 75}), e.region(0));
-    EXPECT_EQ(1, volume_auto_pending_calls().rects_added);
+    EXPECT_EQ(1, bridge_recorder_autotype_rects());
     EXPECT_EQ((geom_point{-1, -1}), e.v()->anchor);
     EXPECT_EQ((geom_point{-1, -1}), e.v()->press_point);
     // A third rectangle while two are held is not kept; Auto-Type still hears of it.
     e.drag({500, 500}, {700, 600});
     e.drag({800, 800}, {900, 900});
     EXPECT_EQ(2, vector_select__region_count(e.v()));
-    EXPECT_EQ(3, volume_auto_pending_calls().rects_added);
+    EXPECT_EQ(3, bridge_recorder_autotype_rects());
     EXPECT_EQ((geom_rect{100, 200, 500, 500}), e.region(1));
 }
 
@@ -116,7 +116,7 @@ TEST(RectangleMode, UndoDropsTheRubberRectangleThenReopensItAtRegionZero)
     EXPECT_EQ(0, vector_select__region_count(e.v()));
     EXPECT_EQ((geom_point{300, 200}), e.v()->anchor);
     EXPECT_EQ((geom_point{300, 200}), e.v()->rubber_end);
-    EXPECT_EQ(1, volume_auto_pending_calls().undos);
+    EXPECT_EQ(1, bridge_recorder_autotype_undos());
     // The reopened rectangle follows the pointer and completes at the next release.
     e.send(MOUSE_MOTION, 450, 350);
     e.send(MOUSE_LEFT_DOWN, 450, 350);

@@ -1,0 +1,410 @@
+// The Auto-Type dialog on the real main frame: the two regions drawn with
+// clicks on the sheet (undo with "3", the zoom the drawing starts at), the
+// page read by the real OCR engine from title blocks drawn at test time,
+// Approve All and Stop saving names, an engine stand-in that reads
+// nothing on one row, and drags on the row previews.
+#include "tests/support/screen_capture.h"
+#include "tests/support/test_env.h"
+#include "tests/support/window_fixture.h"
+#include "tests/windows/turbo_windows.h"
+
+#include "app/kendavor_dialog.h"
+#include "app/kendavor_frame.h"
+#include "core/records/session_info.h"
+#include "core/util_string.h"
+#include "measure/engine/vector_select.h"
+#include "ui/sheets/autotype.h"
+#include "volume/volume_auto.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/statusbr.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+const int W = 1600, H = 1200, DPI = 200;
+
+struct title_block {
+    const char* number;
+    const char* name;
+    int shift;   // pixels right and down
+};
+
+// A 200-DPI Group 4 sheet with a frame and a title block (DejaVu Sans, 44
+// points) near its bottom right corner; `shift` moves the whole drawing,
+// as on a sheet scanned off-centre.
+std::string draw_sheet(const std::string& folder, int index, const title_block& b)
+{
+    const std::string path = folder + "/sheet" + std::to_string(index) + ".tif";
+    const int nx = 1180 + b.shift, ny = 960 + b.shift, dx = 900 + b.shift, dy = 1060 + b.shift;
+    int exit_code = -1;
+    kd_test_run("convert -size " + std::to_string(W) + "x" + std::to_string(H) +
+                    " xc:white +antialias -fill none -stroke black -strokewidth 4"
+                    " -draw 'rectangle " + std::to_string(40 + b.shift) + "," +
+                    std::to_string(40 + b.shift) + " " + std::to_string(1540 + b.shift) + "," +
+                    std::to_string(1140 + b.shift) + "' -stroke none -fill black"
+                    " -font DejaVu-Sans -pointsize 44"
+                    " -annotate +" + std::to_string(nx) + "+" + std::to_string(ny + 44) + " '" +
+                    b.number + "' -annotate +" + std::to_string(dx) + "+" +
+                    std::to_string(dy + 44) + " '" + b.name +
+                    "' -monochrome -compress Group4 -units PixelsPerInch -density " +
+                    std::to_string(DPI) + " '" + path + "'",
+                &exit_code);
+    EXPECT_EQ(0, exit_code);
+    return path;
+}
+
+KendavorFrame* open_title_blocks(const std::vector<title_block>& blocks)
+{
+    const std::string folder = kd_test_make_dir("autotype_sheets");
+    std::vector<window_test_sheet> sheets;
+    for (size_t i = 0; i < blocks.size(); i++) {
+        window_test_sheet sheet;
+        sheet.file = draw_sheet(folder, (int)i, blocks[i]);
+        sheet.description = "Sheet " + std::to_string(i + 1);
+        sheets.push_back(sheet);
+    }
+    KendavorFrame* frame = window_test_frame();
+    frame->m_modeless_close_all(false, false);
+    window_test_close_project(frame);
+    EXPECT_TRUE(window_test_open_project(frame, sheets));
+    wxConfigBase* config = frame->session_info.config;
+    config->Write("/UserPreferences/First/Measurement", true);
+    config->Write("/UserPreferences/AutoInsertDash", true);
+    config->Write("/UserPreferences/Auto-Type/FixCase", false);
+    frame->session_info.auto_insert_dash = 1;
+    util_strncpy(frame->session_info.tesseract_path, "/usr/bin/tesseract",
+                 sizeof frame->session_info.tesseract_path);
+    return frame;
+}
+
+std::string status(KendavorFrame* frame)
+{
+    return frame->GetStatusBar()->GetStatusText().utf8_string();
+}
+
+void start_auto_type(KendavorFrame* frame)
+{
+    wxCommandEvent event(wxEVT_MENU, -31958);
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+}
+
+// A rectangle drawn as the user draws it: two separate clicks.
+void draw_rect(KendavorFrame* frame, geom_point a, geom_point b)
+{
+    window_test_click_sheet(frame, a);
+    window_test_pump(50);
+    window_test_click_sheet(frame, b);
+    window_test_pump(50);
+}
+
+void draw_number(KendavorFrame* frame)
+{
+    draw_rect(frame, {1150, 940}, {1500, 1030});
+}
+
+void draw_name(KendavorFrame* frame)
+{
+    draw_rect(frame, {870, 1040}, {1500, 1130});
+}
+
+std::string text(wxWindow* d, int row)
+{
+    return window_test_control<wxTextCtrl>(d, ("at_text_" + std::to_string(row)).c_str())
+        ->GetValue()
+        .utf8_string();
+}
+
+std::string label(wxWindow* d, int row)
+{
+    return window_test_control<wxStaticText>(d, ("at_pg_" + std::to_string(row)).c_str())
+        ->GetLabel()
+        .utf8_string();
+}
+
+bool enabled(wxWindow* d, const char* name)
+{
+    return window_test_find_control(d, name)->IsEnabled();
+}
+
+// Row `row`'s text takes the focus, as a click into it gives it.
+void focus_row(wxWindow* d, int row)
+{
+    wxWindow* field = window_test_find_control(d, ("at_text_" + std::to_string(row)).c_str());
+    wxFocusEvent event(wxEVT_SET_FOCUS, field->GetId());
+    event.SetEventObject(field);
+    field->GetEventHandler()->ProcessEvent(event);
+}
+
+bool row_enabled(wxWindow* d, int row)
+{
+    return enabled(d, ("at_text_" + std::to_string(row)).c_str());
+}
+
+// Sends a mouse event of `type` at (x, y) to the preview `name`, as the
+// pointer over it does.
+void preview_mouse(wxWindow* d, const char* name, wxEventType type, int x, int y)
+{
+    wxWindow* preview = window_test_find_control(d, name);
+    wxMouseEvent event(type);
+    event.SetPosition(wxPoint(x, y));
+    event.SetEventObject(preview);
+    preview->GetEventHandler()->ProcessEvent(event);
+}
+
+TEST(AutoTypeWindow, RegionsDrawnWithUndoThenThePageIsReadAndApproved)
+{
+    KendavorFrame* frame = open_title_blocks(
+        {{"A-101", "FLOOR PLAN", 0}, {"A-102", "ROOF PLAN", 0}, {"A-103", "SITE PLAN", 40}});
+    session_info* s = &frame->session_info;
+    start_auto_type(frame);
+    EXPECT_EQ(1, s->autotype_stage);
+    EXPECT_EQ("First, draw rectangle around sheet number (press \"3\" to Undo)", status(frame));
+
+    // Starting again while drawing changes nothing.
+    start_auto_type(frame);
+    EXPECT_EQ(1, s->autotype_stage);
+
+    draw_number(frame);
+    EXPECT_EQ(2, s->autotype_stage);
+    EXPECT_EQ("Now draw rectangle around sheet name", status(frame));
+    window_test_key_on_canvas(frame, '3');
+    EXPECT_EQ(1, s->autotype_stage);
+    EXPECT_EQ("First, draw rectangle around sheet number (With two separate clicks, press \"3\" to "
+              "Undo)",
+              status(frame));
+
+    // The undo kept the first corner: one click finishes the rectangle.
+    window_test_click_sheet(frame, {1500, 1030});
+    window_test_pump(50);
+    EXPECT_EQ(2, s->autotype_stage);
+    bool shown = false;
+    window_test_answers answers;
+    window_test_when_shown("DLG_AutoType", [&](wxWindow* d) {
+        shown = true;
+        // Row 1 by the detection, rows 2 and 3 by the engine; rows 4-8
+        // have no sheet.
+        EXPECT_EQ("1   ", label(d, 1));
+        EXPECT_EQ("3   ", label(d, 3));
+        EXPECT_EQ("      ", label(d, 4));
+        EXPECT_EQ("A-101 - FLOOR PLAN", text(d, 1));
+        EXPECT_EQ("A-102 - ROOF PLAN", text(d, 2));
+        // The third sheet's drawing sits 0.2 in. off: Auto Adjust follows
+        // its border.
+        window_test_click(d, "ID_auto_adjust");
+        EXPECT_EQ("A-103 - SITE PLAN", text(d, 3));
+        EXPECT_NEAR(0.2, frame->session_info.autotype_results[2].num_offset[0], 0.03);
+        EXPECT_EQ("A-101 - FLOOR PLAN", text(d, 1));
+        EXPECT_FALSE(row_enabled(d, 4));
+        EXPECT_FALSE(enabled(d, "at_stop_8"));
+        EXPECT_TRUE(enabled(d, "at_advance"));
+        EXPECT_EQ("Total Sheets: 3",
+                  window_test_control<wxStaticText>(d, "at_total_sheets")->GetLabel().utf8_string());
+        kd_screenshot_window(d, "DLG_AutoType.png");
+        window_test_type(d, "at_text_2", "A-102 - ROOF");
+        window_test_click(d, "at_advance");
+    }, 120000);
+    // The second rectangle starts the work after the click has ended.
+    draw_name(frame);
+    EXPECT_TRUE(window_test_run_until([&] { return shown && !frame->DLG_AutoType->IsModal(); },
+                                      120000));
+    EXPECT_TRUE(answers.texts.empty()) << answers.texts.front();
+    EXPECT_EQ((turbo_lines{"A-101 - FLOOR PLAN", "A-102 - ROOF", "A-103 - SITE PLAN"}),
+              turbo_stored_names(frame));
+    // Closing other than by Stop clears the regions.
+    EXPECT_EQ(0, s->autotype_stage);
+    geom_rect r;
+    EXPECT_FALSE(vector_select__region(&frame->vector, W, H, &r, 0) && r.width > 0);
+}
+
+TEST(AutoTypeWindow, DrawingStartsAtHalfZoomFromAFarZoomOut)
+{
+    // A sheet large enough that the canvas shows it whole below 0.3.
+    window_test_sheet big;
+    big.width = 6000;
+    big.height = 4000;
+    KendavorFrame* frame = window_test_frame();
+    frame->m_modeless_close_all(false, false);
+    window_test_close_project(frame);
+    ASSERT_TRUE(window_test_open_project(frame, {big}));
+    frame->view.xform.zoom = 0.3;
+    start_auto_type(frame);
+    EXPECT_DOUBLE_EQ(0.5, frame->view.xform.zoom);
+    vector_select__end(&frame->vector, true);
+    volume_auto__clear_rects(&frame->session_info, &frame->frame_info, &frame->vector);
+    EXPECT_EQ("", status(frame));
+}
+
+// An engine stand-in: one word per image, except the second image of the
+// number run, which reads nothing (confidence 0).
+void engine_reading_nothing_on_second_number(KendavorFrame* frame)
+{
+    const std::string folder = kd_test_make_dir("autotype_engine");
+    const std::string path = folder + "/fake_tesseract";
+    kd_test_write_file(
+        path,
+        "#!/bin/sh\n"
+        "n=$(wc -l < \"${11}\")\n"
+        "printf 'level\\tpage_num\\tblock_num\\tpar_num\\tline_num\\tword_num\\tleft\\ttop"
+        "\\twidth\\theight\\tconf\\ttext\\n' > \"${12}.tsv\"\n"
+        "i=1; while [ $i -le $n ]; do\n"
+        "printf '1\\t%d\\t0\\t0\\t0\\t0\\t0\\t0\\t9\\t9\\t-1\\t\\n' $i >> \"${12}.tsv\"\n"
+        "case \"${12}\" in *tess_num) [ $i -eq 2 ] && { i=$((i+1)); continue; } ;; esac\n"
+        "printf '5\\t%d\\t1\\t1\\t1\\t1\\t0\\t0\\t9\\t9\\t%d\\tW%d\\n' $i $((90 - i)) $i >> "
+        "\"${12}.tsv\"\n"
+        "i=$((i+1)); done\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    // Language data in place, so that no language look-up runs the stand-in.
+    const std::string data = std::string(frame->session_info.cache_path) + "tessdata";
+    std::filesystem::create_directories(data);
+    if (!std::filesystem::exists(data + "/eng.traineddata"))
+        kd_test_write_file(data + "/eng.traineddata", "stand-in data");
+    util_strncpy(frame->session_info.tesseract_path, path.c_str(),
+                 sizeof frame->session_info.tesseract_path);
+}
+
+// Opens `sheets` title-block sheets, reads them with the stand-in engine
+// and runs `act` in the dialog once it shows; waits until the dialog has
+// ended (`act` ends it) with the messages `expected` shown.
+void on_stand_in_page(int sheets, const std::function<void(KendavorFrame*, wxWindow*)>& act,
+                      const std::vector<std::string>& expected = {})
+{
+    KendavorFrame* frame =
+        open_title_blocks(std::vector<title_block>(sheets, title_block{"A-101", "FLOOR PLAN", 0}));
+    engine_reading_nothing_on_second_number(frame);
+    window_test_answers answers;
+    start_auto_type(frame);
+    draw_number(frame);
+    bool done = false;
+    window_test_when_shown("DLG_AutoType", [&](wxWindow* d) {
+        done = true;
+        act(frame, d);
+    }, 60000);
+    draw_name(frame);
+    EXPECT_TRUE(window_test_run_until([&] { return done && !frame->DLG_AutoType->IsModal(); },
+                                      60000));
+    EXPECT_EQ(expected, answers.texts);
+}
+
+TEST(AutoTypeWindow, UnreadRowHoldsTheRowsBelowUntilAccepted)
+{
+    on_stand_in_page(5, [](KendavorFrame*, wxWindow* d) {
+        // Row 3 is the second row the engine read: nothing.
+        EXPECT_TRUE(row_enabled(d, 3));
+        EXPECT_FALSE(row_enabled(d, 4));
+        EXPECT_FALSE(enabled(d, "at_stop_5"));
+        EXPECT_FALSE(enabled(d, "at_advance"));
+        focus_row(d, 3);
+        EXPECT_TRUE(row_enabled(d, 4));
+        EXPECT_TRUE(row_enabled(d, 5));
+        EXPECT_TRUE(enabled(d, "at_advance"));
+        window_test_click(d, "ID_close_auto_type");
+    });
+}
+
+TEST(AutoTypeWindow, ApproveAllSavesAPageOfEightThenReadsTheNext)
+{
+    KendavorFrame* frame = nullptr;
+    turbo_lines page_one;
+    on_stand_in_page(10, [&](KendavorFrame* f, wxWindow* d) {
+        frame = f;
+        focus_row(d, 3);
+        ASSERT_TRUE(enabled(d, "at_advance"));
+        for (int row = 1; row <= 8; row++)
+            page_one.push_back(text(d, row));
+        window_test_click(d, "at_advance");
+        // Rows 9 and 10, counted from the view's sheet, by the engine alone.
+        EXPECT_EQ("9   ", label(d, 1));
+        EXPECT_EQ("10   ", label(d, 2));
+        EXPECT_EQ("      ", label(d, 3));
+        EXPECT_EQ(2, f->session_info.autotype_result_count);
+        EXPECT_FALSE(enabled(d, "at_advance"));   // the stand-in read nothing on row 2
+        focus_row(d, 2);
+        window_test_click(d, "at_advance");
+    });
+    ASSERT_TRUE(frame);
+    const turbo_lines names = turbo_stored_names(frame);
+    ASSERT_EQ(10u, names.size());
+    EXPECT_EQ(page_one, turbo_lines(names.begin(), names.begin() + 8));
+    EXPECT_NE("Sheet 9", names[8]);
+}
+
+TEST(AutoTypeWindow, StopSavesTheRowsAboveAndOpensZizarAvirOnItsSheet)
+{
+    KendavorFrame* frame = nullptr;
+    on_stand_in_page(6, [&](KendavorFrame* f, wxWindow* d) {
+        frame = f;
+        window_test_type(d, "at_text_1", "N-1");
+        window_test_type(d, "at_text_2", "N-2");
+        focus_row(d, 3);
+        window_test_type(d, "at_text_3", "N-3");
+        window_test_type(d, "at_text_4", "N-4");
+        window_test_click(d, "at_stop_5");
+    });
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(window_test_run_until([&] { return frame->WIN_TurboEdit->IsShown(); }, 10000));
+    EXPECT_EQ(4, frame->view.sheet_index);
+    EXPECT_EQ((turbo_lines{"N-1", "N-2", "N-3", "N-4", "Sheet 5", "Sheet 6"}),
+              turbo_stored_names(frame));
+    // The regions stay for a resume.
+    geom_rect r;
+    EXPECT_TRUE(vector_select__region(&frame->vector, W, H, &r, 1) && r.width > 0);
+    frame->m_modeless_close_all(false, false);
+    volume_auto__clear_rects(&frame->session_info, &frame->frame_info, &frame->vector);
+}
+
+TEST(AutoTypeWindow, DragsMoveOnlyFilledRowsAndOnlyOnTheirOwnPreview)
+{
+    KendavorFrame* frame = nullptr;
+    on_stand_in_page(4, [&](KendavorFrame* f, wxWindow* d) {
+        frame = f;
+        session_info* s = &f->session_info;
+        window_test_click(d, "ID_drag_pairs");        // off: one region moves
+        window_test_click(d, "ID_drag_following");    // off: one row read again
+        ASSERT_FALSE(s->autotype_move_both);
+        ASSERT_FALSE(autotype_state().drag_following);
+        // A button down on row 3's number preview reaches row 3 alone.
+        preview_mouse(d, "at_num_3", wxEVT_LEFT_DOWN, 20, 10);
+        EXPECT_EQ(3, autotype_state().drag_row);
+        EXPECT_FALSE(s->autotype_desc_selected);
+        // Released over another row's preview: cancelled, nothing moves.
+        preview_mouse(d, "at_num_2", wxEVT_LEFT_UP, 30, 10);
+        EXPECT_EQ(0, autotype_state().drag_row);
+        EXPECT_EQ(0, s->autotype_results[2].num_offset[0]);
+
+        // A real drag on row 2: its number moves against the pointer, the
+        // description and row 3 stay.
+        preview_mouse(d, "at_num_2", wxEVT_LEFT_DOWN, 20, 10);
+        preview_mouse(d, "at_num_2", wxEVT_MOTION, 25, 10);
+        preview_mouse(d, "at_num_2", wxEVT_LEFT_UP, 25, 10);
+        EXPECT_LT(s->autotype_results[1].num_offset[0], 0);
+        EXPECT_EQ(0, s->autotype_results[1].desc_offset[0]);
+        EXPECT_EQ(0, s->autotype_results[2].num_offset[0]);
+        // Rows filled later start from the corrected place.
+        EXPECT_NEAR(s->autotype_results[1].num_offset[0], s->autotype_num_carry[0], 0.01);
+        EXPECT_EQ(0, s->autotype_desc_carry[0]);
+
+        // A row whose fill did not get this far (as after a sheet that
+        // failed to load) takes no drag.
+        s->autotype_result_count = 3;
+        preview_mouse(d, "at_num_4", wxEVT_LEFT_DOWN, 20, 10);
+        preview_mouse(d, "at_num_4", wxEVT_MOTION, 40, 10);
+        preview_mouse(d, "at_num_4", wxEVT_LEFT_UP, 40, 10);
+        EXPECT_EQ(0, autotype_state().drag_row);
+        s->autotype_result_count = 4;
+        window_test_click(d, "ID_close_auto_type");
+    });
+    ASSERT_TRUE(frame);
+    frame->session_info.config->Write("/UserPreferences/Auto-Type/DragPairs", true);
+    frame->session_info.config->Write("/UserPreferences/Auto-Type/DragFollowing", true);
+}
+
+} // namespace
