@@ -1,5 +1,6 @@
 // The start-up pass that loads the user interface (see dialog_load.h).
 #include "app/dialog_load.h"
+#include "app/dialog_load_blanks.h"
 
 #include "XRC_resource/ui_manifest.h"
 #include "app/dialog_setup.h"
@@ -176,6 +177,7 @@ bool load_window(ui_load_host* host, const ui_window_entry& entry, const ui_wind
     if (!loaded)
         return fail(error, std::string("The window \"") + entry.name +
                                "\" could not be loaded from the user interface document.");
+    dialog_load__restore_leading_blanks(window, entry.name);
     return apply_fonts_and_columns(window, entry.name, fonts, error) &&
            dialog_setup__window(host, entry.name, window, error);
 }

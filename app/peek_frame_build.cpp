@@ -1,6 +1,7 @@
 // Building the Peek window on first use, showing a sheet in it and setting
 // its volume (see peek_frame.h).
 #include "app/peek_frame.h"
+#include "app/dialog_load_blanks.h"
 #include "app/peek_rules.h"
 
 #include "app/dialog_load.h"
@@ -108,6 +109,7 @@ void PeekFrame::m_build_resources()
     dialog->owner = this;
     dialog->SetFont(GetFont());
     if (wxXmlResource::Get()->LoadDialog(dialog, this, "DLG_PeekSelectSheet")) {
+        dialog_load__restore_leading_blanks(dialog, "DLG_PeekSelectSheet");
         if (wxWindow* header = dialog->FindWindow(wxXmlResource::GetXRCID("peek_sel_sht_hdr")))
             header->SetFont(header_font);
         if (wxWindow* info = dialog->FindWindow(wxXmlResource::GetXRCID("ID_project_info")))

@@ -65,6 +65,16 @@ const char* label_after_loading(const ui_control_entry& c)
     return c.label;
 }
 
+// Pictures the document gives a size of their own, which the resource
+// loader scales them to (Auto-Type's crop previews; code puts the crops in).
+bool scaled_by_loader(const ui_control_entry& c)
+{
+    if (strcmp(c.window, "DLG_AutoType") != 0)
+        return false;
+    return strncmp(c.name, "at_num_", 7) == 0 || strncmp(c.name, "at_desc_", 8) == 0 ||
+           strcmp(c.name, "num_big") == 0 || strcmp(c.name, "desc_big") == 0;
+}
+
 bool is_of_class(wxWindow* w, const char* cls)
 {
     if (strcmp(cls, "wxgListCtrl") == 0)
@@ -151,7 +161,8 @@ void expect_matches(wxWindow* window, const ui_control_entry& c)
         if (auto* button = dynamic_cast<wxBitmapButton*>(w))
             shown = button->GetBitmapLabel();
         ASSERT_TRUE(shown.IsOk());
-        EXPECT_EQ(wxSize(i->width, i->height), shown.GetSize());
+        if (!scaled_by_loader(c))
+            EXPECT_EQ(wxSize(i->width, i->height), shown.GetSize());
     }
 }
 
