@@ -6,6 +6,7 @@
 // opening marks what the own project already holds.
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
+#include "tests/windows/https_stand_in.h"
 
 #include "app/documents_pending.h"
 #include "app/kendavor_app.h"
@@ -79,20 +80,9 @@ struct published_project {
     explicit published_project(const std::string& missing = "")
     {
         std::string folder = kd_test_make_dir("published");
-        std::string ca, cert, key;
-        if (kdserver_make_test_ca(folder, &ca, &cert, &key) != 1)
-            return;
-        kdserver_options options;
-        options.https = true;
-        options.cert_path = cert;
-        options.key_path = key;
-        server = kdserver_start(options);
+        server = https_stand_in_start(s, folder, &origin);
         if (!server)
             return;
-        origin = kdserver_origin(server);
-        if (!s.curl)
-            s.curl = curl_http_new_handle(ca.c_str());
-        curl_easy_setopt(s.curl, CURLOPT_CAINFO, ca.c_str());
         std::string tiff = sheet_bytes(folder);
         auto files = [&](const std::string& name, const std::vector<std::string>& sheets) {
             std::string text = "<folder Name=\"" + name + "\">";

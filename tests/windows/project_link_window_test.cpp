@@ -4,6 +4,7 @@
 // and the reload once the link is a minute old (an injected clock).
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
+#include "tests/windows/https_stand_in.h"
 
 #include "app/documents_pending.h"
 #include "app/kendavor_frame.h"
@@ -71,20 +72,9 @@ struct link_server {
     link_server()
     {
         folder = kd_test_make_dir("links");
-        std::string ca, cert, key;
-        if (kdserver_make_test_ca(folder, &ca, &cert, &key) != 1)
-            return;
-        kdserver_options options;
-        options.https = true;
-        options.cert_path = cert;
-        options.key_path = key;
-        server = kdserver_start(options);
+        server = https_stand_in_start(s, folder, &origin);
         if (!server)
             return;
-        origin = kdserver_origin(server);
-        if (!s.curl)
-            s.curl = curl_http_new_handle(ca.c_str());
-        curl_easy_setopt(s.curl, CURLOPT_CAINFO, ca.c_str());
         file_kdv_set_clock(test_clock);
     }
 
@@ -275,8 +265,9 @@ TEST(ProjectLink, ALinkThatNeedsANewerProgramShowsTheUpgradeNotice)
                 static_cast<wxDialog*>(w)->EndModal(wxID_CANCEL);
             });
         l.open(link);
-        if (c.notice)
+        if (c.notice) {
             ASSERT_TRUE(window_test_run_until([&] { return !shown.empty(); }));
+        }
         EXPECT_EQ(5, l.s.project_kind) << c.minimum;
         EXPECT_STREQ("", l.s.kdv_min_version);
         if (c.notice) {
