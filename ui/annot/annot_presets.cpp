@@ -95,7 +95,7 @@ void annot_apply_symbol_combo(session_info* s, frame_info* f, view* w, vector* v
     annot_symbol_controls_update(s, f, w, v, a.symbol_id, a.symbol_name, 1, window);
     annot_set_colour(s, f, w, v, c.colour, false, window);
     util_wx_config_write_int(config, "/UserPreferences/Annot/Last_Symbol_Preset", 0);
-    if (auto* box = measure_control<wxRadioBox>(window, "timestamp_option")) box->SetSelection(c.timestamp);
+    if (auto* box = ui_control<wxRadioBox>(window, "timestamp_option")) box->SetSelection(c.timestamp);
     a.timestamp = c.timestamp;
     util_wx_config_write_int(config, "/UserPreferences/Annot/Last_Stamp_Timestamp", c.timestamp);
 }
@@ -105,7 +105,7 @@ void annot_presets_setup(session_info* s, vector* v, wxWindow* window)
     const int type = v->annot.type;
     for (int n = 1; n <= 6; n++) {
         const std::string name = button_name(n);
-        auto* button = measure_control<wxBitmapButton>(window, name.c_str());
+        auto* button = ui_control<wxBitmapButton>(window, name.c_str());
         if (!button) continue;
         if (type >= 1 && type <= 4) {
             button->Enable(true);

@@ -34,7 +34,7 @@ const char* const k_styles[4] = {"an_style_arrow", "an_style_plain", "an_style_d
 int ticked(wxWindow* window, const char* const* names, int count)
 {
     for (int i = 0; i < count; i++) {
-        auto* radio = measure_control<wxRadioButton>(window, names[i]);
+        auto* radio = ui_control<wxRadioButton>(window, names[i]);
         if (radio && radio->GetValue()) return i;
     }
     return -1;
@@ -54,7 +54,7 @@ void line_arrows_from_memory(wxConfigBase* config, annot& a)
 
 void show_colour(wxWindow* window, rgb_color c)
 {
-    if (auto* picker = measure_control<wxColourPickerCtrl>(window, "annot_color"))
+    if (auto* picker = ui_control<wxColourPickerCtrl>(window, "annot_color"))
         picker->SetColour(wxColour((unsigned char)c.r, (unsigned char)c.g, (unsigned char)c.b, 255));
 }
 
@@ -109,8 +109,8 @@ void KendavorFrame::OnAnnotation_ToolRadio(wxCommandEvent&)
         util_wx_config_read_bool(config, annot_type_key("/UserPreferences/Annot_AddLink_", &a, false).c_str(),
                                  &add_link, 0);
         session_info.annot_add_link = add_link;
-        if (auto* box = measure_control<wxCheckBox>(window, "annot_addlink")) box->SetValue(add_link != 0);
-        if (auto* box = measure_control<wxCheckBox>(window, "auto_repeat")) box->SetValue(false);
+        if (auto* box = ui_control<wxCheckBox>(window, "annot_addlink")) box->SetValue(add_link != 0);
+        if (auto* box = ui_control<wxCheckBox>(window, "auto_repeat")) box->SetValue(false);
         measure_control_enable(window, "auto_repeat", true);
         measure_control_enable(window, "annot_addlink", true);
     }
@@ -139,7 +139,7 @@ void KendavorFrame::OnAnnotation_ShapeRadio(wxCommandEvent&)
         a.type = annot_rule_type_for_shape(before, position, false);
         util_wx_config_write_int(config, "/UserPreferences/Annot/Last_Cloud", a.type);
     } else if (before >= 9 && before <= 11) {
-        auto* dim = measure_control<wxRadioButton>(window, k_styles[ANNOT_STYLE_DIM]);
+        auto* dim = ui_control<wxRadioButton>(window, k_styles[ANNOT_STYLE_DIM]);
         a.type = annot_rule_type_for_shape(before, position, dim && dim->GetValue());
         if (before == 11 && (a.type == 9 || a.type == 10)) line_arrows_from_memory(config, a);
         util_wx_config_write_int(config, "/UserPreferences/Annot/Last_LineShape", a.type == 11 ? 9 : a.type);
@@ -200,7 +200,7 @@ void KendavorFrame::OnAnnotation_ColorChanged(wxColourPickerEvent&)
 {
     if (measure_frame_closing(this)) return;
     wxWindow* window = WIN_Annotation;
-    auto* picker = measure_control<wxColourPickerCtrl>(window, "annot_color");
+    auto* picker = ui_control<wxColourPickerCtrl>(window, "annot_color");
     if (!picker) return;
     const wxColour c = picker->GetColour();
     annot& a = vector.annot;

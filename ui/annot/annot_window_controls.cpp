@@ -53,7 +53,7 @@ const rgb_color k_other_default{0, 0, 255};
 
 bool checked(wxWindow* window, const char* name)
 {
-    auto* box = measure_control<wxCheckBox>(window, name);
+    auto* box = ui_control<wxCheckBox>(window, name);
     return box && box->GetValue();
 }
 
@@ -71,7 +71,7 @@ wxColour to_wx(rgb_color c)
 
 void show_colour(wxWindow* window, rgb_color c)
 {
-    if (auto* picker = measure_control<wxColourPickerCtrl>(window, "annot_color")) picker->SetColour(to_wx(c));
+    if (auto* picker = ui_control<wxColourPickerCtrl>(window, "annot_color")) picker->SetColour(to_wx(c));
 }
 
 void cut_symbol_name(annot& a, const char* name)
@@ -177,7 +177,7 @@ void annot_symbol_controls_update(session_info* s, frame_info* f, view* w, vecto
             picture.reset(symbol_image_from_store(v, a.symbol_index, a.color, 60, &shown_name));
         }
     }
-    auto* label = measure_control<wxStaticText>(window, "annot_symbol_name");
+    auto* label = ui_control<wxStaticText>(window, "annot_symbol_name");
     if (picture && picture->IsOk()) {
         util_wx_set_xrc_button_bitmap("annot_symbol", window, wxBitmap(*picture));
         if (label) label->SetLabel(shown_name);
@@ -196,7 +196,7 @@ void annot_symbol_controls_update(session_info* s, frame_info* f, view* w, vecto
         int stamp = 0;
         util_wx_config_read_int(s ? s->config : nullptr, timestamp_key(after), &stamp, 0);
         a.timestamp = stamp >= 0 && stamp <= 2 ? stamp : 0;
-        if (auto* box = measure_control<wxRadioBox>(window, "timestamp_option")) box->SetSelection(a.timestamp);
+        if (auto* box = ui_control<wxRadioBox>(window, "timestamp_option")) box->SetSelection(a.timestamp);
         util_wx_config_write_int(s ? s->config : nullptr, "/UserPreferences/Annot/Last_Symbol_Preset", after != 0);
         show_colour(window, annot_last_colour(s, v));
     }
@@ -240,13 +240,13 @@ void annot_label_next(vector* v, wxWindow* window)
 {
     if (!window) window = annot_loaded_window();
     if (!v || !window) return;
-    auto* box = measure_control<wxCheckBox>(window, "label_autoincrement");
+    auto* box = ui_control<wxCheckBox>(window, "label_autoincrement");
     if (!box || !box->IsEnabled() || !box->GetValue()) return;
     std::string text = measure_field_text(window, "label_text", 25);
     char buffer[26];
     util_strncpy(buffer, text.c_str(), sizeof buffer);
     if (!vector_annot_aux__next_label(buffer, (int)sizeof buffer)) return;
-    if (auto* field = measure_control<wxTextCtrl>(window, "label_text"))
+    if (auto* field = ui_control<wxTextCtrl>(window, "label_text"))
         field->SetValue(wxString::FromUTF8(buffer));  // runs the label rules
     std::string title = measure_field_text(window, "label_text", 12);
     util_strncpy(v->annot.title, title.c_str(), (int)(sizeof v->annot.title < 13 ? sizeof v->annot.title : 13));
@@ -287,7 +287,7 @@ void KendavorFrame::OnAnnotation_LabelText(wxCommandEvent&)
 {
     if (measure_frame_closing(this)) return;
     wxWindow* window = WIN_Annotation;
-    auto* field = measure_control<wxTextCtrl>(window, "label_text");
+    auto* field = ui_control<wxTextCtrl>(window, "label_text");
     if (!field) return;
     std::string text = field->GetValue().utf8_string();
     std::vector<char> buffer(text.begin(), text.end());
@@ -312,7 +312,7 @@ void KendavorFrame::OnAnnotation_TimestampOption(wxCommandEvent&)
     if (measure_frame_closing(this)) return;
     annot& a = vector.annot;
     if (a.type != 16) return;
-    auto* box = measure_control<wxRadioBox>(WIN_Annotation, "timestamp_option");
+    auto* box = ui_control<wxRadioBox>(WIN_Annotation, "timestamp_option");
     if (!box) return;
     a.timestamp = box->GetSelection();
     util_wx_config_write_int(session_info.config, timestamp_key(vector_annot__symbol_by_preset(&vector)),
@@ -329,7 +329,7 @@ void KendavorFrame::OnAnnotation_LabelAutoincrement(wxCommandEvent&)
 void KendavorFrame::OnAnnotation_FontSizeChanged(wxSpinEvent&)
 {
     if (measure_frame_closing(this)) return;
-    auto* spin = measure_control<wxSpinCtrl>(WIN_Annotation, "font_size");
+    auto* spin = ui_control<wxSpinCtrl>(WIN_Annotation, "font_size");
     if (!spin) return;
     const double font = spin->GetValue();
     util_wx_config_write_double(session_info.config, "/UserPreferences/Annot/Last_Font", font);

@@ -119,7 +119,7 @@ void vector_annot__setup_for_tool(session_info* s, frame_info* f, view* w, vecto
     } else if (type == -1) {
         set_button(window, "annot_go", "Place Legend", true, true);
         set_button(window, "annot_redraw", "Next Sheet", true, true);
-        if (wxWindow* redraw = measure_control<wxWindow>(window, "annot_redraw"))
+        if (wxWindow* redraw = ui_control<wxWindow>(window, "annot_redraw"))
             redraw->SetToolTip(wxGetTranslation("Load the Next Sheet with Measurements"));
         set_button(window, "annot_undo", "Remove", true, sheet_has_legend(v, w ? w->sheet_id : 0));
     }
@@ -249,7 +249,7 @@ void annot_go(session_info* s, frame_info* f, view* w, vector* v, wxWindow* wind
         a.point_count = 0;
     } else if (a.type == 18) {
         if (v->annot_edit_index < 0) {
-            if (auto* spin = measure_control<wxSpinCtrl>(window, "font_size")) a.font = spin->GetValue();
+            if (auto* spin = ui_control<wxSpinCtrl>(window, "font_size")) a.font = spin->GetValue();
             a.caret = 0;
         } else {
             a.caret = a.text ? (int)strlen(a.text) : 0;

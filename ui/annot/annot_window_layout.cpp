@@ -65,7 +65,7 @@ void set_picture(vector* v, wxWindow* window, const char* name, int index, bool 
 
 void tick(wxWindow* window, const char* name)
 {
-    if (auto* radio = measure_control<wxRadioButton>(window, name)) radio->SetValue(true);
+    if (auto* radio = ui_control<wxRadioButton>(window, name)) radio->SetValue(true);
 }
 
 // The static box around the shape radios: their parent, or the box of the
@@ -87,7 +87,7 @@ wxStaticBox* find_box_in(wxSizer* sizer, wxSizer* target)
 
 wxStaticBox* shape_box(wxWindow* window)
 {
-    wxWindow* radio = measure_control<wxWindow>(window, k_shapes[0]);
+    wxWindow* radio = ui_control<wxWindow>(window, k_shapes[0]);
     if (!radio) return nullptr;
     if (auto* box = dynamic_cast<wxStaticBox*>(radio->GetParent())) return box;
     wxSizer* row = radio->GetContainingSizer();
@@ -97,7 +97,7 @@ wxStaticBox* shape_box(wxWindow* window)
 
 bool kenda_start_shown(wxWindow* window)
 {
-    wxWindow* label = measure_control<wxWindow>(window, "kenda_start_label");
+    wxWindow* label = ui_control<wxWindow>(window, "kenda_start_label");
     return label && label->IsShown();
 }
 
@@ -149,7 +149,7 @@ void annot_shape_box_setup(session_info* s, const annot* a, vector* v, wxWindow*
         measure_control_show(window, k_shapes[i], !line);
         measure_control_show(window, k_shape_pictures[i], !line);
     }
-    auto* timestamp = measure_control<wxRadioBox>(window, "timestamp_option");
+    auto* timestamp = ui_control<wxRadioBox>(window, "timestamp_option");
     const int preset = type == 16 ? vector_annot__symbol_by_preset(v) : 0;
     if (line) {
         for (int i = 0; i < 4; i++) {
@@ -226,7 +226,7 @@ void annot_edit_state(session_info* s, frame_info* f, view* w, vector* v, wxWind
     }
     if (type != 18) {
         measure_control_label(window, "annot_redraw", wxGetTranslation("Re-Draw"));
-        if (wxWindow* redraw = measure_control<wxWindow>(window, "annot_redraw"))
+        if (wxWindow* redraw = ui_control<wxWindow>(window, "annot_redraw"))
             redraw->SetToolTip(wxGetTranslation("Re-Draw the annotation"));
         measure_control_show(window, "annot_redraw", true);
         measure_control_enable(window, "annot_redraw", true);

@@ -49,7 +49,7 @@ wxColour to_wx(rgb_color c)
 
 void check(wxWindow* window, const char* name, bool on)
 {
-    if (auto* box = measure_control<wxCheckBox>(window, name)) box->SetValue(on);
+    if (auto* box = ui_control<wxCheckBox>(window, name)) box->SetValue(on);
 }
 
 // A new annotation of the remembered kind (step 6 of opening).
@@ -88,7 +88,7 @@ void prepare_new(KendavorFrame* frame, wxWindow* window)
     annot_tool_radio_select(window, a.type);
     double font = 14;
     util_wx_config_read_double(config, "/UserPreferences/Annot/Last_Font", &font, 14);
-    if (auto* spin = measure_control<wxSpinCtrl>(window, "font_size"))
+    if (auto* spin = ui_control<wxSpinCtrl>(window, "font_size"))
         spin->SetValue(font >= 8 && font <= 96 ? (int)font : 14);
     unsigned char preset = 0;
     util_wx_config_read_bool(config, "/UserPreferences/Annot/Last_Symbol_Preset", &preset, 0);
@@ -107,7 +107,7 @@ void prepare_new(KendavorFrame* frame, wxWindow* window)
     } else {
         const rgb_color colour = annot_last_colour(s, v);
         annot_last_symbol_load(s, v);
-        if (auto* picker = measure_control<wxColourPickerCtrl>(window, "annot_color"))
+        if (auto* picker = ui_control<wxColourPickerCtrl>(window, "annot_color"))
             picker->SetColour(to_wx(colour));
         if (a.type == 16) {
             int stamp = 0;
@@ -144,12 +144,12 @@ bool prepare_edit(KendavorFrame* frame, wxWindow* window)
     v->annot_mode = 0;
     v->annot_edit_rev = -1;
     frame->frame_info.annot_cursor = 0;
-    if (auto* picker = measure_control<wxColourPickerCtrl>(window, "annot_color")) picker->SetColour(to_wx(a.color));
+    if (auto* picker = ui_control<wxColourPickerCtrl>(window, "annot_color")) picker->SetColour(to_wx(a.color));
     measure_field_change(window, "label_text", a.title);
     if (a.type == 16)
         annot_symbol_controls_update(s, &frame->frame_info, &frame->view, v, a.symbol_id, a.symbol_name, 0,
                                      window);
-    if (auto* spin = measure_control<wxSpinCtrl>(window, "font_size"))
+    if (auto* spin = ui_control<wxSpinCtrl>(window, "font_size"))
         spin->SetValue(a.font >= 8 && a.font <= 96 ? (int)a.font : 14);
     annot_edit_state(s, &frame->frame_info, &frame->view, v, window);
     return true;
@@ -223,7 +223,7 @@ void annot_open(KendavorFrame* frame)
     annot_link_volumes_forget();
     s->annot_auto_repeat = 0;
     vector__save_to_server(s, &frame->frame_info, v, false, nullptr);
-    if (auto* label = measure_control<wxTextCtrl>(window, "label_text")) label->SetMaxLength(12);
+    if (auto* label = ui_control<wxTextCtrl>(window, "label_text")) label->SetMaxLength(12);
     measure_control_show(window, "auto_repeat", s->tour_mode != 0);
     const int index = v->context_annotation;
     v->annot_edit_index = index >= 0 && index < vector_saved__annot_count(annot_store(v)) ? index : -1;

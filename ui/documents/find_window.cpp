@@ -139,7 +139,7 @@ void m_open_find_window(KendavorFrame* frame, const char* search_term)
         item_set_text_quiet(window, "find_text", wxString::FromUTF8(search_term));
     else if (s->find_last_text[0])
         item_set_text_quiet(window, "find_text", wxString::FromUTF8(s->find_last_text));
-    if (auto* field = item_control<wxTextCtrl>(window, "find_text")) {
+    if (auto* field = ui_control<wxTextCtrl>(window, "find_text")) {
         field->SetFocus();
         field->SetInsertionPointEnd();
     }

@@ -89,7 +89,7 @@ void group_dlg_apply_field(::session_info* s, frame_info*, ::view* w, ::vector* 
     group.line_width = width < 0 ? 0 : width;
     if (group.line_width_var[0])
         take_line_width_variable(s, v, &group);
-    if (auto* picker = item_control<wxColourPickerCtrl>(dialog, "line_color")) {
+    if (auto* picker = ui_control<wxColourPickerCtrl>(dialog, "line_color")) {
         wxColour colour = picker->GetColour();
         group.color = rgb_color{colour.Red(), colour.Green(), colour.Blue()};
     }
@@ -98,7 +98,7 @@ void group_dlg_apply_field(::session_info* s, frame_info*, ::view* w, ::vector* 
     if (kind == GROUP_FIELD_LOCATION)
         return;
     if (kind == GROUP_FIELD_WORK_TYPE) {
-        auto* list = item_control<wxListCtrl>(dialog, "measurement_groups");
+        auto* list = ui_control<wxListCtrl>(dialog, "measurement_groups");
         long row = list ? list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
         if (row >= 0 && (int)(long)list->GetItemData(row) == n) {
             std::string name = group.work_type;
@@ -114,7 +114,7 @@ void group_dlg_apply_field(::session_info* s, frame_info*, ::view* w, ::vector* 
     if (kind == GROUP_FIELD_STYLE && s->raw_totals.measure_count > 0) {
         group_dlg_fill_raw_totals(s, v);
         set_raw_quantities(s->log_path, v->basic_mode != 0, &s->raw_totals, dialog);
-        group_dlg_fill_item_list(s, v, item_control<wxListCtrl>(dialog, "ID_group_quantity_items"));
+        group_dlg_fill_item_list(s, v, ui_control<wxListCtrl>(dialog, "ID_group_quantity_items"));
     }
 }
 

@@ -90,7 +90,7 @@ bool item_creator_showing(KendavorFrame* frame)
 void KendavorFrame::OnItemCreator_GroupListSelected(wxListEvent&)
 {
     trace(&session_info, __LINE__, "OnItemCreator_GroupListSelected");
-    auto* list = item_control<wxListCtrl>(DLG_ItemCreator, "measurement_groups");
+    auto* list = ui_control<wxListCtrl>(DLG_ItemCreator, "measurement_groups");
     long row = list ? list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
     if (row < 0)
         return;
@@ -171,7 +171,7 @@ void KendavorFrame::OnItemCreator_CurrentLocationChanged(wxCommandEvent&)
     trace(&session_info, __LINE__, "OnItemCreator_CurrentLocationChanged");
     std::string text = item_text(DLG_ItemCreator, "ID_current_location");
     util_strncpy(vector.current_location, text.c_str(), sizeof vector.current_location);
-    auto* groups = item_control<wxListCtrl>(DLG_ItemCreator, "measurement_groups");
+    auto* groups = ui_control<wxListCtrl>(DLG_ItemCreator, "measurement_groups");
     item_enable(DLG_ItemCreator, "ID_location_apply",
                 groups && groups->GetItemCount() > 0 && vector.current_location[0] != 0);
 }
@@ -269,7 +269,7 @@ void KendavorFrame::OnItemCreator_CookLengthCount(wxCommandEvent&)
 
 void KendavorFrame::OnItemCreator_ItemListSelected(wxListEvent&)
 {
-    auto* list = item_control<wxListCtrl>(DLG_ItemCreator, "ID_group_quantity_items");
+    auto* list = ui_control<wxListCtrl>(DLG_ItemCreator, "ID_group_quantity_items");
     item_enable(DLG_ItemCreator, "ID_item_edit", list && list->GetSelectedItemCount() > 0);
 }
 

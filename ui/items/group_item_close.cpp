@@ -44,14 +44,14 @@ void trace(::session_info* s, int line, const char* text)
 
 bool checked(wxWindow* dialog, const char* name)
 {
-    auto* box = item_control<wxCheckBox>(dialog, name);
+    auto* box = ui_control<wxCheckBox>(dialog, name);
     return box && box->GetValue();
 }
 
 // The store index of the item the Item Creator's list has selected; -1 none.
 int edited_item(KendavorFrame* frame)
 {
-    auto* list = item_control<wxListCtrl>(frame->DLG_ItemCreator, "ID_group_quantity_items");
+    auto* list = ui_control<wxListCtrl>(frame->DLG_ItemCreator, "ID_group_quantity_items");
     long row = list ? list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
     return row < 0 ? -1 : (int)(long)list->GetItemData(row);
 }

@@ -93,9 +93,9 @@ bool group_item__read_dlg(::session_info* s, measure_item* item, bool quiet, wxW
     }
     group_item__plain_field(item_text(dialog, "item_units"), item->units, sizeof item->units);
     vector_aux__standard_unit_name(s, item->units, sizeof item->units);
-    if (auto* precision = item_control<wxRadioBox>(dialog, "precision"))
+    if (auto* precision = ui_control<wxRadioBox>(dialog, "precision"))
         item->precision = precision->GetSelection();
-    if (auto* round = item_control<wxCheckBox>(dialog, "round_up"))
+    if (auto* round = ui_control<wxCheckBox>(dialog, "round_up"))
         item->round_up = round->GetValue() ? 1 : 0;
     return ok;
 }
@@ -155,10 +155,10 @@ void group_item__fill_dlg(::session_info* s, const measure_item* item, wxWindow*
     util_strncpy(units, item->units, sizeof units);
     vector_aux__custom_unit_name(s, units, sizeof units);
     item_set_text_quiet(dialog, "item_units", wxString::FromUTF8(units));
-    if (auto* precision = item_control<wxRadioBox>(dialog, "precision"))
+    if (auto* precision = ui_control<wxRadioBox>(dialog, "precision"))
         if (item->precision >= 0 && item->precision <= 3)
             precision->SetSelection(item->precision);
-    if (auto* round = item_control<wxCheckBox>(dialog, "round_up"))
+    if (auto* round = ui_control<wxCheckBox>(dialog, "round_up"))
         round->SetValue(item->round_up != 0);
 }
 

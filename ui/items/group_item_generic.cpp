@@ -68,7 +68,7 @@ void KendavorFrame::OnCreateItem_EditGeneric(wxCommandEvent&)
     if (!library_mode) {
         unsigned char update = 0;
         util_wx_config_read_bool(s->config, k_update_lib_key, &update, 0);
-        if (auto* box = item_control<wxCheckBox>(dialog, "ck_update_lib"))
+        if (auto* box = ui_control<wxCheckBox>(dialog, "ck_update_lib"))
             box->SetValue(update != 0);
     }
     util_wx_fit_xrc_bitmap(1, "ID_close_generic", dialog);
@@ -117,7 +117,7 @@ void KendavorFrame::OnMeasureGeneric_ModalClose(wxWindowModalDialogEvent& event)
     trace(s, __LINE__, "OnMeasureGeneric_ModalClose");
     if (dialog->GetReturnCode() == wxID_CANCEL)
         return;
-    auto* box = item_control<wxCheckBox>(dialog, "ck_update_lib");
+    auto* box = ui_control<wxCheckBox>(dialog, "ck_update_lib");
     const bool update_library = box && box->GetValue();
     if (s->config) {
         s->config->Write(k_update_lib_key, update_library);

@@ -92,7 +92,7 @@ void show_hidden__setup_dlg(KendavorFrame* frame, bool hiding)
 {
     ::session_info* s = &frame->session_info;
     auto* dialog = dynamic_cast<wxDialog*>((wxWindow*)frame->DLG_ShowHidden);
-    auto* list = item_control<wxGenericListCtrl>(dialog, "hidden_entry_list");
+    auto* list = ui_control<wxGenericListCtrl>(dialog, "hidden_entry_list");
     if (!dialog || !list)
         return;
     trace(s, __LINE__, "show_hidden__setup_dlg");
@@ -159,14 +159,14 @@ void KendavorFrame::OnCreateItem_HideEntry(wxCommandEvent&)
 
 void KendavorFrame::OnShowHidden_ListSelected(wxListEvent&)
 {
-    auto* list = item_control<wxGenericListCtrl>(DLG_ShowHidden, "hidden_entry_list");
+    auto* list = ui_control<wxGenericListCtrl>(DLG_ShowHidden, "hidden_entry_list");
     item_enable(DLG_ShowHidden, "unhide_entry", list && list->GetSelectedItemCount() > 0);
 }
 
 void KendavorFrame::OnShowHidden_Unselect(wxCommandEvent&)
 {
     trace(&session_info, __LINE__, "OnShowHidden_Unselect");
-    util_wx_list_deselect_all(item_control<wxGenericListCtrl>(DLG_ShowHidden, "hidden_entry_list"));
+    util_wx_list_deselect_all(ui_control<wxGenericListCtrl>(DLG_ShowHidden, "hidden_entry_list"));
     item_enable(DLG_ShowHidden, "unhide_entry", false);
 }
 
@@ -174,7 +174,7 @@ void KendavorFrame::OnShowHidden_Unhide(wxCommandEvent&)
 {
     ::session_info* s = &session_info;
     trace(s, __LINE__, "OnShowHidden_Unhide");
-    auto* list = item_control<wxGenericListCtrl>(DLG_ShowHidden, "hidden_entry_list");
+    auto* list = ui_control<wxGenericListCtrl>(DLG_ShowHidden, "hidden_entry_list");
     const int count = list ? list->GetSelectedItemCount() : 0;
     if (count == 0)
         return;

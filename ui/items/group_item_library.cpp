@@ -38,13 +38,13 @@ void trace(::session_info* s, int line, const char* text)
 
 bool checked(wxWindow* dialog, const char* name)
 {
-    auto* box = item_control<wxCheckBox>(dialog, name);
+    auto* box = ui_control<wxCheckBox>(dialog, name);
     return box && box->GetValue();
 }
 
 void set_check(wxWindow* dialog, const char* name, bool value)
 {
-    if (auto* box = item_control<wxCheckBox>(dialog, name))
+    if (auto* box = ui_control<wxCheckBox>(dialog, name))
         box->SetValue(value);
 }
 
@@ -187,7 +187,7 @@ void KendavorFrame::OnCreateItem_ColorSet(wxColourPickerEvent& event)
                                                             item->symbol_id, item->source_id));
         return;
     }
-    if (auto* picker = item_control<wxColourPickerCtrl>(DLG_ItemCreator, "line_color"))
+    if (auto* picker = ui_control<wxColourPickerCtrl>(DLG_ItemCreator, "line_color"))
         picker->SetColour(picked);
     group_dlg_apply_field(s, &frame_info, &view, &vector, GROUP_FIELD_STYLE, DLG_ItemCreator);
     measure_group group;

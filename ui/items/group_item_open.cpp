@@ -75,7 +75,7 @@ void show_line_width(::session_info* s, wxWindow* dialog, const char* units_text
 
 void set_check(wxWindow* dialog, const char* name, bool checked)
 {
-    if (auto* box = item_control<wxCheckBox>(dialog, name))
+    if (auto* box = ui_control<wxCheckBox>(dialog, name))
         box->SetValue(checked);
 }
 
@@ -146,7 +146,7 @@ bool group_attributes(::session_info* s, ::vector* v, wxWindow* dialog, attribut
 // labels.
 wxStaticBox* attribute_box(wxWindow* window)
 {
-    for (wxWindow* w = item_control<wxWindow>(window, "color_to_lib"); w && w != window;
+    for (wxWindow* w = ui_control<wxWindow>(window, "color_to_lib"); w && w != window;
          w = w->GetParent())
         if (auto* box = dynamic_cast<wxStaticBox*>(w))
             return box;
@@ -163,9 +163,9 @@ void labour_rows(::session_info* s, wxWindow* dialog)
 {
     item_set_label(dialog, "labor_preview", wxString());
     s->labor_minutes = 0;
-    if (auto* hours = item_control<wxRadioButton>(dialog, "rad_hours"))
+    if (auto* hours = ui_control<wxRadioButton>(dialog, "rad_hours"))
         hours->SetValue(true);
-    if (auto* minutes = item_control<wxRadioButton>(dialog, "rad_minutes"))
+    if (auto* minutes = ui_control<wxRadioButton>(dialog, "rad_minutes"))
         minutes->SetValue(false);
     for (const char* name : {"rad_hours", "rad_minutes", "labor_top_label", "labor_top_label2",
                              "labor_unit_top", "labor_bot_label", "labor_bot_label2",
@@ -292,7 +292,7 @@ void fit_and_show(::session_info* s, wxWindow* dialog_window)
 {
     auto* dialog = dynamic_cast<wxDialog*>(dialog_window);
     const char* focus = s->create_item.raw_what[0] ? "item_num" : "ID_raw_select_pd";
-    if (wxWindow* control = item_control<wxWindow>(dialog, focus))
+    if (wxWindow* control = ui_control<wxWindow>(dialog, focus))
         control->SetFocus();
     for (const char* name : {"ID_item_units_pd", "ID_raw_select_pd", "ID_up_group_symbol",
                              "ID_library_tag1_pd", "ID_library_tag2_pd", "ID_library_tag3_pd"})
@@ -351,7 +351,7 @@ void group_item__open_dlg(::session_info* s, ::vector* v, wxWindow* dialog, int 
     } else {
         entry_attributes(s, v, dialog, &a);
     }
-    if (auto* picker = item_control<wxColourPickerCtrl>(dialog, "group_line_color"))
+    if (auto* picker = ui_control<wxColourPickerCtrl>(dialog, "group_line_color"))
         picker->SetColour(wxColour(a.color.r, a.color.g, a.color.b));
     if (mode == CREATE_MODE_KEEP) {
         // The rows were set back to hours above while the user's text may

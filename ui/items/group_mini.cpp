@@ -58,7 +58,7 @@ void trace(::session_info* s, int line, const char* text, int level = REPORT_TRA
 
 wxListCtrl* mini_list(KendavorFrame* frame)
 {
-    return item_control<wxListCtrl>(frame->WIN_KendaCreator, "mini_list");
+    return ui_control<wxListCtrl>(frame->WIN_KendaCreator, "mini_list");
 }
 
 // The store index of the selected row's item; -1 with no row selected or a
@@ -361,7 +361,7 @@ void setup_tool_state(::session_info* s, frame_info* f, ::view* w, ::vector* v, 
     }
     wxString quantity;
     bool matched = false;
-    const int chosen = selected_item(item_control<wxListCtrl>(window, "mini_list"));
+    const int chosen = selected_item(ui_control<wxListCtrl>(window, "mini_list"));
     measure_item row_item;
     if (chosen >= 0 && vector_saved__get_item(store, chosen, &row_item)) {
         measure_group current;

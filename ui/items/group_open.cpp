@@ -62,7 +62,7 @@ void refuse_lone_pdf(KendavorFrame* frame)
 // The item data of the first selected row of the quantity items; -1 none.
 long selected_item(wxWindow* dialog)
 {
-    auto* list = item_control<wxListCtrl>(dialog, "ID_group_quantity_items");
+    auto* list = ui_control<wxListCtrl>(dialog, "ID_group_quantity_items");
     if (!list)
         return -1;
     long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
@@ -194,7 +194,7 @@ void m_run_item_creator_dlg(KendavorFrame* frame)
     const bool working_phase = v->current_phase == s->working_phase;
     item_enable(dialog, "ID_group_new", working_phase);
     if (working_phase)
-        if (wxWindow* button = item_control<wxWindow>(dialog, "ID_group_new"))
+        if (wxWindow* button = ui_control<wxWindow>(dialog, "ID_group_new"))
             button->SetFocus();
 
     dialog->Layout();

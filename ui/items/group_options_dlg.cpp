@@ -52,13 +52,13 @@ void trace(session_info* s, int line, const char* text)
 
 bool checked(wxWindow* dialog, const char* name)
 {
-    auto* box = item_control<wxCheckBox>(dialog, name);
+    auto* box = ui_control<wxCheckBox>(dialog, name);
     return box && box->GetValue();
 }
 
 void set_checked(wxWindow* dialog, const char* name, bool on)
 {
-    if (auto* box = item_control<wxCheckBox>(dialog, name))
+    if (auto* box = ui_control<wxCheckBox>(dialog, name))
         box->SetValue(on);
 }
 
@@ -101,7 +101,7 @@ void store_units(session_info* s, wxWindow* dialog)
 void store_account_options(KendavorFrame* frame, wxWindow* dialog)
 {
     session_info* s = &frame->session_info;
-    auto* prod_rate = item_control<wxRadioButton>(dialog, "rad_col_prod_rate");
+    auto* prod_rate = ui_control<wxRadioButton>(dialog, "rad_col_prod_rate");
     s->labor_unit_first = prod_rate && prod_rate->GetValue() ? 0 : 1;
     s->hide_areas_count = checked(dialog, "hide_areas_measured") ? 1 : 0;
     s->show_areas_count = !s->hide_areas_count;
@@ -129,8 +129,8 @@ void KendavorFrame::OnItemCreator_Options(wxCommandEvent&)
          {"rad_col_prod_rate", "rad_col_labor_unit", "hide_areas_measured", "hide_addend"})
         item_enable(dialog, name, !view_only);
     if (!view_only) {
-        auto* labor = item_control<wxRadioButton>(dialog, "rad_col_labor_unit");
-        auto* rate = item_control<wxRadioButton>(dialog, "rad_col_prod_rate");
+        auto* labor = ui_control<wxRadioButton>(dialog, "rad_col_labor_unit");
+        auto* rate = ui_control<wxRadioButton>(dialog, "rad_col_prod_rate");
         if (labor && rate)
             (s->labor_unit_first ? labor : rate)->SetValue(true);
         set_checked(dialog, "hide_areas_measured", s->hide_areas_count != 0);

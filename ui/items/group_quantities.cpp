@@ -19,7 +19,7 @@ void set_raw_quantities(const char* log_path, bool view_only, const raw_used* to
     group_dlg_raw_text texts[5];
     group_dlg__raw_texts(totals, view_only, texts);
     for (int k = 0; k < 5; k++) {
-        auto* text = item_control<wxStaticText>(dialog, names[k]);
+        auto* text = ui_control<wxStaticText>(dialog, names[k]);
         if (!text)
             continue;
         text->SetForegroundColour(wxColour(texts[k].color.r, texts[k].color.g, texts[k].color.b));

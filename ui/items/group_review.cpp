@@ -56,13 +56,13 @@ void redraw(KendavorFrame* frame)
 
 bool box_checked(wxWindow* window, const char* name)
 {
-    auto* box = item_control<wxCheckBox>(window, name);
+    auto* box = ui_control<wxCheckBox>(window, name);
     return box && box->GetValue();
 }
 
 void set_box(wxWindow* window, const char* name, bool on)
 {
-    if (auto* box = item_control<wxCheckBox>(window, name))
+    if (auto* box = ui_control<wxCheckBox>(window, name))
         box->SetValue(on);
 }
 
@@ -146,12 +146,12 @@ void group_review__open(KendavorFrame* frame, int return_to)
     s->review_labels = labels.labels;
     s->review_label_items = labels.label_items;
     s->review_number_counts = labels.number_counts;
-    if (auto* choice = item_control<wxRadioBox>(window, "ID_review_labels"))
+    if (auto* choice = ui_control<wxRadioBox>(window, "ID_review_labels"))
         choice->SetSelection(1);
     s->review_label_counts = 0;
     set_box(window, "ID_label_counts", false);
     s->review_label_size = 14;
-    if (auto* size = item_control<wxSlider>(window, "ID_review_size"))
+    if (auto* size = ui_control<wxSlider>(window, "ID_review_size"))
         size->SetValue(14);
     util_wx_config_read_bool(s->config, HIGHLIGHT_KEY, &s->review_highlight, 1);
     set_box(window, "ID_highlight_group", s->review_highlight != 0);
@@ -195,7 +195,7 @@ void group_review__show(KendavorFrame* frame)
     item_enable(window, "work_type_label", work_type);
     item_set_label(window, "work_type_text",
                    work_type ? wxString::FromUTF8(group.work_type) : wxString());
-    if (auto* list = item_control<wxListCtrl>(window, "review_quantity_items")) {
+    if (auto* list = ui_control<wxListCtrl>(window, "review_quantity_items")) {
         wxListItem heading;
         heading.SetMask(wxLIST_MASK_TEXT);
         heading.SetText(wxGetTranslation(s->labor_unit_first ? "Labor" : "Prod."));
@@ -269,7 +269,7 @@ void KendavorFrame::OnReview_EditGroup(wxCommandEvent&)
 void KendavorFrame::OnReview_Labels(wxCommandEvent&)
 {
     trace(&session_info, __LINE__, "OnReview_Labels");
-    auto* choice = item_control<wxRadioBox>(WIN_Review, "ID_review_labels");
+    auto* choice = ui_control<wxRadioBox>(WIN_Review, "ID_review_labels");
     const review_label_fields labels = group_review__label_fields(choice ? choice->GetSelection() : 0);
     session_info.review_labels = labels.labels;
     session_info.review_label_items = labels.label_items;
@@ -280,7 +280,7 @@ void KendavorFrame::OnReview_Labels(wxCommandEvent&)
 void KendavorFrame::OnReview_Size(wxCommandEvent&)
 {
     trace(&session_info, __LINE__, "OnReview_Size");
-    if (auto* size = item_control<wxSlider>(WIN_Review, "ID_review_size"))
+    if (auto* size = ui_control<wxSlider>(WIN_Review, "ID_review_size"))
         session_info.review_label_size = size->GetValue();
     redraw(this);
 }

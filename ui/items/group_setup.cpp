@@ -39,7 +39,7 @@ const rgb_color k_blue = {0, 0, 255};
 // Fills the group list; false when a group could not be read.
 bool refill_group_list(session_info* s, view* w, vector* v, wxWindow* dialog)
 {
-    auto* list = item_control<wxListCtrl>(dialog, "measurement_groups");
+    auto* list = ui_control<wxListCtrl>(dialog, "measurement_groups");
     if (!list)
         return false;
     trace(s, __LINE__, "refilling group list");
@@ -83,7 +83,7 @@ bool refill_group_list(session_info* s, view* w, vector* v, wxWindow* dialog)
 
 void refresh_sheet_issues(vector* v, view* w, wxWindow* dialog)
 {
-    auto* button = item_control<wxButton>(dialog, "sheet_issues");
+    auto* button = ui_control<wxButton>(dialog, "sheet_issues");
     if (!button)
         return;
     int issues = 0;
@@ -159,7 +159,7 @@ void show_group(session_info* s, vector* v, wxWindow* dialog)
                    wxString::FromUTF8(group_dlg__line_width_units(s, group.units, has_variable,
                                                                   group.line_width)
                                           .c_str()));
-    if (auto* picker = item_control<wxColourPickerCtrl>(dialog, "line_color"))
+    if (auto* picker = ui_control<wxColourPickerCtrl>(dialog, "line_color"))
         picker->SetColour(wxColour(group.color.r, group.color.g, group.color.b, 255));
     wxString name;
     if (item_set_button_image(dialog, "ID_group_symbol",
@@ -167,7 +167,7 @@ void show_group(session_info* s, vector* v, wxWindow* dialog)
         item_set_label(dialog, "creator_symbol_name", name);
     else
         item_set_label(dialog, "creator_symbol_name", wxString());
-    if (auto* list = item_control<wxListCtrl>(dialog, "ID_group_quantity_items")) {
+    if (auto* list = ui_control<wxListCtrl>(dialog, "ID_group_quantity_items")) {
         list->DeleteAllItems();
         group_dlg_fill_item_list(s, v, list);
     }
@@ -186,9 +186,9 @@ void show_no_group(session_info* s, view* w, vector* v, wxWindow* dialog)
     item_set_text_quiet(dialog, "ID_group_location", wxString());
     item_set_text_quiet(dialog, "ID_group_work_type", wxString());
     item_set_text_quiet(dialog, "ID_line_width", "0");
-    if (auto* picker = item_control<wxColourPickerCtrl>(dialog, "line_color"))
+    if (auto* picker = ui_control<wxColourPickerCtrl>(dialog, "line_color"))
         picker->SetColour(wxColour(255, 255, 255, 255));
-    if (auto* list = item_control<wxListCtrl>(dialog, "ID_group_quantity_items")) {
+    if (auto* list = ui_control<wxListCtrl>(dialog, "ID_group_quantity_items")) {
         list->DeleteAllItems();
         group_dlg_fill_item_list(s, v, list);
     }
@@ -227,7 +227,7 @@ void setup_group_dlg(session_info* s, frame_info*, view* w, vector* v, bool refi
     trace(s, __LINE__,
           refill_list ? "top of setup_group, refill_list == true"
                       : "top of setup_group, refill_list == false");
-    if (auto* items = item_control<wxListCtrl>(dialog, "ID_group_quantity_items")) {
+    if (auto* items = ui_control<wxListCtrl>(dialog, "ID_group_quantity_items")) {
         wxListItem column;
         column.SetMask(wxLIST_MASK_TEXT);
         column.SetText(wxGetTranslation(s->labor_unit_first ? "Labor" : "Prod."));
@@ -240,7 +240,7 @@ void setup_group_dlg(session_info* s, frame_info*, view* w, vector* v, bool refi
             return;
         refresh_sheet_issues(v, w, dialog);
     }
-    auto* groups = item_control<wxListCtrl>(dialog, "measurement_groups");
+    auto* groups = ui_control<wxListCtrl>(dialog, "measurement_groups");
     item_enable(dialog, "ID_location_apply",
                 groups && groups->GetItemCount() > 0 && v->current_location[0] != 0);
     char units[52];

@@ -12,38 +12,38 @@
 
 void item_enable(wxWindow* dialog, const char* name, bool enabled)
 {
-    if (wxWindow* control = item_control<wxWindow>(dialog, name))
+    if (wxWindow* control = ui_control<wxWindow>(dialog, name))
         control->Enable(enabled);
 }
 
 void item_show(wxWindow* dialog, const char* name, bool shown)
 {
-    if (wxWindow* control = item_control<wxWindow>(dialog, name))
+    if (wxWindow* control = ui_control<wxWindow>(dialog, name))
         control->Show(shown);
 }
 
 void item_set_label(wxWindow* dialog, const char* name, const wxString& label)
 {
-    if (wxWindow* control = item_control<wxWindow>(dialog, name))
+    if (wxWindow* control = ui_control<wxWindow>(dialog, name))
         if (control->GetLabel() != label)
             control->SetLabel(label);
 }
 
 void item_set_text_quiet(wxWindow* dialog, const char* name, const wxString& text)
 {
-    if (auto* field = item_control<wxTextCtrl>(dialog, name))
+    if (auto* field = ui_control<wxTextCtrl>(dialog, name))
         field->ChangeValue(text);
 }
 
 void item_set_text(wxWindow* dialog, const char* name, const wxString& text)
 {
-    if (auto* field = item_control<wxTextCtrl>(dialog, name))
+    if (auto* field = ui_control<wxTextCtrl>(dialog, name))
         field->SetValue(text);
 }
 
 std::string item_text(wxWindow* dialog, const char* name)
 {
-    auto* field = item_control<wxTextCtrl>(dialog, name);
+    auto* field = ui_control<wxTextCtrl>(dialog, name);
     return field ? std::string(field->GetValue().utf8_str()) : std::string();
 }
 
@@ -51,14 +51,14 @@ void item_set_max_length(wxWindow* dialog, const char* name, int characters)
 {
     // The toolkit limits single-line fields only; a multi-line field's
     // handler keeps its own limit (item_keep_max_length).
-    auto* field = item_control<wxTextCtrl>(dialog, name);
+    auto* field = ui_control<wxTextCtrl>(dialog, name);
     if (field && !field->IsMultiLine())
         field->SetMaxLength((unsigned long)characters);
 }
 
 bool item_keep_max_length(wxWindow* dialog, const char* name, int characters)
 {
-    auto* field = item_control<wxTextCtrl>(dialog, name);
+    auto* field = ui_control<wxTextCtrl>(dialog, name);
     if (!field)
         return false;
     const wxString text = field->GetValue();

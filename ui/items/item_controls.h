@@ -14,13 +14,6 @@ class wxImage;
 #include <wx/window.h>
 #include <wx/xrc/xmlres.h>
 
-// The control `name` of `dialog` as a T; null when missing or of another class.
-template <class T>
-T* item_control(wxWindow* dialog, const char* name)
-{
-    return ui_control<T>(dialog, name);
-}
-
 void item_enable(wxWindow* dialog, const char* name, bool enabled);
 void item_show(wxWindow* dialog, const char* name, bool shown);
 void item_set_label(wxWindow* dialog, const char* name, const wxString& label);

@@ -31,7 +31,7 @@ void trace(session_info* s, int line, const char* text)
 
 KendavorGenericList* new_items(wxWindow* dialog)
 {
-    return item_control<KendavorGenericList>(dialog, "new_items");
+    return ui_control<KendavorGenericList>(dialog, "new_items");
 }
 
 std::vector<std::string> selected_descriptions(wxWindow* dialog)
@@ -97,7 +97,7 @@ void run_numbering(KendavorFrame* frame)
     kds_set_item_num_gen(s, s->item_num_gen.next_number, s->item_num_gen.prefix, summary);
     bool has_unnumbered = false;
     items__build_list(s, &frame->frame_info, v,
-                      item_control<KendavorGenericList>(summary, "ID_quantity_list"),
+                      ui_control<KendavorGenericList>(summary, "ID_quantity_list"),
                       &has_unnumbered);
     item_enable(summary, "gen_item_nums", has_unnumbered);
     report_added(added, summary);

@@ -40,7 +40,7 @@ void trace(session_info* s, int line, const char* text)
 
 wxGenericListCtrl* status_list(wxWindow* dialog)
 {
-    return item_control<wxGenericListCtrl>(dialog, "status_item_list");
+    return ui_control<wxGenericListCtrl>(dialog, "status_item_list");
 }
 
 // The multiple selection is what the dialog acts on when it holds shapes.

@@ -44,18 +44,18 @@ void trace(session_info* s, int line, const char* text)
 
 KendavorGenericList* quantity_list(wxWindow* dialog)
 {
-    return item_control<KendavorGenericList>(dialog, "ID_quantity_list");
+    return ui_control<KendavorGenericList>(dialog, "ID_quantity_list");
 }
 
 void set_checked(wxWindow* dialog, const char* name, bool on)
 {
-    if (auto* box = item_control<wxCheckBox>(dialog, name))
+    if (auto* box = ui_control<wxCheckBox>(dialog, name))
         box->SetValue(on);
 }
 
 void set_tip(wxWindow* dialog, const char* name, const char* tip)
 {
-    if (wxWindow* control = item_control<wxWindow>(dialog, name))
+    if (wxWindow* control = ui_control<wxWindow>(dialog, name))
         control->SetToolTip(wxGetTranslation(tip));
 }
 
@@ -142,7 +142,7 @@ bool go_to_row_group(KendavorFrame* frame, const summary_row& row)
 
 bool items__checked(wxWindow* dialog, const char* name)
 {
-    auto* box = item_control<wxCheckBox>(dialog, name);
+    auto* box = ui_control<wxCheckBox>(dialog, name);
     return box && box->GetValue();
 }
 
@@ -208,7 +208,7 @@ void items__open_dlg(KendavorFrame* frame)
 
     s->summary_combine_by = ITEMS_FULL_LIST;
     s->summary_zeros_first = s->summary_zero_prod_first = 0;
-    if (auto* combine = item_control<wxRadioBox>(dialog, "ID_item_combineby"))
+    if (auto* combine = ui_control<wxRadioBox>(dialog, "ID_item_combineby"))
         combine->SetSelection(0);
     set_checked(dialog, "ID_zeros", false);
     set_checked(dialog, "ID_zero_prod", false);
@@ -216,7 +216,7 @@ void items__open_dlg(KendavorFrame* frame)
     wxConfigBase* config = s->config;
     long sort = config ? config->Read("/UserPreferences/Item_Sort", 0L) : 0;
     s->summary_sort_by = sort >= ITEMS_SORT_VISIT && sort <= ITEMS_SORT_DESCRIPTION ? (int)sort : 0;
-    if (auto* sort_box = item_control<wxRadioBox>(dialog, "ID_item_sort"))
+    if (auto* sort_box = ui_control<wxRadioBox>(dialog, "ID_item_sort"))
         sort_box->SetSelection(s->summary_sort_by);
     s->summary_show_phase = config ? config->ReadBool("/UserPreferences/Item_Disp_Phase", true) : 1;
     s->summary_show_location =
@@ -314,7 +314,7 @@ void KendavorFrame::OnItemSummary_CombineBy(wxCommandEvent&)
 {
     trace(&session_info, __LINE__, "OnItemSummary_CombineBy");
     wxWindow* dialog = DLG_ItemSummary;
-    auto* box = item_control<wxRadioBox>(dialog, "ID_item_combineby");
+    auto* box = ui_control<wxRadioBox>(dialog, "ID_item_combineby");
     session_info.summary_combine_by = box ? box->GetSelection() : 0;
     const bool full = session_info.summary_combine_by == ITEMS_FULL_LIST;
     item_enable(dialog, "ID_review", full);
@@ -350,7 +350,7 @@ void KendavorFrame::OnItemSummary_DisplayWorkType(wxCommandEvent&)
 void KendavorFrame::OnItemSummary_Sort(wxCommandEvent&)
 {
     trace(&session_info, __LINE__, "OnItemSummary_Sort");
-    auto* box = item_control<wxRadioBox>(DLG_ItemSummary, "ID_item_sort");
+    auto* box = ui_control<wxRadioBox>(DLG_ItemSummary, "ID_item_sort");
     session_info.summary_sort_by = box ? box->GetSelection() : 0;
     if (session_info.config) {
         session_info.config->Write("/UserPreferences/Item_Sort", (long)session_info.summary_sort_by);

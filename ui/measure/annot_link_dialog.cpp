@@ -61,27 +61,27 @@ wxString current_suffix()
 
 void enable(wxWindow* dialog, const char* name, bool on)
 {
-    if (wxWindow* w = measure_control<wxWindow>(dialog, name))
+    if (wxWindow* w = ui_control<wxWindow>(dialog, name))
         w->Enable(on);
 }
 
 int selected_option(wxWindow* dialog)
 {
-    auto* box = measure_control<wxRadioBox>(dialog, "link_option");
+    auto* box = ui_control<wxRadioBox>(dialog, "link_option");
     return box ? box->GetSelection() : 0;
 }
 
 void reset_preview(KendavorFrame* frame, wxWindow* dialog)
 {
-    sheet_choice_grey(measure_control<wxStaticBitmap>(dialog, "link_preview"),
+    sheet_choice_grey(ui_control<wxStaticBitmap>(dialog, "link_preview"),
                       frame->vector.link_preview_size);
     enable(dialog, "link_save", false);
 }
 
 void refresh_sheets(KendavorFrame* frame, wxWindow* dialog)
 {
-    auto* volumes = measure_control<wxListCtrl>(dialog, "link_volumes");
-    auto* sheets = measure_control<wxListCtrl>(dialog, "link_sheets");
+    auto* volumes = ui_control<wxListCtrl>(dialog, "link_volumes");
+    auto* sheets = ui_control<wxListCtrl>(dialog, "link_sheets");
     if (!sheets)
         return;
     sheet_choice_fill(frame, (int)sheet_choice_selected_data(volumes), sheets,
@@ -94,16 +94,16 @@ void refresh_sheets(KendavorFrame* frame, wxWindow* dialog)
 void sheet_chosen(KendavorFrame* frame, wxWindow* dialog)
 {
     const int volume = (int)sheet_choice_selected_data(
-        measure_control<wxListCtrl>(dialog, "link_volumes"));
+        ui_control<wxListCtrl>(dialog, "link_volumes"));
     const int sheet = (int)sheet_choice_selected_data(
-        measure_control<wxListCtrl>(dialog, "link_sheets"));
+        ui_control<wxListCtrl>(dialog, "link_sheets"));
     if (sheet < 0 || sheet_choice_is_current(frame, volume, sheet)) {
         reset_preview(frame, dialog);
         return;
     }
     enable(dialog, "link_save", true);
     sheet_choice_preview(frame, volume, sheet, frame->vector.link_preview_size,
-                         measure_control<wxStaticBitmap>(dialog, "link_preview"), dialog);
+                         ui_control<wxStaticBitmap>(dialog, "link_preview"), dialog);
 }
 
 void apply_option(KendavorFrame* frame, wxWindow* dialog, int option)
@@ -114,10 +114,10 @@ void apply_option(KendavorFrame* frame, wxWindow* dialog, int option)
         enable(dialog, name, sheet);
     enable(dialog, "link_url_label", url);
     enable(dialog, "link_url", url);
-    auto* field = measure_control<wxTextCtrl>(dialog, "link_url");
+    auto* field = ui_control<wxTextCtrl>(dialog, "link_url");
     if (sheet)
         enable(dialog, "link_save",
-               sheet_choice_selected_data(measure_control<wxListCtrl>(dialog, "link_sheets")) >= 0);
+               sheet_choice_selected_data(ui_control<wxListCtrl>(dialog, "link_sheets")) >= 0);
     else if (url)
         enable(dialog, "link_save", field && !field->GetValue().empty());
     else if (option == 4)
@@ -191,8 +191,8 @@ bool m_run_annot_link_dlg(KendavorFrame* frame, int option)
     if (vec.current_phase < 0 || !meas_modify__current_store(&vec))
         return false;
     auto* dialog = dynamic_cast<wxDialog*>(measure_window(frame, link_dialog));
-    auto* volumes = measure_control<wxListCtrl>(dialog, "link_volumes");
-    auto* sheets = measure_control<wxListCtrl>(dialog, "link_sheets");
+    auto* volumes = ui_control<wxListCtrl>(dialog, "link_volumes");
+    auto* sheets = ui_control<wxListCtrl>(dialog, "link_sheets");
     if (!dialog || !volumes || !sheets)
         return false;
     annot& a = vec.annot;
@@ -202,9 +202,9 @@ bool m_run_annot_link_dlg(KendavorFrame* frame, int option)
     sheet_choice& choice = sheet_choice_state();
     choice.filter.clear();
     choice.with_marks = false;
-    if (auto* filter = measure_control<wxTextCtrl>(dialog, "link_filter"))
+    if (auto* filter = ui_control<wxTextCtrl>(dialog, "link_filter"))
         filter->ChangeValue(wxString());
-    if (auto* marks = measure_control<wxCheckBox>(dialog, "link_with_meas"))
+    if (auto* marks = ui_control<wxCheckBox>(dialog, "link_with_meas"))
         marks->SetValue(false);
 
     int volume = -1;
@@ -256,11 +256,11 @@ bool m_run_annot_link_dlg(KendavorFrame* frame, int option)
 
     const bool single = a.ref_url_count == 1 && a.ref_urls && !a.ref_url_desc[0] &&
                         !a.ref_urls[0].desc[0];
-    if (auto* url = measure_control<wxTextCtrl>(dialog, "link_url"))
+    if (auto* url = ui_control<wxTextCtrl>(dialog, "link_url"))
         url->ChangeValue(single ? wxString::FromUTF8(a.ref_urls[0].url) : wxString());
 
     const int chosen = link_initial_option(option, is_new, a);
-    if (auto* box = measure_control<wxRadioBox>(dialog, "link_option"))
+    if (auto* box = ui_control<wxRadioBox>(dialog, "link_option"))
         box->SetSelection(chosen);
     const bool sheet_option = chosen == 1;
     for (const char* name : {"link_volumes", "link_sheets", "link_preview"})
@@ -294,7 +294,7 @@ void KendavorFrame::OnAnnotLink_SheetsSelected(wxListEvent&)
 void KendavorFrame::OnAnnotLink_FilterText(wxCommandEvent&)
 {
     wxWindow* dialog = measure_window(this, link_dialog);
-    auto* field = measure_control<wxTextCtrl>(dialog, "link_filter");
+    auto* field = ui_control<wxTextCtrl>(dialog, "link_filter");
     if (!field)
         return;
     sheet_choice_state().filter = link_text_cut(std::string(field->GetValue().utf8_str()), 40);
@@ -322,7 +322,7 @@ void KendavorFrame::OnAnnotLink_Option(wxCommandEvent&)
 void KendavorFrame::OnAnnotLink_UrlText(wxCommandEvent&)
 {
     wxWindow* dialog = measure_window(this, link_dialog);
-    auto* field = measure_control<wxTextCtrl>(dialog, "link_url");
+    auto* field = ui_control<wxTextCtrl>(dialog, "link_url");
     if (field && selected_option(dialog) == 2)
         enable(dialog, "link_save", !field->GetValue().empty());
 }
@@ -330,7 +330,7 @@ void KendavorFrame::OnAnnotLink_UrlText(wxCommandEvent&)
 void KendavorFrame::OnAnnotLink_Save(wxCommandEvent&)
 {
     wxWindow* dialog = measure_window(this, link_dialog);
-    auto* field = measure_control<wxTextCtrl>(dialog, "link_url");
+    auto* field = ui_control<wxTextCtrl>(dialog, "link_url");
     // A stored address runs in the browser of whoever follows the link.
     if (field && selected_option(dialog) == 2 &&
         !link_url_acceptable(link_text_cut(std::string(field->GetValue().utf8_str()),
@@ -368,7 +368,7 @@ void KendavorFrame::OnAnnotLink_ModalClose(wxWindowModalDialogEvent& event)
     annot& a = vector.annot;
     const int option = selected_option(dialog);
     if (option == 2) {
-        auto* field = measure_control<wxTextCtrl>(dialog, "link_url");
+        auto* field = ui_control<wxTextCtrl>(dialog, "link_url");
         const std::string text = link_text_cut(
             field ? std::string(field->GetValue().utf8_str()) : std::string(), VS_URL_SIZE - 1);
         if (!a.ref_urls)
@@ -391,9 +391,9 @@ void KendavorFrame::OnAnnotLink_ModalClose(wxWindowModalDialogEvent& event)
             a.ref_volume_id = a.ref_sheet_id = -2;
         } else {
             const int volume = (int)sheet_choice_selected_data(
-                measure_control<wxListCtrl>(dialog, "link_volumes"));
+                ui_control<wxListCtrl>(dialog, "link_volumes"));
             const int sheet = (int)sheet_choice_selected_data(
-                measure_control<wxListCtrl>(dialog, "link_sheets"));
+                ui_control<wxListCtrl>(dialog, "link_sheets"));
             const sheet_choice& listed = sheet_choice_state();
             if (sheet_choice_is_current(this, volume, sheet)) {
                 wxWindow* parent = measure_window(this, "WIN_Annotation");

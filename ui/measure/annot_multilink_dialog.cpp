@@ -40,25 +40,25 @@ wxWindow* dialog_of(KendavorFrame* frame)
 
 void enable(wxWindow* dialog, const char* name, bool on)
 {
-    if (wxWindow* w = measure_control<wxWindow>(dialog, name))
+    if (wxWindow* w = ui_control<wxWindow>(dialog, name))
         w->Enable(on);
 }
 
 std::string field_text(wxWindow* dialog, const char* name)
 {
-    auto* field = measure_control<wxTextCtrl>(dialog, name);
+    auto* field = ui_control<wxTextCtrl>(dialog, name);
     return field ? std::string(field->GetValue().utf8_str()) : std::string();
 }
 
 void set_field(wxWindow* dialog, const char* name, const char* utf8)
 {
-    if (auto* field = measure_control<wxTextCtrl>(dialog, name))
+    if (auto* field = ui_control<wxTextCtrl>(dialog, name))
         field->ChangeValue(wxString::FromUTF8(utf8));
 }
 
 void fill_list(wxWindow* dialog)
 {
-    auto* list = measure_control<wxListCtrl>(dialog, "link_list");
+    auto* list = ui_control<wxListCtrl>(dialog, "link_list");
     if (!list)
         return;
     const multilink_list& rows = working();
@@ -100,7 +100,7 @@ void refuse_url(KendavorFrame* frame, wxWindow* dialog)
 void row_selected(wxWindow* dialog)
 {
     multilink_list& rows = working();
-    auto* list = measure_control<wxListCtrl>(dialog, "link_list");
+    auto* list = ui_control<wxListCtrl>(dialog, "link_list");
     if (!list || rows.count == 0) {
         clear_entry(dialog);
         return;
@@ -143,7 +143,7 @@ bool open_with(KendavorFrame* frame, bool from_annotation)
         return false;
     multilink_list& rows = working();
     multilink_free(&rows);
-    if (auto* apply = measure_control<wxButton>(dialog, "link_multi_apply"))
+    if (auto* apply = ui_control<wxButton>(dialog, "link_multi_apply"))
         apply->SetDefault();
     const annot& a = frame->vector.annot;
     if (from_annotation && a.ref_url_count > 0)
@@ -153,7 +153,7 @@ bool open_with(KendavorFrame* frame, bool from_annotation)
     enable(dialog, "link_up", false);
     enable(dialog, "link_down", false);
     enable(dialog, "link_new", true);
-    if (auto* box = measure_control<wxRadioBox>(dialog, "link_option_multi"))
+    if (auto* box = ui_control<wxRadioBox>(dialog, "link_option_multi"))
         box->SetSelection(3);
     set_field(dialog, "link_list_description", a.ref_url_desc);
     update_save(dialog);
@@ -241,7 +241,7 @@ void KendavorFrame::OnAnnotMultiLink_New(wxCommandEvent&)
         enable(dialog, name, false);
     set_field(dialog, "link_description_multi", "");
     set_field(dialog, "link_url_multi", "");
-    if (wxWindow* field = measure_control<wxWindow>(dialog, "link_description_multi"))
+    if (wxWindow* field = ui_control<wxWindow>(dialog, "link_description_multi"))
         field->SetFocus();
 }
 
@@ -333,7 +333,7 @@ void KendavorFrame::OnAnnotMultiLink_ModalClose(wxWindowModalDialogEvent& event)
     }
     if (code == -31829) {
         multilink_free(&rows);
-        auto* box = measure_control<wxRadioBox>(dialog, "link_option_multi");
+        auto* box = ui_control<wxRadioBox>(dialog, "link_option_multi");
         const int option = box ? box->GetSelection() : 1;
         CallAfter([this, option] { m_run_annot_link_dlg(this, option); });
         return;

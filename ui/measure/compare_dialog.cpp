@@ -44,19 +44,19 @@ std::string new_sheet_suffix()
 
 void reset_preview(KendavorFrame* frame, wxWindow* dialog)
 {
-    sheet_choice_grey(measure_control<wxStaticBitmap>(dialog, "compare_old_preview"),
+    sheet_choice_grey(ui_control<wxStaticBitmap>(dialog, "compare_old_preview"),
                       frame->vector.compare_old_preview_size);
-    if (wxWindow* save = measure_control<wxWindow>(dialog, "compare_select_save"))
+    if (wxWindow* save = ui_control<wxWindow>(dialog, "compare_select_save"))
         save->Enable(false);
 }
 
 void refresh_sheets(KendavorFrame* frame, wxWindow* dialog)
 {
-    auto* sheets = measure_control<wxListCtrl>(dialog, "compare_sheets");
+    auto* sheets = ui_control<wxListCtrl>(dialog, "compare_sheets");
     if (!sheets)
         return;
     const long volume =
-        sheet_choice_selected_data(measure_control<wxListCtrl>(dialog, "compare_volumes"));
+        sheet_choice_selected_data(ui_control<wxListCtrl>(dialog, "compare_volumes"));
     sheet_choice_fill(frame, (int)volume, sheets, new_sheet_suffix(), dialog);
     reset_preview(frame, dialog);
 }
@@ -140,16 +140,16 @@ void __overlay_select(KendavorFrame* frame)
     vector__save_to_server(&frame->session_info, &frame->frame_info, &frame->vector, false,
                            nullptr);
     auto* dialog = dynamic_cast<wxDialog*>(measure_window(frame, compare_dialog));
-    auto* volumes = measure_control<wxListCtrl>(dialog, "compare_volumes");
-    auto* sheets = measure_control<wxListCtrl>(dialog, "compare_sheets");
+    auto* volumes = ui_control<wxListCtrl>(dialog, "compare_volumes");
+    auto* sheets = ui_control<wxListCtrl>(dialog, "compare_sheets");
     if (!dialog || !volumes || !sheets)
         return;
     sheet_choice& choice = sheet_choice_state();
     choice.filter.clear();
     choice.with_marks = false;
-    if (auto* filter = measure_control<wxTextCtrl>(dialog, "compare_filter"))
+    if (auto* filter = ui_control<wxTextCtrl>(dialog, "compare_filter"))
         filter->ChangeValue(wxString());
-    if (auto* marks = measure_control<wxCheckBox>(dialog, "compare_with_meas"))
+    if (auto* marks = ui_control<wxCheckBox>(dialog, "compare_with_meas"))
         marks->SetValue(false);
     const int volume = sheet_choice_load_volumes(frame, volumes, true, dialog);
     if (volume < 0) {
@@ -160,7 +160,7 @@ void __overlay_select(KendavorFrame* frame)
     reset_preview(frame, dialog);
     sheet_choice_preview(frame, volume, frame->view.sheet_index,
                          frame->vector.compare_new_preview_size,
-                         measure_control<wxStaticBitmap>(dialog, "compare_new_preview"), dialog);
+                         ui_control<wxStaticBitmap>(dialog, "compare_new_preview"), dialog);
     util_wx_fit_xrc_bitmap(1, "ID_close_compare_select", dialog);
     dialog->Layout();
     dialog->Centre(wxBOTH);
@@ -181,23 +181,23 @@ void KendavorFrame::OnCompareSelect_SheetsSelected(wxListEvent&)
     if (sheet_choice_state().filling || !dialog)
         return;
     const int volume = (int)sheet_choice_selected_data(
-        measure_control<wxListCtrl>(dialog, "compare_volumes"));
+        ui_control<wxListCtrl>(dialog, "compare_volumes"));
     const int sheet = (int)sheet_choice_selected_data(
-        measure_control<wxListCtrl>(dialog, "compare_sheets"));
+        ui_control<wxListCtrl>(dialog, "compare_sheets"));
     if (sheet < 0 || sheet_choice_is_current(this, volume, sheet)) {
         reset_preview(this, dialog);
         return;
     }
     sheet_choice_preview(this, volume, sheet, vector.compare_old_preview_size,
-                         measure_control<wxStaticBitmap>(dialog, "compare_old_preview"), dialog);
-    if (wxWindow* save = measure_control<wxWindow>(dialog, "compare_select_save"))
+                         ui_control<wxStaticBitmap>(dialog, "compare_old_preview"), dialog);
+    if (wxWindow* save = ui_control<wxWindow>(dialog, "compare_select_save"))
         save->Enable(true);
 }
 
 void KendavorFrame::OnCompareSelect_FilterText(wxCommandEvent&)
 {
     wxWindow* dialog = measure_window(this, compare_dialog);
-    auto* field = measure_control<wxTextCtrl>(dialog, "compare_filter");
+    auto* field = ui_control<wxTextCtrl>(dialog, "compare_filter");
     if (!field)
         return;
     sheet_choice_state().filter = link_text_cut(std::string(field->GetValue().utf8_str()), 40);
@@ -227,9 +227,9 @@ void KendavorFrame::OnCompareSelect_ModalClose(wxWindowModalDialogEvent& event)
     if (!dialog || dialog->GetReturnCode() == wxID_CANCEL)
         return;
     const int volume = (int)sheet_choice_selected_data(
-        measure_control<wxListCtrl>(dialog, "compare_volumes"));
+        ui_control<wxListCtrl>(dialog, "compare_volumes"));
     const int sheet = (int)sheet_choice_selected_data(
-        measure_control<wxListCtrl>(dialog, "compare_sheets"));
+        ui_control<wxListCtrl>(dialog, "compare_sheets"));
     const sheet_choice& listed = sheet_choice_state();
     if (sheet_choice_is_current(this, volume, sheet) || volume < 0 ||
         volume >= frame_info.tmp_volume_ct || !frame_info.tmp_volumes || sheet < 0 ||

@@ -20,7 +20,7 @@ const char* const k_dialog = "DLG_Fixed_Space";
 // The spacing field's number in sheet units (0 when not acceptable).
 double typed_spacing(wxWindow* dialog)
 {
-    auto* field = measure_control<wxTextCtrl>(dialog, "spacing_txt");
+    auto* field = ui_control<wxTextCtrl>(dialog, "spacing_txt");
     return field ? fixed_space__read(field->GetValue().utf8_str()) : 0;
 }
 
@@ -32,7 +32,7 @@ void KendavorFrame::OnFixedSpace_SpacingText(wxCommandEvent&)
     const fixed_space_scale scale = fixed_space__scale(&view, &vector);
     vector.row_spacing =
         fixed_space__pixels(typed_spacing(dialog), scale.factor, scale.dpi, scale.zoom);
-    if (wxWindow* button = measure_control<wxWindow>(dialog, "sp_continue"))
+    if (wxWindow* button = ui_control<wxWindow>(dialog, "sp_continue"))
         button->Enable(vector.row_spacing > 0);
 }
 
@@ -41,7 +41,7 @@ void KendavorFrame::OnFixedSpace_UseLast(wxCommandEvent&)
     double last = 0;
     util_wx_config_read_double(session_info.config, "/Last_Values/Fixed_Row_Spacing", &last, 0);
     // SetValue sends the text event, so the field's handler checks it.
-    if (auto* field = measure_control<wxTextCtrl>(measure_dialog(this, k_dialog), "spacing_txt"))
+    if (auto* field = ui_control<wxTextCtrl>(measure_dialog(this, k_dialog), "spacing_txt"))
         field->SetValue(wxString::Format(wxGetTranslation("%.02f"), last));
 }
 

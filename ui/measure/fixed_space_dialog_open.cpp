@@ -50,13 +50,13 @@ void m_run_fixed_spacing_dlg(session_info* s, frame_info* f, view* w, vector* v)
     if (!dialog)
         return;
     const double t = fixed_space__threshold(scale.zoom, scale.dpi, scale.factor);
-    if (auto* label = measure_control<wxStaticText>(dialog, "sp_units"))
+    if (auto* label = ui_control<wxStaticText>(dialog, "sp_units"))
         label->SetLabel(wxString::FromUTF8(units) + wxGetTranslation(" on center"));
-    if (auto* label = measure_control<wxStaticText>(dialog, "sp_minimum"))
+    if (auto* label = ui_control<wxStaticText>(dialog, "sp_minimum"))
         label->SetLabel(wxString::Format(wxGetTranslation("Minimum: %.02f"), t + 0.01));
-    if (wxWindow* button = measure_control<wxWindow>(dialog, "sp_continue"))
+    if (wxWindow* button = ui_control<wxWindow>(dialog, "sp_continue"))
         button->Enable(false);
-    if (auto* field = measure_control<wxTextCtrl>(dialog, "spacing_txt")) {
+    if (auto* field = ui_control<wxTextCtrl>(dialog, "spacing_txt")) {
         field->SetMaxLength(10);
         field->SetFocus();
         field->ChangeValue(wxString());
@@ -65,10 +65,10 @@ void m_run_fixed_spacing_dlg(session_info* s, frame_info* f, view* w, vector* v)
     util_wx_config_read_double(s->config, "/Last_Values/Fixed_Row_Spacing", &last, 0);
     const bool offered = fixed_space__offer_last(last, t);
     for (const char* name : {"sp_last_label", "sp_last", "sp_use_last"})
-        if (wxWindow* w_last = measure_control<wxWindow>(dialog, name))
+        if (wxWindow* w_last = ui_control<wxWindow>(dialog, name))
             w_last->Show(offered);
     if (offered)
-        if (auto* label = measure_control<wxStaticText>(dialog, "sp_last"))
+        if (auto* label = ui_control<wxStaticText>(dialog, "sp_last"))
             label->SetLabel(wxString::Format(wxGetTranslation("%.02f"), last));
     util_wx_fit_xrc_bitmap(1, "ID_close_spacing", dialog);
     dialog->Layout();

@@ -31,13 +31,13 @@ void trace(KendavorFrame* frame, int line, const char* text)
 
 std::string field_text(wxWindow* dialog, const char* name)
 {
-    auto* field = measure_control<wxTextCtrl>(dialog, name);
+    auto* field = ui_control<wxTextCtrl>(dialog, name);
     return field ? std::string(field->GetValue().utf8_str()) : std::string();
 }
 
 void enable(wxWindow* dialog, const char* name, bool on)
 {
-    if (wxWindow* w = measure_control<wxWindow>(dialog, name))
+    if (wxWindow* w = ui_control<wxWindow>(dialog, name))
         w->Enable(on);
 }
 
@@ -45,11 +45,11 @@ void enable(wxWindow* dialog, const char* name, bool on)
 void show_state(KendavorFrame* frame, wxWindow* dialog, const grid_dialog_state& state)
 {
     if (state.copy_h_to_v)
-        if (auto* v_field = measure_control<wxTextCtrl>(dialog, "ID_spacing_v"))
+        if (auto* v_field = ui_control<wxTextCtrl>(dialog, "ID_spacing_v"))
             v_field->ChangeValue(wxString::FromUTF8(field_text(dialog, "ID_spacing_h").c_str()));
     enable(dialog, "ID_grid_on", state.on_enabled);
     enable(dialog, "ID_grid_counting", state.counting_enabled);
-    auto* explain = measure_control<wxStaticText>(dialog, "explain");
+    auto* explain = ui_control<wxStaticText>(dialog, "explain");
     if (!explain || state.explain == GRID_EXPLAIN_KEEP)
         return;
     if (state.explain == GRID_EXPLAIN_EMPTY) {
@@ -98,7 +98,7 @@ void store(KendavorFrame* frame, wxDialog* dialog)
         v->grid_chain = values.mark;
     }
     v->grid_h_spacing_kept = v->grid_v_spacing_kept = 0;
-    if (auto* picker = measure_control<wxColourPickerCtrl>(dialog, "grid_color")) {
+    if (auto* picker = ui_control<wxColourPickerCtrl>(dialog, "grid_color")) {
         const wxColour c = picker->GetColour();
         v->grid_color = rgb_color{c.Red(), c.Green(), c.Blue()};
         util_wx_config_write_int(config, "/UserPreferences/Grid_Color/R", c.Red());

@@ -29,15 +29,15 @@ namespace {
 
 void set_text(wxWindow* dialog, const char* name, const wxString& text)
 {
-    if (auto* field = measure_control<wxTextCtrl>(dialog, name))
+    if (auto* field = ui_control<wxTextCtrl>(dialog, name))
         field->ChangeValue(text);
-    else if (auto* label = measure_control<wxStaticText>(dialog, name))
+    else if (auto* label = ui_control<wxStaticText>(dialog, name))
         label->SetLabel(text);
 }
 
 void enable(wxWindow* dialog, const char* name, bool on)
 {
-    if (wxWindow* w = measure_control<wxWindow>(dialog, name))
+    if (wxWindow* w = ui_control<wxWindow>(dialog, name))
         w->Enable(on);
 }
 
@@ -63,7 +63,7 @@ wxBitmap lamp(bool lit)
 
 void set_lamp(wxWindow* dialog, const char* name, bool lit)
 {
-    if (auto* picture = measure_control<wxStaticBitmap>(dialog, name))
+    if (auto* picture = ui_control<wxStaticBitmap>(dialog, name))
         picture->SetBitmap(lamp(lit));
 }
 
@@ -82,7 +82,7 @@ void grid_dialog__show_link(wxWindow* dialog, const vector* v, bool linked)
     wxBitmap picture;
     if (linked && v->grid_chained_bitmap)
         picture = *v->grid_chained_bitmap;
-    else if (auto* unlinked = measure_control<wxStaticBitmap>(dialog, "un_chained"))
+    else if (auto* unlinked = ui_control<wxStaticBitmap>(dialog, "un_chained"))
         picture = unlinked->GetBitmap();
     if (picture.IsOk())
         util_wx_set_xrc_button_bitmap("chained", dialog, picture);
@@ -119,15 +119,15 @@ void m_run_grid_dlg(session_info* s, frame_info* f, view* w, vector* v)
         return;
     for (const char* name : {"units", "units2", "units3"})
         set_text(dialog, name, wxString::FromUTF8(units));
-    if (auto* picker = measure_control<wxColourPickerCtrl>(dialog, "grid_color"))
+    if (auto* picker = ui_control<wxColourPickerCtrl>(dialog, "grid_color"))
         picker->SetColour(wxColour((unsigned char)v->grid_color.r, (unsigned char)v->grid_color.g,
                                    (unsigned char)v->grid_color.b, 255));
     set_lamp(dialog, "count_bitmap", v->grid_counting != 0);
     set_lamp(dialog, "on_bitmap", v->grid_shown != 0);
     set_text(dialog, "explain", wxString());
-    if (auto* on = measure_control<wxButton>(dialog, "ID_grid_on"))
+    if (auto* on = ui_control<wxButton>(dialog, "ID_grid_on"))
         on->SetLabel(v->grid_counting ? wxGetTranslation("Just Grid") : wxGetTranslation("Grid ON"));
-    if (auto* field = measure_control<wxWindow>(dialog, "ID_spacing_h"))
+    if (auto* field = ui_control<wxWindow>(dialog, "ID_spacing_h"))
         field->SetFocus();
     util_wx_fit_xrc_bitmap(1, "ID_close_grid", dialog);
     util_wx_fit_xrc_bitmap(1, "ID_grid_help", dialog);

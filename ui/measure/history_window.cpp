@@ -41,7 +41,7 @@ wxTopLevelWindow* history_of(KendavorFrame* frame)
 // The view shows the annotations as they stood at the selected entry.
 void entry_selected(KendavorFrame* frame)
 {
-    auto* list = measure_control<wxListCtrl>(history_of(frame), "history_list");
+    auto* list = ui_control<wxListCtrl>(history_of(frame), "history_list");
     const long row = list ? list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
     if (row < 0)
         return;
@@ -76,7 +76,7 @@ void annot_history_fill_window(KendavorFrame* frame)
 {
     ::vector& vec = frame->vector;
     const vector_saved* store = meas_modify__current_store(&vec);
-    auto* list = measure_control<wxListCtrl>(history_of(frame), "history_list");
+    auto* list = ui_control<wxListCtrl>(history_of(frame), "history_list");
     if (vec.current_phase < 0 || !store || !list)
         return;
     list->DeleteAllItems();
@@ -119,7 +119,7 @@ void history_window_show(KendavorFrame* frame)
     window_open = true;
     annot_history_fill_window(frame);
     frame->vector.history_highlight = 1;
-    if (auto* box = measure_control<wxCheckBox>(window, "highlight_annot"))
+    if (auto* box = ui_control<wxCheckBox>(window, "highlight_annot"))
         box->SetValue(true);
     util_wx_fit_xrc_bitmap(1, "ID_close_history", window);
     window->Show();

@@ -93,7 +93,7 @@ void m_run_measure_known_dlg(KendavorFrame* frame)
     if (!dialog || !meas_modify__current_store(&v))
         return;
     const int dpi = sheet_dpi(frame);
-    if (auto* length = measure_control<wxTextCtrl>(dialog, "ID_length"))
+    if (auto* length = ui_control<wxTextCtrl>(dialog, "ID_length"))
         length->SetMaxLength(9);
     const double pixels = line_length(v);
     char units[VS_UNITS_SIZE];

@@ -54,7 +54,7 @@ const char* radio_of(int tool)
 template <class T>
 T* control(wxWindow* dialog, const char* name)
 {
-    return measure_control<T>(dialog, name);
+    return ui_control<T>(dialog, name);
 }
 
 void enable(wxWindow* dialog, const char* name, bool on)

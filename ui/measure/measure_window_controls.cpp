@@ -9,25 +9,25 @@
 
 void measure_control_enable(wxWindow* window, const char* name, bool on)
 {
-    if (wxWindow* control = measure_control<wxWindow>(window, name))
+    if (wxWindow* control = ui_control<wxWindow>(window, name))
         control->Enable(on);
 }
 
 void measure_control_show(wxWindow* window, const char* name, bool on)
 {
-    if (wxWindow* control = measure_control<wxWindow>(window, name))
+    if (wxWindow* control = ui_control<wxWindow>(window, name))
         control->Show(on);
 }
 
 void measure_control_label(wxWindow* window, const char* name, const wxString& label)
 {
-    if (wxWindow* control = measure_control<wxWindow>(window, name))
+    if (wxWindow* control = ui_control<wxWindow>(window, name))
         control->SetLabel(label);
 }
 
 std::string measure_field_text(wxWindow* window, const char* name, int max_bytes)
 {
-    auto* field = measure_control<wxTextCtrl>(window, name);
+    auto* field = ui_control<wxTextCtrl>(window, name);
     if (!field)
         return std::string();
     std::string text = field->GetValue().utf8_string();
@@ -37,7 +37,7 @@ std::string measure_field_text(wxWindow* window, const char* name, int max_bytes
 
 void measure_field_change(wxWindow* window, const char* name, const char* utf8)
 {
-    if (auto* field = measure_control<wxTextCtrl>(window, name))
+    if (auto* field = ui_control<wxTextCtrl>(window, name))
         field->ChangeValue(wxString::FromUTF8(utf8 ? utf8 : ""));
 }
 

@@ -11,14 +11,6 @@
 
 class wxTextCtrl;
 
-// The control `name` of `window` (searched among all its descendants) as a
-// T, or null.
-template <class T>
-T* measure_control(wxWindow* window, const char* name)
-{
-    return ui_control<T>(window, name);
-}
-
 void measure_control_enable(wxWindow* window, const char* name, bool on);
 void measure_control_show(wxWindow* window, const char* name, bool on);
 void measure_control_label(wxWindow* window, const char* name, const wxString& label);

@@ -18,13 +18,6 @@ wxTopLevelWindow* measure_window(wxWindow* main_frame, const char* name);
 // Whether that window exists and is shown.
 bool measure_window_shown(wxWindow* main_frame, const char* name);
 
-// The control `name` (its XRC name) of `window` when it is a T; else null.
-template <class T>
-T* measure_control(wxWindow* window, const char* name)
-{
-    return ui_control<T>(window, name);
-}
-
 // Opens the help page `page` (such as "measuretool.php") under
 // "/help_topics/" of the web server named by the setting /Server/WebOrigin,
 // in the default browser with a busy cursor while it starts. Nothing

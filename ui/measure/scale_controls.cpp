@@ -19,13 +19,13 @@ void copy_field(wxWindow* window, const char* name, char* out, int size)
 
 void select_row(wxWindow* window, const char* list_name, int row)
 {
-    if (auto* list = measure_control<wxListBox>(window, list_name))
+    if (auto* list = ui_control<wxListBox>(window, list_name))
         list->SetSelection(row >= 0 && row < (int)list->GetCount() ? row : wxNOT_FOUND);
 }
 
 int metric_choice(wxWindow* window)
 {
-    auto* box = measure_control<wxRadioBox>(window, "ID_metric_units");
+    auto* box = ui_control<wxRadioBox>(window, "ID_metric_units");
     return box ? box->GetSelection() : 1;
 }
 
@@ -51,7 +51,7 @@ void scale_controls_read(int system, wxWindow* window, char* units, double* fact
 void scale_controls_show_system(int system, bool keep_radio, bool has_resolution, bool flexible,
                                 double* factor, char* units, wxWindow* window)
 {
-    auto* radio = measure_control<wxRadioBox>(window, "ID_system_of_measure");
+    auto* radio = ui_control<wxRadioBox>(window, "ID_system_of_measure");
     if (!keep_radio && radio && (system == SCALE_IMPERIAL || system == SCALE_METRIC))
         radio->SetSelection(system - 1);
     if (system == SCALE_IMPERIAL && !flexible)
@@ -108,7 +108,7 @@ void scale_controls_fill(int system, const char* units, double factor, int dpi,
         select_row(window, "ID_metric_list", -1);
     }
     const int unit = scale_metric_unit_of(units);
-    if (auto* box = measure_control<wxRadioBox>(window, "ID_metric_units"))
+    if (auto* box = ui_control<wxRadioBox>(window, "ID_metric_units"))
         box->SetSelection(unit);
     if (metric_unit_index)
         *metric_unit_index = unit;

@@ -72,13 +72,13 @@ bool flexible_units(const scale_window_target& t)
 
 int chosen_system(const scale_window_target& t)
 {
-    auto* radio = measure_control<wxRadioBox>(t.window, "ID_system_of_measure");
+    auto* radio = ui_control<wxRadioBox>(t.window, "ID_system_of_measure");
     return radio ? radio->GetSelection() + 1 : SCALE_IMPERIAL;
 }
 
 void limit(wxWindow* window, const char* name, int chars)
 {
-    if (auto* field = measure_control<wxTextCtrl>(window, name))
+    if (auto* field = ui_control<wxTextCtrl>(window, name))
         field->SetMaxLength(chars);
 }
 
@@ -94,11 +94,11 @@ void limit_fields(const scale_window_target& t)
 
 void set_tips(const scale_window_target& t, bool resolution)
 {
-    if (auto* inches = measure_control<wxWindow>(t.window, "ID_imperial_inches"))
+    if (auto* inches = ui_control<wxWindow>(t.window, "ID_imperial_inches"))
         inches->SetToolTip(resolution ? _("Enter number of inches on drawing per Output Unit")
                                       : _("Enter number of image pixels per Output Unit"));
     if (resolution)
-        if (auto* factor = measure_control<wxWindow>(t.window, "ID_imperial_factor"))
+        if (auto* factor = ui_control<wxWindow>(t.window, "ID_imperial_factor"))
             factor->SetToolTip(_("Enter number of Output Units per inch on drawing"));
 }
 
@@ -295,7 +295,7 @@ void scale_target_open(const scale_window_target& t, int request)
     scale_controls_show_system(system, false, resolution, flexible, &factor, units, t.window);
     scale_controls_fill(system, units, factor, dpi, t.metric_unit_index, t.window);
     if (system == SCALE_IMPERIAL && factor > 0.0833329 && factor < 0.083334)
-        if (auto* list = measure_control<wxListBox>(t.window, "ID_imperial_list"))
+        if (auto* list = ui_control<wxListBox>(t.window, "ID_imperial_list"))
             list->SetFirstItem(2);
     t.v->scale_resume_action = request;
     util_wx_fit_xrc_bitmap(1, "ID_close_scale", t.window);
@@ -423,7 +423,7 @@ void scale_target_list_selected(const scale_window_target& t)
     const int system = chosen_system(t);
     if (system != SCALE_IMPERIAL && system != SCALE_METRIC)
         return;
-    auto* list = measure_control<wxListBox>(
+    auto* list = ui_control<wxListBox>(
         t.window, system == SCALE_IMPERIAL ? "ID_imperial_list" : "ID_metric_list");
     const int row = list ? list->GetSelection() : wxNOT_FOUND;
     if (row == wxNOT_FOUND)
@@ -433,8 +433,8 @@ void scale_target_list_selected(const scale_window_target& t)
 
 void scale_target_units_typed(const scale_window_target& t, const char* from, const char* to)
 {
-    auto* source = measure_control<wxTextCtrl>(t.window, from);
-    if (auto* target = measure_control<wxTextCtrl>(t.window, to))
+    auto* source = ui_control<wxTextCtrl>(t.window, from);
+    if (auto* target = ui_control<wxTextCtrl>(t.window, to))
         target->ChangeValue(source ? source->GetValue() : wxString());
     const int dpi = scale_target_dpi(t);
     if (store_loaded(t) && dpi >= 2)
@@ -460,7 +460,7 @@ void scale_target_ratio_typed(const scale_window_target& t)
     char units[SCALE_UNITS_SIZE] = "";
     double factor = 0;
     scale_controls_read(SCALE_METRIC, t.window, units, &factor, dpi);
-    if (auto* list = measure_control<wxListBox>(t.window, "ID_metric_list")) {
+    if (auto* list = ui_control<wxListBox>(t.window, "ID_metric_list")) {
         const int row = vector_aux__preset_index(SCALE_METRIC, units, factor);
         list->SetSelection(row >= 0 ? row : wxNOT_FOUND);
     }

@@ -52,7 +52,7 @@ int canvas_side(KendavorFrame* frame)
 {
     int side = frame->vector.symbol_canvas_size.x;
     if (side <= 0) {
-        if (auto* canvas = measure_control<wxStaticBitmap>(designer(frame), "canvas")) {
+        if (auto* canvas = ui_control<wxStaticBitmap>(designer(frame), "canvas")) {
             wxSize size = canvas->GetClientSize();
             side = std::min(size.GetWidth(), size.GetHeight());
         }
@@ -62,7 +62,7 @@ int canvas_side(KendavorFrame* frame)
 
 void redraw(KendavorFrame* frame, bool now)
 {
-    auto* canvas = measure_control<wxStaticBitmap>(designer(frame), "canvas");
+    auto* canvas = ui_control<wxStaticBitmap>(designer(frame), "canvas");
     std::unique_ptr<wxImage> picture(symbol_design_render(state(frame), canvas_side(frame)));
     if (!canvas || !picture)
         return;
@@ -126,14 +126,14 @@ void m_run_symbol_design_dlg(KendavorFrame* frame, int keep, int reset)
     symbol_design_state* d = state(frame);
     symbol_design_reset(d, keep != 0);
     if (reset) {
-        auto* name = measure_control<wxTextCtrl>(w, "symbol_name");
+        auto* name = ui_control<wxTextCtrl>(w, "symbol_name");
         if (name) {
             name->ChangeValue(wxString());
             name->SetMaxLength(k_name_chars);
         }
         symbol_design_set_mode(d, DESIGN_SOLID);
     }
-    auto* mode = measure_control<wxRadioBox>(w, "symbol_design_mode");
+    auto* mode = ui_control<wxRadioBox>(w, "symbol_design_mode");
     if (mode) {
         mode->SetSelection(d->mode);
         mode->SetFocus();

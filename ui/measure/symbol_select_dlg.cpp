@@ -35,7 +35,7 @@ void trace(KendavorFrame* frame, int line, const char* text)
 
 wxListCtrl* symbol_list(KendavorFrame* frame)
 {
-    return measure_control<wxListCtrl>(frame->DLG_SelectSymbol, k_list);
+    return ui_control<wxListCtrl>(frame->DLG_SelectSymbol, k_list);
 }
 
 void end_chooser(KendavorFrame* frame, int code)

@@ -35,7 +35,7 @@ void show(wxDialog* dialog)
 // Puts the radio box on the method in force.
 void select_method(wxDialog* dialog, int code)
 {
-    if (auto* box = measure_control<wxRadioBox>(dialog, "place_pt_option"))
+    if (auto* box = ui_control<wxRadioBox>(dialog, "place_pt_option"))
         box->SetSelection(place_point__item_of_code(code));
 }
 
@@ -48,7 +48,7 @@ void KendavorFrame::OnMeasureTool_ToolOptions(wxCommandEvent&)
     if (!dialog)
         return;
     select_method(dialog, vector.place_pt_zoom_action);
-    if (auto* box = measure_control<wxCheckBox>(dialog, "magnify_count"))
+    if (auto* box = ui_control<wxCheckBox>(dialog, "magnify_count"))
         box->SetValue(session_info.magnify_count != 0);
     show(dialog);
 }
@@ -69,7 +69,7 @@ void KendavorFrame::OnMeasureOptions_ModalClose(wxWindowModalDialogEvent& event)
     if (!dialog || dialog->GetReturnCode() != wxID_OK || measure_frame_closing(this))
         return;
     trace(this, __LINE__, "top of OnMeasureOptions_ModalClose");
-    auto* box = measure_control<wxRadioBox>(dialog, "place_pt_option");
+    auto* box = ui_control<wxRadioBox>(dialog, "place_pt_option");
     const int code = place_point__code_of_item(box ? box->GetSelection() : 0);
     if (code == PLACE_POINT_OFF && vector.place_pt_zoom_action != PLACE_POINT_OFF) {
         const wxString question = wxGetTranslation(
@@ -90,7 +90,7 @@ void KendavorFrame::OnMeasureOptions_ModalClose(wxWindowModalDialogEvent& event)
     }
     vector.place_pt_zoom_action = code;
     util_wx_config_write_int(session_info.config, "/UserPreferences/Place_Pt_Zoom_Action", code);
-    auto* magnify = measure_control<wxCheckBox>(dialog, "magnify_count");
+    auto* magnify = ui_control<wxCheckBox>(dialog, "magnify_count");
     session_info.magnify_count = magnify && magnify->GetValue() ? 1 : 0;
     // A volume shown from a project link keeps the switch for this run only.
     if (!vector.basic_mode)

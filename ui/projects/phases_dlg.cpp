@@ -53,7 +53,7 @@ wxString ui(const std::string& utf8)
 
 wxListBox* box(KendavorFrame* frame, const char* name)
 {
-    return proj_control<wxListBox>(frame->DLG_Phases, name);
+    return ui_control<wxListBox>(frame->DLG_Phases, name);
 }
 
 int selection(KendavorFrame* frame, const char* name)
@@ -368,7 +368,7 @@ void m_phase_edit_dlg(KendavorFrame* frame, int list, int index)
     state().edit_list = list;
     state().edit_index = index;
     const phase_lists& l = state().lists;
-    auto* name = proj_control<wxTextCtrl>(dialog, "phase_name");
+    auto* name = ui_control<wxTextCtrl>(dialog, "phase_name");
     if (name)
         name->SetMaxLength(25);
     const bool is_new = list == phase_list_new;

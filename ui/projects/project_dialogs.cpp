@@ -48,7 +48,7 @@ wxString ui(const std::string& utf8)
 
 void set_field(wxWindow* dialog, const char* name, int max_length, const char* value)
 {
-    if (auto* field = proj_control<wxTextCtrl>(dialog, name)) {
+    if (auto* field = ui_control<wxTextCtrl>(dialog, name)) {
         field->SetMaxLength(max_length);
         field->ChangeValue(wxString::FromUTF8(value ? value : ""));
     }
@@ -64,7 +64,7 @@ int fill_statuses(session_info* s, wxWindow* dialog, const char* name)
 {
     int length = 0;
     char* reply = kds_project_status_list(s, &length);
-    int count = fill_status_choice(reply, length, proj_control<wxListBox>(dialog, name));
+    int count = fill_status_choice(reply, length, ui_control<wxListBox>(dialog, name));
     free(reply);
     return count;
 }
@@ -106,7 +106,7 @@ void open_edit_dialog(KendavorFrame* frame, int index)
     }
     {
         wxBusyCursor busy;
-        auto* status = proj_control<wxListBox>(dialog, "ID_project_status");
+        auto* status = ui_control<wxListBox>(dialog, "ID_project_status");
         int count = fill_statuses(s, dialog, "ID_project_status");
         if (status) {
             status->Enable(count > 0 && !basic && !read_only);
@@ -136,7 +136,7 @@ void open_edit_dialog(KendavorFrame* frame, int index)
     set_field(dialog, "ed_proj_bid_zone", 5, p->bid_zone);
     set_field(dialog, "ID_project_title", 150, p->name);
     set_field(dialog, "ID_project_note", 80, p->note);
-    auto* location = proj_control<wxRadioBox>(dialog, "ID_edit_location");
+    auto* location = ui_control<wxRadioBox>(dialog, "ID_edit_location");
     if (location) {
         if (p->kind == project_kind_server)
             location->SetSelection(0);
@@ -145,7 +145,7 @@ void open_edit_dialog(KendavorFrame* frame, int index)
         else if (p->kind == project_kind_file_server)
             location->SetSelection(2);
     }
-    if (auto* phases = proj_control<wxListBox>(dialog, "phases_list_box")) {
+    if (auto* phases = ui_control<wxListBox>(dialog, "phases_list_box")) {
         phases->Clear();
         for (int i = 0; i < p->phase_count && i < 12; i++)
             phases->Append(wxString::FromUTF8(p->phases[i].name));
@@ -164,7 +164,7 @@ void open_edit_dialog(KendavorFrame* frame, int index)
     proj_enable(dialog, "ID_ProjectSave", !read_only);
     dialog->Layout();
     dialog->Fit();
-    if (wxWindow* date = proj_control<wxWindow>(dialog, "ID_project_bid_date"))
+    if (wxWindow* date = ui_control<wxWindow>(dialog, "ID_project_bid_date"))
         date->SetFocus();
     util_wx_fit_xrc_bitmap(1, "ID_close_edit_proj", dialog);
     dialog->Centre(wxBOTH);
@@ -203,7 +203,7 @@ bool live(KendavorFrame* frame, int line, const char* name)
 
 bool m_validate_project_fields(int date_choice, wxWindow* dialog)
 {
-    const bool edit = proj_control<wxWindow>(dialog, "ed_proj_bid_time") != nullptr;
+    const bool edit = ui_control<wxWindow>(dialog, "ed_proj_bid_time") != nullptr;
     const char* time_field = edit ? "ed_proj_bid_time" : "proj_bid_time";
     project_fields_check check =
         projects_check_fields(proj_text(dialog, "ID_project_bid_date"), proj_text(dialog, time_field),
@@ -217,7 +217,7 @@ bool m_validate_project_fields(int date_choice, wxWindow* dialog)
     const char* field = check.fault == project_field::date   ? "ID_project_bid_date"
                         : check.fault == project_field::time ? time_field
                                                              : "ID_project_title";
-    if (wxWindow* w = proj_control<wxWindow>(dialog, field))
+    if (wxWindow* w = ui_control<wxWindow>(dialog, field))
         w->SetFocus();
     return false;
 }
@@ -250,7 +250,7 @@ void m_new_project_dlg(KendavorFrame* frame, int mode)
     set_field(dialog, "ID_project_title", 150, "");
     set_field(dialog, "ID_project_note", 80, "");
 
-    if (auto* phases = proj_control<wxRadioBox>(dialog, "phases_radio_box")) {
+    if (auto* phases = ui_control<wxRadioBox>(dialog, "phases_radio_box")) {
         bool usable = !basic && mode == 1;
         if (usable) {
             int choice = 0;
@@ -261,7 +261,7 @@ void m_new_project_dlg(KendavorFrame* frame, int mode)
         }
         phases->Enable(usable);
     }
-    auto* status = proj_control<wxListBox>(dialog, "proj_new_project_status");
+    auto* status = ui_control<wxListBox>(dialog, "proj_new_project_status");
     int count = fill_statuses(s, dialog, "proj_new_project_status");
     if (status) {
         status->Enable(count > 0 && !basic);
@@ -279,7 +279,7 @@ void m_new_project_dlg(KendavorFrame* frame, int mode)
             set_field(dialog, "proj_bid_zone", 5, s->new_project_bid_zone);
         }
     }
-    auto* location = proj_control<wxRadioBox>(dialog, "ID_new_location");
+    auto* location = ui_control<wxRadioBox>(dialog, "ID_new_location");
     if (location) {
         if (basic) {
             location->SetSelection(1);
@@ -302,7 +302,7 @@ void m_new_project_dlg(KendavorFrame* frame, int mode)
             location->Enable(mode != 3);
         }
     }
-    if (wxWindow* field = proj_control<wxWindow>(dialog, "ID_project_bid_date"))
+    if (wxWindow* field = ui_control<wxWindow>(dialog, "ID_project_bid_date"))
         field->SetFocus();
     util_wx_fit_xrc_bitmap(1, "ID_close_new_proj", dialog);
     dialog->Centre(wxBOTH);

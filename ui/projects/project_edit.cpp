@@ -155,11 +155,11 @@ void KendavorFrame::OnProject_Edit(wxWindowModalDialogEvent& event)
             proj_text(dialog, "ID_project_bid_date"), proj_text(dialog, "ed_proj_bid_time"),
             proj_text(dialog, "ed_proj_bid_zone"), proj_text(dialog, "ID_project_title"),
             proj_text(dialog, "ID_project_note"));
-        auto* location = proj_control<wxRadioBox>(dialog, "ID_edit_location");
+        auto* location = ui_control<wxRadioBox>(dialog, "ID_edit_location");
         const int kinds[3] = {project_kind_server, project_kind_local, project_kind_file_server};
         int chosen = location ? location->GetSelection() : -1;
         uint32_t new_kind = chosen >= 0 && chosen < 3 ? (uint32_t)kinds[chosen] : p->kind;
-        auto* status = proj_control<wxListBox>(dialog, "ID_project_status");
+        auto* status = ui_control<wxListBox>(dialog, "ID_project_status");
         int status_index = status && status->GetSelection() != wxNOT_FOUND ? status->GetSelection() : 0;
         std::string status_text;
         if (p->kind != project_kind_server && status_index > 0 && status)
@@ -217,12 +217,12 @@ void KendavorFrame::OnProject_Edit(wxWindowModalDialogEvent& event)
             select.path = s->neighbour_project.path;
         }
     }
-    if (auto* filter = proj_control<wxTextCtrl>(DLG_Projects, "proj_filter"))
+    if (auto* filter = ui_control<wxTextCtrl>(DLG_Projects, "proj_filter"))
         filter->ChangeValue(wxString());
     s->project_filter[0] = 0;
     KendavorGenericList* list = projects_list(DLG_Projects);
     fill_proj_list(s, &frame_info, &view, &vector, true, list, select.id, select.path.c_str(),
-                   select.kind, proj_control<wxStaticText>(DLG_Projects, "shown_count"),
-                   proj_control<wxStaticText>(DLG_Projects, "hidden_count"),
-                   proj_control<wxStaticText>(DLG_Projects, "archived_count"), DLG_Projects);
+                   select.kind, ui_control<wxStaticText>(DLG_Projects, "shown_count"),
+                   ui_control<wxStaticText>(DLG_Projects, "hidden_count"),
+                   ui_control<wxStaticText>(DLG_Projects, "archived_count"), DLG_Projects);
 }

@@ -151,15 +151,15 @@ made_project create_project(KendavorFrame* frame)
         proj_text(dialog, "ID_project_bid_date"), proj_text(dialog, "proj_bid_time"),
         proj_text(dialog, "proj_bid_zone"), proj_text(dialog, "ID_project_title"),
         proj_text(dialog, "ID_project_note"));
-    auto* phases = proj_control<wxRadioBox>(dialog, "phases_radio_box");
+    auto* phases = ui_control<wxRadioBox>(dialog, "phases_radio_box");
     int phases_choice = phases ? phases->GetSelection() : 0;
     util_wx_config_write_int(s->config, "/UserPreferences/Project_New_Phases_Choice",
                              phases_choice);
-    auto* location = proj_control<wxRadioBox>(dialog, "ID_new_location");
+    auto* location = ui_control<wxRadioBox>(dialog, "ID_new_location");
     const char* where = projects_new_location_name(location ? location->GetSelection() : 0);
     util_wx_config_write_text(s->config, "/UserPreferences/Project_New_Location",
                               projects_tr(where).c_str());
-    auto* status = proj_control<wxListBox>(dialog, "proj_new_project_status");
+    auto* status = ui_control<wxListBox>(dialog, "proj_new_project_status");
     int position = status && status->GetSelection() != wxNOT_FOUND ? status->GetSelection() : 0;
 
     project_ref made = {};

@@ -31,26 +31,26 @@ const int END_SAVE = 5003;  // the toolkit's Save id
 
 int radio(wxWindow* dialog, const char* name)
 {
-    auto* box = proj_control<wxRadioBox>(dialog, name);
+    auto* box = ui_control<wxRadioBox>(dialog, name);
     return box ? box->GetSelection() : 0;
 }
 
 void set_radio(wxWindow* dialog, const char* name, int position)
 {
-    if (auto* box = proj_control<wxRadioBox>(dialog, name))
+    if (auto* box = ui_control<wxRadioBox>(dialog, name))
         if (position >= 0 && position < (int)box->GetCount())
             box->SetSelection(position);
 }
 
 bool checked(wxWindow* dialog, const char* name)
 {
-    auto* box = proj_control<wxCheckBox>(dialog, name);
+    auto* box = ui_control<wxCheckBox>(dialog, name);
     return box && box->GetValue();
 }
 
 void set_checked(wxWindow* dialog, const char* name, bool value)
 {
-    if (auto* box = proj_control<wxCheckBox>(dialog, name))
+    if (auto* box = ui_control<wxCheckBox>(dialog, name))
         box->SetValue(value);
 }
 
@@ -132,7 +132,7 @@ void m_file_server_dlg(KendavorFrame* frame)
 {
     session_info* s = &frame->session_info;
     wxWindow* dialog = frame->DLG_FileServerOptions;
-    if (auto* path = proj_control<wxTextCtrl>(dialog, "file_server_path"))
+    if (auto* path = ui_control<wxTextCtrl>(dialog, "file_server_path"))
         path->ChangeValue(wxString::FromUTF8(s->file_server_path));
     set_checked(dialog, "file_server_use_note", s->file_server_use_note != 0);
     set_checked(dialog, "file_server_updates", s->file_server_updates != 0);
@@ -142,7 +142,7 @@ void m_file_server_dlg(KendavorFrame* frame)
 void KendavorFrame::OnFileServer_Browse(wxCommandEvent&)
 {
     wxWindow* dialog = DLG_FileServerOptions;
-    auto* path = proj_control<wxTextCtrl>(dialog, "file_server_path");
+    auto* path = ui_control<wxTextCtrl>(dialog, "file_server_path");
     wxDirDialog chooser(dialog, wxGetTranslation("Select Export Output Folder"),
                         path ? path->GetValue() : wxString());
     if (chooser.ShowModal() == wxID_OK && path)

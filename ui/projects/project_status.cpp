@@ -138,7 +138,7 @@ void m_edit_status_dlg(KendavorFrame* frame)
     s->common_status_index = projects_rules__common_status(ids);
     proj_set_label(dialog, "txt_instructions",
                    wxString::Format(wxGetTranslation("%d selected projects."), (int)ids.size()));
-    auto* choice = proj_control<wxListBox>(dialog, "ID_edit_proj_status");
+    auto* choice = ui_control<wxListBox>(dialog, "ID_edit_proj_status");
     int length = 0;
     char* reply = kds_project_status_list(s, &length);
     int count = fill_status_choice(reply, length, choice);
@@ -162,7 +162,7 @@ void KendavorFrame::OnProjEditStatus_Select(wxCommandEvent&)
     if (!projects_frame_live(&session_info))
         return;
     projects_trace(&session_info, __LINE__, "OnProjEditStatus_Select");
-    auto* choice = proj_control<wxListBox>(DLG_EditProjStatus, "ID_edit_proj_status");
+    auto* choice = ui_control<wxListBox>(DLG_EditProjStatus, "ID_edit_proj_status");
     int selected = choice ? choice->GetSelection() : wxNOT_FOUND;
     proj_enable(DLG_EditProjStatus, "ID_ProjStatusSave",
                 selected != wxNOT_FOUND && selected != session_info.common_status_index);
@@ -205,7 +205,7 @@ void KendavorFrame::OnProjEditStatus(wxWindowModalDialogEvent& event)
         open_status_list_page(s);
         return;
     }
-    auto* choice = proj_control<wxListBox>(DLG_EditProjStatus, "ID_edit_proj_status");
+    auto* choice = ui_control<wxListBox>(DLG_EditProjStatus, "ID_edit_proj_status");
     int status = choice && choice->GetSelection() != wxNOT_FOUND ? choice->GetSelection() : 0;
     std::string text =
         status > 0 && choice ? std::string(choice->GetString(status).utf8_str()) : std::string();
@@ -248,7 +248,7 @@ void KendavorFrame::OnProject_Hide(wxCommandEvent&)
     int length = 0;
     s->hide_status_reply = kds_project_status_list(s, &length);
     s->hide_status_length = s->hide_status_reply ? length : 0;
-    auto* list = proj_control<wxCheckListBox>(dialog, "hide_project_status");
+    auto* list = ui_control<wxCheckListBox>(dialog, "hide_project_status");
     if (list) {
         list->Clear();
         status_list statuses =
@@ -291,14 +291,14 @@ void KendavorFrame::OnProject_Hide(wxCommandEvent&)
 
 void KendavorFrame::OnProjectHide_UnselectAll(wxCommandEvent&)
 {
-    if (auto* list = proj_control<wxCheckListBox>(DLG_ProjectHide, "hide_project_status"))
+    if (auto* list = ui_control<wxCheckListBox>(DLG_ProjectHide, "hide_project_status"))
         for (unsigned k = 0; k < list->GetCount(); k++)
             list->Check(k, false);
 }
 
 void KendavorFrame::OnProjectHide_SelectAll(wxCommandEvent&)
 {
-    if (auto* list = proj_control<wxCheckListBox>(DLG_ProjectHide, "hide_project_status"))
+    if (auto* list = ui_control<wxCheckListBox>(DLG_ProjectHide, "hide_project_status"))
         for (unsigned k = 0; k < list->GetCount(); k++)
             list->Check(k, true);
 }
@@ -356,7 +356,7 @@ void KendavorFrame::OnProjectHide_ModalClose(wxWindowModalDialogEvent& event)
     wxBusyCursor busy;
     m_store_hide_status(s->hide_status_reply, s->hide_status_length, s->file_server_path,
                         s->config,
-                        proj_control<wxCheckListBox>(DLG_ProjectHide, "hide_project_status"));
+                        ui_control<wxCheckListBox>(DLG_ProjectHide, "hide_project_status"));
     free_hide_reply(s);
     setup_projects_dialog(s, &frame_info, &view, &vector, DLG_Projects, this);
 }

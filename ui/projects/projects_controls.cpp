@@ -5,30 +5,30 @@
 
 void proj_enable(wxWindow* dialog, const char* name, bool enabled)
 {
-    if (wxWindow* w = proj_control<wxWindow>(dialog, name))
+    if (wxWindow* w = ui_control<wxWindow>(dialog, name))
         w->Enable(enabled);
 }
 
 void proj_show(wxWindow* dialog, const char* name, bool shown)
 {
-    if (wxWindow* w = proj_control<wxWindow>(dialog, name))
+    if (wxWindow* w = ui_control<wxWindow>(dialog, name))
         w->Show(shown);
 }
 
 void proj_set_label(wxWindow* dialog, const char* name, const wxString& label)
 {
-    if (wxWindow* w = proj_control<wxWindow>(dialog, name))
+    if (wxWindow* w = ui_control<wxWindow>(dialog, name))
         w->SetLabel(label);
 }
 
 void proj_set_tip(wxWindow* dialog, const char* name, const wxString& tip)
 {
-    if (wxWindow* w = proj_control<wxWindow>(dialog, name))
+    if (wxWindow* w = ui_control<wxWindow>(dialog, name))
         w->SetToolTip(tip);
 }
 
 std::string proj_text(wxWindow* dialog, const char* name)
 {
-    auto* field = proj_control<wxTextCtrl>(dialog, name);
+    auto* field = ui_control<wxTextCtrl>(dialog, name);
     return field ? std::string(field->GetValue().utf8_str()) : std::string();
 }

@@ -11,13 +11,6 @@
 #include <wx/window.h>
 #include <wx/xrc/xmlres.h>
 
-// The control `name` of `dialog` as a T; null when missing or of another class.
-template <class T>
-T* proj_control(wxWindow* dialog, const char* name)
-{
-    return ui_control<T>(dialog, name);
-}
-
 void proj_enable(wxWindow* dialog, const char* name, bool enabled);
 void proj_show(wxWindow* dialog, const char* name, bool shown);
 void proj_set_label(wxWindow* dialog, const char* name, const wxString& label);

@@ -130,7 +130,7 @@ std::string projects_date_name(const session_info* s)
 
 KendavorGenericList* projects_list(wxWindow* dialog)
 {
-    return proj_control<KendavorGenericList>(dialog, "ID_project_list");
+    return ui_control<KendavorGenericList>(dialog, "ID_project_list");
 }
 
 int projects_first_selected(wxWindow* dialog, long* row)
@@ -199,7 +199,7 @@ void m_projects_labels(session_info* s, wxWindow* dialog)
     proj_set_tip(dialog, "ID_project_edit",
                  ui(projects_tr("Edit, Export or Delete the selected ") + doc));
     proj_set_tip(dialog, "ID_project_share", ui(projects_tr("Instantly Share the selected ") + doc));
-    if (auto* sort = proj_control<wxRadioBox>(dialog, "ID_project_sort")) {
+    if (auto* sort = ui_control<wxRadioBox>(dialog, "ID_project_sort")) {
         sort->SetLabel(ui(doc + projects_tr(" Sort")));
         sort->SetString(0, ui(doc + projects_tr(" Status")));
         sort->SetString(1, ui(date + projects_tr(" (Future on Top)")));
@@ -322,9 +322,9 @@ int projects_refill(KendavorFrame* frame, bool refetch, bool prefer_current)
     }
     return fill_proj_list(s, &frame->frame_info, &frame->view, &frame->vector, refetch,
                           projects_list(dialog), id, path, kind,
-                          proj_control<wxStaticText>(dialog, "shown_count"),
-                          proj_control<wxStaticText>(dialog, "hidden_count"),
-                          proj_control<wxStaticText>(dialog, "archived_count"), dialog);
+                          ui_control<wxStaticText>(dialog, "shown_count"),
+                          ui_control<wxStaticText>(dialog, "hidden_count"),
+                          ui_control<wxStaticText>(dialog, "archived_count"), dialog);
 }
 
 int setup_projects_dialog(session_info* s, frame_info* f, view* v, vector* vec, wxWindow* dialog,
@@ -335,9 +335,9 @@ int setup_projects_dialog(session_info* s, frame_info* f, view* v, vector* vec, 
     const bool open = project_open(s);
     int index = fill_proj_list(s, f, v, vec, true, projects_list(dialog), s->project.project_id,
                                s->project.path, open ? s->project_kind : 0,
-                               proj_control<wxStaticText>(dialog, "shown_count"),
-                               proj_control<wxStaticText>(dialog, "hidden_count"),
-                               proj_control<wxStaticText>(dialog, "archived_count"), parent);
+                               ui_control<wxStaticText>(dialog, "shown_count"),
+                               ui_control<wxStaticText>(dialog, "hidden_count"),
+                               ui_control<wxStaticText>(dialog, "archived_count"), parent);
     const bool basic = s->basic_mode != 0;
     bool checkout = true, edit = true;
     if (index < 0 || (open && !basic)) {
@@ -377,10 +377,10 @@ void select_project(KendavorFrame* frame)
     long long stored = 1;
     util_wx_config_read_int64(s->config, "/UserPreferences/Project_List_Sort", &stored, 1);
     s->project_list_sort = projects_rules__sort_choice((long)stored);
-    if (auto* sort = proj_control<wxRadioBox>(dialog, "ID_project_sort"))
+    if (auto* sort = ui_control<wxRadioBox>(dialog, "ID_project_sort"))
         sort->SetSelection(s->project_list_sort);
 
-    if (auto* filter = proj_control<wxTextCtrl>(dialog, "proj_filter")) {
+    if (auto* filter = ui_control<wxTextCtrl>(dialog, "proj_filter")) {
         filter->SetMaxLength(20);
         filter->ChangeValue(wxString());
     }

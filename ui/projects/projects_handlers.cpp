@@ -149,7 +149,7 @@ void KendavorFrame::OnProject_Sort(wxCommandEvent&)
     if (!projects_frame_live(s))
         return;
     projects_trace(s, __LINE__, "OnProject_Sort");
-    auto* sort = proj_control<wxRadioBox>(DLG_Projects, "ID_project_sort");
+    auto* sort = ui_control<wxRadioBox>(DLG_Projects, "ID_project_sort");
     if (!sort)
         return;
     s->project_list_sort = projects_rules__sort_choice(sort->GetSelection());
@@ -258,7 +258,7 @@ void KendavorFrame::OnProject_Activated(wxListEvent&)
 
 void KendavorFrame::OnProject_Multi(wxCommandEvent&)
 {
-    auto* multi = proj_control<wxCheckBox>(DLG_Projects, "proj_multi");
+    auto* multi = ui_control<wxCheckBox>(DLG_Projects, "proj_multi");
     KendavorGenericList* list = projects_list(DLG_Projects);
     if (!multi || !list)
         return;

@@ -74,13 +74,13 @@ void KendavorFrame::OnShare_Contact(wxCommandEvent&)
     wxWindow* dialog = DLG_ContactInfo;
     char values[6][244] = {};
     for (const contact_field& f : k_contact)
-        if (auto* field = proj_control<wxTextCtrl>(dialog, f.control))
+        if (auto* field = ui_control<wxTextCtrl>(dialog, f.control))
             field->SetMaxLength(f.limit);
     if (!kds_get_publish_contact(&session_info, values[0], 244, values[1], 164, values[2], 84,
                                  values[3], 24, values[4], 244, values[5], 244, DLG_Share))
         return;
     for (int i = 0; i < 6; i++)
-        if (auto* field = proj_control<wxTextCtrl>(dialog, k_contact[i].control))
+        if (auto* field = ui_control<wxTextCtrl>(dialog, k_contact[i].control))
             field->ChangeValue(wxString::FromUTF8(values[i]));
     util_wx_fit_xrc_bitmap(1, "ID_close_contact", dialog);
     dialog->Centre(wxBOTH);
@@ -121,10 +121,10 @@ void KendavorFrame::OnShare_Details(wxCommandEvent&)
     if (!kds_get_details(s, text.data(), (int)text.size(), country, sizeof country, state_code,
                          sizeof state_code, category, sizeof category, DLG_Share))
         return;
-    if (auto* details = proj_control<wxTextCtrl>(dialog, "project_details"))
+    if (auto* details = ui_control<wxTextCtrl>(dialog, "project_details"))
         details->ChangeValue(wxString::FromUTF8(text.data()));
-    auto* countries = proj_control<wxChoice>(dialog, "ID_country");
-    auto* state = proj_control<wxChoice>(dialog, "state");
+    auto* countries = ui_control<wxChoice>(dialog, "ID_country");
+    auto* state = ui_control<wxChoice>(dialog, "state");
     if (!countries || !state)
         return;
     countries->Clear();
@@ -147,7 +147,7 @@ void KendavorFrame::OnShare_Details(wxCommandEvent&)
             state->Clear();
         }
         proj_enable(dialog, "publish_category", true);
-        if (auto* field = proj_control<wxTextCtrl>(dialog, "publish_category"))
+        if (auto* field = ui_control<wxTextCtrl>(dialog, "publish_category"))
             field->ChangeValue(wxString::FromUTF8(category));
         proj_enable(dialog, "ID_publish_category_pd", true);
     } else {
@@ -163,8 +163,8 @@ void KendavorFrame::OnShare_Details(wxCommandEvent&)
 
 void KendavorFrame::OnEditDetails_Country(wxCommandEvent&)
 {
-    auto* countries = proj_control<wxChoice>(DLG_EditDetails, "ID_country");
-    auto* state = proj_control<wxChoice>(DLG_EditDetails, "state");
+    auto* countries = ui_control<wxChoice>(DLG_EditDetails, "ID_country");
+    auto* state = ui_control<wxChoice>(DLG_EditDetails, "state");
     if (!countries || !state)
         return;
     switch (countries->GetSelection()) {
@@ -206,15 +206,15 @@ void KendavorFrame::OnEditDetails_Category(wxCommandEvent&)
     const int chosen = DLG_EditDetails->GetPopupMenuSelectionFromUser(menu);
     if (chosen == wxID_NONE || chosen < 1)
         return;
-    if (auto* field = proj_control<wxTextCtrl>(DLG_EditDetails, "publish_category"))
+    if (auto* field = ui_control<wxTextCtrl>(DLG_EditDetails, "publish_category"))
         field->SetValue(menu.GetLabelText(chosen));
 }
 
 void KendavorFrame::OnEditDetails_Save(wxCommandEvent&)
 {
     wxWindow* dialog = DLG_EditDetails;
-    auto* countries = proj_control<wxChoice>(dialog, "ID_country");
-    auto* state = proj_control<wxChoice>(dialog, "state");
+    auto* countries = ui_control<wxChoice>(dialog, "ID_country");
+    auto* state = ui_control<wxChoice>(dialog, "state");
     const int country = countries ? countries->GetSelection() : 0;
     if (share_current_state()->publish_enabled && (country == 1 || country == 2) &&
         (!state || state->GetSelection() <= 0)) {
@@ -246,8 +246,8 @@ void KendavorFrame::OnEditDetails_ModalClose(wxWindowModalDialogEvent& event)
     const std::string text = proj_text(dialog, "project_details");
     std::string country, state_code, category;
     if (share_current_state()->publish_enabled) {
-        auto* countries = proj_control<wxChoice>(dialog, "ID_country");
-        auto* state = proj_control<wxChoice>(dialog, "state");
+        auto* countries = ui_control<wxChoice>(dialog, "ID_country");
+        auto* state = ui_control<wxChoice>(dialog, "state");
         const int selection = countries ? countries->GetSelection() : 0;
         if (selection == 3) {
             country = "Other Country";

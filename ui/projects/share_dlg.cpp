@@ -42,13 +42,13 @@ const int STOCK_ACCOUNT = 2;
 
 void set_checked(wxWindow* dialog, const char* name, bool value)
 {
-    if (auto* box = proj_control<wxCheckBox>(dialog, name))
+    if (auto* box = ui_control<wxCheckBox>(dialog, name))
         box->SetValue(value);
 }
 
 KendavorGenericList* share_list(wxWindow* dialog)
 {
-    return proj_control<KendavorGenericList>(dialog, "share_list");
+    return ui_control<KendavorGenericList>(dialog, "share_list");
 }
 
 // The document word of the labels.
@@ -58,7 +58,7 @@ void set_labels(session_info* s, wxWindow* dialog)
     for (const share_label& l : share_labels(word, projects_tr)) {
         const wxString text = wxString::FromUTF8(l.text.c_str());
         if (strcmp(l.control, "page0") == 0) {
-            if (auto* book = proj_control<wxNotebook>(dialog, "ID_share_notebook"))
+            if (auto* book = ui_control<wxNotebook>(dialog, "ID_share_notebook"))
                 if (book->GetPageCount() > 0)
                     book->SetPageText(0, text);
         } else if (l.tip) {
@@ -71,7 +71,7 @@ void set_labels(session_info* s, wxWindow* dialog)
 
 void colour_pages(session_info* s, wxWindow* dialog)
 {
-    auto* book = proj_control<wxNotebook>(dialog, "ID_share_notebook");
+    auto* book = ui_control<wxNotebook>(dialog, "ID_share_notebook");
     if (!book)
         return;
     const wxColour colour = s->dark_background ? wxColour(40, 51, 56) : wxColour(219, 219, 219);
@@ -119,7 +119,7 @@ bool read_share_code(session_info* s, wxWindow* dialog, int change, wxWindow* pa
     if (!kds_get_share_code(s, change, code, sizeof code, &publish, parent))
         return false;
     share_current_state()->publish_enabled = publish != 0;
-    if (auto* ours = proj_control<wxTextCtrl>(dialog, "our_share"))
+    if (auto* ours = ui_control<wxTextCtrl>(dialog, "our_share"))
         ours->ChangeValue(wxString::FromUTF8(code));
     return true;
 }
@@ -202,7 +202,7 @@ void m_share_enable_publish(bool publish_enabled, const char* publish, bool priv
         proj_enable(dialog, "ID_share_send", priv_url);
     }
     if (publish_enabled) {
-        if (auto* choice = proj_control<wxRadioBox>(dialog, "ID_publish_choice")) {
+        if (auto* choice = ui_control<wxRadioBox>(dialog, "ID_publish_choice")) {
             if (publish && strcmp(publish, "not") == 0)
                 choice->SetSelection(0);
             else if (publish && strcmp(publish, "pass") == 0)
@@ -333,9 +333,9 @@ void m_share_dlg(KendavorFrame* frame, project_record* project)
 
     int page = 0;
     util_wx_config_read_int(s->config, "/UserPreferences/SharePage", &page, 0);
-    if (auto* book = proj_control<wxNotebook>(dialog, "ID_share_notebook"))
+    if (auto* book = ui_control<wxNotebook>(dialog, "ID_share_notebook"))
         book->ChangeSelection((size_t)share_page_from_setting(page));
-    if (auto* code = proj_control<wxTextCtrl>(dialog, "enter_code"))
+    if (auto* code = ui_control<wxTextCtrl>(dialog, "enter_code"))
         code->ChangeValue(wxString());
     details_header(s, frame->DLG_EditDetails);
 
@@ -350,7 +350,7 @@ void m_share_dlg(KendavorFrame* frame, project_record* project)
 
 void KendavorFrame::OnShare_PageChanged(wxBookCtrlEvent& event)
 {
-    auto* book = proj_control<wxNotebook>(DLG_Share, "ID_share_notebook");
+    auto* book = ui_control<wxNotebook>(DLG_Share, "ID_share_notebook");
     if (!book || book->GetPageCount() == 1 || !projects_frame_live(&session_info))
         return;
     int page = event.GetSelection();
@@ -408,7 +408,7 @@ void KendavorFrame::OnShare_ChangeCode(wxCommandEvent&)
 
 void KendavorFrame::OnShare_AddCode(wxCommandEvent&)
 {
-    auto* field = proj_control<wxTextCtrl>(DLG_Share, "enter_code");
+    auto* field = ui_control<wxTextCtrl>(DLG_Share, "enter_code");
     if (!field)
         return;
     std::string kept, invalid;

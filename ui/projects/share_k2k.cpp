@@ -25,7 +25,7 @@ const char* const SHARING = "Kendavor Sharing";
 std::vector<long> selected_accounts(wxWindow* share)
 {
     std::vector<long> ids;
-    auto* list = proj_control<KendavorGenericList>(share, "share_list");
+    auto* list = ui_control<KendavorGenericList>(share, "share_list");
     for (long row = 0; list && row < list->GetItemCount(); row++)
         if (list->GetItemState(row, wxLIST_STATE_SELECTED))
             ids.push_back((long)list->GetItemData(row));
@@ -34,7 +34,7 @@ std::vector<long> selected_accounts(wxWindow* share)
 
 void fill(wxWindow* dialog, const char* name, int limit, const char* value)
 {
-    if (auto* field = proj_control<wxTextCtrl>(dialog, name)) {
+    if (auto* field = ui_control<wxTextCtrl>(dialog, name)) {
         field->SetMaxLength(limit);
         field->ChangeValue(wxString::FromUTF8(value));
     }
@@ -43,7 +43,7 @@ void fill(wxWindow* dialog, const char* name, int limit, const char* value)
 void refuse(const std::string& text, const char* caption, wxWindow* dialog, const char* field)
 {
     share_tell(text, caption, dialog);
-    if (wxWindow* w = proj_control<wxWindow>(dialog, field))
+    if (wxWindow* w = ui_control<wxWindow>(dialog, field))
         w->SetFocus();
 }
 
@@ -70,7 +70,7 @@ void share_k2k_open(KendavorFrame* frame)
     fill(dialog, "k2k_bid_zone", 5, s->project.bid_zone);
     fill(dialog, "ID_k2k_title", 150, s->project.name);
     fill(dialog, "ID_k2k_note", 80, s->project.note);
-    if (wxWindow* date = proj_control<wxWindow>(dialog, "ID_k2k_bid_date"))
+    if (wxWindow* date = ui_control<wxWindow>(dialog, "ID_k2k_bid_date"))
         date->SetFocus();
     util_wx_fit_xrc_bitmap(1, "ID_close_k2k", dialog);
     dialog->Centre(wxBOTH);

@@ -58,7 +58,7 @@ void switch_viewer(KendavorFrame* frame, const viewer& v)
 {
     session_info* s = &frame->session_info;
     busy_cursor_scope busy;
-    auto* box = proj_control<wxCheckBox>(frame->DLG_Share, v.check_box);
+    auto* box = ui_control<wxCheckBox>(frame->DLG_Share, v.check_box);
     const int on = box && box->GetValue() ? 1 : 0;
     if (v.set(s, on, 0, frame->DLG_Share))
         share_tell(projects_tr(v.success), v.caption, frame->DLG_Share);
@@ -145,7 +145,7 @@ void KendavorFrame::OnShare_TourEmail(wxCommandEvent&) { mail_viewer(this, k_tou
 
 void KendavorFrame::OnShare_PrivateUrl(wxCommandEvent&)
 {
-    auto* box = proj_control<wxCheckBox>(DLG_Share, "ID_priv_url");
+    auto* box = ui_control<wxCheckBox>(DLG_Share, "ID_priv_url");
     share_current_state()->priv_url = box && box->GetValue();
     write_publish(this, share_current_state()->publish);
 }
@@ -153,7 +153,7 @@ void KendavorFrame::OnShare_PrivateUrl(wxCommandEvent&)
 void KendavorFrame::OnShare_PublishChoice(wxCommandEvent&)
 {
     ::session_info* s = &session_info;
-    auto* choice = proj_control<wxRadioBox>(DLG_Share, "ID_publish_choice");
+    auto* choice = ui_control<wxRadioBox>(DLG_Share, "ID_publish_choice");
     const int selection = choice ? choice->GetSelection() : 0;
     if (selection == 1) {
         char user[52] = "", password[36] = "", title[604] = "";

@@ -34,7 +34,7 @@ void m_publish_pw_enable(wxWindow* dialog)
 // Puts `value` into the field as typing does (its text event follows).
 void type_into(wxWindow* dialog, const char* name, int limit, const wxString& value)
 {
-    if (auto* field = proj_control<wxTextCtrl>(dialog, name)) {
+    if (auto* field = ui_control<wxTextCtrl>(dialog, name)) {
         field->SetMaxLength(limit);
         field->SetValue(value);
     }
@@ -49,10 +49,10 @@ void m_publish_pw_dlg(KendavorFrame* frame, const wxString& user_name, const wxS
     type_into(dialog, "ID_pub_username", 12, user_name);
     type_into(dialog, "ID_pub_password", 8, password);
     type_into(dialog, "ID_pub_title", 150, list_title);
-    if (auto* box = proj_control<wxCheckBox>(dialog, "show_bid_date"))
+    if (auto* box = ui_control<wxCheckBox>(dialog, "show_bid_date"))
         box->SetValue(show_bid_date);
     m_publish_pw_enable(dialog);
-    if (wxWindow* user = proj_control<wxWindow>(dialog, "ID_pub_username"))
+    if (wxWindow* user = ui_control<wxWindow>(dialog, "ID_pub_username"))
         user->SetFocus();
     util_wx_fit_xrc_bitmap(1, "ID_close_pw", dialog);
     dialog->Centre(wxBOTH);
@@ -76,7 +76,7 @@ void KendavorFrame::OnPublishPw_Title(wxCommandEvent&) { m_publish_pw_enable(DLG
 
 void KendavorFrame::OnPublishPw_CopyCurrent(wxCommandEvent&)
 {
-    if (auto* field = proj_control<wxTextCtrl>(DLG_PublishPw, "ID_pub_title"))
+    if (auto* field = ui_control<wxTextCtrl>(DLG_PublishPw, "ID_pub_title"))
         field->SetValue(wxString::FromUTF8(session_info.project.name));
 }
 
@@ -104,7 +104,7 @@ void KendavorFrame::OnPublishPw_ModalClose(wxWindowModalDialogEvent& event)
     const std::string user = share_cut_bytes(proj_text(dialog, "ID_pub_username"), 51);
     const std::string password = share_cut_bytes(proj_text(dialog, "ID_pub_password"), 35);
     const std::string title = share_cut_bytes(proj_text(dialog, "ID_pub_title"), 603);
-    auto* box = proj_control<wxCheckBox>(dialog, "show_bid_date");
+    auto* box = ui_control<wxCheckBox>(dialog, "show_bid_date");
     if (!kds_set_publish_password(s, user.c_str(), password.c_str(), title.c_str(),
                                   box && box->GetValue() ? 1 : 0, DLG_Share)) {
         // Not stored: the choice stays as the server holds it.

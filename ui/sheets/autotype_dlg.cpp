@@ -61,13 +61,13 @@ void status(KendavorFrame* frame, const char* text)
 
 bool box(wxWindow* d, const char* name)
 {
-    auto* b = item_control<wxCheckBox>(d, name);
+    auto* b = ui_control<wxCheckBox>(d, name);
     return b && b->GetValue();
 }
 
 void set_box(wxWindow* d, const char* name, bool on)
 {
-    if (auto* b = item_control<wxCheckBox>(d, name))
+    if (auto* b = ui_control<wxCheckBox>(d, name))
         b->SetValue(on);
 }
 

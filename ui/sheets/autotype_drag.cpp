@@ -68,14 +68,14 @@ void show_live(KendavorFrame* frame, int row, const double num_offset[2],
     wxImage preview = autotype_make_preview(st.row_num_width, st.row_height, &num,
                                             s->num_orientation, &k);
     r.num_preview_scale = k;
-    if (auto* b = item_control<wxStaticBitmap>(d, ("at_num_" + std::to_string(row)).c_str()))
+    if (auto* b = ui_control<wxStaticBitmap>(d, ("at_num_" + std::to_string(row)).c_str()))
         b->SetBitmap(wxBitmap(preview));
     k = 0;
     preview = autotype_make_preview(st.row_desc_width, st.row_height,
                                     s->autotype_skip_desc ? nullptr : &desc, s->desc_orientation,
                                     &k);
     r.desc_preview_scale = s->autotype_skip_desc ? 0 : k;
-    if (auto* b = item_control<wxStaticBitmap>(d, ("at_desc_" + std::to_string(row)).c_str()))
+    if (auto* b = ui_control<wxStaticBitmap>(d, ("at_desc_" + std::to_string(row)).c_str()))
         b->SetBitmap(wxBitmap(preview));
 }
 

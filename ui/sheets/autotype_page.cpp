@@ -50,7 +50,7 @@ std::string row_name(const char* family, int row)
 
 void show_image(wxWindow* d, const char* name, const wxImage& image)
 {
-    auto* bitmap = item_control<wxStaticBitmap>(d, name);
+    auto* bitmap = ui_control<wxStaticBitmap>(d, name);
     if (bitmap && image.IsOk())
         bitmap->SetBitmap(wxBitmap(image));
 }
@@ -409,7 +409,7 @@ void at_text_changed(KendavorFrame* frame, int row)
     session_info* s = &frame->session_info;
     trace(s, __LINE__, "at_text_changed called");
     wxWindow* d = frame->DLG_AutoType;
-    auto* field = item_control<wxTextCtrl>(d, row_name("at_text_", row).c_str());
+    auto* field = ui_control<wxTextCtrl>(d, row_name("at_text_", row).c_str());
     if (!field)
         return;
     const long point = field->GetInsertionPoint();
@@ -426,7 +426,7 @@ void at_text_changed(KendavorFrame* frame, int row)
     item_set_text_quiet(d, row_name("at_text_", row).c_str(), wxString::FromUTF8(buffer));
     if (row >= AUTOTYPE_ROWS)
         return;
-    auto* next = item_control<wxTextCtrl>(d, row_name("at_text_", row + 1).c_str());
+    auto* next = ui_control<wxTextCtrl>(d, row_name("at_text_", row + 1).c_str());
     if (!next || !next->IsEnabled())
         return;
     if (!autotype_enter_may_move(&autotype_state().enter_clock, (long long)time(nullptr)))

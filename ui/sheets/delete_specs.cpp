@@ -25,7 +25,7 @@ void trace(session_info* s, int line, const char* text)
 
 wxGenericListCtrl* specs_list(KendavorFrame* frame)
 {
-    return item_control<wxGenericListCtrl>(frame->DLG_DeleteSpecs, "ID_delete_specs_list");
+    return ui_control<wxGenericListCtrl>(frame->DLG_DeleteSpecs, "ID_delete_specs_list");
 }
 
 // The table the rows come from: the volume table of a project with

@@ -70,7 +70,7 @@ bool volume_dialog__open_document_external(session_info* s, frame_info* f, wxFra
     trace(s, __LINE__, "top: volume_dialog__open_document_external");
     if (!link_open(s) || s->kdv_limited)
         return false;
-    auto* adobe = item_control<wxCheckBox>(dialog, "open_adobe");
+    auto* adobe = ui_control<wxCheckBox>(dialog, "open_adobe");
     const bool in_reader = adobe && adobe->GetValue();
     if (s->config) {
         util_wx_config_write_int(s->config, "/UserPreferences/PDF_Open_In_Adobe", in_reader ? 1 : 0);

@@ -55,12 +55,12 @@ wxWindow* dialog(KendavorFrame* frame)
 void set_continue(KendavorFrame* frame)
 {
     wxWindow* d = dialog(frame);
-    auto* action = item_control<wxRadioBox>(d, "copy_move_option");
+    auto* action = ui_control<wxRadioBox>(d, "copy_move_option");
     const int item = opened.mode == 1 && action ? action->GetSelection() : 0;
     const new_volume_action a = new_volume_name__action(item);
     bool ok = true;
     if (a.existing) {
-        auto* existing = item_control<wxChoice>(d, "existing_volume");
+        auto* existing = ui_control<wxChoice>(d, "existing_volume");
         ok = existing && existing->GetSelection() > 0;
     } else if (!a.same_volume) {
         ok = !new_volume_name__clean(item_text(d, "new_volume_name")).empty();
@@ -119,7 +119,7 @@ void delete_if_emptied(KendavorFrame* frame, int volume_id)
 std::vector<std::string> existing_names(wxWindow* d)
 {
     std::vector<std::string> names;
-    auto* existing = item_control<wxChoice>(d, "existing_volume");
+    auto* existing = ui_control<wxChoice>(d, "existing_volume");
     for (unsigned k = 1; existing && k < existing->GetCount(); k++)
         names.push_back(existing->GetString(k).utf8_string());
     return names;
@@ -132,9 +132,9 @@ bool separate(KendavorFrame* frame, const std::string& name)
     session_info* s = &frame->session_info;
     frame_info* f = &frame->frame_info;
     wxWindow* d = dialog(frame);
-    auto* action = item_control<wxRadioBox>(d, "copy_move_option");
-    auto* existing = item_control<wxChoice>(d, "existing_volume");
-    auto* location = item_control<wxRadioBox>(d, "sheet_target");
+    auto* action = ui_control<wxRadioBox>(d, "copy_move_option");
+    auto* existing = ui_control<wxChoice>(d, "existing_volume");
+    auto* location = ui_control<wxRadioBox>(d, "sheet_target");
     const int item = action ? action->GetSelection() : 0;
     const new_volume_action a = new_volume_name__action(item);
     int target = -1;
@@ -172,8 +172,8 @@ void fill_existing(KendavorFrame* frame)
 {
     frame_info* f = &frame->frame_info;
     wxWindow* d = dialog(frame);
-    auto* existing = item_control<wxChoice>(d, "existing_volume");
-    auto* others = item_control<wxListBox>(d, "existing_vols");
+    auto* existing = ui_control<wxChoice>(d, "existing_volume");
+    auto* others = ui_control<wxListBox>(d, "existing_vols");
     if (!existing || !others)
         return;
     existing->Clear();
@@ -202,13 +202,13 @@ void open_separate(KendavorFrame* frame)
     if (s->auto_separate_sheets)
         volume_tweak__load_def_vol_name(s, separation_prefix(s).c_str(), name, sizeof name);
     item_set_text(d, "new_volume_name", wxString::FromUTF8(name));
-    if (auto* action = item_control<wxRadioBox>(d, "copy_move_option")) {
+    if (auto* action = ui_control<wxRadioBox>(d, "copy_move_option")) {
         action->Show();
         action->SetSelection(0);
         for (int k = 5; k < 8; k++)
             action->Enable(k, f->tmp_volume_ct >= 2);
     }
-    if (auto* location = item_control<wxRadioBox>(d, "sheet_target")) {
+    if (auto* location = ui_control<wxRadioBox>(d, "sheet_target")) {
         int target = 0;
         util_wx_config_read_int(s->config, "/UserPreferences/Copy_Sheet_Target", &target, 0);
         location->Show();
@@ -216,7 +216,7 @@ void open_separate(KendavorFrame* frame)
         location->Enable(false);
     }
     fill_existing(frame);
-    if (auto* sheets = item_control<wxListBox>(d, "selected_sheets")) {
+    if (auto* sheets = ui_control<wxListBox>(d, "selected_sheets")) {
         sheets->Clear();
         for (int i = opened.first; i >= 0 && i <= opened.last && i < f->pending_sheet_ct; i++)
             sheets->Append(wxString::FromUTF8(f->pending_sheets[i].description));
@@ -239,7 +239,7 @@ void open_merge(KendavorFrame* frame)
     frame_info* f = &frame->frame_info;
     wxWindow* d = dialog(frame);
     int focused;
-    list_selection_range(item_control<wxGenericListCtrl>(frame->DLG_ArrangeVolumes,
+    list_selection_range(ui_control<wxGenericListCtrl>(frame->DLG_ArrangeVolumes,
                                                          "ID_arrangevols_list"),
                          &opened.first, &opened.last, &focused);
     opened.mode = 0;
@@ -343,7 +343,7 @@ void KendavorFrame::OnNewVolName_Existing(wxCommandEvent&)
 void KendavorFrame::OnNewVolName_CopyMove(wxCommandEvent&)
 {
     wxWindow* d = DLG_NewVolumeName;
-    auto* action = item_control<wxRadioBox>(d, "copy_move_option");
+    auto* action = ui_control<wxRadioBox>(d, "copy_move_option");
     const new_volume_action a = new_volume_name__action(action ? action->GetSelection() : 0);
     const bool naming = a.new_volume;
     for (const char* name : {"name_label", "new_volume_name", "new_volume_name_pd"})
@@ -388,7 +388,7 @@ void KendavorFrame::OnNewVolName_ModalClose(wxWindowModalDialogEvent& event)
     // The name as stored: one line, trimmed; a volume never gets an empty
     // name (Continue is disabled without one).
     const std::string name = new_volume_name__clean(item_text(DLG_NewVolumeName, "new_volume_name"));
-    auto* action = item_control<wxRadioBox>(DLG_NewVolumeName, "copy_move_option");
+    auto* action = ui_control<wxRadioBox>(DLG_NewVolumeName, "copy_move_option");
     const new_volume_action a = new_volume_name__action(opened.mode == 1 && action ? action->GetSelection() : 0);
     if (name.empty() && (opened.mode == 0 || a.new_volume)) {
         back();

@@ -28,7 +28,7 @@ void trace(session_info* s, const char* text)
 
 wxListCtrl* list_of(wxWindow* dialog, const char* name)
 {
-    return item_control<wxListCtrl>(dialog, name);
+    return ui_control<wxListCtrl>(dialog, name);
 }
 
 // Refills the sheets list for the first selected volume row.
@@ -68,7 +68,7 @@ void PeekFrame::m_select_sheet()
     frame_info.with_meas_only = 0;
     frame_info.sheet_filter[0] = 0;
     item_set_text_quiet(d, "peek_filter", "");
-    if (auto* with_meas = item_control<wxCheckBox>(d, "peek_with_meas")) {
+    if (auto* with_meas = ui_control<wxCheckBox>(d, "peek_with_meas")) {
         with_meas->SetValue(false);
         with_meas->Enable(s->project_kind >= 1 && s->project_kind <= 4);
     }
@@ -116,7 +116,7 @@ void PeekFrame::OnPeekSelectSheet_SheetsListActivated(wxListEvent&)
 
 void PeekFrame::OnPeekSelectSheet_FilterText(wxCommandEvent&)
 {
-    auto* field = item_control<wxTextCtrl>(dialog, "peek_filter");
+    auto* field = ui_control<wxTextCtrl>(dialog, "peek_filter");
     std::string text = sheet_list__cut_utf8(field ? std::string(field->GetValue().utf8_str()) : std::string(),
                                             sizeof frame_info.sheet_filter - 1);
     memcpy(frame_info.sheet_filter, text.c_str(), text.size() + 1);
@@ -126,7 +126,7 @@ void PeekFrame::OnPeekSelectSheet_FilterText(wxCommandEvent&)
 
 void PeekFrame::OnPeekSelectSheet_WithMeas(wxCommandEvent&)
 {
-    auto* with_meas = item_control<wxCheckBox>(dialog, "peek_with_meas");
+    auto* with_meas = ui_control<wxCheckBox>(dialog, "peek_with_meas");
     frame_info.with_meas_only = with_meas && with_meas->GetValue() ? 1 : 0;
     refill_sheets(this);
 }

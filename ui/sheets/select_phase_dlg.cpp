@@ -38,7 +38,7 @@ void m_select_phase_dlg(KendavorFrame* frame)
 {
     session_info* s = &frame->session_info;
     wxWindow* d = frame->DLG_SelectPhase;
-    auto* list = item_control<wxListBox>(d, "select_phase_list");
+    auto* list = ui_control<wxListBox>(d, "select_phase_list");
     if (!list)
         return;
     list->Clear();
@@ -76,7 +76,7 @@ void KendavorFrame::OnSelectPhase_ModalClose(wxWindowModalDialogEvent& event)
 {
     if (!session_info.local_projects_path[0])
         return;
-    auto* list = item_control<wxListBox>(DLG_SelectPhase, "select_phase_list");
+    auto* list = ui_control<wxListBox>(DLG_SelectPhase, "select_phase_list");
     const int row = list ? list->GetSelection() : -1;
     session_info.working_phase = select_phase__chosen(&session_info, row, event.GetReturnCode() == wxID_OK);
     wxWindow* d = DLG_SelectSheet;

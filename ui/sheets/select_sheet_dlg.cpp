@@ -37,7 +37,7 @@ void trace(session_info* s, int line, const char* text)
 
 wxListCtrl* list_of(wxWindow* dialog, const char* name)
 {
-    return item_control<wxListCtrl>(dialog, name);
+    return ui_control<wxListCtrl>(dialog, name);
 }
 
 wxString utf8(const std::string& text)
@@ -69,7 +69,7 @@ void set_buttons_on_open(KendavorFrame* frame, int volume_index, bool sheet_sele
         item_enable(d, "dl_external", sheet_selected);
     item_enable(d, "ID_edit_volume", has_volume && !volumes_locked);
 
-    wxWindow* checkin = item_control<wxWindow>(d, "ID_select_checkin");
+    wxWindow* checkin = ui_control<wxWindow>(d, "ID_select_checkin");
     if (s->basic_mode) {
         item_set_label(d, "ID_select_checkin", utf8(word));
         if (checkin)
@@ -89,7 +89,7 @@ void set_buttons_on_open(KendavorFrame* frame, int volume_index, bool sheet_sele
         item_set_label(d, "ID_download", "Export");
         item_enable(d, "ID_download", s->project_kind >= 1 && s->project_kind <= 4);
     }
-    auto* adobe = item_control<wxCheckBox>(d, "open_adobe");
+    auto* adobe = ui_control<wxCheckBox>(d, "open_adobe");
     if (adobe) {
         if (s->kdv_loaded > 0 && !limited) {
             unsigned char in_reader = 0;
@@ -156,12 +156,12 @@ void m_volume_select_sheet(KendavorFrame* frame)
     f->with_meas_only = 0;
     f->sheet_filter[0] = 0;
     item_set_text_quiet(d, "sheets_filter", "");
-    if (auto* with_meas = item_control<wxCheckBox>(d, "sheets_with_meas")) {
+    if (auto* with_meas = ui_control<wxCheckBox>(d, "sheets_with_meas")) {
         with_meas->SetValue(false);
         with_meas->Enable(s->project_kind >= 1 && s->project_kind <= 4);
     }
     item_set_label(d, "select_sheet_title", utf8(select_sheet__title(s, f->volume_pdf != 0)));
-    if (auto* info = item_control<wxStaticText>(d, "ID_project_info")) {
+    if (auto* info = ui_control<wxStaticText>(d, "ID_project_info")) {
         info->SetLabel(utf8(select_sheet__project_info(s->project.name, s->project.note)));
         if (s->project_info_width > 0)
             info->Wrap(s->project_info_width);
@@ -340,7 +340,7 @@ void KendavorFrame::OnVolumes_Filter(wxCommandEvent&)
 
 void KendavorFrame::OnVolumes_WithMeas(wxCommandEvent&)
 {
-    auto* with_meas = item_control<wxCheckBox>(DLG_SelectSheet, "sheets_with_meas");
+    auto* with_meas = ui_control<wxCheckBox>(DLG_SelectSheet, "sheets_with_meas");
     frame_info.with_meas_only = with_meas && with_meas->GetValue() ? 1 : 0;
     refill_sheets(this);
 }

@@ -105,7 +105,7 @@ void move_block(KendavorFrame* frame, move_kind kind)
 
 wxGenericListCtrl* arrange_sheets_list(KendavorFrame* frame)
 {
-    return item_control<wxGenericListCtrl>(frame->DLG_ArrangeSheets, "ID_arrangesheets_list");
+    return ui_control<wxGenericListCtrl>(frame->DLG_ArrangeSheets, "ID_arrangesheets_list");
 }
 
 void m_arrange_sheets_fill_list(session_info* s, frame_info* f, int, wxGenericListCtrl* list)
@@ -185,7 +185,7 @@ void m_arrange_sheets_dlg(KendavorFrame* frame)
     if (!volume || !list)
         return;
     item_set_label(d, "vol_name_label", wxString::FromUTF8(volume->name));
-    if (auto* box = item_control<wxCheckBox>(d, "auto_separate"))
+    if (auto* box = ui_control<wxCheckBox>(d, "auto_separate"))
         box->SetValue(s->auto_separate_sheets != 0);
     if (s->kdv_loaded <= 0) {
         volume_aux__load_sheets_for_kd_volume(s, f, s->arrange_volume_index, &f->pending_sheets,
@@ -263,7 +263,7 @@ void KendavorFrame::OnArrangeSheets_Bottom(wxCommandEvent&) { move_block(this, M
 
 void KendavorFrame::OnArrangeSheets_AutoSeparate(wxCommandEvent&)
 {
-    auto* box = item_control<wxCheckBox>(DLG_ArrangeSheets, "auto_separate");
+    auto* box = ui_control<wxCheckBox>(DLG_ArrangeSheets, "auto_separate");
     session_info.auto_separate_sheets = box && box->GetValue() ? 1 : 0;
     util_wx_config_write_int(session_info.config, "/UserPreferences/AutoSeparateSheets",
                              session_info.auto_separate_sheets);

@@ -170,7 +170,7 @@ void m_edit_sheet_dlg(KendavorFrame* frame)
         return;
     item_set_text_quiet(d, "ID_sheet_name", wxString::FromUTF8(sheet_list_name(
                                                 s, f->listed_sheets, f->listed_sheet_ct, sheet)));
-    if (auto* field = item_control<wxTextCtrl>(d, "ID_sheet_name")) {
+    if (auto* field = ui_control<wxTextCtrl>(d, "ID_sheet_name")) {
         field->SetFocus();
         field->SetInsertionPointEnd();
     }
@@ -222,7 +222,7 @@ void KendavorFrame::OnEditSheet_ModalClose(wxWindowModalDialogEvent& event)
     if (code != ID_TURBO_EDIT && code != ID_EDIT_SHEET_SAVE && code != ID_EDIT_SHEET_ARRANGE)
         return;
     wxWindow* chooser = DLG_SelectSheet;
-    auto* list = item_control<wxListCtrl>(chooser, "ID_sheets_list");
+    auto* list = ui_control<wxListCtrl>(chooser, "ID_sheets_list");
     const int volume = selected_volume_row(chooser);
     // Taken as UTF-8, so no locale can turn the name into nothing.
     const std::string name = item_text(DLG_EditSheets, "ID_sheet_name");
@@ -294,7 +294,7 @@ void m_add_to_volume_dlg(KendavorFrame* frame, int volume_row, bool saved_colour
     int color = 0;
     if (saved_colour)
         util_wx_config_read_int(s->config, "/UserPreferences/ImportColor", &color, 0);
-    if (auto* mono = item_control<wxRadioBox>(d, "add_mono"))
+    if (auto* mono = ui_control<wxRadioBox>(d, "add_mono"))
         mono->SetSelection(color ? 1 : 0);
     util_wx_fit_xrc_bitmap(1, "ID_close_addvol", d);
     d->Centre(wxBOTH);
@@ -325,7 +325,7 @@ void KendavorFrame::OnAddVol_ModalClose(wxWindowModalDialogEvent& event)
         return;
     }
     const int volume = selected_volume_row(DLG_SelectSheet);
-    auto* mono = item_control<wxRadioBox>(DLG_AddToVolume, "add_mono");
+    auto* mono = ui_control<wxRadioBox>(DLG_AddToVolume, "add_mono");
     const bool color = mono && mono->GetSelection() == 1;
     util_wx_config_write_int(session_info.config, "/UserPreferences/ImportColor", color ? 1 : 0);
     // The file dialog of the import opens once this handler has returned,

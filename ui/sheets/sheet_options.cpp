@@ -28,25 +28,25 @@ void trace(session_info* s, int line, const char* text)
 
 bool checked(KendavorFrame* frame, const char* name)
 {
-    auto* box = item_control<wxCheckBox>(frame->DLG_SheetOptions, name);
+    auto* box = ui_control<wxCheckBox>(frame->DLG_SheetOptions, name);
     return box && box->GetValue();
 }
 
 void set_checked(wxWindow* dialog, const char* name, bool on)
 {
-    if (auto* box = item_control<wxCheckBox>(dialog, name))
+    if (auto* box = ui_control<wxCheckBox>(dialog, name))
         box->SetValue(on);
 }
 
 int chosen(KendavorFrame* frame, const char* name)
 {
-    auto* box = item_control<wxRadioBox>(frame->DLG_SheetOptions, name);
+    auto* box = ui_control<wxRadioBox>(frame->DLG_SheetOptions, name);
     return box ? box->GetSelection() : 0;
 }
 
 void set_chosen(wxWindow* dialog, const char* name, int choice)
 {
-    auto* box = item_control<wxRadioBox>(dialog, name);
+    auto* box = ui_control<wxRadioBox>(dialog, name);
     if (box && choice >= 0 && choice < (int)box->GetCount())
         box->SetSelection(choice);
 }

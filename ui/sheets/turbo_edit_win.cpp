@@ -56,7 +56,7 @@ void trace(session_info* s, int line, const char* text)
 
 wxTextCtrl* name_field(KendavorFrame* frame)
 {
-    return item_control<wxTextCtrl>(frame->WIN_TurboEdit, "ID_turbo_sheet_name");
+    return ui_control<wxTextCtrl>(frame->WIN_TurboEdit, "ID_turbo_sheet_name");
 }
 
 // Puts `name` into the field without a text event, with the focus, the
@@ -200,7 +200,7 @@ void setup_turbo_dlg(KendavorFrame* frame)
     unsigned char select_text = 0;
     util_wx_config_read_bool(s->config, SELECT_TEXT_KEY, &select_text, 0);
     s->turbo_select_text = select_text;
-    if (auto* box = item_control<wxCheckBox>(w, "ID_select_text"))
+    if (auto* box = ui_control<wxCheckBox>(w, "ID_select_text"))
         box->SetValue(select_text != 0);
     show_name(frame, wxString::FromUTF8(frame->view.sheet_desc));
     const int i = shown_sheet(frame);
@@ -309,7 +309,7 @@ void KendavorFrame::OnTurbo_Repeat(wxCommandEvent&)
 
 void KendavorFrame::OnTurbo_SelectText(wxCommandEvent&)
 {
-    auto* box = item_control<wxCheckBox>(WIN_TurboEdit, "ID_select_text");
+    auto* box = ui_control<wxCheckBox>(WIN_TurboEdit, "ID_select_text");
     session_info.turbo_select_text = box && box->GetValue();
     if (wxTextCtrl* field = name_field(this)) {
         field->SetFocus();

@@ -154,7 +154,7 @@ void setup_turbo_review_dlg(KendavorFrame* frame)
         item_enable(d, field.c_str(), shows);
         item_enable(d, stop.c_str(), shows);
     }
-    if (auto* first = item_control<wxTextCtrl>(d, "tr_text_1")) {
+    if (auto* first = ui_control<wxTextCtrl>(d, "tr_text_1")) {
         first->SetFocus();
         first->SetInsertionPointEnd();
     }
@@ -164,7 +164,7 @@ void setup_turbo_review_dlg(KendavorFrame* frame)
 void m_turbo_review_text(KendavorFrame* frame, int row)
 {
     wxWindow* d = frame->DLG_TurboReview;
-    auto* field = item_control<wxTextCtrl>(d, row_name("tr_text_", row).c_str());
+    auto* field = ui_control<wxTextCtrl>(d, row_name("tr_text_", row).c_str());
     if (!field)
         return;
     long point = field->GetInsertionPoint();
@@ -184,7 +184,7 @@ void m_turbo_review_text(KendavorFrame* frame, int row)
     update_buttons(frame);
     if (!move_on)
         return;
-    if (auto* next = item_control<wxTextCtrl>(d, row_name("tr_text_", row + 1).c_str())) {
+    if (auto* next = ui_control<wxTextCtrl>(d, row_name("tr_text_", row + 1).c_str())) {
         next->SetFocus();
         next->SetInsertionPoint(std::min(point, next->GetLastPosition()));
     }
@@ -207,13 +207,13 @@ void m_turbo_review_stop(KendavorFrame* frame, int row)
 
 bool box(wxWindow* d, const char* name)
 {
-    auto* b = item_control<wxCheckBox>(d, name);
+    auto* b = ui_control<wxCheckBox>(d, name);
     return b && b->GetValue();
 }
 
 void set_box(wxWindow* d, const char* name, bool on)
 {
-    if (auto* b = item_control<wxCheckBox>(d, name))
+    if (auto* b = ui_control<wxCheckBox>(d, name))
         b->SetValue(on);
 }
 

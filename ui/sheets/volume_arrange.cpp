@@ -33,7 +33,7 @@ void trace(session_info* s, int line, const char* text)
 
 wxGenericListCtrl* arrange_list(KendavorFrame* frame)
 {
-    return item_control<wxGenericListCtrl>(frame->DLG_ArrangeVolumes, "ID_arrangevols_list");
+    return ui_control<wxGenericListCtrl>(frame->DLG_ArrangeVolumes, "ID_arrangevols_list");
 }
 
 void end_arrange(KendavorFrame* frame, int code)
@@ -54,7 +54,7 @@ void after_move(KendavorFrame* frame, int lowest, int highest, int focused, int 
     image_close(s, f, &frame->view);
     int selected = -1;
     m_load_volume_list(s, f, &frame->view, &frame->vector, 0, &selected,
-                       item_control<wxListCtrl>(frame->DLG_SelectSheet, "ID_volumes_list"),
+                       ui_control<wxListCtrl>(frame->DLG_SelectSheet, "ID_volumes_list"),
                        frame->DLG_SelectSheet);
     wxGenericListCtrl* list = arrange_list(frame);
     m_arrange_volumes_fill_list(s, f, list);

@@ -236,7 +236,7 @@ bool volume_delete__sheets(KendavorFrame* frame, const std::vector<int>& rows, w
 void delete_sheets(KendavorFrame* frame)
 {
     std::vector<int> rows;
-    auto* list = item_control<wxGenericListCtrl>(frame->DLG_ArrangeSheets, "ID_arrangesheets_list");
+    auto* list = ui_control<wxGenericListCtrl>(frame->DLG_ArrangeSheets, "ID_arrangesheets_list");
     for (long row = -1; list &&
                         (row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1;)
         rows.push_back((int)row);

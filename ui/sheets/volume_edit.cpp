@@ -118,7 +118,7 @@ bool m_edit_volume_save_name(KendavorFrame* frame)
     volume_record& volume = f->tmp_volumes[row];
     char label[201];
     volume_aux__volume_label(name, &volume, label, sizeof label);
-    if (auto* list = item_control<wxListCtrl>(frame->DLG_SelectSheet, "ID_volumes_list"))
+    if (auto* list = ui_control<wxListCtrl>(frame->DLG_SelectSheet, "ID_volumes_list"))
         if (row < list->GetItemCount())
             list->SetItem(row, 1, wxString::FromUTF8(label));
     util_strncpy(volume.name, name, sizeof volume.name);
@@ -133,9 +133,9 @@ void select_sheet__after_volume_delete(KendavorFrame* frame)
     f->list_volume_id = -1;
     int selected = -1;
     if (!m_load_volume_list(s, f, &frame->view, &frame->vector, 0, &selected,
-                            item_control<wxListCtrl>(d, "ID_volumes_list"), d))
+                            ui_control<wxListCtrl>(d, "ID_volumes_list"), d))
         return;
-    m_fill_sheet_list(s, f, &frame->vector, -1, 0, item_control<wxListCtrl>(d, "ID_sheets_list"),
+    m_fill_sheet_list(s, f, &frame->vector, -1, 0, ui_control<wxListCtrl>(d, "ID_sheets_list"),
                       d, d);
     item_enable(d, "ID_import_more_documents", false);
     item_enable(d, "ID_edit_volume", false);

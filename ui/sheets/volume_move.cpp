@@ -26,7 +26,7 @@ int m_move_volume_to_project(KendavorFrame* frame, int project_id)
     frame_info* f = &frame->frame_info;
     int lowest = -1, highest = -1, focused = -1;
     list_selection_range(
-        item_control<wxGenericListCtrl>(frame->DLG_ArrangeVolumes, "ID_arrangevols_list"), &lowest,
+        ui_control<wxGenericListCtrl>(frame->DLG_ArrangeVolumes, "ID_arrangevols_list"), &lowest,
         &highest, &focused);
     char line[120];
     snprintf(line, sizeof line, "m_move_volume_to_project: rows %d..%d to project %d", lowest,

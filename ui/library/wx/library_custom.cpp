@@ -36,7 +36,7 @@ void trace(session_info* s, int line, const char* text)
 
 wxListCtrl* custom_list(KendavorFrame* frame)
 {
-    return library_dialog_control<wxListCtrl>(frame->DLG_LibraryCustom, "custom_list");
+    return ui_control<wxListCtrl>(frame->DLG_LibraryCustom, "custom_list");
 }
 
 long selected_row(wxListCtrl* list)
@@ -51,13 +51,13 @@ std::string cell(wxListCtrl* list, long row, int column)
 
 std::string field_text(wxWindow* dialog, const char* name)
 {
-    auto* text = library_dialog_control<wxTextCtrl>(dialog, name);
+    auto* text = ui_control<wxTextCtrl>(dialog, name);
     return text ? std::string(text->GetValue().utf8_str()) : std::string();
 }
 
 void enable(wxWindow* dialog, const char* name, bool on)
 {
-    if (wxWindow* w = library_dialog_control<wxWindow>(dialog, name))
+    if (wxWindow* w = ui_control<wxWindow>(dialog, name))
         w->Enable(on);
 }
 
@@ -77,10 +77,10 @@ void open_editor(KendavorFrame* frame, const char* title, const wxString& search
     wxDialog* editor = frame->DLG_EditCustom;
     if (!editor)
         return;
-    if (auto* label = library_dialog_control<wxStaticText>(editor, "replace_title"))
+    if (auto* label = ui_control<wxStaticText>(editor, "replace_title"))
         label->SetLabel(wxGetTranslation(title));
     for (const char* name : {"search_text", "replace_text"}) {
-        if (auto* text = library_dialog_control<wxTextCtrl>(editor, name)) {
+        if (auto* text = ui_control<wxTextCtrl>(editor, name)) {
             text->SetMaxLength(25);
             text->ChangeValue(name[0] == 's' ? search : replace);
         }
@@ -95,7 +95,7 @@ void open_editor(KendavorFrame* frame, const char* title, const wxString& search
 
 void library_custom__fill_list(const char* path, wxWindow* dialog)
 {
-    auto* list = library_dialog_control<wxListCtrl>(dialog, "custom_list");
+    auto* list = ui_control<wxListCtrl>(dialog, "custom_list");
     if (!list)
         return;
     lib_subst substs[LIB_SUBST_MAX];

@@ -16,13 +16,6 @@ inline void library_dialog_trace(session_info* s, const char* source, int line, 
     report__log(s->log_path, source, line, REPORT_TRACE, text, nullptr);
 }
 
-// The control `name` of class T inside `window`, or null.
-template <class T>
-T* library_dialog_control(wxWindow* window, const char* name)
-{
-    return ui_control<T>(window, name);
-}
-
 // Handlers do nothing once the main window is closing (the data folder
 // path is emptied first).
 inline bool library_dialog_running(const session_info* s)

@@ -41,7 +41,7 @@ void end_dialog(wxDialog* dialog, int code)
 
 std::string field_text(wxWindow* dialog, const char* name)
 {
-    auto* text = library_dialog_control<wxTextCtrl>(dialog, name);
+    auto* text = ui_control<wxTextCtrl>(dialog, name);
     return text ? std::string(text->GetValue().utf8_str()) : std::string();
 }
 
@@ -51,9 +51,9 @@ void show_sample(KendavorFrame* frame)
     wxDialog* dialog = frame->DLG_ReGenerateLibrary;
     bool valid = false;
     const std::string sample = regen__sample(&frame->session_info, &valid);
-    if (auto* label = library_dialog_control<wxStaticText>(dialog, "rg_item_num_sample"))
+    if (auto* label = ui_control<wxStaticText>(dialog, "rg_item_num_sample"))
         label->SetLabel(wxString::FromUTF8(sample.c_str()));
-    if (wxWindow* go = library_dialog_control<wxWindow>(dialog, "rg_item_nums_go"))
+    if (wxWindow* go = ui_control<wxWindow>(dialog, "rg_item_nums_go"))
         go->Enable(valid);
 }
 
@@ -68,7 +68,7 @@ void open_regenerate(KendavorFrame* frame)
     char summary[160];
     snprintf(summary, sizeof summary,
              "You have %d unique entries in your library (and %d shared entries)", own, shared);
-    if (auto* label = library_dialog_control<wxStaticText>(dialog, "entry_count_summary"))
+    if (auto* label = ui_control<wxStaticText>(dialog, "entry_count_summary"))
         label->SetLabel(wxString::FromUTF8(summary));
     int number = 0;
     char prefix[24] = "";
@@ -77,11 +77,11 @@ void open_regenerate(KendavorFrame* frame)
         s->item_num_gen.next_number = number;
     }
     item_num_next_free(s, &frame->vector);
-    if (auto* field = library_dialog_control<wxTextCtrl>(dialog, "rg_item_num_prefix")) {
+    if (auto* field = ui_control<wxTextCtrl>(dialog, "rg_item_num_prefix")) {
         field->SetMaxLength(5);
         field->ChangeValue(wxString::FromUTF8(s->item_num_gen.prefix));
     }
-    if (auto* field = library_dialog_control<wxTextCtrl>(dialog, "rg_item_num_num"))
+    if (auto* field = ui_control<wxTextCtrl>(dialog, "rg_item_num_num"))
         field->ChangeValue(wxString::Format("%d", s->item_num_gen.next_number));
     show_sample(frame);
     util_wx_fit_xrc_bitmap(0, "ID_close_rg_item_nums", dialog);
@@ -100,7 +100,7 @@ void KendavorFrame::OnLibraryOptions_Dupes(wxCommandEvent&)
         return;
     trace(s, __LINE__, "OnLibraryOptions_Dupes");
     wxDialog* dialog = DLG_LibraryDupes;
-    auto* list = library_dialog_control<wxListCtrl>(dialog, "dupe_list");
+    auto* list = ui_control<wxListCtrl>(dialog, "dupe_list");
     if (!list)
         return;
     list->DeleteAllItems();

@@ -56,25 +56,25 @@ wxDialog* multi_window(KendavorFrame* frame)
 
 void set_text(wxWindow* dialog, const char* name, const std::string& text)
 {
-    if (auto* field = library_dialog_control<wxTextCtrl>(dialog, name))
+    if (auto* field = ui_control<wxTextCtrl>(dialog, name))
         field->ChangeValue(wxString::FromUTF8(text.c_str()));
 }
 
 std::string get_text(wxWindow* dialog, const char* name)
 {
-    auto* field = library_dialog_control<wxTextCtrl>(dialog, name);
+    auto* field = ui_control<wxTextCtrl>(dialog, name);
     return field ? std::string(field->GetValue().utf8_str()) : std::string();
 }
 
 void set_label(wxWindow* dialog, const char* name, const std::string& text)
 {
-    if (auto* label = library_dialog_control<wxStaticText>(dialog, name))
+    if (auto* label = ui_control<wxStaticText>(dialog, name))
         label->SetLabel(wxString::FromUTF8(text.c_str()));
 }
 
 void enable(wxWindow* dialog, const char* name, bool on)
 {
-    if (wxWindow* w = library_dialog_control<wxWindow>(dialog, name))
+    if (wxWindow* w = ui_control<wxWindow>(dialog, name))
         w->Enable(on);
 }
 
@@ -134,16 +134,16 @@ void show_symbol(KendavorFrame* frame, int symbol_id, int has_color, rgb_color c
     snprintf(text, sizeof text, "  sample_symbol image = %p, IsOK as bmp = %d",
              (void*)image.get(), image && image->IsOk() ? 1 : 0);
     trace(s, __LINE__, text);
-    if (auto* button = library_dialog_control<wxBitmapButton>(dialog, "ID_multi_symbol"))
+    if (auto* button = ui_control<wxBitmapButton>(dialog, "ID_multi_symbol"))
         if (image && image->IsOk())
             button->SetBitmapLabel(wxBitmap(*image));
-    if (auto* label = library_dialog_control<wxStaticText>(dialog, "symbol_label"))
+    if (auto* label = ui_control<wxStaticText>(dialog, "symbol_label"))
         label->SetLabel(symbol_id == -1 ? wxString(MULTI_MIXED) : symbol_id > 0 ? name : wxString());
 }
 
 void show_picker(wxWindow* dialog, int has_color, rgb_color color)
 {
-    if (auto* picker = library_dialog_control<wxColourPickerCtrl>(dialog, "multi_line_color"))
+    if (auto* picker = ui_control<wxColourPickerCtrl>(dialog, "multi_line_color"))
         picker->SetColour(has_color == 1 ? wxColour(color.r, color.g, color.b)
                                          : wxColour(128, 128, 128));
 }
@@ -288,7 +288,7 @@ void no_input_fill(KendavorFrame* frame)
         enable(d, name, false);
     for (const char* name : {"precision_label", "round_up_label", "color_label", "symbol_label"})
         set_label(d, name, "");
-    if (auto* button = library_dialog_control<wxBitmapButton>(d, "ID_multi_symbol")) {
+    if (auto* button = ui_control<wxBitmapButton>(d, "ID_multi_symbol")) {
         std::unique_ptr<wxImage> blank(image_blank_white(60));
         if (blank)
             button->SetBitmapLabel(wxBitmap(*blank));
@@ -397,14 +397,14 @@ void library_multi__open_dlg(KendavorFrame* frame, int symbol_only)
     }
     // The labour rows, by the account's choice of what shows first.
     for (const char* name : labor_widgets)
-        if (wxWindow* w = library_dialog_control<wxWindow>(d, name))
+        if (wxWindow* w = ui_control<wxWindow>(d, name))
             w->Show();
     const bool unit_first = s->labor_unit_first != 0;
     set_label(d, "multi_labor_top_label", unit_first ? "Labor Unit:" : "Production Rate:");
     set_label(d, "multi_labor_top_label2", unit_first ? " Hours (per Unit)" : " Units (per Hour)");
     set_label(d, "multi_labor_bot_label", unit_first ? "Production Rate:" : "Labor Unit:");
     set_label(d, "multi_labor_bot_label2", unit_first ? " Units (per Hour)" : " Hours (per Unit)");
-    if (auto* units = library_dialog_control<wxTextCtrl>(d, "multi_item_units"))
+    if (auto* units = ui_control<wxTextCtrl>(d, "multi_item_units"))
         units->SetMaxLength(20);
     measure_item* m = &s->multi_ref;
     library_multi__ref_clear(m);

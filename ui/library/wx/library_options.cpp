@@ -37,16 +37,16 @@ void trace(session_info* s, int line, const char* text)
 
 wxCheckListBox* use_list(KendavorFrame* frame)
 {
-    return library_dialog_control<wxCheckListBox>(library_options_window(frame), "lib_use_list");
+    return ui_control<wxCheckListBox>(library_options_window(frame), "lib_use_list");
 }
 
 // Fills the dialog from a complete status reply.
 void fill(KendavorFrame* frame, const lib_status_reply& reply)
 {
     wxDialog* dialog = library_options_window(frame);
-    if (auto* box = library_dialog_control<wxCheckBox>(dialog, "share_my_lib"))
+    if (auto* box = ui_control<wxCheckBox>(dialog, "share_my_lib"))
         box->SetValue(library_options__state(frame)->share_lib != 0);
-    if (auto* box = library_dialog_control<wxCheckBox>(dialog, "show_vars"))
+    if (auto* box = ui_control<wxCheckBox>(dialog, "show_vars"))
         box->SetValue(frame->session_info.show_var_name != 0);
     wxCheckListBox* list = use_list(frame);
     if (!list)
@@ -85,7 +85,7 @@ void check_terms(KendavorFrame* frame, int index)
     if (!library_terms__must_show(state, s->account_id, publisher, terms.data()))
         return;
     wxDialog* dialog = frame->DLG_LibraryTerms;
-    if (auto* text = library_dialog_control<wxTextCtrl>(dialog, "terms_text"))
+    if (auto* text = ui_control<wxTextCtrl>(dialog, "terms_text"))
         text->ChangeValue(wxString::FromUTF8("\n") + wxString::FromUTF8(terms.data()) +
                           wxString::FromUTF8("\n"));
     state->terms_account_id = publisher;
@@ -127,7 +127,7 @@ void KendavorFrame::OnLibrary_Options(wxCommandEvent&)
     wxDialog* dialog = library_options_window(this);
     if (!dialog)
         return;
-    if (wxWindow* learn = library_dialog_control<wxWindow>(dialog, "lib_learn_more"))
+    if (wxWindow* learn = ui_control<wxWindow>(dialog, "lib_learn_more"))
         learn->Enable(false);
     int length = 0;
     char* reply = kds_get_lib_status(s, &length, dialog);
@@ -156,7 +156,7 @@ void KendavorFrame::OnLibrary_Options(wxCommandEvent&)
 void KendavorFrame::OnLibraryOptions_UseListSelected(wxCommandEvent&)
 {
     wxCheckListBox* list = use_list(this);
-    wxWindow* learn = library_dialog_control<wxWindow>(library_options_window(this), "lib_learn_more");
+    wxWindow* learn = ui_control<wxWindow>(library_options_window(this), "lib_learn_more");
     if (list && learn)
         learn->Enable(list->GetSelection() != wxNOT_FOUND);
 }
@@ -177,8 +177,8 @@ void KendavorFrame::OnLibraryOptions_Save(wxCommandEvent&)
         return;
     trace(s, __LINE__, "OnLibraryOptions_Save");
     wxDialog* dialog = library_options_window(this);
-    auto* share = library_dialog_control<wxCheckBox>(dialog, "share_my_lib");
-    auto* vars = library_dialog_control<wxCheckBox>(dialog, "show_vars");
+    auto* share = ui_control<wxCheckBox>(dialog, "share_my_lib");
+    auto* vars = ui_control<wxCheckBox>(dialog, "show_vars");
     wxCheckListBox* list = use_list(this);
     if (!dialog || !share || !vars || !list)
         return;

@@ -53,7 +53,7 @@ void KendavorFrame::OnLibraryTerms_ModalClose(wxWindowModalDialogEvent& event)
     if (!kds_log_lib_agreement(s, state->terms_account_id, options))
         return;
     library_terms__remember(state, state->terms_account_id);
-    auto* list = library_dialog_control<wxCheckListBox>(options, "lib_use_list");
+    auto* list = ui_control<wxCheckListBox>(options, "lib_use_list");
     if (list && state->terms_index >= 0 && state->terms_index < (int)list->GetCount())
         list->Check(state->terms_index, true);
 }
