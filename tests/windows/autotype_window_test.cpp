@@ -71,12 +71,8 @@ KendavorFrame* open_title_blocks(const std::vector<title_block>& blocks)
         sheet.description = "Sheet " + std::to_string(i + 1);
         sheets.push_back(sheet);
     }
-    KendavorFrame* frame = window_test_frame();
-    frame->m_modeless_close_all(false, false);
-    window_test_close_project(frame);
-    EXPECT_TRUE(window_test_open_project(frame, sheets));
+    KendavorFrame* frame = turbo_open_sheets(sheets);
     wxConfigBase* config = frame->session_info.config;
-    config->Write("/UserPreferences/First/Measurement", true);
     config->Write("/UserPreferences/AutoInsertDash", true);
     config->Write("/UserPreferences/Auto-Type/FixCase", false);
     frame->session_info.auto_insert_dash = 1;

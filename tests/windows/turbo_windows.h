@@ -19,6 +19,18 @@
 
 using turbo_lines = std::vector<std::string>;
 
+// The real frame with its tool windows closed and a local project of
+// `sheets` open, past the first-measurement offer.
+inline KendavorFrame* turbo_open_sheets(const std::vector<window_test_sheet>& sheets)
+{
+    KendavorFrame* frame = window_test_frame();
+    frame->m_modeless_close_all(false, false);
+    window_test_close_project(frame);
+    EXPECT_TRUE(window_test_open_project(frame, sheets));
+    frame->session_info.config->Write("/UserPreferences/First/Measurement", true);
+    return frame;
+}
+
 inline KendavorFrame* turbo_open_named(const turbo_lines& names)
 {
     std::vector<window_test_sheet> sheets;
@@ -29,12 +41,8 @@ inline KendavorFrame* turbo_open_named(const turbo_lines& names)
         sheet.description = name;
         sheets.push_back(sheet);
     }
-    KendavorFrame* frame = window_test_frame();
-    frame->m_modeless_close_all(false, false);
-    window_test_close_project(frame);
-    EXPECT_TRUE(window_test_open_project(frame, sheets));
+    KendavorFrame* frame = turbo_open_sheets(sheets);
     wxConfigBase* config = frame->session_info.config;
-    config->Write("/UserPreferences/First/Measurement", true);
     config->Write("/UserPreferences/First/ExplicitNewGroup", true);
     config->Write("/UserPreferences/TurboSelectText", false);
     for (const char* key : {"FixCase", "DashToSpace", "UnderScoreToSpace", "UnderScoreToDash",

@@ -41,12 +41,6 @@ void trace(const session_info* s, int line, const char* text)
     report__log(s->log_path, "volume_import", line, 7, text, nullptr);
 }
 
-template <class T>
-T* control(wxWindow* dialog, const char* name)
-{
-    return ui_control<T>(dialog, name);
-}
-
 void reopen_select_sheet(session_info* s)
 {
     main_timer_defer(s, &s->pending_select_sheet, 250);
@@ -193,8 +187,8 @@ void m_new_volume_dlg(KendavorFrame* frame)
     session_info* s = &frame->session_info;
     wxDialog* dialog = frame->DLG_NewVolume;
     trace(s, __LINE__, "top: m_new_volume_dlg");
-    auto* name = control<wxTextCtrl>(dialog, "volume_name");
-    auto* colour = control<wxRadioBox>(dialog, "new_monochrome");
+    auto* name = ui_control<wxTextCtrl>(dialog, "volume_name");
+    auto* colour = ui_control<wxRadioBox>(dialog, "new_monochrome");
     if (!dialog || !name || !colour)
         return;
     name->SetMaxLength(100);
@@ -214,7 +208,7 @@ void m_new_volume_dlg(KendavorFrame* frame)
 void KendavorFrame::OnNewVolume_ImportDocuments(wxCommandEvent&)
 {
     trace(&session_info, __LINE__, "top: OnNewVolume_ImportDocuments");
-    auto* name = control<wxTextCtrl>(DLG_NewVolume, "volume_name");
+    auto* name = ui_control<wxTextCtrl>(DLG_NewVolume, "volume_name");
     if (!name || name->GetValue().empty()) {
         MessageBox_replace("Please enter a Volume Name.", "New Document Volume",
                            MB_OK | MB_ICON_INFORMATION, DLG_NewVolume);
@@ -257,8 +251,8 @@ void KendavorFrame::OnNewVolume_ModalClose(wxWindowModalDialogEvent& event)
         reopen_select_sheet(&session_info);
         return;
     }
-    auto* name = control<wxTextCtrl>(DLG_NewVolume, "volume_name");
-    auto* colour = control<wxRadioBox>(DLG_NewVolume, "new_monochrome");
+    auto* name = ui_control<wxTextCtrl>(DLG_NewVolume, "volume_name");
+    auto* colour = ui_control<wxRadioBox>(DLG_NewVolume, "new_monochrome");
     const bool color = colour && colour->GetSelection() == 1;
     util_wx_config_write_int(session_info.config, "/UserPreferences/ImportColor", color ? 1 : 0);
     std::string volume_name = name ? name->GetValue().utf8_string() : std::string();

@@ -3,6 +3,7 @@
 // Stop and Scale end it with a code its close handler acts on. The rules
 // are in measure_tool_rules.
 #include "app/kendavor_frame.h"
+#include "app/ui_find.h"
 #include "app/measure_windows.h"
 #include "app/windows_pending.h"
 #include "core/report_log.h"
@@ -51,15 +52,9 @@ const char* radio_of(int tool)
     return tool >= 1 && tool <= 6 ? by_code[tool] : nullptr;
 }
 
-template <class T>
-T* control(wxWindow* dialog, const char* name)
-{
-    return ui_control<T>(dialog, name);
-}
-
 void enable(wxWindow* dialog, const char* name, bool on)
 {
-    if (wxWindow* w = control<wxWindow>(dialog, name))
+    if (wxWindow* w = ui_control<wxWindow>(dialog, name))
         w->Enable(on);
 }
 
@@ -106,7 +101,7 @@ void fill(KendavorFrame* frame, wxDialog* dialog)
     int stored = 2;
     util_wx_config_read_int(config, "/UserPreferences/Tool", &stored, 2);
     v->tool = measure_tool__opening_tool(stored, first, mixed);
-    if (auto* radio = control<wxRadioButton>(dialog, radio_of(v->tool)))
+    if (auto* radio = ui_control<wxRadioButton>(dialog, radio_of(v->tool)))
         radio->SetValue(true);
     for (int tool = 1; tool <= 6; tool++)
         enable(dialog, radio_of(tool), measure_tool__radio_enabled(tool, v->tool, first, mixed));
@@ -116,19 +111,19 @@ void fill(KendavorFrame* frame, wxDialog* dialog)
     util_wx_config_read_int(config, "/UserPreferences/Symbol_Size", &size, 320);
     thickness = measure_tool__thickness(thickness);
     size = measure_tool__symbol_size(size);
-    if (auto* slider = control<wxSlider>(dialog, "ID_line_thickness"))
+    if (auto* slider = ui_control<wxSlider>(dialog, "ID_line_thickness"))
         slider->SetValue(thickness);
-    if (auto* slider = control<wxSlider>(dialog, "ID_symbol_size"))
+    if (auto* slider = ui_control<wxSlider>(dialog, "ID_symbol_size"))
         slider->SetValue(size);
     v->line_thickness = thickness / 1000.0;
     v->symbol_size = size / 1000.0;
     unsigned char single = 0;
     util_wx_config_read_bool(config, "/UserPreferences/Single_Lengths", &single, 0);
     v->single_lengths = single;
-    if (auto* box = control<wxCheckBox>(dialog, "ID_single_lengths"))
+    if (auto* box = ui_control<wxCheckBox>(dialog, "ID_single_lengths"))
         box->SetValue(single != 0);
 
-    if (auto* grid = control<wxCheckBox>(dialog, "ID_design_grid")) {
+    if (auto* grid = ui_control<wxCheckBox>(dialog, "ID_design_grid")) {
         grid->SetValue(!v->basic_mode && v->grid_shown);
         grid->Enable(!v->basic_mode);
     }
@@ -171,19 +166,19 @@ void store(KendavorFrame* frame, wxDialog* dialog)
     vector_copy__off(v);
     v->tool = measure_tool_selected_tool(dialog);
     util_wx_config_write_int(config, "/UserPreferences/Tool", v->tool);
-    if (auto* slider = control<wxSlider>(dialog, "ID_line_thickness")) {
+    if (auto* slider = ui_control<wxSlider>(dialog, "ID_line_thickness")) {
         util_wx_config_write_int(config, "/UserPreferences/Line_Thickness", slider->GetValue());
         v->line_thickness = slider->GetValue() / 1000.0;
     }
-    if (auto* slider = control<wxSlider>(dialog, "ID_symbol_size")) {
+    if (auto* slider = ui_control<wxSlider>(dialog, "ID_symbol_size")) {
         util_wx_config_write_int(config, "/UserPreferences/Symbol_Size", slider->GetValue());
         v->symbol_size = slider->GetValue() / 1000.0;
     }
-    if (auto* box = control<wxCheckBox>(dialog, "ID_single_lengths")) {
+    if (auto* box = ui_control<wxCheckBox>(dialog, "ID_single_lengths")) {
         v->single_lengths = box->GetValue() ? 1 : 0;
         util_wx_config_write_int(config, "/UserPreferences/Single_Lengths", v->single_lengths);
     }
-    auto* grid = control<wxCheckBox>(dialog, "ID_design_grid");
+    auto* grid = ui_control<wxCheckBox>(dialog, "ID_design_grid");
     v->grid_shown = grid && grid->GetValue() ? 1 : 0;
     if (!v->grid_shown) {
         v->grid_counting = 0;
@@ -196,7 +191,7 @@ void store(KendavorFrame* frame, wxDialog* dialog)
 int measure_tool_selected_tool(wxWindow* dialog)
 {
     for (int tool = 1; tool <= 6; tool++) {
-        auto* radio = control<wxRadioButton>(dialog, radio_of(tool));
+        auto* radio = ui_control<wxRadioButton>(dialog, radio_of(tool));
         if (radio && radio->GetValue())
             return tool;
     }

@@ -29,12 +29,6 @@ namespace {
 // How long the switch waits for the sheet-image thread to end.
 const int SPEED_STOP_SECONDS = 5;
 
-template <class T>
-T* control(wxWindow* window, const char* name)
-{
-    return ui_control<T>(window, name);
-}
-
 void end_debug_dialog(KendavorFrame* frame, int code)
 {
     wxDialog* dialog = frame->m_find_dialog("DLG_DebugOffer");
@@ -52,15 +46,15 @@ void debug_offer_do_dlg(KendavorFrame* frame)
     if (!dialog || dialog->IsModal())
         return;
     session_info* s = &frame->session_info;
-    if (wxTextCtrl* text = control<wxTextCtrl>(dialog, "issue_desc")) {
+    if (wxTextCtrl* text = ui_control<wxTextCtrl>(dialog, "issue_desc")) {
         text->Clear();
         text->SetFocus();
     }
     unsigned char disabled = 0;
     util_wx_config_read_bool(s->config, "/DebugSettings/DisableSpeed", &disabled, 0);
-    if (wxCheckBox* box = control<wxCheckBox>(dialog, "disable_speed"))
+    if (wxCheckBox* box = ui_control<wxCheckBox>(dialog, "disable_speed"))
         box->SetValue(disabled != 0);
-    if (wxRadioBox* choice = control<wxRadioBox>(dialog, "report_setting"))
+    if (wxRadioBox* choice = ui_control<wxRadioBox>(dialog, "report_setting"))
         choice->SetSelection(debug_choice_of_level(report__get_level()));
     util_wx_fit_xrc_bitmap(1, "ID_close_debug", dialog);
     dialog->Layout();
@@ -70,7 +64,7 @@ void debug_offer_do_dlg(KendavorFrame* frame)
 
 void KendavorFrame::OnDebugOffer_ReportSetting(wxCommandEvent&)
 {
-    wxRadioBox* radio = control<wxRadioBox>(m_find_dialog("DLG_DebugOffer"), "report_setting");
+    wxRadioBox* radio = ui_control<wxRadioBox>(m_find_dialog("DLG_DebugOffer"), "report_setting");
     if (!radio)
         return;
     int choice = radio->GetSelection();
@@ -83,7 +77,7 @@ void KendavorFrame::OnDebugOffer_ReportSetting(wxCommandEvent&)
 
 void KendavorFrame::OnDebugOffer_DisableSpeed(wxCommandEvent&)
 {
-    wxCheckBox* box = control<wxCheckBox>(m_find_dialog("DLG_DebugOffer"), "disable_speed");
+    wxCheckBox* box = ui_control<wxCheckBox>(m_find_dialog("DLG_DebugOffer"), "disable_speed");
     if (!box)
         return;
     bool off = box->GetValue();
@@ -109,7 +103,7 @@ void KendavorFrame::OnDebugOffer_ModalClose(wxWindowModalDialogEvent& event)
 {
     if (event.GetReturnCode() != wxID_OK || !session_info.local_projects_path[0])
         return;
-    wxTextCtrl* text = control<wxTextCtrl>(m_find_dialog("DLG_DebugOffer"), "issue_desc");
+    wxTextCtrl* text = ui_control<wxTextCtrl>(m_find_dialog("DLG_DebugOffer"), "issue_desc");
     std::string message = "Manual Report: ";
     if (text)
         message += text->GetValue().utf8_str();

@@ -38,21 +38,15 @@ void trace(const session_info* s, int line, const char* text)
     report__log(s->log_path, SOURCE, line, REPORT_TRACE, text, nullptr);
 }
 
-template <class T>
-T* control(wxWindow* window, const char* name)
-{
-    return ui_control<T>(window, name);
-}
-
 void enable(wxWindow* window, const char* name, bool on)
 {
-    if (wxWindow* c = control<wxWindow>(window, name))
+    if (wxWindow* c = ui_control<wxWindow>(window, name))
         c->Enable(on);
 }
 
 std::string text_of(wxWindow* window, const char* name)
 {
-    wxTextCtrl* field = control<wxTextCtrl>(window, name);
+    wxTextCtrl* field = ui_control<wxTextCtrl>(window, name);
     return field ? std::string(field->GetValue().utf8_str()) : std::string();
 }
 
@@ -80,7 +74,7 @@ const user_list_entry* user_of_row(const session_info* s, long row)
 
 long selected_row(wxWindow* dialog)
 {
-    wxListCtrl* list = control<wxListCtrl>(dialog, "ID_userlist");
+    wxListCtrl* list = ui_control<wxListCtrl>(dialog, "ID_userlist");
     return list ? list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
 }
 
@@ -135,8 +129,8 @@ void login_do_dlg(KendavorFrame* frame)
     wxDialog* dialog = frame->m_find_dialog("DLG_Login");
     if (!dialog)
         return;
-    wxTextCtrl* user_field = control<wxTextCtrl>(dialog, "ID_username");
-    wxTextCtrl* password_field = control<wxTextCtrl>(dialog, "ID_password");
+    wxTextCtrl* user_field = ui_control<wxTextCtrl>(dialog, "ID_username");
+    wxTextCtrl* password_field = ui_control<wxTextCtrl>(dialog, "ID_password");
     if (!user_field || !password_field)
         return;
     // The caption names the dialog in the desktop's window list.
@@ -153,7 +147,7 @@ void login_do_dlg(KendavorFrame* frame)
     user_field->SetValue(wxString::FromUTF8(user));
     password_field->SetValue(wxString::FromUTF8(password));
     if (!user.empty() && !password.empty()) {
-        if (wxCheckBox* save = control<wxCheckBox>(dialog, "save_password"))
+        if (wxCheckBox* save = ui_control<wxCheckBox>(dialog, "save_password"))
             save->SetValue(true);
     } else {
         enable(dialog, "ID_continue", false);
@@ -170,10 +164,10 @@ void login_do_dlg(KendavorFrame* frame)
 
 int fill_user_list(session_info* s, wxWindow* dialog)
 {
-    if (wxStaticText* status = control<wxStaticText>(dialog, "status"))
+    if (wxStaticText* status = ui_control<wxStaticText>(dialog, "status"))
         status->SetLabel(s->user_count != 0 ? wxString()
                                             : wxGetTranslation("There are no available users!"));
-    wxListCtrl* list = control<wxListCtrl>(dialog, "ID_userlist");
+    wxListCtrl* list = ui_control<wxListCtrl>(dialog, "ID_userlist");
     if (!list)
         return -1;
     list->DeleteAllItems();
@@ -208,13 +202,13 @@ int select_user_prepare(KendavorFrame* frame)
     if (!dialog)
         return -1;
     dialog->SetTitle(wxGetTranslation("Kendavor Select User"));
-    if (wxStaticText* user = control<wxStaticText>(dialog, "username"))
+    if (wxStaticText* user = ui_control<wxStaticText>(dialog, "username"))
         user->SetLabel(wxString::FromUTF8(s->user_name ? s->user_name : ""));
-    if (wxStaticText* company = control<wxStaticText>(dialog, "company"))
+    if (wxStaticText* company = ui_control<wxStaticText>(dialog, "company"))
         company->SetLabel(wxString::FromUTF8(s->company));
     unsigned char remember = 1;
     util_wx_config_read_bool(s->config, "/UserPreferences/Remember_Login_and_User", &remember, 1);
-    if (wxCheckBox* box = control<wxCheckBox>(dialog, "remember_login"))
+    if (wxCheckBox* box = ui_control<wxCheckBox>(dialog, "remember_login"))
         box->SetValue(remember != 0);
     return fill_user_list(s, dialog);
 }
@@ -249,7 +243,7 @@ void KendavorFrame::OnLogin_PasswordText(wxCommandEvent&)
 void KendavorFrame::OnLogin_Continue(wxCommandEvent&)
 {
     wxWindow* dialog = m_find_dialog("DLG_Login");
-    wxCheckBox* save = control<wxCheckBox>(dialog, "save_password");
+    wxCheckBox* save = ui_control<wxCheckBox>(dialog, "save_password");
     std::string user = text_of(dialog, "ID_username");
     std::string password = text_of(dialog, "ID_password");
     login_continue(this, dialog, user.c_str(), password.c_str(), save && save->GetValue());
@@ -319,7 +313,7 @@ void KendavorFrame::OnSelectUser_Activated(wxListEvent& event)
     // The row activated is the one chosen, even when the keys only moved
     // the list's focus to it without selecting it: the close handler reads
     // the selection.
-    if (wxListCtrl* list = control<wxListCtrl>(m_find_dialog("DLG_SelectUser"), "ID_userlist"))
+    if (wxListCtrl* list = ui_control<wxListCtrl>(m_find_dialog("DLG_SelectUser"), "ID_userlist"))
         list->SetItemState(event.GetIndex(), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     end_dialog(this, "DLG_SelectUser", wxID_OK);
 }
@@ -380,7 +374,7 @@ void KendavorFrame::OnSelectUser_ModalClose(wxWindowModalDialogEvent& event)
     wxWindow* dialog = m_find_dialog("DLG_SelectUser");
     switch (event.GetReturnCode()) {
     case wxID_OK: {
-        wxCheckBox* box = control<wxCheckBox>(dialog, "remember_login");
+        wxCheckBox* box = ui_control<wxCheckBox>(dialog, "remember_login");
         bool remember = box && box->GetValue();
         if (s->config)
             s->config->Write("/UserPreferences/Remember_Login_and_User", remember);

@@ -51,27 +51,21 @@ void trace(session_info* s, int line, const char* text)
     report__log(s->log_path, "library", line, REPORT_TRACE, text, nullptr);
 }
 
-template <class T>
-T* control(wxWindow* window, const char* name)
-{
-    return ui_control<T>(window, name);
-}
-
 void set_label(wxWindow* window, const char* name, const std::string& text)
 {
-    if (wxWindow* c = control<wxWindow>(window, name))
+    if (wxWindow* c = ui_control<wxWindow>(window, name))
         c->SetLabel(wxString::FromUTF8(text.c_str()));
 }
 
 void enable(wxWindow* window, const char* name, bool on)
 {
-    if (wxWindow* c = control<wxWindow>(window, name))
+    if (wxWindow* c = ui_control<wxWindow>(window, name))
         c->Enable(on);
 }
 
 KendavorListCtrl* entry_list(wxWindow* window)
 {
-    return control<KendavorListCtrl>(window, "ID_entry_list");
+    return ui_control<KendavorListCtrl>(window, "ID_entry_list");
 }
 
 // The lower-cased unit name of the current group's raw totals.
@@ -212,7 +206,7 @@ void library__clear_filters(session_info* s, vector*, wxWindow* window)
 {
     if (s->lib_filter_text[0]) {
         s->lib_filter_text[0] = 0;
-        if (auto* filter = control<wxTextCtrl>(window, "lib_filter"))
+        if (auto* filter = ui_control<wxTextCtrl>(window, "lib_filter"))
             filter->ChangeValue(wxString());
     }
     library__tag_chosen_clear(s, 0);
@@ -300,7 +294,7 @@ int library__open_dlg(wxWindow* main_frame)
     if (v->current_group_index == -1)
         return 0;
     trace(s, __LINE__, "library__open_dlg");
-    if (auto* filter = control<wxTextCtrl>(window, "lib_filter")) {
+    if (auto* filter = ui_control<wxTextCtrl>(window, "lib_filter")) {
         filter->SetMaxLength(20);
         filter->ChangeValue(wxString());
     }
@@ -310,15 +304,15 @@ int library__open_dlg(wxWindow* main_frame)
     util_wx_config_read_bool(s->config, "/UserPreferences/Library/Apply_Color", &s->lib_apply_color, 1);
     util_wx_config_read_bool(s->config, "/UserPreferences/Library/Apply_Symbol", &s->lib_apply_symbol, 1);
     util_wx_config_read_bool(s->config, "/UserPreferences/Library/Auto_Close", &s->lib_auto_close, 1);
-    if (auto* box = control<wxCheckBox>(window, "lib_multi"))
+    if (auto* box = ui_control<wxCheckBox>(window, "lib_multi"))
         box->SetValue(multi != 0);
     if (KendavorListCtrl* list = entry_list(window))
         list->set_click_toggles(multi != 0);
-    if (auto* box = control<wxCheckBox>(window, "library_apply_color"))
+    if (auto* box = ui_control<wxCheckBox>(window, "library_apply_color"))
         box->SetValue(s->lib_apply_color != 0);
-    if (auto* box = control<wxCheckBox>(window, "library_apply_symbol"))
+    if (auto* box = ui_control<wxCheckBox>(window, "library_apply_symbol"))
         box->SetValue(s->lib_apply_symbol != 0);
-    if (auto* box = control<wxCheckBox>(window, "lib_auto_close"))
+    if (auto* box = ui_control<wxCheckBox>(window, "lib_auto_close"))
         box->SetValue(s->lib_auto_close != 0);
 
     library__group_status(v, window);

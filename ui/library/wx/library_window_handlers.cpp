@@ -46,12 +46,6 @@ bool set_up(const session_info* s)
     return s->running_marker[0] != 0;
 }
 
-template <class T>
-T* control(wxWindow* window, const char* name)
-{
-    return ui_control<T>(window, name);
-}
-
 void end_window(KendavorFrame* frame, int code)
 {
     wxDialog* window = library_window(frame);
@@ -61,7 +55,7 @@ void end_window(KendavorFrame* frame, int code)
 
 bool checked(KendavorFrame* frame, const char* name)
 {
-    auto* box = control<wxCheckBox>(library_window(frame), name);
+    auto* box = ui_control<wxCheckBox>(library_window(frame), name);
     return box && box->GetValue();
 }
 
@@ -186,7 +180,7 @@ void KendavorFrame::OnLibrary_FilterChanged(wxCommandEvent&)
 {
     ::session_info* s = &session_info;
     trace(s, __LINE__, "OnLibrary_FilterChanged");
-    auto* filter = control<wxTextCtrl>(library_window(this), "lib_filter");
+    auto* filter = ui_control<wxTextCtrl>(library_window(this), "lib_filter");
     if (!filter)
         return;
     const wxString value = filter->GetValue();
@@ -206,7 +200,7 @@ void KendavorFrame::OnLibrary_ShowAll(wxCommandEvent&)
 void KendavorFrame::OnLibrary_Multi(wxCommandEvent&)
 {
     const bool on = checked(this, "lib_multi");
-    if (auto* list = control<KendavorListCtrl>(library_window(this), "ID_entry_list"))
+    if (auto* list = ui_control<KendavorListCtrl>(library_window(this), "ID_entry_list"))
         list->set_click_toggles(on);
     if (!on)
         library__unselect_all(library_window(this));
@@ -287,7 +281,7 @@ void KendavorFrame::OnLibrary_CreateSeparate(wxCommandEvent&)
 
 void KendavorFrame::OnLibrary_SelectAll(wxCommandEvent&)
 {
-    auto* list = control<KendavorListCtrl>(library_window(this), "ID_entry_list");
+    auto* list = ui_control<KendavorListCtrl>(library_window(this), "ID_entry_list");
     if (!list)
         return;
     for (long i = 0; i < list->GetItemCount(); i++)

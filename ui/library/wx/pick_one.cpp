@@ -32,12 +32,6 @@ void trace(session_info* s, int line, const char* text)
     report__log(s->log_path, "library_dialogs", line, REPORT_TRACE, text, nullptr);
 }
 
-template <class T>
-T* control(wxWindow* window, const char* name)
-{
-    return ui_control<T>(window, name);
-}
-
 wxDialog* pick_window(KendavorFrame* frame)
 {
     return frame ? frame->DLG_PickOne : nullptr;
@@ -70,8 +64,8 @@ void fill_symbols(session_info* s, rgb_color color, wxListCtrl* list)
 // none selected.
 bool choice_complete(session_info* s, wxWindow* dialog)
 {
-    auto* colors = control<wxListCtrl>(dialog, "pick_color");
-    auto* symbols = control<wxListCtrl>(dialog, "pick_symbol");
+    auto* colors = ui_control<wxListCtrl>(dialog, "pick_color");
+    auto* symbols = ui_control<wxListCtrl>(dialog, "pick_symbol");
     if (s->lib_apply_color && colors && colors->GetItemCount() >= 2 && selected(colors) < 0)
         return false;
     if (s->lib_apply_symbol && symbols && symbols->GetItemCount() >= 2 && selected(symbols) < 0)
@@ -81,7 +75,7 @@ bool choice_complete(session_info* s, wxWindow* dialog)
 
 void show_go(session_info* s, wxWindow* dialog)
 {
-    if (wxWindow* go = control<wxWindow>(dialog, "ID_pickone_go"))
+    if (wxWindow* go = ui_control<wxWindow>(dialog, "ID_pickone_go"))
         go->Enable(choice_complete(s, dialog));
 }
 
@@ -94,7 +88,7 @@ void free_choices(session_info* s)
 
 void set_label(wxWindow* dialog, const char* name, const char* text)
 {
-    if (wxWindow* label = control<wxWindow>(dialog, name))
+    if (wxWindow* label = ui_control<wxWindow>(dialog, name))
         label->SetLabel(wxGetTranslation(text));
 }
 
@@ -106,8 +100,8 @@ void pick_one__open(KendavorFrame* frame, const library_pick& pick)
     wxDialog* dialog = pick_window(frame);
     if (!dialog)
         return;
-    auto* colors = control<wxListCtrl>(dialog, "pick_color");
-    auto* symbols = control<wxListCtrl>(dialog, "pick_symbol");
+    auto* colors = ui_control<wxListCtrl>(dialog, "pick_color");
+    auto* symbols = ui_control<wxListCtrl>(dialog, "pick_symbol");
     if (!colors || !symbols)
         return;
     colors->DeleteAllItems();
@@ -146,20 +140,20 @@ void pick_one__open(KendavorFrame* frame, const library_pick& pick)
     s->lib_pending_line_width = pick.line_width;
     util_strncpy(s->lib_pending_line_width_var, pick.line_width_var.c_str(),
                  sizeof s->lib_pending_line_width_var);
-    if (auto* box = control<wxCheckBox>(dialog, "pickone_apply_color"))
+    if (auto* box = ui_control<wxCheckBox>(dialog, "pickone_apply_color"))
         box->SetValue(s->lib_apply_color != 0);
-    if (auto* box = control<wxCheckBox>(dialog, "pickone_apply_symbol"))
+    if (auto* box = ui_control<wxCheckBox>(dialog, "pickone_apply_symbol"))
         box->SetValue(s->lib_apply_symbol != 0);
     for (const char* name : {"color_label", "pick_color"})
-        if (wxWindow* w = control<wxWindow>(dialog, name))
+        if (wxWindow* w = ui_control<wxWindow>(dialog, name))
             w->Enable(s->lib_apply_color != 0);
     for (const char* name : {"symbol_label", "pick_symbol"})
-        if (wxWindow* w = control<wxWindow>(dialog, name))
+        if (wxWindow* w = ui_control<wxWindow>(dialog, name))
             w->Enable(s->lib_apply_symbol != 0);
     if (colors->GetItemCount() == 1 && symbols->GetItemCount() >= 1)
         colors->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    if (wxWindow* go = control<wxWindow>(dialog, "ID_pickone_go"))
+    if (wxWindow* go = ui_control<wxWindow>(dialog, "ID_pickone_go"))
         go->Enable(false);
     dialog->Layout();
     dialog->Fit();
@@ -171,8 +165,8 @@ void KendavorFrame::OnPickOne_ListSelected(wxListEvent& event)
 {
     ::session_info* s = &session_info;
     wxDialog* dialog = pick_window(this);
-    auto* colors = control<wxListCtrl>(dialog, "pick_color");
-    auto* symbols = control<wxListCtrl>(dialog, "pick_symbol");
+    auto* colors = ui_control<wxListCtrl>(dialog, "pick_color");
+    auto* symbols = ui_control<wxListCtrl>(dialog, "pick_symbol");
     if (colors && event.GetEventObject() == colors && s->symbol_choices && symbols) {
         const long row = selected(colors);
         const long data = row >= 0 ? (long)colors->GetItemData(row) : 0x0000ff;
@@ -191,12 +185,12 @@ void KendavorFrame::OnPickOne_ListSelected(wxListEvent& event)
 void KendavorFrame::OnPickOne_ApplyColor(wxCommandEvent&)
 {
     wxDialog* dialog = pick_window(this);
-    auto* box = control<wxCheckBox>(dialog, "pickone_apply_color");
+    auto* box = ui_control<wxCheckBox>(dialog, "pickone_apply_color");
     session_info.lib_apply_color = box && box->GetValue() ? 1 : 0;
     util_wx_config_write_int(session_info.config, "/UserPreferences/Library/Apply_Color",
                              session_info.lib_apply_color);
     for (const char* name : {"color_label", "pick_color"})
-        if (wxWindow* w = control<wxWindow>(dialog, name))
+        if (wxWindow* w = ui_control<wxWindow>(dialog, name))
             w->Enable(session_info.lib_apply_color != 0);
     show_go(&session_info, dialog);
 }
@@ -204,12 +198,12 @@ void KendavorFrame::OnPickOne_ApplyColor(wxCommandEvent&)
 void KendavorFrame::OnPickOne_ApplySymbol(wxCommandEvent&)
 {
     wxDialog* dialog = pick_window(this);
-    auto* box = control<wxCheckBox>(dialog, "pickone_apply_symbol");
+    auto* box = ui_control<wxCheckBox>(dialog, "pickone_apply_symbol");
     session_info.lib_apply_symbol = box && box->GetValue() ? 1 : 0;
     util_wx_config_write_int(session_info.config, "/UserPreferences/Library/Apply_Symbol",
                              session_info.lib_apply_symbol);
     for (const char* name : {"symbol_label", "pick_symbol"})
-        if (wxWindow* w = control<wxWindow>(dialog, name))
+        if (wxWindow* w = ui_control<wxWindow>(dialog, name))
             w->Enable(session_info.lib_apply_symbol != 0);
     show_go(&session_info, dialog);
 }
@@ -233,8 +227,8 @@ void KendavorFrame::OnPickOne_ModalClose(wxWindowModalDialogEvent& event)
     if (!s->running_marker[0] || !dialog)
         return;
     if (dialog->GetReturnCode() == wxID_OK) {
-        auto* colors = control<wxListCtrl>(dialog, "pick_color");
-        auto* symbols = control<wxListCtrl>(dialog, "pick_symbol");
+        auto* colors = ui_control<wxListCtrl>(dialog, "pick_color");
+        auto* symbols = ui_control<wxListCtrl>(dialog, "pick_symbol");
         const long color_row = colors && colors->GetItemCount() == 1 ? 0 : selected(colors);
         const long symbol_row = symbols && symbols->GetItemCount() == 1 ? 0 : selected(symbols);
         rgb_color color{0, 0, 0};
