@@ -121,6 +121,11 @@ class XrcWriter:
         self.put(depth, "</object>")
 
     def item(self, depth, n):
+        if n.kind == "spacer":
+            self.put(depth, '<object class="spacer">')
+            self.prop(depth + 1, "size", n.attrs.get("size", "0,0"))
+            self.put(depth, "</object>")
+            return
         self.put(depth, '<object class="sizeritem">')
         grows = n.kind in ("wxListCtrl", "wxgListCtrl", "wxNotebook", "box")
         self.prop(depth + 1, "option", "0")

@@ -17,7 +17,7 @@ KNOWN_CLASSES = {
 }
 WINDOW_CLASSES = {"wxDialog", "wxFrame", "wxToolBar"}
 LOAD_CLASSES = {"KendavorDialog", "KendavorModeless", "PeekDialog", "PeekModeless", "toolbar", "none"}
-LAYOUTS = {"box", "row", "col", "page"}
+LAYOUTS = {"box", "row", "col", "page", "spacer"}
 CONTROL_KEYS = {"label", "tip", "value", "min", "max", "size", "style", "dimension",
                 "bitmap", "disabled_bitmap", "choice", "column", "font", "on"}
 # Event kinds of the dispatch tables: the wx event type, the event class its
@@ -174,7 +174,7 @@ def _parse_node(path, lineno, words):
                     node.columns.append((title, float(frac)))
                 except ValueError:
                     _fail(path, lineno, f"column '{value}' needs 'Title/fraction'")
-            elif key in keys or (kind in LAYOUTS and key == "label"):
+            elif key in keys or (kind in LAYOUTS and key == ("size" if kind == "spacer" else "label")):
                 if key in node.attrs:
                     _fail(path, lineno, f"'{key}' given twice")
                 node.attrs[key] = value

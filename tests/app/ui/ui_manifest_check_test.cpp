@@ -169,12 +169,11 @@ TEST(UiManifestCheck, ControlTotalsMatchTheDocumentOnceEveryWindowIsFilled)
     }
     // A difference that a window's own control list explains belongs in a
     // note here, naming that window. The document's summary reads
-    // static=500 button=352; the filled manifest holds 11 more static texts
-    // and one button fewer. DLG_Login's "Account Options" and "Use Basic
-    // Mode" buttons come from the login's own control table (two buttons
-    // more); the rest is not traced to its windows yet, so these totals
-    // guard the manifest as filled until it is.
-    const std::string expected = "static=511 button=351 bitmap=183 text=181 check=90 close=81 "
+    // static=500 button=352, while the windows' own control lists add up to
+    // 498 static texts and 349 buttons (traced window by window); the
+    // manifest holds those, and DLG_Login's "Account Options" and "Use Basic
+    // Mode" buttons, which the login's own control table adds.
+    const std::string expected = "static=498 button=351 bitmap=183 text=181 check=90 close=81 "
                                  "help=14 pulldown=37";
     EXPECT_EQ(expected, totals);
 }
