@@ -58,9 +58,10 @@ int output_file_close_stream(output_file* out)
     if (!out->file)
         return 1;
     // A write that failed earlier (a full disk) may leave nothing for the
-    // flush to fail on: the stream's error flag remembers it.
+    // flush to fail on: the stream's error flag remembers it. The bytes
+    // reach the disk once, when the replacement is finished before its
+    // rename; a sync here as well would wait on the disk twice per page.
     bool ok = std::fflush(out->file) == 0 && !std::ferror(out->file);
-    ok = ok && fsync(fileno(out->file)) == 0;
     ok = std::fclose(out->file) == 0 && ok;
     out->file = nullptr;
     out->replacement.fd = -1; // closed with the stream

@@ -23,8 +23,9 @@ int output_file_begin(output_file* out, const char* target);
 
 // Closes the stream of the temporary file (for writers that open files by
 // name: they then write `replacement.temp_path` themselves). 1 when every
-// byte written so far reached the disk (no write of the stream failed, and
-// the flush and fsync succeeded), else 0.
+// byte written so far reached the file (no write of the stream failed, and
+// the flush succeeded), else 0. output_file_commit flushes the file to disk
+// before it renames it.
 int output_file_close_stream(output_file* out);
 
 // Closes the stream when still open, checking that every byte reached the

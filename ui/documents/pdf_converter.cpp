@@ -146,6 +146,10 @@ int wait_child(pid_t child, int err_fd, int events, int timeout_seconds, std::st
     long long deadline = now_ms() + (long long)timeout_seconds * 1000;
     bool line_done = false;
     bool pipe_open = true;
+    // Once the pipe has closed the converter is ending: its exit is looked
+    // for again after a short pause that grows, so the result is taken
+    // within a fraction of a millisecond instead of a whole pause later.
+    useconds_t exit_pause = 100;
     int result = PDF2IMAGE_TIMED_OUT;
     for (;;) {
         int status = 0;
@@ -173,7 +177,11 @@ int wait_child(pid_t child, int err_fd, int events, int timeout_seconds, std::st
             if (poll(&p, 1, slice) > 0)
                 pipe_open = read_errors(err_fd, error_line, &line_done);
         } else {
-            usleep((useconds_t)slice * 1000 / 4);
+            const useconds_t longest = (useconds_t)slice * 1000 / 4;
+            if (exit_pause > longest)
+                exit_pause = longest;
+            usleep(exit_pause);
+            exit_pause *= 2;
         }
         if (events != CONVERTER_NO_EVENTS)
             converter_events_process(token);
