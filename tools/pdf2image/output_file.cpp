@@ -28,9 +28,20 @@ int finish(output_file* out, bool ok)
     std::lock_guard<std::mutex> lock(open_mutex);
     std::vector<output_file*>& outputs = open_outputs();
     outputs.erase(std::remove(outputs.begin(), outputs.end(), out), outputs.end());
+    if (output_file_scratch())
+        return util_replace_finish_unsynced(&out->replacement, out->target_path, ok ? 1 : 0);
     return util_replace_finish(&out->replacement, out->target_path, ok ? 1 : 0);
 }
 }  // namespace
+
+int output_file_scratch()
+{
+    static const int scratch = [] {
+        const char* text = std::getenv(OUTPUT_SCRATCH_SETTING);
+        return text && std::strcmp(text, "1") == 0 ? 1 : 0;
+    }();
+    return scratch;
+}
 
 int output_file_begin(output_file* out, const char* target)
 {

@@ -112,15 +112,25 @@ void stop_child(pid_t child)
 
 // Starts the converter with standard input from `in_fd` (a pipe's read
 // end or /dev/null), standard output to /dev/null and standard error to
-// `err_fd`. Its signal mask is emptied and SIGPIPE restored to default, so
+// `err_fd`, with this program's environment (and the scratch setting when
+// `scratch_output`). Its signal mask is emptied and SIGPIPE restored to default, so
 // that it starts with a clean slate whatever this program set. -1 on
 // failure.
-pid_t spawn(const std::vector<std::string>& args, int in_fd, int err_fd)
+pid_t spawn(const std::vector<std::string>& args, int in_fd, int err_fd, bool scratch_output)
 {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // The program's environment, with the scratch setting added when asked.
+    static char scratch_setting[] = "PDF2IMAGE_SCRATCH_OUTPUT=1";
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "PDF2IMAGE_SCRATCH_OUTPUT=", 25) != 0)
+            env.push_back(*e);
+    if (scratch_output)
+        env.push_back(scratch_setting);
+    env.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
@@ -130,7 +140,7 @@ pid_t spawn(const std::vector<std::string>& args, int in_fd, int err_fd)
     posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
     process_spawn_clean_signals(&attributes);
     pid_t child = -1;
-    int error = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    int error = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     return error == 0 ? child : -1;
@@ -256,7 +266,7 @@ int pdf2image_run(const pdf2image_call& call)
     int result = PDF2IMAGE_NOT_STARTED;
     std::string error_line;
     if (in_fd >= 0 && pipe2(err_pipe, O_CLOEXEC) == 0) {
-        pid_t child = spawn(call.argv, in_fd, err_pipe[1]);
+        pid_t child = spawn(call.argv, in_fd, err_pipe[1], call.scratch_output);
         close(err_pipe[1]);
         close(in_fd);
         in_fd = -1;
