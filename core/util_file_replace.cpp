@@ -67,17 +67,18 @@ int util_replace_open(const char* target, int new_mode, util_replacement* replac
     return 1;
 }
 
-int util_replace_finish(util_replacement* replacement, const char* target, int ok)
+static int finish_replacement(util_replacement* replacement, const char* target, int ok,
+                              bool sync)
 {
     if (!replacement->temp_path[0])
         return 0;
     if (replacement->fd >= 0) {
-        if (ok && fsync(replacement->fd) != 0)
+        if (ok && sync && fsync(replacement->fd) != 0)
             ok = 0;
         if (close(replacement->fd) != 0)
             ok = 0;
         replacement->fd = -1;
-    } else if (ok) {
+    } else if (ok && sync) {
         // Written by name: its bytes reach the disk before the rename all the
         // same, or a crash could leave an empty file in the target's place.
         int fd = open(replacement->temp_path, O_RDONLY | O_CLOEXEC);
@@ -95,6 +96,16 @@ int util_replace_finish(util_replacement* replacement, const char* target, int o
     replacement->lock_fd = -1;
     replacement->temp_path[0] = 0;
     return ok ? 1 : 0;
+}
+
+int util_replace_finish(util_replacement* replacement, const char* target, int ok)
+{
+    return finish_replacement(replacement, target, ok, true);
+}
+
+int util_replace_finish_unsynced(util_replacement* replacement, const char* target, int ok)
+{
+    return finish_replacement(replacement, target, ok, false);
 }
 
 int util_sync_folder_of(const char* path)

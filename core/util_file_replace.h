@@ -27,6 +27,11 @@ int util_replace_open(const char* target, int new_mode, util_replacement* replac
 // removes it. Returns 1 when the target was replaced.
 int util_replace_finish(util_replacement* replacement, const char* target, int ok);
 
+// As util_replace_finish without the flush to disk, for a scratch file
+// that its reader takes at once and deletes: it still appears whole or not
+// at all, but a power cut may lose it.
+int util_replace_finish_unsynced(util_replacement* replacement, const char* target, int ok);
+
 // Flushes the folder that holds `path` to disk, so that a rename into it
 // survives a power cut. 1 on success.
 int util_sync_folder_of(const char* path);

@@ -179,3 +179,27 @@ unsigned char* image_load_raw_rgb(int color_search, color_region_set* regions, c
     std::free(pixels);
     return rgb;
 }
+
+unsigned char* image_load_mono_rows(const char* path, const char* data_folder, int* width,
+                                    int* height, int* dpi, int dpi_limit)
+{
+    if (!path || !width || !height || !dpi || image_type_of_file(path) != IMAGE_KIND_TIFF)
+        return nullptr;
+    // A Group 4 file reduced by the check, or any file reduced while read,
+    // takes the raster route.
+    if (image_is_g4_tiff(path, data_folder ? data_folder : "") &&
+        reduction_factor(path, data_folder, dpi_limit) < 1)
+        return nullptr;
+    int w = 0, h = 0, d = 0;
+    unsigned char* rows = tiff_read_mono_rows(path, &w, &h, &d);
+    if (rows && d > dpi_limit + 97) {
+        std::free(rows);
+        return nullptr;
+    }
+    if (rows) {
+        *width = w;
+        *height = h;
+        *dpi = d;
+    }
+    return rows;
+}

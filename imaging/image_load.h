@@ -31,3 +31,11 @@ unsigned char* image_load_raw(int color_search, color_region_set* regions, const
 unsigned char* image_load_raw_rgb(int color_search, color_region_set* regions, const char* path,
                                   const char* data_folder, bool* black_white, int* width,
                                   int* height, int* dpi, int* bits, int dpi_limit);
+
+// The one-bit rows of a bilevel TIFF (set bit black, rows padded to 32-bit
+// words, as tiff_read_mono_rows gives them) when image_load_raw would hand
+// the file over black and white at its own size: no resolution reduction
+// under `dpi_limit`. Null for any other file, or when it cannot be read;
+// image_load_raw then decides. The caller frees the rows with free().
+unsigned char* image_load_mono_rows(const char* path, const char* data_folder, int* width,
+                                    int* height, int* dpi, int dpi_limit);

@@ -31,7 +31,8 @@ pdf_page_info* pdf_get_page_info(const char* converter, const char* work_folder,
 // named after `output_base` (a path without extension):
 // - `page` > 0: that page (from 1) into output_base + ".jpg", ".tif" or
 //   ".kdi" (stale ones are deleted first); true when one of them exists
-//   afterwards.
+//   afterwards. The file is a scratch file for the caller to read or copy
+//   at once: it is not flushed to disk.
 // - `page` 0: every page k from 1 to `page_count` into output_base + "_" +
 //   "%04d" of (first_number + k - 1) + ".jpg", ".kdi", ".tif" or ".pdf";
 //   all four candidates of every number are deleted first, so no stale file

@@ -7,6 +7,7 @@
 #include "imaging/rle_rgb_image.h"
 #include "imaging/rle_rgb_jpeg.h"
 #include "imaging/image_scratch.h"
+#include "imaging/image_size.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -79,6 +80,17 @@ void pack_light_row(const unsigned char* row, size_t width, int bits, unsigned c
     }
 }
 
+// One set-bit-black row as light bits set: the bytes inverted, the bits
+// past the last pixel left clear as pack_light_row leaves them.
+void pack_light_mono_row(const unsigned char* row, size_t width, unsigned char* line)
+{
+    const size_t bytes = (width + 7) / 8;
+    for (size_t i = 0; i < bytes; ++i)
+        line[i] = (unsigned char)~row[i];
+    if (width & 7)
+        line[bytes - 1] &= (unsigned char)(0xFF << (8 - (width & 7)));
+}
+
 // The page's pixels as one TIFF strip: packed to one bit (a light pixel
 // set) for Group 4, or expanded to 24 bits for JPEG. Returns a new buffer
 // (free()) of *size bytes, or `pixels` itself when they serve as they are
@@ -94,6 +106,12 @@ unsigned char* strip_bytes(const pdf_page_image& page, const unsigned char* pixe
         unsigned char* packed = (unsigned char*)std::calloc(height, row_bytes);
         if (!packed)
             return nullptr;
+        if (bits == 1) {
+            const size_t stride = image_row_bytes((long long)width, 1);
+            for (size_t y = 0; y < height; ++y)
+                pack_light_mono_row(pixels + y * stride, width, packed + y * row_bytes);
+            return packed;
+        }
         for (size_t y = 0; y < height; ++y)
             pack_light_row(pixels + y * width * ((size_t)bits / 8), width, bits,
                            packed + y * row_bytes);

@@ -310,8 +310,8 @@ int pdf_writer_write_page(pdf_writer* writer, const rle_rgb_image* image,
     if (!writer)
         return 0;
     // The page tree written at open lists exactly the announced pages.
-    if (writer->pages_written >= writer->page_count || (bits != 8 && bits != 24) ||
-        (!image && !pixels)) {
+    const bool bits_known = bits == 8 || bits == 24 || (bits == 1 && one_bit);
+    if (writer->pages_written >= writer->page_count || !bits_known || (!image && !pixels)) {
         writer->error = 1;
         return 0;
     }
@@ -353,6 +353,12 @@ int pdf_writer_add_page(pdf_writer* writer, const unsigned char* pixels, uint32_
     }
     return pdf_writer_write_page(writer, nullptr, pixels, width, height, bits, one_bit, dpi,
                                  quarter_turns, title);
+}
+
+int pdf_writer_add_mono_page(pdf_writer* writer, const unsigned char* rows, uint32_t width,
+                             uint32_t height, uint32_t dpi, int quarter_turns, const char* title)
+{
+    return pdf_writer_add_page(writer, rows, width, height, 1, true, dpi, quarter_turns, title);
 }
 
 int pdf_writer_add_rle_page(pdf_writer* writer, const rle_rgb_image* image, int quarter_turns,

@@ -96,14 +96,24 @@ int pdf_writer_add_page(pdf_writer* writer, const unsigned char* pixels, uint32_
                         uint32_t height, int bits, bool one_bit, uint32_t dpi, int quarter_turns,
                         const char* title);
 
+// Adds the next black-and-white page from one-bit rows as the TIFF reader
+// hands them over: `height` rows of `width` pixels, a set bit black, each
+// row padded to whole 32-bit words. The page is the one pdf_writer_add_page
+// writes for the same pixels given as 24-bit black on white: the same
+// Group 4 stream, byte for byte, without the page ever being expanded to
+// colour. Results as pdf_writer_add_page.
+int pdf_writer_add_mono_page(pdf_writer* writer, const unsigned char* rows, uint32_t width,
+                             uint32_t height, uint32_t dpi, int quarter_turns, const char* title);
+
 // Adds the next page from a colour run image, written as a JPEG at quality
 // 85 with the image's dpi. Results as pdf_writer_add_page.
 int pdf_writer_add_rle_page(pdf_writer* writer, const rle_rgb_image* image, int quarter_turns,
                             const char* title);
 
-// The page writer behind the two above: from `image` when given, else from
+// The page writer behind the three above: from `image` when given, else from
 // `pixels`. Refuses (error flag, 0) a page beyond the announced count, bits
-// other than 8 and 24, and a zero width or height. 1 when written.
+// other than 8 and 24 (or 1 with `one_bit`: the rows of
+// pdf_writer_add_mono_page), and a zero width or height. 1 when written.
 int pdf_writer_write_page(pdf_writer* writer, const rle_rgb_image* image,
                           const unsigned char* pixels, uint32_t width, uint32_t height, int bits,
                           bool one_bit, uint32_t dpi, int quarter_turns, const char* title);

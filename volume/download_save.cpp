@@ -250,15 +250,25 @@ int volume_aux__add_pdf_page(session_info* session, pdf_writer* writer, int rota
         return 0;
     if (!image)
         return 0;
-    bool black_white = false;
+    const int turns = ((rotation % 4) + 4) % 4;
     int width = 0, height = 0, dpi = 0, bits = 0;
+    // A black-and-white sheet goes to the Group 4 encoder as it is read,
+    // never expanded to colour on the way.
+    if (unsigned char* rows = image_load_mono_rows(image, work_folder_of(session), &width, &height,
+                                                   &dpi, DOWNLOAD_DPI_LIMIT)) {
+        int ok = pdf_writer_add_mono_page(writer, rows, (uint32_t)width, (uint32_t)height,
+                                          (uint32_t)dpi, turns, page_title);
+        free(rows);
+        return ok;
+    }
+    bool black_white = false;
     unsigned char* pixels = image_load_raw_rgb(IMAGE_SEARCH_NONE, nullptr, image,
                                                work_folder_of(session), &black_white, &width,
                                                &height, &dpi, &bits, DOWNLOAD_DPI_LIMIT);
     if (!pixels)
         return 0;
     int ok = pdf_writer_add_page(writer, pixels, (uint32_t)width, (uint32_t)height, 24, black_white,
-                                 (uint32_t)dpi, ((rotation % 4) + 4) % 4, page_title);
+                                 (uint32_t)dpi, turns, page_title);
     free(pixels);
     return ok;
 }

@@ -28,9 +28,20 @@ int finish(output_file* out, bool ok)
     std::lock_guard<std::mutex> lock(open_mutex);
     std::vector<output_file*>& outputs = open_outputs();
     outputs.erase(std::remove(outputs.begin(), outputs.end(), out), outputs.end());
+    if (output_file_scratch())
+        return util_replace_finish_unsynced(&out->replacement, out->target_path, ok ? 1 : 0);
     return util_replace_finish(&out->replacement, out->target_path, ok ? 1 : 0);
 }
 }  // namespace
+
+int output_file_scratch()
+{
+    static const int scratch = [] {
+        const char* text = std::getenv(OUTPUT_SCRATCH_SETTING);
+        return text && std::strcmp(text, "1") == 0 ? 1 : 0;
+    }();
+    return scratch;
+}
 
 int output_file_begin(output_file* out, const char* target)
 {
@@ -58,9 +69,10 @@ int output_file_close_stream(output_file* out)
     if (!out->file)
         return 1;
     // A write that failed earlier (a full disk) may leave nothing for the
-    // flush to fail on: the stream's error flag remembers it.
+    // flush to fail on: the stream's error flag remembers it. The bytes
+    // reach the disk once, when the replacement is finished before its
+    // rename; a sync here as well would wait on the disk twice per page.
     bool ok = std::fflush(out->file) == 0 && !std::ferror(out->file);
-    ok = ok && fsync(fileno(out->file)) == 0;
     ok = std::fclose(out->file) == 0 && ok;
     out->file = nullptr;
     out->replacement.fd = -1; // closed with the stream

@@ -16,6 +16,14 @@ struct output_file {
     char target_path[4096];
 };
 
+// The environment setting that marks this run's outputs as scratch files
+// the caller reads at once and deletes ("1"): they are still written whole
+// or not at all, but not flushed to disk, which only made the caller wait.
+constexpr char OUTPUT_SCRATCH_SETTING[] = "PDF2IMAGE_SCRATCH_OUTPUT";
+
+// 1 when the setting marks this run's outputs as scratch files.
+int output_file_scratch();
+
 // Creates the temporary file beside `target` (the mode of an existing
 // target, else what the umask gives a new file) and opens it. 1 on success; 0 when the target path is too
 // long or the folder cannot take the file.
@@ -23,8 +31,9 @@ int output_file_begin(output_file* out, const char* target);
 
 // Closes the stream of the temporary file (for writers that open files by
 // name: they then write `replacement.temp_path` themselves). 1 when every
-// byte written so far reached the disk (no write of the stream failed, and
-// the flush and fsync succeeded), else 0.
+// byte written so far reached the file (no write of the stream failed, and
+// the flush succeeded), else 0. output_file_commit flushes the file to disk
+// before it renames it.
 int output_file_close_stream(output_file* out);
 
 // Closes the stream when still open, checking that every byte reached the

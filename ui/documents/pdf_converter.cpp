@@ -112,15 +112,25 @@ void stop_child(pid_t child)
 
 // Starts the converter with standard input from `in_fd` (a pipe's read
 // end or /dev/null), standard output to /dev/null and standard error to
-// `err_fd`. Its signal mask is emptied and SIGPIPE restored to default, so
+// `err_fd`, with this program's environment (and the scratch setting when
+// `scratch_output`). Its signal mask is emptied and SIGPIPE restored to default, so
 // that it starts with a clean slate whatever this program set. -1 on
 // failure.
-pid_t spawn(const std::vector<std::string>& args, int in_fd, int err_fd)
+pid_t spawn(const std::vector<std::string>& args, int in_fd, int err_fd, bool scratch_output)
 {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // The program's environment, with the scratch setting added when asked.
+    static char scratch_setting[] = "PDF2IMAGE_SCRATCH_OUTPUT=1";
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "PDF2IMAGE_SCRATCH_OUTPUT=", 25) != 0)
+            env.push_back(*e);
+    if (scratch_output)
+        env.push_back(scratch_setting);
+    env.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
@@ -130,7 +140,7 @@ pid_t spawn(const std::vector<std::string>& args, int in_fd, int err_fd)
     posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
     process_spawn_clean_signals(&attributes);
     pid_t child = -1;
-    int error = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    int error = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     return error == 0 ? child : -1;
@@ -146,6 +156,10 @@ int wait_child(pid_t child, int err_fd, int events, int timeout_seconds, std::st
     long long deadline = now_ms() + (long long)timeout_seconds * 1000;
     bool line_done = false;
     bool pipe_open = true;
+    // Once the pipe has closed the converter is ending: its exit is looked
+    // for again after a short pause that grows, so the result is taken
+    // within a fraction of a millisecond instead of a whole pause later.
+    useconds_t exit_pause = 100;
     int result = PDF2IMAGE_TIMED_OUT;
     for (;;) {
         int status = 0;
@@ -173,7 +187,11 @@ int wait_child(pid_t child, int err_fd, int events, int timeout_seconds, std::st
             if (poll(&p, 1, slice) > 0)
                 pipe_open = read_errors(err_fd, error_line, &line_done);
         } else {
-            usleep((useconds_t)slice * 1000 / 4);
+            const useconds_t longest = (useconds_t)slice * 1000 / 4;
+            if (exit_pause > longest)
+                exit_pause = longest;
+            usleep(exit_pause);
+            exit_pause *= 2;
         }
         if (events != CONVERTER_NO_EVENTS)
             converter_events_process(token);
@@ -248,7 +266,7 @@ int pdf2image_run(const pdf2image_call& call)
     int result = PDF2IMAGE_NOT_STARTED;
     std::string error_line;
     if (in_fd >= 0 && pipe2(err_pipe, O_CLOEXEC) == 0) {
-        pid_t child = spawn(call.argv, in_fd, err_pipe[1]);
+        pid_t child = spawn(call.argv, in_fd, err_pipe[1], call.scratch_output);
         close(err_pipe[1]);
         close(in_fd);
         in_fd = -1;

@@ -44,6 +44,8 @@ struct pdf2image_call {
     int events = 0;                     // a converter_events_mode
     int timeout_seconds = PDF2IMAGE_RUN_SECONDS;
     wxWindow* parent = nullptr;         // parent of the failure message; none without
+    bool scratch_output = false;        // the output is read at once and deleted: not
+                                        // flushed to disk (PDF2IMAGE_SCRATCH_OUTPUT=1)
 };
 
 // Writes the trace text and the command line (never the password) to the

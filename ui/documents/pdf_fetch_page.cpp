@@ -115,6 +115,7 @@ bool pdf_fetch_page_image(const char* converter, const char* work_folder, const 
             extract_call(converter, pdf_path, resolution, colour_mode, log_path, password, parent);
         call.argv.push_back(std::to_string(page));
         call.argv.push_back(base);
+        call.scratch_output = true;
         pdf2image_run(call);
         for (const char* extension : SINGLE_EXTENSIONS)
             if (file_exists(base + extension))

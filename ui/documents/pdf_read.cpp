@@ -67,6 +67,7 @@ pdf_page_info* pdf_get_page_info(const char* converter, const char* work_folder,
     call.password = password;
     call.events = responsive ? CONVERTER_RESPONSIVE : CONVERTER_NO_EVENTS;
     call.parent = parent;
+    call.scratch_output = true;  // read here at once, deleted before the next run
     pdf2image_run(call);
 
     FILE* file = fopen(layout.c_str(), "rb");

@@ -127,6 +127,31 @@ TEST(ConverterExtract, WritesEachPageAtItsSizeAndResolution)
     }
 }
 
+// The program marks files it reads at once and deletes as scratch outputs;
+// they are the very files of an ordinary run, only not flushed to disk.
+TEST(ConverterExtract, ScratchOutputsAreTheSameFiles)
+{
+    std::string dir = kd_test_make_dir("extract_scratch");
+    std::string pdf = three_page_pdf(dir);
+    auto scratch = [] { setenv("PDF2IMAGE_SCRATCH_OUTPUT", "1", 1); };
+    for (const char* page : {"2", "3"}) {
+        SCOPED_TRACE(std::string("page ") + page);
+        std::string synced = dir + "/synced_" + page, unsynced = dir + "/scratch_" + page;
+        ASSERT_EQ(0, run_converter({"extract", pdf, "100", "1", page, synced}).exit_code);
+        ASSERT_EQ(0, run_converter({"extract", pdf, "100", "1", page, unsynced}, nullptr, scratch)
+                         .exit_code);
+        const char* extension = std::string(page) == "2" ? ".tif" : ".jpg";
+        std::string expected = kd_test_read_file(synced + extension);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_TRUE(expected == kd_test_read_file(unsynced + extension));
+    }
+    ASSERT_EQ(0, run_converter({"explore", pdf, "-1", "1", dir + "/layout_synced"}).exit_code);
+    ASSERT_EQ(0, run_converter({"explore", pdf, "-1", "1", dir + "/layout_scratch"}, nullptr,
+                               scratch).exit_code);
+    EXPECT_EQ(kd_test_read_file(dir + "/layout_synced"), kd_test_read_file(dir + "/layout_scratch"));
+    EXPECT_FALSE(kd_test_read_file(dir + "/layout_synced").empty());
+}
+
 TEST(ConverterExtract, AllPagesAreNumberedFromTheFirstOutputNumber)
 {
     std::string dir = kd_test_make_dir("extract_all");

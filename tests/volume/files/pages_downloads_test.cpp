@@ -5,10 +5,12 @@
 #include "core/records/volume_records.h"
 #include "core/util_file.h"
 #include "core/util_sha.h"
+#include "imaging/image_load.h"
 #include "volume/download_files.h"
 #include "volume/sheet_pages.h"
 
 #include <cstring>
+#include <tiffio.h>
 
 // The program's title for message captions.
 const char* app_title(int, const char* text)
@@ -330,6 +332,95 @@ TEST_F(Downloads, SheetsAreAddedToTheCombinedPdf)
     ASSERT_EQ(1, pdf_writer_close(writer));
     EXPECT_NE(std::string::npos, run("qpdf --check '" + combined + "'").find("No syntax or stream encoding errors"));
     EXPECT_EQ(2, pdf_pages(combined));
+}
+
+// A one-bit TIFF without compression whose 0 bits are black (min-is-black)
+// and whose width ends inside a byte: a frame and a diagonal.
+void min_is_black_tiff(const std::string& path, int width, int height, int dpi)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(nullptr, tiff);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, (uint32_t)width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, (uint32_t)height);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, (float)dpi);
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, (float)dpi);
+    std::vector<unsigned char> line((size_t)(width + 7) / 8);
+    for (int y = 0; y < height; y++) {
+        std::fill(line.begin(), line.end(), 0xFF);
+        for (int x = 0; x < width; x++)
+            if (x < 2 || y < 2 || x >= width - 2 || x * height / width == y)
+                line[(size_t)x / 8] &= (unsigned char)~(0x80 >> (x % 8));
+        ASSERT_EQ(1, TIFFWriteScanline(tiff, line.data(), (uint32_t)y, 0));
+    }
+    TIFFClose(tiff);
+}
+
+// Black-and-white sheets reach the combined PDF without being expanded to
+// colour; the document must be the very one the colour route writes (the
+// sheet read as 24-bit black on white and packed by the writer), byte for
+// byte: Group 4 files with a width inside a byte, a min-is-black file, a
+// turned page, and a fine scan that is reduced on the way.
+TEST_F(Downloads, BlackAndWhiteSheetsMakeTheSamePdfAsTheColourRoute)
+{
+    struct sheet {
+        const char* name;
+        int width, height, dpi;
+        bool min_is_black;
+        int rotation;
+        bool read_as_rows;  // takes the one-bit route
+    };
+    const sheet sheets[] = {
+        {"g4_odd_width.tif", 301, 203, 200, false, 0, true},
+        {"g4_turned.tif", 333, 120, 150, false, 1, true},
+        {"min_is_black.tif", 157, 90, 100, true, 3, true},
+        {"g4_fine_scan.tif", 1210, 800, 600, false, 0, false},
+    };
+    const int count = (int)(sizeof sheets / sizeof sheets[0]);
+    std::string fast = folder + "mono_pages.pdf", reference = folder + "colour_route.pdf";
+    session->download_type = DOWNLOAD_VOLUME_PDF;
+    pdf_writer* writer = pdf_writer_open(fast.c_str(), count, "test", true);
+    pdf_writer* old_route = pdf_writer_open(reference.c_str(), count, "test", true);
+    ASSERT_TRUE(writer && old_route);
+    for (const sheet& s : sheets) {
+        SCOPED_TRACE(s.name);
+        std::string path = folder + "files/" + s.name;
+        if (s.min_is_black)
+            min_is_black_tiff(path, s.width, s.height, s.dpi);
+        else
+            g4_tiff_file(path, s.width, s.height, s.dpi);
+        EXPECT_EQ(1, volume_aux__add_pdf_page(session.get(), writer, s.rotation, s.name,
+                                              path.c_str()));
+        int width = 0, height = 0, dpi = 0, bits = 0;
+        unsigned char* rows = image_load_mono_rows(path.c_str(), session->server_cache_path,
+                                                   &width, &height, &dpi, 400);
+        EXPECT_EQ(s.read_as_rows, rows != nullptr);
+        free(rows);
+        bool black_white = false;
+        unsigned char* rgb = image_load_raw_rgb(IMAGE_SEARCH_NONE, nullptr, path.c_str(),
+                                                session->server_cache_path, &black_white, &width,
+                                                &height, &dpi, &bits, 400);
+        ASSERT_NE(nullptr, rgb);
+        EXPECT_TRUE(black_white);
+        EXPECT_EQ(1, pdf_writer_add_page(old_route, rgb, (uint32_t)width, (uint32_t)height, 24,
+                                         true, (uint32_t)dpi, s.rotation, s.name));
+        free(rgb);
+    }
+    ASSERT_EQ(1, pdf_writer_close(writer));
+    ASSERT_EQ(1, pdf_writer_close(old_route));
+    std::string written = kd_test_read_file(fast);
+    ASSERT_FALSE(written.empty());
+    EXPECT_TRUE(written == kd_test_read_file(reference));
+    // Every page an image of Group 4 data, as pdfimages sees it.
+    std::string images = run("pdfimages -list '" + fast + "'");
+    int ccitt = 0;
+    for (size_t at = images.find(" ccitt "); at != std::string::npos; at = images.find(" ccitt ", at + 1))
+        ccitt++;
+    EXPECT_EQ(count, ccitt) << images;
 }
 
 TEST_F(Downloads, FetchingADocumentTellsWhenItIsGone)
