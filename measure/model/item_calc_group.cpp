@@ -76,6 +76,16 @@ static std::vector<int> measures_of_group(const vector_saved* store, int group_i
 // measurements, or -1 when a measurement or the group cannot be read (the
 // totals are partial then and must not be used).
 static const int WHOLE_GROUP = -1;
+// Whether a shape of measurement i has a share in `item_id`.
+static bool has_share_in(const vector_saved* store, int i, int item_id)
+{
+    const saved_measure& record = store->measurements[i];
+    if (!record.shape_shares) return false;
+    for (int s = 0; s < record.shape_count; s++)
+        if (vector_saved__shape_share(store, i, s, item_id) > 0) return true;
+    return false;
+}
+
 static int totals_over(const vector_saved* store, int n, int item_id,
                        const std::vector<int>& indices, group_totals* totals)
 {
@@ -92,8 +102,13 @@ static int totals_over(const vector_saved* store, int n, int item_id,
             if (!vector_saved__get_measure(store, i, &m)) return -1;
             totals->count_points += m.count_points;
         } else {
-            const bool ok = vector_saved__get_measure_copy(store, i, &m)
-                && vector_saved__measure_quantity_for_item(store, item_id, i, &m);
+            // A measurement without a share in the item adds nothing and
+            // needs no copy of its points.
+            const bool ok = has_share_in(store, i, item_id)
+                ? vector_saved__get_measure_copy(store, i, &m)
+                    && vector_saved__measure_quantity_for_item(store, item_id, i, &m)
+                : vector_saved__get_measure(store, i, &m)
+                    && vector_saved__measure_quantity_for_item(store, item_id, i, &m);
             vector_saved__free_measure_copy(&m);
             if (!ok) return -1;
             totals->weighted_count += m.share_count;

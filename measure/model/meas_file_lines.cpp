@@ -16,12 +16,14 @@ namespace {
 // line does not start with the key.
 const char* key_in_place(const meas_lines* in, const char* key)
 {
-    if (!in->text || in->position >= in->length)
+    if (!in->text)
         return nullptr;
-    const size_t n = strlen(key);
-    if ((size_t)(in->length - in->position) < n || memcmp(in->text + in->position, key, n) != 0)
-        return nullptr;
-    return in->text + in->position + n;
+    const char* p = in->text + in->position;
+    const char* end = in->text + in->length;
+    for (; *key; key++, p++)
+        if (p >= end || *p != *key)
+            return nullptr;
+    return p;
 }
 
 // Passes over the line read in place when it ends at p, before its end

@@ -299,6 +299,7 @@ bool meas_read__measurements(meas_read* r)
             store->measure_count++;
         else
             release(m);
+        meas_read__passed(r);
     }
     return true;
 }
