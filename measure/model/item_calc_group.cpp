@@ -15,12 +15,15 @@
 
 // The amounts of one measurement in the units of its scale: `s` units per
 // inch of a sheet of `dpi` pixels per inch.
-static double length_of(const measure& m, int dpi)
+// (A measurement's copy or its stored record: both carry these fields.)
+template <class Measure>
+static double length_of(const Measure& m, int dpi)
 {
     return (m.length + m.perimeter) / dpi * m.scale;
 }
 
-static double area_of(const measure& m, int dpi)
+template <class Measure>
+static double area_of(const Measure& m, int dpi)
 {
     const double pixels_per_unit = dpi / m.scale;
     double area = m.area / (pixels_per_unit * pixels_per_unit);
@@ -86,6 +89,16 @@ static bool has_share_in(const vector_saved* store, int i, int item_id)
     return false;
 }
 
+// Adds the amounts of one measurement to the totals.
+template <class Measure>
+static void add_amounts(group_totals* totals, const Measure& m, int dpi)
+{
+    totals->length += length_of(m, dpi);
+    totals->area += area_of(m, dpi);
+    totals->area_shapes += m.area_shapes;
+    totals->line_shapes += m.line_shapes;
+}
+
 static int totals_over(const vector_saved* store, int n, int item_id,
                        const std::vector<int>& indices, group_totals* totals)
 {
@@ -97,26 +110,28 @@ static int totals_over(const vector_saved* store, int n, int item_id,
     for (int i : indices) {
         count++;
         if (!totals) continue;
-        measure m = {};
+        if (i < 0 || i >= store->measure_count) return -1;
         if (item_id == WHOLE_GROUP) {
-            if (!vector_saved__get_measure(store, i, &m)) return -1;
-            totals->count_points += m.count_points;
-        } else {
-            // A measurement without a share in the item adds nothing and
-            // needs no copy of its points.
-            const bool ok = has_share_in(store, i, item_id)
-                ? vector_saved__get_measure_copy(store, i, &m)
-                    && vector_saved__measure_quantity_for_item(store, item_id, i, &m)
-                : vector_saved__get_measure(store, i, &m)
-                    && vector_saved__measure_quantity_for_item(store, item_id, i, &m);
+            // The stored sums are read in place.
+            const saved_measure& record = store->measurements[i];
+            totals->count_points += record.count_points;
+            add_amounts(totals, record, dpi);
+            continue;
+        }
+        measure m = {};
+        if (has_share_in(store, i, item_id)) {
+            const bool ok = vector_saved__get_measure_copy(store, i, &m)
+                && vector_saved__measure_quantity_for_item(store, item_id, i, &m);
             vector_saved__free_measure_copy(&m);
             if (!ok) return -1;
-            totals->weighted_count += m.share_count;
+        } else {
+            // A measurement without a share in the item adds its amounts
+            // at nothing, and needs no copy.
+            m.scale = store->measurements[i].scale;
+            m.line_width = store->measurements[i].line_width;
         }
-        totals->length += length_of(m, dpi);
-        totals->area += area_of(m, dpi);
-        totals->area_shapes += m.area_shapes;
-        totals->line_shapes += m.line_shapes;
+        totals->weighted_count += m.share_count;
+        add_amounts(totals, m, dpi);
     }
     if (totals) totals->measure_count = count;
     return count;
