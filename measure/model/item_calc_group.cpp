@@ -172,6 +172,7 @@ static int recalculate_over(vector_saved* store, int n, const std::vector<int>& 
     group_totals whole;
     if (totals_over(store, n, WHOLE_GROUP, indices, &whole) < 0) return (int)members.size();
     std::vector<std::pair<int, measure_item>> results;
+    results.reserve(members.size()); // items are large: no move on growth
     int skipped = 0;
     for (int i : members) {
         measure_item item;
