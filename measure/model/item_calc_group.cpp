@@ -15,12 +15,15 @@
 
 // The amounts of one measurement in the units of its scale: `s` units per
 // inch of a sheet of `dpi` pixels per inch.
-static double length_of(const measure& m, int dpi)
+// (A measurement's copy or its stored record: both carry these fields.)
+template <class Measure>
+static double length_of(const Measure& m, int dpi)
 {
     return (m.length + m.perimeter) / dpi * m.scale;
 }
 
-static double area_of(const measure& m, int dpi)
+template <class Measure>
+static double area_of(const Measure& m, int dpi)
 {
     const double pixels_per_unit = dpi / m.scale;
     double area = m.area / (pixels_per_unit * pixels_per_unit);
@@ -76,6 +79,26 @@ static std::vector<int> measures_of_group(const vector_saved* store, int group_i
 // measurements, or -1 when a measurement or the group cannot be read (the
 // totals are partial then and must not be used).
 static const int WHOLE_GROUP = -1;
+// Whether a shape of measurement i has a share in `item_id`.
+static bool has_share_in(const vector_saved* store, int i, int item_id)
+{
+    const saved_measure& record = store->measurements[i];
+    if (!record.shape_shares) return false;
+    for (int s = 0; s < record.shape_count; s++)
+        if (vector_saved__shape_share(store, i, s, item_id) > 0) return true;
+    return false;
+}
+
+// Adds the amounts of one measurement to the totals.
+template <class Measure>
+static void add_amounts(group_totals* totals, const Measure& m, int dpi)
+{
+    totals->length += length_of(m, dpi);
+    totals->area += area_of(m, dpi);
+    totals->area_shapes += m.area_shapes;
+    totals->line_shapes += m.line_shapes;
+}
+
 static int totals_over(const vector_saved* store, int n, int item_id,
                        const std::vector<int>& indices, group_totals* totals)
 {
@@ -87,21 +110,28 @@ static int totals_over(const vector_saved* store, int n, int item_id,
     for (int i : indices) {
         count++;
         if (!totals) continue;
-        measure m = {};
+        if (i < 0 || i >= store->measure_count) return -1;
         if (item_id == WHOLE_GROUP) {
-            if (!vector_saved__get_measure(store, i, &m)) return -1;
-            totals->count_points += m.count_points;
-        } else {
+            // The stored sums are read in place.
+            const saved_measure& record = store->measurements[i];
+            totals->count_points += record.count_points;
+            add_amounts(totals, record, dpi);
+            continue;
+        }
+        measure m = {};
+        if (has_share_in(store, i, item_id)) {
             const bool ok = vector_saved__get_measure_copy(store, i, &m)
                 && vector_saved__measure_quantity_for_item(store, item_id, i, &m);
             vector_saved__free_measure_copy(&m);
             if (!ok) return -1;
-            totals->weighted_count += m.share_count;
+        } else {
+            // A measurement without a share in the item adds its amounts
+            // at nothing, and needs no copy.
+            m.scale = store->measurements[i].scale;
+            m.line_width = store->measurements[i].line_width;
         }
-        totals->length += length_of(m, dpi);
-        totals->area += area_of(m, dpi);
-        totals->area_shapes += m.area_shapes;
-        totals->line_shapes += m.line_shapes;
+        totals->weighted_count += m.share_count;
+        add_amounts(totals, m, dpi);
     }
     if (totals) totals->measure_count = count;
     return count;
@@ -142,6 +172,7 @@ static int recalculate_over(vector_saved* store, int n, const std::vector<int>& 
     group_totals whole;
     if (totals_over(store, n, WHOLE_GROUP, indices, &whole) < 0) return (int)members.size();
     std::vector<std::pair<int, measure_item>> results;
+    results.reserve(members.size()); // items are large: no move on growth
     int skipped = 0;
     for (int i : members) {
         measure_item item;

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 struct session_info;
+struct util_paged_text;
 struct vector;
 class wxWindow;
 
@@ -36,6 +37,21 @@ enum {
 // caller keeps and frees `text`. `modified` is clear after a success.
 int load_measure_file(vector_saved* store, session_info* session, const char* text, int length,
                       wxWindow* parent);
+
+// As load_measure_file over the text of a file read into pages of its own
+// (util_paged_text_read), which are handed back to the system as the
+// reader passes them: a large file and the store it becomes are never both
+// held whole. The caller frees `pages` after; its text is spent.
+int load_measure_file_pages(vector_saved* store, session_info* session, util_paged_text* pages,
+                            wxWindow* parent);
+
+enum { MEAS_FILE_UNREADABLE = -2 };
+
+// Reads the store's file (its `path`) in pages of their own and loads it
+// with load_measure_file_pages: its result, or MEAS_FILE_UNREADABLE, with
+// the store untouched, when the file cannot be read or is empty (see
+// util_read_file).
+int load_measure_file_at_path(vector_saved* store, session_info* session, wxWindow* parent);
 
 // Renders the store of `v`'s current phase and replaces its file with the
 // text (written to a temporary file beside it, then renamed over it).

@@ -9,6 +9,97 @@
 
 #include <cstring>
 
+namespace {
+
+// The key at the reader's position in its memory text, in place: where its
+// value starts, or null when the input is a file, the text has ended or the
+// line does not start with the key.
+const char* key_in_place(const meas_lines* in, const char* key)
+{
+    if (!in->text)
+        return nullptr;
+    const char* p = in->text + in->position;
+    const char* end = in->text + in->length;
+    for (; *key; key++, p++)
+        if (p >= end || *p != *key)
+            return nullptr;
+    return p;
+}
+
+// Passes over the line read in place when it ends at p, before its end
+// characters or the end of the text: the reader then stands at the next
+// line with the passed one as the line to put back (its line buffer is not
+// filled). False, with nothing moved, when more follows on the line.
+bool pass_line_ending_at(meas_lines* in, const char* p)
+{
+    const char* end = in->text + in->length;
+    if (p < end) {
+        // A line ends at "\r" or "\n", and the other one right after it
+        // belongs to the same end.
+        const char c = *p;
+        if (c != '\n' && c != '\r')
+            return false;
+        p++;
+        if (p < end && *p == (c == '\r' ? '\n' : '\r'))
+            p++;
+    }
+    in->line_start = in->position;
+    in->position = (int)(p - in->text);
+    return true;
+}
+
+// "key<integer>" read in place when the value has the writer's plain form
+// (see meas_lines__plain_int) and ends the line, which gives what the
+// line-wise read gives for it; false, with nothing moved, otherwise.
+bool int_in_place(meas_lines* in, const char* key, int* value)
+{
+    const char* p = key_in_place(in, key);
+    int v = 0;
+    if (!p || !meas_lines__plain_int(&p, in->text + in->length, &v) || !pass_line_ending_at(in, p))
+        return false;
+    *value = v;
+    return true;
+}
+
+} // namespace
+
+bool meas_lines__plain_int(const char** p, const char* end, int* value)
+{
+    const char* q = *p;
+    const bool negative = q < end && *q == '-';
+    if (negative)
+        q++;
+    if (q >= end || *q < '0' || *q > '9')
+        return false;
+    int digits = 0, v = 0;
+    while (q < end && *q >= '0' && *q <= '9' && digits < 10) {
+        v = v * 10 + (*q - '0');
+        q++;
+        digits++;
+    }
+    if (digits > 9 || (digits > 1 && q[-digits] == '0'))
+        return false;
+    *value = negative ? -v : v;
+    *p = q;
+    return true;
+}
+
+bool meas_lines__point_in_place(meas_lines* in, geom_point* point)
+{
+    if (!in->text || in->position >= in->length)
+        return false;
+    const char* p = in->text + in->position;
+    const char* end = in->text + in->length;
+    int x = 0, y = 0;
+    if (!meas_lines__plain_int(&p, end, &x) || p >= end || *p != ',')
+        return false;
+    p++;
+    if (!meas_lines__plain_int(&p, end, &y) || !pass_line_ending_at(in, p))
+        return false;
+    *point = geom_point{x, y};
+    return true;
+}
+
 void meas_lines__init_text(meas_lines* in, const char* text, int length, int position, char* line,
                            int size)
 {
@@ -67,6 +158,9 @@ const char* meas_lines__after(const char* line, const char* key)
 
 bool meas_lines__exact(meas_lines* in, const char* literal)
 {
+    if (const char* p = key_in_place(in, literal))
+        if (pass_line_ending_at(in, p))
+            return true;
     return meas_lines__next(in) && strcmp(in->line, literal) == 0;
 }
 
@@ -77,6 +171,13 @@ const char* meas_lines__value(meas_lines* in, const char* key)
 
 const char* meas_lines__optional(meas_lines* in, const char* key, const char* other)
 {
+    // A line of the text that starts with neither key is left where it is,
+    // as the line-wise read would leave it after putting it back.
+    if (in->text && in->position < in->length && in->text[in->position] != key[0] &&
+        (!other || in->text[in->position] != other[0])) {
+        in->line_start = in->position;
+        return nullptr;
+    }
     if (!meas_lines__next(in))
         return nullptr;
     const char* value = meas_lines__after(in->line, key);
@@ -89,6 +190,8 @@ const char* meas_lines__optional(meas_lines* in, const char* key, const char* ot
 
 bool meas_lines__int(meas_lines* in, const char* key, int* value)
 {
+    if (int_in_place(in, key, value))
+        return true;
     const char* text = meas_lines__value(in, key);
     return text && util_to_int(text, value) == 1;
 }
@@ -100,6 +203,18 @@ bool meas_lines__parse_number(const char* text, double* value)
 
 bool meas_lines__number(meas_lines* in, const char* key, double* value)
 {
+    // A plain integer reads as the decimal reader reads it, but for "-0",
+    // which it reads as negative zero.
+    int whole = 0;
+    const int at = in->position, start = in->line_start;
+    if (int_in_place(in, key, &whole)) {
+        if (whole != 0 || in->text[at + strlen(key)] != '-') {
+            *value = whole;
+            return true;
+        }
+        in->position = at;
+        in->line_start = start;
+    }
     const char* text = meas_lines__value(in, key);
     return text && meas_lines__parse_number(text, value);
 }

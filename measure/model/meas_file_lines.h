@@ -6,7 +6,14 @@
 // does not start with the key; values are taken from the text after the
 // key. Lines longer than the buffer arrive in pieces, the rest as the next
 // line.
+//
+// Over a memory text, the common lines of the writer's own form (a count,
+// a plain integer, an end line) are read in place without being copied
+// into the line buffer, which then still holds an earlier line; callers
+// look at `line` only after a read that returned a line's text.
 #pragma once
+
+#include "core/records/geom_types.h"
 
 #include <cstdio>
 
@@ -51,6 +58,19 @@ bool meas_lines__number(meas_lines* in, const char* key, double* value);
 // "key<text>" of at most `max_bytes` bytes into `out` (room for
 // max_bytes + 1 bytes).
 bool meas_lines__text(meas_lines* in, const char* key, char* out, int max_bytes);
+
+// A decimal integer of 1 to 9 digits with an optional "-" at *p (before
+// `end`), as the writer writes it: no sign "+", no leading zero before
+// other digits (strtol would read such a number as octal). True with the
+// value and *p past it.
+bool meas_lines__plain_int(const char** p, const char* end, int* value);
+
+// The point line at the reader's position read straight from the memory
+// text when it has the writer's plain form "x,y" (see
+// meas_lines__plain_int) and nothing after y but the line's end: the
+// point, with the reader past the line (its line buffer is not filled).
+// False, with nothing moved, for a line of any other form or a file.
+bool meas_lines__point_in_place(meas_lines* in, geom_point* point);
 
 // A decimal value text (see util_parse_number) into *value.
 bool meas_lines__parse_number(const char* text, double* value);

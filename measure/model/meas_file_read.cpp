@@ -9,6 +9,7 @@
 #include "measure/model/item_calc_group.h"
 #include "core/item_formula.h"
 #include "core/util_array.h"
+#include "core/util_file_pages.h"
 #include "core/util_line_reader.h"
 #include "core/util_number.h"
 #include "core/util_string.h"
@@ -284,7 +285,10 @@ bool read_items(meas_read* r)
                        &store->item_capacity);
     // An item without an id line takes its position in the list, from 1.
     return meas_read__entries(count, &store->items, &store->item_count, &store->item_capacity,
-                              [r](measure_item* it, int i) { return read_item(r, it, i + 1); });
+                              [r](measure_item* it, int i) {
+                                  meas_read__passed(r);
+                                  return read_item(r, it, i + 1);
+                              });
 }
 
 // Wraps a version 7 text box's text again in place when its sheet has a
@@ -343,10 +347,10 @@ bool read_body(meas_read* r, wxWindow* parent)
     return true;
 }
 
-} // namespace
-
-int load_measure_file(vector_saved* store, session_info* session, const char* text, int length,
-                      wxWindow* parent)
+// load_measure_file, handing the text's pages back as they are read when
+// `pages` holds it.
+int load_text(vector_saved* store, session_info* session, const char* text, int length,
+              util_paged_text* pages, wxWindow* parent)
 {
     if (!store || !store->path)
         return 0;
@@ -356,6 +360,7 @@ int load_measure_file(vector_saved* store, session_info* session, const char* te
     memset(&r, 0, sizeof r);
     r.store = store;
     r.session = session;
+    r.pages = pages;
     char* line = static_cast<char*>(malloc(MEAS_FILE_LINE_SIZE));
     if (!line)
         return 0;
@@ -384,5 +389,31 @@ int load_measure_file(vector_saved* store, session_info* session, const char* te
         free(store->path);
         store->path = nullptr;
     }
+    return result;
+}
+
+} // namespace
+
+int load_measure_file(vector_saved* store, session_info* session, const char* text, int length,
+                      wxWindow* parent)
+{
+    return load_text(store, session, text, length, nullptr, parent);
+}
+
+int load_measure_file_pages(vector_saved* store, session_info* session, util_paged_text* pages,
+                            wxWindow* parent)
+{
+    if (!pages)
+        return load_text(store, session, nullptr, 0, nullptr, parent);
+    return load_text(store, session, pages->text, pages->length, pages, parent);
+}
+
+int load_measure_file_at_path(vector_saved* store, session_info* session, wxWindow* parent)
+{
+    util_paged_text pages;
+    if (!store || !util_paged_text_read(store->path, &pages))
+        return MEAS_FILE_UNREADABLE;
+    const int result = load_measure_file_pages(store, session, &pages, parent);
+    util_paged_text_free(&pages);
     return result;
 }

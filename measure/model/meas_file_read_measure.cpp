@@ -237,69 +237,6 @@ bool meas_read__point(const char* line, geom_point* point)
     return true;
 }
 
-namespace {
-
-// A decimal integer of 1 to 9 digits with an optional "-" at *p (before
-// `end`), as the writer writes it: no sign "+", no leading zero before
-// other digits (strtol would read such a number as octal). True with the
-// value and *p past it.
-bool plain_int(const char** p, const char* end, int* value)
-{
-    const char* q = *p;
-    const bool negative = q < end && *q == '-';
-    if (negative)
-        q++;
-    if (q >= end || *q < '0' || *q > '9')
-        return false;
-    int digits = 0, v = 0;
-    while (q < end && *q >= '0' && *q <= '9' && digits < 10) {
-        v = v * 10 + (*q - '0');
-        q++;
-        digits++;
-    }
-    if (digits > 9 || (digits > 1 && q[-digits] == '0'))
-        return false;
-    *value = negative ? -v : v;
-    *p = q;
-    return true;
-}
-
-// The point line at the reader's position read straight from the text when
-// it has the writer's plain form "x,y" (see plain_int) and nothing after y
-// but the line's end: the point, with the reader past the line (its line
-// buffer is not filled). False, with nothing moved, for a line of any
-// other form, which the line reader then takes as it comes.
-bool plain_point_line(meas_lines* in, geom_point* point)
-{
-    if (!in->text || in->position >= in->length)
-        return false;
-    const char* start = in->text + in->position;
-    const char* end = in->text + in->length;
-    const char* p = start;
-    int x = 0, y = 0;
-    if (!plain_int(&p, end, &x) || p >= end || *p != ',')
-        return false;
-    p++;
-    if (!plain_int(&p, end, &y))
-        return false;
-    if (p < end) {
-        // A line ends at "\r" or "\n", and the other one right after it
-        // belongs to the same end.
-        const char c = *p;
-        if (c != '\n' && c != '\r')
-            return false;
-        p++;
-        if (p < end && *p == (c == '\r' ? '\n' : '\r'))
-            p++;
-    }
-    in->line_start = in->position;
-    in->position = (int)(p - in->text);
-    *point = geom_point{x, y};
-    return true;
-}
-
-} // namespace
-
 bool meas_read__points(meas_lines* in, int count, geom_point** points)
 {
     *points = nullptr;
@@ -322,7 +259,7 @@ bool meas_read__points(meas_lines* in, int count, geom_point** points)
             free(list);
             return false;
         }
-        if (plain_point_line(in, &list[i]))
+        if (meas_lines__point_in_place(in, &list[i]))
             continue;
         if (!meas_lines__next(in) || !meas_read__point(in->line, &list[i])) {
             free(list);
@@ -362,6 +299,7 @@ bool meas_read__measurements(meas_read* r)
             store->measure_count++;
         else
             release(m);
+        meas_read__passed(r);
     }
     return true;
 }

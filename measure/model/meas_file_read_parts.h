@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/util_array.h"
+#include "core/util_file_pages.h"
 #include "measure/model/meas_file_group_index.h"
 #include "measure/model/meas_file_lines.h"
 #include "core/records/vector_saved.h"
@@ -24,7 +25,16 @@ struct meas_read {
     session_info* session; // for problem reports; may be null
     int version;
     meas_group_index groups; // built once the groups are read
+    util_paged_text* pages;  // the text's own pages, handed back as read; may be null
 };
+
+// Hands back the pages of the text before the line being read, which the
+// reader never looks at again, when the text came in pages of its own.
+inline void meas_read__passed(meas_read* r)
+{
+    if (r->pages)
+        util_paged_text_release(r->pages, r->in.line_start);
+}
 
 // "measure_count=" and its entries.
 bool meas_read__measurements(meas_read* r);

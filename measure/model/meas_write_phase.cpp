@@ -108,18 +108,10 @@ vector_saved* meas_write__load_phase_store(session_info* session, int phase, int
                             &text, &length);
     if (!path)
         return nullptr;
-    if (!text) {
-        long long size = file_size(path);
-        if (size < 0) {
-            free(path);
-            return nullptr;
-        }
-        // An empty file is an empty store, not an unreadable one.
-        text = size == 0 ? (char*)calloc(1, 1) : util_read_file(path, &length);
-        if (!text) {
-            free(path);
-            return nullptr;
-        }
+    long long size = 0;
+    if (!text && (size = file_size(path)) < 0) {
+        free(path);
+        return nullptr;
     }
     vector_saved* store = vector_saved__new(volume_id);
     if (!store) {
@@ -130,8 +122,18 @@ vector_saved* meas_write__load_phase_store(session_info* session, int phase, int
     store->path = path;
     store->modified = 0;
     store->upload_pending = 0;
-    int read = load_measure_file(store, session, text, length, nullptr);
-    free(text);
+    int read;
+    if (text) {
+        read = load_measure_file(store, session, text, length, nullptr);
+        free(text);
+    } else if (size == 0) {
+        // An empty file is an empty store, not an unreadable one.
+        read = load_measure_file(store, session, "", 0, nullptr);
+    } else {
+        // Read in pages handed back as they are read (an unreadable file
+        // gives no store).
+        read = load_measure_file_at_path(store, session, nullptr);
+    }
     if (read < 0) {
         vector_saved__free(store);
         return nullptr;

@@ -105,18 +105,21 @@ int read_store(session_info* session, vector_saved* store, char* text, int lengt
 {
     wxWindow* owner = bridge_frame_window(frame);
     for (int pass = 0; pass < 2; pass++) {
-        if (!text) {
-            long long size = 0;
-            text = file_exists(store->path, &size) && size == 0 ? (char*)calloc(1, 1)
-                                                                : util_read_file(store->path, &length);
-            if (text && size == 0)
-                length = 0;
+        int result;
+        long long size = 0;
+        if (text) {
+            result = load_measure_file(store, session, text, length, owner);
+            free(text);
+            text = nullptr;
+        } else if (file_exists(store->path, &size) && size == 0) {
+            result = load_measure_file(store, session, "", 0, owner);
+        } else {
+            // The file is read in pages handed back as they are read, so a
+            // large one and its store are never both held whole.
+            result = load_measure_file_at_path(store, session, owner);
+            if (result == MEAS_FILE_UNREADABLE)
+                return 0;
         }
-        if (!text)
-            return 0;
-        int result = load_measure_file(store, session, text, length, owner);
-        free(text);
-        text = nullptr;
         if (result != -1 || pass > 0)
             return result;
         if (!legacy__upgrade_meas_file(store->path, sheets, sheet_count)) {

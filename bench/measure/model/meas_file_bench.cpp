@@ -199,15 +199,13 @@ const std::string& bench_file()
     return path;
 }
 
+// The file loaded as the program loads a volume's file.
 vector_saved* load_bench_file(const std::string& path)
 {
-    int length = 0;
-    char* text = util_read_file(path.c_str(), &length);
     vector_saved* store = vector_saved__new(1);
     store->path = strdup(path.c_str());
-    if (load_measure_file(store, nullptr, text, length, nullptr) != 1)
+    if (load_measure_file_at_path(store, nullptr, nullptr) != 1)
         abort();
-    free(text);
     return store;
 }
 

@@ -162,6 +162,45 @@ TEST(MeasurementFile, FullStoreRoundTrips)
     vector_saved__free(store);
 }
 
+TEST(MeasurementFile, FileReadInPagesLoadsAsItsText)
+{
+    // Large enough that the reader hands pages back while it reads.
+    vector_saved* store = full_store();
+    std::vector<geom_point> outline;
+    for (int k = 0; k < 80; k++)
+        outline.push_back({1000 + (int)(900 * cos(k * M_PI / 40)), 1000 + (int)(700 * sin(k * M_PI / 40))});
+    outline.push_back({-1, -1});
+    for (int i = 0; i < 7000; i++) {
+        outline[0].x = 100 + i; // no two alike
+        const int m = fixture_add_measure(store, 2, MEASURE_TOOL_POLYGON, 48, outline);
+        if (i % 7 == 0)
+            fixture_set_shares(store, m, {{{4, 50}}});
+    }
+    const std::string text = fixture_render(store);
+    ASSERT_GT(text.size(), 6u << 20);
+    const std::string path = kd_test_make_dir("paged_load") + "/m.txt";
+    ASSERT_TRUE(kd_test_write_file(path, text));
+
+    int result = 0;
+    vector_saved* from_text = fixture_load(text, &result);
+    ASSERT_EQ(1, result);
+    vector_saved* from_file = fixture_new_store(path);
+    ASSERT_EQ(1, load_measure_file_at_path(from_file, nullptr, nullptr));
+    EXPECT_EQ(store->measure_count, from_file->measure_count);
+    EXPECT_EQ(0, from_file->modified);
+    EXPECT_EQ(fixture_render(from_text), fixture_render(from_file));
+
+    // A file that cannot be read leaves the store as it was.
+    vector_saved* missing = fixture_new_store(path + ".missing");
+    EXPECT_EQ(MEAS_FILE_UNREADABLE, load_measure_file_at_path(missing, nullptr, nullptr));
+    EXPECT_STREQ((path + ".missing").c_str(), missing->path);
+    EXPECT_EQ(0, missing->measure_count);
+    vector_saved__free(missing);
+    vector_saved__free(from_file);
+    vector_saved__free(from_text);
+    vector_saved__free(store);
+}
+
 TEST(MeasurementFile, ReadsOlderKeysAndForms)
 {
     std::string text = golden_text();

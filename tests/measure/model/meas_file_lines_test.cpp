@@ -1,0 +1,184 @@
+// The measurement file's line reader over a memory text reads the writer's
+// plain lines in place; every form must give what the line-wise read of
+// the same line gives (the line copied whole, then checked as text), and
+// leave the reader on the same next line.
+#include "measure/model/meas_file_lines.h"
+
+#include "core/util_line_reader.h"
+#include "core/util_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+enum check_kind { INT, NUMBER, EXACT, OPTIONAL };
+
+struct line_case {
+    check_kind kind;
+    std::string text; // the line under test, its ending and what follows
+};
+
+// The outcome of one check and of the line read after it.
+struct outcome {
+    bool ok;
+    int whole;
+    double number;
+    std::string value; // what `optional` returned
+    bool next;
+    std::string next_line;
+};
+
+outcome run_check(meas_lines* in, check_kind kind)
+{
+    outcome o{};
+    switch (kind) {
+    case INT:
+        o.ok = meas_lines__int(in, "count=", &o.whole);
+        break;
+    case NUMBER:
+        o.ok = meas_lines__number(in, "count=", &o.number);
+        break;
+    case EXACT:
+        o.ok = meas_lines__exact(in, "end_points");
+        break;
+    case OPTIONAL: {
+        const char* v = meas_lines__optional(in, "count=", "states=");
+        o.ok = v != nullptr;
+        o.value = v ? v : "";
+        break;
+    }
+    }
+    // After a check, putting the line back and reading on must agree too.
+    if (o.ok && kind != OPTIONAL)
+        meas_lines__hold(in);
+    o.next = meas_lines__next(in);
+    o.next_line = o.next ? in->line : "";
+    return o;
+}
+
+outcome from_memory(const std::string& text, check_kind kind)
+{
+    char line[64];
+    meas_lines in;
+    meas_lines__init_text(&in, text.data(), (int)text.size(), 0, line, sizeof line);
+    return run_check(&in, kind);
+}
+
+// The line-wise rule itself: the line split off and copied whole, then
+// checked as text.
+outcome line_wise(const std::string& text, check_kind kind)
+{
+    char line[64];
+    int position = 0;
+    outcome o{};
+    const bool any = !text.empty();
+    util_buffer_line(text.data(), (int)text.size(), &position, line, sizeof line);
+    const char* value = any && strncmp(line, "count=", 6) == 0 ? line + 6 : nullptr;
+    switch (kind) {
+    case INT:
+        o.ok = value && util_to_int(value, &o.whole) == 1;
+        break;
+    case NUMBER:
+        o.ok = value && util_parse_number(value, &o.number) == 1;
+        break;
+    case EXACT:
+        o.ok = any && strcmp(line, "end_points") == 0;
+        break;
+    case OPTIONAL:
+        if (!value && any && strncmp(line, "states=", 7) == 0)
+            value = line + 7;
+        o.ok = value != nullptr;
+        o.value = value ? value : "";
+        break;
+    }
+    // A miss of `optional` puts the line back; so does the hold after a hit.
+    if (kind == OPTIONAL && !o.ok)
+        position = 0;
+    if (o.ok && kind != OPTIONAL)
+        position = 0;
+    o.next = position < (int)text.size();
+    util_buffer_line(text.data(), (int)text.size(), &position, line, sizeof line);
+    o.next_line = o.next ? line : "";
+    return o;
+}
+
+} // namespace
+
+TEST(MeasurementFileLines, InPlaceReadsAgreeWithLineWiseReads)
+{
+    const line_case cases[] = {
+        {INT, "count=12\nnext\n"},        {INT, "count=-7\nnext\n"},
+        {INT, "count=0\nnext\n"},         {INT, "count=-0\nnext\n"},
+        {INT, "count=007\nnext\n"},       {INT, "count=0x1f\nnext\n"},
+        {INT, "count=12 \nnext\n"},       {INT, "count=+5\nnext\n"},
+        {INT, "count=123456789\nnext\n"}, {INT, "count=9999999999\nnext\n"},
+        {INT, "count=12abc\nnext\n"},     {INT, "count=\nnext\n"},
+        {INT, "count=-\nnext\n"},         {INT, "coun=12\nnext\n"},
+        {INT, "count=12\r\nnext\n"},      {INT, "count=12\n\rnext\n"},
+        {INT, "count=12\rnext\n"},        {INT, "count=12"},
+        {INT, std::string("count=12\0x\nnext\n", 15)},
+        {NUMBER, "count=96\nnext\n"},     {NUMBER, "count=-0\nnext\n"},
+        {NUMBER, "count=1.25\nnext\n"},   {NUMBER, "count=-3\nnext\n"},
+        {NUMBER, "count=007\nnext\n"},    {NUMBER, "count=5.\nnext\n"},
+        {NUMBER, "count=4 \nnext\n"},     {NUMBER, "count=x\nnext\n"},
+        {NUMBER, "count=8"},
+        {EXACT, "end_points\nnext\n"},    {EXACT, "end_points\r\nnext\n"},
+        {EXACT, "end_points"},            {EXACT, "end_points \nnext\n"},
+        {EXACT, "end_pointsX\nnext\n"},   {EXACT, "end_point\nnext\n"},
+        {EXACT, std::string("end_points\0junk\nnext\n", 21)},
+        {OPTIONAL, "count=3\nnext\n"},    {OPTIONAL, "states=4\nnext\n"},
+        {OPTIONAL, "colour=1\nnext\n"},   {OPTIONAL, "end_measurement\nnext\n"},
+        {OPTIONAL, "sheet_id=2\nnext\n"},
+    };
+    for (const line_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const outcome memory = from_memory(c.text, c.kind);
+        const outcome file = line_wise(c.text, c.kind);
+        EXPECT_EQ(file.ok, memory.ok);
+        if (memory.ok && file.ok) {
+            EXPECT_EQ(file.whole, memory.whole);
+            EXPECT_EQ(file.number, memory.number);
+            EXPECT_EQ(std::signbit(file.number), std::signbit(memory.number));
+            EXPECT_EQ(file.value, memory.value);
+        }
+        EXPECT_EQ(file.next, memory.next);
+        EXPECT_EQ(file.next_line, memory.next_line);
+    }
+}
+
+TEST(MeasurementFileLines, PointLinesInPlace)
+{
+    struct point_case {
+        std::string text;
+        bool in_place;
+        geom_point point;
+    };
+    const point_case cases[] = {
+        {"12,34\nnext", true, {12, 34}},   {"-1,-1\r\nnext", true, {-1, -1}},
+        {"5,6", true, {5, 6}},             {"012,3\nnext", false, {}},
+        {"1, 2\nnext", false, {}},         {"1,2 \nnext", false, {}},
+        {"1,2,3\nnext", false, {}},        {"1234567890,1\nnext", false, {}},
+    };
+    for (const point_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        char line[64];
+        meas_lines in;
+        meas_lines__init_text(&in, c.text.data(), (int)c.text.size(), 0, line, sizeof line);
+        geom_point p{-9, -9};
+        ASSERT_EQ(c.in_place, meas_lines__point_in_place(&in, &p));
+        if (!c.in_place) {
+            EXPECT_EQ(0, in.position); // left for the line-wise read
+            continue;
+        }
+        EXPECT_EQ(c.point.x, p.x);
+        EXPECT_EQ(c.point.y, p.y);
+        meas_lines__hold(&in); // back to the point's line
+        ASSERT_TRUE(meas_lines__next(&in));
+        EXPECT_EQ(c.text.substr(0, c.text.find_first_of("\r\n")), std::string(line));
+        EXPECT_EQ(c.text.find("next") != std::string::npos, meas_lines__next(&in));
+    }
+}
