@@ -11,6 +11,7 @@
 #include "tests/support/window_driver.h"
 
 #include "app/kendavor_frame.h"
+#include "core/report_log.h"
 #include "imaging/view_refresh.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/model/group_create.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -158,6 +160,11 @@ void pairs()
     if (!bench_pair_wanted(name))
         return;
     KendavorFrame* frame = window_driver_make_frame();
+    // The trace log as the program writes it by default, not every line of
+    // it as the window tests keep it.
+    if (frame)
+        report__choose_level_at_startup(frame->session_info.config, frame->session_info.log_path,
+                                        (long long)time(nullptr));
     if (!frame || !open_busy_sheet(frame) || !start_area_tool(frame)) {
         fprintf(stderr, "the busy sheet could not be opened for measuring\n");
         std::abort();
