@@ -1,7 +1,8 @@
 // The polygon fill's row side: the crossings of one output row, the span
 // list that paints them in drawing order, and the painting of the spans
 // into pixels. Nothing is allocated per row: the crossing and span arrays
-// are made once per painting and edited by moving their tails.
+// are made once per painting and edited by moving their tails, the span
+// lists in pieces of the row.
 #include "core/geom_fill.h"
 
 #include <cassert>
@@ -110,14 +111,46 @@ void add_polygon_crossings(const fill_set* set, const fill_polygon* polygon, int
     }
 }
 
+// Rows are painted in pieces of this many pixels, each with a span list of
+// its own: a pixel's paint depends only on the runs that cover it, so the
+// pieces paint what one list would, while splicing a run into a piece
+// moves only that piece's tail, not the tail of a row of a busy sheet.
+const int k_piece_width = 64;
+
+// The span list of one piece of a row: its spans in `spans`, the first at
+// the piece's first pixel, none at or beyond `end`.
+struct span_list {
+    fill_span* spans;
+    int count;
+    int end;
+};
+
+int piece_count(int width)
+{
+    return (width + k_piece_width - 1) / k_piece_width;
+}
+
+// The pieces' span lists of `row`, kept after its own spans in the same
+// block (geom_fill_row_create): piece p holds up to k_piece_width spans
+// from piece_spans(row) + p * k_piece_width, its count in piece_counts.
+fill_span* piece_spans(const fill_row* row)
+{
+    return row->spans + row->width;
+}
+
+int* piece_counts(const fill_row* row)
+{
+    return reinterpret_cast<int*>(row->spans + 2 * (size_t)row->width);
+}
+
 // Moves the spans from `from` to the end of the list by `shift` places (a
 // negative shift closes a gap) and adjusts the count.
-void shift_tail(fill_row* row, int from, int shift)
+void shift_tail(span_list* list, int from, int shift)
 {
-    assert(row->span_count + shift <= row->width && from + shift >= 0);
-    memmove(row->spans + from + shift, row->spans + from,
-            (size_t)(row->span_count - from) * sizeof(fill_span));
-    row->span_count += shift;
+    assert(list->count + shift <= k_piece_width && from + shift >= 0);
+    memmove(list->spans + from + shift, list->spans + from,
+            (size_t)(list->count - from) * sizeof(fill_span));
+    list->count += shift;
 }
 
 bool same_color(rgb_color a, rgb_color b)
@@ -144,9 +177,9 @@ void blend_span(fill_span* span, rgb_color color, int alpha)
 // The index of the first span in [from, count) whose start is at least x
 // (count when none), by bisection: rows of a busy sheet hold hundreds of
 // spans.
-int first_span_from(const fill_row* row, int from, int x)
+int first_span_from(const span_list* row, int from, int x)
 {
-    int low = from, high = row->span_count;
+    int low = from, high = row->count;
     while (low < high) {
         int mid = low + (high - low) / 2;
         if (row->spans[mid].start < x)
@@ -164,7 +197,7 @@ int first_span_from(const fill_row* row, int from, int x)
 // back at h. The list is spliced with one move of its tail. `cursor` is the
 // index of a span that starts at or before g and is left at the span in
 // effect at h.
-void paint_run(fill_row* row, int* cursor, int g, int h, rgb_color color, int alpha, int mode)
+void paint_run(span_list* row, int* cursor, int g, int h, rgb_color color, int alpha, int mode)
 {
     const int i = first_span_from(row, *cursor + 1, g + 1) - 1; // last span starting at or before g
     const int k = first_span_from(row, i + 1, h);               // first span starting at or after h
@@ -174,7 +207,7 @@ void paint_run(fill_row* row, int* cursor, int g, int h, rgb_color color, int al
     restore.start = h;
     const bool at_g = spans[i].start == g;
     const bool split = !at_g && !(mode == spans[i].mode && same_color(color, spans[i].color));
-    const bool need_h = !(k < row->span_count && spans[k].start == h) && h >= 0 && h < row->width;
+    const bool need_h = !(k < row->count && spans[k].start == h) && h >= 0 && h < row->end;
 
     if (mode == GEOM_PAINT_TRANSLUCENT) {
         // Kept spans inside (g, h) move up by one when g splits a span.
@@ -203,21 +236,58 @@ void paint_run(fill_row* row, int* cursor, int g, int h, rgb_color color, int al
             spans[at] = restore;
         *cursor = at;
     }
-    if (*cursor >= row->span_count)
-        *cursor = row->span_count - 1;
+    if (*cursor >= row->count)
+        *cursor = row->count - 1;
 }
 
 // Paints the pending crossings of a group, taken in pairs (an unpaired last
 // one pairs with the row width), into the span list and empties them.
+// Each run goes to the pieces it covers, cut to them; the runs ascend, so
+// a piece's cursor only moves on.
 void geom_fill_row_merge(rgb_color color, int alpha, int mode, fill_row* row)
 {
-    int cursor = 0;
+    fill_span* pieces = piece_spans(row);
+    int* counts = piece_counts(row);
+    int piece = -1, cursor = 0;
     for (int k = 0; k < row->crossing_count; k += 2) {
-        int g = row->crossings[k];
-        int h = k + 1 < row->crossing_count ? row->crossings[k + 1] : row->width;
-        paint_run(row, &cursor, g, h, color, alpha, mode);
+        const int g = row->crossings[k];
+        const int h = k + 1 < row->crossing_count ? row->crossings[k + 1] : row->width;
+        for (int p = g / k_piece_width; p * k_piece_width < h; p++) {
+            if (p != piece) {
+                piece = p;
+                cursor = 0;
+            }
+            const int first = p * k_piece_width;
+            const int end = first + k_piece_width < row->width ? first + k_piece_width : row->width;
+            span_list list{pieces + first, counts[p], end};
+            paint_run(&list, &cursor, g > first ? g : first, h < end ? h : end, color, alpha, mode);
+            counts[p] = list.count;
+        }
     }
     row->crossing_count = 0;
+}
+
+bool same_paint(const fill_span& a, const fill_span& b)
+{
+    return a.mode == b.mode && a.alpha == b.alpha && same_color(a.color, b.color);
+}
+
+// The pieces' lists joined into the row's one list; a piece that starts
+// as the one before it ends adds no span of its own there.
+void join_pieces(fill_row* row)
+{
+    const fill_span* pieces = piece_spans(row);
+    const int* counts = piece_counts(row);
+    int count = 0;
+    for (int p = 0, n = piece_count(row->width); p < n; p++) {
+        const fill_span* list = pieces + (size_t)p * k_piece_width;
+        for (int k = 0; k < counts[p]; k++) {
+            if (k == 0 && count > 0 && same_paint(row->spans[count - 1], list[0]))
+                continue;
+            row->spans[count++] = list[k];
+        }
+    }
+    row->span_count = count;
 }
 
 void geom_fill_span_paint(unsigned char* pixels, int from, int to, int mode, rgb_color color,
@@ -273,7 +343,10 @@ fill_row* geom_fill_row_create(int width)
         return nullptr;
     row->width = width;
     row->crossings = static_cast<int*>(calloc((size_t)width, sizeof(int)));
-    row->spans = static_cast<fill_span*>(calloc((size_t)width, sizeof(fill_span)));
+    // The row's spans, then the pieces' spans, then the pieces' counts.
+    const size_t count_spans =
+        ((size_t)piece_count(width) * sizeof(int) + sizeof(fill_span) - 1) / sizeof(fill_span);
+    row->spans = static_cast<fill_span*>(calloc(2 * (size_t)width + count_spans, sizeof(fill_span)));
     if (!row->crossings || !row->spans) {
         geom_fill_row_destroy(row);
         return nullptr;
@@ -294,13 +367,18 @@ bool geom_fill_row_crossings(const fill_set* set, int y, fill_row* row)
 {
     assert(set && row && row->width >= set->width);
     row->crossing_count = 0;
-    row->span_count = 1;
-    row->spans[0] = fill_span{0, {0, 0, 0}, 0, GEOM_PAINT_NONE};
+    fill_span* pieces = piece_spans(row);
+    int* counts = piece_counts(row);
+    for (int p = 0, n = piece_count(row->width); p < n; p++) {
+        pieces[(size_t)p * k_piece_width] = fill_span{p * k_piece_width, {0, 0, 0}, 0, GEOM_PAINT_NONE};
+        counts[p] = 1;
+    }
 
     const int band = y >= 0 ? y / GEOM_FILL_BAND_ROWS : -1;
     if (set->unindexed || band < 0 || band >= GEOM_FILL_MAX_BANDS) {
         for (int k = 0; k < set->polygon_count; k++)
             visit_polygon(set, k, y, row);
+        join_pieces(row);
         return true;
     }
     // The row's band and the tall polygons, both in drawing order, merged.
@@ -316,6 +394,7 @@ bool geom_fill_row_crossings(const fill_set* set, int y, fill_row* row)
             k = tall->items[b++];
         visit_polygon(set, k, y, row);
     }
+    join_pieces(row);
     return true;
 }
 

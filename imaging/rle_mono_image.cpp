@@ -242,6 +242,20 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
     for (int k = 0; k <= width; ++k)
         bounds[k] = std::min(c0 + (int)(k * s), image->width);
     const int c1 = std::min((int)((x + width) * s), image->width);
+    // The output column of each source column from c0 to c1: the last k
+    // whose bounds[k] is at or before it (0 when none is).
+    int* column_of = c1 > c0 ? (int*)std::malloc((size_t)(c1 - c0) * sizeof(int)) : nullptr;
+    if (c1 > c0 && !column_of) {
+        std::free(out);
+        std::free(bounds);
+        std::free(counters);
+        return nullptr;
+    }
+    for (int a = c0, k = 0; a < c1; ++a) {
+        while (k < width - 1 && bounds[k + 1] <= a)
+            ++k;
+        column_of[a - c0] = k;
+    }
 
     int counted = 0, since_last = 0, written = 0;
     for (int source = (int)(y * s); source < image->height && written < height; ++source) {
@@ -254,11 +268,7 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
             int length = runs[i];
             int a = std::max(column, c0), b = std::min(column + length, c1);
             if ((i & 1) && b > a) {
-                int k = std::min((int)((a - c0) / s), width - 1);
-                while (k > 0 && bounds[k] > a)
-                    --k;
-                while (k < width - 1 && bounds[k + 1] <= a)
-                    ++k;
+                int k = column_of[a - c0];
                 for (; k < width && bounds[k] < b; ++k)
                     counters[k] += (uint32_t)(std::min(b, bounds[k + 1]) - std::max(a, bounds[k]));
             }
@@ -280,6 +290,7 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
             ++written;
         }
     }
+    std::free(column_of);
     std::free(bounds);
     std::free(counters);
     *out_width = width;

@@ -37,8 +37,9 @@ wxImage* image_raw_2_wx(const unsigned char* pixels, bool mono, int width, int h
             mono_row_paint(width, pixels + stride * (size_t)y, data + row_bytes * (size_t)y, false,
                            0);
     } else if (bits == 8) {
-        for (size_t i = 0, n = (size_t)width * (size_t)height; i < n; ++i)
-            std::memset(data + i * 3, pixels[i], 3);
+        unsigned char* out = data;
+        for (size_t i = 0, n = (size_t)width * (size_t)height; i < n; ++i, out += 3)
+            out[0] = out[1] = out[2] = pixels[i];
     } else {
         std::memcpy(data, pixels, row_bytes * (size_t)height);
     }

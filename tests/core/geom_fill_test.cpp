@@ -293,6 +293,41 @@ TEST(PolygonFill, MatchesThePerPixelReferenceOnRandomPolygons)
     }
 }
 
+TEST(PolygonFill, WideRowsMatchThePerPixelReferenceAcrossTheirPieces)
+{
+    // A wide row keeps its spans in pieces of 64 pixels: runs that start,
+    // end or turn exactly on a piece's edge, runs over several pieces and
+    // stacks of translucent paint over them must paint as one list would.
+    const int width = 200, height = 12;
+    const int edges[] = {0, 1, 63, 64, 65, 127, 128, 129, 191, 192, 199, 200, 230};
+    const rgb_color palette[] = {RED, BLUE, YELLOW, {30, 200, 90}};
+    std::mt19937 random(20261215);
+    for (int trial = 0; trial < 300; trial++) {
+        std::vector<ref_polygon> polygons;
+        for (int k = 0, count = 2 + (int)(random() % 12); k < count; k++) {
+            ref_polygon polygon;
+            const int x0 = edges[random() % 13] - (int)(random() % 2);
+            const int x1 = edges[random() % 13] + (int)(random() % 2);
+            const int y0 = (int)(random() % height) - 2, y1 = y0 + 1 + (int)(random() % height);
+            polygon.points = {{x0, y0}, {x1, y0 + (int)(random() % 3)}, {x1, y1}, {x0, y1}};
+            polygon.color = palette[random() % 4];
+            polygon.alpha = 64;
+            polygon.mode = 1 + (int)(random() % 2);
+            polygon.join = k > 0 && random() % 4 == 0;
+            polygons.push_back(polygon);
+        }
+        fill_set* set = new_set(width);
+        for (const ref_polygon& p : polygons)
+            ASSERT_EQ(1, geom_fill_add_polygon(p.points.data(), (int)p.points.size(), p.color, p.alpha, p.mode,
+                                               false, p.join, set));
+        for (bool has_alpha : {false, true})
+            ASSERT_EQ(reference_raster(polygons, width, height, has_alpha, 180),
+                      paint_raster(set, width, height, has_alpha, 180))
+                << "trial " << trial << (has_alpha ? " RGBA" : " RGB") << "\n" << describe(polygons);
+        geom_fill_destroy(set);
+    }
+}
+
 TEST(PolygonFill, GroupsAndTallShapesAcrossRowBands)
 {
     // Rows are indexed in bands; a group whose members lie in different

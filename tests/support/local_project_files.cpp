@@ -3,10 +3,10 @@
 #include "core/records/volume_records.h"
 #include "core/util_file.h"
 #include "core/util_string.h"
-#include "tests/support/test_env.h"
 #include "volume/zad_store.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 std::string kd_test_local_sheet_path(const std::string& folder, int index)
 {
@@ -45,9 +45,12 @@ bool kd_test_write_local_project(const std::string& folder, const std::string& n
         const std::string path = kd_test_local_sheet_path(folder, (int)i);
         util_strncpy(sheet.file_name, path.substr(folder.size() + 1).c_str(), sizeof sheet.file_name);
         if (sheets[i].tiff != path) {
-            const std::string bytes = kd_test_read_file(sheets[i].tiff);
-            if (bytes.empty() ||
-                util_write_file(path.c_str(), (int)bytes.size(), bytes.data()) != (int)bytes.size())
+            int length = 0;
+            char* bytes = util_read_file(sheets[i].tiff.c_str(), &length);
+            const bool copied =
+                bytes && length > 0 && util_write_file(path.c_str(), length, bytes) == length;
+            free(bytes);
+            if (!copied)
                 return false;
         }
     }

@@ -1,166 +1,51 @@
-// The window-test fixture (window_fixture.h): the real main frame and a
-// local project opened into it.
+// The window-test fixture (window_fixture.h): the driver of the real main
+// frame (window_driver.h) with the running test failed where it goes wrong.
 #include "tests/support/window_fixture.h"
-#include "tests/support/local_project_files.h"
-
-#include "tests/support/frame_end.h"
 
 #include "app/kendavor_frame.h"
-#include "app/peek_frame.h"
-#include "app/user_folders.h"
-#include "core/records/project_record.h"
-#include "core/records/volume_records.h"
-#include "core/report_log.h"
-#include "core/util_file.h"
-#include "core/util_gzip.h"
-#include "core/util_string.h"
-#include "imaging/rasterizer.h"
-#include "imaging/tiff_image.h"
-#include "imaging/view_geometry.h"
-#include "imaging/view_refresh.h"
-#include "ui/session/project_checkout.h"
-#include "volume/volume_aux.h"
-#include "volume/volume_set.h"
-#include "volume/volume_sheet_set.h"
 #include "tests/support/test_env.h"
-#include "tools/server/kdserver.h"
-#include "volume/curl_http.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
-#include <wx/listctrl.h>
-#include <wx/uiaction.h>
-#include <wx/radiobox.h>
 #include <wx/app.h>
-#include <wx/config.h>
-#include <wx/button.h>
-#include <wx/checkbox.h>
-#include <wx/dirdlg.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
-#include <wx/listbox.h>
-#include <wx/radiobox.h>
 #include <wx/generic/msgdlgg.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/modalhook.h>
-#include <wx/radiobut.h>
+#include <wx/radiobox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include <wx/tglbtn.h>
 #include <wx/toplevel.h>
-#include <wx/xrc/xmlres.h>
+#include <wx/uiaction.h>
 
 #include <unistd.h>
 
 namespace {
 
-KendavorFrame* the_frame = nullptr;
-kdserver* the_server = nullptr;
-
 // Ends the frame as the program's close does, minus the end of the
 // process: the project is checked in and the windows destroyed.
 class frame_closer : public ::testing::Environment {
 public:
-    void TearDown() override
-    {
-        if (!the_frame)
-            return;
-        window_test_close_project(the_frame);
-        if (the_frame->session_info.timer_main)
-            the_frame->session_info.timer_main->Stop();
-        kdserver_stop(the_server);
-        the_server = nullptr;
-        kd_test_end_main_frame(the_frame);
-        the_frame = nullptr;
-    }
+    void TearDown() override { window_driver_end_frame(); }
 };
-
-// A white Group 4 sheet with a three-pixel frame line along its edges.
-bool write_sheet_tiff(const std::string& path, const window_test_sheet& sheet)
-{
-    int row = (sheet.width + 31) / 32 * 4;
-    std::vector<unsigned char> pixels((size_t)row * sheet.height, 0);
-    for (int y = 0; y < sheet.height; y++)
-        for (int x = 0; x < sheet.width; x++)
-            if (x < 3 || y < 3 || x >= sheet.width - 3 || y >= sheet.height - 3)
-                pixels[(size_t)y * row + x / 8] |= (unsigned char)(0x80 >> (x % 8));
-    return c_tiff_write_g4(path.c_str(), nullptr, sheet.width, sheet.height, sheet.dpi, 1, 0,
-                           pixels.data());
-}
-
-wxWindow* canvas_of(KendavorFrame* frame)
-{
-    return frame->frame_info.canvas;
-}
-
-void send_mouse(wxWindow* canvas, wxEventType type, wxPoint at, bool left)
-{
-    wxMouseEvent event(type);
-    event.SetEventObject(canvas);
-    event.SetId(canvas->GetId());
-    event.m_x = at.x;
-    event.m_y = at.y;
-    event.m_leftDown = left && (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK);
-    event.m_rightDown = !left && type == wxEVT_RIGHT_DOWN;
-    canvas->GetEventHandler()->ProcessEvent(event);
-}
 
 } // namespace
 
 KendavorFrame* window_test_frame()
 {
-    if (the_frame)
-        return the_frame;
+    if (KendavorFrame* frame = window_driver_frame())
+        return frame;
     ::testing::AddGlobalTestEnvironment(new frame_closer);
-    // The per-user folders as start-up makes them, in the run's private HOME.
-    user_folders folders;
-    if (!user_folders__create(&folders))
+    KendavorFrame* frame = window_driver_make_frame();
+    if (!frame)
         ADD_FAILURE() << "the per-user folders could not be made";
-    std::string projects = folders.data + "/local_projects/";
-    the_frame = new KendavorFrame("Kendavor", wxPoint(0, 0), wxSize(1400, 900), projects.c_str(),
-                                  1920, 1080, 1920, 1080, 96, 1.0, nullptr);
-    the_frame->Show();
-    if (wxTheApp)
-        wxTheApp->SetTopWindow(the_frame);
-    the_frame->m_load_ui(1920, 1080, 1.0, -1, 0);
-    auto* peek = new PeekFrame("Kendavor Peek Window", wxPoint(100, 100), wxSize(800, 600),
-                               the_frame, 1.0, 0);
-    the_frame->peek_frame = peek;
-    the_frame->frame_info.peek = peek;
-    the_frame->frame_info.main_frame = the_frame;
-    peek->frame_info.main_frame = the_frame;
-    peek->frame_info.peek = peek;
-    the_frame->m_set_program_paths(wxString::FromUTF8(KD_BUILD_DIR "/bin/kendavor"),
-                                   the_frame->session_info.log_path);
-    report__set_level_quiet(0);
-    // The training-video offer after the first sheet of the day comes up by
-    // the main timer, in the middle of whatever a test drives then (a fresh
-    // private HOME makes every run's first sheet the day's first). Offered
-    // four times, it is never offered again.
-    if (wxConfigBase* config = the_frame->session_info.config) {
-        config->Write("/TrainingVideos/Offered/KendaStart 2", 4);
-        config->Flush();
-    }
-    window_test_pump(100);
-    return the_frame;
-}
-
-bool window_test_run_until(const std::function<bool()>& done, int ms)
-{
-    for (int waited = 0; waited < ms && !done(); waited += 10) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-    return done();
-}
-
-void window_test_pump(int ms)
-{
-    window_test_run_until([] { return false; }, ms);
+    return frame;
 }
 
 bool window_test_wait_mapped(wxWindow* window, int ms)
@@ -184,27 +69,9 @@ bool window_test_wait_mapped(wxWindow* window, int ms)
 void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act, int timeout_ms)
 {
     std::string window_name = name;
-    auto* timer = new wxTimer();
-    auto waited = std::make_shared<int>(0);
-    timer->Bind(wxEVT_TIMER, [timer, window_name, act, waited, timeout_ms](wxTimerEvent&) {
-        wxWindow* window = window_test_window(window_name.c_str());
-        *waited += 20;
-        if (window_test_is_open(window)) {
-            timer->Stop();
-            // `act` runs after this handler has returned, with the timer
-            // deleted first: an `act` that lets the loop run (a screenshot,
-            // a message box) must not find its own handler deleted under it.
-            wxTheApp->CallAfter([timer, act, window] {
-                delete timer;
-                act(window);
-            });
-        } else if (*waited > timeout_ms) {
-            timer->Stop();
-            wxTheApp->CallAfter([timer] { delete timer; });
-            ADD_FAILURE() << window_name << " was not shown within " << timeout_ms << " ms";
-        }
+    window_driver_when_shown(name, std::move(act), timeout_ms, [window_name, timeout_ms] {
+        ADD_FAILURE() << window_name << " was not shown within " << timeout_ms << " ms";
     });
-    timer->Start(20);
 }
 
 bool window_test_close_when_shown(const char* name, const char* button, int ms)
@@ -221,61 +88,10 @@ bool window_test_close_when_shown(const char* name, const char* button, int ms)
     return window_test_run_until([&] { return shown; }, ms + 1000);
 }
 
-bool window_test_is_open(wxWindow* window)
-{
-    if (!window || !window->IsShown())
-        return false;
-    // A dialog ended before the X server's map notice came back is marked
-    // shown again by that late notice (wxGTK sets the flag in its map
-    // handler), though it is hidden: the program's dialogs always run a
-    // modal loop while they are really open.
-    auto* dialog = dynamic_cast<wxDialog*>(window);
-    return !dialog || dialog->IsModal();
-}
-
-wxWindow* window_test_window(const char* name)
-{
-    KendavorFrame* frame = window_test_frame();
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w->GetName() == name && (w->GetParent() == frame || w == frame))
-            return w;
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w->GetName() == name)
-            return w;
-    return nullptr;
-}
-
-wxWindow* window_test_find_control(wxWindow* window, const char* name)
-{
-    if (!window)
-        return nullptr;
-    return window->FindWindow(wxXmlResource::GetXRCID(name));
-}
-
 void window_test_click(wxWindow* window, const char* name)
 {
-    wxWindow* control = window_test_find_control(window, name);
-    if (!control) {
+    if (!window_driver_click(window, name))
         ADD_FAILURE() << "no control " << name;
-        return;
-    }
-    wxEventType type = wxEVT_BUTTON;
-    wxCommandEvent event(type, control->GetId());
-    if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
-        box->SetValue(!box->GetValue());
-        event.SetEventType(wxEVT_CHECKBOX);
-        event.SetInt(box->GetValue());
-    } else if (auto* radio = dynamic_cast<wxRadioButton*>(control)) {
-        radio->SetValue(true);
-        event.SetEventType(wxEVT_RADIOBUTTON);
-        event.SetInt(1);
-    } else if (auto* toggle = dynamic_cast<wxToggleButton*>(control)) {
-        toggle->SetValue(!toggle->GetValue());
-        event.SetEventType(wxEVT_TOGGLEBUTTON);
-        event.SetInt(toggle->GetValue());
-    }
-    event.SetEventObject(control);
-    control->GetEventHandler()->ProcessEvent(event);
 }
 
 void window_test_mouse_click_row(wxGenericListCtrl* list, long row)
@@ -352,93 +168,8 @@ void window_test_type(wxWindow* window, const char* name, const std::string& tex
 
 void window_test_key_on_canvas(KendavorFrame* frame, int key_code, int modifiers)
 {
-    wxWindow* canvas = canvas_of(frame);
-    if (!canvas) {
+    if (!window_driver_key_on_canvas(frame, key_code, modifiers))
         ADD_FAILURE() << "the frame has no canvas";
-        return;
-    }
-    for (wxEventType type : {wxEVT_KEY_DOWN, wxEVT_CHAR, wxEVT_KEY_UP}) {
-        wxKeyEvent event(type);
-        event.SetEventObject(canvas);
-        event.SetId(canvas->GetId());
-        event.m_keyCode = key_code;
-        event.m_uniChar = key_code < WXK_START ? (wxChar)key_code : 0;
-        event.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
-        event.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
-        event.m_altDown = (modifiers & wxMOD_ALT) != 0;
-        canvas->GetEventHandler()->ProcessEvent(event);
-    }
-}
-
-wxPoint window_test_sheet_to_canvas(KendavorFrame* frame, geom_point sheet)
-{
-    const ::view& v = frame->view;
-    geom_point margin{v.margin_x, v.margin_y};
-    // Sheet points are the sheet's own; the canvas shows the sheet as the
-    // view turns it.
-    geom_point turned{0, 0};
-    rasterizer__rotate_point(&v.xform, sheet, &turned);
-    geom_point out{0, 0};
-    image_sheet_to_screen(&v.xform, margin, turned, &out);
-    double scale = v.content_scale > 0 ? v.content_scale : 1.0;
-    return wxPoint((int)(out.x / scale), (int)(out.y / scale));
-}
-
-void window_test_click_sheet(KendavorFrame* frame, geom_point sheet, bool double_click)
-{
-    wxWindow* canvas = canvas_of(frame);
-    wxPoint at = window_test_sheet_to_canvas(frame, sheet);
-    send_mouse(canvas, wxEVT_MOTION, at, true);
-    send_mouse(canvas, wxEVT_LEFT_DOWN, at, true);
-    send_mouse(canvas, wxEVT_LEFT_UP, at, true);
-    if (double_click) {
-        send_mouse(canvas, wxEVT_LEFT_DCLICK, at, true);
-        send_mouse(canvas, wxEVT_LEFT_UP, at, true);
-    }
-}
-
-void window_test_move_on_sheet(KendavorFrame* frame, geom_point sheet)
-{
-    send_mouse(canvas_of(frame), wxEVT_MOTION, window_test_sheet_to_canvas(frame, sheet), true);
-}
-
-void window_test_wheel_on_sheet(KendavorFrame* frame, geom_point sheet, int notches)
-{
-    wxWindow* canvas = canvas_of(frame);
-    for (int i = 0; i < (notches < 0 ? -notches : notches); i++) {
-        // The pointer is where the last step left the sheet point.
-        const wxPoint at = window_test_sheet_to_canvas(frame, sheet);
-        send_mouse(canvas, wxEVT_MOTION, at, true);
-        wxMouseEvent event(wxEVT_MOUSEWHEEL);
-        event.SetEventObject(canvas);
-        event.SetId(canvas->GetId());
-        event.m_x = at.x;
-        event.m_y = at.y;
-        event.m_wheelRotation = notches < 0 ? -120 : 120;
-        event.m_wheelDelta = 120;
-        event.m_linesPerAction = 3;
-        canvas->GetEventHandler()->ProcessEvent(event);
-        // Steps closer together than the wheel's time filter are dropped.
-        window_test_run_until([frame] { return frame->frame_info.wheel_pending == 0; }, 2000);
-        window_test_pump(40);
-    }
-}
-
-void window_test_right_click_sheet(KendavorFrame* frame, geom_point sheet)
-{
-    wxWindow* canvas = canvas_of(frame);
-    wxPoint at = window_test_sheet_to_canvas(frame, sheet);
-    send_mouse(canvas, wxEVT_MOTION, at, false);
-    send_mouse(canvas, wxEVT_RIGHT_DOWN, at, false);
-    send_mouse(canvas, wxEVT_RIGHT_UP, at, false);
-}
-
-void window_test_click_canvas(KendavorFrame* frame, wxPoint at)
-{
-    wxWindow* canvas = canvas_of(frame);
-    send_mouse(canvas, wxEVT_MOTION, at, true);
-    send_mouse(canvas, wxEVT_LEFT_DOWN, at, true);
-    send_mouse(canvas, wxEVT_LEFT_UP, at, true);
 }
 
 namespace {
@@ -599,98 +330,20 @@ window_test_answers::~window_test_answers()
     delete watch;
 }
 
-kdserver* window_test_server()
-{
-    return the_server;
-}
-
 bool window_test_sign_in(KendavorFrame* frame)
 {
-    ::session_info* s = &frame->session_info;
-    if (!the_server) {
-        the_server = kdserver_start(kdserver_options());
-        if (!the_server)
-            return false;
-    }
-    const char* user = "estimator";
-    const char* password = "take-off";
-    int user_id = kdserver_add_account(the_server, user, password);
-    if (user_id <= 0)
-        return false;
-    // A new account's item library: empty.
-    std::string folder = kd_test_make_dir("library");
-    std::string text = "library_ver=11\nnext_entry_id=1\nentry_count=0\nsymbol_count=0\n"
-                       "generic_desc_count=0\nalias_count=0\nend_library\n";
-    std::string plain = folder + "/library.txt", packed = folder + "/library.gz";
-    if (util_write_file(plain.c_str(), (int)text.size(), text.data()) != (int)text.size() ||
-        util_wx_gzip_file(plain.c_str(), packed.c_str()) != 1 ||
-        kdserver_put_file(the_server, "library/" + std::to_string(user_id),
-                          kd_test_read_file(packed)) != 1)
-        return false;
-    std::string origin = kdserver_origin(the_server);
-    for (request_context* connection : {(request_context*)s, &s->timer_context}) {
-        if (!connection->curl)
-            connection->curl = curl_http_new_handle("/etc/ssl/certs/ca-certificates.crt");
-        free(connection->user_name);
-        free(connection->password);
-        connection->user_name = strdup(user);
-        connection->password = strdup(password);
-        connection->user_id = user_id;
-        util_strncpy(connection->current_user_name, "Estimator",
-                     sizeof connection->current_user_name);
-        util_strncpy(connection->server_origin, origin.c_str(), sizeof connection->server_origin);
-    }
-    s->basic_mode = 0;
-    frame->vector.basic_mode = 0;
-    return true;
+    return window_driver_sign_in(frame, kd_test_make_dir("library"));
 }
 
 bool window_test_open_project(KendavorFrame* frame, const std::vector<window_test_sheet>& sheets,
                               std::string* folder_out)
 {
-    ::session_info* s = &frame->session_info;
-    if (s->user_id <= 0 && !window_test_sign_in(frame))
+    if (frame->session_info.user_id <= 0 && !window_test_sign_in(frame))
         return false;
-    // A project still open from an earlier test goes first: its volume has
-    // the same id, and its stores would otherwise stay loaded.
-    window_test_close_project(frame);
-    std::string folder = std::string(s->local_projects_path) + "window_test";
-    kd_test_run("rm -rf '" + folder + "' && mkdir -p '" + folder + "'");
-    std::vector<local_project_sheet> files;
-    for (size_t i = 0; i < sheets.size(); i++) {
-        const std::string path = kd_test_local_sheet_path(folder, (int)i);
-        if (sheets[i].file.empty() && !write_sheet_tiff(path, sheets[i]))
-            return false;
-        files.push_back({sheets[i].description.empty() ? "A-" + std::to_string(101 + i)
-                                                       : sheets[i].description,
-                         sheets[i].file.empty() ? path : sheets[i].file});
-    }
-    project_record project;
-    if (!kd_test_write_local_project(folder, "Window Test", files, &project))
-        return false;
-    if (!project_checkout(s, &frame->frame_info, &frame->view, &frame->vector, &project, frame))
-        return false;
-    if (volume__set(s, &frame->frame_info, &frame->view, &frame->vector, 0, 0, frame, frame) != 1)
-        return false;
-    if (volume_sheet__set(s, 0, &frame->frame_info, &frame->view, &frame->vector, 0, -1, nullptr) != 1)
-        return false;
-    image__refresh_all(s, &frame->frame_info, &frame->view, true);
-    window_test_pump(100);
-    if (folder_out)
-        *folder_out = folder;
-    return true;
+    return window_driver_open_project(frame, sheets, folder_out);
 }
 
 bool window_test_open_project(KendavorFrame* frame, int count, std::string* folder)
 {
     return window_test_open_project(frame, std::vector<window_test_sheet>((size_t)count), folder);
 }
-
-void window_test_close_project(KendavorFrame* frame)
-{
-    if (frame->frame_info.volume_id < 0)
-        return;
-    volume_aux__unload_volume(&frame->session_info, &frame->frame_info, &frame->view,
-                              &frame->vector, 0);
-}
-

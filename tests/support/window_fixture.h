@@ -5,9 +5,12 @@
 //
 // Tests that open a window-modal dialog act on it from inside its modal
 // loop: window_test_when_shown runs their code once the dialog shows.
+// The loop, canvas and project helpers that need no test framework are
+// declared in window_driver.h.
 #pragma once
 
 #include "core/records/geom_types.h"
+#include "tests/support/window_driver.h"
 
 #include <functional>
 #include <string>
@@ -26,13 +29,6 @@ class wxGenericListCtrl;
 // window and the toolbar loaded, and the Peek window made hidden. Closed as
 // the program closes when the test program ends.
 KendavorFrame* window_test_frame();
-
-// Runs the event loop until `done` holds or `ms` milliseconds have passed.
-// True when `done` held.
-bool window_test_run_until(const std::function<bool()>& done, int ms = 20000);
-
-// Lets pending events, timers and paints run for `ms` milliseconds.
-void window_test_pump(int ms);
 
 // Waits until the X server has mapped the shown top-level window (up to
 // `ms`). A window hidden again before its map arrives is marked shown once
@@ -53,20 +49,7 @@ void window_test_when_shown(const char* name, std::function<void(wxWindow*)> act
 // modal window the test does not look into. Returns whether it opened.
 bool window_test_close_when_shown(const char* name, const char* button, int ms = 10000);
 
-// Whether `window` is open: shown, and for a dialog, running its modal loop.
-// A dialog's IsShown() alone can hold after it has ended (a late map notice
-// of the X server sets it again), so tests wait on this instead.
-bool window_test_is_open(wxWindow* window);
-
-// The loaded window `name` of the frame (dialog or tool window), or null.
-wxWindow* window_test_window(const char* name);
-
 // The control named `name` (its XRC name) inside `window`, or null.
-template <class T>
-T* window_test_control(wxWindow* window, const char* name);
-
-wxWindow* window_test_find_control(wxWindow* window, const char* name);
-
 template <class T>
 T* window_test_control(wxWindow* window, const char* name)
 {
@@ -105,28 +88,6 @@ void window_test_type(wxWindow* window, const char* name, const std::string& tex
 // (Ctrl+F: 6).
 void window_test_key_on_canvas(KendavorFrame* frame, int key_code, int modifiers = 0);
 
-// Canvas point of sheet point `sheet` in the view as it is now.
-wxPoint window_test_sheet_to_canvas(KendavorFrame* frame, geom_point sheet);
-
-// Left click (down and up) on the canvas at sheet point `sheet`; a double
-// click when `double_click`. Mouse events go through the canvas's table.
-void window_test_click_sheet(KendavorFrame* frame, geom_point sheet, bool double_click = false);
-
-// Turns the mouse wheel `notches` notches (away from the user: zoom in;
-// negative: out) with the pointer over sheet point `sheet`, as a user
-// zooms on a part of the sheet; waits for each step's zoom to be done.
-void window_test_wheel_on_sheet(KendavorFrame* frame, geom_point sheet, int notches);
-
-// Moves the pointer, no button held, over sheet point `sheet`.
-void window_test_move_on_sheet(KendavorFrame* frame, geom_point sheet);
-
-// A right click (down and up) on the canvas at sheet point `sheet`.
-void window_test_right_click_sheet(KendavorFrame* frame, geom_point sheet);
-
-// Left click (motion, down and up) on the canvas at canvas point `at`
-// (logical pixels of the canvas).
-void window_test_click_canvas(KendavorFrame* frame, wxPoint at);
-
 // Answers the next file dialog of the toolkit (wxFileDialog) that shows,
 // as a user does who picks `path` and presses its OK button; with an empty
 // `path`, as one who cancels it. Returns at once; run the loop to let it
@@ -156,22 +117,6 @@ private:
     watcher* watch;
 };
 
-// A sheet of the test project: a white Group 4 TIFF with a frame line at
-// its edges, or a copy of the TIFF file `file` (then its own size and DPI
-// count, not the fields here).
-struct window_test_sheet {
-    int width = 3000;
-    int height = 2000;
-    int dpi = 150;
-    std::string description;   // empty: "A-101", "A-102", ...
-    std::string file;          // a TIFF sheet to copy; empty: draw a white one
-};
-
-// The stand-in project server of this test program (started on loopback by
-// window_test_sign_in), or null.
-struct kdserver;
-kdserver* window_test_server();
-
 // Signs the frame's session in to the stand-in project server as the account
 // "estimator" (password "take-off"): the server is started on first use, the
 // account made, both server connections of the session hold the user, and
@@ -190,8 +135,3 @@ bool window_test_open_project(KendavorFrame* frame, const std::vector<window_tes
 
 // The same with `count` default sheets.
 bool window_test_open_project(KendavorFrame* frame, int count = 2, std::string* folder = nullptr);
-
-// Closes the project opened by window_test_open_project (its stores are
-// written) and leaves the frame without a volume.
-void window_test_close_project(KendavorFrame* frame);
-
