@@ -40,9 +40,8 @@ bool file_write_at(int fd, const void* buffer, size_t size, long long offset)
 
 namespace {
 
-// Through a buffer, checksummed on the way when asked.
-bool copy_through_buffer(int from, long long from_offset, int to, long long to_offset, long long size,
-                         unsigned long* crc)
+// Through a buffer.
+bool copy_through_buffer(int from, long long from_offset, int to, long long to_offset, long long size)
 {
     enum { CHUNK = 1 << 20 };
     std::string buffer((size_t)(size < CHUNK ? size : CHUNK), 0);
@@ -50,8 +49,6 @@ bool copy_through_buffer(int from, long long from_offset, int to, long long to_o
         const size_t take = (size_t)(size < CHUNK ? size : CHUNK);
         if (!file_read_at(from, &buffer[0], take, from_offset))
             return false;
-        if (crc)
-            *crc = crc32(*crc, reinterpret_cast<const Bytef*>(buffer.data()), (uInt)take);
         if (!file_write_at(to, buffer.data(), take, to_offset))
             return false;
         from_offset += (long long)take;
@@ -61,20 +58,17 @@ bool copy_through_buffer(int from, long long from_offset, int to, long long to_o
     return true;
 }
 
-} // namespace
-
-bool file_copy_range(int from, long long from_offset, int to, long long to_offset, long long size,
-                     unsigned long* crc)
+// Copies `size` bytes inside the kernel, through a buffer where the
+// files do not allow it.
+bool copy_in_kernel(int from, long long from_offset, int to, long long to_offset, long long size)
 {
-    if (crc)
-        return copy_through_buffer(from, from_offset, to, to_offset, size, crc);
     while (size > 0) {
         loff_t in = from_offset, out = to_offset;
         ssize_t copied = copy_file_range(from, &in, to, &out, (size_t)size, 0);
         if (copied < 0 && errno == EINTR)
             continue;
         if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
-            return copy_through_buffer(from, from_offset, to, to_offset, size, nullptr);
+            return copy_through_buffer(from, from_offset, to, to_offset, size);
         if (copied <= 0)
             return false;
         from_offset += copied;
@@ -82,4 +76,37 @@ bool file_copy_range(int from, long long from_offset, int to, long long to_offse
         size -= copied;
     }
     return true;
+}
+
+// Carries the CRC-32 of `size` bytes at `offset` of `fd` on in *crc.
+bool crc32_of_range(int fd, long long offset, long long size, unsigned long* crc)
+{
+    if (size <= 0)
+        return true;
+    enum { PIECE = 1 << 20 };
+    std::string buffer((size_t)(size < PIECE ? size : PIECE), 0);
+    for (long long left = size; left > 0;) {
+        const size_t take = (size_t)(left < PIECE ? left : PIECE);
+        if (!file_read_at(fd, &buffer[0], take, offset))
+            return false;
+        *crc = crc32(*crc, reinterpret_cast<const Bytef*>(buffer.data()), (uInt)take);
+        offset += (long long)take;
+        left -= (long long)take;
+    }
+    return true;
+}
+
+} // namespace
+
+bool file_copy_range(int from, long long from_offset, int to, long long to_offset, long long size,
+                     unsigned long* crc)
+{
+    if (!crc)
+        return copy_in_kernel(from, from_offset, to, to_offset, size);
+    // The CRC is read from the source (its pages are in the cache for the
+    // copy anyway) and the bytes are copied in the kernel: a writer through
+    // a buffer is throttled far below that.
+    if (!crc32_of_range(from, from_offset, size, crc))
+        return false;
+    return copy_in_kernel(from, from_offset, to, to_offset, size);
 }

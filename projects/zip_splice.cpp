@@ -13,6 +13,7 @@ const size_t DIRECTORY_BYTES = 46;
 const size_t NAME_LENGTH_AT = 28;
 const size_t LOCAL_OFFSET_AT = 42;
 const uint16_t STORED = 0;
+const long long WRITE_BEHIND_BYTES = 32LL << 20;
 
 void put16(std::string* out, uint32_t value)
 {
@@ -114,6 +115,13 @@ bool zip_splice_member(zip_splice_writer* writer, const zip_splice_source& sourc
     writer->count++;
     writer->at += total;
     writer->names.push_back(m.name);
+    // The disk starts writing what is copied while the copy goes on, so
+    // that the flush at the end has little left to wait for.
+    if (writer->at - writer->written_back >= WRITE_BEHIND_BYTES) {
+        sync_file_range(writer->fd, writer->written_back, writer->at - writer->written_back,
+                        SYNC_FILE_RANGE_WRITE);
+        writer->written_back = writer->at;
+    }
     return true;
 }
 

@@ -35,6 +35,7 @@ struct zip_splice_writer {
     std::string directory;      // the entries so far
     size_t count = 0;
     std::vector<std::string> names;
+    long long written_back = 0; // writeback started for the bytes before this
 };
 
 // The end record of a directory of `count` entries, `size` bytes at
