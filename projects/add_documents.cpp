@@ -13,6 +13,7 @@
 #include "imaging/image_check.h"
 #include "projects/local_store.h"
 #include "projects/local_volumes.h"
+#include "projects/newfiles_batch.h"
 #include "projects/project_housekeeping.h"
 #include "projects/zip_member.h"
 #include "volume/volume_list_free.h"
@@ -335,21 +336,22 @@ int volume_zad__add_files(session_info* session, int volume_index,
                            ? session->local_volumes[volume_index].sheet_count
                            : 0};
     std::vector<std::string> names;
-    wxZipOutputStream* zip = nullptr;
-    if (archive && !(zip = volume_zad__open_newfiles(session, &names)))
+    newfiles_batch batch;
+    if (archive && !newfiles_batch_open(session, &names, &batch))
         return 0;
     int ok = volume_zad__add_file_to_volume(
         session, session->project.path, archive, &session->local_volume_count,
-        &session->local_volume_capacity, &session->local_volumes, volume_index, &names, zip,
+        &session->local_volume_capacity, &session->local_volumes, volume_index, &names, batch.zip,
         session->server_cache_path, session->user_id, entries, count, session->import_dpi);
     if (ok && archive) {
-        ok = volume_zad__commit_newfiles(session, &zip, nullptr);
+        ok = newfiles_batch_commit(session, &batch);
     } else if (ok) {
         session->changed = 1;
         ok = volume_aux__save_local_project(session, 0, nullptr);
     }
     if (!ok) {
-        discard_writer(session, zip);
+        if (archive)
+            newfiles_batch_discard(session, &batch);
         drop_appended(session, volume_index, before);
         return 0;
     }
@@ -381,13 +383,13 @@ int volume_zad__replace_sheet_file(session_info* session, int volume_index, int 
     sheet_record before = sheet;
     if (session->project.zipped) {
         std::vector<std::string> names;
-        wxZipOutputStream* zip = volume_zad__open_newfiles(session, &names);
-        if (!zip)
+        newfiles_batch batch;
+        if (!newfiles_batch_open(session, &names, &batch))
             return 0;
         std::string stored = stored_name(names, name, false, volume.file_base, sheet_index + 1,
                                          short_extension(path));
-        if (!zip_add_file_member(zip, path, stored.c_str(), util_clock_now())) {
-            discard_writer(session, zip);
+        if (!zip_add_file_member(batch.zip, path, stored.c_str(), util_clock_now())) {
+            newfiles_batch_discard(session, &batch);
             return 0;
         }
         sheet.new_file = 1;
@@ -395,8 +397,8 @@ int volume_zad__replace_sheet_file(session_info* session, int volume_index, int 
         util_strncpy(sheet.file_name, name, sizeof sheet.file_name);
         util_strncpy(sheet.old_file_name, stored != name ? stored.c_str() : "",
                      sizeof sheet.old_file_name);
-        if (!volume_zad__commit_newfiles(session, &zip, nullptr)) {
-            discard_writer(session, zip);
+        if (!newfiles_batch_commit(session, &batch)) {
+            newfiles_batch_discard(session, &batch);
             sheet = before;
             return 0;
         }

@@ -2,8 +2,8 @@
 // volumes, prepared images as new sheets of a plan volume, and replacing a
 // sheet's image. A folder receives plain files and its project.xml at
 // once; an archive receives nothing while the session runs: the files go
-// into A.newfiles (rewritten whole each time) and the next full save copies
-// them into A.
+// into A.newfiles (newfiles_batch.h) and the next full save copies them
+// into A.
 #pragma once
 
 #include "volume/zad_store.h"

@@ -172,6 +172,11 @@ int volume_zad__archive_is_full_save(const char* path)
     std::vector<std::string> names;
     if (!zip_archive_is_whole(path, &names))
         return 0;
+    return volume_zad__archive_lists_a_full_save(path, std::move(names));
+}
+
+int volume_zad__archive_lists_a_full_save(const char* path, std::vector<std::string> names)
+{
     std::unique_ptr<wxXmlDocument> document(load_zipped_zad_xml(nullptr, path));
     if (!document || marked_partial(document.get()))
         return 0;

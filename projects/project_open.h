@@ -4,6 +4,9 @@
 
 #include "volume/zad_store.h"
 
+#include <string>
+#include <vector>
+
 struct session_info;
 struct volume_record;
 
@@ -36,6 +39,11 @@ int volume_zad__restore_from_editing(const char* path, const char* log_path);
 // its "project.xml" has no PartialSave mark and its volume list reads, and
 // every member that list names is present.
 int volume_zad__archive_is_full_save(const char* path);
+
+// The checks of volume_zad__archive_is_full_save but the reading through:
+// `names` are the archive's members (read whole, or written and checked on
+// the way).
+int volume_zad__archive_lists_a_full_save(const char* path, std::vector<std::string> names);
 
 // A volume list opened with volume_zad__open_project, freed (sheets first)
 // when it goes out of scope.

@@ -17,6 +17,8 @@
 #include "projects/member_name.h"
 #include "projects/project_open.h"
 #include "projects/project_xml_write.h"
+#include "projects/save_by_ranges.h"
+#include "projects/save_member_sink.h"
 #include "projects/zip_member.h"
 #include "volume/meas_copy_name.h"
 #include "volume/zad_side_files.h"
@@ -87,37 +89,55 @@ struct sources {
     }
 };
 
-int open_sources(const char* project_path, sources* src)
+// S (A.editing when there is one, else A) and N (A.newfiles, "" when
+// there is none).
+void source_paths(const char* project_path, sources* src)
 {
     std::string editing = volume_zad__side_path(project_path, ".editing");
     src->s_path = volume_zad__exists(editing) ? editing : std::string(project_path);
+    std::string newfiles = volume_zad__side_path(project_path, ".newfiles");
+    src->n_path = volume_zad__exists(newfiles) ? newfiles : std::string();
+}
+
+int open_sources(sources* src)
+{
     if (!volume_zad__exists(src->s_path))
         return 0;
     src->s = zip_open_reader(src->s_path.c_str());
     if (!src->s)
         return 0;
-    std::string newfiles = volume_zad__side_path(project_path, ".newfiles");
-    if (volume_zad__exists(newfiles)) {
-        src->n_path = newfiles;
-        src->n = zip_open_reader(newfiles.c_str());
+    if (!src->n_path.empty()) {
+        src->n = zip_open_reader(src->n_path.c_str());
         if (!src->n)
             return 0;
     }
     return 1;
 }
 
-int copy_document(sources* src, wxZipOutputStream* zip, int new_file, const char* old_name,
-                  const char* name)
-{
-    if (new_file && !src->n)
-        return 0;
-    wxZipInputStream** reader = new_file ? &src->n : &src->s;
-    const std::string& path = new_file ? src->n_path : src->s_path;
-    return volume_zad__copy_zip_entry_renamed(reader, path.c_str(), zip, old_name, name);
-}
+// Every member through the toolkit's streams into one writer.
+class stream_sink : public member_sink {
+public:
+    stream_sink(sources* src, wxZipOutputStream* zip) : src_(src), zip_(zip) {}
+    int copy_document(int new_file, const char* old_name, const char* name) override
+    {
+        if (new_file && !src_->n)
+            return 0;
+        wxZipInputStream** reader = new_file ? &src_->n : &src_->s;
+        const std::string& path = new_file ? src_->n_path : src_->s_path;
+        return volume_zad__copy_zip_entry_renamed(reader, path.c_str(), zip_, old_name, name);
+    }
+    int copy_kept(const char* name) override
+    {
+        return volume_zad__copy_zip_entry(&src_->s, src_->s_path.c_str(), zip_, name, -1);
+    }
+    wxZipOutputStream* fresh() override { return zip_; }
 
-int write_documents(sources* src, wxZipOutputStream* zip, int volume_count,
-                    const volume_record* volumes, wxWindow* progress)
+private:
+    sources* src_;
+    wxZipOutputStream* zip_;
+};
+
+int write_documents(member_sink& sink, int volume_count, const volume_record* volumes, wxWindow* progress)
 {
     char text[200];
     for (int k = 0; k < volume_count; k++) {
@@ -125,7 +145,7 @@ int write_documents(sources* src, wxZipOutputStream* zip, int volume_count,
         if (volume.spec) {
             snprintf(text, sizeof text, "Volume %d of %d, Saving Spec PDF", k + 1, volume_count);
             show_progress(progress, text);
-            if (!copy_document(src, zip, volume.new_file, volume.old_file_name, volume.file_base))
+            if (!sink.copy_document(volume.new_file, volume.old_file_name, volume.file_base))
                 return 0;
             continue;
         }
@@ -134,7 +154,7 @@ int write_documents(sources* src, wxZipOutputStream* zip, int volume_count,
                      k + 1, volume_count, j + 1, volume.sheet_count);
             show_progress(progress, text);
             const sheet_record& sheet = volume.sheets[j];
-            if (!copy_document(src, zip, sheet.new_file, sheet.old_file_name, sheet.file_name))
+            if (!sink.copy_document(sheet.new_file, sheet.old_file_name, sheet.file_name))
                 return 0;
         }
     }
@@ -143,9 +163,8 @@ int write_documents(sources* src, wxZipOutputStream* zip, int volume_count,
 }
 
 // The measurement members not replaced by a working copy, unchanged from S.
-int write_kept_measurements(const session_info* session, sources* src, wxZipOutputStream* zip,
-                            const project_record* project, int volume_count,
-                            const volume_record* volumes, int changed_count,
+int write_kept_measurements(const session_info* session, member_sink& sink, const project_record* project,
+                            int volume_count, const volume_record* volumes, int changed_count,
                             const changed_meas_file* changed)
 {
     int phases = project->phase_count == 0 ? 1 : project->phase_count;
@@ -159,14 +178,14 @@ int write_kept_measurements(const session_info* session, sources* src, wxZipOutp
                          volume_zad__exists(working_copy(session, volumes[k].volume_id, phase))))
                 continue;
             std::string name = meas_member(volumes[k].file_base, phase);
-            if (!volume_zad__copy_zip_entry(&src->s, src->s_path.c_str(), zip, name.c_str(), -1))
+            if (!sink.copy_kept(name.c_str()))
                 return 0;
         }
     }
     return 1;
 }
 
-int write_working_copies(const session_info* session, wxZipOutputStream* zip, int volume_count,
+int write_working_copies(const session_info* session, member_sink& sink, int volume_count,
                          const volume_record* volumes, int changed_count,
                          const changed_meas_file* changed)
 {
@@ -175,7 +194,8 @@ int write_working_copies(const session_info* session, wxZipOutputStream* zip, in
         if (!volume_zad__exists(copy))
             continue;
         const volume_record* volume = volume_by_id(volume_count, volumes, changed[i].volume_id);
-        if (!zip_add_file_member(zip, copy.c_str(), meas_member(volume->file_base, changed[i].phase).c_str(), -1))
+        if (!zip_add_file_member(sink.fresh(), copy.c_str(),
+                                 meas_member(volume->file_base, changed[i].phase).c_str(), -1))
             return 0;
     }
     return 1;
@@ -232,23 +252,33 @@ int volume_zad__save_to_zip(session_info* session, const char* target, const cha
     for (int i = 0; i < changed_count; i++)
         if (!volume_by_id(volume_count, volumes, changed[i].volume_id))
             return 0;
-    sources src;
-    if (full && !open_sources(project_path, &src)) {
-        report__log(log, "volume_zad", __LINE__, 7, "save: sources unreadable", project_path);
-        return 0;
-    }
-    auto fill = [&](wxZipOutputStream* zip) {
+    auto fill_sink = [&](member_sink& sink) {
         int ok = 1;
         if (full)
-            ok = write_documents(&src, zip, volume_count, volumes, progress) &&
-                 write_kept_measurements(session, &src, zip, project, volume_count, volumes,
-                                         changed_count, changed);
+            ok = write_documents(sink, volume_count, volumes, progress) &&
+                 write_kept_measurements(session, sink, project, volume_count, volumes, changed_count,
+                                         changed);
         if (ok)
-            ok = write_working_copies(session, zip, volume_count, volumes, changed_count, changed);
+            ok = write_working_copies(session, sink, volume_count, volumes, changed_count, changed);
         if (ok)
-            ok = volume_zad__write_xml_to_zip(zip, project, !full, backup_time, volume_count,
+            ok = volume_zad__write_xml_to_zip(sink.fresh(), project, !full, backup_time, volume_count,
                                               volumes, 0);
         return ok;
+    };
+    sources src;
+    if (full) {
+        source_paths(project_path, &src);
+        const int by_ranges = volume_zad__save_full_by_ranges(target, src.s_path, src.n_path, fill_sink, log);
+        if (by_ranges >= 0)
+            return by_ranges;
+        if (!open_sources(&src)) {
+            report__log(log, "volume_zad", __LINE__, 7, "save: sources unreadable", project_path);
+            return 0;
+        }
+    }
+    auto fill = [&](wxZipOutputStream* zip) {
+        stream_sink sink(&src, zip);
+        return fill_sink(sink);
     };
     auto check = [&](const char* written) {
         if (written_archive_ok(written, full))

@@ -3,6 +3,8 @@
 // file order, each inflated and checked against its CRC.
 #include "projects/zip_directory.h"
 
+#include "projects/file_range.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -29,23 +31,6 @@ uint16_t u16(const unsigned char* p)
 uint32_t u32(const unsigned char* p)
 {
     return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
-// Reads exactly `size` bytes at `offset`.
-bool read_at(int fd, void* buffer, size_t size, long long offset)
-{
-    char* p = static_cast<char*>(buffer);
-    while (size > 0) {
-        ssize_t got = pread(fd, p, size, (off_t)offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        p += got;
-        size -= (size_t)got;
-        offset += got;
-    }
-    return true;
 }
 
 // A name the toolkit reads back as it is stored: printable ASCII without
@@ -95,18 +80,18 @@ bool parse_entry(const unsigned char** p, const unsigned char* end, zip_listed_m
 // fields and name with no extra field; sets m->data_offset.
 bool local_header_matches(int fd, zip_listed_member* m)
 {
-    unsigned char h[LOCAL_BYTES];
-    if (!read_at(fd, h, sizeof h, m->local_offset) || u32(h) != LOCAL_SIGNATURE ||
+    // The fixed part and the name in one read.
+    std::string header(LOCAL_BYTES + m->name.size(), 0);
+    const unsigned char* h = reinterpret_cast<const unsigned char*>(header.data());
+    if (!file_read_at(fd, &header[0], header.size(), m->local_offset) || u32(h) != LOCAL_SIGNATURE ||
         u16(h + 4) != m->version_needed || u16(h + 6) != m->flags || u16(h + 8) != m->method ||
         u16(h + 10) != m->dos_time || u16(h + 12) != m->dos_date || u32(h + 14) != m->crc ||
         u32(h + 18) != m->compressed || u32(h + 22) != m->size || u16(h + 26) != m->name.size() ||
         u16(h + 28) != 0)
         return false;
-    std::string name(m->name.size(), 0);
-    if (!read_at(fd, &name[0], name.size(), (long long)m->local_offset + LOCAL_BYTES) ||
-        name != m->name)
+    if (header.compare(LOCAL_BYTES, std::string::npos, m->name) != 0)
         return false;
-    m->data_offset = m->local_offset + LOCAL_BYTES + (uint32_t)name.size();
+    m->data_offset = m->local_offset + LOCAL_BYTES + (uint32_t)m->name.size();
     return true;
 }
 
@@ -121,7 +106,7 @@ int zip_directory_read(int fd, zip_directory* out)
     out->file_size = facts.st_size;
     // The plain form ends with the end record and no comment.
     unsigned char end[END_BYTES];
-    if (!read_at(fd, end, sizeof end, facts.st_size - END_BYTES) || u32(end) != END_SIGNATURE ||
+    if (!file_read_at(fd, end, sizeof end, facts.st_size - END_BYTES) || u32(end) != END_SIGNATURE ||
         u16(end + 4) != 0 || u16(end + 6) != 0 || u16(end + 8) != u16(end + 10) || u16(end + 20) != 0)
         return ZIP_PLAIN_OTHER;
     const uint16_t count = u16(end + 10);
@@ -131,7 +116,7 @@ int zip_directory_read(int fd, zip_directory* out)
                                facts.st_size - END_BYTES)
         return ZIP_PLAIN_OTHER;
     std::string directory(out->directory_size, 0);
-    if (!read_at(fd, &directory[0], directory.size(), out->directory_offset))
+    if (!file_read_at(fd, &directory[0], directory.size(), out->directory_offset))
         return ZIP_PLAIN_OTHER;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(directory.data());
     const unsigned char* stop = p + directory.size();
@@ -154,7 +139,13 @@ int zip_directory_check_member(int fd, const zip_listed_member& m, long long max
         return ZIP_PLAIN_DAMAGED;
     enum { CHUNK = 256 * 1024 };
     const bool deflated = m.method == 8;
-    std::string in(CHUNK, 0), out(deflated ? CHUNK : 0, 0);
+    // Buffers no larger than the member needs: most members are small, and
+    // an archive of thousands is checked member by member. The output has
+    // room for one byte past the stated size, so that data inflating past
+    // it shows at once.
+    const size_t in_size = m.compressed < CHUNK ? (size_t)m.compressed + 1 : CHUNK;
+    const size_t out_size = m.size < CHUNK ? (size_t)m.size + 1 : CHUNK;
+    std::string in(in_size, 0), out(deflated ? out_size : 0, 0);
     uLong crc = crc32(0L, Z_NULL, 0);
     unsigned long long produced = 0;
     z_stream z;
@@ -166,8 +157,8 @@ int zip_directory_check_member(int fd, const zip_listed_member& m, long long max
     long long at = m.data_offset, left = m.compressed;
     while (result == ZIP_PLAIN_OK && (deflated ? !ended : left > 0)) {
         if (z.avail_in == 0 && left > 0) {
-            const size_t take = (size_t)(left < CHUNK ? left : CHUNK);
-            if (!read_at(fd, &in[0], take, at)) {
+            const size_t take = (size_t)(left < (long long)in_size ? left : (long long)in_size);
+            if (!file_read_at(fd, &in[0], take, at)) {
                 result = ZIP_PLAIN_DAMAGED;
                 break;
             }
@@ -182,9 +173,9 @@ int zip_directory_check_member(int fd, const zip_listed_member& m, long long max
             z.avail_in = (uInt)take;
         }
         z.next_out = reinterpret_cast<Bytef*>(&out[0]);
-        z.avail_out = CHUNK;
+        z.avail_out = (uInt)out_size;
         const int status = inflate(&z, Z_NO_FLUSH);
-        const size_t made = CHUNK - z.avail_out;
+        const size_t made = out_size - z.avail_out;
         crc = crc32(crc, reinterpret_cast<const Bytef*>(out.data()), (uInt)made);
         produced += made;
         // Data that inflates past the member's stated size is refused as

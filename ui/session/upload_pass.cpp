@@ -187,14 +187,15 @@ bool upload__finish_entry(request_context* record, const char* queue_folder,
         return true;
     }
 
+    // One read of the data copy gives both its bytes and its SHA-1.
     char sha1[41] = "";
-    util_sha1_file_hex(path.c_str(), sha1);
     int length = 0;
     char* bytes = util_read_file(path.c_str(), &length);
     if (!bytes) {
         keep_and_report(record, queue_folder, n, file_id, "upload finish", "data copy unreadable");
         return false;
     }
+    util_sha1_hex(bytes, (uint32_t)length, sha1);
 
     char key[2048];
     if (!cache_id_check_cache(cache_folder, file_id, key, sizeof key)) {

@@ -1,0 +1,112 @@
+// Byte ranges of open files read, written and copied whole.
+#include "projects/file_range.h"
+
+#include <cerrno>
+#include <string>
+#include <unistd.h>
+#include <zlib.h>
+
+bool file_read_at(int fd, void* buffer, size_t size, long long offset)
+{
+    char* p = static_cast<char*>(buffer);
+    while (size > 0) {
+        ssize_t got = pread(fd, p, size, (off_t)offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        p += got;
+        size -= (size_t)got;
+        offset += got;
+    }
+    return true;
+}
+
+bool file_write_at(int fd, const void* buffer, size_t size, long long offset)
+{
+    const char* p = static_cast<const char*>(buffer);
+    while (size > 0) {
+        ssize_t put = pwrite(fd, p, size, (off_t)offset);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        p += put;
+        size -= (size_t)put;
+        offset += put;
+    }
+    return true;
+}
+
+namespace {
+
+// Through a buffer.
+bool copy_through_buffer(int from, long long from_offset, int to, long long to_offset, long long size)
+{
+    enum { CHUNK = 1 << 20 };
+    std::string buffer((size_t)(size < CHUNK ? size : CHUNK), 0);
+    while (size > 0) {
+        const size_t take = (size_t)(size < CHUNK ? size : CHUNK);
+        if (!file_read_at(from, &buffer[0], take, from_offset))
+            return false;
+        if (!file_write_at(to, buffer.data(), take, to_offset))
+            return false;
+        from_offset += (long long)take;
+        to_offset += (long long)take;
+        size -= (long long)take;
+    }
+    return true;
+}
+
+// Copies `size` bytes inside the kernel, through a buffer where the
+// files do not allow it.
+bool copy_in_kernel(int from, long long from_offset, int to, long long to_offset, long long size)
+{
+    while (size > 0) {
+        loff_t in = from_offset, out = to_offset;
+        ssize_t copied = copy_file_range(from, &in, to, &out, (size_t)size, 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            return copy_through_buffer(from, from_offset, to, to_offset, size);
+        if (copied <= 0)
+            return false;
+        from_offset += copied;
+        to_offset += copied;
+        size -= copied;
+    }
+    return true;
+}
+
+// Carries the CRC-32 of `size` bytes at `offset` of `fd` on in *crc.
+bool crc32_of_range(int fd, long long offset, long long size, unsigned long* crc)
+{
+    if (size <= 0)
+        return true;
+    enum { PIECE = 1 << 20 };
+    std::string buffer((size_t)(size < PIECE ? size : PIECE), 0);
+    for (long long left = size; left > 0;) {
+        const size_t take = (size_t)(left < PIECE ? left : PIECE);
+        if (!file_read_at(fd, &buffer[0], take, offset))
+            return false;
+        *crc = crc32(*crc, reinterpret_cast<const Bytef*>(buffer.data()), (uInt)take);
+        offset += (long long)take;
+        left -= (long long)take;
+    }
+    return true;
+}
+
+} // namespace
+
+bool file_copy_range(int from, long long from_offset, int to, long long to_offset, long long size,
+                     unsigned long* crc)
+{
+    if (!crc)
+        return copy_in_kernel(from, from_offset, to, to_offset, size);
+    // The CRC is read from the source (its pages are in the cache for the
+    // copy anyway) and the bytes are copied in the kernel: a writer through
+    // a buffer is throttled far below that.
+    if (!crc32_of_range(from, from_offset, size, crc))
+        return false;
+    return copy_in_kernel(from, from_offset, to, to_offset, size);
+}
