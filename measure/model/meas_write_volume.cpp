@@ -294,9 +294,12 @@ bool meas_write__prepare_volume(session_info* session, int peek, int load_librar
 void unprepare_volume(session_info* session, vector* vec, int volume_id, int peek, int all_phases,
                       int no_save)
 {
-    if (!session || !vec || vec->current_phase < 0 || vec->current_phase >= MAX_PHASES)
+    if (!session || !vec)
         return;
-    vector_saved* current = vec->phase_stores ? vec->phase_stores[vec->current_phase] : nullptr;
+    // Without a current phase there is nothing to save, but the stores the
+    // volume holds are still freed: the next prepare would write over them.
+    const bool phase_set = vec->current_phase >= 0 && vec->current_phase < MAX_PHASES;
+    vector_saved* current = phase_set && vec->phase_stores ? vec->phase_stores[vec->current_phase] : nullptr;
     log_line(session, __LINE__,
              current ? "unprepare_volume (clearing vector_saved)"
                      : "unprepare_volume (vector_saved already null)");

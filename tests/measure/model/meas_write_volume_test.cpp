@@ -402,6 +402,14 @@ TEST_F(VolumeFiles, LocalVolumeOpensMissingAndEmptyFilesAsEmptyStores)
     unprepare_volume(session, vec, 3, 1, 1, 0);
     EXPECT_EQ(std::string::npos, kd_test_read_file(local_file(0, 3)).find("Level 4"));
 
+    // Closing with no phase current still lets go of every store (they were
+    // kept, and the next opening wrote over them).
+    ASSERT_TRUE(prepare(3, 0, 1));
+    vec->current_phase = -1;
+    unprepare_volume(session, vec, 3, 1, 0, 0);
+    for (int phase = 0; phase < 3; phase++)
+        EXPECT_EQ(nullptr, vec->phase_stores[phase]) << phase;
+
     // A file that breaks off stops the opening (the user told) and is never
     // written back, even by a close that saves.
     const std::string broken = broken_file();
