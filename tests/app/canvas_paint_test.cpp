@@ -5,7 +5,9 @@
 #include "tests/support/test_env.h"
 
 #include <array>
+#include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
+#include "imaging/view_regen.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcgraph.h>
@@ -48,6 +50,17 @@ struct paint_fixture {
         state.session->pdf_down_bitmap = &down_icon;
         state.session->pdf_next_bitmap = &next_icon;
         state.session->history_bitmap = &history_icon;
+    }
+
+    // The bitmaps and shortcut images a paint made belong to the view; the
+    // client bitmap the fixture made stays the fixture's.
+    ~paint_fixture()
+    {
+        view* v = state.main_view.get();
+        if (v->client_bmp == client.get())
+            v->client_bmp = nullptr;
+        image_drop_client_bitmap(v);
+        image_clear_shortcuts(nullptr, v);
     }
 
     static wxBitmap solid(int size, unsigned char r, unsigned char g, unsigned char b)
