@@ -319,6 +319,9 @@ int KendavorFrame::m_release_owned()
     free(s->status_list_cache);
     s->status_list_cache = nullptr;
     s->status_list_length = 0;
+    // The table of phase stores (its stores went with the project).
+    free(vector.phase_stores);
+    vector.phase_stores = nullptr;
     find_free_hits(&vector);
     vector_select__free(&vector);
     free(s->context_copy_text);
