@@ -7,7 +7,6 @@
 #include <array>
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
-#include "imaging/view_regen.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcgraph.h>
@@ -52,14 +51,14 @@ struct paint_fixture {
         state.session->history_bitmap = &history_icon;
     }
 
-    // The bitmaps and shortcut images a paint made belong to the view; the
-    // client bitmap the fixture made stays the fixture's.
+    // The scaled copy and the shortcut images a paint made belong to the
+    // view; client bitmaps stay with whoever made them (the fixture or the
+    // test).
     ~paint_fixture()
     {
         view* v = state.main_view.get();
-        if (v->client_bmp == client.get())
-            v->client_bmp = nullptr;
-        image_drop_client_bitmap(v);
+        delete v->paint_bmp;
+        v->paint_bmp = nullptr;
         image_clear_shortcuts(nullptr, v);
     }
 
