@@ -23,6 +23,8 @@
 #include "ui/library/store/item_db.h"
 #include "app/bridge_session.h"
 #include "volume/volume_auto.h"
+#include "volume/volume_aux.h"
+#include "volume/volume_list_free.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -301,8 +303,25 @@ int KendavorFrame::m_release_owned()
     }
     trace_onclose(log, __LINE__);
 
-    // 20-22. Lists, paths, the canvas bitmap and the account.
+    // 20-22. Lists, paths, the canvas bitmap and the account. The
+    // dialogs' volume and sheet lists stay filled after their dialog ends
+    // for the dialog opened next; the last ones go here.
     volume_auto__free_results(s);
+    volume_aux__free_volume_list(&frame_info.tmp_volume_ct, &frame_info.tmp_volumes);
+    volume_aux__free_sheet_list(&frame_info.pending_sheet_ct, &frame_info.pending_sheets);
+    volume_aux__free_sheet_list(&frame_info.listed_sheet_ct, &frame_info.listed_sheets);
+    free(frame_info.sheet_rows);
+    frame_info.sheet_rows = nullptr;
+    frame_info.sheet_row_ct = 0;
+    free(frame_info.print_row_map);
+    frame_info.print_row_map = nullptr;
+    frame_info.print_row_count = 0;
+    free(s->status_list_cache);
+    s->status_list_cache = nullptr;
+    s->status_list_length = 0;
+    // The table of phase stores (its stores went with the project).
+    free(vector.phase_stores);
+    vector.phase_stores = nullptr;
     find_free_hits(&vector);
     vector_select__free(&vector);
     free(s->context_copy_text);

@@ -5,6 +5,7 @@
 #include "tests/support/test_env.h"
 
 #include <array>
+#include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,17 @@ struct paint_fixture {
         state.session->pdf_down_bitmap = &down_icon;
         state.session->pdf_next_bitmap = &next_icon;
         state.session->history_bitmap = &history_icon;
+    }
+
+    // The scaled copy and the shortcut images a paint made belong to the
+    // view; client bitmaps stay with whoever made them (the fixture or the
+    // test).
+    ~paint_fixture()
+    {
+        view* v = state.main_view.get();
+        delete v->paint_bmp;
+        v->paint_bmp = nullptr;
+        image_clear_shortcuts(nullptr, v);
     }
 
     static wxBitmap solid(int size, unsigned char r, unsigned char g, unsigned char b)

@@ -275,6 +275,8 @@ TEST(CommandLine, OnlyExactlyOneArgumentIsOpened)
         t.frame->m_argc = 1;
         t.frame->m_open_command_line_file();
         EXPECT_EQ(0, t.frame->session_info.project_kind);
+        // The frame frees the copies by their count.
+        t.frame->m_argc = (int)args.size();
     }
 }
 
