@@ -18,17 +18,24 @@ int grow_to(long long new_capacity, void** storage, int* capacity, int element_s
         return 0;
 
     // A first block comes zeroed from calloc, which leaves a large one's
-    // pages untouched until they are used; a block that grows is grown in
-    // place where the allocator can (a large one is moved by remapping its
-    // pages, not by copying them), and only its new tail is zeroed.
+    // pages untouched until they are used; so does a block that grows to
+    // many times its size (such as the one-slot array of a new store
+    // reserved at a file's count), its few bytes copied over. Any other
+    // block is grown in place where the allocator can (a large one is
+    // moved by remapping its pages, not by copying them), and only its new
+    // tail is zeroed.
+    const size_t old_bytes = *storage ? (size_t)*capacity * (size_t)element_size : 0;
     void* block;
-    if (!*storage) {
+    if (old_bytes * 4 <= (size_t)bytes) {
         block = calloc((size_t)new_capacity, (size_t)element_size);
         if (!block)
             return 0;
         util_advise_huge_pages(block, (size_t)bytes);
+        if (*storage) {
+            memcpy(block, *storage, old_bytes);
+            free(*storage);
+        }
     } else {
-        const size_t old_bytes = (size_t)*capacity * (size_t)element_size;
         block = realloc(*storage, (size_t)bytes);
         if (!block)
             return 0;

@@ -18,6 +18,19 @@ static int sequence_length(unsigned char lead)
     return 1;
 }
 
+// Where the line that starts at `p` ends: its first "\r" or "\n", or
+// `length`. Searched a block at a time, which is far quicker than a byte
+// at a time for the short lines these texts are made of.
+static int line_end(const char* text, int p, int length)
+{
+    const char* start = text + p;
+    const size_t rest = (size_t)(length - p);
+    const char* feed = static_cast<const char*>(memchr(start, '\n', rest));
+    const size_t upto = feed ? (size_t)(feed - start) : rest;
+    const char* carriage = static_cast<const char*>(memchr(start, '\r', upto));
+    return p + (int)(carriage ? (size_t)(carriage - start) : upto);
+}
+
 int util_read_line(FILE* file, char* buffer, int size)
 {
     if (!file || !buffer || size <= 0)
@@ -63,9 +76,7 @@ int util_buffer_line(const char* text, int length, int* position, char* destinat
     int p = *position;
     // Where the line ends: a line that fits is copied whole at once, which
     // gives what the character-wise cut below gives for it.
-    int end = p;
-    while (end < length && text[end] != '\r' && text[end] != '\n')
-        end++;
+    int end = line_end(text, p, length);
     int copied = 0;
     if (end - p <= size - 1) {
         copied = end - p;

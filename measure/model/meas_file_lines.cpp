@@ -16,14 +16,36 @@ namespace {
 // line does not start with the key.
 const char* key_in_place(const meas_lines* in, const char* key)
 {
-    if (!in->text)
+    if (!in->text || in->position >= in->length)
         return nullptr;
     const char* p = in->text + in->position;
-    const char* end = in->text + in->length;
-    for (; *key; key++, p++)
-        if (p >= end || *p != *key)
-            return nullptr;
-    return p;
+    const size_t n = strlen(key);
+    if ((size_t)(in->length - in->position) < n || memcmp(p, key, n) != 0)
+        return nullptr;
+    return p + n;
+}
+
+// meas_lines__plain_int, inlined where the reader reads its numbers.
+inline bool plain_int(const char** p, const char* end, int* value)
+{
+    const char* q = *p;
+    const bool negative = q < end && *q == '-';
+    if (negative)
+        q++;
+    // Ten digits at most are looked at: a tenth refuses the number.
+    const char* first = q;
+    const char* stop = end - q > 10 ? q + 10 : end;
+    unsigned v = 0;
+    while (q < stop && (unsigned char)(*q - '0') <= 9) {
+        v = v * 10 + (unsigned)(*q - '0');
+        q++;
+    }
+    const long digits = q - first;
+    if (digits == 0 || digits > 9 || (digits > 1 && *first == '0'))
+        return false;
+    *value = negative ? -(int)v : (int)v;
+    *p = q;
+    return true;
 }
 
 // Passes over the line read in place when it ends at p, before its end
@@ -55,7 +77,7 @@ bool int_in_place(meas_lines* in, const char* key, int* value)
 {
     const char* p = key_in_place(in, key);
     int v = 0;
-    if (!p || !meas_lines__plain_int(&p, in->text + in->length, &v) || !pass_line_ending_at(in, p))
+    if (!p || !plain_int(&p, in->text + in->length, &v) || !pass_line_ending_at(in, p))
         return false;
     *value = v;
     return true;
@@ -65,23 +87,7 @@ bool int_in_place(meas_lines* in, const char* key, int* value)
 
 bool meas_lines__plain_int(const char** p, const char* end, int* value)
 {
-    const char* q = *p;
-    const bool negative = q < end && *q == '-';
-    if (negative)
-        q++;
-    if (q >= end || *q < '0' || *q > '9')
-        return false;
-    int digits = 0, v = 0;
-    while (q < end && *q >= '0' && *q <= '9' && digits < 10) {
-        v = v * 10 + (*q - '0');
-        q++;
-        digits++;
-    }
-    if (digits > 9 || (digits > 1 && q[-digits] == '0'))
-        return false;
-    *value = negative ? -v : v;
-    *p = q;
-    return true;
+    return plain_int(p, end, value);
 }
 
 bool meas_lines__point_in_place(meas_lines* in, geom_point* point)
@@ -91,10 +97,10 @@ bool meas_lines__point_in_place(meas_lines* in, geom_point* point)
     const char* p = in->text + in->position;
     const char* end = in->text + in->length;
     int x = 0, y = 0;
-    if (!meas_lines__plain_int(&p, end, &x) || p >= end || *p != ',')
+    if (!plain_int(&p, end, &x) || p >= end || *p != ',')
         return false;
     p++;
-    if (!meas_lines__plain_int(&p, end, &y) || !pass_line_ending_at(in, p))
+    if (!plain_int(&p, end, &y) || !pass_line_ending_at(in, p))
         return false;
     *point = geom_point{x, y};
     return true;
@@ -172,9 +178,9 @@ const char* meas_lines__value(meas_lines* in, const char* key)
 const char* meas_lines__optional(meas_lines* in, const char* key, const char* other)
 {
     // A line of the text that starts with neither key is left where it is,
-    // as the line-wise read would leave it after putting it back.
-    if (in->text && in->position < in->length && in->text[in->position] != key[0] &&
-        (!other || in->text[in->position] != other[0])) {
+    // as the line-wise read would leave it after putting it back; only a
+    // line that holds a value is copied.
+    if (in->text && !key_in_place(in, key) && (!other || !key_in_place(in, other))) {
         in->line_start = in->position;
         return nullptr;
     }
@@ -186,6 +192,35 @@ const char* meas_lines__optional(meas_lines* in, const char* key, const char* ot
     if (!value)
         meas_lines__hold(in);
     return value;
+}
+
+bool meas_lines__starts(meas_lines* in, const char* key)
+{
+    if (in->text) {
+        in->line_start = in->position;
+        return key_in_place(in, key) != nullptr;
+    }
+    if (!meas_lines__next(in))
+        return false;
+    meas_lines__hold(in);
+    return meas_lines__after(in->line, key) != nullptr;
+}
+
+bool meas_lines__skip(meas_lines* in, const char* key)
+{
+    // A line that would be copied whole is passed in place; a longer one
+    // is read in pieces like any other.
+    if (key_in_place(in, key)) {
+        const char* start = in->text + in->position;
+        const size_t rest = (size_t)(in->length - in->position);
+        const char* feed = static_cast<const char*>(memchr(start, '\n', rest));
+        const size_t upto = feed ? (size_t)(feed - start) : rest;
+        const char* carriage = static_cast<const char*>(memchr(start, '\r', upto));
+        const size_t line = carriage ? (size_t)(carriage - start) : upto;
+        if (line < (size_t)in->size && pass_line_ending_at(in, start + line))
+            return true;
+    }
+    return meas_lines__value(in, key) != nullptr;
 }
 
 bool meas_lines__int(meas_lines* in, const char* key, int* value)

@@ -51,6 +51,13 @@ const char* meas_lines__value(meas_lines* in, const char* key);
 // (other may be null); otherwise the line is put back and null returned.
 const char* meas_lines__optional(meas_lines* in, const char* key, const char* other);
 
+// Whether the next line starts with `key`, which is left to be read: the
+// reader stands as it would after reading that line and putting it back.
+bool meas_lines__starts(meas_lines* in, const char* key);
+// The next line starts with `key`: meas_lines__value without the value,
+// which a line of the memory text is not copied for.
+bool meas_lines__skip(meas_lines* in, const char* key);
+
 // "key<integer>" (strtol-style, failing only on overflow) into *value.
 bool meas_lines__int(meas_lines* in, const char* key, int* value);
 // "key<decimal>" read without regard to the locale into *value.

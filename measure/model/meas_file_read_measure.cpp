@@ -104,11 +104,10 @@ bool read_share_line(const char* line, saved_measure* m)
 bool read_shares(meas_read* r, saved_measure* m)
 {
     meas_lines* in = &r->in;
-    const char* text = meas_lines__optional(in, "states_count=", nullptr);
-    if (!text)
+    if (!meas_lines__starts(in, "states_count="))
         return true;
     int lines = 0;
-    if (util_to_int(text, &lines) != 1 || lines < 0)
+    if (!meas_lines__int(in, "states_count=", &lines) || lines < 0)
         return false;
     if (lines == 0)
         return true;
@@ -165,7 +164,7 @@ bool read_measurement(meas_read* r, saved_measure* m, bool* kept)
     meas_lines* in = &r->in;
     *kept = false;
     if (!meas_lines__exact(in, "measurement:") || !meas_lines__int(in, "group_id=", &m->group_id) ||
-        !meas_lines__value(in, "sheet_id="))
+        !meas_lines__skip(in, "sheet_id="))
         return false;
     const char* word = meas_lines__value(in, "tool=");
     if (!word || !(m->tool = tool_of(word)))
@@ -193,8 +192,7 @@ bool read_measurement(meas_read* r, saved_measure* m, bool* kept)
     m->points_saved = count;
     if (!meas_lines__exact(in, "end_points"))
         return false;
-    if (meas_lines__optional(in, "deduct_rect_point_count=", nullptr)) {
-        meas_lines__hold(in);
+    if (meas_lines__starts(in, "deduct_rect_point_count=")) {
         if (!read_deductions(in, "deduct_rect_point_count=", "end_deduct_rect_points",
                              &m->deduct_rects, &m->deduct_rect_count) ||
             !read_deductions(in, "deduct_polygon_point_count=", "end_deduct_polygon_points",
@@ -255,7 +253,7 @@ bool meas_read__points(meas_lines* in, int count, geom_point** points)
         capacity = count;
     }
     for (int i = 0; i < count; i++) {
-        if (!util_array_reserve(i + 1, &list, &capacity)) {
+        if (i >= capacity && !util_array_reserve(i + 1, &list, &capacity)) {
             free(list);
             return false;
         }

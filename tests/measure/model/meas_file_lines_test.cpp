@@ -15,7 +15,7 @@
 
 namespace {
 
-enum check_kind { INT, NUMBER, EXACT, OPTIONAL };
+enum check_kind { INT, NUMBER, EXACT, OPTIONAL, STARTS, SKIP };
 
 struct line_case {
     check_kind kind;
@@ -51,9 +51,15 @@ outcome run_check(meas_lines* in, check_kind kind)
         o.value = v ? v : "";
         break;
     }
+    case STARTS:
+        o.ok = meas_lines__starts(in, "count=");
+        break;
+    case SKIP:
+        o.ok = meas_lines__skip(in, "count=");
+        break;
     }
     // After a check, putting the line back and reading on must agree too.
-    if (o.ok && kind != OPTIONAL)
+    if (o.ok && kind != OPTIONAL && kind != STARTS)
         meas_lines__hold(in);
     o.next = meas_lines__next(in);
     o.next_line = o.next ? in->line : "";
@@ -94,9 +100,14 @@ outcome line_wise(const std::string& text, check_kind kind)
         o.ok = value != nullptr;
         o.value = value ? value : "";
         break;
+    case STARTS:
+    case SKIP:
+        o.ok = value != nullptr;
+        break;
     }
-    // A miss of `optional` puts the line back; so does the hold after a hit.
-    if (kind == OPTIONAL && !o.ok)
+    // A miss of `optional` puts the line back; so does the hold after a hit,
+    // and `starts` never reads the line.
+    if ((kind == OPTIONAL && !o.ok) || kind == STARTS)
         position = 0;
     if (o.ok && kind != OPTIONAL)
         position = 0;
@@ -133,6 +144,12 @@ TEST(MeasurementFileLines, InPlaceReadsAgreeWithLineWiseReads)
         {OPTIONAL, "count=3\nnext\n"},    {OPTIONAL, "states=4\nnext\n"},
         {OPTIONAL, "colour=1\nnext\n"},   {OPTIONAL, "end_measurement\nnext\n"},
         {OPTIONAL, "sheet_id=2\nnext\n"},
+        {STARTS, "count=3\nnext\n"},     {STARTS, "coun=3\nnext\n"},
+        {STARTS, "count="},               {STARTS, ""},
+        {SKIP, "count=any text\r\nnext\n"}, {SKIP, "count="},
+        {SKIP, "colour=1\nnext\n"},      {SKIP, ""},
+        // Longer than the line buffer: read on in pieces like any line.
+        {SKIP, "count=" + std::string(80, 'x') + "\nnext\n"},
     };
     for (const line_case& c : cases) {
         SCOPED_TRACE(c.text);
