@@ -1,6 +1,4 @@
-// Reading a file into pages of its own that can be handed back in order:
-// mapped from the page cache where the system allows, else read into fresh
-// anonymous pages.
+// Reading a file into anonymous pages that can be handed back in order.
 #include "core/util_file_pages.h"
 
 #include <cerrno>
@@ -41,50 +39,6 @@ bool read_whole(int fd, char* buffer, size_t size)
     return true;
 }
 
-// Maps the file's `size` bytes read-only from its page cache, followed by
-// at least one zero byte: no copy and no fresh pages to clear, which for a
-// large file cost more than reading it through. Null when it cannot be
-// mapped.
-char* map_file(int fd, size_t size, size_t* mapped)
-{
-    // The bytes after the end of the file in its last page read as zeros;
-    // a file that fills its last page gets a zero page of its own after it.
-    const size_t file_bytes = round_up(size, page_size());
-    const size_t whole = round_up(size + 1, page_size());
-    void* region = mmap(nullptr, whole, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (region == MAP_FAILED)
-        return nullptr;
-    void* text = mmap(region, file_bytes, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0);
-    if (text == MAP_FAILED) {
-        munmap(region, whole);
-        return nullptr;
-    }
-    *mapped = whole;
-    return static_cast<char*>(region);
-}
-
-// Reads the file's `size` bytes into fresh anonymous pages, for a file
-// that cannot be mapped. Null when it cannot be read.
-char* read_into_pages(int fd, size_t size, char** pages, size_t* mapped)
-{
-    // A fault per fresh page costs more than the copy into it: the text
-    // starts at a huge page boundary and is backed by huge pages.
-    const size_t whole = round_up(size + 1, page_size()) + HUGE_PAGE;
-    void* region = mmap(nullptr, whole, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (region == MAP_FAILED)
-        return nullptr;
-    char* text = (char*)round_up((size_t)region, HUGE_PAGE);
-    madvise(text, round_up(size + 1, page_size()), MADV_HUGEPAGE);
-    if (!read_whole(fd, text, size)) {
-        munmap(region, whole);
-        return nullptr;
-    }
-    text[size] = 0; // fresh anonymous pages are zero: stated for the reader
-    *pages = static_cast<char*>(region);
-    *mapped = whole;
-    return text;
-}
-
 } // namespace
 
 bool util_paged_text_read(const char* path, util_paged_text* out)
@@ -103,17 +57,27 @@ bool util_paged_text_read(const char* path, util_paged_text* out)
         close(fd);
         return false;
     }
+    // A fault per fresh page costs more than the copy into it: the text
+    // starts at a huge page boundary and is backed by huge pages, which
+    // are handed back whole.
     const size_t size = (size_t)info.st_size;
-    size_t mapped = 0;
-    char* pages = map_file(fd, size, &mapped);
-    char* text = pages;
-    if (!text)
-        text = read_into_pages(fd, size, &pages, &mapped);
-    close(fd);
-    if (!text)
+    const size_t mapped = round_up(size + 1, page_size()) + HUGE_PAGE;
+    void* pages = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) {
+        close(fd);
         return false;
+    }
+    char* text = (char*)round_up((size_t)pages, HUGE_PAGE);
+    madvise(text, round_up(size + 1, page_size()), MADV_HUGEPAGE);
+    const bool read = read_whole(fd, text, size);
+    close(fd);
+    if (!read) {
+        munmap(pages, mapped);
+        return false;
+    }
+    text[size] = 0; // fresh anonymous pages are zero: stated for the reader
     out->text = text;
-    out->pages = pages;
+    out->pages = static_cast<char*>(pages);
     out->length = (int)size;
     out->mapped = mapped;
     return true;

@@ -7,8 +7,8 @@
 #include <cstddef>
 
 struct util_paged_text {
-    char* text;      // the file's bytes, with a zero byte after them; read-only when mapped
-    char* pages;     // the mapping that holds them (the file's own pages, or a copy at a huge page boundary)
+    char* text;      // the file's bytes, with a zero byte after them
+    char* pages;     // the mapping that holds them (text lies at a huge page boundary in it)
     int length;      // bytes of text
     size_t mapped;   // bytes of the mapping
     size_t released; // bytes from the start already handed back
@@ -19,9 +19,9 @@ struct util_paged_text {
 // empty or is 2 GiB or larger.
 bool util_paged_text_read(const char* path, util_paged_text* out);
 
-// Hands back the whole pages before byte `upto` of the text, 2 MiB at a
-// time; their bytes are not to be read from then on. A reader calls it
-// with the earliest position it may still look at.
+// Hands back the whole pages before byte `upto` of the text, a huge page
+// (2 MiB) at a time; their bytes read as zeros from then on. A reader
+// calls it with the earliest position it may still look at.
 void util_paged_text_release(util_paged_text* pages, int upto);
 
 // Frees the pages and empties *pages.
