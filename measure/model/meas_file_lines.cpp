@@ -48,25 +48,33 @@ inline bool plain_int(const char** p, const char* end, int* value)
     return true;
 }
 
+// Past the end characters of a line whose text ends at p ("\r" or "\n",
+// and the other one right after it, belongs to the same end), or `end`
+// when the text ends there; null when more follows on the line.
+const char* past_line_end(const char* p, const char* end)
+{
+    if (p >= end)
+        return end;
+    const char c = *p;
+    if (c != '\n' && c != '\r')
+        return nullptr;
+    p++;
+    if (p < end && *p == (c == '\r' ? '\n' : '\r'))
+        p++;
+    return p;
+}
+
 // Passes over the line read in place when it ends at p, before its end
 // characters or the end of the text: the reader then stands at the next
 // line with the passed one as the line to put back (its line buffer is not
 // filled). False, with nothing moved, when more follows on the line.
 bool pass_line_ending_at(meas_lines* in, const char* p)
 {
-    const char* end = in->text + in->length;
-    if (p < end) {
-        // A line ends at "\r" or "\n", and the other one right after it
-        // belongs to the same end.
-        const char c = *p;
-        if (c != '\n' && c != '\r')
-            return false;
-        p++;
-        if (p < end && *p == (c == '\r' ? '\n' : '\r'))
-            p++;
-    }
+    const char* next = past_line_end(p, in->text + in->length);
+    if (!next)
+        return false;
     in->line_start = in->position;
-    in->position = (int)(p - in->text);
+    in->position = (int)(next - in->text);
     return true;
 }
 
@@ -90,20 +98,31 @@ bool meas_lines__plain_int(const char** p, const char* end, int* value)
     return plain_int(p, end, value);
 }
 
-bool meas_lines__point_in_place(meas_lines* in, geom_point* point)
+int meas_lines__points_in_place(meas_lines* in, geom_point* points, int count)
 {
     if (!in->text || in->position >= in->length)
-        return false;
-    const char* p = in->text + in->position;
+        return 0;
     const char* end = in->text + in->length;
-    int x = 0, y = 0;
-    if (!plain_int(&p, end, &x) || p >= end || *p != ',')
-        return false;
-    p++;
-    if (!plain_int(&p, end, &y) || !pass_line_ending_at(in, p))
-        return false;
-    *point = geom_point{x, y};
-    return true;
+    const char* p = in->text + in->position;
+    const char* last = p;
+    int read = 0;
+    while (read < count) {
+        const char* q = p;
+        int x = 0, y = 0;
+        if (q >= end || !plain_int(&q, end, &x) || q >= end || *q != ',')
+            break;
+        q++;
+        if (!plain_int(&q, end, &y) || !(q = past_line_end(q, end)))
+            break;
+        points[read++] = geom_point{x, y};
+        last = p;
+        p = q;
+    }
+    if (read > 0) {
+        in->line_start = (int)(last - in->text);
+        in->position = (int)(p - in->text);
+    }
+    return read;
 }
 
 void meas_lines__init_text(meas_lines* in, const char* text, int length, int position, char* line,

@@ -72,12 +72,13 @@ bool meas_lines__text(meas_lines* in, const char* key, char* out, int max_bytes)
 // value and *p past it.
 bool meas_lines__plain_int(const char** p, const char* end, int* value);
 
-// The point line at the reader's position read straight from the memory
-// text when it has the writer's plain form "x,y" (see
-// meas_lines__plain_int) and nothing after y but the line's end: the
-// point, with the reader past the line (its line buffer is not filled).
-// False, with nothing moved, for a line of any other form or a file.
-bool meas_lines__point_in_place(meas_lines* in, geom_point* point);
+// Up to `count` point lines at the reader's position read straight from
+// the memory text into `points`, as long as they have the writer's plain
+// form "x,y" (see meas_lines__plain_int) with nothing after y but the
+// line's end: how many were read, with the reader past them and the last
+// one as the line to put back (its line buffer is not filled). 0, with
+// nothing moved, for a first line of any other form or a file.
+int meas_lines__points_in_place(meas_lines* in, geom_point* points, int count);
 
 // A decimal value text (see util_parse_number) into *value.
 bool meas_lines__parse_number(const char* text, double* value);

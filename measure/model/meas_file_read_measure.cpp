@@ -252,17 +252,22 @@ bool meas_read__points(meas_lines* in, int count, geom_point** points)
             return false;
         capacity = count;
     }
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < count;) {
         if (i >= capacity && !util_array_reserve(i + 1, &list, &capacity)) {
             free(list);
             return false;
         }
-        if (meas_lines__point_in_place(in, &list[i]))
+        const int room = (capacity < count ? capacity : count) - i;
+        const int plain = meas_lines__points_in_place(in, list + i, room);
+        if (plain > 0) {
+            i += plain;
             continue;
+        }
         if (!meas_lines__next(in) || !meas_read__point(in->line, &list[i])) {
             free(list);
             return false;
         }
+        i++;
     }
     if (capacity > count) {
         geom_point* exact = static_cast<geom_point*>(realloc(list, sizeof(geom_point) * count));

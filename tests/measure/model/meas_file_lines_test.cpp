@@ -186,7 +186,7 @@ TEST(MeasurementFileLines, PointLinesInPlace)
         meas_lines in;
         meas_lines__init_text(&in, c.text.data(), (int)c.text.size(), 0, line, sizeof line);
         geom_point p{-9, -9};
-        ASSERT_EQ(c.in_place, meas_lines__point_in_place(&in, &p));
+        ASSERT_EQ(c.in_place ? 1 : 0, meas_lines__points_in_place(&in, &p, 1));
         if (!c.in_place) {
             EXPECT_EQ(0, in.position); // left for the line-wise read
             continue;
@@ -198,4 +198,23 @@ TEST(MeasurementFileLines, PointLinesInPlace)
         EXPECT_EQ(c.text.substr(0, c.text.find_first_of("\r\n")), std::string(line));
         EXPECT_EQ(c.text.find("next") != std::string::npos, meas_lines__next(&in));
     }
+}
+
+TEST(MeasurementFileLines, PointRunsInPlaceStopAtTheFirstOtherLine)
+{
+    const std::string text = "1,2\n-3,4\r\n5,6\n7, 8\nend_points\n";
+    char line[64];
+    meas_lines in;
+    meas_lines__init_text(&in, text.data(), (int)text.size(), 0, line, sizeof line);
+    geom_point points[5] = {};
+    ASSERT_EQ(2, meas_lines__points_in_place(&in, points, 2)); // no more than asked
+    ASSERT_EQ(1, meas_lines__points_in_place(&in, points + 2, 3)); // up to "7, 8"
+    EXPECT_EQ(-3, points[1].x);
+    EXPECT_EQ(6, points[2].y);
+    meas_lines__hold(&in); // back to the last point read
+    ASSERT_TRUE(meas_lines__next(&in));
+    EXPECT_STREQ("5,6", line);
+    EXPECT_EQ(0, meas_lines__points_in_place(&in, points, 3));
+    ASSERT_TRUE(meas_lines__next(&in));
+    EXPECT_STREQ("7, 8", line);
 }
