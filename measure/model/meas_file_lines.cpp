@@ -7,6 +7,7 @@
 #include "core/util_number.h"
 #include "core/util_string.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -25,6 +26,37 @@ const char* key_in_place(const meas_lines* in, const char* key)
     return p + n;
 }
 
+// The value of the run of 1 to 7 digits that starts the 8 bytes at `q`,
+// with the run's length in *digits; 0 digits when the first byte is none,
+// 8 when all eight are digits (the value is then not given). The eight
+// bytes are taken at once: each digit byte is told apart from the others
+// and the digits are combined in pairs, then fours.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte is taken as the lowest");
+inline unsigned short_digit_run(const char* q, int* digits)
+{
+    uint64_t bytes;
+    memcpy(&bytes, q, sizeof bytes);
+    // A byte is a digit when it reads 0x3_ and its low half is below 10;
+    // no step carries from one byte into the next.
+    const uint64_t x = bytes ^ 0x3030303030303030ull;
+    const uint64_t other = (x & 0xF0F0F0F0F0F0F0F0ull) |
+                           (((x & 0x0F0F0F0F0F0F0F0Full) + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull);
+    if (!other) {
+        *digits = 8;
+        return 0;
+    }
+    const int n = __builtin_ctzll(other) / 8;
+    *digits = n;
+    if (n == 0)
+        return 0;
+    // The digits moved to the top bytes, zeros before them.
+    uint64_t v = (x & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - n));
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+    v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFull;
+    return (unsigned)v;
+}
+
 // meas_lines__plain_int, inlined where the reader reads its numbers.
 inline bool plain_int(const char** p, const char* end, int* value)
 {
@@ -32,13 +64,21 @@ inline bool plain_int(const char** p, const char* end, int* value)
     const bool negative = q < end && *q == '-';
     if (negative)
         q++;
-    // Ten digits at most are looked at: a tenth refuses the number.
     const char* first = q;
-    const char* stop = end - q > 10 ? q + 10 : end;
     unsigned v = 0;
-    while (q < stop && (unsigned char)(*q - '0') <= 9) {
-        v = v * 10 + (unsigned)(*q - '0');
-        q++;
+    int run = 8;
+    if (end - q >= 8)
+        v = short_digit_run(q, &run);
+    if (run < 8) {
+        q += run;
+    } else {
+        // Near the end of the text, or eight digits or more: a byte at a
+        // time, ten digits at most looked at (a tenth refuses the number).
+        const char* stop = end - q > 10 ? q + 10 : end;
+        while (q < stop && (unsigned char)(*q - '0') <= 9) {
+            v = v * 10 + (unsigned)(*q - '0');
+            q++;
+        }
     }
     const long digits = q - first;
     if (digits == 0 || digits > 9 || (digits > 1 && *first == '0'))

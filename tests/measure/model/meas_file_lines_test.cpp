@@ -127,6 +127,9 @@ TEST(MeasurementFileLines, InPlaceReadsAgreeWithLineWiseReads)
         {INT, "count=007\nnext\n"},       {INT, "count=0x1f\nnext\n"},
         {INT, "count=12 \nnext\n"},       {INT, "count=+5\nnext\n"},
         {INT, "count=123456789\nnext\n"}, {INT, "count=9999999999\nnext\n"},
+        {INT, "count=1234567\nnext\n"},   {INT, "count=12345678\nnext\n"},
+        {INT, "count=-9080706\nnext\n"},  {INT, "count=5:9;/\nnext\n"},
+        {INT, "count=0000000\nnext\n"},   {INT, "count=1234567890123\nnext\n"},
         {INT, "count=12abc\nnext\n"},     {INT, "count=\nnext\n"},
         {INT, "count=-\nnext\n"},         {INT, "coun=12\nnext\n"},
         {INT, "count=12\r\nnext\n"},      {INT, "count=12\n\rnext\n"},
@@ -178,6 +181,9 @@ TEST(MeasurementFileLines, PointLinesInPlace)
         {"12,34\nnext", true, {12, 34}},   {"-1,-1\r\nnext", true, {-1, -1}},
         {"5,6", true, {5, 6}},             {"012,3\nnext", false, {}},
         {"1, 2\nnext", false, {}},         {"1,2 \nnext", false, {}},
+        {"7654321,-1234567\nnext", true, {7654321, -1234567}},
+        {"98765432,123456789\nnext", true, {98765432, 123456789}},
+        {"9,8\n", true, {9, 8}},           {"1:,2\nnext", false, {}},
         {"1,2,3\nnext", false, {}},        {"1234567890,1\nnext", false, {}},
     };
     for (const point_case& c : cases) {
