@@ -89,6 +89,19 @@ static bool has_share_in(const vector_saved* store, int i, int item_id)
     return false;
 }
 
+// The amounts of a measurement counted at nothing: the fields of
+// `measure` that add_amounts reads, all zero but its scale and line width.
+struct unshared_amounts {
+    double length;
+    double perimeter;
+    double area;
+    double scale;
+    double line_width;
+    double share_count;
+    int area_shapes;
+    int line_shapes;
+};
+
 // Adds the amounts of one measurement to the totals.
 template <class Measure>
 static void add_amounts(group_totals* totals, const Measure& m, int dpi)
@@ -118,20 +131,23 @@ static int totals_over(const vector_saved* store, int n, int item_id,
             add_amounts(totals, record, dpi);
             continue;
         }
-        measure m = {};
         if (has_share_in(store, i, item_id)) {
+            measure m = {};
             const bool ok = vector_saved__get_measure_copy(store, i, &m)
                 && vector_saved__measure_quantity_for_item(store, item_id, i, &m);
             vector_saved__free_measure_copy(&m);
             if (!ok) return -1;
+            totals->weighted_count += m.share_count;
+            add_amounts(totals, m, dpi);
         } else {
             // A measurement without a share in the item adds its amounts
-            // at nothing, and needs no copy.
+            // at nothing, and needs no copy (nor a whole zeroed one).
+            unshared_amounts m = {};
             m.scale = store->measurements[i].scale;
             m.line_width = store->measurements[i].line_width;
+            totals->weighted_count += m.share_count;
+            add_amounts(totals, m, dpi);
         }
-        totals->weighted_count += m.share_count;
-        add_amounts(totals, m, dpi);
     }
     if (totals) totals->measure_count = count;
     return count;
