@@ -18,11 +18,10 @@ static int sequence_length(unsigned char lead)
     return 1;
 }
 
-// Where the line that starts at `p` ends: its first "\r" or "\n", or
-// `length`. Searched a block at a time, which is far quicker than a byte
-// at a time for the short lines these texts are made of.
-static int line_end(const char* text, int p, int length)
+int util_line_end(const char* text, int p, int length)
 {
+    // Searched a block at a time, which is far quicker than a byte at a
+    // time even for short lines.
     const char* start = text + p;
     const size_t rest = (size_t)(length - p);
     const char* feed = static_cast<const char*>(memchr(start, '\n', rest));
@@ -76,7 +75,7 @@ int util_buffer_line(const char* text, int length, int* position, char* destinat
     int p = *position;
     // Where the line ends: a line that fits is copied whole at once, which
     // gives what the character-wise cut below gives for it.
-    int end = line_end(text, p, length);
+    int end = util_line_end(text, p, length);
     int copied = 0;
     if (end - p <= size - 1) {
         copied = end - p;

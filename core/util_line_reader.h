@@ -21,6 +21,10 @@ int util_read_line(FILE* file, char* buffer, int size);
 // tell the two apart by the position).
 int util_buffer_line(const char* text, int length, int* position, char* destination, int size);
 
+// Where the line of `text` (of `length` bytes) that starts at `p`
+// (0 <= p <= length) ends: its first "\r" or "\n", or `length`.
+int util_line_end(const char* text, int p, int length);
+
 // Takes the tab-separated field of `text` that starts at *position into
 // `destination` (of `size` bytes) and moves the position past it and its
 // tab. At the end of the text the field is empty and the result 1. Returns

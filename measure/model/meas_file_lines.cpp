@@ -270,13 +270,8 @@ bool meas_lines__skip(meas_lines* in, const char* key)
     // A line that would be copied whole is passed in place; a longer one
     // is read in pieces like any other.
     if (key_in_place(in, key)) {
-        const char* start = in->text + in->position;
-        const size_t rest = (size_t)(in->length - in->position);
-        const char* feed = static_cast<const char*>(memchr(start, '\n', rest));
-        const size_t upto = feed ? (size_t)(feed - start) : rest;
-        const char* carriage = static_cast<const char*>(memchr(start, '\r', upto));
-        const size_t line = carriage ? (size_t)(carriage - start) : upto;
-        if (line < (size_t)in->size && pass_line_ending_at(in, start + line))
+        const int end = util_line_end(in->text, in->position, in->length);
+        if (end - in->position < in->size && pass_line_ending_at(in, in->text + end))
             return true;
     }
     return meas_lines__value(in, key) != nullptr;
