@@ -265,6 +265,24 @@ bool meas_lines__starts(meas_lines* in, const char* key)
     return meas_lines__after(in->line, key) != nullptr;
 }
 
+bool meas_lines__lines_in_place(meas_lines* in, const char* lines)
+{
+    if (!in->text || in->position >= in->length)
+        return false;
+    const size_t n = strlen(lines);
+    const size_t rest = (size_t)(in->length - in->position);
+    const char* p = in->text + in->position;
+    // A "\r" right after the last "\n" would belong to that line's end.
+    if (n == 0 || rest < n || memcmp(p, lines, n) != 0 || (rest > n && p[n] == '\r'))
+        return false;
+    size_t last = n - 1;
+    while (last > 0 && lines[last - 1] != '\n')
+        last--;
+    in->line_start = in->position + (int)last;
+    in->position += (int)n;
+    return true;
+}
+
 bool meas_lines__skip(meas_lines* in, const char* key)
 {
     // A line that would be copied whole is passed in place; a longer one

@@ -54,6 +54,11 @@ const char* meas_lines__optional(meas_lines* in, const char* key, const char* ot
 // Whether the next line starts with `key`, which is left to be read: the
 // reader stands as it would after reading that line and putting it back.
 bool meas_lines__starts(meas_lines* in, const char* key);
+// The next lines of the memory text are exactly `lines`, each ended by
+// "\n" (as the writer ends them): the reader passes them all, with the
+// last as the line to put back. False, with nothing moved, for lines of
+// any other form or a file; they are then read one by one.
+bool meas_lines__lines_in_place(meas_lines* in, const char* lines);
 // The next line starts with `key`: meas_lines__value without the value,
 // which a line of the memory text is not copied for.
 bool meas_lines__skip(meas_lines* in, const char* key);

@@ -190,18 +190,24 @@ bool read_measurement(meas_read* r, saved_measure* m, bool* kept)
     m->point_count = count;
     m->point_capacity = count;
     m->points_saved = count;
-    if (!meas_lines__exact(in, "end_points"))
-        return false;
-    if (meas_lines__starts(in, "deduct_rect_point_count=")) {
-        if (!read_deductions(in, "deduct_rect_point_count=", "end_deduct_rect_points",
-                             &m->deduct_rects, &m->deduct_rect_count) ||
-            !read_deductions(in, "deduct_polygon_point_count=", "end_deduct_polygon_points",
-                             &m->deduct_polys, &m->deduct_poly_count))
+    // The writer's lines of a measurement without deductions, and those of
+    // one without item shares, are each passed at once; any other form is
+    // read line by line, to the same result.
+    if (!meas_lines__lines_in_place(in, "end_points\ndeduct_rect_point_count=0\n"
+                                        "deduct_polygon_point_count=0\n")) {
+        if (!meas_lines__exact(in, "end_points"))
+            return false;
+        if (meas_lines__starts(in, "deduct_rect_point_count=") &&
+            (!read_deductions(in, "deduct_rect_point_count=", "end_deduct_rect_points",
+                              &m->deduct_rects, &m->deduct_rect_count) ||
+             !read_deductions(in, "deduct_polygon_point_count=", "end_deduct_polygon_points",
+                              &m->deduct_polys, &m->deduct_poly_count)))
             return false;
     }
     if (!add_missing_terminator(r, m))
         return false;
-    if (!read_shares(r, m) || !meas_lines__exact(in, "end_measurement"))
+    if (!meas_lines__lines_in_place(in, "states_count=0\nend_measurement\n") &&
+        (!read_shares(r, m) || !meas_lines__exact(in, "end_measurement")))
         return false;
     int g = meas_group_index__find(&r->groups, m->group_id);
     if (g < 0)

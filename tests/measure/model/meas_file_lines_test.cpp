@@ -224,3 +224,33 @@ TEST(MeasurementFileLines, PointRunsInPlaceStopAtTheFirstOtherLine)
     ASSERT_TRUE(meas_lines__next(&in));
     EXPECT_STREQ("7, 8", line);
 }
+
+TEST(MeasurementFileLines, LiteralLinesInPlace)
+{
+    struct lines_case {
+        std::string text;
+        bool passed;
+    };
+    const lines_case cases[] = {
+        {"a=0\nend\nnext\n", true},
+        {"a=0\nend\n", true},
+        {"a=0\nend\n\rnext\n", false}, // "\n\r" is one line end: left to the line-wise read
+        {"a=0\r\nend\nnext\n", false},
+        {"a=0\nend", false},
+        {"a=1\nend\nnext\n", false},
+    };
+    for (const lines_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        char line[64];
+        meas_lines in;
+        meas_lines__init_text(&in, c.text.data(), (int)c.text.size(), 0, line, sizeof line);
+        ASSERT_EQ(c.passed, meas_lines__lines_in_place(&in, "a=0\nend\n"));
+        if (!c.passed) {
+            EXPECT_EQ(0, in.position);
+            continue;
+        }
+        meas_lines__hold(&in); // the last line passed is the one put back
+        EXPECT_TRUE(meas_lines__exact(&in, "end"));
+        EXPECT_EQ(c.text.find("next") != std::string::npos, meas_lines__exact(&in, "next"));
+    }
+}
