@@ -486,6 +486,15 @@ bool memory_may_serve(const layer& L)
     return true;
 }
 
+// Measurements from the one being drawn on are the tail a later painting
+// may paint again over the kept rest; with none drawn, the tail starts
+// after the last.
+int tail_start(const vector_saved* store)
+{
+    const int n = vector_saved__measure_count(store);
+    return store->in_progress >= 0 && store->in_progress < n ? store->in_progress : n;
+}
+
 layer_memory_key memory_key(const layer& L)
 {
     return layer_memory_key{L.sheet_id, L.xf, L.offset, L.super ? L.rw / 2 : L.rw,
@@ -501,12 +510,20 @@ bool paint_from_memory(layer& L, unsigned char* rgb)
     layer_memory* m = layer_memory__get();
     if (!layer_memory__serves(m, memory_key(L), rgb))
         return false;
-    L.first_measure = L.split_index = m->split;
+    L.first_measure = m->split;
+    L.split_index = tail_start(L.store);
+    if (L.split_index < m->split)
+        L.split_index = m->split;
     const bool ok = build_set(L);
     L.first_measure = 0;
     if (!ok)
         return false;
-    layer_memory__paint_tail(m, L.set, rgb);
+    // Measurements finished since go into the kept plan, unless the split
+    // falls inside a group of joined polygons.
+    int split = L.split_index, split_polygon = L.split_polygon;
+    if (split_polygon > 0 && !L.set->polygons[split_polygon - 1].flush)
+        split = m->split, split_polygon = 0;
+    layer_memory__paint_tail(m, L.set, split, split_polygon, rgb);
     return true;
 }
 
@@ -556,10 +573,7 @@ void rasterize__vector_layer(session_info* s, int sheet_id, const sheet_xform* x
         trace(s, __LINE__, nullptr);
         return;
     }
-    // Measurements from the one being drawn on are the tail a later
-    // painting may paint again over the kept rest.
-    const int n = vector_saved__measure_count(L.store);
-    L.split_index = L.store->in_progress >= 0 && L.store->in_progress < n ? L.store->in_progress : n;
+    L.split_index = tail_start(L.store);
     bool ok = L.symbol && build_set(L);
     trace(s, __LINE__, nullptr);
     if (ok && remember && paint_remembered(L, rgb)) {

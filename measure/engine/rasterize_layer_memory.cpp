@@ -37,21 +37,23 @@ void append_points(std::vector<geom_point>* out, const geom_point* p, int n)
         out->insert(out->end(), p, p + n);
 }
 
-// Keeps copies of the store's symbols and of measurements [0, split).
+// Keeps copies of measurements [m->split, split) after those kept, and of
+// the store's symbols.
 void keep_store(layer_memory* m, const vector_saved* store, int split)
 {
-    m->split = split;
+    const int from = m->split;
     // Byte copies: the check compares bytes, padding included.
     m->records.resize((size_t)split);
-    if (split > 0)
-        memcpy(m->records.data(), store->measurements, (size_t)split * sizeof(saved_measure));
-    m->points.clear();
-    for (int i = 0; i < split; i++) {
+    if (split > from)
+        memcpy(m->records.data() + from, store->measurements + from,
+               (size_t)(split - from) * sizeof(saved_measure));
+    for (int i = from; i < split; i++) {
         const saved_measure& r = store->measurements[i];
         append_points(&m->points, r.points, r.point_count);
         append_points(&m->points, r.deduct_rects, r.deduct_rect_count);
         append_points(&m->points, r.deduct_polys, r.deduct_poly_count);
     }
+    m->split = split;
     m->symbols.resize((size_t)store->symbol_count);
     if (store->symbol_count > 0)
         memcpy(m->symbols.data(), store->symbols, (size_t)store->symbol_count * sizeof(symbol_def));
@@ -159,6 +161,8 @@ void layer_memory__forget(layer_memory* m)
 {
     m->valid = false;
     m->split = 0;
+    m->records.clear();
+    m->points.clear();
 }
 
 bool layer_memory__serves(const layer_memory* m, const layer_memory_key& key,
@@ -200,7 +204,8 @@ bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int s
     return true;
 }
 
-void layer_memory__paint_tail(layer_memory* m, const fill_set* set, unsigned char* rgb)
+void layer_memory__paint_tail(layer_memory* m, const fill_set* set, int split, int split_polygon,
+                              unsigned char* rgb)
 {
     const layer_memory_key& key = m->key;
     const int u = unit(key), rw = u * key.w, rh = u * key.h;
@@ -213,7 +218,8 @@ void layer_memory__paint_tail(layer_memory* m, const fill_set* set, unsigned cha
         x0 = m->tail_left, x1 = m->tail_right, y0 = m->tail_top, y1 = m->tail_bottom;
     else if (m->tail_right < m->tail_left)
         x0 = left, x1 = right, y0 = top, y1 = bottom;
-    m->tail_left = left, m->tail_top = top, m->tail_right = right, m->tail_bottom = bottom;
+    polygon_bounds(set, split_polygon, &m->tail_left, &m->tail_top, &m->tail_right,
+                   &m->tail_bottom);
     // The output rectangle [ox0, ox1) x [oy0, oy1) holding those pixels.
     x0 = std::max(x0 - 1, 0), x1 = std::min(x1 + 1, rw - 1);
     y0 = std::max(y0 - 1, 0), y1 = std::min(y1 + 1, rh - 1);
@@ -231,10 +237,12 @@ void layer_memory__paint_tail(layer_memory* m, const fill_set* set, unsigned cha
         }
         for (int k = 0; k < u; k++) {
             const int dy = y * u + k;
+            uint32_t* kept_plan = m->plan.data() + (size_t)dy * rw;
+            if (split_polygon > 0)
+                geom_fill_plan_apply(set, 0, split_polygon, dy, m->row, kept_plan);
             uint32_t* work = m->work.data() + (size_t)k * rw;
-            memcpy(work + u * ox0, m->plan.data() + (size_t)dy * rw + u * ox0,
-                   (size_t)(ox1 - ox0) * u * sizeof(uint32_t));
-            geom_fill_plan_apply(set, 0, set->polygon_count, dy, m->row, work);
+            memcpy(work + u * ox0, kept_plan + u * ox0, (size_t)(ox1 - ox0) * u * sizeof(uint32_t));
+            geom_fill_plan_apply(set, split_polygon, set->polygon_count, dy, m->row, work);
         }
         compose_row(rows, u, out, ox0, ox1);
         memcpy(out, kept, (size_t)ox0 * 3);
@@ -242,4 +250,6 @@ void layer_memory__paint_tail(layer_memory* m, const fill_set* set, unsigned cha
         memcpy(m->result.data() + (size_t)y * stride + (size_t)ox0 * 3, out + (size_t)ox0 * 3,
                (size_t)(ox1 - ox0) * 3);
     }
+    if (split > m->split)
+        keep_store(m, key.store, split);
 }

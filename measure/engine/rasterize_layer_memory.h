@@ -65,9 +65,12 @@ bool layer_memory__serves(const layer_memory* m, const layer_memory_key& key,
 bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int split,
                              const fill_set* set, int split_polygon, unsigned char* rgb);
 
-// The tail painting: `set` holds only what follows the split (the
+// The tail painting: `set` holds only what follows the kept split (the
 // measurements from it on and the shapes drawn over all measurements).
 // Paints it over the kept plan where it or the tail of the last painting
-// reaches, and takes the kept result everywhere else. Call only when
-// layer_memory__serves.
-void layer_memory__paint_tail(layer_memory* m, const fill_set* set, unsigned char* rgb);
+// reaches, and takes the kept result everywhere else. Its polygons
+// [0, split_polygon), the measurements up to `split` (a group's end), go
+// into the kept plan for good: measurements no longer drawn are not
+// painted again. Call only when layer_memory__serves.
+void layer_memory__paint_tail(layer_memory* m, const fill_set* set, int split, int split_polygon,
+                              unsigned char* rgb);

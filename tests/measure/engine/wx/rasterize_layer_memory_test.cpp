@@ -104,6 +104,22 @@ const change changes[] = {
      [](tinted_sheet& t) {
          meas_modify__remove_measure(t.state.store(), t.state.store()->measure_count - 1);
      }},
+    {"the area finished, the next one started over it",
+     [](tinted_sheet& t) {
+         vector_saved* store = t.state.store();
+         store->in_progress = -1;
+         t.render(false); // the finished area goes into the kept plan
+         layer_add(store, 0, MEASURE_TOOL_POLYGON, {{120, 10}, {390, 150}, {140, 280}, END});
+         store->in_progress = store->measure_count - 1;
+         t.render(false);
+         t.last().points[0].x += 30;
+     }},
+    {"the area finished, then edited",
+     [](tinted_sheet& t) {
+         t.state.store()->in_progress = -1;
+         t.render(false);
+         t.last().points[0].y += 50;
+     }},
     {"a new area over the others",
      [](tinted_sheet& t) {
          layer_add(t.state.store(), 1, MEASURE_TOOL_POLYGON,
@@ -180,7 +196,7 @@ TEST(MeasurementLayerMemory, KeptPaintingEqualsAFullOneAfterEveryChange)
 TEST(MeasurementLayerMemory, KeptPaintingEqualsAFullOneAboveTheSupersamplingLimit)
 {
     ASSERT_FALSE(rasterize__use_super(2400, 2100, false));
-    for (int k : {1, 3, 4, 6})
+    for (int k : {1, 3, 4, 6, 8})
         expect_kept_equals_full(2400, 2100, changes[k]);
 }
 
@@ -202,12 +218,14 @@ TEST(MeasurementLayerMemory, TheAreaBeingDrawnIsTheTailPaintedAgain)
 {
     // Every click on an area changes only the measurement being drawn: it
     // is what a painting through the memory rasterizes, the rest is kept.
+    // Once finished it joins the kept rest, and a new one is the tail.
     tinted_sheet t;
     t.render(true);
     const layer_memory* m = layer_memory__get();
     ASSERT_TRUE(m->valid);
     EXPECT_EQ(t.state.store()->measure_count - 1, m->split);
     t.state.store()->in_progress = -1;
-    t.render(true);
-    EXPECT_EQ(t.state.store()->measure_count, m->split); // none drawn: a new one is the tail
+    t.render(false);
+    EXPECT_TRUE(m->valid);
+    EXPECT_EQ(t.state.store()->measure_count, m->split);
 }
