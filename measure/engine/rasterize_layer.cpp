@@ -470,13 +470,16 @@ bool build_set(layer& L)
 }
 
 // Whether the layer may be painted through the kept memory: the main
-// canvas without temporary measurements, selection or review, and without
-// texts (annotations, legend), which are drawn after the shapes.
+// canvas while measuring (when the next painting is likely to differ by
+// the measurement being drawn only; keeping the plan costs a full painting
+// a quarter more), without temporary measurements, selection or review,
+// and without texts (annotations, legend), which are drawn after the
+// shapes.
 bool memory_may_serve(const layer& L)
 {
     const vector* v = L.v;
-    if (L.render_other || (L.s && L.s->review_mode) || v->tmp_measure_mode || v->select_count > 0 ||
-        v->annot_mode || v->textbox_active)
+    if (L.render_other || !v->measuring || (L.s && L.s->review_mode) || v->tmp_measure_mode ||
+        v->select_count > 0 || v->annot_mode || v->textbox_active)
         return false;
     if (vector_saved__get_legend(L.store, L.sheet_id, nullptr))
         return false;

@@ -132,6 +132,10 @@ void compose_row(const uint32_t* const* rows, int u, unsigned char* out, int x0,
             geom_fill_plan_pixel(rows[0][x], base, px);
             continue;
         }
+        const uint32_t* top = rows[0] + 2 * x;
+        const uint32_t* bottom = rows[1] + 2 * x;
+        if ((top[0] | top[1] | bottom[0] | bottom[1]) == 0)
+            continue; // nothing painted: the sheet pixel stays
         int sum[3] = {2, 2, 2};
         for (int k = 0; k < 2; k++)
             for (int j = 0; j < 2; j++) {
@@ -182,7 +186,7 @@ bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int s
     m->plan.resize((size_t)rw * rh);
     m->work.resize((size_t)rw * u);
     m->base.assign(rgb, rgb + raster_bytes(key));
-    const uint32_t* rows[2] = {m->work.data(), m->work.data() + rw};
+    const uint32_t* rows[2] = {nullptr, nullptr};
     for (int y = 0; y < key.h; y++) {
         for (int k = 0; k < u; k++) {
             const int dy = y * u + k;
@@ -190,8 +194,12 @@ bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int s
             geom_fill_row_crossings_range(set, 0, split_polygon, dy, m->row);
             geom_fill_row_plan(m->row, kept);
             uint32_t* work = m->work.data() + (size_t)k * rw;
-            memcpy(work, kept, (size_t)rw * sizeof(uint32_t));
-            geom_fill_plan_apply(set, split_polygon, set->polygon_count, dy, m->row, work);
+            rows[k] = kept;
+            if (split_polygon < set->polygon_count) {
+                memcpy(work, kept, (size_t)rw * sizeof(uint32_t));
+                geom_fill_plan_apply(set, split_polygon, set->polygon_count, dy, m->row, work);
+                rows[k] = work;
+            }
         }
         compose_row(rows, u, rgb + (size_t)y * key.w * 3, 0, key.w);
     }

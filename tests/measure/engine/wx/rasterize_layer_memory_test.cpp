@@ -49,6 +49,7 @@ struct tinted_sheet {
         layer_add(store, 2, MEASURE_TOOL_COUNT, {{120, 120}, {250, 90}, {330, 220}});
         layer_add(store, 2, MEASURE_TOOL_POLYGON, {{150, 40}, {350, 60}, {260, 240}, END});
         store->in_progress = store->measure_count - 1;
+        state.v()->measuring = 1; // the grid's handle is drawn at the sheet's corner
         use_size(LAYER_W, LAYER_H);
     }
 
@@ -204,14 +205,19 @@ TEST(MeasurementLayerMemory, WhileMeasuringTheGridHandleIsPaintedOverTheKeptLaye
 {
     // The grid's handle is drawn over every measurement while measuring:
     // painted again with the tail, where it is now and where it was.
-    auto measuring = [](tinted_sheet& t) {
-        t.state.v()->measuring = 1;
-        t.state.v()->grid_origin = geom_point{150, 120};
-    };
+    auto measuring = [](tinted_sheet& t) { t.state.v()->grid_origin = geom_point{150, 120}; };
     expect_kept_equals_full(LAYER_W, LAYER_H, changes[1], measuring);
     expect_kept_equals_full(LAYER_W, LAYER_H,
                             {"the handle moved", [](tinted_sheet& t) { t.state.v()->grid_origin = {60, 200}; }},
                             measuring);
+}
+
+TEST(MeasurementLayerMemory, KeptOnlyWhileMeasuring)
+{
+    tinted_sheet t;
+    t.state.v()->measuring = 0;
+    t.render(true);
+    EXPECT_FALSE(layer_memory__get()->valid);
 }
 
 TEST(MeasurementLayerMemory, TheAreaBeingDrawnIsTheTailPaintedAgain)
