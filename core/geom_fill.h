@@ -67,9 +67,9 @@ bool geom_fill_row_crossings(const fill_set* set, int y, fill_row* row);
 bool geom_fill_row_crossings_range(const fill_set* set, int first, int last, int y, fill_row* row);
 
 // A paint plan holds per pixel what the span list paints there, as one
-// word: GEOM_PAINT_* in bits 24..31, then r, g, b; 0 paints nothing. A kept
-// plan lets later polygons be painted over it without the polygons
-// before them: the same pixels as one set of all of them.
+// word: GEOM_PAINT_* in bits 24..31, then r, g, b (colours 0..255); 0
+// paints nothing. A kept plan lets later polygons be painted over it
+// without the polygons before them: the same pixels as one set of all.
 
 // Writes the row's span list (after geom_fill_row_crossings) into `plan`,
 // row->width words.

@@ -380,19 +380,16 @@ void plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode)
             plan[x] = word;
         return;
     }
+    // Painted words keep their mode (opaque stays opaque) and take the mean
+    // of each colour byte, rounded down: (a >> 1) + (b >> 1) + (a & b & 1)
+    // byte by byte, without a branch, so that the loop runs wide.
     const uint32_t empty = plan_word(GEOM_PAINT_TRANSLUCENT, color);
+    const uint32_t rgb = empty & 0xFFFFFF;
+    const uint32_t half = (rgb & 0xFEFEFE) >> 1;
     for (int x = g; x < h; x++) {
         const uint32_t old = plan[x];
-        const int old_mode = (int)(old >> 24);
-        if (old_mode == GEOM_PAINT_NONE) {
-            plan[x] = empty;
-            continue;
-        }
-        const rgb_color mixed{(int)((old >> 16 & 0xFF) + color.r) / 2,
-                              (int)((old >> 8 & 0xFF) + color.g) / 2,
-                              (int)((old & 0xFF) + color.b) / 2};
-        plan[x] = plan_word(old_mode == GEOM_PAINT_OPAQUE ? GEOM_PAINT_OPAQUE : GEOM_PAINT_TRANSLUCENT,
-                            mixed);
+        const uint32_t mixed = (old & 0xFF000000) + ((old & 0xFEFEFE) >> 1) + half + (old & rgb & 0x010101);
+        plan[x] = (old >> 24) != GEOM_PAINT_NONE ? mixed : empty;
     }
 }
 
