@@ -136,6 +136,10 @@ void compose_row(const uint32_t* const* rows, int u, unsigned char* out, int x0,
         const uint32_t* bottom = rows[1] + 2 * x;
         if ((top[0] | top[1] | bottom[0] | bottom[1]) == 0)
             continue; // nothing painted: the sheet pixel stays
+        if (top[0] == top[1] && top[0] == bottom[0] && top[0] == bottom[1]) {
+            geom_fill_plan_pixel(top[0], base, px); // the mean of four equal pixels
+            continue;
+        }
         int sum[3] = {2, 2, 2};
         for (int k = 0; k < 2; k++)
             for (int j = 0; j < 2; j++) {
