@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -187,9 +188,16 @@ bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int s
     const int u = unit(key), rw = u * key.w, rh = u * key.h;
     if (!ensure_row(m, rw))
         return false;
-    m->plan.resize((size_t)rw * rh);
-    m->work.resize((size_t)rw * u);
-    m->base.assign(rgb, rgb + raster_bytes(key));
+    // The plan of a large raster is tens of megabytes: without the room,
+    // the layer is painted the plain way.
+    try {
+        m->plan.resize((size_t)rw * rh);
+        m->work.resize((size_t)rw * u);
+        m->base.assign(rgb, rgb + raster_bytes(key));
+        m->result.resize(raster_bytes(key));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     const uint32_t* rows[2] = {nullptr, nullptr};
     for (int y = 0; y < key.h; y++) {
         for (int k = 0; k < u; k++) {
@@ -207,7 +215,7 @@ bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int s
         }
         compose_row(rows, u, rgb + (size_t)y * key.w * 3, 0, key.w);
     }
-    m->result.assign(rgb, rgb + raster_bytes(key));
+    memcpy(m->result.data(), rgb, raster_bytes(key));
     polygon_bounds(set, split_polygon, &m->tail_left, &m->tail_top, &m->tail_right,
                    &m->tail_bottom);
     keep_store(m, key.store, split);
