@@ -16,6 +16,8 @@
 
 #include "core/geom_fill_types.h"
 
+#include <cstdint>
+
 // A new empty set painting rows of `width` pixels; `xform` (kept, not
 // owned; may be null for no turn and zoom 1) and `offset` serve polygons
 // added with transform. Returns null when memory runs out. Free with
@@ -59,6 +61,43 @@ void geom_fill_row_destroy(fill_row* row);
 // at least as wide as the set. Always returns true: the list holds at least
 // the span at 0.
 bool geom_fill_row_crossings(const fill_set* set, int y, fill_row* row);
+
+// As geom_fill_row_crossings, from the set's polygons first..last-1 only
+// (a layer painted in two parts: what stays, then what changes).
+bool geom_fill_row_crossings_range(const fill_set* set, int first, int last, int y, fill_row* row);
+
+// A paint plan holds per pixel what the span list paints there, as one
+// word: GEOM_PAINT_* in bits 24..31, then r, g, b (colours 0..255); 0
+// paints nothing. A kept plan lets later polygons be painted over it
+// without the polygons before them: the same pixels as one set of all.
+
+// Writes the row's span list (after geom_fill_row_crossings) into `plan`,
+// row->width words.
+void geom_fill_row_plan(const fill_row* row, uint32_t* plan);
+
+// Paints the set's polygons first..last-1 that touch row y over `plan`
+// (row->width words), as the span list would have painted them after
+// what the plan holds. `row` is working room only.
+void geom_fill_plan_apply(const fill_set* set, int first, int last, int y, fill_row* row,
+                          uint32_t* plan);
+
+// The pixel (r, g, b) that plan word `word` leaves of `base`: as
+// geom_fill_row_paint does in 3-byte rows.
+inline void geom_fill_plan_pixel(uint32_t word, const unsigned char* base, unsigned char* out)
+{
+    const int mode = (int)(word >> 24);
+    const unsigned char r = (unsigned char)(word >> 16), g = (unsigned char)(word >> 8),
+                        b = (unsigned char)word;
+    if (mode == GEOM_PAINT_OPAQUE) {
+        out[0] = r, out[1] = g, out[2] = b;
+    } else if (mode == GEOM_PAINT_TRANSLUCENT) {
+        out[0] = (unsigned char)(r * base[0] / 255);
+        out[1] = (unsigned char)(g * base[1] / 255);
+        out[2] = (unsigned char)(b * base[2] / 255);
+    } else {
+        out[0] = base[0], out[1] = base[1], out[2] = base[2];
+    }
+}
 
 // Paints the row's span list into `pixels`, one row of row->width pixels of
 // 3 bytes (r, g, b), or 4 bytes (r, g, b, a) when `has_alpha` is set.

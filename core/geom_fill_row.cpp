@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -322,14 +323,74 @@ void geom_fill_span_paint(unsigned char* pixels, int from, int to, int mode, rgb
 }
 
 // One polygon's part in row y: its crossings when its bounding box touches
-// the row, then the merge of its group's crossings when it closes the group.
-void visit_polygon(const fill_set* set, int k, int y, fill_row* row)
+// the row, then `flush` on its group's crossings when it closes the group.
+template <class Flush>
+void visit_polygon(const fill_set* set, int k, int y, fill_row* row, Flush& flush)
 {
     const fill_polygon* polygon = &set->polygons[k];
     if (polygon->min_y <= y && y <= polygon->max_y && polygon->max_x >= 0 && polygon->min_x < set->width)
         add_polygon_crossings(set, polygon, y, row);
     if (polygon->flush && row->crossing_count > 0)
-        geom_fill_row_merge(polygon->color, polygon->alpha, polygon->mode, row);
+        flush(polygon);
+}
+
+// Visits, in drawing order, the polygons first..last-1 of the set that
+// can touch row y: the row's band and the tall polygons, merged.
+template <class Flush>
+void visit_row(const fill_set* set, int first, int last, int y, fill_row* row, Flush& flush)
+{
+    row->crossing_count = 0;
+    if (last > set->polygon_count)
+        last = set->polygon_count;
+    const int band = y >= 0 ? y / GEOM_FILL_BAND_ROWS : -1;
+    if (set->unindexed || band < 0 || band >= GEOM_FILL_MAX_BANDS) {
+        for (int k = first < 0 ? 0 : first; k < last; k++)
+            visit_polygon(set, k, y, row, flush);
+        return;
+    }
+    static const fill_index_list no_polygons = {0, 0, nullptr};
+    const fill_index_list* near = band < set->band_count ? &set->bands[band] : &no_polygons;
+    const fill_index_list* tall = &set->tall;
+    int a = 0, b = 0;
+    while (a < near->count || b < tall->count) {
+        int k;
+        if (b >= tall->count || (a < near->count && near->items[a] < tall->items[b]))
+            k = near->items[a++];
+        else
+            k = tall->items[b++];
+        if (k >= first && k < last)
+            visit_polygon(set, k, y, row, flush);
+    }
+}
+
+// The plan word of a paint: mode in the top byte, then r, g, b.
+uint32_t plan_word(int mode, rgb_color c)
+{
+    return (uint32_t)mode << 24 | (uint32_t)(c.r & 0xFF) << 16 | (uint32_t)(c.g & 0xFF) << 8 |
+           (uint32_t)(c.b & 0xFF);
+}
+
+// One run of a group painted over the plan words [g, h): what
+// paint_run does to the spans, pixel by pixel.
+void plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode)
+{
+    if (mode != GEOM_PAINT_TRANSLUCENT) {
+        const uint32_t word = plan_word(mode, color);
+        for (int x = g; x < h; x++)
+            plan[x] = word;
+        return;
+    }
+    // Painted words keep their mode (opaque stays opaque) and take the mean
+    // of each colour byte, rounded down: (a >> 1) + (b >> 1) + (a & b & 1)
+    // byte by byte, without a branch, so that the loop runs wide.
+    const uint32_t empty = plan_word(GEOM_PAINT_TRANSLUCENT, color);
+    const uint32_t rgb = empty & 0xFFFFFF;
+    const uint32_t half = (rgb & 0xFEFEFE) >> 1;
+    for (int x = g; x < h; x++) {
+        const uint32_t old = plan[x];
+        const uint32_t mixed = (old & 0xFF000000) + ((old & 0xFEFEFE) >> 1) + half + (old & rgb & 0x010101);
+        plan[x] = (old >> 24) != GEOM_PAINT_NONE ? mixed : empty;
+    }
 }
 
 } // namespace
@@ -365,37 +426,50 @@ void geom_fill_row_destroy(fill_row* row)
 
 bool geom_fill_row_crossings(const fill_set* set, int y, fill_row* row)
 {
+    return geom_fill_row_crossings_range(set, 0, set->polygon_count, y, row);
+}
+
+bool geom_fill_row_crossings_range(const fill_set* set, int first, int last, int y, fill_row* row)
+{
     assert(set && row && row->width >= set->width);
-    row->crossing_count = 0;
     fill_span* pieces = piece_spans(row);
     int* counts = piece_counts(row);
     for (int p = 0, n = piece_count(row->width); p < n; p++) {
         pieces[(size_t)p * k_piece_width] = fill_span{p * k_piece_width, {0, 0, 0}, 0, GEOM_PAINT_NONE};
         counts[p] = 1;
     }
-
-    const int band = y >= 0 ? y / GEOM_FILL_BAND_ROWS : -1;
-    if (set->unindexed || band < 0 || band >= GEOM_FILL_MAX_BANDS) {
-        for (int k = 0; k < set->polygon_count; k++)
-            visit_polygon(set, k, y, row);
-        join_pieces(row);
-        return true;
-    }
-    // The row's band and the tall polygons, both in drawing order, merged.
-    static const fill_index_list no_polygons = {0, 0, nullptr};
-    const fill_index_list* near = band < set->band_count ? &set->bands[band] : &no_polygons;
-    const fill_index_list* tall = &set->tall;
-    int a = 0, b = 0;
-    while (a < near->count || b < tall->count) {
-        int k;
-        if (b >= tall->count || (a < near->count && near->items[a] < tall->items[b]))
-            k = near->items[a++];
-        else
-            k = tall->items[b++];
-        visit_polygon(set, k, y, row);
-    }
+    auto merge = [row](const fill_polygon* polygon) {
+        geom_fill_row_merge(polygon->color, polygon->alpha, polygon->mode, row);
+    };
+    visit_row(set, first, last, y, row, merge);
     join_pieces(row);
     return true;
+}
+
+void geom_fill_row_plan(const fill_row* row, uint32_t* plan)
+{
+    assert(row && plan);
+    for (int k = 0; k < row->span_count; k++) {
+        const fill_span& span = row->spans[k];
+        const int to = k + 1 < row->span_count ? row->spans[k + 1].start : row->width;
+        const uint32_t word = span.mode == GEOM_PAINT_NONE ? 0 : plan_word(span.mode, span.color);
+        for (int x = span.start; x < to; x++)
+            plan[x] = word;
+    }
+}
+
+void geom_fill_plan_apply(const fill_set* set, int first, int last, int y, fill_row* row,
+                          uint32_t* plan)
+{
+    assert(set && row && plan && row->width >= set->width);
+    auto apply = [row, plan](const fill_polygon* polygon) {
+        for (int k = 0; k < row->crossing_count; k += 2) {
+            const int h = k + 1 < row->crossing_count ? row->crossings[k + 1] : row->width;
+            plan_run(plan, row->crossings[k], h, polygon->color, polygon->mode);
+        }
+        row->crossing_count = 0;
+    };
+    visit_row(set, first, last, y, row, apply);
 }
 
 void geom_fill_row_paint(const fill_row* row, unsigned char* pixels, bool has_alpha)

@@ -9,6 +9,7 @@
 #include "imaging/rasterizer.h"
 #include "measure/engine/bridge_item_labels.h"
 #include "measure/engine/rasterize_grid.h"
+#include "measure/engine/rasterize_layer_memory.h"
 #include "measure/model/legend_draw.h"
 #include "measure/model/meas_hit.h"
 #include "measure/model/meas_modify_group.h"
@@ -189,6 +190,9 @@ struct layer {
     fill_set* set;
     symbol_def* symbol;    // one cache for counts and symbol marks
     int symbol_loaded;
+    int first_measure;     // measurements before it are left out (drawn already)
+    int split_index;       // the measurement whose polygons start at split_polygon
+    int split_polygon;     // set polygons before it are measurements [first_measure, split_index)
 };
 
 // Whether the box of corners (x0, y0) and (x1, y1) in sheet pixels, grown
@@ -271,7 +275,10 @@ bool add_measurements(layer& L)
     geom_rect uni;
     geom_rect_clear(&uni);
     const int n = vector_saved__measure_count(store);
-    for (int i = 0; i < n; i++) {
+    L.split_polygon = -1;
+    for (int i = L.first_measure; i < n; i++) {
+        if (i == L.split_index)
+            L.split_polygon = L.set->polygon_count;
         if (vector_saved__measure_sheet_id(store, i) != L.sheet_id)
             continue;
         const int group_id = vector_saved__measure_group_id(store, i);
@@ -306,6 +313,8 @@ bool add_measurements(layer& L)
                                     L.super, i, selecting ? v->select_pairs : nullptr,
                                     selecting ? v->select_count : 0, L.set);
     }
+    if (L.split_polygon < 0)
+        L.split_polygon = L.set->polygon_count;
     if (highlight && !geom_rect_is_empty(&uni))
         rasterize__outline_rect(uni, L.set);
     return true;
@@ -418,6 +427,120 @@ void draw_labels(session_info* s, int sheet_id, const sheet_xform* xform, vector
     free(placed.items);
 }
 
+// The drawing raster's size and geometry for a raster of w x h: doubled
+// under `super`.
+void drawing_size(layer& L, const sheet_xform* xform, int w, int h, bool super)
+{
+    L.xf = *xform;
+    L.super = super;
+    L.rw = w;
+    L.rh = h;
+    if (super)
+        L.xf.zoom *= 2, L.rw = 2 * w, L.rh = 2 * h;
+}
+
+// Every shape of the layer into the kept set, in drawing order; the
+// measurements from L.first_measure on. False when memory ran out.
+bool build_set(layer& L)
+{
+    session_info* s = L.s;
+    vector* v = L.v;
+    L.set = kept_set(&L.xf, L.rw, L.offset);
+    L.symbol_loaded = -1;
+    if (!L.set)
+        return false;
+    if (v->tmp_measure_mode) {
+        add_temporary(L);
+        return true;
+    }
+    bool ok = add_measurements(L);
+    trace(s, __LINE__, nullptr);
+    if (ok && !(s && s->review_mode))
+        ok = add_annotations(L);
+    trace(s, __LINE__, nullptr);
+    if (ok) {
+        legend__draw_box(L.store, L.sheet_id, false, L.super, L.set);
+        if (in_progress_drawn(v))
+            rasterizer__rast_vector_set(s ? s->log_path : nullptr, nullptr, &v->annot, true,
+                                        nullptr, false, L.super, -1, nullptr, 0, L.set);
+    }
+    if (ok && v->measuring)
+        rasterize__grid(v, L.sheet_id, &L.xf, L.super, L.render_other, L.offset, L.set);
+    return ok;
+}
+
+// Whether the layer may be painted through the kept memory: the main
+// canvas while measuring (when the next painting is likely to differ by
+// the measurement being drawn only; keeping the plan costs a full painting
+// a quarter more), without temporary measurements, selection or review,
+// and without texts (annotations, legend), which are drawn after the
+// shapes.
+bool memory_may_serve(const layer& L)
+{
+    const vector* v = L.v;
+    if (L.render_other || !v->measuring || (L.s && L.s->review_mode) || v->tmp_measure_mode ||
+        v->select_count > 0 || v->annot_mode || v->textbox_active)
+        return false;
+    if (vector_saved__get_legend(L.store, L.sheet_id, nullptr))
+        return false;
+    for (int i = 0, n = vector_saved__annot_count(L.store); i < n; i++)
+        if (vector_saved__annot_sheet_id(L.store, i) == L.sheet_id)
+            return false;
+    return true;
+}
+
+// Measurements from the one being drawn on are the tail a later painting
+// may paint again over the kept rest; with none drawn, the tail starts
+// after the last.
+int tail_start(const vector_saved* store)
+{
+    const int n = vector_saved__measure_count(store);
+    return store->in_progress >= 0 && store->in_progress < n ? store->in_progress : n;
+}
+
+layer_memory_key memory_key(const layer& L)
+{
+    return layer_memory_key{L.sheet_id, L.xf, L.offset, L.super ? L.rw / 2 : L.rw,
+                            L.super ? L.rh / 2 : L.rh, L.super, L.store};
+}
+
+// The painting from the kept memory when it serves: only the measurements
+// from its split on are rasterized, and the shapes drawn over all
+// measurements (the grid's handles). False (nothing drawn) when it does
+// not serve.
+bool paint_from_memory(layer& L, unsigned char* rgb)
+{
+    layer_memory* m = layer_memory__get();
+    if (!layer_memory__serves(m, memory_key(L), rgb))
+        return false;
+    L.first_measure = m->split;
+    L.split_index = tail_start(L.store);
+    if (L.split_index < m->split)
+        L.split_index = m->split;
+    const bool ok = build_set(L);
+    L.first_measure = 0;
+    if (!ok)
+        return false;
+    // Measurements finished since go into the kept plan, unless the split
+    // falls inside a group of joined polygons.
+    int split = L.split_index, split_polygon = L.split_polygon;
+    if (split_polygon > 0 && !L.set->polygons[split_polygon - 1].flush)
+        split = m->split, split_polygon = 0;
+    layer_memory__paint_tail(m, L.set, split, split_polygon, rgb);
+    return true;
+}
+
+// The full painting, kept in the memory. False (nothing drawn) when the
+// split falls inside a group of joined polygons or memory ran out.
+bool paint_remembered(const layer& L, unsigned char* rgb)
+{
+    const fill_set* set = L.set;
+    if (L.split_polygon > 0 && !set->polygons[L.split_polygon - 1].flush)
+        return false;
+    return layer_memory__paint_all(layer_memory__get(), memory_key(L), L.split_index, set,
+                                   L.split_polygon, rgb);
+}
+
 } // namespace
 
 bool rasterize__use_super(long long w, long long h, bool grid_shown)
@@ -444,41 +567,34 @@ void rasterize__vector_layer(session_info* s, int sheet_id, const sheet_xform* x
     L.store = v->phase_stores[v->current_phase];
     L.render_other = render_other;
     L.offset = offset;
-    L.xf = *xform;
-    L.super = rasterize__use_super(w, h, v->measuring && v->grid_shown);
     L.raster = rgb;
-    L.rw = w;
-    L.rh = h;
-    if (L.super) {
-        L.raster = enlarge(rgb, w, h);
-        if (!L.raster)
-            L.super = false, L.raster = rgb;
-        else
-            L.xf.zoom *= 2, L.rw = 2 * w, L.rh = 2 * h;
-    }
-    L.set = kept_set(&L.xf, L.rw, offset);
     L.symbol = (symbol_def*)calloc(1, sizeof(symbol_def));
-    L.symbol_loaded = -1;
-    bool ok = L.set && L.symbol;
-    trace(s, __LINE__, nullptr);
-    if (ok && v->tmp_measure_mode) {
-        add_temporary(L);
-    } else if (ok) {
-        ok = add_measurements(L);
+    drawing_size(L, xform, w, h, rasterize__use_super(w, h, v->measuring && v->grid_shown));
+    const bool remember = memory_may_serve(L);
+    if (L.symbol && remember && paint_from_memory(L, rgb)) {
+        free(L.symbol);
         trace(s, __LINE__, nullptr);
-        if (ok && !(s && s->review_mode))
-            ok = add_annotations(L);
-        trace(s, __LINE__, nullptr);
-        if (ok) {
-            legend__draw_box(L.store, sheet_id, false, L.super, L.set);
-            if (in_progress_drawn(v))
-                rasterizer__rast_vector_set(s ? s->log_path : nullptr, nullptr, &v->annot, true,
-                                            nullptr, false, L.super, -1, nullptr, 0, L.set);
-        }
-        if (ok && v->measuring)
-            rasterize__grid(v, sheet_id, &L.xf, L.super, render_other, offset, L.set);
+        return;
     }
+    L.split_index = tail_start(L.store);
+    bool ok = L.symbol && build_set(L);
     trace(s, __LINE__, nullptr);
+    if (ok && remember && paint_remembered(L, rgb)) {
+        free(L.symbol);
+        trace(s, __LINE__, nullptr);
+        return;
+    }
+    if (remember)
+        layer_memory__forget(layer_memory__get());
+    if (ok && L.super) {
+        L.raster = enlarge(rgb, w, h);
+        if (!L.raster) {
+            // Too little memory for the doubled raster: drawn at its own size.
+            L.raster = rgb;
+            drawing_size(L, xform, w, h, false);
+            ok = build_set(L);
+        }
+    }
     if (ok) {
         paint(L.set, L.raster, L.rw, L.rh);
         trace(s, __LINE__, nullptr);

@@ -407,3 +407,46 @@ TEST(PolygonFill, AClearedSetPaintsAsANewSetOfTheSamePolygons)
     geom_fill_destroy(kept);
     geom_fill_destroy(fresh);
 }
+
+TEST(PolygonFill, APlanOfTheFirstPolygonsWithTheRestPaintedOverItPaintsAsTheWholeSet)
+{
+    // The first polygons (up to a group's end) into a kept plan, the rest
+    // painted over a copy of it, the pixels composed from it: the same RGB
+    // pixels as painting the whole set, however paints and holes stack.
+    const int width = 150, height = 40;
+    const rgb_color palette[] = {RED, BLUE, YELLOW, {30, 200, 90}};
+    std::mt19937 random(20261215);
+    fill_row* row = geom_fill_row_create(width);
+    std::vector<uint32_t> plan(width);
+    for (int trial = 0; trial < 400; trial++) {
+        fill_set* set = new_set(width);
+        const int polygon_count = 2 + (int)(random() % 6);
+        for (int k = 0; k < polygon_count; k++) {
+            std::vector<geom_point> points;
+            for (int i = 0, n = 3 + (int)(random() % 6); i < n; i++)
+                points.push_back(geom_point{(int)(random() % (width + 20)) - 10,
+                                            (int)(random() % (height + 12)) - 6});
+            ASSERT_EQ(1, geom_fill_add_polygon(points.data(), (int)points.size(), palette[random() % 4], 64,
+                                               1 + (int)(random() % 2), false, k > 0 && random() % 3 == 0,
+                                               set));
+        }
+        int split = (int)(random() % (polygon_count + 1));
+        while (split > 0 && !set->polygons[split - 1].flush)
+            split--;
+        const std::vector<unsigned char> whole = paint_raster(set, width, height, false, 180);
+        std::vector<unsigned char> composed(whole.size(), 180);
+        for (int y = 0; y < height; y++) {
+            geom_fill_row_crossings_range(set, 0, split, y, row);
+            geom_fill_row_plan(row, plan.data());
+            geom_fill_plan_apply(set, split, set->polygon_count, y, row, plan.data());
+            for (int x = 0; x < width; x++) {
+                unsigned char* px = &composed[((size_t)y * width + x) * 3];
+                const unsigned char base[3] = {px[0], px[1], px[2]};
+                geom_fill_plan_pixel(plan[x], base, px);
+            }
+        }
+        ASSERT_EQ(whole, composed) << "trial " << trial << ", split at polygon " << split;
+        geom_fill_destroy(set);
+    }
+    geom_fill_row_destroy(row);
+}

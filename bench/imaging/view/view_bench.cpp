@@ -330,11 +330,14 @@ void overlay_pair()
 }
 
 // One wheel notch from zoom 0.5 at a third of the frame, then the
-// regeneration the paint does, without a shortcut slot to serve it.
+// regeneration the paint does, without a shortcut slot to serve it. Each
+// step starts from a slightly different zoom, as a user's steps do: a
+// step repeated exactly would find the layer of the one before.
 void wheel_step(bench_view& b)
 {
+    static int step = 0;
     geom_point pointer{CLIENT_W / 3, CLIENT_H / 3};
-    b.zoom_to(0.5);
+    b.zoom_to(0.5 + 0.001 * (step++ % 64));
     image_clear_shortcuts(nullptr, &b.v);
     image_zoom(&b.s, &b.f, &b.v, &b.vec, true, 120, &pointer);
     image_regen(&b.s, &b.f, &b.v, &b.vec);

@@ -1,0 +1,76 @@
+// What the measurement layer keeps of its last painting of the main
+// canvas, so that a regeneration in which only the measurements at the end
+// of the drawing order changed (the one being drawn, one just closed or
+// added) paints just those over the kept paint plan of all the others,
+// instead of rasterizing every measurement of a busy sheet again.
+//
+// The memory serves only while everything else the painting read is as it
+// was: the sheet, geometry and raster size, the store and its symbols,
+// every measurement before the split (records and points compared with
+// kept copies, not trusted to writers), and the sheet pixels under the
+// layer. Anything else the caller rules out before using it (see
+// rasterize_layer.cpp). One memory per thread.
+#pragma once
+
+#include "core/geom_fill.h"
+#include "core/records/vector_saved.h"
+
+#include <cstdint>
+#include <vector>
+
+// The painting the memory was made for.
+struct layer_memory_key {
+    int sheet_id;
+    sheet_xform xform;           // of the drawing raster (zoom doubled under super)
+    geom_point offset;
+    int w, h;                    // the caller's raster
+    bool super;                  // drawn at twice the size and averaged down
+    const vector_saved* store;
+};
+
+struct layer_memory {
+    bool valid = false;
+    layer_memory_key key{};
+    int split = 0;               // measurements [0, split) are in `plan`
+    std::vector<saved_measure> records;   // copies of records [0, split)
+    std::vector<geom_point> points;       // their points and deductions, back to back
+    std::vector<symbol_def> symbols;
+    std::vector<unsigned char> base;      // the sheet pixels under the layer
+    std::vector<unsigned char> result;    // the pixels the painting left
+    std::vector<uint32_t> plan;           // drawing raster: the paint of measurements [0, split)
+    std::vector<uint32_t> work;           // one drawing row of working plan
+    fill_row* row = nullptr;
+    int tail_left, tail_top, tail_right, tail_bottom; // drawing pixels the tail painted; right < left: none
+    ~layer_memory();
+};
+
+// The calling thread's memory.
+layer_memory* layer_memory__get();
+
+// Forgets what the memory holds (keeps its room).
+void layer_memory__forget(layer_memory* m);
+
+// True when `m` was made for `key`, the store's symbols and its
+// measurements [0, m->split) are as kept, and `rgb` (the caller's raster,
+// still holding only the sheet pixels) equals the kept base.
+bool layer_memory__serves(const layer_memory* m, const layer_memory_key& key,
+                          const unsigned char* rgb);
+
+// The full painting, kept: polygons [0, split_polygon) of `set` are the
+// measurements [0, split) and go into the plan; the rest of the set is
+// painted over them. Composes the whole of `rgb` (w x h, holding the sheet
+// pixels) and keeps the key, the store's state, base and result. Returns
+// false when memory ran out (the raster is then untouched and the memory
+// forgotten).
+bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int split,
+                             const fill_set* set, int split_polygon, unsigned char* rgb);
+
+// The tail painting: `set` holds only what follows the kept split (the
+// measurements from it on and the shapes drawn over all measurements).
+// Paints it over the kept plan where it or the tail of the last painting
+// reaches, and takes the kept result everywhere else. Its polygons
+// [0, split_polygon), the measurements up to `split` (a group's end), go
+// into the kept plan for good: measurements no longer drawn are not
+// painted again. Call only when layer_memory__serves.
+void layer_memory__paint_tail(layer_memory* m, const fill_set* set, int split, int split_polygon,
+                              unsigned char* rgb);

@@ -1,0 +1,237 @@
+// The layer painted through its kept memory must give the pixels of a full
+// painting whatever changed since the memory was made: the measurement
+// being drawn, a new one, an earlier one edited or removed, colours,
+// symbols, zoom, the sheet under the layer, and states the memory must not
+// serve (an annotation, a selection).
+#include "measure/engine/rasterize_layer.h"
+#include "measure/engine/rasterize_layer_memory.h"
+#include "measure/model/meas_modify_store.h"
+#include "tests/measure/engine/wx/layer_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A sheet of measurements only, overlapping so that tints mix: areas of
+// three groups, an outline, a line and counts; the last area is the one
+// being drawn.
+struct tinted_sheet {
+    MeasuringState state;
+    sheet_xform xform = layer_xform();
+    int w = LAYER_W, h = LAYER_H;
+    std::vector<unsigned char> sheet_pixels;
+
+    tinted_sheet()
+    {
+        vector_saved* store = state.store();
+        fixture_add_scale(store, LAYER_SHEET, 100, 1);
+        EXPECT_EQ(1, util_array_reserve(1, &store->symbols, &store->symbol_capacity));
+        symbol_def& sym = store->symbols[store->symbol_count++];
+        sym.symbol_id = 7;
+        sym.area_count = 1;
+        const geom_point diamond[4] = {{0, -30}, {30, 0}, {0, 30}, {-30, 0}};
+        sym.areas[0].point_count = 4;
+        memcpy(sym.areas[0].points, diamond, sizeof diamond);
+        const rgb_color colors[3] = {{255, 0, 0}, {0, 120, 255}, {40, 160, 0}};
+        for (int g = 0; g < 3; g++) {
+            fixture_add_group(store, g + 1, LAYER_SHEET);
+            layer_set_group(store, g, colors[g], "Slab");
+        }
+        store->groups[2].symbol_id = 7;
+        store->groups[2].symbol_index = 0;
+        layer_add(store, 0, MEASURE_TOOL_POLYGON, {{20, 20}, {220, 30}, {200, 200}, {30, 180}, END},
+                  {}, {{60, 60}, {120, 60}, {90, 120}, END});
+        layer_add(store, 1, MEASURE_TOOL_RECTANGLE, {{100, 80}, {300, 260}}, {{150, 150}, {190, 190}});
+        layer_add(store, 1, MEASURE_TOOL_POLYGON_LINE, {{40, 250}, {380, 40}, {360, 280}, END});
+        layer_add(store, 0, MEASURE_TOOL_LINE, {{10, 290}, {390, 10}, END}, {}, {}, 4);
+        layer_add(store, 2, MEASURE_TOOL_COUNT, {{120, 120}, {250, 90}, {330, 220}});
+        layer_add(store, 2, MEASURE_TOOL_POLYGON, {{150, 40}, {350, 60}, {260, 240}, END});
+        store->in_progress = store->measure_count - 1;
+        state.v()->measuring = 1; // the grid's handle is drawn at the sheet's corner
+        use_size(LAYER_W, LAYER_H);
+    }
+
+    // A raster of w x h with the zoom that shows the sheet in it, over
+    // grey sheet pixels with stripes (tints multiply them).
+    void use_size(int width, int height)
+    {
+        w = width, h = height;
+        xform.zoom = (double)width / LAYER_W;
+        sheet_pixels.assign((size_t)w * h * 3, 230);
+        for (int y = 0; y < h; y++)
+            for (int x = (y / 7) % 5; x < w; x += 5)
+                sheet_pixels[((size_t)y * w + x) * 3 + 1] = 90;
+    }
+
+    // The layer over the sheet pixels; `fresh` forgets the memory first
+    // (the full painting the kept one must equal).
+    std::vector<unsigned char> render(bool fresh)
+    {
+        if (fresh)
+            layer_memory__forget(layer_memory__get());
+        std::vector<unsigned char> rgb = sheet_pixels;
+        rasterize__vector_layer(nullptr, LAYER_SHEET, &xform, state.v(), false, rgb.data(), w, h,
+                                geom_point{0, 0});
+        return rgb;
+    }
+
+    saved_measure& last() { return state.record(state.store()->measure_count - 1); }
+};
+
+struct change {
+    const char* what;
+    std::function<void(tinted_sheet&)> make;
+};
+
+select_pair selected[1] = {{0, 0}};
+
+const change changes[] = {
+    {"nothing", [](tinted_sheet&) {}},
+    {"a corner added to the area being drawn",
+     [](tinted_sheet& t) {
+         saved_measure& m = t.last();
+         m.point_count--; // before its end marker
+         meas_modify__append_point(&m, geom_point{60, 270});
+         meas_modify__append_point(&m, END);
+     }},
+    {"the area being drawn moved in place",
+     [](tinted_sheet& t) {
+         for (int i = 0; i < t.last().point_count - 1; i++)
+             t.last().points[i].y += 25;
+     }},
+    {"the area being drawn dropped",
+     [](tinted_sheet& t) {
+         meas_modify__remove_measure(t.state.store(), t.state.store()->measure_count - 1);
+     }},
+    {"the area finished, the next one started over it",
+     [](tinted_sheet& t) {
+         vector_saved* store = t.state.store();
+         store->in_progress = -1;
+         t.render(false); // the finished area goes into the kept plan
+         layer_add(store, 0, MEASURE_TOOL_POLYGON, {{120, 10}, {390, 150}, {140, 280}, END});
+         store->in_progress = store->measure_count - 1;
+         t.render(false);
+         t.last().points[0].x += 30;
+     }},
+    {"the area finished, then edited",
+     [](tinted_sheet& t) {
+         t.state.store()->in_progress = -1;
+         t.render(false);
+         t.last().points[0].y += 50;
+     }},
+    {"a new area over the others",
+     [](tinted_sheet& t) {
+         layer_add(t.state.store(), 1, MEASURE_TOOL_POLYGON,
+                   {{10, 100}, {390, 120}, {200, 290}, END});
+     }},
+    {"an earlier area's corner moved",
+     [](tinted_sheet& t) { t.state.record(0).points[1].x += 40; }},
+    {"an earlier measurement removed",
+     [](tinted_sheet& t) { meas_modify__remove_measure(t.state.store(), 1); }},
+    {"a group's new colour on its measurements",
+     [](tinted_sheet& t) {
+         for (int i = 0; i < t.state.store()->measure_count; i++)
+             if (t.state.record(i).group_id == 2)
+                 t.state.record(i).color = rgb_color{250, 200, 0};
+     }},
+    {"the count symbol edited", [](tinted_sheet& t) { t.state.store()->symbols[0].areas[0].points[1].x = 45; }},
+    {"a zoom step", [](tinted_sheet& t) { t.xform.zoom *= 1.125; }},
+    {"the sheet pixels under the layer",
+     [](tinted_sheet& t) {
+         for (size_t i = 0; i < t.sheet_pixels.size() / 2; i += 3)
+             t.sheet_pixels[i] = 40;
+     }},
+    {"an annotation added",
+     [](tinted_sheet& t) {
+         saved_annot& a = layer_annot(t.state.store(), ANNOT_HIGH_POLY, rgb_color{0, 200, 200});
+         layer_points(a, {{100, 100}, {300, 100}, {300, 200}, {100, 200}, END});
+     }},
+    {"a selection shown",
+     [](tinted_sheet& t) {
+         vector* v = t.state.v();
+         v->select_group_index = 0;
+         v->select_pairs = selected;
+         v->select_count = 1;
+     }},
+};
+
+// Paints twice (the memory made, then used unchanged), makes the change,
+// and compares the painting through the memory with a full one. `setup`
+// readies the sheet before the first painting.
+void expect_kept_equals_full(int w, int h, const change& c,
+                             const std::function<void(tinted_sheet&)>& setup = nullptr)
+{
+    SCOPED_TRACE(testing::Message() << c.what << " at " << w << " x " << h);
+    tinted_sheet t;
+    t.use_size(w, h);
+    if (setup)
+        setup(t);
+    const auto first = t.render(true);
+    EXPECT_TRUE(first == t.render(false));
+    c.make(t);
+    const auto kept = t.render(false);
+    const auto full = t.render(true);
+    ASSERT_EQ(full.size(), kept.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < full.size(); i++)
+        differing += full[i] != kept[i];
+    EXPECT_EQ(0u, differing);
+    // A second change on top of the first: the memory goes on serving.
+    t.last().color = rgb_color{90, 0, 90};
+    const auto kept_again = t.render(false);
+    EXPECT_TRUE(kept_again == t.render(true));
+    t.state.v()->select_pairs = nullptr;
+    t.state.v()->select_count = 0;
+}
+
+} // namespace
+
+TEST(MeasurementLayerMemory, KeptPaintingEqualsAFullOneAfterEveryChange)
+{
+    for (const change& c : changes)
+        expect_kept_equals_full(LAYER_W, LAYER_H, c); // drawn at twice the size
+}
+
+TEST(MeasurementLayerMemory, KeptPaintingEqualsAFullOneAboveTheSupersamplingLimit)
+{
+    ASSERT_FALSE(rasterize__use_super(2400, 2100, false));
+    for (int k : {1, 3, 4, 6, 8})
+        expect_kept_equals_full(2400, 2100, changes[k]);
+}
+
+TEST(MeasurementLayerMemory, WhileMeasuringTheGridHandleIsPaintedOverTheKeptLayer)
+{
+    // The grid's handle is drawn over every measurement while measuring:
+    // painted again with the tail, where it is now and where it was.
+    auto measuring = [](tinted_sheet& t) { t.state.v()->grid_origin = geom_point{150, 120}; };
+    expect_kept_equals_full(LAYER_W, LAYER_H, changes[1], measuring);
+    expect_kept_equals_full(LAYER_W, LAYER_H,
+                            {"the handle moved", [](tinted_sheet& t) { t.state.v()->grid_origin = {60, 200}; }},
+                            measuring);
+}
+
+TEST(MeasurementLayerMemory, KeptOnlyWhileMeasuring)
+{
+    tinted_sheet t;
+    t.state.v()->measuring = 0;
+    t.render(true);
+    EXPECT_FALSE(layer_memory__get()->valid);
+}
+
+TEST(MeasurementLayerMemory, TheAreaBeingDrawnIsTheTailPaintedAgain)
+{
+    // Every click on an area changes only the measurement being drawn: it
+    // is what a painting through the memory rasterizes, the rest is kept.
+    // Once finished it joins the kept rest, and a new one is the tail.
+    tinted_sheet t;
+    t.render(true);
+    const layer_memory* m = layer_memory__get();
+    ASSERT_TRUE(m->valid);
+    EXPECT_EQ(t.state.store()->measure_count - 1, m->split);
+    t.state.store()->in_progress = -1;
+    t.render(false);
+    EXPECT_TRUE(m->valid);
+    EXPECT_EQ(t.state.store()->measure_count, m->split);
+}
