@@ -210,6 +210,57 @@ static unsigned char* render_mono(const rle_mono_image* image, bool polarity, in
     return out;
 }
 
+// Writes one reduced row: white where no black was counted, else the grey
+// of the counted share of the covered source pixels, each value repeated
+// `channels` times.
+template <int channels>
+static void write_grey_row(unsigned char* row, const uint32_t* counters, const int* bounds,
+                           int width, int since_last)
+{
+    std::memset(row, 255, (size_t)width * channels);
+    for (int k = 0; k < width; ++k) {
+        if (!counters[k])
+            continue;
+        double cover = (double)since_last * (bounds[k + 1] - bounds[k]);
+        int grey = 255 - (int)(255.0 * counters[k] / (cover > 0 ? cover : 1));
+        unsigned char value = (unsigned char)std::max(grey, 0);
+        for (int c = 0; c < channels; ++c)
+            row[(size_t)k * channels + c] = value;
+    }
+}
+
+// Adds the black pixels of one source row between columns c0 and c1 to the
+// counters of the output columns they fall in.
+static void count_row(const uint16_t* runs, int limit, int c0, int c1, const int* bounds,
+                      const int* column_of, int width, uint32_t* counters)
+{
+    const uint16_t* p = runs;
+    const uint16_t* const end = runs + limit;
+    int column = 0;
+    // Runs alternate white, black; c1 never passes the image width.
+    while (p < end && column < c1) {
+        column += *p++;
+        if (p == end || column >= c1)
+            break;
+        const int black_end = column + *p++;
+        const int a = std::max(column, c0), b = std::min(black_end, c1);
+        column = black_end;
+        if (b <= a)
+            continue;
+        int k = column_of[a - c0];
+        if (b <= bounds[k + 1]) {
+            // The common case: the run ends inside the output column it starts in.
+            counters[k] += (uint32_t)(b - a);
+            continue;
+        }
+        for (; k < width && bounds[k] < b; ++k)
+            counters[k] += (uint32_t)(std::min(b, bounds[k + 1]) - std::max(a, bounds[k]));
+    }
+}
+
+// The reduction by `s` of the window at (x, y) (reduced pixels), one grey
+// byte per pixel repeated `channels` times per pixel.
+template <int channels>
 static unsigned char* render_grey(const rle_mono_image* image, double s, int x, int y, int width,
                                   int height, int* out_width, int* out_height)
 {
@@ -224,7 +275,8 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
         height = (int)(reduced_height - y);
     if (width <= 0 || height <= 0)
         return nullptr;
-    const size_t total = image_buffer_bytes(width, height);
+    const size_t row_bytes = (size_t)width * channels;
+    const size_t total = image_buffer_bytes((long long)row_bytes, height);
     if (total == 0)
         return nullptr;
     unsigned char* out = (unsigned char*)std::malloc(total);
@@ -237,7 +289,6 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
         std::free(counters);
         return nullptr;
     }
-    std::memset(out, 255, total);
     const int c0 = (int)(x * s);
     for (int k = 0; k <= width; ++k)
         bounds[k] = std::min(c0 + (int)(k * s), image->width);
@@ -262,34 +313,21 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
         const uint16_t* runs = rle_mono_image_row_runs(image, source);
         if (!runs)
             continue;
-        const int limit = row_run_limit(image, source);
-        int column = 0;
-        for (int i = 0; i < limit && column < image->width && column < c1; ++i) {
-            int length = runs[i];
-            int a = std::max(column, c0), b = std::min(column + length, c1);
-            if ((i & 1) && b > a) {
-                int k = column_of[a - c0];
-                for (; k < width && bounds[k] < b; ++k)
-                    counters[k] += (uint32_t)(std::min(b, bounds[k + 1]) - std::max(a, bounds[k]));
-            }
-            column += length;
-        }
+        count_row(runs, row_run_limit(image, source), c0, c1, bounds, column_of, width,
+                  counters);
         ++counted;
         ++since_last;
         if (counted / s >= written) {
-            unsigned char* row = out + (size_t)width * written;
-            for (int k = 0; k < width; ++k) {
-                if (counters[k]) {
-                    double cover = (double)since_last * (bounds[k + 1] - bounds[k]);
-                    int grey = 255 - (int)(255.0 * counters[k] / (cover > 0 ? cover : 1));
-                    row[k] = (unsigned char)std::max(grey, 0);
-                }
-            }
+            write_grey_row<channels>(out + row_bytes * written, counters, bounds, width,
+                                     since_last);
             std::memset(counters, 0, (size_t)width * sizeof(uint32_t));
             since_last = 0;
             ++written;
         }
     }
+    // Rows the sheet ran out before stay white.
+    if (written < height)
+        std::memset(out + row_bytes * written, 255, row_bytes * (size_t)(height - written));
     std::free(column_of);
     std::free(bounds);
     std::free(counters);
@@ -315,11 +353,24 @@ unsigned char* image_mono_render(const rle_mono_image* image, bool polarity, dou
             *out_bits = 1;
         }
     } else {
-        out = render_grey(image, scale, x, y, width, height, out_width, out_height);
+        out = render_grey<1>(image, scale, x, y, width, height, out_width, out_height);
         if (out) {
             *out_dpi = (int)(image->dpi / scale);
             *out_bits = 8;
         }
     }
+    return out;
+}
+
+unsigned char* image_mono_render_rgb(const rle_mono_image* image, double scale, int x, int y,
+                                     int width, int height, int* out_width, int* out_height,
+                                     int* out_dpi)
+{
+    if (!image || !image->blocks || width < -1 || height < -1 || !(scale > 1))
+        return nullptr;
+    unsigned char* out = render_grey<3>(image, scale, std::max(x, 0), std::max(y, 0), width,
+                                        height, out_width, out_height);
+    if (out)
+        *out_dpi = (int)(image->dpi / scale);
     return out;
 }
