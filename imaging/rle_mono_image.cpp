@@ -219,6 +219,16 @@ static void write_grey_row(unsigned char* row, const uint32_t* counters, const i
 {
     std::memset(row, 255, (size_t)width * channels);
     for (int k = 0; k < width; ++k) {
+        // Most columns of a drawing count no black: pass eight at a time.
+        if ((k & 7) == 0 && k + 8 <= width) {
+            uint32_t any = 0;
+            for (int i = 0; i < 8; ++i)
+                any |= counters[k + i];
+            if (!any) {
+                k += 7;
+                continue;
+            }
+        }
         if (!counters[k])
             continue;
         double cover = (double)since_last * (bounds[k + 1] - bounds[k]);
@@ -229,10 +239,10 @@ static void write_grey_row(unsigned char* row, const uint32_t* counters, const i
     }
 }
 
-// Adds the black pixels of one source row between columns c0 and c1 to the
-// counters of the output columns they fall in.
+// Adds the black pixels of one source row between columns c0 and c1,
+// `times` over, to the counters of the output columns they fall in.
 static void count_row(const uint16_t* runs, int limit, int c0, int c1, const int* bounds,
-                      const int* column_of, int width, uint32_t* counters)
+                      const int* column_of, int width, uint32_t times, uint32_t* counters)
 {
     const uint16_t* p = runs;
     const uint16_t* const end = runs + limit;
@@ -250,11 +260,12 @@ static void count_row(const uint16_t* runs, int limit, int c0, int c1, const int
         int k = column_of[a - c0];
         if (b <= bounds[k + 1]) {
             // The common case: the run ends inside the output column it starts in.
-            counters[k] += (uint32_t)(b - a);
+            counters[k] += times * (uint32_t)(b - a);
             continue;
         }
         for (; k < width && bounds[k] < b; ++k)
-            counters[k] += (uint32_t)(std::min(b, bounds[k + 1]) - std::max(a, bounds[k]));
+            counters[k] +=
+                times * (uint32_t)(std::min(b, bounds[k + 1]) - std::max(a, bounds[k]));
     }
 }
 
@@ -308,16 +319,37 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
         column_of[a - c0] = k;
     }
 
+    // A source row whose runs repeat the row before (a drawing's lines run
+    // on for many rows) is not walked again: the row is counted once with
+    // the number of times it came.
+    const uint16_t* held = nullptr;
+    int held_limit = 0;
+    uint32_t held_times = 0;
+    auto count_held = [&] {
+        if (held_times)
+            count_row(held, held_limit, c0, c1, bounds, column_of, width, held_times, counters);
+        held_times = 0;
+    };
+    const size_t most_runs = (size_t)image->width + 2;
     int counted = 0, since_last = 0, written = 0;
     for (int source = (int)(y * s); source < image->height && written < height; ++source) {
         const uint16_t* runs = rle_mono_image_row_runs(image, source);
         if (!runs)
             continue;
-        count_row(runs, row_run_limit(image, source), c0, c1, bounds, column_of, width,
-                  counters);
+        const int limit = row_run_limit(image, source);
+        if (held && limit == held_limit && (size_t)limit <= most_runs &&
+            std::memcmp(runs, held, (size_t)limit * sizeof *runs) == 0) {
+            ++held_times;
+        } else {
+            count_held();
+            held = runs;
+            held_limit = limit;
+            held_times = 1;
+        }
         ++counted;
         ++since_last;
         if (counted / s >= written) {
+            count_held();
             write_grey_row<channels>(out + row_bytes * written, counters, bounds, width,
                                      since_last);
             std::memset(counters, 0, (size_t)width * sizeof(uint32_t));

@@ -338,8 +338,8 @@ std::vector<uint8_t> reduce_by_pixels(const std::vector<std::vector<uint8_t>>& p
 }  // namespace
 
 // The reduction from runs against the pixel count, grey and 24-bit alike,
-// over scales, windows cut at the edges, runs spanning many output columns
-// and a sheet whose last rows were never stored.
+// over scales, windows cut at the edges, runs spanning many output columns,
+// rows repeating the row above and a sheet whose last rows were never stored.
 TEST(RleMonoImage, ReductionMatchesAPixelCount)
 {
     const int W = 613, H = 401;
@@ -349,6 +349,10 @@ TEST(RleMonoImage, ReductionMatchesAPixelCount)
     for (int y = 0; y < H; ++y) {
         if (y % 37 == 0) {  // a full-width line
             std::fill(pixels[y].begin(), pixels[y].end(), 1);
+            continue;
+        }
+        if (y % 37 != 1 && next() % 4 != 0) {  // lines running on from the row above
+            pixels[y] = pixels[y - 1];
             continue;
         }
         for (int x = 0; x < W;) {
@@ -362,7 +366,7 @@ TEST(RleMonoImage, ReductionMatchesAPixelCount)
         rle_mono_image image;
         ASSERT_EQ(1, rle_mono_image_init(&image, W, H, 300));
         for (int y = 0; y < stored; ++y) {
-            std::vector<uint16_t> runs = runs_of(pixels[y], y % 2 == 0);
+            std::vector<uint16_t> runs = runs_of(pixels[y], y / 8 % 2 == 0);
             ASSERT_EQ(1, rle_mono_image_append_row(&image, (int)runs.size(), runs.data(), nullptr));
         }
         struct {
