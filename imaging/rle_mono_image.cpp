@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 int rle_mono_image_init(rle_mono_image* image, int width, int height, int dpi)
 {
@@ -210,39 +211,83 @@ static unsigned char* render_mono(const rle_mono_image* image, bool polarity, in
     return out;
 }
 
-// Writes one reduced row: white where no black was counted, else the grey
-// of the counted share of the covered source pixels, each value repeated
-// `channels` times.
+// The grey of `black` pixels out of `cover` (0 black).
+static unsigned char grey_of(uint32_t black, double cover)
+{
+    int grey = 255 - (int)(255.0 * black / (cover > 0 ? cover : 1));
+    return (unsigned char)std::max(grey, 0);
+}
+
+// The grey levels of each cover up to most_cover, each cover's table made
+// when first asked for: a reduced drawing asks for a few covers over and
+// over, and a look-up costs far less than the division.
+class grey_levels {
+public:
+    // The levels of 0 .. cover black pixels, or null for a cover without a table.
+    const unsigned char* of_cover(long long cover)
+    {
+        if (cover <= 0 || cover > most_cover)
+            return nullptr;
+        std::vector<unsigned char>& levels = tables_[cover];
+        if (levels.empty()) {
+            levels.resize((size_t)cover + 1);
+            for (int b = 0; b <= (int)cover; ++b)
+                levels[b] = grey_of((uint32_t)b, (double)cover);
+        }
+        return levels.data();
+    }
+
+private:
+    static const int most_cover = 1024;
+    std::vector<std::vector<unsigned char>> tables_ =
+        std::vector<std::vector<unsigned char>>(most_cover + 1);
+};
+
+// The black pixels counted per output column of the reduced row in the
+// making, and the columns that have any, in the order they got them.
+struct black_counts {
+    uint32_t* counters;  // per output column, zero-filled
+    int* touched;        // room for one entry per output column
+    int touched_count;
+
+    void add(int k, uint32_t black)
+    {
+        if (!black)
+            return;
+        if (!counters[k])
+            touched[touched_count++] = k;
+        counters[k] += black;
+    }
+};
+
+// Writes one reduced row and clears the counts: white where no black was
+// counted, else the grey of the counted share of the covered source
+// pixels, each value repeated `channels` times. Column k spans widths[k]
+// source columns; by_width[w] holds the levels of a column w wide over the
+// row's source rows (null: divide).
 template <int channels>
-static void write_grey_row(unsigned char* row, const uint32_t* counters, const int* bounds,
-                           int width, int since_last)
+static void write_grey_row(unsigned char* row, black_counts& counts, const int* widths, int width,
+                           int since_last, const unsigned char* const* by_width)
 {
     std::memset(row, 255, (size_t)width * channels);
-    for (int k = 0; k < width; ++k) {
-        // Most columns of a drawing count no black: pass eight at a time.
-        if ((k & 7) == 0 && k + 8 <= width) {
-            uint32_t any = 0;
-            for (int i = 0; i < 8; ++i)
-                any |= counters[k + i];
-            if (!any) {
-                k += 7;
-                continue;
-            }
-        }
-        if (!counters[k])
-            continue;
-        double cover = (double)since_last * (bounds[k + 1] - bounds[k]);
-        int grey = 255 - (int)(255.0 * counters[k] / (cover > 0 ? cover : 1));
-        unsigned char value = (unsigned char)std::max(grey, 0);
+    for (int i = 0; i < counts.touched_count; ++i) {
+        const int k = counts.touched[i];
+        const uint32_t black = counts.counters[k];
+        counts.counters[k] = 0;
+        const long long cover = (long long)since_last * widths[k];
+        const unsigned char* levels = by_width[widths[k]];
+        unsigned char value = levels && black <= cover ? levels[black]
+                                                       : grey_of(black, (double)cover);
         for (int c = 0; c < channels; ++c)
             row[(size_t)k * channels + c] = value;
     }
+    counts.touched_count = 0;
 }
 
 // Adds the black pixels of one source row between columns c0 and c1,
 // `times` over, to the counters of the output columns they fall in.
 static void count_row(const uint16_t* runs, int limit, int c0, int c1, const int* bounds,
-                      const int* column_of, int width, uint32_t times, uint32_t* counters)
+                      const int* column_of, int width, uint32_t times, black_counts& counts)
 {
     const uint16_t* p = runs;
     const uint16_t* const end = runs + limit;
@@ -260,12 +305,11 @@ static void count_row(const uint16_t* runs, int limit, int c0, int c1, const int
         int k = column_of[a - c0];
         if (b <= bounds[k + 1]) {
             // The common case: the run ends inside the output column it starts in.
-            counters[k] += times * (uint32_t)(b - a);
+            counts.add(k, times * (uint32_t)(b - a));
             continue;
         }
         for (; k < width && bounds[k] < b; ++k)
-            counters[k] +=
-                times * (uint32_t)(std::min(b, bounds[k + 1]) - std::max(a, bounds[k]));
+            counts.add(k, times * (uint32_t)(std::min(b, bounds[k + 1]) - std::max(a, bounds[k])));
     }
 }
 
@@ -291,33 +335,25 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
     if (total == 0)
         return nullptr;
     unsigned char* out = (unsigned char*)std::malloc(total);
-    // Column k of the output covers source columns bounds[k] .. bounds[k+1].
-    int* bounds = (int*)std::malloc(((size_t)width + 1) * sizeof(int));
-    uint32_t* counters = (uint32_t*)std::calloc((size_t)width, sizeof(uint32_t));
-    if (!out || !bounds || !counters) {
-        std::free(out);
-        std::free(bounds);
-        std::free(counters);
+    if (!out)
         return nullptr;
-    }
+    // Column k of the output covers source columns bounds[k] .. bounds[k+1].
+    std::vector<int> bounds((size_t)width + 1);
     const int c0 = (int)(x * s);
     for (int k = 0; k <= width; ++k)
         bounds[k] = std::min(c0 + (int)(k * s), image->width);
     const int c1 = std::min((int)((x + width) * s), image->width);
     // The output column of each source column from c0 to c1: the last k
     // whose bounds[k] is at or before it (0 when none is).
-    int* column_of = c1 > c0 ? (int*)std::malloc((size_t)(c1 - c0) * sizeof(int)) : nullptr;
-    if (c1 > c0 && !column_of) {
-        std::free(out);
-        std::free(bounds);
-        std::free(counters);
-        return nullptr;
-    }
+    std::vector<int> column_of(c1 > c0 ? (size_t)(c1 - c0) : 0);
     for (int a = c0, k = 0; a < c1; ++a) {
         while (k < width - 1 && bounds[k + 1] <= a)
             ++k;
         column_of[a - c0] = k;
     }
+    std::vector<uint32_t> counters((size_t)width, 0);
+    std::vector<int> touched((size_t)width);
+    black_counts counts{counters.data(), touched.data(), 0};
 
     // A source row whose runs repeat the row before (a drawing's lines run
     // on for many rows) is not walked again: the row is counted once with
@@ -327,10 +363,17 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
     uint32_t held_times = 0;
     auto count_held = [&] {
         if (held_times)
-            count_row(held, held_limit, c0, c1, bounds, column_of, width, held_times, counters);
+            count_row(held, held_limit, c0, c1, bounds.data(), column_of.data(), width,
+                      held_times, counts);
         held_times = 0;
     };
     const size_t most_runs = (size_t)image->width + 2;
+    grey_levels levels;
+    std::vector<int> widths(width);
+    int widest = 0;
+    for (int k = 0; k < width; ++k)
+        widest = std::max(widest, widths[k] = bounds[k + 1] - bounds[k]);
+    std::vector<const unsigned char*> by_width((size_t)widest + 1);
     int counted = 0, since_last = 0, written = 0;
     for (int source = (int)(y * s); source < image->height && written < height; ++source) {
         const uint16_t* runs = rle_mono_image_row_runs(image, source);
@@ -350,9 +393,10 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
         ++since_last;
         if (counted / s >= written) {
             count_held();
-            write_grey_row<channels>(out + row_bytes * written, counters, bounds, width,
-                                     since_last);
-            std::memset(counters, 0, (size_t)width * sizeof(uint32_t));
+            for (int w = 0; w <= widest; ++w)
+                by_width[w] = levels.of_cover((long long)since_last * w);
+            write_grey_row<channels>(out + row_bytes * written, counts, widths.data(), width,
+                                     since_last, by_width.data());
             since_last = 0;
             ++written;
         }
@@ -360,9 +404,6 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
     // Rows the sheet ran out before stay white.
     if (written < height)
         std::memset(out + row_bytes * written, 255, row_bytes * (size_t)(height - written));
-    std::free(column_of);
-    std::free(bounds);
-    std::free(counters);
     *out_width = width;
     *out_height = height;
     return out;
