@@ -374,6 +374,8 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
     for (int k = 0; k < width; ++k)
         widest = std::max(widest, widths[k] = bounds[k + 1] - bounds[k]);
     std::vector<const unsigned char*> by_width((size_t)widest + 1);
+    const uint16_t* last_one_row = nullptr;
+    int last_since_last = 0;
     int counted = 0, since_last = 0, written = 0;
     for (int source = (int)(y * s); source < image->height && written < height; ++source) {
         const uint16_t* runs = rle_mono_image_row_runs(image, source);
@@ -392,11 +394,22 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
         ++counted;
         ++since_last;
         if (counted / s >= written) {
-            count_held();
-            for (int w = 0; w <= widest; ++w)
-                by_width[w] = levels.of_cover((long long)since_last * w);
-            write_grey_row<channels>(out + row_bytes * written, counts, widths.data(), width,
-                                     since_last, by_width.data());
+            unsigned char* row = out + row_bytes * written;
+            // An output row made of one source row only, repeated as often
+            // as the output row before it was made of it, is that row again.
+            const bool one_row = held_times == (uint32_t)since_last;
+            if (one_row && last_one_row == held && last_since_last == since_last) {
+                std::memcpy(row, row - row_bytes, row_bytes);
+                held_times = 0;
+            } else {
+                count_held();
+                for (int w = 0; w <= widest; ++w)
+                    by_width[w] = levels.of_cover((long long)since_last * w);
+                write_grey_row<channels>(row, counts, widths.data(), width, since_last,
+                                         by_width.data());
+            }
+            last_one_row = one_row ? held : nullptr;
+            last_since_last = since_last;
             since_last = 0;
             ++written;
         }
