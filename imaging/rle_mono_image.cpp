@@ -374,8 +374,13 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
     for (int k = 0; k < width; ++k)
         widest = std::max(widest, widths[k] = bounds[k + 1] - bounds[k]);
     std::vector<const unsigned char*> by_width((size_t)widest + 1);
-    const uint16_t* last_one_row = nullptr;
-    int last_since_last = 0;
+    // The last output rows made of one source row each, of two different
+    // counts of source rows.
+    struct single_row_output {
+        const uint16_t* runs;
+        int since_last;
+        int row;
+    } recent[2] = {{nullptr, 0, 0}, {nullptr, 0, 0}};
     int counted = 0, since_last = 0, written = 0;
     for (int source = (int)(y * s); source < image->height && written < height; ++source) {
         const uint16_t* runs = rle_mono_image_row_runs(image, source);
@@ -395,11 +400,15 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
         ++since_last;
         if (counted / s >= written) {
             unsigned char* row = out + row_bytes * written;
-            // An output row made of one source row only, repeated as often
-            // as the output row before it was made of it, is that row again.
+            // An output row made of one source row only, as often as an
+            // earlier output row was made of it, is that row again.
             const bool one_row = held_times == (uint32_t)since_last;
-            if (one_row && last_one_row == held && last_since_last == since_last) {
-                std::memcpy(row, row - row_bytes, row_bytes);
+            single_row_output* same = nullptr;
+            for (single_row_output& earlier : recent)
+                if (one_row && earlier.runs == held && earlier.since_last == since_last)
+                    same = &earlier;
+            if (same) {
+                std::memcpy(row, out + row_bytes * same->row, row_bytes);
                 held_times = 0;
             } else {
                 count_held();
@@ -408,8 +417,19 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
                 write_grey_row<channels>(row, counts, widths.data(), width, since_last,
                                          by_width.data());
             }
-            last_one_row = one_row ? held : nullptr;
-            last_since_last = since_last;
+            if (one_row) {
+                // Kept per count of source rows: a reduction by 7.2 makes
+                // rows of 7 and of 8 source rows in turn.
+                const single_row_output made{held, since_last, written};
+                if (recent[0].since_last == since_last) {
+                    recent[0] = made;
+                } else if (recent[1].since_last == since_last) {
+                    recent[1] = made;
+                } else {
+                    recent[0] = recent[1];
+                    recent[1] = made;
+                }
+            }
             since_last = 0;
             ++written;
         }
