@@ -12,6 +12,14 @@
 
 namespace {
 
+// Eight mask bytes at once (0 when all are clear).
+uint64_t mask_word(const unsigned char* mask)
+{
+    uint64_t word;
+    std::memcpy(&word, mask, sizeof word);
+    return word;
+}
+
 // Marks the black pixels of mono row `row` in `mask` (width bytes, zeroed
 // by the caller). A row not stored leaves the mask white.
 void mono_row_mask(const rle_mono_image* image, int row, unsigned char* mask)
@@ -62,6 +70,9 @@ int mask_to_pairs(const unsigned char* mask, int width, uint16_t* pairs)
     int count = 0, x = 0;
     while (x < width) {
         int start = x;
+        // Drawings are mostly white: pass eight clear bytes at a time.
+        while (x + 8 <= width && !mask_word(mask + x))
+            x += 8;
         while (x < width && !mask[x])
             ++x;
         int white = x - start;
@@ -222,6 +233,12 @@ rle_rgb_image* rle_rgb_image_compare_mono(const rle_mono_image* first,
         mono_row_mask(second, y, b.mask2);
         std::memset(b.pixels, 255, (size_t)width * 3);
         for (int x = 0; x < width; ++x) {
+            // Eight pixels white on both sheets are passed at once.
+            if ((x & 7) == 0 && x + 8 <= width &&
+                !(mask_word(b.mask + x) | mask_word(b.mask2 + x))) {
+                x += 7;
+                continue;
+            }
             unsigned char* p = b.pixels + (size_t)x * 3;
             if (b.mask[x] && b.mask2[x]) {
                 p[0] = p[1] = p[2] = RLE_COMPARE_BOTH_GREY;

@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 int rle_mono_image_init(rle_mono_image* image, int width, int height, int dpi)
 {
@@ -210,6 +211,111 @@ static unsigned char* render_mono(const rle_mono_image* image, bool polarity, in
     return out;
 }
 
+// The grey of `black` pixels out of `cover` (0 black).
+static unsigned char grey_of(uint32_t black, double cover)
+{
+    int grey = 255 - (int)(255.0 * black / (cover > 0 ? cover : 1));
+    return (unsigned char)std::max(grey, 0);
+}
+
+// The grey levels of each cover up to most_cover, each cover's table made
+// when first asked for: a reduced drawing asks for a few covers over and
+// over, and a look-up costs far less than the division.
+class grey_levels {
+public:
+    // The levels of 0 .. cover black pixels, or null for a cover without a table.
+    const unsigned char* of_cover(long long cover)
+    {
+        if (cover <= 0 || cover > most_cover)
+            return nullptr;
+        std::vector<unsigned char>& levels = tables_[cover];
+        if (levels.empty()) {
+            levels.resize((size_t)cover + 1);
+            for (int b = 0; b <= (int)cover; ++b)
+                levels[b] = grey_of((uint32_t)b, (double)cover);
+        }
+        return levels.data();
+    }
+
+private:
+    static const int most_cover = 1024;
+    std::vector<std::vector<unsigned char>> tables_ =
+        std::vector<std::vector<unsigned char>>(most_cover + 1);
+};
+
+// The black pixels counted per output column of the reduced row in the
+// making, and the columns that have any, in the order they got them.
+struct black_counts {
+    uint32_t* counters;  // per output column, zero-filled
+    int* touched;        // room for one entry per output column
+    int touched_count;
+
+    void add(int k, uint32_t black)
+    {
+        if (!black)
+            return;
+        if (!counters[k])
+            touched[touched_count++] = k;
+        counters[k] += black;
+    }
+};
+
+// Writes one reduced row and clears the counts: white where no black was
+// counted, else the grey of the counted share of the covered source
+// pixels, each value repeated `channels` times. Column k spans widths[k]
+// source columns; by_width[w] holds the levels of a column w wide over the
+// row's source rows (null: divide).
+template <int channels>
+static void write_grey_row(unsigned char* row, black_counts& counts, const int* widths, int width,
+                           int since_last, const unsigned char* const* by_width)
+{
+    std::memset(row, 255, (size_t)width * channels);
+    for (int i = 0; i < counts.touched_count; ++i) {
+        const int k = counts.touched[i];
+        const uint32_t black = counts.counters[k];
+        counts.counters[k] = 0;
+        const long long cover = (long long)since_last * widths[k];
+        const unsigned char* levels = by_width[widths[k]];
+        unsigned char value = levels && black <= cover ? levels[black]
+                                                       : grey_of(black, (double)cover);
+        for (int c = 0; c < channels; ++c)
+            row[(size_t)k * channels + c] = value;
+    }
+    counts.touched_count = 0;
+}
+
+// Adds the black pixels of one source row between columns c0 and c1,
+// `times` over, to the counters of the output columns they fall in.
+static void count_row(const uint16_t* runs, int limit, int c0, int c1, const int* bounds,
+                      const int* column_of, int width, uint32_t times, black_counts& counts)
+{
+    const uint16_t* p = runs;
+    const uint16_t* const end = runs + limit;
+    int column = 0;
+    // Runs alternate white, black; c1 never passes the image width.
+    while (p < end && column < c1) {
+        column += *p++;
+        if (p == end || column >= c1)
+            break;
+        const int black_end = column + *p++;
+        const int a = std::max(column, c0), b = std::min(black_end, c1);
+        column = black_end;
+        if (b <= a)
+            continue;
+        int k = column_of[a - c0];
+        if (b <= bounds[k + 1]) {
+            // The common case: the run ends inside the output column it starts in.
+            counts.add(k, times * (uint32_t)(b - a));
+            continue;
+        }
+        for (; k < width && bounds[k] < b; ++k)
+            counts.add(k, times * (uint32_t)(std::min(b, bounds[k + 1]) - std::max(a, bounds[k])));
+    }
+}
+
+// The reduction by `s` of the window at (x, y) (reduced pixels), one grey
+// byte per pixel repeated `channels` times per pixel.
+template <int channels>
 static unsigned char* render_grey(const rle_mono_image* image, double s, int x, int y, int width,
                                   int height, int* out_width, int* out_height)
 {
@@ -224,75 +330,113 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
         height = (int)(reduced_height - y);
     if (width <= 0 || height <= 0)
         return nullptr;
-    const size_t total = image_buffer_bytes(width, height);
+    const size_t row_bytes = (size_t)width * channels;
+    const size_t total = image_buffer_bytes((long long)row_bytes, height);
     if (total == 0)
         return nullptr;
     unsigned char* out = (unsigned char*)std::malloc(total);
-    // Column k of the output covers source columns bounds[k] .. bounds[k+1].
-    int* bounds = (int*)std::malloc(((size_t)width + 1) * sizeof(int));
-    uint32_t* counters = (uint32_t*)std::calloc((size_t)width, sizeof(uint32_t));
-    if (!out || !bounds || !counters) {
-        std::free(out);
-        std::free(bounds);
-        std::free(counters);
+    if (!out)
         return nullptr;
-    }
-    std::memset(out, 255, total);
+    // Column k of the output covers source columns bounds[k] .. bounds[k+1].
+    std::vector<int> bounds((size_t)width + 1);
     const int c0 = (int)(x * s);
     for (int k = 0; k <= width; ++k)
         bounds[k] = std::min(c0 + (int)(k * s), image->width);
     const int c1 = std::min((int)((x + width) * s), image->width);
     // The output column of each source column from c0 to c1: the last k
     // whose bounds[k] is at or before it (0 when none is).
-    int* column_of = c1 > c0 ? (int*)std::malloc((size_t)(c1 - c0) * sizeof(int)) : nullptr;
-    if (c1 > c0 && !column_of) {
-        std::free(out);
-        std::free(bounds);
-        std::free(counters);
-        return nullptr;
-    }
+    std::vector<int> column_of(c1 > c0 ? (size_t)(c1 - c0) : 0);
     for (int a = c0, k = 0; a < c1; ++a) {
         while (k < width - 1 && bounds[k + 1] <= a)
             ++k;
         column_of[a - c0] = k;
     }
+    std::vector<uint32_t> counters((size_t)width, 0);
+    std::vector<int> touched((size_t)width);
+    black_counts counts{counters.data(), touched.data(), 0};
 
+    // A source row whose runs repeat the row before (a drawing's lines run
+    // on for many rows) is not walked again: the row is counted once with
+    // the number of times it came.
+    const uint16_t* held = nullptr;
+    int held_limit = 0;
+    uint32_t held_times = 0;
+    auto count_held = [&] {
+        if (held_times)
+            count_row(held, held_limit, c0, c1, bounds.data(), column_of.data(), width,
+                      held_times, counts);
+        held_times = 0;
+    };
+    const size_t most_runs = (size_t)image->width + 2;
+    grey_levels levels;
+    std::vector<int> widths(width);
+    int widest = 0;
+    for (int k = 0; k < width; ++k)
+        widest = std::max(widest, widths[k] = bounds[k + 1] - bounds[k]);
+    std::vector<const unsigned char*> by_width((size_t)widest + 1);
+    // The last output rows made of one source row each, of two different
+    // counts of source rows.
+    struct single_row_output {
+        const uint16_t* runs;
+        int since_last;
+        int row;
+    } recent[2] = {{nullptr, 0, 0}, {nullptr, 0, 0}};
     int counted = 0, since_last = 0, written = 0;
     for (int source = (int)(y * s); source < image->height && written < height; ++source) {
         const uint16_t* runs = rle_mono_image_row_runs(image, source);
         if (!runs)
             continue;
         const int limit = row_run_limit(image, source);
-        int column = 0;
-        for (int i = 0; i < limit && column < image->width && column < c1; ++i) {
-            int length = runs[i];
-            int a = std::max(column, c0), b = std::min(column + length, c1);
-            if ((i & 1) && b > a) {
-                int k = column_of[a - c0];
-                for (; k < width && bounds[k] < b; ++k)
-                    counters[k] += (uint32_t)(std::min(b, bounds[k + 1]) - std::max(a, bounds[k]));
-            }
-            column += length;
+        if (held && limit == held_limit && (size_t)limit <= most_runs &&
+            std::memcmp(runs, held, (size_t)limit * sizeof *runs) == 0) {
+            ++held_times;
+        } else {
+            count_held();
+            held = runs;
+            held_limit = limit;
+            held_times = 1;
         }
         ++counted;
         ++since_last;
         if (counted / s >= written) {
-            unsigned char* row = out + (size_t)width * written;
-            for (int k = 0; k < width; ++k) {
-                if (counters[k]) {
-                    double cover = (double)since_last * (bounds[k + 1] - bounds[k]);
-                    int grey = 255 - (int)(255.0 * counters[k] / (cover > 0 ? cover : 1));
-                    row[k] = (unsigned char)std::max(grey, 0);
+            unsigned char* row = out + row_bytes * written;
+            // An output row made of one source row only, as often as an
+            // earlier output row was made of it, is that row again.
+            const bool one_row = held_times == (uint32_t)since_last;
+            single_row_output* same = nullptr;
+            for (single_row_output& earlier : recent)
+                if (one_row && earlier.runs == held && earlier.since_last == since_last)
+                    same = &earlier;
+            if (same) {
+                std::memcpy(row, out + row_bytes * same->row, row_bytes);
+                held_times = 0;
+            } else {
+                count_held();
+                for (int w = 0; w <= widest; ++w)
+                    by_width[w] = levels.of_cover((long long)since_last * w);
+                write_grey_row<channels>(row, counts, widths.data(), width, since_last,
+                                         by_width.data());
+            }
+            if (one_row) {
+                // Kept per count of source rows: a reduction by 7.2 makes
+                // rows of 7 and of 8 source rows in turn.
+                const single_row_output made{held, since_last, written};
+                if (recent[0].since_last == since_last) {
+                    recent[0] = made;
+                } else if (recent[1].since_last == since_last) {
+                    recent[1] = made;
+                } else {
+                    recent[0] = recent[1];
+                    recent[1] = made;
                 }
             }
-            std::memset(counters, 0, (size_t)width * sizeof(uint32_t));
             since_last = 0;
             ++written;
         }
     }
-    std::free(column_of);
-    std::free(bounds);
-    std::free(counters);
+    // Rows the sheet ran out before stay white.
+    if (written < height)
+        std::memset(out + row_bytes * written, 255, row_bytes * (size_t)(height - written));
     *out_width = width;
     *out_height = height;
     return out;
@@ -315,11 +459,24 @@ unsigned char* image_mono_render(const rle_mono_image* image, bool polarity, dou
             *out_bits = 1;
         }
     } else {
-        out = render_grey(image, scale, x, y, width, height, out_width, out_height);
+        out = render_grey<1>(image, scale, x, y, width, height, out_width, out_height);
         if (out) {
             *out_dpi = (int)(image->dpi / scale);
             *out_bits = 8;
         }
     }
+    return out;
+}
+
+unsigned char* image_mono_render_rgb(const rle_mono_image* image, double scale, int x, int y,
+                                     int width, int height, int* out_width, int* out_height,
+                                     int* out_dpi)
+{
+    if (!image || !image->blocks || width < -1 || height < -1 || !(scale > 1))
+        return nullptr;
+    unsigned char* out = render_grey<3>(image, scale, std::max(x, 0), std::max(y, 0), width,
+                                        height, out_width, out_height);
+    if (out)
+        *out_dpi = (int)(image->dpi / scale);
     return out;
 }

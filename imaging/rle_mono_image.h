@@ -87,6 +87,14 @@ unsigned char* image_mono_render(const rle_mono_image* image, bool polarity, dou
                                  int y, int width, int height, int* out_width, int* out_height,
                                  int* out_dpi, int* out_bits);
 
+// The reduction of image_mono_render with `scale` > 1 as 24-bit pixels
+// (each grey value three times, rows of width * 3 bytes): what a toolkit
+// image takes over without a further pass. Null as image_mono_render, and
+// for `scale` <= 1.
+unsigned char* image_mono_render_rgb(const rle_mono_image* image, double scale, int x, int y,
+                                     int width, int height, int* out_width, int* out_height,
+                                     int* out_dpi);
+
 // Makes `destination` an independent copy of `source`, freeing it first.
 // Returns 1, or 0 when the source is missing or has no block table or a
 // block cannot be allocated (the destination then holds only what it

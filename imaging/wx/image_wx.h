@@ -23,6 +23,10 @@ struct rle_mono_image;
 wxImage* image_raw_2_wx(const unsigned char* pixels, bool mono, int width, int height, int dpi,
                         int bits);
 
+// Sets "ResolutionX", "ResolutionY" and "Resolution" to `dpi` with
+// "ResolutionUnit" 1 (inch), as image_raw_2_wx does.
+void image_wx_set_resolution(wxImage& image, int dpi);
+
 // A new toolkit image of the whole mono run image, black on white, with its
 // dpi and the Group 4 options. Null for a missing or empty image or
 // memory shortage.

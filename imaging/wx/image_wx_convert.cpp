@@ -18,6 +18,14 @@ void image_wx_set_mono_options(wxImage& image)
     image.SetOption(wxIMAGE_OPTION_COMPRESSION, 4);
 }
 
+void image_wx_set_resolution(wxImage& image, int dpi)
+{
+    image.SetOption(wxIMAGE_OPTION_RESOLUTIONX, dpi);
+    image.SetOption(wxIMAGE_OPTION_RESOLUTIONY, dpi);
+    image.SetOption(wxIMAGE_OPTION_RESOLUTION, dpi);
+    image.SetOption(wxIMAGE_OPTION_RESOLUTIONUNIT, 1);
+}
+
 wxImage* image_raw_2_wx(const unsigned char* pixels, bool mono, int width, int height, int dpi,
                         int bits)
 {
@@ -43,10 +51,7 @@ wxImage* image_raw_2_wx(const unsigned char* pixels, bool mono, int width, int h
     } else {
         std::memcpy(data, pixels, row_bytes * (size_t)height);
     }
-    image->SetOption(wxIMAGE_OPTION_RESOLUTIONX, dpi);
-    image->SetOption(wxIMAGE_OPTION_RESOLUTIONY, dpi);
-    image->SetOption(wxIMAGE_OPTION_RESOLUTION, dpi);
-    image->SetOption(wxIMAGE_OPTION_RESOLUTIONUNIT, 1);
+    image_wx_set_resolution(*image, dpi);
     if (mono)
         image_wx_set_mono_options(*image);
     return image;

@@ -125,29 +125,36 @@ wxImage mono_region(session_info* s, const sheet_images* images, geom_rect r, do
     double f = zoom < 1 ? 1 / zoom : 0;
     double scale = f > 0 ? f / held : 0;
     int ow = 0, oh = 0, odpi = 0, bits = 0;
-    unsigned char* pixels;
+    wxImage out;
     VIEW_LOG(s, REPORT_DETAIL, "image_regen, calling image_mono_render");
     if (scale > 1) {
         VIEW_LOG(s, REPORT_DETAIL, "image_regen, mono reduction = %g", scale);
-        pixels = image_mono_render(images->mono_image, false, scale, trunc_div(r.x, f),
-                                   trunc_div(r.y, f), trunc_div(r.width, f),
-                                   trunc_div(r.height, f), &ow, &oh, &odpi, &bits);
+        // Reduced straight into 24-bit pixels that the toolkit image takes over.
+        unsigned char* rgb = image_mono_render_rgb(images->mono_image, scale, trunc_div(r.x, f),
+                                                   trunc_div(r.y, f), trunc_div(r.width, f),
+                                                   trunc_div(r.height, f), &ow, &oh, &odpi);
+        if (!rgb)
+            return wxImage();
+        out = wxImage(ow, oh, rgb, false);
+        if (!out.IsOk())
+            return wxImage();
+        image_wx_set_resolution(out, odpi);
     } else {
         // Scale 1: the window one bit per held pixel.
-        pixels = image_mono_render(images->mono_image, false, 1, r.x / held, r.y / held,
-                                   r.width / held > 0 ? r.width / held : 1,
-                                   r.height / held > 0 ? r.height / held : 1, &ow, &oh, &odpi,
-                                   &bits);
+        unsigned char* pixels = image_mono_render(
+            images->mono_image, false, 1, r.x / held, r.y / held,
+            r.width / held > 0 ? r.width / held : 1, r.height / held > 0 ? r.height / held : 1,
+            &ow, &oh, &odpi, &bits);
+        if (!pixels)
+            return wxImage();
+        wxImage* made = image_raw_2_wx(pixels, bits == 1, ow, oh, odpi, bits);
+        free(pixels);
+        VIEW_LOG(s, REPORT_DETAIL, "back from calling image_raw_2_wx");
+        if (!made)
+            return wxImage();
+        out = *made;
+        delete made;
     }
-    if (!pixels)
-        return wxImage();
-    wxImage* made = image_raw_2_wx(pixels, bits == 1, ow, oh, odpi, bits);
-    free(pixels);
-    VIEW_LOG(s, REPORT_DETAIL, "back from calling image_raw_2_wx");
-    if (!made)
-        return wxImage();
-    wxImage out = *made;
-    delete made;
     if (out_w > 0 && out_h > 0 && (out.GetWidth() != out_w || out.GetHeight() != out_h))
         out.Rescale(out_w, out_h, wxIMAGE_QUALITY_NORMAL);
     return out;

@@ -179,3 +179,61 @@ TEST(RleConvert, MonoFromColourRunCounts)
     free_rgb(colour);
     EXPECT_EQ(nullptr, rle_mono_image_from_rgb(nullptr));
 }
+
+// Rows wider than a word of the mask, with black on either sheet before,
+// across and after eight-pixel boundaries, against the colours and runs
+// worked out pixel by pixel.
+TEST(RleConvert, ComparisonOfWideRowsMatchesPixelByPixel)
+{
+    const std::vector<std::string> a = {
+        std::string(37, '.'),
+        ".......#........##..............#####",
+        "#.......................................",
+        "................................#....",
+    };
+    const std::vector<std::string> b = {
+        ".........................#..........#",
+        ".......##.......#...............#....",
+        "........................................",
+        ".................................####",
+    };
+    for (size_t r = 0; r < a.size(); ++r) {
+        SCOPED_TRACE(r);
+        rle_mono_image* first = mono_from({a[r]});
+        rle_mono_image* second = mono_from({b[r]});
+        rle_rgb_image* image = rle_rgb_image_compare_mono(first, second);
+        ASSERT_NE(nullptr, image);
+        std::vector<uint8_t> pixels;
+        std::vector<uint16_t> pairs;
+        uint16_t white = 0, marked = 0;
+        for (size_t x = 0; x < a[r].size(); ++x) {
+            bool in_a = a[r][x] == '#', in_b = b[r][x] == '#';
+            if (in_a && in_b)
+                pixels.insert(pixels.end(), {RLE_COMPARE_BOTH_GREY, RLE_COMPARE_BOTH_GREY,
+                                             RLE_COMPARE_BOTH_GREY});
+            else if (in_a)
+                pixels.insert(pixels.end(), {RLE_COMPARE_FIRST_RED, RLE_COMPARE_FIRST_REST,
+                                             RLE_COMPARE_FIRST_REST});
+            else if (in_b)
+                pixels.insert(pixels.end(), {RLE_COMPARE_SECOND_RED, RLE_COMPARE_SECOND_GREEN,
+                                             RLE_COMPARE_SECOND_RED});
+            else
+                pixels.insert(pixels.end(), {255, 255, 255});
+            if (in_a || in_b) {
+                ++marked;
+            } else {
+                if (marked) {
+                    pairs.insert(pairs.end(), {white, marked});
+                    white = marked = 0;
+                }
+                ++white;
+            }
+        }
+        pairs.insert(pairs.end(), {white, marked});
+        EXPECT_EQ(pixels, pixels_of(image, 0));
+        EXPECT_EQ(pairs, pairs_of(image, 0));
+        free_rgb(image);
+        free_mono(first);
+        free_mono(second);
+    }
+}

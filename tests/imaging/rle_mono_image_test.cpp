@@ -3,6 +3,7 @@
 #include "tests/imaging/imaging_test_files.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -266,4 +267,146 @@ TEST(RleMonoImage, AppendKeepsExactFitInTheBlockAndCopyIsIndependent)
     EXPECT_EQ(6, rle_mono_image_row_runs(&copy, 2)[1]);
     EXPECT_EQ(0, rle_mono_image_copy(&image, nullptr));
     rle_mono_image_free(&copy);
+}
+
+namespace {
+// Runs of a pixel row (1 black), white first; `trailing_zero` ends the row
+// with a black run of 0 as the Group 4 decoder's rows may.
+std::vector<uint16_t> runs_of(const std::vector<uint8_t>& pixels, bool trailing_zero)
+{
+    std::vector<uint16_t> runs{0};
+    uint8_t colour = 0;
+    for (uint8_t p : pixels) {
+        if (p != colour) {
+            runs.push_back(0);
+            colour = p;
+        }
+        ++runs.back();
+    }
+    if (trailing_zero && colour == 1)
+        runs.push_back(0);
+    return runs;
+}
+
+// The reduction counted pixel by pixel: rows [(int)(y * s) ..) grouped as
+// the view groups them, columns cut at c0 + (int)(k * s); rows past
+// `stored` are missing and skipped.
+std::vector<uint8_t> reduce_by_pixels(const std::vector<std::vector<uint8_t>>& pixels, int W,
+                                      int H, int stored, double s, int x, int y, int width,
+                                      int height, int* out_w, int* out_h)
+{
+    if (width == -1)
+        width = (int)(W / s);
+    if (W / s < (double)x + width)
+        width = (int)(W / s - x);
+    if (height == -1)
+        height = (int)(H / s);
+    if (H / s < (double)y + height)
+        height = (int)(H / s - y);
+    *out_w = width;
+    *out_h = height;
+    if (width <= 0 || height <= 0)
+        return {};
+    std::vector<int> bounds(width + 1);
+    for (int k = 0; k <= width; ++k)
+        bounds[k] = std::min((int)(x * s) + (int)(k * s), W);
+    std::vector<uint8_t> out((size_t)width * height, 255);
+    std::vector<unsigned> black(width, 0);
+    int counted = 0, since = 0, written = 0;
+    for (int row = (int)(y * s); row < H && written < height; ++row) {
+        if (row >= stored)
+            continue;
+        for (int k = 0; k < width; ++k)
+            for (int c = bounds[k]; c < bounds[k + 1]; ++c)
+                black[k] += pixels[row][c];
+        ++counted;
+        ++since;
+        if (counted / s >= written) {
+            for (int k = 0; k < width; ++k)
+                if (black[k]) {
+                    double cover = (double)since * (bounds[k + 1] - bounds[k]);
+                    int grey = 255 - (int)(255.0 * black[k] / cover);
+                    out[(size_t)written * width + k] = (uint8_t)std::max(grey, 0);
+                }
+            std::fill(black.begin(), black.end(), 0u);
+            since = 0;
+            ++written;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+// The reduction from runs against the pixel count, grey and 24-bit alike,
+// over scales, windows cut at the edges, runs spanning many output columns,
+// rows repeating the row above and a sheet whose last rows were never stored.
+TEST(RleMonoImage, ReductionMatchesAPixelCount)
+{
+    const int W = 613, H = 401;
+    std::vector<std::vector<uint8_t>> pixels(H, std::vector<uint8_t>(W, 0));
+    unsigned seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (int y = 0; y < H; ++y) {
+        if (y % 37 == 0) {  // a full-width line
+            std::fill(pixels[y].begin(), pixels[y].end(), 1);
+            continue;
+        }
+        if (y % 37 != 1 && next() % 4 != 0) {  // lines running on from the row above
+            pixels[y] = pixels[y - 1];
+            continue;
+        }
+        for (int x = 0; x < W;) {
+            int length = 1 + (int)(next() % (next() % 4 == 0 ? 90 : 6));
+            uint8_t colour = (uint8_t)(next() % 3 == 0);
+            for (int i = 0; i < length && x < W; ++i, ++x)
+                pixels[y][x] = colour;
+        }
+    }
+    for (int stored : {H, H - 50}) {
+        rle_mono_image image;
+        ASSERT_EQ(1, rle_mono_image_init(&image, W, H, 300));
+        for (int y = 0; y < stored; ++y) {
+            std::vector<uint16_t> runs = runs_of(pixels[y], y / 8 % 2 == 0);
+            ASSERT_EQ(1, rle_mono_image_append_row(&image, (int)runs.size(), runs.data(), nullptr));
+        }
+        struct {
+            double scale;
+            int x, y, width, height;
+        } cases[] = {
+            {1.5, 0, 0, -1, -1},  {2, 0, 0, -1, -1},     {2.5, 3, 5, 100, 60},
+            {3.7, 0, 0, -1, -1},  {7.2, 10, 4, 500, 500}, {7.2, 0, 0, -1, -1},
+            {13, 2, 1, 20, 20},   {150, 0, 0, -1, -1},    {4.4, 100, 80, 50, 30},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "stored " << stored << " scale " << c.scale
+                                            << " at " << c.x << "," << c.y);
+            int ew = 0, eh = 0;
+            std::vector<uint8_t> expected = reduce_by_pixels(pixels, W, H, stored, c.scale, c.x,
+                                                             c.y, c.width, c.height, &ew, &eh);
+            int w = 0, h = 0, dpi = 0, bits = 0;
+            unsigned char* grey = image_mono_render(&image, false, c.scale, c.x, c.y, c.width,
+                                                    c.height, &w, &h, &dpi, &bits);
+            ASSERT_NE(nullptr, grey);
+            ASSERT_EQ(ew, w);
+            ASSERT_EQ(eh, h);
+            EXPECT_EQ(expected, std::vector<uint8_t>(grey, grey + (size_t)w * h));
+            int rw = 0, rh = 0, rdpi = 0;
+            unsigned char* rgb = image_mono_render_rgb(&image, c.scale, c.x, c.y, c.width,
+                                                       c.height, &rw, &rh, &rdpi);
+            ASSERT_NE(nullptr, rgb);
+            ASSERT_EQ(w, rw);
+            ASSERT_EQ(h, rh);
+            EXPECT_EQ(dpi, rdpi);
+            std::vector<uint8_t> tripled;
+            for (size_t i = 0; i < (size_t)w * h; ++i)
+                tripled.insert(tripled.end(), 3, grey[i]);
+            EXPECT_EQ(tripled, std::vector<uint8_t>(rgb, rgb + (size_t)w * h * 3));
+            std::free(grey);
+            std::free(rgb);
+        }
+        int w, h, dpi;
+        EXPECT_EQ(nullptr, image_mono_render_rgb(&image, 1, 0, 0, -1, -1, &w, &h, &dpi));
+        EXPECT_EQ(nullptr, image_mono_render_rgb(&image, 2, 400, 0, -1, -1, &w, &h, &dpi));
+        rle_mono_image_free(&image);
+    }
 }
