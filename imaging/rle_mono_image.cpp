@@ -4,6 +4,7 @@
 
 #include "imaging/image_kind.h"
 #include "imaging/image_size.h"
+#include "imaging/rle_mono_block_pool.h"
 
 #include <algorithm>
 #include <cassert>
@@ -35,7 +36,7 @@ void rle_mono_image_free(rle_mono_image* image)
         return;
     if (image->blocks)
         for (int i = 0; i < image->block_count; ++i)
-            std::free(image->blocks[i]);
+            rle_mono_block_give(image->blocks[i]);
     std::free(image->blocks);
     std::free(image->row_offset);
     std::free(image->row_block);
@@ -52,7 +53,7 @@ static uint16_t* reserve_row(rle_mono_image* image, long long entries)
     if (image->block_count == 0 || RLE_MONO_BLOCK_ENTRIES - image->block_fill < entries) {
         if (image->block_count >= RLE_MONO_BLOCK_SLOTS - 1)
             return nullptr;
-        uint16_t* block = (uint16_t*)std::malloc(RLE_MONO_BLOCK_ENTRIES * sizeof(uint16_t));
+        uint16_t* block = rle_mono_block_take();
         if (!block)
             return nullptr;
         image->blocks[image->block_count++] = block;
@@ -118,7 +119,7 @@ int rle_mono_image_copy(rle_mono_image* destination, const rle_mono_image* sourc
     destination->row_count = source->row_count;
     destination->block_fill = source->block_fill;
     for (int i = 0; i < source->block_count; ++i) {
-        uint16_t* block = (uint16_t*)std::malloc(RLE_MONO_BLOCK_ENTRIES * sizeof(uint16_t));
+        uint16_t* block = rle_mono_block_take();
         if (!block)
             return 0;
         std::memcpy(block, source->blocks[i], RLE_MONO_BLOCK_ENTRIES * sizeof(uint16_t));

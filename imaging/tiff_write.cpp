@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+// The Group 4 encoder's output buffer (see tiff_write_g4_rows).
+static const tmsize_t G4_WRITE_BUFFER_BYTES = 256 * 1024;
+
 // Packs one row of `bits`-bit pixels into a one-bit line: a pixel is black
 // (set) when its tested byte is below 128.
 static void pack_row(const unsigned char* row, int width, int bits, unsigned char* line)
@@ -65,7 +68,11 @@ bool tiff_write_g4_rows(const char* path, FILE* file, int width, int height, int
             return false;
         }
     }
-    bool ok = true;
+    // The encoder's output buffer: libtiff sizes it for the whole strip
+    // uncompressed (the whole image, plus a tenth), though Group 4 output is
+    // a small part of that; a buffer that fills is written out and refilled,
+    // giving the same file.
+    bool ok = TIFFWriteBufferSetup(tiff, nullptr, G4_WRITE_BUFFER_BYTES) == 1;
     for (int y = 0; y < height && ok; ++y) {
         const unsigned char* row = pixels + row_bytes * (size_t)y;
         if (bits == 1) {

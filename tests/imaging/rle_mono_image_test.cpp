@@ -263,8 +263,17 @@ TEST(RleMonoImage, AppendKeepsExactFitInTheBlockAndCopyIsIndependent)
     rle_mono_image copy = {};
     ASSERT_EQ(1, rle_mono_image_copy(&copy, &image));
     rle_mono_image_free(&image);
+    // The next image is built in the blocks just freed, never in the copy's.
+    rle_mono_image next;
+    ASSERT_EQ(1, rle_mono_image_init(&next, 10, 3, 300));
+    uint32_t other[3] = {1, 9, 0};
+    for (int row = 0; row < 3; ++row)
+        ASSERT_EQ(1, rle_mono_image_append_row(&next, 3, nullptr, other));
     ASSERT_NE(nullptr, rle_mono_image_row_runs(&copy, 2));
     EXPECT_EQ(6, rle_mono_image_row_runs(&copy, 2)[1]);
+    EXPECT_EQ(4, rle_mono_image_row_runs(&copy, 0)[0]);
+    EXPECT_EQ(9, rle_mono_image_row_runs(&next, 2)[1]);
+    rle_mono_image_free(&next);
     EXPECT_EQ(0, rle_mono_image_copy(&image, nullptr));
     rle_mono_image_free(&copy);
 }

@@ -73,6 +73,36 @@ TEST(TiffWrite, GroupFourPassesTiffinfoAndDecodesIdentically)
     EXPECT_EQ(expected, test_unpack_bits(decoded.data(), w, h, (w + 7) / 8));
 }
 
+// Noise compresses worse than it packs: its Group 4 data outgrows the
+// encoder's output buffer many times and is written out in pieces, which
+// must still make one whole strip.
+TEST(TiffWrite, GroupFourDataLargerThanTheEncoderBufferStaysOneStrip)
+{
+    const int width = 4000, height = 1500, row = (width + 7) / 8;
+    std::vector<uint8_t> bits((size_t)row * height);
+    unsigned state = 12345;
+    for (uint8_t& byte : bits) {
+        state = state * 1103515245u + 12345u;
+        byte = (uint8_t)(state >> 16);
+    }
+    std::string path = fixture_dir() + "/noise_g4.tif";
+    ASSERT_TRUE(c_tiff_write_g4(path.c_str(), nullptr, width, height, 300, 1, 0, bits.data()));
+
+    TIFF* tiff = TIFFOpen(path.c_str(), "r");
+    ASSERT_NE(nullptr, tiff);
+    EXPECT_EQ(1u, TIFFNumberOfStrips(tiff));
+    uint64_t* counts = nullptr;
+    ASSERT_TRUE(TIFFGetField(tiff, TIFFTAG_STRIPBYTECOUNTS, &counts));
+    EXPECT_GT(counts[0], (uint64_t)1 << 20);
+    TIFFClose(tiff);
+
+    int w = 0, h = 0;
+    std::vector<uint8_t> decoded = libtiff_lines(path, &w, &h);
+    ASSERT_EQ(width, w);
+    ASSERT_EQ(height, h);
+    EXPECT_EQ(bits, decoded);
+}
+
 TEST(TiffWrite, EveryPixelDepthTestsTheRightByte)
 {
     // One row of four pixels: black, white, black, white by the tested byte.
