@@ -477,10 +477,6 @@ char* http_request(CURL* handle, const char* url, const char* body, int body_siz
             // stated up front as for a body in memory.
             curl_easy_setopt(handle, CURLOPT_POSTFIELDS, nullptr);
             curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, (curl_off_t)file->size);
-            curl_easy_setopt(handle, CURLOPT_READFUNCTION, read_file_body);
-            curl_easy_setopt(handle, CURLOPT_READDATA, file);
-            curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, seek_file_body);
-            curl_easy_setopt(handle, CURLOPT_SEEKDATA, file);
         } else {
             curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body);
             curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, (long)body_size);
@@ -515,6 +511,14 @@ char* http_request(CURL* handle, const char* url, const char* body, int body_siz
         return nullptr;
     }
 
+    if (file) {
+        // Set only now, past every early return: the handle must never be
+        // left pointing at this call's file.
+        curl_easy_setopt(handle, CURLOPT_READFUNCTION, read_file_body);
+        curl_easy_setopt(handle, CURLOPT_READDATA, file);
+        curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, seek_file_body);
+        curl_easy_setopt(handle, CURLOPT_SEEKDATA, file);
+    }
     curl_easy_setopt(handle, CURLOPT_URL, escaped);
     CURLcode result = curl_easy_perform(handle);
     if (result_out)
