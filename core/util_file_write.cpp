@@ -32,6 +32,28 @@ static bool write_all(int fd, const char* data, size_t length)
     return true;
 }
 
+// Copies `size` bytes from the start of `source` to the start of `target`
+// (both open, positions at 0) inside the kernel, with no pass through this
+// process's memory. 1 when done; 0, nothing copied, where the system cannot
+// copy between these files (the caller copies through a buffer); -1 at an
+// error or when the source ends early.
+static int copy_in_kernel(int target, int source, long long size)
+{
+    long long done = 0;
+    while (done < size) {
+        ssize_t n = copy_file_range(source, nullptr, target, nullptr, (size_t)(size - done), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && done == 0 &&
+            (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            return 0;
+        if (n <= 0)
+            return -1;
+        done += n;
+    }
+    return 1;
+}
+
 int util_write_file(const char* path, int length, const void* data)
 {
     if (!path || !*path || !data || length <= 0)
@@ -54,6 +76,12 @@ int util_copy_file(const char* target, const char* source)
     util_replacement file;
     if (!util_replace_open(target, (int)(info.st_mode & 07777), &file))
         return 0;
+    const int from = open(source, O_RDONLY | O_CLOEXEC);
+    const int in_kernel = from >= 0 ? copy_in_kernel(file.fd, from, (long long)info.st_size) : 0;
+    if (from >= 0)
+        close(from);
+    if (in_kernel != 0)
+        return util_replace_finish(&file, target, in_kernel == 1);
     bool ok = true;
     long long copied = util_stream_file(source, [&](const unsigned char* block, size_t n) {
         if (ok)

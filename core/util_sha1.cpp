@@ -26,21 +26,24 @@ void process_block(sha1_context* c)
 
     uint32_t a = c->intermediate[0], b = c->intermediate[1], cc = c->intermediate[2],
              d = c->intermediate[3], e = c->intermediate[4];
-    for (int t = 0; t < 80; t++) {
-        uint32_t f;
-        if (t < 20)
-            f = (b & cc) | (~b & d);
-        else if (t < 40 || t >= 60)
-            f = b ^ cc ^ d;
-        else
-            f = (b & cc) | (b & d) | (cc & d);
-        uint32_t temp = rotate_left(a, 5) + f + e + w[t] + K[t / 20];
+    // The four rounds of twenty steps, each with its own function: no
+    // choice of function inside the loops.
+    auto step = [&](uint32_t f, uint32_t k, uint32_t word) {
+        const uint32_t temp = rotate_left(a, 5) + f + e + word + k;
         e = d;
         d = cc;
         cc = rotate_left(b, 30);
         b = a;
         a = temp;
-    }
+    };
+    for (int t = 0; t < 20; t++)
+        step((b & cc) | (~b & d), K[0], w[t]);
+    for (int t = 20; t < 40; t++)
+        step(b ^ cc ^ d, K[1], w[t]);
+    for (int t = 40; t < 60; t++)
+        step((b & cc) | (b & d) | (cc & d), K[2], w[t]);
+    for (int t = 60; t < 80; t++)
+        step(b ^ cc ^ d, K[3], w[t]);
     c->intermediate[0] += a;
     c->intermediate[1] += b;
     c->intermediate[2] += cc;
@@ -88,17 +91,35 @@ void sha1_input(sha1_context* c, const void* bytes, uint32_t count)
     }
     if (c->corrupted)
         return;
+    // The length in bits, carried across its two 32-bit halves; a message
+    // of 2^64 bits or more cannot be hashed.
+    const uint64_t bits = (uint64_t)c->length_high << 32 | c->length_low;
+    const uint64_t added = (uint64_t)count * 8;
+    if (bits + added < bits) {
+        c->corrupted = 1;
+        return;
+    }
+    c->length_low = (uint32_t)(bits + added);
+    c->length_high = (uint32_t)((bits + added) >> 32);
+    // A block begun by an earlier call is filled first; then whole blocks
+    // go through one at a time and the rest waits in the block.
     const uint8_t* p = static_cast<const uint8_t*>(bytes);
-    while (count-- && !c->corrupted) {
-        c->block[c->block_index++] = *p++;
-        c->length_low += 8;
-        if (c->length_low == 0) {
-            c->length_high++;
-            if (c->length_high == 0)
-                c->corrupted = 1;
-        }
+    if (c->block_index > 0) {
+        const uint32_t take = count < (uint32_t)(64 - c->block_index) ? count : (uint32_t)(64 - c->block_index);
+        memcpy(c->block + c->block_index, p, take);
+        c->block_index += (int)take;
+        p += take;
+        count -= take;
         if (c->block_index == 64)
             process_block(c);
+    }
+    for (; count >= 64; p += 64, count -= 64) {
+        memcpy(c->block, p, 64);
+        process_block(c);
+    }
+    if (count > 0) {
+        memcpy(c->block, p, count);
+        c->block_index = (int)count;
     }
 }
 

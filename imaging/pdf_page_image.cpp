@@ -2,6 +2,7 @@
 // copying it into the document.
 #include "imaging/pdf_page_image.h"
 
+#include "core/util_file_range.h"
 #include "imaging/pdf_output.h"
 #include "imaging/pdf_writer.h"
 #include "imaging/rle_rgb_image.h"
@@ -9,7 +10,6 @@
 #include "imaging/image_scratch.h"
 #include "imaging/image_size.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,16 +36,13 @@ bool copy_range(pdf_writer* writer, int source, uint64_t start, uint64_t count)
 {
     char block[COPY_BLOCK];
     while (count > 0) {
-        size_t want = count < COPY_BLOCK ? (size_t)count : (size_t)COPY_BLOCK;
-        ssize_t n = pread(source, block, want, (off_t)start);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0 || !pdf_put(writer, block, (size_t)n)) {
+        const size_t take = count < COPY_BLOCK ? (size_t)count : (size_t)COPY_BLOCK;
+        if (util_read_at(source, block, take, (long long)start) != 1 || !pdf_put(writer, block, take)) {
             writer->error = 1;
             return false;
         }
-        start += (uint64_t)n;
-        count -= (uint64_t)n;
+        start += take;
+        count -= take;
     }
     return true;
 }

@@ -1,42 +1,12 @@
-// Byte ranges of open files read, written and copied whole.
+// Byte ranges copied whole between open files.
 #include "projects/file_range.h"
+
+#include "core/util_file_range.h"
 
 #include <cerrno>
 #include <string>
 #include <unistd.h>
 #include <zlib.h>
-
-bool file_read_at(int fd, void* buffer, size_t size, long long offset)
-{
-    char* p = static_cast<char*>(buffer);
-    while (size > 0) {
-        ssize_t got = pread(fd, p, size, (off_t)offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        p += got;
-        size -= (size_t)got;
-        offset += got;
-    }
-    return true;
-}
-
-bool file_write_at(int fd, const void* buffer, size_t size, long long offset)
-{
-    const char* p = static_cast<const char*>(buffer);
-    while (size > 0) {
-        ssize_t put = pwrite(fd, p, size, (off_t)offset);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        p += put;
-        size -= (size_t)put;
-        offset += put;
-    }
-    return true;
-}
 
 namespace {
 
@@ -47,9 +17,9 @@ bool copy_through_buffer(int from, long long from_offset, int to, long long to_o
     std::string buffer((size_t)(size < CHUNK ? size : CHUNK), 0);
     while (size > 0) {
         const size_t take = (size_t)(size < CHUNK ? size : CHUNK);
-        if (!file_read_at(from, &buffer[0], take, from_offset))
+        if (util_read_at(from, &buffer[0], take, from_offset) != 1)
             return false;
-        if (!file_write_at(to, buffer.data(), take, to_offset))
+        if (util_write_at(to, buffer.data(), take, to_offset) != 1)
             return false;
         from_offset += (long long)take;
         to_offset += (long long)take;
@@ -87,7 +57,7 @@ bool crc32_of_range(int fd, long long offset, long long size, unsigned long* crc
     std::string buffer((size_t)(size < PIECE ? size : PIECE), 0);
     for (long long left = size; left > 0;) {
         const size_t take = (size_t)(left < PIECE ? left : PIECE);
-        if (!file_read_at(fd, &buffer[0], take, offset))
+        if (util_read_at(fd, &buffer[0], take, offset) != 1)
             return false;
         *crc = crc32(*crc, reinterpret_cast<const Bytef*>(buffer.data()), (uInt)take);
         offset += (long long)take;

@@ -1,15 +1,8 @@
-// Whole reads, writes and copies of byte ranges of open files, retried
-// across short transfers and interruptions.
+// Copies of byte ranges between open files, retried across short
+// transfers and interruptions.
 #pragma once
 
 #include <cstddef>
-
-// Reads exactly `size` bytes at `offset` of `fd`; false at a read error or
-// the end of the file.
-bool file_read_at(int fd, void* buffer, size_t size, long long offset);
-
-// Writes all `size` bytes at `offset` of `fd`; false at a write error.
-bool file_write_at(int fd, const void* buffer, size_t size, long long offset);
 
 // Copies `size` bytes from `from_offset` of `from` to `to_offset` of `to`
 // inside the kernel where it can (copy_file_range), else through a buffer.

@@ -9,6 +9,7 @@
 #include "projects/zip_append.h"
 #include "projects/zip_directory.h"
 #include "projects/zip_member.h"
+#include "projects/zip_tail_repair.h"
 #include "volume/zad_side_files.h"
 
 #include <fcntl.h>
@@ -89,6 +90,10 @@ bool newfiles_batch_open(session_info* session, std::vector<std::string>* names,
     *batch = newfiles_batch();
     names->clear();
     std::string newfiles = volume_zad__side_path(session->project.path, ".newfiles");
+    // An append that failed in its last writes may have left A.newfiles
+    // without its end record: closed again, its members are kept.
+    if (!newfiles.empty() && volume_zad__exists(newfiles))
+        zip_tail_repair(newfiles.c_str());
     if (newfiles.empty() || !volume_zad__exists(newfiles) || !plain_names(newfiles, names)) {
         batch->zip = volume_zad__open_newfiles(session, names);
         return batch->zip != nullptr;

@@ -12,6 +12,7 @@
 #include "projects/recover_partial_save.h"
 #include "volume/zad_side_files.h"
 #include "projects/zip_member.h"
+#include "projects/zip_tail_repair.h"
 #include "volume/volume_list_free.h"
 
 #include <algorithm>
@@ -98,6 +99,11 @@ const char* settle_side_files(session_info* session, const char* path, int kind)
     if (editing.empty() || newfiles_tmp.empty() || newfiles.empty() || last_save.empty())
         return WHY_UNREADABLE;
     restore_editing(path, log);
+    // A.newfiles cut by a power cut while a document was appended is
+    // closed again before anything reads it: the documents it held stay.
+    if (volume_zad__exists(newfiles) && zip_tail_repair(newfiles.c_str()) == ZIP_TAIL_MENDED)
+        report__log(log, "volume_zad", __LINE__, 7, "open: new files archive closed again after a cut",
+                    newfiles.c_str());
     if (volume_zad__exists(editing))
         volume_zad__recover_partial_save(session, path, kind == 4 ? 1 : 0);
     std::vector<std::string> copies;

@@ -2,7 +2,8 @@
 // without rewriting the members it holds: the new members' bytes go after
 // the last old member and a new central directory after them. Whatever
 // moment the writer stops at, the archive reads whole with its old members
-// or with the old and the new ones.
+// or with the old and the new ones; after a power cut during a directory
+// write, once zip_tail_repair has mended it.
 #pragma once
 
 // Appends every member of the archive `batch` (plain form, written by the

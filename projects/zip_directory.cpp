@@ -3,7 +3,8 @@
 // file order, each inflated and checked against its CRC.
 #include "projects/zip_directory.h"
 
-#include "projects/file_range.h"
+#include "core/util_file_range.h"
+#include "projects/zip_layout.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,24 +15,8 @@
 
 namespace {
 
-const uint32_t LOCAL_SIGNATURE = 0x04034b50;
-const uint32_t DIRECTORY_SIGNATURE = 0x02014b50;
-const uint32_t END_SIGNATURE = 0x06054b50;
-const int LOCAL_BYTES = 30;
-const int DIRECTORY_BYTES = 46;
-const int END_BYTES = 22;
 const uint16_t UTF8_NAME_FLAG = 0x0800;
 const uint32_t DOS_DIRECTORY = 0x10;
-
-uint16_t u16(const unsigned char* p)
-{
-    return (uint16_t)(p[0] | p[1] << 8);
-}
-
-uint32_t u32(const unsigned char* p)
-{
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
 
 // A name the toolkit reads back as it is stored: printable ASCII without
 // "\", not starting with "/" or "./".
@@ -45,85 +30,82 @@ bool plain_name(const std::string& name)
     return true;
 }
 
-// Parses the directory entry at `p` (within `end`) into *m and moves *p
-// past it; false when it is not in the plain form.
-bool parse_entry(const unsigned char** p, const unsigned char* end, zip_listed_member* m)
+} // namespace
+
+bool zip_directory_parse_entry(const unsigned char** p, const unsigned char* end, zip_listed_member* m)
 {
     const unsigned char* e = *p;
-    if (end - e < DIRECTORY_BYTES || u32(e) != DIRECTORY_SIGNATURE)
+    if (end - e < ZIP_DIRECTORY_BYTES || zip_u32(e) != ZIP_DIRECTORY_SIGNATURE)
         return false;
-    const uint16_t name_bytes = u16(e + 28), extra_bytes = u16(e + 30), comment_bytes = u16(e + 32);
-    if (extra_bytes || comment_bytes || u16(e + 34) != 0 || end - e < DIRECTORY_BYTES + name_bytes)
+    const uint16_t name_bytes = zip_u16(e + 28), extra_bytes = zip_u16(e + 30), comment_bytes = zip_u16(e + 32);
+    if (extra_bytes || comment_bytes || zip_u16(e + 34) != 0 || end - e < ZIP_DIRECTORY_BYTES + name_bytes)
         return false;
-    m->version_made = u16(e + 4);
-    m->version_needed = u16(e + 6);
-    m->flags = u16(e + 8);
-    m->method = u16(e + 10);
-    m->dos_time = u16(e + 12);
-    m->dos_date = u16(e + 14);
-    m->crc = u32(e + 16);
-    m->compressed = u32(e + 20);
-    m->size = u32(e + 24);
-    m->external = u32(e + 38);
-    m->local_offset = u32(e + 42);
-    m->name.assign(reinterpret_cast<const char*>(e + DIRECTORY_BYTES), name_bytes);
+    m->version_made = zip_u16(e + 4);
+    m->version_needed = zip_u16(e + 6);
+    m->flags = zip_u16(e + 8);
+    m->method = zip_u16(e + 10);
+    m->dos_time = zip_u16(e + 12);
+    m->dos_date = zip_u16(e + 14);
+    m->crc = zip_u32(e + 16);
+    m->compressed = zip_u32(e + 20);
+    m->size = zip_u32(e + 24);
+    m->external = zip_u32(e + 38);
+    m->local_offset = zip_u32(e + 42);
+    m->name.assign(reinterpret_cast<const char*>(e + ZIP_DIRECTORY_BYTES), name_bytes);
     if ((m->flags & ~UTF8_NAME_FLAG) != 0 || (m->method != 0 && m->method != 8) ||
         (m->method == 0 && m->compressed != m->size) || m->compressed == 0xFFFFFFFFu ||
-        m->size == 0xFFFFFFFFu || m->local_offset == 0xFFFFFFFFu || u16(e + 36) != 0 ||
+        m->size == 0xFFFFFFFFu || m->local_offset == 0xFFFFFFFFu || zip_u16(e + 36) != 0 ||
         !plain_name(m->name))
         return false;
-    *p = e + DIRECTORY_BYTES + name_bytes;
+    *p = e + ZIP_DIRECTORY_BYTES + name_bytes;
     return true;
 }
 
-// The local header of `m` at its offset repeats the directory entry's
-// fields and name with no extra field; sets m->data_offset.
-bool local_header_matches(int fd, zip_listed_member* m)
+bool zip_directory_local_matches(int fd, zip_listed_member* m)
 {
     // The fixed part and the name in one read.
-    std::string header(LOCAL_BYTES + m->name.size(), 0);
+    std::string header(ZIP_LOCAL_BYTES + m->name.size(), 0);
     const unsigned char* h = reinterpret_cast<const unsigned char*>(header.data());
-    if (!file_read_at(fd, &header[0], header.size(), m->local_offset) || u32(h) != LOCAL_SIGNATURE ||
-        u16(h + 4) != m->version_needed || u16(h + 6) != m->flags || u16(h + 8) != m->method ||
-        u16(h + 10) != m->dos_time || u16(h + 12) != m->dos_date || u32(h + 14) != m->crc ||
-        u32(h + 18) != m->compressed || u32(h + 22) != m->size || u16(h + 26) != m->name.size() ||
-        u16(h + 28) != 0)
+    if (util_read_at(fd, &header[0], header.size(), m->local_offset) != 1 || zip_u32(h) != ZIP_LOCAL_SIGNATURE ||
+        zip_u16(h + 4) != m->version_needed || zip_u16(h + 6) != m->flags || zip_u16(h + 8) != m->method ||
+        zip_u16(h + 10) != m->dos_time || zip_u16(h + 12) != m->dos_date || zip_u32(h + 14) != m->crc ||
+        zip_u32(h + 18) != m->compressed || zip_u32(h + 22) != m->size || zip_u16(h + 26) != m->name.size() ||
+        zip_u16(h + 28) != 0)
         return false;
-    if (header.compare(LOCAL_BYTES, std::string::npos, m->name) != 0)
+    if (header.compare(ZIP_LOCAL_BYTES, std::string::npos, m->name) != 0)
         return false;
-    m->data_offset = m->local_offset + LOCAL_BYTES + (uint32_t)m->name.size();
+    m->data_offset = m->local_offset + ZIP_LOCAL_BYTES + (uint32_t)m->name.size();
     return true;
 }
-
-} // namespace
 
 int zip_directory_read(int fd, zip_directory* out)
 {
     *out = zip_directory();
     struct stat facts;
-    if (fd < 0 || fstat(fd, &facts) != 0 || facts.st_size < END_BYTES || facts.st_size > 0xFFFFFFFFLL)
+    if (fd < 0 || fstat(fd, &facts) != 0 || facts.st_size < ZIP_END_BYTES || facts.st_size > 0xFFFFFFFFLL)
         return ZIP_PLAIN_OTHER;
     out->file_size = facts.st_size;
     // The plain form ends with the end record and no comment.
-    unsigned char end[END_BYTES];
-    if (!file_read_at(fd, end, sizeof end, facts.st_size - END_BYTES) || u32(end) != END_SIGNATURE ||
-        u16(end + 4) != 0 || u16(end + 6) != 0 || u16(end + 8) != u16(end + 10) || u16(end + 20) != 0)
+    unsigned char end[ZIP_END_BYTES];
+    if (util_read_at(fd, end, sizeof end, facts.st_size - ZIP_END_BYTES) != 1 || zip_u32(end) != ZIP_END_SIGNATURE ||
+        zip_u16(end + 4) != 0 || zip_u16(end + 6) != 0 || zip_u16(end + 8) != zip_u16(end + 10) || zip_u16(end + 20) != 0)
         return ZIP_PLAIN_OTHER;
-    const uint16_t count = u16(end + 10);
-    out->directory_size = u32(end + 12);
-    out->directory_offset = u32(end + 16);
+    const uint16_t count = zip_u16(end + 10);
+    out->directory_size = zip_u32(end + 12);
+    out->directory_offset = zip_u32(end + 16);
     if (count == 0xFFFF || (long long)out->directory_offset + out->directory_size !=
-                               facts.st_size - END_BYTES)
+                               facts.st_size - ZIP_END_BYTES)
         return ZIP_PLAIN_OTHER;
     std::string directory(out->directory_size, 0);
-    if (!file_read_at(fd, &directory[0], directory.size(), out->directory_offset))
+    if (util_read_at(fd, &directory[0], directory.size(), out->directory_offset) != 1)
         return ZIP_PLAIN_OTHER;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(directory.data());
     const unsigned char* stop = p + directory.size();
     out->members.resize(count);
     uint32_t next_local = 0;
     for (zip_listed_member& m : out->members) {
-        if (!parse_entry(&p, stop, &m) || m.local_offset != next_local || !local_header_matches(fd, &m) ||
+        if (!zip_directory_parse_entry(&p, stop, &m) || m.local_offset != next_local ||
+            !zip_directory_local_matches(fd, &m) ||
             (long long)m.data_offset + m.compressed > out->directory_offset)
             return ZIP_PLAIN_OTHER;
         next_local = m.data_offset + m.compressed;
@@ -158,7 +140,7 @@ int zip_directory_check_member(int fd, const zip_listed_member& m, long long max
     while (result == ZIP_PLAIN_OK && (deflated ? !ended : left > 0)) {
         if (z.avail_in == 0 && left > 0) {
             const size_t take = (size_t)(left < (long long)in_size ? left : (long long)in_size);
-            if (!file_read_at(fd, &in[0], take, at)) {
+            if (util_read_at(fd, &in[0], take, at) != 1) {
                 result = ZIP_PLAIN_DAMAGED;
                 break;
             }

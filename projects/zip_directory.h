@@ -50,6 +50,15 @@ enum zip_plain_result {
 // ZIP_PLAIN_OK, or ZIP_PLAIN_OTHER for anything else.
 int zip_directory_read(int fd, zip_directory* out);
 
+// Parses the directory entry at *p (within `end`) into *m and moves *p
+// past it; false, *p unmoved, when it is not in the plain form.
+bool zip_directory_parse_entry(const unsigned char** p, const unsigned char* end, zip_listed_member* m);
+
+// True when the local header at m->local_offset of `fd` repeats the
+// directory entry's fields and name with no extra field; then sets
+// m->data_offset.
+bool zip_directory_local_matches(int fd, zip_listed_member* m);
+
 // Reads `m`'s data through (inflating it) and checks its size and CRC
 // against the directory; `max_bytes` caps the size a member may have.
 // ZIP_PLAIN_OK, ZIP_PLAIN_DAMAGED, or ZIP_PLAIN_OTHER when the deflated

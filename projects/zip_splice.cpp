@@ -1,6 +1,7 @@
 // Archives assembled from plain-form members by range (zip_splice.h).
 #include "projects/zip_splice.h"
 
+#include "core/util_file_range.h"
 #include "projects/file_range.h"
 
 #include <fcntl.h>
@@ -56,7 +57,7 @@ int zip_splice_open(const char* path, zip_splice_source* source, bool writable)
     std::string raw;
     if (source->fd < 0 || zip_directory_read(source->fd, &source->directory) != ZIP_PLAIN_OK ||
         !(raw.assign(source->directory.directory_size, 0), raw.empty() ||
-          file_read_at(source->fd, &raw[0], raw.size(), source->directory.directory_offset))) {
+          util_read_at(source->fd, &raw[0], raw.size(), source->directory.directory_offset) == 1)) {
         zip_splice_close(source);
         return ZIP_PLAIN_OTHER;
     }
@@ -129,5 +130,5 @@ bool zip_splice_finish(zip_splice_writer* writer)
 {
     const std::string tail = writer->directory + zip_end_record(writer->count, writer->directory.size(), writer->at);
     return writer->at + (long long)tail.size() < 0xFFFFFFFFLL &&
-           file_write_at(writer->fd, tail.data(), tail.size(), writer->at);
+           util_write_at(writer->fd, tail.data(), tail.size(), writer->at) == 1;
 }

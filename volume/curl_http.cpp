@@ -8,6 +8,7 @@
 #include "core/util_string.h"
 
 #include <cassert>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,9 @@
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -345,15 +349,58 @@ int curl_http_progress(void* hooks_pointer, curl_off_t download_total, curl_off_
     return 0;
 }
 
-char* curl_http(CURL* handle, const char* url, const char* body, int body_size, int timeout,
-                int* length_out, int* status_out, int64_t* file_time_out,
-                int64_t if_modified_since, const char* user_name, const char* password,
-                int check_cancel, int* result_out, http_abort_hook abort_hook, void* abort_data,
-                int abort_argument, http_percent_hook percent_hook, void* percent_data,
-                const char* target_file, const char* error_log, const char* version)
+namespace {
+
+// A request body read from an open file while it is sent.
+struct file_body {
+    int fd;
+    long long size;
+    long long at; // the next byte to send
+};
+
+// libcurl's read callback for a file body: the next bytes of the file,
+// 0 at its end, or an abort when the file cannot be read or ends early.
+size_t read_file_body(char* buffer, size_t size, size_t count, void* data)
+{
+    file_body* body = (file_body*)data;
+    long long want = (long long)(size * count);
+    if (want > body->size - body->at)
+        want = body->size - body->at;
+    if (want <= 0)
+        return 0;
+    for (;;) {
+        ssize_t got = pread(body->fd, buffer, (size_t)want, (off_t)body->at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return CURL_READFUNC_ABORT;
+        body->at += got;
+        return (size_t)got;
+    }
+}
+
+// libcurl's seek callback for a file body: a request sent again (on a
+// fresh connection) starts from the beginning.
+int seek_file_body(void* data, curl_off_t offset, int origin)
+{
+    file_body* body = (file_body*)data;
+    if (origin != SEEK_SET || offset < 0 || offset > body->size)
+        return CURL_SEEKFUNC_CANTSEEK;
+    body->at = offset;
+    return CURL_SEEKFUNC_OK;
+}
+
+// curl_http with, when `file` is given, the POST body read from it.
+char* http_request(CURL* handle, const char* url, const char* body, int body_size, file_body* file,
+                   int timeout, int* length_out, int* status_out, int64_t* file_time_out,
+                   int64_t if_modified_since, const char* user_name, const char* password,
+                   int check_cancel, int* result_out, http_abort_hook abort_hook, void* abort_data,
+                   int abort_argument, http_percent_hook percent_hook, void* percent_data,
+                   const char* target_file, const char* error_log, const char* version)
 {
     if (!handle || !length_out || !status_out)
         return nullptr;
+    const bool posting = body || file;
     *length_out = 0;
     *status_out = 0;
     if (!url)
@@ -374,8 +421,8 @@ char* curl_http(CURL* handle, const char* url, const char* body, int body_size, 
     // during uploads too.
     http_progress_hooks hooks;
     memset(&hooks, 0, sizeof hooks);
-    if (abort_hook || (!body && percent_hook)) {
-        hooks.percent_hook = body ? nullptr : percent_hook;
+    if (abort_hook || (!posting && percent_hook)) {
+        hooks.percent_hook = posting ? nullptr : percent_hook;
         hooks.percent_data = hooks.percent_hook ? percent_data : nullptr;
         hooks.abort_hook = abort_hook;
         hooks.abort_data = abort_hook ? abort_data : nullptr;
@@ -421,12 +468,19 @@ char* curl_http(CURL* handle, const char* url, const char* body, int body_size, 
     if (if_modified_since > 0 &&
         format_if_modified_since(if_modified_since, modified_since, sizeof modified_since))
         headers = curl_slist_append(headers, modified_since);
-    if (body) {
+    if (posting) {
         headers = curl_slist_append(headers, "Expect:");
         headers = curl_slist_append(headers, "Content-Type: text/xml");
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body);
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, (long)body_size);
+        if (file) {
+            // No fields: the read callback gives the body, its length
+            // stated up front as for a body in memory.
+            curl_easy_setopt(handle, CURLOPT_POSTFIELDS, nullptr);
+            curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, (curl_off_t)file->size);
+        } else {
+            curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body);
+            curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, (long)body_size);
+        }
     } else {
         headers = curl_slist_append(headers, "Content-Type:");
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, nullptr);
@@ -457,6 +511,14 @@ char* curl_http(CURL* handle, const char* url, const char* body, int body_size, 
         return nullptr;
     }
 
+    if (file) {
+        // Set only now, past every early return: the handle must never be
+        // left pointing at this call's file.
+        curl_easy_setopt(handle, CURLOPT_READFUNCTION, read_file_body);
+        curl_easy_setopt(handle, CURLOPT_READDATA, file);
+        curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, seek_file_body);
+        curl_easy_setopt(handle, CURLOPT_SEEKDATA, file);
+    }
     curl_easy_setopt(handle, CURLOPT_URL, escaped);
     CURLcode result = curl_easy_perform(handle);
     if (result_out)
@@ -467,6 +529,12 @@ char* curl_http(CURL* handle, const char* url, const char* body, int body_size, 
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, nullptr);
     if (body)
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, nullptr);
+    if (file) {
+        curl_easy_setopt(handle, CURLOPT_READFUNCTION, nullptr);
+        curl_easy_setopt(handle, CURLOPT_READDATA, nullptr);
+        curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, nullptr);
+        curl_easy_setopt(handle, CURLOPT_SEEKDATA, nullptr);
+    }
     curl_slist_free_all(headers);
 
     if (result != CURLE_OK) {
@@ -512,4 +580,43 @@ char* curl_http(CURL* handle, const char* url, const char* body, int body_size, 
     }
     *length_out = reply.length;
     return reply.data;
+}
+
+} // namespace
+
+char* curl_http(CURL* handle, const char* url, const char* body, int body_size, int timeout,
+                int* length_out, int* status_out, int64_t* file_time_out,
+                int64_t if_modified_since, const char* user_name, const char* password,
+                int check_cancel, int* result_out, http_abort_hook abort_hook, void* abort_data,
+                int abort_argument, http_percent_hook percent_hook, void* percent_data,
+                const char* target_file, const char* error_log, const char* version)
+{
+    return http_request(handle, url, body, body_size, nullptr, timeout, length_out, status_out,
+                        file_time_out, if_modified_since, user_name, password, check_cancel,
+                        result_out, abort_hook, abort_data, abort_argument, percent_hook,
+                        percent_data, target_file, error_log, version);
+}
+
+char* curl_http_post_file(CURL* handle, const char* url, const char* path, int timeout,
+                          int* length_out, int* status_out, const char* user_name,
+                          const char* password, const char* error_log, const char* version)
+{
+    if (length_out)
+        *length_out = 0;
+    if (status_out)
+        *status_out = 0;
+    const int fd = path ? open(path, O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0)
+        return nullptr;
+    struct stat facts;
+    char* reply = nullptr;
+    if (fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_size > 0 &&
+        facts.st_size < INT32_MAX) {
+        file_body file = {fd, (long long)facts.st_size, 0};
+        reply = http_request(handle, url, nullptr, 0, &file, timeout, length_out, status_out,
+                             nullptr, 0, user_name, password, 0, nullptr, nullptr, nullptr, 0,
+                             nullptr, nullptr, nullptr, error_log, version);
+    }
+    close(fd);
+    return reply;
 }

@@ -82,6 +82,17 @@ char* curl_http(CURL* handle, const char* url, const char* body, int body_size, 
                 int abort_argument, http_percent_hook percent_hook, void* percent_data,
                 const char* target_file, const char* error_log, const char* version);
 
+// Sends the file at `path` as the body of a POST, as curl_http does with
+// the file's bytes as `body` (no file time, condition, cancel check or
+// hooks of its own; a hook registered on the handle is asked). The body is
+// read from the file while it is sent, never held whole in memory, and
+// read again from its start when libcurl sends the request once more.
+// Null, nothing sent, when the file cannot be opened, is empty or is 2 GiB
+// or larger; otherwise returns as curl_http.
+char* curl_http_post_file(CURL* handle, const char* url, const char* path, int timeout,
+                          int* length_out, int* status_out, const char* user_name,
+                          const char* password, const char* error_log, const char* version);
+
 // Gives every later request on `handle` that names no abort hook of its
 // own `hook` (with `data` and argument 0), uploads included; null removes
 // it. A background thread registers its stop check this way, so that even

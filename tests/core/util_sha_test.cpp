@@ -3,6 +3,8 @@
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -89,4 +91,28 @@ TEST(Digests, IncrementalSha256EqualsOneUpdate)
         sha256_update(context, text.data() + i, (int)std::min<size_t>(37, text.size() - i));
     EXPECT_STREQ(whole, sha256_final_hex(context));
     sha256_destroy(context);
+}
+
+// SHA-1 fed in pieces that start and end anywhere in a block gives the
+// digest `sha1sum` gives the whole.
+TEST(Digests, Sha1InPiecesOfAnySizeMatchesTheSystemTool)
+{
+    std::string text(5000, 0);
+    for (size_t i = 0; i < text.size(); i++)
+        text[i] = (char)(i * 131 + i / 7);
+    const std::string path = kd_test_make_dir("sha1pieces") + "/text.bin";
+    ASSERT_TRUE(kd_test_write_file(path, text));
+    const std::string expected = tool_digest("sha1sum", path);
+    for (size_t piece : {1, 3, 63, 64, 65, 100, 128, 4999}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece));
+        sha1_context context;
+        sha1_reset(&context);
+        for (size_t at = 0; at < text.size(); at += piece)
+            sha1_input(&context, text.data() + at, (uint32_t)std::min(piece, text.size() - at));
+        ASSERT_EQ(1, sha1_result(&context));
+        char hex[41];
+        snprintf(hex, sizeof hex, "%08x%08x%08x%08x%08x", context.intermediate[0], context.intermediate[1],
+                 context.intermediate[2], context.intermediate[3], context.intermediate[4]);
+        EXPECT_EQ(expected, hex);
+    }
 }

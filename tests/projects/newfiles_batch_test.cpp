@@ -164,3 +164,42 @@ TEST(NewFilesBatch, AnAdditionStoppedAtAnyWriteLeavesNewFilesWhole)
         EXPECT_GT(step, 5) << "an addition makes several writes";
     }
 }
+
+// A power cut in the last writes of an addition leaves A.newfiles without
+// its end record, the directory cut partway or whole: the next open closes
+// it again, and every sheet the periodic save took from it is in the
+// rebuilt archive.
+TEST(NewFilesBatch, APowerCutInAnAdditionsDirectoryLosesNoSavedSheet)
+{
+    struct {
+        const char* what;
+        long long from_end; // bytes of the finished A.newfiles the cut leaves out
+    } cuts[] = {
+        {"inside the new directory entry", 22 + 30},
+        {"before the end record", 22},
+        {"inside the end record", 9},
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.what);
+        open_archive p(1);
+        session_info* s = p.f.session.get();
+        std::string newfiles = p.folder + "proj_job.newfiles";
+        for (int sheet : {10, 11}) {
+            new_document_entry entry = sheet_entry(s, ("s" + std::to_string(sheet) + ".jpg").c_str(), sheet, 150);
+            ASSERT_EQ(1, volume_zad__add_files(s, 1, &entry, 1));
+        }
+        ASSERT_EQ(1, volume_aux__save_local_project(s, 0, nullptr));
+        new_document_entry late = sheet_entry(s, "late.jpg", 12, 150);
+        ASSERT_EQ(1, volume_zad__add_files(s, 1, &late, 1));
+        const std::string finished = kd_test_read_file(newfiles);
+        kd_test_write_file(newfiles, finished.substr(0, finished.size() - (size_t)c.from_end));
+        ASSERT_FALSE(unzip_test(newfiles));
+
+        p.stale_lock();
+        ASSERT_TRUE(p.reopen());
+        EXPECT_EQ(1, volume_zad__archive_is_full_save(p.archive.c_str()));
+        const std::string members = p.members();
+        EXPECT_NE(std::string::npos, members.find("1_plans_0002.jpg")) << members;
+        EXPECT_NE(std::string::npos, members.find("1_plans_0003.jpg")) << members;
+    }
+}

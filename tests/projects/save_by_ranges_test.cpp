@@ -5,9 +5,9 @@
 
 #include "core/records/new_document_entry.h"
 #include "core/util_file.h"
+#include "core/util_file_range.h"
 #include "core/util_string.h"
 #include "projects/add_documents.h"
-#include "projects/file_range.h"
 #include "projects/local_store.h"
 #include "projects/local_volumes.h"
 #include "projects/project_open.h"
@@ -113,9 +113,9 @@ TEST(SaveByRanges, AMemberThatDoesNotMatchItsCrcIsNotCopied)
                 int fd = open(source.c_str(), O_RDWR);
                 char byte = 0;
                 const long long at = m.data_offset + m.compressed / 2;
-                ASSERT_TRUE(file_read_at(fd, &byte, 1, at));
+                ASSERT_EQ(1, util_read_at(fd, &byte, 1, at));
                 byte ^= 0x5a;
-                ASSERT_TRUE(file_write_at(fd, &byte, 1, at));
+                ASSERT_EQ(1, util_write_at(fd, &byte, 1, at));
                 close(fd);
             }
             zip_splice_writer writer;
@@ -150,9 +150,9 @@ TEST(SaveByRanges, ADamagedNewFileFailsTheSaveAndKeepsTheProject)
     zip_splice_close(&archive);
     int fd = open(newfiles.c_str(), O_RDWR);
     char byte = 0;
-    ASSERT_TRUE(file_read_at(fd, &byte, 1, m.data_offset + 20));
+    ASSERT_EQ(1, util_read_at(fd, &byte, 1, m.data_offset + 20));
     byte ^= 0x5a;
-    ASSERT_TRUE(file_write_at(fd, &byte, 1, m.data_offset + 20));
+    ASSERT_EQ(1, util_write_at(fd, &byte, 1, m.data_offset + 20));
     close(fd);
     std::string before = kd_test_read_file(p.archive);
     EXPECT_EQ(0, volume_aux__save_local_project(s, 1, nullptr));

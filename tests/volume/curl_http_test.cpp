@@ -73,6 +73,59 @@ TEST_F(CurlHttp, PostThenGetOnOneHandle)
     free(get.reply);
 }
 
+// A body read from a file while it is sent (several reads of the file)
+// reaches the server as the same request as those bytes sent from memory,
+// and leaves the handle fit for a plain GET.
+TEST_F(CurlHttp, AFileBodyArrivesAsTheSameRequestAsOneFromMemory)
+{
+    std::string body(200000, 0);
+    for (size_t i = 0; i < body.size(); i++)
+        body[i] = (char)(i * 31 + i / 251);
+    const std::string path = folder + "/body.data";
+    ASSERT_TRUE(kd_test_write_file(path, body));
+    const std::string address = url("/kds/kendavor.php?write=echo");
+    int length = -1, status = -1;
+    char* from_file = curl_http_post_file(handle, address.c_str(), path.c_str(), 20, &length, &status,
+                                          "ann", "secret", nullptr, "2.5.1");
+    ASSERT_NE(nullptr, from_file);
+    EXPECT_EQ(200, status);
+    const kdserver_request by_file = last_request();
+    sent from_memory = send(handle, address, &body, 20, "ann", "secret");
+    ASSERT_NE(nullptr, from_memory.reply);
+    const kdserver_request by_memory = last_request();
+    EXPECT_EQ(body.size(), by_file.body_size);
+    EXPECT_TRUE(body == by_file.body);
+    EXPECT_EQ("POST", by_file.method);
+    for (const char* name : {"Content-Type", "Content-Length", "Transfer-Encoding", "Expect", "User-Agent",
+                             "Accept", "Authorization"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(by_memory.header(name), by_file.header(name));
+    }
+    EXPECT_EQ(from_memory.text(), std::string(from_file, (size_t)length));
+    free(from_file);
+    free(from_memory.reply);
+
+    sent get = send(handle, url("/kds/kendavor.php?read=echo"));
+    ASSERT_NE(nullptr, get.reply);
+    EXPECT_EQ("GET", last_request().method);
+    EXPECT_EQ(0u, last_request().body_size);
+    free(get.reply);
+
+    // A file that cannot be a body is refused without a request.
+    const std::string empty = folder + "/empty.data";
+    ASSERT_TRUE(kd_test_write_file(empty, ""));
+    const size_t requests = kdserver_requests(server).size();
+    for (const std::string& refused : {folder + "/missing.data", empty, folder}) {
+        SCOPED_TRACE(refused);
+        length = status = -1;
+        EXPECT_EQ(nullptr, curl_http_post_file(handle, address.c_str(), refused.c_str(), 20, &length, &status,
+                                               nullptr, nullptr, nullptr, "2.5.1"));
+        EXPECT_EQ(0, length);
+        EXPECT_EQ(0, status);
+    }
+    EXPECT_EQ(requests, kdserver_requests(server).size());
+}
+
 TEST_F(CurlHttp, CutsTheUserAgentLineTo49Characters)
 {
     std::string version(60, '9');

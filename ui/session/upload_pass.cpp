@@ -43,21 +43,17 @@ const char* const MISMATCH_ERROR = "SHA-1 or size mismatch";
 send_outcome send_file(request_context* record, const char* version, int file_id, int upload_id,
                        const std::string& path)
 {
-    int length = 0;
-    char* bytes = util_read_file(path.c_str(), &length);
-    if (!bytes)
-        return SEND_FAILED;
     char url[1000];
     upload__file_url(record, version, file_id, upload_id, url, sizeof url);
     char line[120];
     snprintf(line, sizeof line, "using curl, handle = %p", (void*)record->curl);
     trace(record, __LINE__, line, nullptr);
     int reply_length = 0, status = 0;
-    char* reply = curl_http(record->curl, url, bytes, length, UPLOAD_TIMEOUT_SECONDS,
-                            &reply_length, &status, nullptr, 0, record->user_name,
-                            record->password, 0, nullptr, nullptr, nullptr, 0, nullptr, nullptr,
-                            nullptr, nullptr, version);
-    free(bytes);
+    // The copy is read while it is sent: a sheet of hundreds of megabytes
+    // is never held whole in memory.
+    char* reply = curl_http_post_file(record->curl, url, path.c_str(), UPLOAD_TIMEOUT_SECONDS,
+                                      &reply_length, &status, record->user_name, record->password,
+                                      nullptr, version);
     if (!reply)
         return SEND_FAILED;
     send_outcome outcome = SEND_FAILED;
@@ -187,15 +183,15 @@ bool upload__finish_entry(request_context* record, const char* queue_folder,
         return true;
     }
 
-    // One read of the data copy gives both its bytes and its SHA-1.
+    // The data copy is hashed in blocks and copied into the cache by name:
+    // a sheet of hundreds of megabytes is never held whole in memory. Its
+    // size is an int wherever it is compared or stored.
     char sha1[41] = "";
-    int length = 0;
-    char* bytes = util_read_file(path.c_str(), &length);
-    if (!bytes) {
+    const long long length = util_sha1_file_hex(path.c_str(), sha1);
+    if (length <= 0 || length > INT32_MAX) {
         keep_and_report(record, queue_folder, n, file_id, "upload finish", "data copy unreadable");
         return false;
     }
-    util_sha1_hex(bytes, (uint32_t)length, sha1);
 
     char key[2048];
     if (!cache_id_check_cache(cache_folder, file_id, key, sizeof key)) {
@@ -207,7 +203,6 @@ bool upload__finish_entry(request_context* record, const char* queue_folder,
         const char* fault = nullptr;
         if (!found && !response[0]) {
             // No answer: the entry stays for a later pass to finish.
-            free(bytes);
             return false;
         }
         if (!found && strcmp(response, "sheet not found") == 0) {
@@ -222,14 +217,14 @@ bool upload__finish_entry(request_context* record, const char* queue_folder,
             fault = "file size mis-match";
         }
         if (fault) {
-            free(bytes);
             keep_and_report(record, queue_folder, n, file_id, "upload finish", fault);
             return false;
         }
     }
-    // The cache takes the bytes over, stored or not.
-    volume_cache__store_in_file_cache(nullptr, cache_folder, 0, key, nullptr,
-                                      (unsigned char*)bytes, nullptr, length, mtime, nullptr);
+    // The cache copies the data copy in and deletes it once stored; stored
+    // or not, the entry leaves the queue with its copy.
+    volume_cache__store_in_file_cache(nullptr, cache_folder, 0, key, nullptr, nullptr, path.c_str(),
+                                      (int)length, mtime, nullptr);
     upload__remove_entry(queue_folder, n);
     return true;
 }
