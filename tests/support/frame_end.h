@@ -17,35 +17,21 @@
 #include <cstdlib>
 #include <wx/app.h>
 
-// Unloads a Peek window's volume. The close's check-in unloads only a shown
-// Peek window; the program ends there, a test program goes on, so a hidden
-// one's volume goes too.
-inline void kd_test_unload_peek(session_info* s, PeekFrame* peek)
-{
-    unprepare_volume(s, &peek->vector, peek->frame_info.volume_id, 1, 0, 0);
-    volume_aux__unload_volume(s, &peek->frame_info, &peek->view, &peek->vector, 1);
-    image_drop_client_bitmap(&peek->view);
-    free(peek->vector.phase_stores);
-    peek->vector.phase_stores = nullptr;
-}
-
-// Ends a Peek window that a test made itself beside the frame's own, the
-// way the close ends the frame's: its volume unloaded, its timers deleted,
-// the window destroyed.
-inline void kd_test_end_peek_frame(PeekFrame* peek)
-{
-    kd_test_unload_peek(&peek->owner->session_info, peek);
-    peek->m_destroy_with_timers();
-}
-
 inline void kd_test_end_main_frame(KendavorFrame* frame)
 {
     if (!frame)
         return;
     session_info* s = &frame->session_info;
     projects_aux__unload(s, &frame->frame_info, &frame->view, &frame->vector);
-    if (PeekFrame* peek = frame->peek_frame)
-        kd_test_unload_peek(s, peek);
+    // The close's check-in unloads only a shown Peek window; the program
+    // ends there, a test program goes on, so a hidden one's volume goes too.
+    if (PeekFrame* peek = frame->peek_frame) {
+        unprepare_volume(s, &peek->vector, peek->frame_info.volume_id, 1, 0, 0);
+        volume_aux__unload_volume(s, &peek->frame_info, &peek->view, &peek->vector, 1);
+        image_drop_client_bitmap(&peek->view);
+        free(peek->vector.phase_stores);
+        peek->vector.phase_stores = nullptr;
+    }
     frame->m_release_owned();
     for (wxWindow* child : frame->GetChildren())
         if (child->IsTopLevel())
