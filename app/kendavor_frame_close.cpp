@@ -261,9 +261,7 @@ int KendavorFrame::m_release_owned()
     // 14. The Peek window.
     trace_onclose(log, __LINE__);
     if (peek_frame) {
-        delete_timer(peek_frame->frame_info.timer_repaint);
-        delete_timer(peek_frame->frame_info.timer_wheel);
-        peek_frame->Destroy();
+        peek_frame->m_destroy_with_timers();
         peek_frame = nullptr;
     }
 

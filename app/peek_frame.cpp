@@ -73,6 +73,15 @@ void PeekFrame::m_unload_and_hide()
     Hide();
 }
 
+void PeekFrame::m_destroy_with_timers()
+{
+    delete frame_info.timer_repaint;
+    frame_info.timer_repaint = nullptr;
+    delete frame_info.timer_wheel;
+    frame_info.timer_wheel = nullptr;
+    Destroy();
+}
+
 void PeekFrame::m_get_position(int* volume_id, int* sheet_index, int* sheet_id) const
 {
     *volume_id = frame_info.volume_id;

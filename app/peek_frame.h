@@ -47,6 +47,10 @@ public:
     void m_select_sheet();
     // Releases the volume and hides the window; nothing when hidden.
     void m_unload_and_hide();
+    // Deletes the window's timers, then destroys it: the timers belong to
+    // the window but the toolkit does not free them with it, and deleting
+    // them first keeps a tick from reaching a window on its way out.
+    void m_destroy_with_timers();
     // The shown volume id, sheet index and sheet id; setting them without
     // loading anything (a project link's reload puts the window back on
     // its document); and closing the shown image.

@@ -161,7 +161,7 @@ TEST(UiFrameTable, LargeThenSmallRestoresEachToolsOwnBitmapOnBothToolbars)
     }
     // The kept tools (off the toolbar) keep what they had.
     EXPECT_EQ(wxSize(32, 32), frame->frame_info.pan_tool->GetNormalBitmap().GetSize());
-    peek->Destroy();
+    peek->m_destroy_with_timers();
 }
 
 TEST(UiCanvasTable, EachCanvasEventReachesItsOwnEntry)
@@ -304,5 +304,5 @@ TEST(UiCanvasTable, ThePeekWindowAnswersItsOwnToolsAndCanvas)
     EXPECT_TRUE(wxKeyEventHandler(PeekCanvas::OnKey) == keys[1]);
     EXPECT_TRUE(wxKeyEventHandler(PeekCanvas::OnChar) == keys[2]);
     kd_test_set_event_hook(nullptr);
-    peek->Destroy();
+    peek->m_destroy_with_timers();
 }
