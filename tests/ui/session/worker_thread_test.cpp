@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -234,12 +235,17 @@ TEST(WorkerThread, ARefusedCopyIsSetAsideToldOnceAndTheQueueGoesOn)
 TEST(WorkerThread, ServerDownThenUpTheQueueWaitsAndThenGoes)
 {
     session_folders f;
+    // A port below the kernel's ephemeral range, so that no outgoing
+    // connection of another program takes it while the server is down.
+    std::mt19937 pick(std::random_device{}());
     int port = 0;
-    {
-        server_account gone(f.work);
-        ASSERT_NE(nullptr, gone.server);
-        port = kdserver_port(gone.server);
+    for (int tries = 0; tries < 50 && port == 0; tries++) {
+        const int candidate = 20000 + (int)(pick() % 12000);
+        server_account gone(f.work, candidate);
+        if (gone.server)
+            port = candidate;
     }
+    ASSERT_NE(0, port);
     request_context down = {};
     util_strncpy(down.server_origin, ("http://127.0.0.1:" + std::to_string(port)).c_str(),
                  sizeof down.server_origin);
