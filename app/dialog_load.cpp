@@ -61,6 +61,7 @@ extern void InitXmlResource();
 namespace {
 
 const char* const document_path = "memory:XRC_resource/resource$kendavor_fixed.xrc";
+const char* const main_toolbar_name = "main_toolbar";
 
 // Ids that the pass gives to windows it makes itself.
 const int sheet_name_text_id = -31780;
@@ -379,7 +380,10 @@ bool dialog_load__init_resource(std::string* error)
         loaded = true;
     }
     // The resource compiler's loader ignores a document that does not
-    // parse; read it here so that such a document stops start-up.
+    // parse. One that parsed holds the main toolbar; only when it does not
+    // is the document read again (it is large) to say what is wrong.
+    if (wxXmlResource::Get()->GetResourceNode(main_toolbar_name))
+        return true;
     wxFileSystem fs;
     std::unique_ptr<wxFSFile> file(fs.OpenFile(document_path));
     if (!file)
@@ -400,7 +404,7 @@ bool dialog_load__run(ui_load_host* host, const ui_display& display, std::string
 
     dialog_fonts fonts = make_fonts(host->frame, display);
 
-    wxToolBar* toolbar = wxXmlResource::Get()->LoadToolBar(host->frame, "main_toolbar");
+    wxToolBar* toolbar = wxXmlResource::Get()->LoadToolBar(host->frame, main_toolbar_name);
     if (!toolbar)
         return fail(error, "The window \"main_toolbar\" could not be loaded from the user interface document.");
     if (host->frame->GetToolBar() != toolbar)

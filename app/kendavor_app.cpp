@@ -12,6 +12,7 @@
 #include "app/peek_frame.h"
 #include "app/program_path.h"
 #include "app/program_version.h"
+#include "app/toolkit_start.h"
 #include "app/frame_handlers.h"
 #include "app/power_events.h"
 #include "app/user_folders.h"
@@ -127,6 +128,11 @@ void read_geometry(wxConfigBase* config, const char* prefix, int32_t* x, int32_t
 }
 
 } // namespace
+
+KendavorApp::KendavorApp()
+{
+    toolkit_start__skip_gl_probe();
+}
 
 bool KendavorApp::OnInit()
 {

@@ -12,6 +12,8 @@ class wxLocale;
 
 class KendavorApp : public wxApp {
 public:
+    // Made before the toolkit opens the display.
+    KendavorApp();
     // Brings the program up in its fixed order; false only when another
     // instance runs for this user.
     bool OnInit() override;

@@ -47,7 +47,7 @@ struct private_display {
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
-                   "-nolisten", "tcp", (char*)nullptr);
+                   "-nolisten", "tcp", "-extension", "GLX", (char*)nullptr);
             _exit(127);
         }
         close(fds[1]);

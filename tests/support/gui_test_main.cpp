@@ -1,6 +1,7 @@
 // main() of the GUI test programs: starts a toolkit application in-process
 // and installs a temporary configuration file, then runs the tests on the
 // GUI thread.
+#include "app/toolkit_start.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_env.h"
 
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
 
+    toolkit_start__skip_gl_probe();
     wait_for_display();
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start the toolkit (is DISPLAY set? run under xvfb-run)\n");
