@@ -10,6 +10,7 @@
 #include "app/ui_find.h"
 #include "core/bridge_message_box.h"
 #include "core/records/session_info.h"
+#include "core/records/vector.h"
 #include "core/report_log.h"
 
 #include <cstring>
@@ -315,6 +316,24 @@ int dialog_load__column_width(int client_width, double fraction)
 int dialog_load__host_bitmap_side(bool large_display)
 {
     return large_display ? 80 : 50;
+}
+
+void dialog_load__release_kept_bitmaps(session_info* session, vector* vec)
+{
+    for (wxBitmap*& bitmap : vec->annot_tool_bitmaps) {
+        delete bitmap;
+        bitmap = nullptr;
+    }
+    for (wxBitmap*& bitmap : vec->kenda_start_bitmaps) {
+        delete bitmap;
+        bitmap = nullptr;
+    }
+    delete vec->grid_chained_bitmap;
+    vec->grid_chained_bitmap = nullptr;
+    for (wxBitmap*& bitmap : session->toolbar_small_bitmaps) {
+        delete bitmap;
+        bitmap = nullptr;
+    }
 }
 
 wxTopLevelWindow* dialog_load__slot(const ui_load_host* host, const char* name)

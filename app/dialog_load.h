@@ -73,6 +73,11 @@ bool dialog_load__run(ui_load_host* host, const ui_display& display, std::string
 // Logs `error` and shows it to the user: start-up cannot go on.
 void dialog_load__report_failure(const std::string& error, const char* log_path);
 
+// Frees the bitmap copies the pass keeps (the annotation tools', the
+// Kenda start buttons', the grid's chain and the small toolbar bitmaps);
+// the close does this once the windows that drew them are gone.
+void dialog_load__release_kept_bitmaps(session_info* session, vector* vec);
+
 // The change in points of the dialogs' base font for a font-sizing value
 // and a display of width x height pixels at `scale`.
 int dialog_load__font_change(int font_sizing, int width, int height, double scale);

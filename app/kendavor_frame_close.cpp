@@ -6,6 +6,7 @@
 
 #include "app/bridge_threads.h"
 #include "app/bridge_windows.h"
+#include "app/dialog_load.h"
 #include "app/frame_open.h"
 #include "app/kendavor_frame.h"
 #include "ui/annot/store/annot_links.h"
@@ -208,22 +209,9 @@ int KendavorFrame::m_release_owned()
     trace_onclose(log, __LINE__);
     item_db__close(&s->item_db);
     trace_onclose(log, __LINE__);
-    for (wxBitmap*& bitmap : vector.annot_tool_bitmaps) {
-        delete bitmap;
-        bitmap = nullptr;
-    }
-    for (wxBitmap*& bitmap : vector.kenda_start_bitmaps) {
-        delete bitmap;
-        bitmap = nullptr;
-    }
-    for (wxBitmap*& bitmap : s->toolbar_small_bitmaps) {
-        delete bitmap;
-        bitmap = nullptr;
-    }
+    dialog_load__release_kept_bitmaps(s, &vector);
     delete view.magnifier_bmp;
     view.magnifier_bmp = nullptr;
-    delete vector.grid_chained_bitmap;
-    vector.grid_chained_bitmap = nullptr;
     delete s->pdf_down_bitmap;
     s->pdf_down_bitmap = nullptr;
     delete s->pdf_next_bitmap;

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 #include <wx/fileconf.h>
 
 UiHostFrame::UiHostFrame() : wxFrame(nullptr, wxID_ANY, "ui host", wxDefaultPosition, wxSize(1024, 700))
@@ -14,9 +16,28 @@ UiHostFrame::UiHostFrame() : wxFrame(nullptr, wxID_ANY, "ui host", wxDefaultPosi
     };
 }
 
+namespace {
+
+ui_host_state state;
+
+// At the end of the test program the bitmaps the pass kept are freed, as
+// the program's close frees them; the toolkit's clean-up ends the windows.
+class ui_host_end : public testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (state.session && state.vec)
+            dialog_load__release_kept_bitmaps(state.session.get(), state.vec.get());
+    }
+};
+
+testing::Environment* const ui_host_end_registered =
+    testing::AddGlobalTestEnvironment(new ui_host_end);
+
+} // namespace
+
 ui_host_state& ui_host()
 {
-    static ui_host_state state;
     if (state.frame)
         return state;
     state.frame = new UiHostFrame;
