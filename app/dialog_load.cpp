@@ -334,6 +334,11 @@ void dialog_load__release_kept_bitmaps(session_info* session, vector* vec)
         delete bitmap;
         bitmap = nullptr;
     }
+    for (wxBitmap** bitmap :
+         {&session->pdf_down_bitmap, &session->pdf_next_bitmap, &session->history_bitmap}) {
+        delete *bitmap;
+        *bitmap = nullptr;
+    }
 }
 
 wxTopLevelWindow* dialog_load__slot(const ui_load_host* host, const char* name)

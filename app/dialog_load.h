@@ -74,7 +74,8 @@ bool dialog_load__run(ui_load_host* host, const ui_display& display, std::string
 void dialog_load__report_failure(const std::string& error, const char* log_path);
 
 // Frees the bitmap copies the pass keeps (the annotation tools', the
-// Kenda start buttons', the grid's chain and the small toolbar bitmaps);
+// Kenda start buttons', the grid's chain, the small toolbar bitmaps and the
+// bitmap host's scaled copies);
 // the close does this once the windows that drew them are gone.
 void dialog_load__release_kept_bitmaps(session_info* session, vector* vec);
 

@@ -212,12 +212,6 @@ int KendavorFrame::m_release_owned()
     dialog_load__release_kept_bitmaps(s, &vector);
     delete view.magnifier_bmp;
     view.magnifier_bmp = nullptr;
-    delete s->pdf_down_bitmap;
-    s->pdf_down_bitmap = nullptr;
-    delete s->pdf_next_bitmap;
-    s->pdf_next_bitmap = nullptr;
-    delete s->history_bitmap;
-    s->history_bitmap = nullptr;
 
     // 8-11. The worker timer, then both threads, each wait bounded.
     release_timer(s->timer_worker, log, __LINE__);

@@ -36,6 +36,7 @@ TEST(UiFailure, AMissingMemberStopsThePassNamingTheWindow)
     EXPECT_EQ(nullptr, frame->DLG_MeasureTool);
     EXPECT_EQ(nullptr, session.timer_worker);
     EXPECT_EQ(nullptr, info.canvas);
+    dialog_load__release_kept_bitmaps(&session, &vec);
     frame->Destroy();
 }
 
