@@ -1,4 +1,5 @@
-// Reading a file into anonymous pages that can be handed back in order.
+// Reading a file into anonymous pages, a step at a time as its reader goes
+// on, with the pages of the steps it has passed used again.
 #include "core/util_file_pages.h"
 
 #include <cerrno>
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr size_t HUGE_PAGE = 2 << 20;
+// Passed steps kept for the text ahead; any more are handed back.
+constexpr size_t KEPT_STEPS = 1;
 
 size_t round_up(size_t n, size_t step)
 {
@@ -39,13 +42,78 @@ bool read_whole(int fd, char* buffer, size_t size)
     return true;
 }
 
+void close_file(util_paged_text* p)
+{
+    if (p->fd >= 0)
+        close(p->fd);
+    p->fd = -1;
+}
+
+// Moves the pages of the oldest passed step, which still hold its old
+// bytes, to `at` in the text, where fresh pages would first have to be
+// zeroed by the system. The source keeps its place in the mapping, empty.
+// Nothing moves when no passed step is left or the system cannot.
+void reuse_passed_step(util_paged_text* p, size_t at)
+{
+#ifdef MREMAP_DONTUNMAP
+    const size_t room = (size_t)(p->pages + p->mapped - (p->text + at));
+    if (p->released - p->reused < p->step || room < p->step)
+        return;
+    void* moved = mremap(p->text + p->reused, p->step, p->step,
+                         MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP, p->text + at);
+    if (moved != MAP_FAILED)
+        p->reused += p->step;
+#else
+    (void)p;
+    (void)at;
+#endif
+}
+
+// Reads the next step of the file; false when a read failed or the file
+// ended early.
+bool read_step(util_paged_text* p)
+{
+    const size_t at = (size_t)p->loaded;
+    const size_t end = at + p->step < (size_t)p->length ? at + p->step : (size_t)p->length;
+    reuse_passed_step(p, at);
+    if (!read_whole(p->fd, p->text + at, end - at)) {
+        p->failed = true;
+        close_file(p);
+        return false;
+    }
+    p->loaded = (int)end;
+    if (p->loaded == p->length) {
+        p->text[p->length] = 0;
+        close_file(p);
+    }
+    return true;
+}
+
+bool line_end_byte(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// The last place in text[low..high] (high < the bytes read) where a line
+// starts right after a line end, else -1.
+long long last_line_start(const char* text, long long low, long long high)
+{
+    if (low < 1)
+        low = 1;
+    for (long long c = high; c >= low; c--)
+        if (line_end_byte(text[c - 1]) && !line_end_byte(text[c]))
+            return c;
+    return -1;
+}
+
 } // namespace
 
-bool util_paged_text_read(const char* path, util_paged_text* out)
+bool util_paged_text_open(const char* path, util_paged_text* out, size_t step)
 {
     if (!out)
         return false;
     memset(out, 0, sizeof *out);
+    out->fd = -1;
     if (!path || !*path)
         return false;
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -58,8 +126,7 @@ bool util_paged_text_read(const char* path, util_paged_text* out)
         return false;
     }
     // A fault per fresh page costs more than the copy into it: the text
-    // starts at a huge page boundary and is backed by huge pages, which
-    // are handed back whole.
+    // starts at a huge page boundary and is backed by huge pages.
     const size_t size = (size_t)info.st_size;
     const size_t mapped = round_up(size + 1, page_size()) + HUGE_PAGE;
     void* pages = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -69,36 +136,75 @@ bool util_paged_text_read(const char* path, util_paged_text* out)
     }
     char* text = (char*)round_up((size_t)pages, HUGE_PAGE);
     madvise(text, round_up(size + 1, page_size()), MADV_HUGEPAGE);
-    const bool read = read_whole(fd, text, size);
-    close(fd);
-    if (!read) {
-        munmap(pages, mapped);
-        return false;
-    }
-    text[size] = 0; // fresh anonymous pages are zero: stated for the reader
     out->text = text;
     out->pages = static_cast<char*>(pages);
     out->length = (int)size;
     out->mapped = mapped;
+    out->step = round_up(step ? step : HUGE_PAGE, page_size());
+    out->fd = fd;
+    if (!read_step(out)) {
+        util_paged_text_free(out);
+        return false;
+    }
     return true;
+}
+
+bool util_paged_text_read(const char* path, util_paged_text* out)
+{
+    if (!util_paged_text_open(path, out, 0))
+        return false;
+    if (util_paged_text_lines_past(out, INT_MAX) < 0) {
+        util_paged_text_free(out);
+        return false;
+    }
+    return true;
+}
+
+int util_paged_text_lines_past(util_paged_text* pages, long long from)
+{
+    if (!pages || !pages->text || pages->failed)
+        return -1;
+    // Lines that start in the steps read before this call were looked at
+    // already; each new step is searched once.
+    long long searched_to = from + 1;
+    for (;;) {
+        if (pages->loaded == pages->length)
+            return pages->length;
+        if (pages->loaded > from + 1) {
+            const long long cut = last_line_start(pages->text, searched_to, pages->loaded - 1);
+            if (cut > from)
+                return (int)cut;
+            searched_to = pages->loaded;
+        }
+        if (!read_step(pages))
+            return -1;
+    }
 }
 
 void util_paged_text_release(util_paged_text* pages, int upto)
 {
-    if (!pages || !pages->text || upto <= 0)
+    if (!pages || !pages->text || upto <= 0 || !pages->step)
         return;
-    const size_t end = (size_t)upto / HUGE_PAGE * HUGE_PAGE;
+    const size_t end = (size_t)upto / pages->step * pages->step;
     if (end <= pages->released)
         return;
-    madvise(pages->text + pages->released, end - pages->released, MADV_DONTNEED);
     pages->released = end;
+    const size_t kept = KEPT_STEPS * pages->step;
+    if (pages->released - pages->reused > kept) {
+        const size_t to = pages->released - kept;
+        madvise(pages->text + pages->reused, to - pages->reused, MADV_DONTNEED);
+        pages->reused = to;
+    }
 }
 
 void util_paged_text_free(util_paged_text* pages)
 {
     if (!pages)
         return;
-    if (pages->pages)
+    if (pages->pages) {
+        close_file(pages);
         munmap(pages->pages, pages->mapped);
+    }
     memset(pages, 0, sizeof *pages);
+    pages->fd = -1;
 }

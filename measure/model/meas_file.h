@@ -38,10 +38,13 @@ enum {
 int load_measure_file(vector_saved* store, session_info* session, const char* text, int length,
                       wxWindow* parent);
 
-// As load_measure_file over the text of a file read into pages of its own
-// (util_paged_text_read), which are handed back to the system as the
-// reader passes them: a large file and the store it becomes are never both
-// held whole. The caller frees `pages` after; its text is spent.
+// As load_measure_file over the text of a file in pages of its own
+// (util_paged_text_read or util_paged_text_open), read on as the reader
+// goes, whose pages are used again or handed back as the reader passes
+// them: a large file and the store it becomes are never both held whole.
+// The caller frees `pages` after; its text is spent. When pages->failed is
+// set after, the file could not be read to its end and the result stands
+// for the part that was read.
 int load_measure_file_pages(vector_saved* store, session_info* session, util_paged_text* pages,
                             wxWindow* parent);
 
@@ -50,7 +53,9 @@ enum { MEAS_FILE_UNREADABLE = -2 };
 // Reads the store's file (its `path`) in pages of their own and loads it
 // with load_measure_file_pages: its result, or MEAS_FILE_UNREADABLE, with
 // the store untouched, when the file cannot be read or is empty (see
-// util_read_file).
+// util_read_file). A file that fails partway through gives
+// MEAS_FILE_UNREADABLE with the store's path cleared (the store holds what
+// was read; its owner frees it).
 int load_measure_file_at_path(vector_saved* store, session_info* session, wxWindow* parent);
 
 // Renders the store of `v`'s current phase and replaces its file with the

@@ -7,16 +7,29 @@
 #include "core/util_number.h"
 #include "core/util_string.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
+// Whole lines kept ahead of a reader over a paged text: far more than the
+// few lines that one call reads in place.
+enum { READ_AHEAD = 64 << 10 };
+
+// Reads on over a paged text when few whole lines are left ahead.
+inline void read_on(meas_lines* in)
+{
+    if (in->pages && in->length - in->position < READ_AHEAD && in->length < in->pages->length)
+        meas_lines__read_on(in);
+}
+
 // The key at the reader's position in its memory text, in place: where its
 // value starts, or null when the input is a file, the text has ended or the
 // line does not start with the key.
-const char* key_in_place(const meas_lines* in, const char* key)
+const char* key_in_place(meas_lines* in, const char* key)
 {
+    read_on(in);
     if (!in->text || in->position >= in->length)
         return nullptr;
     const char* p = in->text + in->position;
@@ -140,6 +153,7 @@ bool meas_lines__plain_int(const char** p, const char* end, int* value)
 
 int meas_lines__points_in_place(meas_lines* in, geom_point* points, int count)
 {
+    read_on(in);
     if (!in->text || in->position >= in->length)
         return 0;
     const char* end = in->text + in->length;
@@ -178,6 +192,33 @@ void meas_lines__init_text(meas_lines* in, const char* text, int length, int pos
     line[0] = 0;
 }
 
+void meas_lines__init_pages(meas_lines* in, util_paged_text* pages, char* line, int size)
+{
+    meas_lines__init_text(in, pages->text, 0, 0, line, size);
+    in->pages = pages;
+    meas_lines__read_on(in);
+}
+
+void meas_lines__read_on(meas_lines* in)
+{
+    if (!in->pages)
+        return;
+    const int end = util_paged_text_lines_past(in->pages, (long long)in->position + READ_AHEAD);
+    if (end > in->length)
+        in->length = end;
+}
+
+bool meas_lines__read_all(meas_lines* in)
+{
+    if (!in->pages)
+        return true;
+    const int end = util_paged_text_lines_past(in->pages, INT_MAX);
+    if (end < 0)
+        return false;
+    in->length = end;
+    return true;
+}
+
 void meas_lines__init_file(meas_lines* in, FILE* file, char* line, int size)
 {
     memset(in, 0, sizeof *in);
@@ -198,6 +239,7 @@ bool meas_lines__next(meas_lines* in)
             return false;
         return true;
     }
+    read_on(in);
     in->line_start = in->position;
     if (!in->text || in->position >= in->length) {
         in->line[0] = 0;
@@ -267,6 +309,7 @@ bool meas_lines__starts(meas_lines* in, const char* key)
 
 bool meas_lines__lines_in_place(meas_lines* in, const char* lines)
 {
+    read_on(in);
     if (!in->text || in->position >= in->length)
         return false;
     const size_t n = strlen(lines);

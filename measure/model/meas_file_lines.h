@@ -14,12 +14,14 @@
 #pragma once
 
 #include "core/records/geom_types.h"
+#include "core/util_file_pages.h"
 
 #include <cstdio>
 
 struct meas_lines {
     const char* text;  // memory text, or null when reading `file`
-    int length;        // bytes of text
+    int length;        // bytes of text (of its whole lines read so far, over `pages`)
+    util_paged_text* pages; // the file the text is read on from as the reader goes; may be null
     int position;      // where the next line starts
     int line_start;    // where the current line started (to put it back)
     FILE* file;        // read instead of text when given
@@ -31,6 +33,16 @@ struct meas_lines {
 // Prepares a reader over `length` bytes of `text` from `position`.
 void meas_lines__init_text(meas_lines* in, const char* text, int length, int position, char* line,
                            int size);
+// Prepares a reader over the text of `pages` from its start, read on from
+// the file as the reader goes (see meas_lines__read_on).
+void meas_lines__init_pages(meas_lines* in, util_paged_text* pages, char* line, int size);
+// Over a paged text, reads on so that a good stretch of whole lines lies
+// ahead of the reader (every line read does so itself): a reader that
+// stops where `length` ends sees each line as the whole text has it.
+void meas_lines__read_on(meas_lines* in);
+// Over a paged text, reads all the rest of it; false when the file could
+// not be read to its end.
+bool meas_lines__read_all(meas_lines* in);
 // Prepares a reader over an open file from its current offset; an empty
 // line is skipped once before each line read.
 void meas_lines__init_file(meas_lines* in, FILE* file, char* line, int size);

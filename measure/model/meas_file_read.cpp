@@ -311,6 +311,27 @@ void rewrap_text_box(const vector_saved* store, saved_annot* a)
                          nullptr, 0, 0, false);
 }
 
+// A block read by a reader of memory texts of its own (symbols, generic
+// descriptions), given the whole lines read so far. When it failed or ran
+// to their end while more of a paged text is left, what it added to its
+// list (*list, of *count entries) is taken back and it reads
+// again over the whole text, to the result it has over the whole text.
+template <typename Entry, typename Read>
+bool read_block(meas_lines* in, int* count, Entry** list, Read read)
+{
+    meas_lines__read_on(in);
+    const int at = in->position, before = *count;
+    const bool read_whole = read();
+    if (!in->pages || in->length == in->pages->length || (read_whole && in->position < in->length))
+        return read_whole;
+    // Slots beyond the count stay zero, as the readers leave them.
+    if (*count > before)
+        memset(static_cast<void*>(*list + before), 0, sizeof(Entry) * (size_t)(*count - before));
+    *count = before;
+    in->position = in->line_start = at;
+    return meas_lines__read_all(in) && read();
+}
+
 // Everything after the header line.
 bool read_body(meas_read* r, wxWindow* parent)
 {
@@ -324,12 +345,17 @@ bool read_body(meas_read* r, wxWindow* parent)
     }
     if (!read_scales(r) || !read_legends(r))
         return false;
-    if (!symbols__read(in->text, in->length, &in->position, nullptr, 0, in->line, in->size,
-                       &store->symbol_count, &store->symbols, &store->symbol_capacity))
+    if (!read_block(in, &store->symbol_count, &store->symbols, [in, store] {
+            return symbols__read(in->text, in->length, &in->position, nullptr, 0, in->line,
+                                 in->size, &store->symbol_count, &store->symbols,
+                                 &store->symbol_capacity) == 1;
+        }))
         return false;
-    if (!mea_read__read_generics(in->text, in->length, &in->position, nullptr, 0, in->line,
-                                 in->size, &store->generic_desc_count, &store->generics,
-                                 &store->generic_desc_capacity))
+    if (!read_block(in, &store->generic_desc_count, &store->generics, [in, store] {
+            return mea_read__read_generics(in->text, in->length, &in->position, nullptr, 0,
+                                           in->line, in->size, &store->generic_desc_count,
+                                           &store->generics, &store->generic_desc_capacity) == 1;
+        }))
         return false;
     if (!read_groups(r) || !meas_read__measurements(r) || !read_items(r) ||
         !meas_read__annotations(r))
@@ -364,7 +390,10 @@ int load_text(vector_saved* store, session_info* session, const char* text, int 
     char* line = static_cast<char*>(malloc(MEAS_FILE_LINE_SIZE));
     if (!line)
         return 0;
-    meas_lines__init_text(&r.in, text, length, 0, line, MEAS_FILE_LINE_SIZE);
+    if (pages)
+        meas_lines__init_pages(&r.in, pages, line, MEAS_FILE_LINE_SIZE);
+    else
+        meas_lines__init_text(&r.in, text, length, 0, line, MEAS_FILE_LINE_SIZE);
     // A text that starts with empty lines is read from its first line that
     // holds something; one with nothing else is an empty store.
     bool any = false;
@@ -411,9 +440,16 @@ int load_measure_file_pages(vector_saved* store, session_info* session, util_pag
 int load_measure_file_at_path(vector_saved* store, session_info* session, wxWindow* parent)
 {
     util_paged_text pages;
-    if (!store || !util_paged_text_read(store->path, &pages))
+    if (!store || !util_paged_text_open(store->path, &pages, 0))
         return MEAS_FILE_UNREADABLE;
-    const int result = load_measure_file_pages(store, session, &pages, parent);
+    int result = load_measure_file_pages(store, session, &pages, parent);
+    // A file that could not be read to its end is unreadable, whatever was
+    // read of it, and the store must never replace it.
+    if (pages.failed) {
+        free(store->path);
+        store->path = nullptr;
+        result = MEAS_FILE_UNREADABLE;
+    }
     util_paged_text_free(&pages);
     return result;
 }

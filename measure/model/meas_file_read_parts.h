@@ -70,7 +70,8 @@ enum {
 // Makes room at once for the `count` entries a count line announced, and
 // no more, but for no more than the text left could hold at `min_bytes`
 // an entry, so a huge count in a short text takes no more room than its
-// text could fill (and reading from a file reserves nothing). One
+// text could fill (and reading from a file reserves nothing). The text of
+// a paged reader counts whole, read or not. One
 // reservation of the stated size spares the moves of an array grown entry
 // by entry and the room a grown array keeps beyond its entries. A failure
 // here is no error: the entries then grow as they are read.
@@ -78,9 +79,10 @@ template <typename T>
 void meas_read__reserve(const meas_lines* in, int count, int min_bytes, T** array, int used,
                         int* capacity)
 {
-    if (!in->text || count <= 0 || in->position >= in->length)
+    const int length = in->pages ? in->pages->length : in->length;
+    if (!in->text || count <= 0 || in->position >= length)
         return;
-    const long long room = (long long)(in->length - in->position) / min_bytes + 1;
+    const long long room = (long long)(length - in->position) / min_bytes + 1;
     util_array_reserve_exact(used + (int)(count < room ? count : room), array, capacity);
 }
 

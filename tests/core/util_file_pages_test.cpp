@@ -1,6 +1,7 @@
 // A file read into pages of its own: the same bytes util_read_file gives,
-// the same refusals, and pages handed back behind a reader leave the text
-// ahead of it intact.
+// the same refusals, pages handed back behind a reader leave the text
+// ahead of it intact, and a file read on in steps stops only at whole
+// lines.
 #include "core/util_file.h"
 #include "core/util_file_pages.h"
 
@@ -61,4 +62,61 @@ TEST(PagedText, ReadsWhatTheWholeFileReaderReads)
         EXPECT_EQ(0, pages.length);
     }
     EXPECT_FALSE(util_paged_text_read(nullptr, &pages));
+}
+
+TEST(PagedText, ReadsOnInStepsToWholeLinesAndReusesPassedPages)
+{
+    temp_folder folder;
+    const int page = (int)sysconf(_SC_PAGESIZE);
+    // Every kind of line end, empty lines, and lines longer than a step.
+    std::string content;
+    const char* ends[] = {"\n", "\r\n", "\r", "\n\r", "\n\n", "\r\r\n"};
+    for (int i = 0; content.size() < 60u * page; i++) {
+        content += "entry " + std::to_string(i);
+        if (i % 97 == 0)
+            content += std::string((size_t)(i % 3 + 1) * page + 17, 'x');
+        content += ends[i % 6];
+    }
+    const std::string path = folder.path + "/steps.txt";
+    ASSERT_EQ((int)content.size(), util_write_file(path.c_str(), (int)content.size(), content.data()));
+    auto line_end = [](char c) { return c == '\n' || c == '\r'; };
+
+    for (int step_pages : {1, 3}) {
+        SCOPED_TRACE(step_pages);
+        util_paged_text pages;
+        ASSERT_TRUE(util_paged_text_open(path.c_str(), &pages, (size_t)step_pages * page));
+        EXPECT_EQ((int)content.size(), pages.length);
+        EXPECT_LT(pages.loaded, pages.length);
+        // A reader that moves on by a few hundred bytes, hands back what it
+        // passed and asks for whole lines ahead.
+        int end = 0;
+        for (int at = 0; end < pages.length; at += 300) {
+            util_paged_text_release(&pages, at);
+            end = util_paged_text_lines_past(&pages, at + 1000);
+            ASSERT_GT(end, 0);
+            if (end < pages.length) {
+                ASSERT_GT(end, at + 1000);
+                ASSERT_LE(end, pages.loaded);
+                ASSERT_TRUE(line_end(content[end - 1]) && !line_end(content[end])) << end;
+            }
+            const size_t from = pages.released;
+            ASSERT_EQ(0, content.compare(from, (size_t)end - from, pages.text + from, (size_t)end - from))
+                << "at " << at;
+        }
+        EXPECT_EQ(pages.length, pages.loaded);
+        EXPECT_EQ(0, pages.text[pages.length]);
+        EXPECT_GT(pages.reused, 0u); // passed pages served the text ahead
+        EXPECT_FALSE(pages.failed);
+        EXPECT_EQ(-1, pages.fd);
+        util_paged_text_free(&pages);
+    }
+
+    // A file that shrinks while it is read fails where its bytes run out.
+    util_paged_text pages;
+    ASSERT_TRUE(util_paged_text_open(path.c_str(), &pages, (size_t)page));
+    ASSERT_EQ(0, truncate(path.c_str(), 10 * page));
+    EXPECT_EQ(-1, util_paged_text_lines_past(&pages, 20 * page));
+    EXPECT_TRUE(pages.failed);
+    EXPECT_EQ(-1, util_paged_text_lines_past(&pages, 0));
+    util_paged_text_free(&pages);
 }

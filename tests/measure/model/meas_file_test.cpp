@@ -5,6 +5,7 @@
 #include "core/item_formula.h"
 #include "core/report_issue.h"
 #include "core/util_file.h"
+#include "core/util_file_pages.h"
 #include "measure/model/meas_file_limits.h"
 #include "tests/measure/model/meas_file_fixture.h"
 #include "tests/support/bridge_recorder.h"
@@ -199,6 +200,75 @@ TEST(MeasurementFile, FileReadInPagesLoadsAsItsText)
     vector_saved__free(from_file);
     vector_saved__free(from_text);
     vector_saved__free(store);
+}
+
+TEST(MeasurementFile, FileReadOnInSmallStepsLoadsAsItsText)
+{
+    // Symbol and generic blocks longer than the reader keeps ahead, a
+    // measurement whose points span many steps, and many short entries.
+    vector_saved* store = full_store();
+    for (int s = 0; s < 600; s++) {
+        util_array_reserve(store->symbol_count + 1, &store->symbols, &store->symbol_capacity);
+        meas_modify__symbol_caution(&store->symbols[store->symbol_count]);
+        store->symbols[store->symbol_count++].symbol_id = 10 + s;
+    }
+    for (int g = 0; g < 1500; g++) {
+        util_array_reserve(store->generic_desc_count + 1, &store->generics,
+                           &store->generic_desc_capacity);
+        generic_desc& d = store->generics[store->generic_desc_count++];
+        snprintf(d.item_num, sizeof d.item_num, "09-%04d", g);
+        util_strncpy(d.desc, "Gypsum board on metal studs, two layers", sizeof d.desc);
+    }
+    std::vector<geom_point> long_line;
+    for (int k = 0; k < 6000; k++)
+        long_line.push_back({k, (k * 37) % 5000});
+    long_line.push_back({-1, -1});
+    fixture_add_measure(store, 3, MEASURE_TOOL_LINE, 0.25, long_line);
+    for (int i = 0; i < 3000; i++)
+        fixture_add_measure(store, 2, MEASURE_TOOL_POLYGON, 48,
+                            {{i, 0}, {i + 100, 0}, {i + 100, 90}, {-1, -1}});
+    const std::string lf = fixture_render(store);
+    vector_saved__free(store);
+    std::string crlf;
+    for (char c : lf)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+
+    const int page = (int)sysconf(_SC_PAGESIZE);
+    const std::string path = kd_test_make_dir("paged_steps") + "/m.txt";
+    for (const std::string* text : std::vector<const std::string*>{&lf, &crlf})
+        for (int step_pages : {1, 5}) {
+            SCOPED_TRACE(std::to_string(text->size()) + " bytes, steps of " +
+                         std::to_string(step_pages) + " pages");
+            ASSERT_TRUE(kd_test_write_file(path, *text));
+            int result = 0;
+            vector_saved* from_text = fixture_load(*text, &result);
+            ASSERT_EQ(1, result);
+            util_paged_text pages;
+            ASSERT_TRUE(util_paged_text_open(path.c_str(), &pages, (size_t)step_pages * page));
+            vector_saved* from_file = fixture_new_store(path);
+            EXPECT_EQ(1, load_measure_file_pages(from_file, nullptr, &pages, nullptr));
+            EXPECT_FALSE(pages.failed);
+            EXPECT_GT(pages.reused, 0u);
+            util_paged_text_free(&pages);
+            EXPECT_EQ(3007, from_file->measure_count);
+            EXPECT_EQ(602, from_file->symbol_count);
+            EXPECT_EQ(1501, from_file->generic_desc_count);
+            EXPECT_EQ(fixture_render(from_text), fixture_render(from_file));
+            vector_saved__free(from_file);
+            vector_saved__free(from_text);
+        }
+
+    // A file that shrinks while it is read is unreadable, whatever of it
+    // was read.
+    ASSERT_TRUE(kd_test_write_file(path, lf));
+    util_paged_text pages;
+    ASSERT_TRUE(util_paged_text_open(path.c_str(), &pages, (size_t)page));
+    ASSERT_EQ(0, truncate(path.c_str(), (off_t)lf.size() / 2));
+    vector_saved* cut = fixture_new_store(path);
+    EXPECT_NE(1, load_measure_file_pages(cut, nullptr, &pages, nullptr));
+    EXPECT_TRUE(pages.failed);
+    util_paged_text_free(&pages);
+    vector_saved__free(cut);
 }
 
 TEST(MeasurementFile, ReadsOlderKeysAndForms)
