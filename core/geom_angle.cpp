@@ -121,10 +121,17 @@ geom_point geom_point_toward(geom_point a, geom_point b, double d)
 
 double geom_triangle_area(geom_point p, geom_point q, geom_point r)
 {
-    double delta = geom_direction(p, r) - geom_direction(p, q);
+    return geom_triangle_area_from_sides(geom_direction(p, q), geom_distance(p, q),
+                                         geom_direction(p, r), geom_distance(p, r));
+}
+
+double geom_triangle_area_from_sides(double bearing_q, double length_q, double bearing_r,
+                                     double length_r)
+{
+    double delta = bearing_r - bearing_q;
     if (delta < 0)
         delta += GEOM_TWO_PI;
-    return std::sin(delta) * geom_distance(p, q) * geom_distance(p, r) * 0.5;
+    return std::sin(delta) * length_q * length_r * 0.5;
 }
 
 void geom_turned_rect_corners(geom_point p, geom_point q, double a, geom_point* c1,

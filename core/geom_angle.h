@@ -46,6 +46,11 @@ geom_point geom_point_toward(geom_point a, geom_point b, double d);
 // Signed area of the triangle p, q, r from the bearings p->q and p->r;
 // positive when the points run clockwise on the screen.
 double geom_triangle_area(geom_point p, geom_point q, geom_point r);
+// The same area from the bearings and lengths of p->q and p->r
+// (geom_direction, geom_distance), for a fan of triangles that share a
+// side: geom_triangle_area(p, q, r) is exactly this of those four values.
+double geom_triangle_area_from_sides(double bearing_q, double length_q, double bearing_r,
+                                     double length_r);
 
 // The two other corners of the rectangle with diagonal p-q whose sides run
 // at rotation angle a, rounded to the nearest pixel; either output may be

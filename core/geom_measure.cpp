@@ -48,9 +48,18 @@ bool geom_measure_add_shape(const geom_point* points, int n, measure* m, int per
     if (tool != MEASURE_TOOL_RECTANGLE && tool != MEASURE_TOOL_POLYGON) return true;
     double area = 0;
     if (n >= 3) {
+        // A fan from the first point: each triangle's first side is the
+        // one before's second, so each bearing and length from the first
+        // point is worked out once.
+        double bearing_q = geom_direction(points[0], points[1]);
+        double length_q = geom_distance(points[0], points[1]);
         for (int i = 0; i + 2 < n; i++) {
-            area += geom_triangle_area(points[0], points[i + 1], points[i + 2]);
+            const double bearing_r = geom_direction(points[0], points[i + 2]);
+            const double length_r = geom_distance(points[0], points[i + 2]);
+            area += geom_triangle_area_from_sides(bearing_q, length_q, bearing_r, length_r);
             if (!std::isfinite(area)) return false;
+            bearing_q = bearing_r;
+            length_q = length_r;
         }
         area = std::fabs(area);
     }

@@ -27,7 +27,7 @@ inline void read_on(meas_lines* in)
 // The key at the reader's position in its memory text, in place: where its
 // value starts, or null when the input is a file, the text has ended or the
 // line does not start with the key.
-const char* key_in_place(meas_lines* in, const char* key)
+inline const char* key_in_place(meas_lines* in, const char* key)
 {
     read_on(in);
     if (!in->text || in->position >= in->length)

@@ -1,5 +1,7 @@
+#include "core/geom_angle.h"
 #include "core/geom_measure.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -101,4 +103,34 @@ TEST(MeasureGeometry, PercentScalesAndDeductSubtracts)
     count.tool = MEASURE_TOOL_COUNT;
     EXPECT_TRUE(geom_measure_add_shape(square, 4, &count, 100, false));
     EXPECT_EQ(0, count.perimeter);
+}
+
+// The written quantities come from these areas, so a polygon's area must
+// stay the very sum of its fan triangles, to the last bit, for any shape:
+// random outlines with repeated, collinear, negative and far-apart points.
+TEST(MeasureGeometry, PolygonAreaIsTheSumOfItsFanTrianglesToTheBit)
+{
+    unsigned seed = 7;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (unsigned)range);
+    };
+    for (int shape = 0; shape < 2000; shape++) {
+        const int n = 3 + next(40);
+        const int range = shape % 3 == 0 ? 20 : shape % 3 == 1 ? 6000 : 2000000;
+        std::vector<geom_point> outline;
+        for (int k = 0; k < n; k++) {
+            if (k > 0 && next(8) == 0)
+                outline.push_back(outline.back()); // a repeated point
+            else
+                outline.push_back({next(range) - range / 4, next(range) - range / 4});
+        }
+        double fan = 0;
+        for (size_t i = 0; i + 2 < outline.size(); i++)
+            fan += geom_triangle_area(outline[0], outline[i + 1], outline[i + 2]);
+        measure m = {};
+        m.tool = MEASURE_TOOL_POLYGON;
+        ASSERT_TRUE(geom_measure_add_shape(outline.data(), (int)outline.size(), &m, 100, false));
+        ASSERT_EQ(std::fabs(fan), m.area) << "shape " << shape; // exact, not near
+    }
 }
