@@ -1,7 +1,7 @@
 // Loading and writing a measurement file of 100,000 measurements (a mix of
 // counts, lines, polygons with deductions and rectangles, some with item
 // shares, with their groups, items and annotations), beside `wc -l`
-// reading the same file. Peak memory: run one benchmark alone under
+// reading the same file and a pass that only converts its numbers. Peak memory: run one benchmark alone under
 // /usr/bin/time with KD_MEAS_BENCH_FILE naming a file made before.
 //
 // Then the side-by-side pairs: the load beside reading the same bytes into
@@ -239,6 +239,36 @@ void BM_WriteMeasurementFile(benchmark::State& state)
     vector_saved__free(store);
 }
 
+// The floor of any reader of the file: its bytes read into memory and
+// every number in them converted (a run of digits, with a "-" before it),
+// nothing stored. What the load costs beyond this is the making of the
+// store: keys, records, point lists, totals.
+void BM_NumbersOnlyOfSameFile(benchmark::State& state)
+{
+    const std::string& path = bench_file();
+    for (auto _ : state) {
+        int length = 0;
+        char* text = util_read_file(path.c_str(), &length);
+        long long sum = 0;
+        int numbers = 0;
+        for (int i = 0; i < length;) {
+            if ((unsigned char)(text[i] - '0') > 9) {
+                i++;
+                continue;
+            }
+            const bool negative = i > 0 && text[i - 1] == '-';
+            int value = 0;
+            while (i < length && (unsigned char)(text[i] - '0') <= 9)
+                value = value * 10 + (text[i++] - '0');
+            sum += negative ? -value : value;
+            numbers++;
+        }
+        benchmark::DoNotOptimize(sum);
+        state.counters["numbers"] = numbers;
+        free(text);
+    }
+}
+
 void BM_WcLSameFile(benchmark::State& state)
 {
     std::string command = "wc -l '" + bench_file() + "' > /dev/null";
@@ -354,6 +384,7 @@ void write_pair(const std::string& path, int rounds)
 
 BENCHMARK(BM_LoadMeasurementFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteMeasurementFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NumbersOnlyOfSameFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WcLSameFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
