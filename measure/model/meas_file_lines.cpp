@@ -318,11 +318,35 @@ bool meas_lines__lines_in_place(meas_lines* in, const char* lines)
     // A "\r" right after the last "\n" would belong to that line's end.
     if (n == 0 || rest < n || memcmp(p, lines, n) != 0 || (rest > n && p[n] == '\r'))
         return false;
-    size_t last = n - 1;
-    while (last > 0 && lines[last - 1] != '\n')
-        last--;
+    // The last line starts after the line end before the closing one.
+    const void* before_last = memrchr(lines, '\n', n - 1);
+    const size_t last = before_last ? (size_t)(static_cast<const char*>(before_last) - lines) + 1 : 0;
     in->line_start = in->position + (int)last;
     in->position += (int)n;
+    return true;
+}
+
+bool meas_lines__unsigned_lines_in_place(meas_lines* in, const char* const* keys, int count,
+                                         int* values)
+{
+    read_on(in);
+    if (!in->text || count <= 0)
+        return false;
+    const char* end = in->text + in->length;
+    const char* p = in->text + in->position;
+    const char* last = p;
+    for (int i = 0; i < count; i++) {
+        const size_t n = strlen(keys[i]);
+        if ((size_t)(end - p) < n || memcmp(p, keys[i], n) != 0)
+            return false;
+        const char* q = p + n;
+        if (q >= end || *q == '-' || !plain_int(&q, end, &values[i]) || !(q = past_line_end(q, end)))
+            return false;
+        last = p;
+        p = q;
+    }
+    in->line_start = (int)(last - in->text);
+    in->position = (int)(p - in->text);
     return true;
 }
 

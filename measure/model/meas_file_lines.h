@@ -66,6 +66,14 @@ const char* meas_lines__optional(meas_lines* in, const char* key, const char* ot
 // Whether the next line starts with `key`, which is left to be read: the
 // reader stands as it would after reading that line and putting it back.
 bool meas_lines__starts(meas_lines* in, const char* key);
+// The next `count` lines of the memory text are "key<n>" for keys[0],
+// keys[1]... in turn, each n an integer of the writer's plain form (see
+// meas_lines__plain_int) without a sign that ends its line: the values into
+// values[], with the reader past the lines and the last as the line to put
+// back, as meas_lines__int would leave it. False, with nothing moved, for
+// lines of any other form or a file; they are then read one by one.
+bool meas_lines__unsigned_lines_in_place(meas_lines* in, const char* const* keys, int count,
+                                         int* values);
 // The next lines of the memory text are exactly `lines`, each ended by
 // "\n" (as the writer ends them): the reader passes them all, with the
 // last as the line to put back. False, with nothing moved, for lines of

@@ -163,18 +163,34 @@ bool read_measurement(meas_read* r, saved_measure* m, bool* kept)
 {
     meas_lines* in = &r->in;
     *kept = false;
-    if (!meas_lines__exact(in, "measurement:") || !meas_lines__int(in, "group_id=", &m->group_id) ||
-        !meas_lines__skip(in, "sheet_id="))
+    // The writer's lines of ids and of sizes are each passed at once when
+    // they hold plain integers; any other form is read line by line, to
+    // the same result (the sheet id is taken from the group).
+    static const char* const id_keys[] = {"group_id=", "sheet_id="};
+    static const char* const size_keys[] = {"scale=", "line_thickness=", "symbol_size=",
+                                            "point_count="};
+    int values[4] = {};
+    if (!meas_lines__exact(in, "measurement:"))
+        return false;
+    if (meas_lines__unsigned_lines_in_place(in, id_keys, 2, values))
+        m->group_id = values[0];
+    else if (!meas_lines__int(in, "group_id=", &m->group_id) || !meas_lines__skip(in, "sheet_id="))
         return false;
     const char* word = meas_lines__value(in, "tool=");
     if (!word || !(m->tool = tool_of(word)))
         return false;
     int count = 0;
-    if (!meas_lines__number(in, "scale=", &m->scale) ||
-        !meas_lines__number(in, "line_thickness=", &m->line_thickness) ||
-        !meas_lines__number(in, "symbol_size=", &m->symbol_size) ||
-        !meas_lines__int(in, "point_count=", &count) || count < 0)
+    if (meas_lines__unsigned_lines_in_place(in, size_keys, 4, values)) {
+        m->scale = values[0];
+        m->line_thickness = values[1];
+        m->symbol_size = values[2];
+        count = values[3];
+    } else if (!meas_lines__number(in, "scale=", &m->scale) ||
+               !meas_lines__number(in, "line_thickness=", &m->line_thickness) ||
+               !meas_lines__number(in, "symbol_size=", &m->symbol_size) ||
+               !meas_lines__int(in, "point_count=", &count) || count < 0) {
         return false;
+    }
     if (count == 0) {
         if (!meas_lines__exact(in, "end_points"))
             return false;

@@ -225,6 +225,49 @@ TEST(MeasurementFileLines, PointRunsInPlaceStopAtTheFirstOtherLine)
     EXPECT_STREQ("7, 8", line);
 }
 
+TEST(MeasurementFileLines, UnsignedLinesInPlaceAllOrNothing)
+{
+    struct lines_case {
+        std::string text;
+        bool passed;
+        int a, b;
+    };
+    const lines_case cases[] = {
+        {"a=1\nbb=20\nnext\n", true, 1, 20},
+        {"a=1\r\nbb=0\r\nnext\r\n", true, 1, 0},
+        {"a=7654321\nbb=123456789\n", true, 7654321, 123456789},
+        {"a=1\nbb=2", true, 1, 2}, // the text's end ends the last line
+        {"a=-1\nbb=2\nnext\n", false, 0, 0},
+        {"a=1\nbb=-0\nnext\n", false, 0, 0},
+        {"a=01\nbb=2\nnext\n", false, 0, 0},
+        {"a=1\nbb=2.5\nnext\n", false, 0, 0},
+        {"a=1\nbb= 2\nnext\n", false, 0, 0},
+        {"a=1\nbb=1234567890\nnext\n", false, 0, 0},
+        {"bb=2\na=1\nnext\n", false, 0, 0},
+        {"a=1\n", false, 0, 0},
+    };
+    const char* const keys[] = {"a=", "bb="};
+    for (const lines_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        char line[64];
+        meas_lines in;
+        meas_lines__init_text(&in, c.text.data(), (int)c.text.size(), 0, line, sizeof line);
+        int values[2] = {-9, -9};
+        ASSERT_EQ(c.passed, meas_lines__unsigned_lines_in_place(&in, keys, 2, values));
+        if (!c.passed) {
+            EXPECT_EQ(0, in.position); // left for the line-wise read
+            continue;
+        }
+        EXPECT_EQ(c.a, values[0]);
+        EXPECT_EQ(c.b, values[1]);
+        meas_lines__hold(&in); // the last line passed is the one put back
+        int again = -9;
+        EXPECT_TRUE(meas_lines__int(&in, "bb=", &again));
+        EXPECT_EQ(c.b, again);
+        EXPECT_EQ(c.text.find("next") != std::string::npos, meas_lines__exact(&in, "next"));
+    }
+}
+
 TEST(MeasurementFileLines, LiteralLinesInPlace)
 {
     struct lines_case {
