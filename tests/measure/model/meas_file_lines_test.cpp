@@ -206,6 +206,42 @@ TEST(MeasurementFileLines, PointLinesInPlace)
     }
 }
 
+// The numbers of a point line with room after it are read 8 bytes at a
+// time, those of a lone one byte by byte: both must agree on every form,
+// plain or not.
+TEST(MeasurementFileLines, PointLinesReadAlikeWithAndWithoutRoomAfterThem)
+{
+    unsigned seed = 11;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (unsigned)range);
+    };
+    auto number = [&]() {
+        std::string text = next(4) == 0 ? "-" : "";
+        const int digits = next(10); // 0 to 9
+        for (int k = 0; k < digits; k++)
+            text += (char)('0' + (k == 0 && next(3) == 0 ? 0 : next(10)));
+        return text;
+    };
+    const char* separators[] = {",", ",", ",", " ", ";", ",-", ", "};
+    const char* ends[] = {"\n", "\n", "\r\n", "\r", "\n\r", " \n", "x\n", ",1\n"};
+    for (int i = 0; i < 20000; i++) {
+        const std::string line = number() + separators[next(7)] + number() + ends[next(8)];
+        SCOPED_TRACE(line);
+        const std::string alone = line, roomy = line + "next=1\n" + std::string(30, 'z') + "\n";
+        char buffer[64];
+        meas_lines a, b;
+        meas_lines__init_text(&a, alone.data(), (int)alone.size(), 0, buffer, sizeof buffer);
+        meas_lines__init_text(&b, roomy.data(), (int)roomy.size(), 0, buffer, sizeof buffer);
+        geom_point pa{-9, -9}, pb{-9, -9};
+        const int read_a = meas_lines__points_in_place(&a, &pa, 1);
+        ASSERT_EQ(read_a, meas_lines__points_in_place(&b, &pb, 1));
+        EXPECT_EQ(a.position, b.position);
+        EXPECT_EQ(pa.x, pb.x);
+        EXPECT_EQ(pa.y, pb.y);
+    }
+}
+
 TEST(MeasurementFileLines, PointRunsInPlaceStopAtTheFirstOtherLine)
 {
     const std::string text = "1,2\n-3,4\r\n5,6\n7, 8\nend_points\n";
