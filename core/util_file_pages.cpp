@@ -69,6 +69,18 @@ void reuse_passed_step(util_paged_text* p, size_t at)
 #endif
 }
 
+// Hands back the pages of passed steps beyond those kept for the text
+// ahead, and all of them once the whole text is read.
+void hand_back_passed(util_paged_text* p)
+{
+    const size_t kept = p->loaded < p->length ? KEPT_STEPS * p->step : 0;
+    if (p->released - p->reused > kept) {
+        const size_t to = p->released - kept;
+        madvise(p->text + p->reused, to - p->reused, MADV_DONTNEED);
+        p->reused = to;
+    }
+}
+
 // Reads the next step of the file; false when a read failed or the file
 // ended early.
 bool read_step(util_paged_text* p)
@@ -85,6 +97,7 @@ bool read_step(util_paged_text* p)
     if (p->loaded == p->length) {
         p->text[p->length] = 0;
         close_file(p);
+        hand_back_passed(p);
     }
     return true;
 }
@@ -189,12 +202,7 @@ void util_paged_text_release(util_paged_text* pages, int upto)
     if (end <= pages->released)
         return;
     pages->released = end;
-    const size_t kept = KEPT_STEPS * pages->step;
-    if (pages->released - pages->reused > kept) {
-        const size_t to = pages->released - kept;
-        madvise(pages->text + pages->reused, to - pages->reused, MADV_DONTNEED);
-        pages->reused = to;
-    }
+    hand_back_passed(pages);
 }
 
 void util_paged_text_free(util_paged_text* pages)
