@@ -350,16 +350,24 @@ bool meas_lines__unsigned_lines_in_place(meas_lines* in, const char* const* keys
     return true;
 }
 
+const char* meas_lines__value_in_place(meas_lines* in, const char* key, int* length)
+{
+    // Only a line that would be copied whole: a longer one is read in
+    // pieces like any other.
+    const char* value = key_in_place(in, key);
+    if (!value)
+        return nullptr;
+    const int end = util_line_end(in->text, in->position, in->length);
+    if (end - in->position >= in->size || !pass_line_ending_at(in, in->text + end))
+        return nullptr;
+    *length = (int)(in->text + end - value);
+    return value;
+}
+
 bool meas_lines__skip(meas_lines* in, const char* key)
 {
-    // A line that would be copied whole is passed in place; a longer one
-    // is read in pieces like any other.
-    if (key_in_place(in, key)) {
-        const int end = util_line_end(in->text, in->position, in->length);
-        if (end - in->position < in->size && pass_line_ending_at(in, in->text + end))
-            return true;
-    }
-    return meas_lines__value(in, key) != nullptr;
+    int length = 0;
+    return meas_lines__value_in_place(in, key, &length) || meas_lines__value(in, key) != nullptr;
 }
 
 bool meas_lines__int(meas_lines* in, const char* key, int* value)

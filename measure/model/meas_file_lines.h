@@ -82,6 +82,12 @@ bool meas_lines__lines_in_place(meas_lines* in, const char* lines);
 // The next line starts with `key`: meas_lines__value without the value,
 // which a line of the memory text is not copied for.
 bool meas_lines__skip(meas_lines* in, const char* key);
+// The value of the next line of the memory text, in place, when the line
+// starts with `key` and would be copied whole: its bytes up to the line's
+// end (*length of them, not ended by a zero byte), with the reader past the
+// line. Null, with nothing moved, for any other line or a file; the line
+// is then read with meas_lines__value.
+const char* meas_lines__value_in_place(meas_lines* in, const char* key, int* length);
 
 // "key<integer>" (strtol-style, failing only on overflow) into *value.
 bool meas_lines__int(meas_lines* in, const char* key, int* value);

@@ -39,6 +39,15 @@ int tool_of(const char* word)
     return 0;
 }
 
+// tool_of for a word of `length` bytes that is not ended by a zero byte.
+int tool_of_bytes(const char* word, int length)
+{
+    for (const tool_word& t : tool_words)
+        if (strlen(t.word) == (size_t)length && memcmp(word, t.word, (size_t)length) == 0)
+            return t.tool;
+    return 0;
+}
+
 // Releases what a measurement being read owns and zeroes its slot.
 void release(saved_measure* m)
 {
@@ -176,9 +185,17 @@ bool read_measurement(meas_read* r, saved_measure* m, bool* kept)
         m->group_id = values[0];
     else if (!meas_lines__int(in, "group_id=", &m->group_id) || !meas_lines__skip(in, "sheet_id="))
         return false;
-    const char* word = meas_lines__value(in, "tool=");
-    if (!word || !(m->tool = tool_of(word)))
-        return false;
+    // A tool line of the writer's form is matched in place; any other is
+    // put back and matched as the copied line.
+    int word_length = 0;
+    const char* word = meas_lines__value_in_place(in, "tool=", &word_length);
+    if (!word || !(m->tool = tool_of_bytes(word, word_length))) {
+        if (word)
+            meas_lines__hold(in);
+        const char* copied = meas_lines__value(in, "tool=");
+        if (!copied || !(m->tool = tool_of(copied)))
+            return false;
+    }
     int count = 0;
     if (meas_lines__unsigned_lines_in_place(in, size_keys, 4, values)) {
         m->scale = values[0];

@@ -304,6 +304,41 @@ TEST(MeasurementFileLines, UnsignedLinesInPlaceAllOrNothing)
     }
 }
 
+TEST(MeasurementFileLines, ValuesInPlaceOnlyOfLinesCopiedWhole)
+{
+    struct value_case {
+        std::string text;
+        const char* value; // null: left for the line-wise read
+    };
+    const std::string long_value(70, 'v'); // the line no longer fits the buffer
+    const value_case cases[] = {
+        {"tool=Count\nnext\n", "Count"},
+        {"tool=Count\r\nnext\n", "Count"},
+        {"tool=\nnext\n", ""},
+        {"tool=Line", "Line"},
+        {std::string("tool=Line\0z\nnext\n", 17), "Line\0z"},
+        {"tools=Count\nnext\n", nullptr},
+        {"tool=" + long_value.substr(0, 59) + "\nnext\n", nullptr},
+    };
+    for (const value_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        char line[64];
+        meas_lines in;
+        meas_lines__init_text(&in, c.text.data(), (int)c.text.size(), 0, line, sizeof line);
+        int length = -1;
+        const char* value = meas_lines__value_in_place(&in, "tool=", &length);
+        if (!c.value) {
+            EXPECT_EQ(nullptr, value);
+            EXPECT_EQ(0, in.position);
+            continue;
+        }
+        ASSERT_NE(nullptr, value);
+        const std::string expected = c.text.substr(5, c.text.find_first_of("\r\n") - 5);
+        EXPECT_EQ(expected, std::string(value, (size_t)length));
+        EXPECT_EQ(c.text.find("next") != std::string::npos, meas_lines__exact(&in, "next"));
+    }
+}
+
 TEST(MeasurementFileLines, LiteralLinesInPlace)
 {
     struct lines_case {

@@ -312,6 +312,12 @@ TEST(MeasurementFile, ReadsOlderKeysAndForms)
     ASSERT_EQ(1, result);
     EXPECT_EQ(MEASURE_TOOL_LINE, store->measurements[0].tool);
     vector_saved__free(store);
+    // A tool word is read up to a zero byte in its line, as it always was.
+    store = fixture_load(small_file(std::string("tool=Line\0z", 11), "point_count=2\n0,0\n9,0\nend_points\n"),
+                         &result);
+    ASSERT_EQ(1, result);
+    EXPECT_EQ(MEASURE_TOOL_LINE, store->measurements[0].tool);
+    vector_saved__free(store);
 }
 
 // Text boxes of version 7 files are their current revision; other
