@@ -156,8 +156,9 @@ enum { SENTINELS = 3 };
 // The changing elements of a row of `bits` pixels (positions whose pixel
 // differs from the one before; a black first pixel counts, the row starting
 // after an imaginary white one) into `changes`, followed by SENTINELS
-// copies of `bits`. Change k turns the row black when k is even.
-void row_changes(const unsigned char* row, uint32_t bits, uint32_t* changes)
+// copies of `bits`. Change k turns the row black when k is even. Returns
+// the count of changes.
+size_t row_changes(const unsigned char* row, uint32_t bits, uint32_t* changes)
 {
     const size_t bytes = ((size_t)bits + 7) / 8;
     size_t count = 0;
@@ -186,6 +187,18 @@ void row_changes(const unsigned char* row, uint32_t bits, uint32_t* changes)
     }
     for (int k = 0; k < SENTINELS; ++k)
         changes[count + k] = bits;
+    return count;
+}
+
+// A row the same as the row above: every change, and the end of the row,
+// falls on b1, so each is coded in vertical mode 0, a single 1 bit.
+void put_same_row(bit_writer* out, size_t changes)
+{
+    size_t ones = changes + 1;
+    for (; ones >= 16; ones -= 16)
+        out->put(code{0xFFFF, 16});
+    if (ones > 0)
+        out->put(code{(uint16_t)((1u << ones) - 1), (uint8_t)ones});
 }
 
 // One row (its changes `cur`) against the row above (its changes `ref`),
@@ -258,8 +271,16 @@ unsigned char* g4_encode_rows(const unsigned char* rows, size_t stride, int widt
     uint32_t* cur = lists + list;
     for (int k = 0; k < SENTINELS; ++k)
         ref[k] = bits;
+    const size_t bytes = ((size_t)bits + 7) / 8;
+    size_t ref_count = 0;
     for (int y = 0; y < height && !out.failed; ++y) {
-        row_changes(rows + stride * (size_t)y, bits, cur);
+        const unsigned char* row = rows + stride * (size_t)y;
+        // Drawings repeat most rows: a repeated row keeps the changes above.
+        if (y > 0 && std::memcmp(row, row - stride, bytes) == 0) {
+            put_same_row(&out, ref_count);
+            continue;
+        }
+        ref_count = row_changes(row, bits, cur);
         encode_row(&out, cur, ref, bits);
         uint32_t* above = cur;
         cur = ref;

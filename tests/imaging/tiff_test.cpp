@@ -127,6 +127,7 @@ TEST(TiffWrite, OneBitRowsGiveTheFileLibtiffsEncoderGives)
         {"noise, 65 wide", 65, 40, noise(50)},
         {"noise, 1000 wide", 1000, 30, noise(50)},
         {"sparse noise", 300, 60, noise(3)},
+        {"rows repeated in fives", 150, 60, [&noise](int x, int y) { return noise(20)(x, y / 5); }},
         {"all white", 200, 5, [](int, int) { return false; }},
         {"all black", 200, 5, [](int, int) { return true; }},
         // Edges that move by -5 to 5 pixels from row to row: every vertical
