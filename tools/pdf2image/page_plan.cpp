@@ -70,9 +70,12 @@ bool page_plan_has_colour(const poppler::page* page, double width_in, double hei
     if (!image.is_valid() || image.format() != poppler::image::format_rgb24)
         return false;
     const unsigned char* data = (const unsigned char*)image.const_data();
-    for (int y = 0; y < image.height(); ++y) {
-        const unsigned char* p = data + (size_t)y * image.bytes_per_row();
-        for (int x = 0; x < image.width(); ++x, p += 3) {
+    // The image's sizes are library calls: asked once, not at every pixel.
+    const int width = image.width(), height = image.height();
+    const size_t stride = (size_t)image.bytes_per_row();
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* p = data + (size_t)y * stride;
+        for (int x = 0; x < width; ++x, p += 3) {
             int high = std::max(p[0], std::max(p[1], p[2]));
             int low = std::min(p[0], std::min(p[1], p[2]));
             if (high - low > COLOUR_SPREAD)
