@@ -49,13 +49,10 @@ void pack_rgb_rows(poppler::image* image)
         std::memmove(data + (size_t)y * row, data + (size_t)y * stride, row);
 }
 
-// Readies the heap for a rendering whose bitmap (and poppler's copy of it)
-// take `image_bytes` each: the memory they will be carved from is marked
-// for huge pages, so that its first writes fault in 2 MB at a time instead
-// of 4 KB (the faults cost more than the rendering's own writes to fresh
-// memory). Large blocks live in the heap (see main), so a block taken and
-// given back here becomes the free top of the heap that the rendering's
-// two blocks are then cut from. Nothing is kept; a failure changes nothing.
+// Marks the memory for a rendering whose bitmap (and poppler's copy of it)
+// take `image_bytes` each for huge pages. Large blocks live in the heap
+// (see main), so a block taken and given back here becomes the free top of
+// the heap that the rendering's blocks are then cut from.
 void prepare_render_memory(size_t image_bytes)
 {
     const size_t slack = (size_t)8 << 20;
@@ -126,6 +123,13 @@ const unsigned char* colour_row(void* context, int index)
 
 }  // namespace
 
+void page_image_prepare_memory(const page_plan* plan)
+{
+    // The one-bit rendering's rows: whole 32-pixel words (see page_image_render).
+    const size_t row_bytes = ((size_t)plan->pixel_width + 31) / 32 * 4;
+    prepare_render_memory(row_bytes * (size_t)plan->pixel_height);
+}
+
 int page_image_colour_band_rows(int pixel_width)
 {
     const long long row_bytes = (long long)std::max(pixel_width, 1) * 3;
@@ -175,8 +179,6 @@ int page_image_render(const poppler::page* page, const page_plan* plan, int page
         renderer.set_render_hints(poppler::page_renderer::antialiasing |
                                   poppler::page_renderer::text_antialiasing);
     }
-    const size_t row_bytes = plan->mono ? (size_t)width / 8 : ((size_t)width * 3 + 3) / 4 * 4;
-    prepare_render_memory(row_bytes * (size_t)plan->pixel_height);
     raster->image =
         renderer.render_page(page, plan->dpi, plan->dpi, 0, 0, width, plan->pixel_height);
     raster->width = plan->pixel_width;
