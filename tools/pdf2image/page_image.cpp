@@ -49,12 +49,19 @@ void pack_rgb_rows(poppler::image* image)
         std::memmove(data + (size_t)y * row, data + (size_t)y * stride, row);
 }
 
+// The part of the heap's free top below its first 2 MB boundary, held so
+// that the renderings are cut from the marked memory above it. Never
+// written, so it takes no memory.
+void* below_boundary = nullptr;
+
 // Marks the memory for a rendering whose bitmap (and poppler's copy of it)
 // take `image_bytes` each for huge pages. Large blocks live in the heap
 // (see main), so a block taken and given back here becomes the free top of
-// the heap that the rendering's blocks are then cut from.
+// the heap that the rendering's blocks are then cut from, from its low end.
 void prepare_render_memory(size_t image_bytes)
 {
+    std::free(below_boundary);
+    below_boundary = nullptr;
     const size_t slack = (size_t)8 << 20;
     const size_t bytes = 2 * image_bytes + slack;
     void* block = std::malloc(bytes);
@@ -63,9 +70,15 @@ void prepare_render_memory(size_t image_bytes)
     const uintptr_t huge = (uintptr_t)2 << 20;
     const uintptr_t start = ((uintptr_t)block + huge - 1) / huge * huge;
     const uintptr_t end = ((uintptr_t)block + bytes) / huge * huge;
-    if (end > start)
-        madvise((void*)start, end - start, MADV_HUGEPAGE);
+    if (end <= start || madvise((void*)start, end - start, MADV_HUGEPAGE) != 0) {
+        std::free(block);
+        return;
+    }
     std::free(block);
+    // The small bitmaps come first (the colour test's): below the boundary
+    // they would fault 4 KB at a time. A block up to just past the boundary
+    // moves the next ones onto it.
+    below_boundary = std::malloc(start - (uintptr_t)block + 32);
 }
 
 // Removes the other image files of `base` once `target` is written, so a
