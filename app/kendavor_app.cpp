@@ -132,6 +132,7 @@ void read_geometry(wxConfigBase* config, const char* prefix, int32_t* x, int32_t
 KendavorApp::KendavorApp()
 {
     toolkit_start__skip_gl_probe();
+    toolkit_start__keep_frame_memory();
 }
 
 bool KendavorApp::OnInit()

@@ -20,3 +20,7 @@ class wxImage;
 // for any other image. Does nothing when no measurement store is loaded.
 void rasterize__vectors(session_info* s, int sheet_id, const sheet_xform* xform, vector* v,
                         bool render_other, wxImage* image, geom_point offset);
+
+// True when rasterize__vectors would leave any image as it was for `v`, so
+// that the sheet view need not keep the sheet pixels apart from the layer.
+bool rasterize__vectors_draw_nothing(const vector* v);

@@ -2,6 +2,7 @@
 // Group 4 data.
 #include "imaging/tiff_image.h"
 
+#include "imaging/g4_encode.h"
 #include "imaging/image_kind.h"
 #include "imaging/image_size.h"
 #include "imaging/tiff_io.h"
@@ -60,13 +61,22 @@ bool tiff_write_g4_rows(const char* path, FILE* file, int width, int height, int
         TIFFClose(tiff);
         return ok;
     }
-    unsigned char* line = nullptr;
-    if (bits != 1) {
-        line = (unsigned char*)std::malloc((size_t)(width + 7) / 8);
-        if (!line) {
-            TIFFClose(tiff);
-            return false;
-        }
+    if (bits == 1) {
+        // One-bit rows are encoded here, a run at a time, into the same
+        // bytes libtiff's encoder would write, and stored as the strip.
+        size_t length = 0;
+        unsigned char* coded = g4_encode_rows(pixels, row_bytes, width, height, &length);
+        bool ok = coded &&
+                  TIFFWriteRawStrip(tiff, 0, coded, (tmsize_t)length) == (tmsize_t)length &&
+                  TIFFFlush(tiff) == 1;
+        std::free(coded);
+        TIFFClose(tiff);
+        return ok;
+    }
+    unsigned char* line = (unsigned char*)std::malloc((size_t)(width + 7) / 8);
+    if (!line) {
+        TIFFClose(tiff);
+        return false;
     }
     // The encoder's output buffer: libtiff sizes it for the whole strip
     // uncompressed (the whole image, plus a tenth), though Group 4 output is
@@ -74,14 +84,8 @@ bool tiff_write_g4_rows(const char* path, FILE* file, int width, int height, int
     // giving the same file.
     bool ok = TIFFWriteBufferSetup(tiff, nullptr, G4_WRITE_BUFFER_BYTES) == 1;
     for (int y = 0; y < height && ok; ++y) {
-        const unsigned char* row = pixels + row_bytes * (size_t)y;
-        if (bits == 1) {
-            // The Group 4 encoder only reads the row.
-            ok = TIFFWriteScanline(tiff, (void*)row, (uint32_t)y, 0) >= 0;
-        } else {
-            pack_row(row, width, bits, line);
-            ok = TIFFWriteScanline(tiff, line, (uint32_t)y, 0) >= 0;
-        }
+        pack_row(pixels + row_bytes * (size_t)y, width, bits, line);
+        ok = TIFFWriteScanline(tiff, line, (uint32_t)y, 0) >= 0;
     }
     std::free(line);
     if (ok)

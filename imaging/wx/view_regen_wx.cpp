@@ -61,9 +61,17 @@ bool shortcuts_allowed(const view* v)
     return !v->offscreen && !v->no_vectors;
 }
 
-// A copy of the shortcut that matches the view's zoom and pan exactly, or
-// an invalid image. A copy, so that the slot keeps the sheet pixels only.
-wxImage take_shortcut(session_info* s, view* v)
+// The sheet pixels of `image` to draw the measurement layer on: a copy when
+// the layer draws, so that the image keeps the sheet pixels only, else the
+// image itself, shared.
+wxImage for_layer(const wxImage& image, const vector* vec)
+{
+    return rasterize__vectors_draw_nothing(vec) ? image : image.Copy();
+}
+
+// The shortcut that matches the view's zoom and pan exactly, or an invalid
+// image; the slot keeps the sheet pixels only.
+wxImage take_shortcut(session_info* s, view* v, const vector* vec)
 {
     double *zoom, *pan_x, *pan_y;
     wxImage** slot = shortcut_slot(v, &zoom, &pan_x, &pan_y);
@@ -73,18 +81,18 @@ wxImage take_shortcut(session_info* s, view* v)
         return wxImage();
     if (zoom && (*zoom != v->xform.zoom || *pan_x != v->xform.pan_x || *pan_y != v->xform.pan_y))
         return wxImage();
-    return (*slot)->Copy();
+    return for_layer(**slot, vec);
 }
 
-// Keeps a copy of the sheet pixels in the slot of the view's zoom.
-void store_shortcut(session_info* s, view* v, const wxImage& work)
+// Keeps the sheet pixels in the slot of the view's zoom.
+void store_shortcut(session_info* s, view* v, const vector* vec, const wxImage& work)
 {
     double *zoom, *pan_x, *pan_y;
     wxImage** slot = shortcut_slot(v, &zoom, &pan_x, &pan_y);
     if (!zoom)
         VIEW_LOG(s, REPORT_TRACE, "image_regen, updating zoom_min_image");
     delete *slot;
-    *slot = new wxImage(work.Copy());
+    *slot = new wxImage(for_layer(work, vec));
     if (zoom) {
         *zoom = v->xform.zoom;
         *pan_x = v->xform.pan_x;
@@ -268,7 +276,7 @@ void image_regen(session_info* s, frame_info* f, view* v, vector* vec)
         return;
     }
     if (shortcuts_allowed(v)) {
-        wxImage work = take_shortcut(s, v);
+        wxImage work = take_shortcut(s, v, vec);
         if (work.IsOk()) {
             VIEW_LOG(s, REPORT_TRACE, "image_regen, using shortcut, calling rasterize__vectors");
             lay_vectors(s, v, vec, &work);
@@ -305,7 +313,7 @@ void image_regen(session_info* s, frame_info* f, view* v, vector* vec)
     }
     log_time(s);
     if (shortcuts_allowed(v))
-        store_shortcut(s, v, work);
+        store_shortcut(s, v, vec, work);
     if (!v->no_vectors)
         lay_vectors(s, v, vec, &work);
     image_regen_magnifier(s, v, vec);

@@ -550,15 +550,18 @@ bool rasterize__use_super(long long w, long long h, bool grid_shown)
     return w <= k_super_limit / h;
 }
 
+bool rasterize__layer_draws_nothing(const vector* v)
+{
+    return !v || v->compare_mode || v->current_phase < 0 || !v->phase_stores ||
+           !v->phase_stores[0] || !v->phase_stores[v->current_phase];
+}
+
 void rasterize__vector_layer(session_info* s, int sheet_id, const sheet_xform* xform, vector* v,
                              bool render_other, unsigned char* rgb, int w, int h,
                              geom_point offset)
 {
     trace(s, __LINE__, nullptr);
-    if (!xform || !v || !rgb || w <= 0 || h <= 0 || v->compare_mode)
-        return;
-    if (v->current_phase < 0 || !v->phase_stores || !v->phase_stores[0] ||
-        !v->phase_stores[v->current_phase])
+    if (!xform || !rgb || w <= 0 || h <= 0 || rasterize__layer_draws_nothing(v))
         return;
     layer L{};
     L.s = s;

@@ -13,6 +13,10 @@ struct session_info;
 // 5,000,000 pixels (counted without overflow) and no grid shown.
 bool rasterize__use_super(long long w, long long h, bool grid_shown);
 
+// True when the layer of `v` draws nothing whatever the sheet: no phase
+// store is loaded or a comparison is shown.
+bool rasterize__layer_draws_nothing(const vector* v);
+
 // Draws the layer of sheet `sheet_id` into `rgb` (w x h pixels, 3 bytes a
 // pixel) with `xform`; a turned sheet point p lands on pixel
 // (p + offset) x zoom. `render_other` is false for the main view bitmap

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,73 @@ TEST(TiffWrite, GroupFourDataLargerThanTheEncoderBufferStaysOneStrip)
     ASSERT_EQ(width, w);
     ASSERT_EQ(height, h);
     EXPECT_EQ(bits, decoded);
+}
+
+// One-bit rows are encoded by our own Group 4 encoder, 8-bit rows by
+// libtiff's: the same picture through both must give the same file, byte
+// for byte, whatever coding modes and run lengths the picture needs.
+TEST(TiffWrite, OneBitRowsGiveTheFileLibtiffsEncoderGives)
+{
+    auto noise = [](unsigned percent) {
+        return [percent](int x, int y) {
+            unsigned h = (unsigned)x * 73856093u ^ (unsigned)y * 19349663u;
+            h = (h ^ (h >> 13)) * 1274126177u;
+            return (h >> 8) % 100 < percent;
+        };
+    };
+    const std::vector<uint8_t> drawing = test_drawing_lines(301, 120);
+    struct picture {
+        const char* name;
+        int width, height;
+        std::function<bool(int, int)> black;
+    } pictures[] = {
+        {"noise, one pixel wide", 1, 50, noise(50)},
+        {"noise, 7 wide", 7, 40, noise(50)},
+        {"noise, 65 wide", 65, 40, noise(50)},
+        {"noise, 1000 wide", 1000, 30, noise(50)},
+        {"sparse noise", 300, 60, noise(3)},
+        {"rows repeated in fives", 150, 60, [&noise](int x, int y) { return noise(20)(x, y / 5); }},
+        {"all white", 200, 5, [](int, int) { return false; }},
+        {"all black", 200, 5, [](int, int) { return true; }},
+        // Edges that move by -5 to 5 pixels from row to row: every vertical
+        // mode, and horizontal mode beyond three.
+        {"moving edges", 120, 66,
+         [](int x, int y) {
+             int shift = y % 11 - 5, wobble = (y * 7) % 9 - 4;
+             return (x >= 40 + shift && x < 80 + wobble) || x == 119;
+         }},
+        // White and black runs of the lengths around each change of codes,
+        // in every pairing: make-up codes start at 64, the shared ones at
+        // 1,792, and codes of 2,560 repeat from 2,624 on.
+        {"long runs", 6000, 18 * 18,
+         [](int x, int y) {
+             static const int edges[18] = {0,    1,    63,   64,   65,   1727, 1728, 1729, 1791,
+                                           1792, 2559, 2560, 2561, 2623, 2624, 2625, 5248, 5249};
+             int start = edges[y / 18], length = edges[y % 18];
+             return x >= start && x < start + length;
+         }},
+        {"drawing", 301, 120,
+         [&drawing](int x, int y) { return (drawing[(size_t)y * 38 + x / 8] >> (7 - x % 8)) & 1; }},
+    };
+    for (const picture& p : pictures) {
+        SCOPED_TRACE(p.name);
+        const size_t mono_row = (size_t)(p.width + 31) / 32 * 4;
+        // Bits past the width are set: the encoder must ignore them.
+        std::vector<uint8_t> mono(mono_row * p.height, 0xFF), grey((size_t)p.width * p.height);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                bool black = p.black(x, y);
+                grey[(size_t)y * p.width + x] = black ? 0 : 255;
+                if (!black)
+                    mono[mono_row * y + x / 8] &= (uint8_t) ~(0x80 >> (x % 8));
+            }
+        std::string ours = fixture_dir() + "/ours_g4.tif", theirs = fixture_dir() + "/theirs_g4.tif";
+        ASSERT_TRUE(c_tiff_write_g4(ours.c_str(), nullptr, p.width, p.height, 150, 1, 0, mono.data()));
+        ASSERT_TRUE(c_tiff_write_g4(theirs.c_str(), nullptr, p.width, p.height, 150, 8, 0, grey.data()));
+        std::string a = kd_test_read_file(ours), b = kd_test_read_file(theirs);
+        ASSERT_GT(b.size(), 8u);
+        EXPECT_TRUE(a == b) << a.size() << " bytes against " << b.size();
+    }
 }
 
 TEST(TiffWrite, EveryPixelDepthTestsTheRightByte)

@@ -91,6 +91,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     toolkit_start__skip_gl_probe();
+    toolkit_start__keep_frame_memory();
     wait_for_display();
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start the toolkit (is DISPLAY set? run under xvfb-run)\n");

@@ -33,10 +33,12 @@ int render_planned(const pdf_document* pdf, int page_number, int asked_dpi, int 
         return images;
     std::unique_ptr<poppler::page> page(pdf->document->create_page(page_number - 1));
     page_plan plan;
-    if (!page || !page_plan_make(page.get(), asked_dpi, colour_mode, &plan))
+    if (!page || !page_plan_size(page.get(), asked_dpi, &plan))
         return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "page %d has no usable size", page_number);
     if (!plan.renderable)
         return pdf2image_fail(PDF2IMAGE_BAD_PAGE, "page %d is too large to render", page_number);
+    page_image_prepare_memory(&plan);
+    plan.mono = page_plan_mono(page.get(), &plan, colour_mode);
     if (!plan.mono) {
         *written = true;
         return page_image_write_colour(page.get(), &plan, page_number, base);

@@ -49,15 +49,19 @@ void pack_rgb_rows(poppler::image* image)
         std::memmove(data + (size_t)y * row, data + (size_t)y * stride, row);
 }
 
-// Readies the heap for a rendering whose bitmap (and poppler's copy of it)
-// take `image_bytes` each: the memory they will be carved from is marked
-// for huge pages, so that its first writes fault in 2 MB at a time instead
-// of 4 KB (the faults cost more than the rendering's own writes to fresh
-// memory). Large blocks live in the heap (see main), so a block taken and
-// given back here becomes the free top of the heap that the rendering's
-// two blocks are then cut from. Nothing is kept; a failure changes nothing.
+// The part of the heap's free top below its first 2 MB boundary, held so
+// that the renderings are cut from the marked memory above it. Never
+// written, so it takes no memory.
+void* below_boundary = nullptr;
+
+// Marks the memory for a rendering whose bitmap (and poppler's copy of it)
+// take `image_bytes` each for huge pages. Large blocks live in the heap
+// (see main), so a block taken and given back here becomes the free top of
+// the heap that the rendering's blocks are then cut from, from its low end.
 void prepare_render_memory(size_t image_bytes)
 {
+    std::free(below_boundary);
+    below_boundary = nullptr;
     const size_t slack = (size_t)8 << 20;
     const size_t bytes = 2 * image_bytes + slack;
     void* block = std::malloc(bytes);
@@ -66,9 +70,15 @@ void prepare_render_memory(size_t image_bytes)
     const uintptr_t huge = (uintptr_t)2 << 20;
     const uintptr_t start = ((uintptr_t)block + huge - 1) / huge * huge;
     const uintptr_t end = ((uintptr_t)block + bytes) / huge * huge;
-    if (end > start)
-        madvise((void*)start, end - start, MADV_HUGEPAGE);
+    if (end <= start || madvise((void*)start, end - start, MADV_HUGEPAGE) != 0) {
+        std::free(block);
+        return;
+    }
     std::free(block);
+    // The small bitmaps come first (the colour test's): below the boundary
+    // they would fault 4 KB at a time. A block up to just past the boundary
+    // moves the next ones onto it.
+    below_boundary = std::malloc(start - (uintptr_t)block + 32);
 }
 
 // Removes the other image files of `base` once `target` is written, so a
@@ -126,6 +136,13 @@ const unsigned char* colour_row(void* context, int index)
 
 }  // namespace
 
+void page_image_prepare_memory(const page_plan* plan)
+{
+    // The one-bit rendering's rows: whole 32-pixel words (see page_image_render).
+    const size_t row_bytes = ((size_t)plan->pixel_width + 31) / 32 * 4;
+    prepare_render_memory(row_bytes * (size_t)plan->pixel_height);
+}
+
 int page_image_colour_band_rows(int pixel_width)
 {
     const long long row_bytes = (long long)std::max(pixel_width, 1) * 3;
@@ -175,8 +192,6 @@ int page_image_render(const poppler::page* page, const page_plan* plan, int page
         renderer.set_render_hints(poppler::page_renderer::antialiasing |
                                   poppler::page_renderer::text_antialiasing);
     }
-    const size_t row_bytes = plan->mono ? (size_t)width / 8 : ((size_t)width * 3 + 3) / 4 * 4;
-    prepare_render_memory(row_bytes * (size_t)plan->pixel_height);
     raster->image =
         renderer.render_page(page, plan->dpi, plan->dpi, 0, 0, width, plan->pixel_height);
     raster->width = plan->pixel_width;

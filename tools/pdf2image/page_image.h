@@ -20,6 +20,14 @@ struct page_raster {
     int page_number = 0;   // from 1, for messages
 };
 
+// Readies the heap for the renderings of the page of the sized `plan`, its
+// colour test first: the memory their bitmaps (and poppler's copies of
+// them) will be carved from is marked for huge pages, so that their first
+// writes fault in 2 MB at a time instead of 4 KB (the faults cost more than
+// the rendering's own writes to fresh memory). Nothing is kept; a failure
+// changes nothing.
+void page_image_prepare_memory(const page_plan* plan);
+
 // Renders `page` as `plan` says into `raster`. Returns PDF2IMAGE_OK, or
 // PDF2IMAGE_BAD_PAGE when poppler gives no image of the planned size.
 int page_image_render(const poppler::page* page, const page_plan* plan, int page_number,

@@ -70,9 +70,12 @@ bool page_plan_has_colour(const poppler::page* page, double width_in, double hei
     if (!image.is_valid() || image.format() != poppler::image::format_rgb24)
         return false;
     const unsigned char* data = (const unsigned char*)image.const_data();
-    for (int y = 0; y < image.height(); ++y) {
-        const unsigned char* p = data + (size_t)y * image.bytes_per_row();
-        for (int x = 0; x < image.width(); ++x, p += 3) {
+    // The image's sizes are library calls: asked once, not at every pixel.
+    const int width = image.width(), height = image.height();
+    const size_t stride = (size_t)image.bytes_per_row();
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* p = data + (size_t)y * stride;
+        for (int x = 0; x < width; ++x, p += 3) {
             int high = std::max(p[0], std::max(p[1], p[2]));
             int low = std::min(p[0], std::min(p[1], p[2]));
             if (high - low > COLOUR_SPREAD)
@@ -82,7 +85,7 @@ bool page_plan_has_colour(const poppler::page* page, double width_in, double hei
     return false;
 }
 
-int page_plan_make(const poppler::page* page, int asked_dpi, int colour_mode, page_plan* plan)
+int page_plan_size(const poppler::page* page, int asked_dpi, page_plan* plan)
 {
     poppler::rectf box = page->page_rect(poppler::crop_box);
     double width = box.width() / 72.0, height = box.height() / 72.0;
@@ -100,6 +103,20 @@ int page_plan_make(const poppler::page* page, int asked_dpi, int colour_mode, pa
     plan->pixel_width = page_plan_pixels(width, plan->dpi);
     plan->pixel_height = page_plan_pixels(height, plan->dpi);
     plan->renderable = fits(width, height, plan->dpi);
-    plan->mono = colour_mode == COLOUR_MODE_FORCE_MONO || !page_plan_has_colour(page, width, height);
+    plan->mono = false;
+    return 1;
+}
+
+bool page_plan_mono(const poppler::page* page, const page_plan* plan, int colour_mode)
+{
+    return colour_mode == COLOUR_MODE_FORCE_MONO ||
+           !page_plan_has_colour(page, plan->width_in, plan->height_in);
+}
+
+int page_plan_make(const poppler::page* page, int asked_dpi, int colour_mode, page_plan* plan)
+{
+    if (!page_plan_size(page, asked_dpi, plan))
+        return 0;
+    plan->mono = page_plan_mono(page, plan, colour_mode);
     return 1;
 }

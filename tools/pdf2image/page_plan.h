@@ -50,6 +50,15 @@ int page_plan_dpi(double width_in, double height_in, int asked, bool* scaled);
 // The pixel size poppler gives a side of `inches` rendered at `dpi`.
 int page_plan_pixels(double inches, int dpi);
 
+// Works out the plan of `page` for the command's resolution argument, all
+// but whether it is black and white (mono left false). Returns 1, or 0 when
+// the page has no usable size.
+int page_plan_size(const poppler::page* page, int asked_dpi, page_plan* plan);
+
+// Whether the page of the sized `plan` is rendered black and white under
+// `colour_mode`.
+bool page_plan_mono(const poppler::page* page, const page_plan* plan, int colour_mode);
+
 // Works out the plan of `page` for the command's resolution argument and
 // colour mode. The black-and-white test renders the page small and looks
 // for colour (skipped under COLOUR_MODE_FORCE_MONO). Returns 1, or 0 when

@@ -14,3 +14,8 @@ void rasterize__vectors(session_info* s, int sheet_id, const sheet_xform* xform,
     rasterize__vector_layer(s, sheet_id, xform, v, render_other, image->GetData(),
                             image->GetWidth(), image->GetHeight(), offset);
 }
+
+bool rasterize__vectors_draw_nothing(const vector* v)
+{
+    return rasterize__layer_draws_nothing(v);
+}

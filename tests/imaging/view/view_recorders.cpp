@@ -56,8 +56,18 @@ void rasterize__vectors(session_info*, int, const sheet_xform* xform, vector*, b
     calls.last_render_other = render_other;
     calls.last_offset = offset;
     calls.last_xform = *xform;
-    if (calls.paint_marker && image && image->IsOk())
-        image->SetRGB(0, 0, 255, 0, 0);
+    // Written through the pixel bytes, as the real layer writes them: an
+    // image sharing its pixels with another would change both.
+    if (calls.paint_marker && image && image->IsOk()) {
+        unsigned char* first = image->GetData();
+        first[0] = 255;
+        first[1] = first[2] = 0;
+    }
+}
+
+bool rasterize__vectors_draw_nothing(const vector*)
+{
+    return !recorded_view_calls().paint_marker;
 }
 
 view_harness::view_harness()

@@ -152,6 +152,8 @@ TEST(MeasurementLayer, SupersamplingSmoothsEdgesOnlyUpToTheLimit)
     EXPECT_EQ(0, colours(2000, 2501));
 }
 
+// The sheet view shares the sheet pixels with the layer's image when the
+// layer says it draws nothing: it must say so only when it draws nothing.
 TEST(MeasurementLayer, CompareModeAndMissingStoreDrawNothing)
 {
     MeasuringState state;
@@ -159,11 +161,15 @@ TEST(MeasurementLayer, CompareModeAndMissingStoreDrawNothing)
     state.v()->compare_mode = 1;
     const auto a = layer_render(state, layer_xform());
     EXPECT_EQ(std::vector<unsigned char>(a.size(), 255), a);
+    EXPECT_TRUE(rasterize__vectors_draw_nothing(state.v()));
     state.v()->compare_mode = 0;
     state.v()->current_phase = -1;
     const auto b = layer_render(state, layer_xform());
     EXPECT_EQ(std::vector<unsigned char>(b.size(), 255), b);
+    EXPECT_TRUE(rasterize__vectors_draw_nothing(state.v()));
+    EXPECT_TRUE(rasterize__vectors_draw_nothing(nullptr));
     state.v()->current_phase = 0;
+    EXPECT_FALSE(rasterize__vectors_draw_nothing(state.v()));
     // Through the toolkit image.
     wxImage image(LAYER_W, LAYER_H);
     memset(image.GetData(), 255, (size_t)LAYER_W * LAYER_H * 3);
