@@ -142,7 +142,9 @@ class XrcWriter:
         self.put(depth, "</object>")
 
     def control(self, depth, n):
-        self.put(depth, f'<object class="{n.kind}" name="{n.name}">')
+        sub = n.attrs.get("subclass")
+        sub_attr = f' subclass="{sub}"' if sub else ""
+        self.put(depth, f'<object class="{n.kind}" name="{n.name}"{sub_attr}>')
         d = depth + 1
         if "label" in n.attrs:
             self.prop(d, "label", xrc_text(n.attrs["label"], n.kind in MNEMONIC_LABELS))

@@ -19,7 +19,7 @@ WINDOW_CLASSES = {"wxDialog", "wxFrame", "wxToolBar"}
 LOAD_CLASSES = {"KendavorDialog", "KendavorModeless", "PeekDialog", "PeekModeless", "toolbar", "none"}
 LAYOUTS = {"box", "row", "col", "page", "spacer"}
 CONTROL_KEYS = {"label", "tip", "value", "min", "max", "size", "style", "dimension",
-                "bitmap", "disabled_bitmap", "choice", "column", "font", "on"}
+                "bitmap", "disabled_bitmap", "choice", "column", "font", "on", "subclass"}
 # Event kinds of the dispatch tables: the wx event type, the event class its
 # handler takes, and the control classes that raise it.
 EVENT_KINDS = {

@@ -40,5 +40,10 @@ void KendavorGenericList::on_left_down(wxMouseEvent& event)
 
 wxString KendavorGenericList::OnGetItemText(long item, long column) const
 {
-    return m_text_source ? m_text_source(item, column) : wxString();
+    return m_text_source ? m_text_source(item, column) : m_rows.text(item, column);
+}
+
+wxItemAttr* KendavorGenericList::OnGetItemAttr(long item) const
+{
+    return m_text_source ? nullptr : m_rows.attr(item);
 }

@@ -3,8 +3,11 @@
 // its click-toggle switch on, a plain left click toggles the clicked entry's
 // selection as a Ctrl+click does, so entries are picked one click each
 // without holding a key. A virtual one (wxLC_VIRTUAL) takes its cells'
-// texts from a source its owner sets.
+// texts from a source its owner sets, or from the rows held for it
+// (list_show_rows).
 #pragma once
+
+#include "app/list_rows.h"
 
 #include <functional>
 
@@ -36,12 +39,17 @@ public:
         m_text_source = std::move(source);
     }
 
+    // The rows a virtual list shows when it has no text source.
+    list_rows* held_rows() { return &m_rows; }
+
 protected:
     wxString OnGetItemText(long item, long column) const override;
+    wxItemAttr* OnGetItemAttr(long item) const override;
 
 private:
     void on_left_down(wxMouseEvent& event);
 
     bool m_click_toggles = false;
     std::function<wxString(long, long)> m_text_source;
+    list_rows m_rows;
 };

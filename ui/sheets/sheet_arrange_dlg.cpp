@@ -2,6 +2,7 @@
 #include "ui/sheets/sheet_arrange.h"
 
 #include "app/kendavor_dialog.h"
+#include "app/list_rows.h"
 #include "app/kendavor_frame.h"
 #include "app/main_timer.h"
 #include "app/sheet_calls_pending.h"
@@ -21,6 +22,7 @@
 #include "volume/volume_aux.h"
 #include "volume/volume_tweak.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -112,18 +114,18 @@ void m_arrange_sheets_fill_list(session_info* s, frame_info* f, int, wxGenericLi
 {
     if (!list)
         return;
-    list->DeleteAllItems();
     const bool internet = s->kdv_loaded > 0;
-    for (int i = 0; f->pending_sheets && i < f->pending_sheet_ct; i++) {
+    std::vector<list_row> rows((size_t)std::max(0, f->pending_sheets ? f->pending_sheet_ct : 0));
+    for (size_t i = 0; i < rows.size(); i++) {
         const sheet_record& sheet = f->pending_sheets[i];
-        wxString mark;
+        std::string mark;
         if (!internet && s->project_kind == 1 && !sheet.uploaded)
-            mark = wxGetTranslation("X");
+            mark = wxGetTranslation("X").utf8_string();
         else if (!internet && sheet.has_marks)
-            mark = wxGetTranslation("*");
-        list->InsertItem(i, mark);
-        list->SetItem(i, 1, wxString::FromUTF8(sheet.description));
+            mark = wxGetTranslation("*").utf8_string();
+        rows[i].cells = {mark, sheet.description};
     }
+    list_show_rows(list, std::move(rows));
 }
 
 void m_arrange_sheets_update_buttons(session_info*, int count, int lowest, int highest,

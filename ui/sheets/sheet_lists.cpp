@@ -3,6 +3,7 @@
 #include "ui/sheets/sheet_lists.h"
 
 #include "app/bridge_link_reload.h"
+#include "app/list_rows.h"
 #include "core/bridge_volume_fetch.h"
 #include "core/records/session_info.h"
 #include "core/records/view.h"
@@ -12,7 +13,6 @@
 #include "imaging/file_cache_front.h"
 #include "measure/model/meas_write_sheets.h"
 #include "ui/sheets/sheet_list_rules.h"
-#include "app/bridge_link_reload.h"
 #include "app/sheet_calls_pending.h"
 #include "volume/volume_aux.h"
 
@@ -117,9 +117,9 @@ void set_label(wxWindow* dialog, const std::string& text)
 
 void insert_load_row(wxListCtrl* list)
 {
-    long row = list->InsertItem(0, "");
-    list->SetItem(row, 1, LOAD_ROW);
-    list->SetItemData(row, 0);
+    list_row load;
+    load.cells = {"", LOAD_ROW};
+    list_show_rows(list, {load});
 }
 
 // A kind-5 volume of one document: its local copy from the cache and its
@@ -148,15 +148,19 @@ void prepare_link_volume(session_info* s, int index, wxWindow* parent)
 void show_rows(session_info* s, wxListCtrl* list, const std::vector<sheet_list_entry>& rows)
 {
     const wxColour shade = s->dark_background ? wxColour(60, 60, 60) : wxColour(230, 230, 230);
+    const bool phase_column = list->GetColumnCount() > 2;
+    std::vector<list_row> shown;
+    shown.reserve(rows.size());
     for (const sheet_list_entry& e : rows) {
-        long row = list->InsertItem(list->GetItemCount(), wxString::FromUTF8(e.mark.c_str()));
-        set_cell(list, row, 1, e.name);
-        if (list->GetColumnCount() > 2 && !e.phase_name.empty())
-            set_cell(list, row, 2, e.phase_name);
-        list->SetItemData(row, e.sheet);
-        if (e.shaded)
-            list->SetItemBackgroundColour(row, shade);
+        list_row r;
+        r.cells = {e.mark, e.name};
+        if (phase_column)
+            r.cells.push_back(e.phase_name);
+        r.data = e.sheet;
+        r.shaded = e.shaded;
+        shown.push_back(std::move(r));
     }
+    list_show_rows(list, std::move(shown), shade);
 }
 
 } // namespace
@@ -299,7 +303,7 @@ int selected_sheet_index(const frame_info* f, wxWindow* dialog)
         return -1;
     if (f->sheet_rows && row < f->sheet_row_ct)
         return f->sheet_rows[row].sheet;
-    return (int)list->GetItemData(row);
+    return (int)list_row_data(list, row);
 }
 
 int selected_sheet_phase(const frame_info* f, wxWindow* dialog)
@@ -347,7 +351,7 @@ long sheet_list__shown_row(const session_info* s, const frame_info* f, const vie
             for (int i = 0; volume.sheets && i < volume.sheet_count; i++)
                 if (volume.sheets[i].sheet_id == v->sheet_id)
                     for (long row = 0; row < sheets->GetItemCount(); row++)
-                        if ((int)sheets->GetItemData(row) == i)
+                        if ((int)list_row_data(sheets, row) == i)
                             return row;
             return -1;
         }
@@ -358,7 +362,7 @@ long sheet_list__shown_row(const session_info* s, const frame_info* f, const vie
         return -1;
     for (long row = 0; row < sheets->GetItemCount(); row++) {
         int sheet = f->sheet_rows && row < f->sheet_row_ct ? f->sheet_rows[row].sheet
-                                                           : (int)sheets->GetItemData(row);
+                                                           : (int)list_row_data(sheets, row);
         if (sheet < 0 || sheet >= f->listed_sheet_ct ||
             f->listed_sheets[sheet].sheet_id != v->sheet_id)
             continue;

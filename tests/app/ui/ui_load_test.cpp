@@ -5,6 +5,7 @@
 #include "XRC_resource/ui_manifest.h"
 #include "app/generic_list.h"
 #include "app/kendavor_list_ctrl.h"
+#include "app/rows_list.h"
 #include "app/ui_find.h"
 #include "tests/support/gui_test.h"
 
@@ -142,6 +143,13 @@ void expect_matches(wxWindow* window, const ui_control_entry& c)
         EXPECT_EQ(strstr(c.style, "wxBU_AUTODRAW") != nullptr, w->HasFlag(wxBU_AUTODRAW));
     if (c.is_default)
         EXPECT_EQ(w, static_cast<wxTopLevelWindow*>(wxGetTopLevelParent(w))->GetDefaultItem());
+    // A virtual list shows the rows held for it, so it must be one of the
+    // classes that hold them.
+    if (strstr(c.style, "wxLC_VIRTUAL")) {
+        EXPECT_TRUE(w->HasFlag(wxLC_VIRTUAL));
+        EXPECT_TRUE(dynamic_cast<KendavorRowsList*>(w) || dynamic_cast<KendavorGenericList*>(w))
+            << "is a " << w->GetClassInfo()->GetClassName();
+    }
     if (auto* slider = dynamic_cast<wxSlider*>(w)) {
         EXPECT_EQ(c.min, slider->GetMin());
         EXPECT_EQ(c.max, slider->GetMax());

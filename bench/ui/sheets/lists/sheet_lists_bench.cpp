@@ -7,6 +7,8 @@
 // - a keystroke in Select Sheet's filter (the volume's sheets read, marked
 //   and listed again, one row per sheet and phase) beside reading the
 //   three phase files into measurement stores.
+#include "app/generic_list.h"
+#include "app/rows_list.h"
 #include "bench/bench_pairs.h"
 #include "bench/bench_toolkit.h"
 #include "bench/projects/bench_store.h"
@@ -73,11 +75,15 @@ struct arranged_volume {
             std::abort();
         session->arrange_volume_index = 0;
         window = new wxFrame(nullptr, wxID_ANY, "Arrange Sheets");
-        list = new wxGenericListCtrl(window, wxID_ANY, wxDefaultPosition, wxSize(600, 400),
-                                     wxLC_REPORT);
+        list = new KendavorGenericList(window, wxID_ANY, wxDefaultPosition, wxSize(600, 400),
+                                       wxLC_REPORT | wxLC_VIRTUAL);
         list->InsertColumn(0, "");
         list->InsertColumn(1, "Sheet");
-        chooser = new wxListCtrl(window, wxID_ANY, wxPoint(0, 400), wxSize(600, 400), wxLC_REPORT);
+        // Both as the dialogs make them: virtual lists of held rows.
+        auto* rows = new KendavorRowsList();
+        rows->Create(window, wxID_ANY, wxPoint(0, 400), wxSize(600, 400),
+                     wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_VIRTUAL);
+        chooser = rows;
         for (const char* heading : {"", "Sheet Name", "Phase"})
             chooser->InsertColumn(chooser->GetColumnCount(), heading);
         window->Show();
