@@ -6,6 +6,7 @@
 #include "core/geom_fill.h"
 
 #include <cassert>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -461,12 +462,24 @@ void geom_fill_row_plan(const fill_row* row, uint32_t* plan)
 void geom_fill_plan_apply(const fill_set* set, int first, int last, int y, fill_row* row,
                           uint32_t* plan)
 {
-    assert(set && row && plan && row->width >= set->width);
-    auto apply = [row, plan](const fill_polygon* polygon) {
-        for (int k = 0; k < row->crossing_count; k += 2) {
-            const int h = k + 1 < row->crossing_count ? row->crossings[k + 1] : row->width;
-            plan_run(plan, row->crossings[k], h, polygon->color, polygon->mode);
-        }
+    int left = INT_MAX, right = INT_MIN;
+    geom_fill_plan_apply_reach(set, first, last, y, row, plan, &left, &right);
+}
+
+void geom_fill_plan_apply_reach(const fill_set* set, int first, int last, int y, fill_row* row,
+                                uint32_t* plan, int* left, int* right)
+{
+    assert(set && row && plan && left && right && row->width >= set->width);
+    auto apply = [row, plan, left, right](const fill_polygon* polygon) {
+        const int n = row->crossing_count;
+        const int* c = row->crossings;
+        for (int k = 0; k < n; k += 2)
+            plan_run(plan, c[k], k + 1 < n ? c[k + 1] : row->width, polygon->color, polygon->mode);
+        if (c[0] < *left)
+            *left = c[0];
+        const int end = n % 2 ? row->width : c[n - 1];
+        if (end > *right)
+            *right = end;
         row->crossing_count = 0;
     };
     visit_row(set, first, last, y, row, apply);
