@@ -81,6 +81,12 @@ void geom_fill_row_plan(const fill_row* row, uint32_t* plan);
 void geom_fill_plan_apply(const fill_set* set, int first, int last, int y, fill_row* row,
                           uint32_t* plan);
 
+// As geom_fill_plan_apply, and widens [*left, *right) to hold every plan
+// word it painted (left as it is when it paints none): a caller painting a
+// whole layer this way reads and clears only the part of a row it reached.
+void geom_fill_plan_apply_reach(const fill_set* set, int first, int last, int y, fill_row* row,
+                                uint32_t* plan, int* left, int* right);
+
 // The pixel (r, g, b) that plan word `word` leaves of `base`: as
 // geom_fill_row_paint does in 3-byte rows.
 inline void geom_fill_plan_pixel(uint32_t word, const unsigned char* base, unsigned char* out)

@@ -6,6 +6,7 @@
 #include "core/geom_fill.h"
 
 #include <cassert>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,13 +15,32 @@
 namespace {
 
 // Toggles the crossing at x (negative counts as 0): removed when present
-// (two crossings cancel), else inserted in ascending order.
+// (two crossings cancel), else inserted in ascending order. A group's
+// crossings on one row are mostly a handful: those are searched and moved
+// from the end in place, longer lists bisected and moved by memmove.
 void geom_fill_row_toggle(int x, fill_row* row)
 {
     if (x < 0)
         x = 0;
     int* c = row->crossings;
-    int count = row->crossing_count;
+    const int count = row->crossing_count;
+    if (count <= 8) {
+        int i = count;
+        while (i > 0 && c[i - 1] > x)
+            i--;
+        if (i > 0 && c[i - 1] == x) {
+            for (int k = i; k < count; k++)
+                c[k - 1] = c[k];
+            row->crossing_count--;
+            return;
+        }
+        assert(count < row->width);
+        for (int k = count; k > i; k--)
+            c[k] = c[k - 1];
+        c[i] = x;
+        row->crossing_count++;
+        return;
+    }
     int low = 0, high = count;
     while (low < high) {
         int mid = (low + high) / 2;
@@ -59,16 +79,22 @@ long long exact_rounded_crossing(const fill_vertex* p, const fill_vertex* c, int
 // rounded half away from zero; dropped at or beyond the set width. The
 // stored slope serves every row; only where the value lies next to half a
 // pixel, which the double product may miss by a hair either way, is the
-// crossing worked out exactly.
+// crossing worked out exactly. The row lies within the edge's rows, so x lies
+// between its ends, inside the int range: its floor is the truncation, one
+// less below zero, and away from half a pixel the nearest whole pixel is
+// the floor or the one after.
 void toggle_edge_crossing(const fill_vertex* p, const fill_vertex* c, int y, int width, fill_row* row)
 {
-    double x = ((double)y - p->y) * p->inverse_slope + p->x;
-    double rounded;
-    double fraction = x - std::floor(x);
+    const double x = ((double)y - p->y) * p->inverse_slope + p->x;
+    long long whole = (long long)x;
+    if ((double)whole > x)
+        whole--;
+    const double fraction = x - (double)whole;
+    long long rounded;
     if (std::fabs(fraction - 0.5) < 1e-6)
-        rounded = (double)exact_rounded_crossing(p, c, y);
+        rounded = exact_rounded_crossing(p, c, y);
     else
-        rounded = x >= 0 ? std::floor(x + 0.5) : -std::floor(-x + 0.5);
+        rounded = fraction > 0.5 ? whole + 1 : whole;
     if (rounded >= width)
         return;
     geom_fill_row_toggle(rounded < 0 ? 0 : (int)rounded, row);
@@ -461,12 +487,24 @@ void geom_fill_row_plan(const fill_row* row, uint32_t* plan)
 void geom_fill_plan_apply(const fill_set* set, int first, int last, int y, fill_row* row,
                           uint32_t* plan)
 {
-    assert(set && row && plan && row->width >= set->width);
-    auto apply = [row, plan](const fill_polygon* polygon) {
-        for (int k = 0; k < row->crossing_count; k += 2) {
-            const int h = k + 1 < row->crossing_count ? row->crossings[k + 1] : row->width;
-            plan_run(plan, row->crossings[k], h, polygon->color, polygon->mode);
-        }
+    int left = INT_MAX, right = INT_MIN;
+    geom_fill_plan_apply_reach(set, first, last, y, row, plan, &left, &right);
+}
+
+void geom_fill_plan_apply_reach(const fill_set* set, int first, int last, int y, fill_row* row,
+                                uint32_t* plan, int* left, int* right)
+{
+    assert(set && row && plan && left && right && row->width >= set->width);
+    auto apply = [row, plan, left, right](const fill_polygon* polygon) {
+        const int n = row->crossing_count;
+        const int* c = row->crossings;
+        for (int k = 0; k < n; k += 2)
+            plan_run(plan, c[k], k + 1 < n ? c[k + 1] : row->width, polygon->color, polygon->mode);
+        if (c[0] < *left)
+            *left = c[0];
+        const int end = n % 2 ? row->width : c[n - 1];
+        if (end > *right)
+            *right = end;
         row->crossing_count = 0;
     };
     visit_row(set, first, last, y, row, apply);

@@ -10,12 +10,14 @@
 #include "measure/engine/bridge_item_labels.h"
 #include "measure/engine/rasterize_grid.h"
 #include "measure/engine/rasterize_layer_memory.h"
+#include "measure/engine/rasterize_plan_paint.h"
 #include "measure/model/legend_draw.h"
 #include "measure/model/meas_hit.h"
 #include "measure/model/meas_modify_group.h"
 #include "measure/model/meas_modify_symbols.h"
 #include "measure/model/vector_saved_access.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,11 +90,14 @@ struct kept_parts {
     fill_row* row = nullptr;
     unsigned char* big = nullptr;
     size_t big_bytes = 0;
+    uint32_t* plan = nullptr; // plan rows, all 0 between paintings
+    size_t plan_words = 0;
     ~kept_parts()
     {
         geom_fill_destroy(set);
         geom_fill_row_destroy(row);
         free(big);
+        free(plan);
     }
 };
 
@@ -164,16 +169,28 @@ void reduce(const unsigned char* big, unsigned char* rgb, int w, int h)
     }
 }
 
-void paint(const fill_set* set, unsigned char* rgb, int w, int h)
+// The kept plan rows, at least `words` of them and all 0; null when memory
+// ran out.
+uint32_t* kept_plan(size_t words)
 {
-    fill_row* row = kept_row(w);
-    if (!row)
-        return;
-    for (int y = 0; y < h; y++) {
-        geom_fill_row_crossings(set, y, row);
-        if (row->span_count > 1 || row->spans[0].mode != GEOM_PAINT_NONE)
-            geom_fill_row_paint(row, rgb + (size_t)y * w * 3, false);
+    kept_parts& k = kept();
+    if (k.plan_words < words) {
+        free(k.plan);
+        k.plan = static_cast<uint32_t*>(calloc(words, sizeof(uint32_t)));
+        k.plan_words = k.plan ? words : 0;
     }
+    return k.plan;
+}
+
+// The set's shapes over `rgb` (w x h), drawn at `u` times the size (1 or
+// 2) and averaged down.
+void paint(const fill_set* set, int u, unsigned char* rgb, int w, int h)
+{
+    fill_row* row = kept_row(w * u);
+    uint32_t* plan = kept_plan((size_t)w * u * u);
+    if (!row || !plan)
+        return;
+    rasterize__paint_through_plan(set, u, row, plan, rgb, w, h);
 }
 
 struct layer {
@@ -390,6 +407,25 @@ bool in_progress_drawn(const vector* v)
            (v->annot_mode && v->annot.type != ANNOT_SYM && v->annot.type != ANNOT_LABEL);
 }
 
+// Whether texts may be drawn into the drawing raster after the shapes
+// (annotation texts, the legend's, the one being typed). Without them a
+// doubled drawing needs no doubled raster: its shapes are averaged down as
+// they are painted.
+bool texts_follow(const layer& L)
+{
+    const vector* v = L.v;
+    if (v->tmp_measure_mode)
+        return false;
+    if (v->annot_mode || v->textbox_active || vector_saved__get_legend(L.store, L.sheet_id, nullptr))
+        return true;
+    if (L.s && L.s->review_mode)
+        return false;
+    for (int i = 0, n = vector_saved__annot_count(L.store); i < n; i++)
+        if (vector_saved__annot_sheet_id(L.store, i) == L.sheet_id)
+            return true;
+    return false;
+}
+
 // Step 3: temporary measurements and their reference shapes.
 void add_temporary(layer& L)
 {
@@ -589,6 +625,13 @@ void rasterize__vector_layer(session_info* s, int sheet_id, const sheet_xform* x
     }
     if (remember)
         layer_memory__forget(layer_memory__get());
+    if (ok && L.super && !texts_follow(L)) {
+        paint(L.set, 2, rgb, w, h);
+        free(L.symbol);
+        trace(s, __LINE__, nullptr);
+        draw_labels(s, sheet_id, xform, v, L.store, rgb, w, h, offset);
+        return;
+    }
     if (ok && L.super) {
         L.raster = enlarge(rgb, w, h);
         if (!L.raster) {
@@ -599,7 +642,7 @@ void rasterize__vector_layer(session_info* s, int sheet_id, const sheet_xform* x
         }
     }
     if (ok) {
-        paint(L.set, L.raster, L.rw, L.rh);
+        paint(L.set, 1, L.raster, L.rw, L.rh);
         trace(s, __LINE__, nullptr);
         if (!v->tmp_measure_mode) {
             if (!(s && s->review_mode))

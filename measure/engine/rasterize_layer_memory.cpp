@@ -5,6 +5,8 @@
 // plan word of a pixel is what its span would have been.
 #include "measure/engine/rasterize_layer_memory.h"
 
+#include "measure/engine/rasterize_plan_paint.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -120,39 +122,6 @@ bool ensure_row(layer_memory* m, int width)
     return m->row != nullptr;
 }
 
-// Output pixels x0..x1-1 of `out` (holding the sheet pixels) from the
-// plan rows `rows` (one, or two under super, each covering the drawing
-// pixels of those columns): under super each output pixel is the rounded
-// mean of its 2 x 2 drawing pixels, as the averaging down does.
-void compose_row(const uint32_t* const* rows, int u, unsigned char* out, int x0, int x1)
-{
-    for (int x = x0; x < x1; x++) {
-        unsigned char* px = out + (size_t)x * 3;
-        const unsigned char base[3] = {px[0], px[1], px[2]};
-        if (u == 1) {
-            geom_fill_plan_pixel(rows[0][x], base, px);
-            continue;
-        }
-        const uint32_t* top = rows[0] + 2 * x;
-        const uint32_t* bottom = rows[1] + 2 * x;
-        if ((top[0] | top[1] | bottom[0] | bottom[1]) == 0)
-            continue; // nothing painted: the sheet pixel stays
-        if (top[0] == top[1] && top[0] == bottom[0] && top[0] == bottom[1]) {
-            geom_fill_plan_pixel(top[0], base, px); // the mean of four equal pixels
-            continue;
-        }
-        int sum[3] = {2, 2, 2};
-        for (int k = 0; k < 2; k++)
-            for (int j = 0; j < 2; j++) {
-                unsigned char c[3];
-                geom_fill_plan_pixel(rows[k][2 * x + j], base, c);
-                sum[0] += c[0], sum[1] += c[1], sum[2] += c[2];
-            }
-        px[0] = (unsigned char)(sum[0] / 4), px[1] = (unsigned char)(sum[1] / 4),
-        px[2] = (unsigned char)(sum[2] / 4);
-    }
-}
-
 } // namespace
 
 layer_memory::~layer_memory()
@@ -203,8 +172,8 @@ bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int s
         for (int k = 0; k < u; k++) {
             const int dy = y * u + k;
             uint32_t* kept = m->plan.data() + (size_t)dy * rw;
-            geom_fill_row_crossings_range(set, 0, split_polygon, dy, m->row);
-            geom_fill_row_plan(m->row, kept);
+            memset(kept, 0, (size_t)rw * sizeof(uint32_t));
+            geom_fill_plan_apply(set, 0, split_polygon, dy, m->row, kept);
             uint32_t* work = m->work.data() + (size_t)k * rw;
             rows[k] = kept;
             if (split_polygon < set->polygon_count) {
@@ -213,7 +182,7 @@ bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int s
                 rows[k] = work;
             }
         }
-        compose_row(rows, u, rgb + (size_t)y * key.w * 3, 0, key.w);
+        rasterize__compose_plan_row(rows, u, rgb + (size_t)y * key.w * 3, 0, key.w);
     }
     memcpy(m->result.data(), rgb, raster_bytes(key));
     polygon_bounds(set, split_polygon, &m->tail_left, &m->tail_top, &m->tail_right,
@@ -264,7 +233,7 @@ void layer_memory__paint_tail(layer_memory* m, const fill_set* set, int split, i
             memcpy(work + u * ox0, kept_plan + u * ox0, (size_t)(ox1 - ox0) * u * sizeof(uint32_t));
             geom_fill_plan_apply(set, split_polygon, set->polygon_count, dy, m->row, work);
         }
-        compose_row(rows, u, out, ox0, ox1);
+        rasterize__compose_plan_row(rows, u, out, ox0, ox1);
         memcpy(out, kept, (size_t)ox0 * 3);
         memcpy(out + (size_t)ox1 * 3, kept + (size_t)ox1 * 3, stride - (size_t)ox1 * 3);
         memcpy(m->result.data() + (size_t)y * stride + (size_t)ox0 * 3, out + (size_t)ox0 * 3,

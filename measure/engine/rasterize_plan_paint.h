@@ -1,0 +1,24 @@
+// The measurement layer's shapes painted through paint plan rows: each
+// drawing row's plan words are painted by the fill set, then turned into
+// output pixels over the sheet pixels, averaged 2 x 2 when the layer is
+// drawn at twice the size. The pixels equal those of painting the doubled
+// raster span by span and averaging it down, without the doubled raster.
+#pragma once
+
+#include "core/geom_fill.h"
+
+#include <cstdint>
+
+// Output pixels x0..x1-1 of `out` (holding the sheet pixels) from the plan
+// rows `rows` (one when `u` is 1, two when 2, each covering the drawing
+// pixels of those columns): under u = 2 each output pixel is the rounded
+// mean of its 2 x 2 drawing pixels, as the averaging down does.
+void rasterize__compose_plan_row(const uint32_t* const* rows, int u, unsigned char* out, int x0,
+                                 int x1);
+
+// Paints every polygon of `set` (drawing rows of w * u pixels) over `rgb`
+// (w x h pixels of 3 bytes, holding the sheet pixels), u being 1 or 2.
+// `row` is working room at least w * u wide; `plan` holds u rows of w * u
+// words, all 0, and is left so.
+void rasterize__paint_through_plan(const fill_set* set, int u, fill_row* row, uint32_t* plan,
+                                   unsigned char* rgb, int w, int h);
