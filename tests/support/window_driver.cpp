@@ -165,6 +165,21 @@ void window_driver_reset_frame()
 {
     if (!the_frame)
         return;
+    // Opening a project starts the main timer, whose ticks act on requests
+    // left pending (Select Sheet, shown modally): stopped, as the frame was
+    // made.
+    if (the_frame->session_info.timer_main)
+        the_frame->session_info.timer_main->Stop();
+    // A window's close may ask something or open another window modally
+    // (a pending request it was opened for): no one is there to answer,
+    // so each modal dialog that shows meanwhile is cancelled.
+    wxTimer cancel_modal;
+    cancel_modal.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+                dialog->EndModal(wxID_CANCEL);
+    });
+    cancel_modal.Start(30);
     for (wxWindow* window : shown_windows_but_the_frame())
         window->Close();
     // A window hidden before the X server mapped it is marked shown again
@@ -176,6 +191,7 @@ void window_driver_reset_frame()
     window_test_pump(20);
     for (wxWindow* window : shown_windows_but_the_frame())
         window->Hide();
+    cancel_modal.Stop();
     window_test_close_project(the_frame);
     // The database import keeps the file it read, and its filters, for the
     // whole session.
