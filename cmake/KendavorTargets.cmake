@@ -5,13 +5,20 @@
 #   subfolders). TOOLKIT libraries see the toolkit and share its precompiled
 #   header; the others must never include toolkit headers.
 #
-# kd_test_suite(NAME [GUI] [OWN_DISPLAY] [LINK lib...] [PROPERTIES prop value...])
-#   One test program of every *_test.cpp in the calling folder, registered
-#   with CTest test by test, labelled with NAME. GUI suites start a toolkit
-#   application first. OWN_DISPLAY runs each test on an X server of its own
+# kd_test_suite(NAME [GUI] [OWN_DISPLAY] [EACH_TEST] [LINK lib...]
+#               [PROPERTIES prop value...] [SINGLE suite...])
+#   One test program of every *_test.cpp in the calling folder, labelled
+#   with NAME. GUI suites start a toolkit application first, and are
+#   registered with CTest one entry per test suite (Suite.*): one process
+#   runs all tests of a suite, since starting and ending the toolkit costs
+#   more than many of the tests. The suites named after SINGLE, every suite
+#   of an EACH_TEST program (GUI programs whose tests are not yet known to
+#   run one after another in one process) and every suite of a program
+#   without GUI are registered test by test.
+#   OWN_DISPLAY runs each entry on an X server of its own
 #   (scripts/own-display), for tests that read the screen or the clipboard
-#   while others run in parallel. PROPERTIES are given to each of its tests
-#   (beside their label). It joins the group target kd_tests; a suite
+#   while others run in parallel. PROPERTIES are given to each entry
+#   (beside its label). It joins the group target kd_tests; a suite
 #   without GUI joins kd_plain_tests too and is listed in
 #   plain_test_suites.txt of the build folder.
 #
@@ -106,7 +113,7 @@ function(kd_library name)
 endfunction()
 
 function(kd_test_suite name)
-  cmake_parse_arguments(ARG "GUI;OWN_DISPLAY" "" "LINK;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;OWN_DISPLAY;EACH_TEST" "" "LINK;PROPERTIES;SINGLE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${sources})
   kd_test_code(${name})
@@ -137,8 +144,47 @@ function(kd_test_suite name)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   endif()
   # Discovery at test time keeps the build from running GUI programs.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS ${name} ${ARG_PROPERTIES})
+  if(ARG_GUI AND NOT ARG_EACH_TEST)
+    kd_discover_suite_tests(${name} SINGLE ${ARG_SINGLE} PROPERTIES LABELS ${name} ${ARG_PROPERTIES})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS ${name} ${ARG_PROPERTIES})
+  endif()
+endfunction()
+
+# Registers the GUI test program `target` with CTest one entry per test
+# suite (cmake/KendavorSuiteTests.cmake), listed when CTest starts, as
+# gtest_discover_tests' PRE_TEST mode does; the suites named after SINGLE
+# one entry per test.
+function(kd_discover_suite_tests target)
+  cmake_parse_arguments(ARG "" "" "SINGLE;PROPERTIES" ${ARGN})
+  get_property(emulator TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
+  set(script "${PROJECT_SOURCE_DIR}/cmake/KendavorSuiteTests.cmake")
+  set(quoted_properties "")
+  foreach(arg IN LISTS ARG_PROPERTIES)
+    string(APPEND quoted_properties " [==[${arg}]==]")
+  endforeach()
+  string(CONCAT content
+    "set(program [==[$<TARGET_FILE:${target}>]==])\n"
+    "set(tests [==[${base}_tests.cmake]==])\n"
+    "if(NOT EXISTS \"\${program}\")\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "  return()\n"
+    "endif()\n"
+    "if(NOT EXISTS \"\${tests}\" OR NOT \"\${tests}\" IS_NEWER_THAN \"\${program}\"\n"
+    "   OR NOT \"\${tests}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\"\n"
+    "   OR NOT \"\${tests}\" IS_NEWER_THAN [==[${script}]==])\n"
+    "  include([==[${script}]==])\n"
+    "  kd_suite_tests_write(EXECUTABLE \"\${program}\" CTEST_FILE \"\${tests}\"\n"
+    "    WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==] DISCOVERY_TIMEOUT 60\n"
+    "    EXECUTOR [==[${emulator}]==]\n"
+    "    SINGLE [==[${ARG_SINGLE}]==]\n"
+    "    PROPERTIES${quoted_properties})\n"
+    "endif()\n"
+    "include(\"\${tests}\")\n")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 function(kd_benchmark name)

@@ -3,6 +3,7 @@
 // GUI thread.
 #include "app/toolkit_start.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/gui_test_reset.h"
 #include "tests/support/test_env.h"
 
 #include <clocale>
@@ -112,8 +113,14 @@ int main(int argc, char** argv)
                                   wxString::FromUTF8(run_config_path.c_str()), wxEmptyString,
                                   wxCONFIG_USE_LOCAL_FILE);
     wxConfigBase::Set(run_config);
+    testing::UnitTest::GetInstance()->listeners().Append(kd_test_reset_listener());
 
     int result = RUN_ALL_TESTS();
+    // CTest runs a whole suite in one process: it marks the suite skipped
+    // by this line, printed only when no test of it passed or failed.
+    const testing::UnitTest& run = *testing::UnitTest::GetInstance();
+    if (run.test_to_run_count() > 0 && run.skipped_test_count() == run.test_to_run_count())
+        printf("kd-test: every test skipped\n");
 
     delete wxConfigBase::Set(nullptr);
     run_config = nullptr;

@@ -4,6 +4,7 @@
 #include "tests/support/frame_end.h"
 #include "tests/support/local_project_files.h"
 
+#include "app/bridge_windows.h"
 #include "app/kendavor_frame.h"
 #include "app/peek_frame.h"
 #include "app/user_folders.h"
@@ -25,6 +26,7 @@
 #include "volume/volume_sheet_set.h"
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -130,6 +132,78 @@ void window_driver_end_frame()
     the_server = nullptr;
     kd_test_end_main_frame(the_frame);
     the_frame = nullptr;
+}
+
+namespace {
+
+// Waits until the X server has answered every request made so far, so that
+// the notices of maps and unmaps already asked for are in the toolkit's
+// queue. Looked up at run time: the toolkit loads GDK, whose headers the
+// tests need nowhere else.
+void sync_with_x_server()
+{
+    using display_fn = void* (*)();
+    using sync_fn = void (*)(void*);
+    auto display = reinterpret_cast<display_fn>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    auto sync = reinterpret_cast<sync_fn>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    if (display && sync && display())
+        sync(display());
+}
+
+std::vector<wxWindow*> shown_windows_but_the_frame()
+{
+    std::vector<wxWindow*> shown;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window != the_frame && window->IsShown())
+            shown.push_back(window);
+    return shown;
+}
+
+} // namespace
+
+void window_driver_reset_frame()
+{
+    if (!the_frame)
+        return;
+    // Opening a project starts the main timer, whose ticks act on requests
+    // left pending (Select Sheet, shown modally): stopped, as the frame was
+    // made.
+    if (the_frame->session_info.timer_main)
+        the_frame->session_info.timer_main->Stop();
+    // A window's close may ask something or open another window modally
+    // (a pending request it was opened for): no one is there to answer,
+    // so each modal dialog that shows meanwhile is cancelled.
+    wxTimer cancel_modal;
+    cancel_modal.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+                dialog->EndModal(wxID_CANCEL);
+    });
+    cancel_modal.Start(30);
+    for (wxWindow* window : shown_windows_but_the_frame())
+        window->Close();
+    // A window hidden before the X server mapped it is marked shown again
+    // by the map's late notice, and a later Show then does nothing: the next
+    // test would wait for a window that never appears. Once every notice is
+    // in, each window but the frame is hidden, so that flag is right again.
+    window_test_pump(20);
+    sync_with_x_server();
+    window_test_pump(20);
+    for (wxWindow* window : shown_windows_but_the_frame())
+        window->Hide();
+    cancel_modal.Stop();
+    window_test_close_project(the_frame);
+    // The database import keeps the file it read, and its filters, for the
+    // whole session.
+    ::session_info* s = &the_frame->session_info;
+    db_import__free_records(s);
+    s->db_import_filter_tag1[0] = s->db_import_filter_tag2[0] = s->db_import_filter_tag3[0] = 0;
+    s->db_import_filter_units[0] = 0;
+    s->db_import_file_time = 0;
+    if (the_server) {
+        kdserver_clear_faults(the_server);
+        kdserver_clear_requests(the_server);
+    }
 }
 
 bool window_test_run_until(const std::function<bool()>& done, int ms)

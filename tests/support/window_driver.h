@@ -34,6 +34,12 @@ KendavorFrame* window_driver_frame();
 // destroyed.
 void window_driver_end_frame();
 
+// Brings the frame back to where window_driver_make_frame left it, for
+// the next test of the same process: its windows other than the frame
+// closed as a user closes them, the project closed and the stand-in
+// server's fault switches and request log cleared.
+void window_driver_reset_frame();
+
 // Runs the event loop until `done` holds or `ms` milliseconds have passed.
 // True when `done` held.
 bool window_test_run_until(const std::function<bool()>& done, int ms = 20000);

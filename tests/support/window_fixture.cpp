@@ -3,6 +3,7 @@
 #include "tests/support/window_fixture.h"
 
 #include "app/kendavor_frame.h"
+#include "tests/support/gui_test_reset.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -41,10 +42,18 @@ KendavorFrame* window_test_frame()
 {
     if (KendavorFrame* frame = window_driver_frame())
         return frame;
-    ::testing::AddGlobalTestEnvironment(new frame_closer);
+    static bool registered = false;
+    if (!registered) {
+        ::testing::AddGlobalTestEnvironment(new frame_closer);
+        kd_test_reset_before_each_test(window_driver_reset_frame);
+        registered = true;
+    }
     KendavorFrame* frame = window_driver_make_frame();
     if (!frame)
         ADD_FAILURE() << "the per-user folders could not be made";
+    // Later tests of this process start from the configuration the frame
+    // left, not from what this test goes on to change.
+    kd_test_keep_config();
     return frame;
 }
 

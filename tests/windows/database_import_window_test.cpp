@@ -352,3 +352,33 @@ TEST(DatabaseImport, AnImportWhoseUploadFailsKeepsItsEntries)
     EXPECT_EQ(2u, own_entries(frame).size());
     EXPECT_EQ(1, library__is_changed(&frame->vector));
 }
+
+// Select All on one file's rows must not carry over to the rows of the
+// next file read: the list is virtual and keeps a selected-by-default
+// state once most rows are selected, so rows past the old count came up
+// selected and an import took records no one chose.
+TEST(DatabaseImport, SelectAllIsNotCarriedOntoTheNextFilesRows)
+{
+    KendavorFrame* frame = group_in_feet();
+    util_wx_config_write_text(frame->session_info.config, LAST_PATH_KEY, "");
+    load_entries(frame, {});
+    const std::string three = database_path("three.txt"), four = database_path("four.txt");
+    write_file(three, header + "Doors\t\t\tD-1\tOne\tEach\t0\t0\n" + "Doors\t\t\tD-2\tTwo\tEach\t0\t0\n" +
+                          "Doors\t\t\tD-3\tThree\tEach\t0\t0\n");
+    write_file(four, small_database());
+    ASSERT_TRUE(in_library(frame, [&](wxWindow* lib) {
+        in_import(lib, [&](wxWindow* w) {
+            auto* list = window_test_control<KendavorGenericList>(w, "ID_imp_list");
+            ASSERT_NE(nullptr, list);
+            select_database(w, three);
+            window_test_click(w, "dbi_select");
+            EXPECT_EQ(3, list->GetSelectedItemCount());
+            select_database(w, four);
+            EXPECT_EQ("4 records loaded, 4 shown", items_label(w, "db_stats"));
+            EXPECT_EQ(0, list->GetSelectedItemCount());
+            EXPECT_FALSE(items_enabled(w, "ID_imp_go"));
+            window_test_click(w, "ID_close_import");
+        });
+        window_test_click(lib, "ID_close_library");
+    }));
+}

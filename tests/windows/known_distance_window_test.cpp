@@ -64,7 +64,7 @@ const geom_point k_end{1675, 1250};
 
 } // namespace
 
-TEST(KnownDistance, ALineOfKnownLengthSetsTheScale)
+TEST(KnownDistanceWindow, ALineOfKnownLengthSetsTheScale)
 {
     // Its picture is of the whole screen: no other test's window may show.
     if (kd_test_on_own_display())
@@ -109,7 +109,7 @@ TEST(KnownDistance, ALineOfKnownLengthSetsTheScale)
     EXPECT_NE(std::string::npos, file.find("units=Feet\nfactor=8\n")) << file;
 }
 
-TEST(KnownDistance, RefusedLengthsCloseAndTheProposedLength)
+TEST(KnownDistanceWindow, RefusedLengthsCloseAndTheProposedLength)
 {
     std::string folder;
     KendavorFrame* frame = calibrating(&folder);
@@ -162,7 +162,7 @@ TEST(KnownDistance, RefusedLengthsCloseAndTheProposedLength)
     EXPECT_FALSE(window_test_is_open(frame->DLG_ItemCreator));
 }
 
-TEST(KnownDistance, KnownDistanceChecksTheEntriesFirst)
+TEST(KnownDistanceWindow, KnownDistanceChecksTheEntriesFirst)
 {
     KendavorFrame* frame = calibrating(nullptr);
     frame->session_info.config->Write("/UserPreferences/Specialty/FlexibleUnits", true);
@@ -195,7 +195,7 @@ TEST(KnownDistance, KnownDistanceChecksTheEntriesFirst)
     frame->session_info.config->Write("/UserPreferences/Specialty/FlexibleUnits", false);
 }
 
-TEST(KnownDistance, NoScaleRecordEndsTheModeBeforeTheReport)
+TEST(KnownDistanceWindow, NoScaleRecordEndsTheModeBeforeTheReport)
 {
     KendavorFrame* frame = calibrating(nullptr);
     window_test_click(frame->WIN_MeasureScale, "ID_MeasureKnown");
@@ -217,7 +217,7 @@ TEST(KnownDistance, NoScaleRecordEndsTheModeBeforeTheReport)
     sheet_scale_of(frame)->dpi = 150;
 }
 
-TEST(KnownDistance, WithoutAScaleRecordTheLineIsNotLeftWaiting)
+TEST(KnownDistanceWindow, WithoutAScaleRecordTheLineIsNotLeftWaiting)
 {
     KendavorFrame* frame = calibrating(nullptr);
     window_test_click(frame->WIN_MeasureScale, "ID_MeasureKnown");

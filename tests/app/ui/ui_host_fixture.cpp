@@ -2,6 +2,7 @@
 #include "tests/app/ui/ui_host_fixture.h"
 
 #include "tests/support/gui_test.h"
+#include "tests/support/gui_test_reset.h"
 
 #include <cstring>
 
@@ -58,6 +59,9 @@ ui_host_state& ui_host()
     state.host.symbol_canvas_mouse = [](wxMouseEvent&) { ui_host().canvas_mouse_events++; };
     ui_display display{1920, 1080, 1.0, -1, false};
     state.loaded = dialog_load__run(&state.host, display, &state.error);
+    // The load writes its own entries (the toolbar's size): later tests of
+    // this process start from them, as the test that loaded did.
+    kd_test_keep_config();
     return state;
 }
 

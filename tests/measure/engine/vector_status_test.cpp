@@ -86,7 +86,7 @@ TEST(StatusText, NamesTheToolTheSizeAndTheGroupTotals)
     EXPECT_EQ(39u, strlen(text));
 }
 
-TEST(KnownDistance, StepsThroughItsStatesAndUndo)
+TEST(KnownDistanceStatus, StepsThroughItsStatesAndUndo)
 {
     bridge_windows_calls() = {};
     Engine e(MEASURE_TOOL_POLYGON);

@@ -139,7 +139,6 @@ void db_import__fill_list(KendavorFrame* frame)
         list->SetColumn(7, column);
     }
     list->set_text_source([s](long row, long column) { return cell_text(s, row, column); });
-    util_wx_list_deselect_all(list);
 
     if (s->db_import_count <= 0) {
         set_label(dialog, "db_source", "No database source has been selected yet.");
@@ -172,6 +171,10 @@ void db_import__fill_list(KendavorFrame* frame)
     keep_rows(s, view.rows);
     list->Enable();
     list->SetItemCount(s->db_import_row_count);
+    // After the new count, not before: once most rows were selected (Select
+    // All) the virtual list marks rows selected unless told otherwise, and
+    // the rows past the old count would come up selected.
+    util_wx_list_deselect_all(list);
     list->Refresh();
     char stats[80];
     snprintf(stats, sizeof stats, "%d records loaded, %d shown", s->db_import_count,
