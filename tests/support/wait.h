@@ -15,6 +15,13 @@ inline long long kd_test_elapsed_ms(kd_test_clock::time_point since)
         .count();
 }
 
+// Limit of a wait for what a background thread does on its own pace (a
+// request reaching the stand-in server, an upload or download finished).
+// Only a thread that never gets there waits this long; 5 s ran out with ten
+// runs of the thread tests at once under ThreadSanitizer on a busy machine.
+// Waits that check how fast something happens keep their own limits.
+constexpr int KD_TEST_THREAD_WAIT_MS = 30000;
+
 // Polls `done` every `poll_ms` until it holds or `limit_ms` have passed.
 // True when it held.
 inline bool kd_test_wait_for(const std::function<bool()>& done, int limit_ms, int poll_ms = 20)

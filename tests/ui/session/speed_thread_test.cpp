@@ -113,7 +113,8 @@ TEST(SpeedThread, HalfScaleDecodeHalvesTheDpiAndWritesADatedCopy)
 
     EXPECT_EQ(nullptr, t.thread->m_take_image((folder + "other.jpg").c_str()));
     wxImage* image = nullptr;
-    ASSERT_TRUE(kd_test_wait_for([&] { return (image = t.thread->m_take_image(source.c_str())); }, 5000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return (image = t.thread->m_take_image(source.c_str())); },
+                                 KD_TEST_THREAD_WAIT_MS));
     EXPECT_EQ(200, image->GetWidth());
     EXPECT_EQ(100, image->GetHeight());
     EXPECT_EQ(150, image->GetOptionInt(wxIMAGE_OPTION_RESOLUTION));
@@ -139,7 +140,7 @@ TEST(SpeedThread, RasterLoadsAndBadFilesDropTheirRequests)
     t.thread->m_request_file(source.c_str(), 1, 1, nullptr);
     rle_rgb_image* raster = nullptr;
     ASSERT_TRUE(kd_test_wait_for([&] { return (raster = t.thread->m_take_raster(source.c_str())); },
-                         5000));
+                         KD_TEST_THREAD_WAIT_MS));
     rle_rgb_image_free(raster);
     free(raster);
 
@@ -159,7 +160,8 @@ TEST(SpeedThread, SaveWritesTheImageAsItWasWhenPosted)
     // The caller goes on drawing into its image before the thread writes.
     memset(image.GetData(), 0, 60 * 40 * 3);
     t.run();
-    ASSERT_TRUE(kd_test_wait_for([&] { return util_file_size(path.c_str()) > 0; }, 5000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return util_file_size(path.c_str()) > 0; },
+                                 KD_TEST_THREAD_WAIT_MS));
     int mono = 0, width = 0, height = 0, dpi = 0, bits = 0;
     unsigned char* pixels = c_jpeg_read_file(path.c_str(), 1, &mono, &width, &height, &dpi, &bits);
     ASSERT_NE(nullptr, pixels);
@@ -216,14 +218,15 @@ TEST(SpeedThread, AGivenUpTakeNeverHandsTheOldReplyToANewRequest)
 
     t.thread->m_queue_download("sheet", (origin + "/kds/kendavor.php?read=echo").c_str(), nullptr,
                                nullptr, 0);
-    ASSERT_TRUE(kd_test_wait_for([&] { return a.count("echo") == 1; }, 5000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return a.count("echo") == 1; }, KD_TEST_THREAD_WAIT_MS));
     int size = 0;
     EXPECT_EQ(nullptr, take(t.thread, "sheet", &size, nullptr));   // gave up after 200 ms
     t.thread->m_queue_download("sheet", (origin + "/kendavor_version/").c_str(), nullptr, nullptr,
                                0);
     t.thread->download_wait_steps = 100;
     unsigned char* bytes = nullptr;
-    ASSERT_TRUE(kd_test_wait_for([&] { return (bytes = take(t.thread, "sheet", &size, nullptr)); }, 8000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return (bytes = take(t.thread, "sheet", &size, nullptr)); },
+                                 KD_TEST_THREAD_WAIT_MS));
     EXPECT_EQ("the new request's bytes", std::string((char*)bytes, size));
     free(bytes);
 }
@@ -239,7 +242,7 @@ TEST(SpeedThread, CancelAndStopEndAStalledDownloadWithinASecond)
     t.run();
     t.thread->m_queue_download("stalled", (origin + "/kds/kendavor.php?read=echo").c_str(),
                                nullptr, nullptr, 0);
-    ASSERT_TRUE(kd_test_wait_for([&] { return a.count("echo") == 1; }, 5000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return a.count("echo") == 1; }, KD_TEST_THREAD_WAIT_MS));
     t.thread->m_cancel_download(0);
     // The thread is free again: the next download arrives.
     kdserver_set_version_reply(a.server, "after the cancel");
@@ -255,7 +258,7 @@ TEST(SpeedThread, CancelAndStopEndAStalledDownloadWithinASecond)
     delay_verb(a.server, "echo", 60000, 1);
     t.thread->m_queue_download("stalled", (origin + "/kds/kendavor.php?read=echo").c_str(),
                                nullptr, nullptr, 0);
-    ASSERT_TRUE(kd_test_wait_for([&] { return a.count("echo") == 2; }, 5000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return a.count("echo") == 2; }, KD_TEST_THREAD_WAIT_MS));
     long long took = t.stop();
     EXPECT_GE(took, 0);
     EXPECT_LT(took, 2000);

@@ -115,14 +115,15 @@ TEST(WorkerThread, WithoutAUserItOnlySleepsThenSendsTheQueueOnceGivenOne)
 
     give_user(f.session.get(), a.record);
     w.thread->m_set_user(f.session.get());
-    ASSERT_TRUE(kd_test_wait_for([&] { return a.status_of(82) == "done"; }, 10000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return a.status_of(82) == "done"; },
+                                 KD_TEST_THREAD_WAIT_MS));
     ASSERT_TRUE(kd_test_wait_for([&] {
         return util_file_size(upload__queue_file(f.queue.c_str()).c_str()) == -1;
-    }, 5000));
+    }, KD_TEST_THREAD_WAIT_MS));
     ASSERT_TRUE(kd_test_wait_for([&] {
         w.thread->m_get_status_text(text);
         return text.empty();
-    }, 5000));
+    }, KD_TEST_THREAD_WAIT_MS));
     EXPECT_EQ("done", a.status_of(81));
     EXPECT_LE(0, w.stop());
 }
@@ -139,7 +140,7 @@ TEST(WorkerThread, PausesNestAndAYieldingPauseWaitsForTheFileInProgress)
 
     running_worker w(f, a.log_path);
     w.thread->m_set_user(f.session.get());
-    ASSERT_TRUE(kd_test_wait_for([&] { return a.count("file") == 1; }, 5000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return a.count("file") == 1; }, KD_TEST_THREAD_WAIT_MS));
     int level = report__get_level();
     report__set_level_quiet(REPORT_LEVEL_ALL);
     EXPECT_EQ(0, w.thread->m_pause_uploads(true));   // returns once the file is done
@@ -160,7 +161,8 @@ TEST(WorkerThread, PausesNestAndAYieldingPauseWaitsForTheFileInProgress)
     EXPECT_EQ("waiting", a.status_of(84));
     w.thread->m_resume_uploads();
     EXPECT_FALSE(w.thread->m_is_paused());
-    ASSERT_TRUE(kd_test_wait_for([&] { return a.status_of(84) == "done"; }, 5000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return a.status_of(84) == "done"; },
+                                 KD_TEST_THREAD_WAIT_MS));
 }
 
 TEST(WorkerThread, StopAndUnyieldingPauseAbortAStalledUploadAndKeepTheEntry)
@@ -178,7 +180,7 @@ TEST(WorkerThread, StopAndUnyieldingPauseAbortAStalledUploadAndKeepTheEntry)
 
         running_worker w(f, a.log_path);
         w.thread->m_set_user(f.session.get());
-        ASSERT_TRUE(kd_test_wait_for([&] { return a.count("file") == 1; }, 5000));
+        ASSERT_TRUE(kd_test_wait_for([&] { return a.count("file") == 1; }, KD_TEST_THREAD_WAIT_MS));
         wxMilliSleep(300);
         if (stop) {
             long long took = w.stop();
@@ -212,7 +214,7 @@ TEST(WorkerThread, ARefusedCopyIsSetAsideToldOnceAndTheQueueGoesOn)
     w.thread->m_set_user(f.session.get());
     ASSERT_TRUE(kd_test_wait_for([&] {
         return util_file_size(upload__queue_file(f.queue.c_str()).c_str()) == -1;
-    }, 10000));
+    }, KD_TEST_THREAD_WAIT_MS));
     wxMilliSleep(300); // passes enough to send it again, were it still queued
     EXPECT_EQ("done", a.status_of(87));
     EXPECT_EQ(2, a.count("file"));
@@ -264,6 +266,7 @@ TEST(WorkerThread, ServerDownThenUpTheQueueWaitsAndThenGoes)
     ASSERT_NE(nullptr, up.server);
     ASSERT_EQ(1, up.record.user_id);
     up.sheet(86, "patient", "waiting");
-    ASSERT_TRUE(kd_test_wait_for([&] { return up.status_of(86) == "done"; }, 10000));
-    ASSERT_TRUE(kd_test_wait_for([&] { return queue_empty(f.queue); }, 5000));
+    ASSERT_TRUE(kd_test_wait_for([&] { return up.status_of(86) == "done"; },
+                                 KD_TEST_THREAD_WAIT_MS));
+    ASSERT_TRUE(kd_test_wait_for([&] { return queue_empty(f.queue); }, KD_TEST_THREAD_WAIT_MS));
 }
