@@ -277,6 +277,8 @@ bool index_rules_out(const measure_pick_index& index, int i, const saved_measure
 // one of the sheet, with points, that the pick index cannot skip. The pass
 // over thousands of records is kept apart from the full tests, so that it
 // runs with its few values in registers.
+constexpr int PREFETCH_AHEAD = 8;
+
 __attribute__((noinline)) int next_candidate(const vector_saved* store,
                                              const measure_pick_index* index, int i,
                                              int sheet_id, geom_point p, long long screen_reach)
@@ -284,6 +286,11 @@ __attribute__((noinline)) int next_candidate(const vector_saved* store,
     const saved_measure* records = store->measurements;
     const int count = store->measure_count;
     for (; i < count; i++) {
+        // The shape boxes of a measurement a few ahead are asked for now:
+        // the pass reads them for one measurement in several, too seldom
+        // for the processor to see them coming.
+        if (index && i + PREFETCH_AHEAD < count)
+            __builtin_prefetch(index->boxes + index->entries[i + PREFETCH_AHEAD].first_box);
         const saved_measure& m = records[i];
         if (m.sheet_id != sheet_id || m.point_count <= 0 || !m.points)
             continue;
