@@ -120,11 +120,11 @@ int rle_rgb_image_pixel_block_bytes(const rle_rgb_image* image)
 namespace {
 
 // Finds room for row `row` of `pair_count` pairs (a new block where the
-// current one is full), records where the row lies and gives the places of
-// its pairs and of its pixels. False when the row can never fit or a block
-// could not be had.
-bool start_row(rle_rgb_image* image, int pair_count, int row, int32_t* run_fill,
-               int32_t* pixel_fill, uint16_t** runs, unsigned char** stored)
+// current one is full), records where the row lies, stores its pairs and
+// gives the place of its pixels. False when the row can never fit or a
+// block could not be had.
+bool start_row(rle_rgb_image* image, const uint16_t* pairs, int pair_count, int row,
+               int32_t* run_fill, int32_t* pixel_fill, unsigned char** stored)
 {
     assert(image && row >= 0 && row < image->height);
     const int run_entries = rle_rgb_image_run_block_entries(image);
@@ -157,7 +157,9 @@ bool start_row(rle_rgb_image* image, int pair_count, int row, int32_t* run_fill,
     image->row_run_block[row] = (uint32_t)(image->run_block_count - 1);
     image->row_pixel_offset[row] = (uint32_t)*pixel_fill;
     image->row_pixel_block[row] = (uint32_t)(image->pixel_block_count - 1);
-    *runs = image->run_blocks[image->run_block_count - 1] + *run_fill;
+    std::memcpy(image->run_blocks[image->run_block_count - 1] + *run_fill, pairs,
+                (size_t)pair_count * 2 * sizeof(uint16_t));
+    *run_fill += 2 * pair_count;
     *stored = image->pixel_blocks[image->pixel_block_count - 1] + *pixel_fill;
     return true;
 }
@@ -178,16 +180,24 @@ int stored_pixels(const uint16_t* pairs, int pair_count, int width)
 
 }  // namespace
 
-int rle_rgb_image_append_row(rle_rgb_image* image, const uint16_t* pairs, int pair_count,
-                             const unsigned char* pixels, int row, int32_t* run_fill,
-                             int32_t* pixel_fill)
+namespace {
+
+// Appends a row whose pixels are given whole (`packed` false: width * 3
+// bytes, the non-white ones copied run by run) or packed (only the
+// non-white pixels, copied at once).
+int append_row(rle_rgb_image* image, const uint16_t* pairs, int pair_count,
+               const unsigned char* pixels, bool packed, int row, int32_t* run_fill,
+               int32_t* pixel_fill)
 {
-    uint16_t* runs;
     unsigned char* stored;
-    if (!start_row(image, pair_count, row, run_fill, pixel_fill, &runs, &stored))
+    if (!start_row(image, pairs, pair_count, row, run_fill, pixel_fill, &stored))
         return 0;
-    std::memcpy(runs, pairs, (size_t)pair_count * 2 * sizeof(uint16_t));
-    *run_fill += 2 * pair_count;
+    if (packed) {
+        const int bytes = 3 * stored_pixels(pairs, pair_count, image->width);
+        std::memcpy(stored, pixels, (size_t)bytes);
+        *pixel_fill += bytes;
+        return 1;
+    }
     int column = 0;
     for (int i = 0; i < pair_count; ++i) {
         column += pairs[2 * i];
@@ -204,20 +214,20 @@ int rle_rgb_image_append_row(rle_rgb_image* image, const uint16_t* pairs, int pa
     return 1;
 }
 
+}  // namespace
+
+int rle_rgb_image_append_row(rle_rgb_image* image, const uint16_t* pairs, int pair_count,
+                             const unsigned char* pixels, int row, int32_t* run_fill,
+                             int32_t* pixel_fill)
+{
+    return append_row(image, pairs, pair_count, pixels, false, row, run_fill, pixel_fill);
+}
+
 int rle_rgb_image_append_packed_row(rle_rgb_image* image, const uint16_t* pairs, int pair_count,
                                     const unsigned char* packed, int row, int32_t* run_fill,
                                     int32_t* pixel_fill)
 {
-    uint16_t* runs;
-    unsigned char* stored;
-    if (!start_row(image, pair_count, row, run_fill, pixel_fill, &runs, &stored))
-        return 0;
-    std::memcpy(runs, pairs, (size_t)pair_count * 2 * sizeof(uint16_t));
-    *run_fill += 2 * pair_count;
-    const int bytes = 3 * stored_pixels(pairs, pair_count, image->width);
-    std::memcpy(stored, packed, (size_t)bytes);
-    *pixel_fill += bytes;
-    return 1;
+    return append_row(image, pairs, pair_count, packed, true, row, run_fill, pixel_fill);
 }
 
 const uint16_t* rle_rgb_image_row_runs(const rle_rgb_image* image, int row)
