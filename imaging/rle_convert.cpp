@@ -7,6 +7,7 @@
 #include "imaging/rle_mono_image.h"
 #include "imaging/rle_rgb_image.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,6 +61,106 @@ bool rgb_row_mask(const rle_rgb_image* image, int row, unsigned char* mask)
             break;
     }
     return true;
+}
+
+// A black span [begin, end) of a mono row.
+struct span {
+    int begin;
+    int end;
+};
+
+// The black spans of mono row `row` in `spans` (room for width / 2 + 2),
+// left to right, cut at the width, none empty and no two touching (black
+// runs split by a white run of 0 become one span): as the mask of
+// mono_row_mask would show them. Returns their count; a row not stored
+// has none.
+int mono_row_spans(const rle_mono_image* image, int row, span* spans)
+{
+    const uint16_t* runs = rle_mono_image_row_runs(image, row);
+    if (!runs)
+        return 0;
+    const int limit = rle_mono_image_row_run_limit(image, row);
+    int count = 0, column = 0;
+    for (int i = 0; i < limit && column < image->width; ++i) {
+        int length = runs[i];
+        if (length > image->width - column)
+            length = image->width - column;
+        if ((i & 1) && length > 0) {
+            if (count > 0 && spans[count - 1].end == column)
+                spans[count - 1].end = column + length;
+            else
+                spans[count++] = span{column, column + length};
+        }
+        column += length;
+    }
+    return count;
+}
+
+// Writes `length` pixels of one colour at `out`.
+void fill_colour(unsigned char* out, int length, unsigned char red, unsigned char green,
+                 unsigned char blue)
+{
+    if (red == green && green == blue) {
+        std::memset(out, red, (size_t)length * 3);
+        return;
+    }
+    for (int i = 0; i < length; ++i, out += 3) {
+        out[0] = red;
+        out[1] = green;
+        out[2] = blue;
+    }
+}
+
+// One row of the comparison from the black spans of both sheets: the
+// (white, marked) pairs into `pairs` (room for width + 2 entries), as
+// mask_to_pairs would give them for the union of both, and the colours of
+// the marked pixels packed left to right into `packed` (room for width * 3
+// bytes). Returns the pair count.
+int compare_row(const span* a, int a_count, const span* b, int b_count, int width,
+                uint16_t* pairs, unsigned char* packed)
+{
+    int count = 0, ia = 0, ib = 0, x = 0;
+    int white_begin = 0, marked_begin = -1;
+    while (x < width) {
+        while (ia < a_count && a[ia].end <= x)
+            ++ia;
+        while (ib < b_count && b[ib].end <= x)
+            ++ib;
+        const bool in_a = ia < a_count && a[ia].begin <= x;
+        const bool in_b = ib < b_count && b[ib].begin <= x;
+        int next = width;
+        if (ia < a_count)
+            next = std::min(next, in_a ? a[ia].end : a[ia].begin);
+        if (ib < b_count)
+            next = std::min(next, in_b ? b[ib].end : b[ib].begin);
+        unsigned char* out = packed;
+        if (in_a || in_b)
+            packed += (size_t)(next - x) * 3;
+        if (in_a && in_b)
+            fill_colour(out, next - x, RLE_COMPARE_BOTH_GREY, RLE_COMPARE_BOTH_GREY,
+                        RLE_COMPARE_BOTH_GREY);
+        else if (in_a)
+            fill_colour(out, next - x, RLE_COMPARE_FIRST_RED, RLE_COMPARE_FIRST_REST,
+                        RLE_COMPARE_FIRST_REST);
+        else if (in_b)
+            fill_colour(out, next - x, RLE_COMPARE_SECOND_RED, RLE_COMPARE_SECOND_GREEN,
+                        RLE_COMPARE_SECOND_RED);
+        if ((in_a || in_b) && marked_begin < 0) {
+            marked_begin = x;
+        } else if (!in_a && !in_b && marked_begin >= 0) {
+            pairs[2 * count] = (uint16_t)(marked_begin - white_begin);
+            pairs[2 * count + 1] = (uint16_t)(x - marked_begin);
+            ++count;
+            white_begin = x;
+            marked_begin = -1;
+        }
+        x = next;
+    }
+    if (marked_begin < 0)
+        marked_begin = width;
+    pairs[2 * count] = (uint16_t)(marked_begin - white_begin);
+    pairs[2 * count + 1] = (uint16_t)(width - marked_begin);
+    return count + 1;
 }
 
 // Writes the (white, marked) pairs of `mask` into `pairs` (room for
@@ -222,39 +323,32 @@ rle_rgb_image* rle_rgb_image_compare_mono(const rle_mono_image* first,
         first->height != second->height)
         return nullptr;
     const int width = first->width;
+    // Each row is worked by its black spans on either sheet, never pixel by
+    // pixel: the cost follows the ink, and a white sheet costs a pair per row.
     row_buffers b;
-    rle_rgb_image* image = buffers_alloc(&b, width) ? new_rgb(width, first->height, first->dpi)
-                                                    : nullptr;
+    const size_t span_room = (size_t)width / 2 + 2;
+    span* first_spans = (span*)std::malloc(span_room * sizeof(span));
+    span* second_spans = (span*)std::malloc(span_room * sizeof(span));
+    rle_rgb_image* image = buffers_alloc(&b, width) && first_spans && second_spans
+                               ? new_rgb(width, first->height, first->dpi)
+                               : nullptr;
+    bool ok = image != nullptr;
     int32_t run_fill = 0, pixel_fill = 0;
-    for (int y = 0; image && y < first->height; ++y) {
-        std::memset(b.mask, 0, (size_t)width);
-        std::memset(b.mask2, 0, (size_t)width);
-        mono_row_mask(first, y, b.mask);
-        mono_row_mask(second, y, b.mask2);
-        std::memset(b.pixels, 255, (size_t)width * 3);
-        for (int x = 0; x < width; ++x) {
-            // Eight pixels white on both sheets are passed at once.
-            if ((x & 7) == 0 && x + 8 <= width &&
-                !(mask_word(b.mask + x) | mask_word(b.mask2 + x))) {
-                x += 7;
-                continue;
-            }
-            unsigned char* p = b.pixels + (size_t)x * 3;
-            if (b.mask[x] && b.mask2[x]) {
-                p[0] = p[1] = p[2] = RLE_COMPARE_BOTH_GREY;
-            } else if (b.mask[x]) {
-                p[0] = RLE_COMPARE_FIRST_RED;
-                p[1] = p[2] = RLE_COMPARE_FIRST_REST;
-            } else if (b.mask2[x]) {
-                p[0] = p[2] = RLE_COMPARE_SECOND_RED;
-                p[1] = RLE_COMPARE_SECOND_GREEN;
-                b.mask[x] = 1;
-            }
-        }
-        int count = mask_to_pairs(b.mask, width, b.pairs);
-        rle_rgb_image_append_row(image, b.pairs, count, b.pixels, y, &run_fill, &pixel_fill);
+    for (int y = 0; ok && y < first->height; ++y) {
+        const int first_count = mono_row_spans(first, y, first_spans);
+        const int second_count = mono_row_spans(second, y, second_spans);
+        const int count = compare_row(first_spans, first_count, second_spans, second_count,
+                                      width, b.pairs, b.pixels);
+        ok = rle_rgb_image_append_packed_row(image, b.pairs, count, b.pixels, y, &run_fill,
+                                             &pixel_fill) == 1;
     }
     buffers_free(&b);
+    std::free(first_spans);
+    std::free(second_spans);
+    if (!ok) {
+        delete_rgb(image);
+        return nullptr;
+    }
     return image;
 }
 

@@ -2,6 +2,7 @@
 // and pasting a rectangle of new pixels.
 #include "imaging/rle_rgb_image.h"
 
+#include "core/util_huge_pages.h"
 #include "imaging/image_kind.h"
 
 #include <algorithm>
@@ -116,30 +117,39 @@ int rle_rgb_image_pixel_block_bytes(const rle_rgb_image* image)
     return block_size((long long)image->height * image->width * 3, RLE_RGB_PIXEL_BLOCK_BYTES);
 }
 
-int rle_rgb_image_append_row(rle_rgb_image* image, const uint16_t* pairs, int pair_count,
-                             const unsigned char* pixels, int row, int32_t* run_fill,
-                             int32_t* pixel_fill)
+namespace {
+
+// Finds room for row `row` of `pair_count` pairs (a new block where the
+// current one is full), records where the row lies, stores its pairs and
+// gives the place of its pixels. False when the row can never fit or a
+// block could not be had.
+bool start_row(rle_rgb_image* image, const uint16_t* pairs, int pair_count, int row,
+               int32_t* run_fill, int32_t* pixel_fill, unsigned char** stored)
 {
     assert(image && row >= 0 && row < image->height);
     const int run_entries = rle_rgb_image_run_block_entries(image);
     const int pixel_bytes = rle_rgb_image_pixel_block_bytes(image);
     if (pair_count < 0 || 2LL * pair_count > run_entries || 3LL * image->width > pixel_bytes)
-        return 0;
+        return false;
     if (image->run_block_count == 0 || run_entries - *run_fill < 2 * pair_count) {
         if (image->run_block_count >= RLE_RGB_RUN_BLOCK_SLOTS)
-            return 0;
+            return false;
         uint16_t* block = (uint16_t*)std::malloc((size_t)run_entries * sizeof(uint16_t));
         if (!block)
-            return 0;
+            return false;
+        util_populate_pages(block, (size_t)run_entries * sizeof(uint16_t));
         image->run_blocks[image->run_block_count++] = block;
         *run_fill = 0;
     }
     if (image->pixel_block_count == 0 || pixel_bytes - *pixel_fill < 3 * image->width) {
         if (image->pixel_block_count >= RLE_RGB_PIXEL_BLOCK_SLOTS)
-            return 0;
+            return false;
         unsigned char* block = (unsigned char*)std::malloc((size_t)pixel_bytes);
         if (!block)
-            return 0;
+            return false;
+        // A large sheet fills tens of megabytes here; page by page, the
+        // first touch of them costs more than building the rows.
+        util_advise_huge_pages(block, (size_t)pixel_bytes);
         image->pixel_blocks[image->pixel_block_count++] = block;
         *pixel_fill = 0;
     }
@@ -147,24 +157,77 @@ int rle_rgb_image_append_row(rle_rgb_image* image, const uint16_t* pairs, int pa
     image->row_run_block[row] = (uint32_t)(image->run_block_count - 1);
     image->row_pixel_offset[row] = (uint32_t)*pixel_fill;
     image->row_pixel_block[row] = (uint32_t)(image->pixel_block_count - 1);
+    std::memcpy(image->run_blocks[image->run_block_count - 1] + *run_fill, pairs,
+                (size_t)pair_count * 2 * sizeof(uint16_t));
+    *run_fill += 2 * pair_count;
+    *stored = image->pixel_blocks[image->pixel_block_count - 1] + *pixel_fill;
+    return true;
+}
 
-    uint16_t* runs = image->run_blocks[image->run_block_count - 1];
-    unsigned char* stored = image->pixel_blocks[image->pixel_block_count - 1];
+// The pixels of the non-white runs of `pairs` that lie inside the width:
+// pairs that claim more than the row holds are cut at its end.
+int stored_pixels(const uint16_t* pairs, int pair_count, int width)
+{
+    int column = 0, total = 0;
+    for (int i = 0; i < pair_count && column < width; ++i) {
+        column += pairs[2 * i];
+        if (column < width)
+            total += std::min((int)pairs[2 * i + 1], width - column);
+        column += pairs[2 * i + 1];
+    }
+    return total;
+}
+
+}  // namespace
+
+namespace {
+
+// Appends a row whose pixels are given whole (`packed` false: width * 3
+// bytes, the non-white ones copied run by run) or packed (only the
+// non-white pixels, copied at once).
+int append_row(rle_rgb_image* image, const uint16_t* pairs, int pair_count,
+               const unsigned char* pixels, bool packed, int row, int32_t* run_fill,
+               int32_t* pixel_fill)
+{
+    unsigned char* stored;
+    if (!start_row(image, pairs, pair_count, row, run_fill, pixel_fill, &stored))
+        return 0;
+    if (packed) {
+        const int bytes = 3 * stored_pixels(pairs, pair_count, image->width);
+        std::memcpy(stored, pixels, (size_t)bytes);
+        *pixel_fill += bytes;
+        return 1;
+    }
     int column = 0;
     for (int i = 0; i < pair_count; ++i) {
-        uint16_t white = pairs[2 * i], colour = pairs[2 * i + 1];
-        runs[(*run_fill)++] = white;
-        runs[(*run_fill)++] = colour;
-        column += white;
+        column += pairs[2 * i];
+        const int colour = pairs[2 * i + 1];
         // Pairs that claim more than the row holds are cut at its end.
         int copy = colour;
         if (column + copy > image->width)
             copy = image->width - column > 0 ? image->width - column : 0;
-        std::memcpy(stored + *pixel_fill, pixels + (size_t)column * 3, (size_t)copy * 3);
+        std::memcpy(stored, pixels + (size_t)column * 3, (size_t)copy * 3);
+        stored += copy * 3;
         *pixel_fill += copy * 3;
         column += colour;
     }
     return 1;
+}
+
+}  // namespace
+
+int rle_rgb_image_append_row(rle_rgb_image* image, const uint16_t* pairs, int pair_count,
+                             const unsigned char* pixels, int row, int32_t* run_fill,
+                             int32_t* pixel_fill)
+{
+    return append_row(image, pairs, pair_count, pixels, false, row, run_fill, pixel_fill);
+}
+
+int rle_rgb_image_append_packed_row(rle_rgb_image* image, const uint16_t* pairs, int pair_count,
+                                    const unsigned char* packed, int row, int32_t* run_fill,
+                                    int32_t* pixel_fill)
+{
+    return append_row(image, pairs, pair_count, packed, true, row, run_fill, pixel_fill);
 }
 
 const uint16_t* rle_rgb_image_row_runs(const rle_rgb_image* image, int row)

@@ -66,6 +66,13 @@ int rle_rgb_image_append_row(rle_rgb_image* image, const uint16_t* pairs, int pa
                              const unsigned char* pixels, int row, int32_t* run_fill,
                              int32_t* pixel_fill);
 
+// As rle_rgb_image_append_row, with `packed` holding only the row's
+// non-white pixels, left to right (those of runs cut at the width left out):
+// one copy per row instead of one per run.
+int rle_rgb_image_append_packed_row(rle_rgb_image* image, const uint16_t* pairs, int pair_count,
+                                    const unsigned char* packed, int row, int32_t* run_fill,
+                                    int32_t* pixel_fill);
+
 // The row's first pair inside its run block, or null for a missing image or
 // a row outside 0 .. height - 1.
 const uint16_t* rle_rgb_image_row_runs(const rle_rgb_image* image, int row);

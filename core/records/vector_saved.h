@@ -138,14 +138,18 @@ struct shape_shares {
 // mirror flags of the symbols after it. Deduction rectangles are corner
 // pairs; deduction polygons are runs ended by (-1,-1) of more than 2 points.
 struct saved_measure {
+    // The fields the measurement pick reads of every record come first, so
+    // that a pick over many records reads one cache line of each.
     int sheet_id;           // always that of its group after a load
-    int group_id;
     int tool;               // measure_tool 1..6
     int box_serial;         // new with every meas_hit__measure_box_update: the pick index knows the record's box by it
-    double scale;           // sheet units per inch of the drawing when measured
-    geom_point* points;
-    int point_capacity;
     int point_count;
+    geom_point* points;
+    double line_thickness;  // sheet pixels
+    double symbol_size;     // sheet pixels
+    int group_id;
+    int point_capacity;
+    double scale;           // sheet units per inch of the drawing when measured
     int points_saved;       // committed points; none: the measurement is not written
     int open_shape_points;  // points of the shape still being drawn (0 after a load)
     geom_point* deduct_rects; // exact-size allocation
@@ -155,8 +159,6 @@ struct saved_measure {
     struct shape_shares* shape_shares; // one entry per shape; null when no shape has shares
     int shape_count;        // entries of shape_shares
     int shape_capacity;
-    double line_thickness;  // sheet pixels
-    double symbol_size;     // sheet pixels
     rgb_color color;        // from the group
     double line_width;      // from the group
     int symbol_id;          // from the group
@@ -379,17 +381,21 @@ struct measure_pick_box {
     int terminated; // a run closed by an end marker
 };
 
+// Bytes at the start of a saved_measure that the pick index keeps a copy
+// of: sheet_id, tool, box_serial, point_count, points, line_thickness and
+// symbol_size.
+enum { MEASURE_PICK_HEAD_BYTES = 40 };
+
 // One measurement in the pick index, made from its record; it serves while
-// the record still holds the same points, count, tool and box serial.
+// the record's first MEASURE_PICK_HEAD_BYTES bytes are still those of
+// `head` (the same sheet, points, count, tool, box serial and sizes).
+// 64 bytes: one cache line each in an array aligned to 64.
 struct measure_pick_entry {
-    const geom_point* points;
-    int point_count;
-    int tool;
-    int box_serial;
-    int boxed;               // the record's box matched its points: far shapes may be skipped
+    unsigned char head[MEASURE_PICK_HEAD_BYTES];
+    int own_reach;           // the reach of the record's line and symbol sizes; -1 when the
+                             // record's box did not match its points or the sizes rule nothing out
     int left, top, right, bottom; // the record's box
-    int first_box;           // its shapes' boxes in the index's box list
-    int box_count;
+    int first_box;           // its shapes' boxes in the index's box list, up to the next entry's
 };
 
 // The pick's compact copy of the measurements' boxes, entry i for
@@ -399,8 +405,7 @@ struct measure_pick_entry {
 struct measure_pick_index {
     const saved_measure* measurements; // the store's array when it was made
     int count;                         // and its measure_count
-    measure_pick_entry* entries;
-    int entry_capacity;
+    measure_pick_entry* entries;  // aligned to 64 bytes
     measure_pick_box* boxes;
     int box_count;
     int box_capacity;

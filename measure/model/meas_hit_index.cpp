@@ -6,7 +6,10 @@
 #include "measure/model/meas_hit_runs.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -35,7 +38,8 @@ bool add_box(measure_pick_index* index, measure_pick_box box)
 
 // The shapes of m in the order the pick visits them: every run of a
 // polygon or line (an empty run too, with an empty box), every corner pair
-// of a rectangle; counts have none.
+// of a rectangle, every symbol point of a count (its rotation and flag
+// markers left out).
 bool add_shape_boxes(measure_pick_index* index, const saved_measure& m)
 {
     const geom_point* pts = m.points;
@@ -54,10 +58,39 @@ bool add_shape_boxes(measure_pick_index* index, const saved_measure& m)
                 ok = add_box(index, points_box(pts, start, points, terminated));
         });
         break;
+    case MEASURE_TOOL_COUNT:
+        for (int i = 0; ok && i < m.point_count; i++)
+            if (pts[i].x != -1 && pts[i].x != -2)
+                ok = add_box(index, points_box(pts, i, 1, false));
+        break;
     default:
         break;
     }
     return ok;
+}
+
+// The head copied into each entry holds exactly the fields the pick reads
+// of every record, at the start of the record.
+static_assert(sizeof(measure_pick_entry) == 64, "an entry fills one cache line");
+static_assert(offsetof(saved_measure, sheet_id) == 0 && offsetof(saved_measure, tool) < 40 &&
+                  offsetof(saved_measure, box_serial) < 40 &&
+                  offsetof(saved_measure, point_count) < 40 &&
+                  offsetof(saved_measure, points) < 40 &&
+                  offsetof(saved_measure, line_thickness) < 40 &&
+                  offsetof(saved_measure, symbol_size) + sizeof(double) ==
+                      (size_t)MEASURE_PICK_HEAD_BYTES,
+              "the pick index copies the fields it checks from the start of a record");
+
+// The reach of m's own line and symbol sizes (see meas_hit__reach); 0 when
+// they are never wider than the screen tolerance (at least 1), -1 when they
+// rule nothing out.
+int own_reach(const saved_measure& m)
+{
+    const double own = std::max(m.line_thickness, m.symbol_size);
+    if (own <= 0)
+        return 0;
+    const long long reach = meas_hit__reach(own);
+    return reach >= 0 && reach <= INT_MAX ? (int)reach : -1;
 }
 
 void free_index(measure_pick_index* index)
@@ -72,7 +105,11 @@ void free_index(measure_pick_index* index)
 measure_pick_index* make_index(const vector_saved* store)
 {
     measure_pick_index* index = static_cast<measure_pick_index*>(calloc(1, sizeof *index));
-    if (!index || !util_array_reserve(store->measure_count, &index->entries, &index->entry_capacity)) {
+    const size_t entries = store->measure_count > 0 ? (size_t)store->measure_count : 1;
+    if (index)
+        index->entries = static_cast<measure_pick_entry*>(
+            aligned_alloc(64, entries * sizeof(measure_pick_entry)));
+    if (!index || !index->entries) {
         free_index(index);
         return nullptr;
     }
@@ -81,22 +118,19 @@ measure_pick_index* make_index(const vector_saved* store)
     for (int i = 0; i < store->measure_count; i++) {
         const saved_measure& m = store->measurements[i];
         measure_pick_entry& e = index->entries[i];
-        e.points = m.points;
-        e.point_count = m.point_count;
-        e.tool = m.tool;
-        e.box_serial = m.box_serial;
-        e.boxed = m.points && m.box_points == m.points && m.box_point_count == m.point_count &&
-                  m.box_tool == m.tool;
+        std::memcpy(e.head, &m, sizeof e.head);
+        const bool boxed = m.points && m.box_points == m.points &&
+                           m.box_point_count == m.point_count && m.box_tool == m.tool;
+        e.own_reach = boxed ? own_reach(m) : -1;
         e.left = m.box_left;
         e.top = m.box_top;
         e.right = m.box_right;
         e.bottom = m.box_bottom;
         e.first_box = index->box_count;
-        if (e.boxed && !add_shape_boxes(index, m)) {
+        if (boxed && !add_shape_boxes(index, m)) {
             free_index(index);
             return nullptr;
         }
-        e.box_count = index->box_count - e.first_box;
     }
     return index;
 }

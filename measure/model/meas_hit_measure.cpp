@@ -10,6 +10,8 @@
 #include "measure/model/vector_saved_access.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -111,6 +113,41 @@ void visit_runs(const saved_measure& m, const measure_pick_box* shapes, int shap
                  [&](int start, int points, bool terminated) { visit(start, points, terminated, nullptr); });
 }
 
+// False when p lies further from count point c than its symbol of `side`
+// reaches (half the side plus rounding); a side that is not a number rules
+// nothing out.
+bool symbol_near(const measure_pick_box& c, geom_point p, double side)
+{
+    const double half = std::fabs(side) / 2;
+    if (!(half < 1e15))
+        return true;
+    const long long reach = (long long)half + 2;
+    return p.x >= c.left - reach && p.x <= c.right + reach && p.y >= c.top - reach &&
+           p.y <= c.bottom + reach;
+}
+
+// The count test over the symbol points of the pick index: only the points
+// near p are read, and the rotation and flags of the last symbol hit are
+// found from the markers before it.
+void count_test_near(const saved_measure& m, geom_point p, const measure_pick_box* shapes,
+                     int shape_count, shape_found* edge)
+{
+    int last = -1;
+    for (int k = 0; k < shape_count; k++)
+        if (symbol_near(shapes[k], p, m.symbol_size) &&
+            meas_hit__count_point(m.points[shapes[k].start], m.symbol_size, p))
+            last = shapes[k].start;
+    if (last < 0)
+        return;
+    int angle = 0, flags = 0;
+    for (int i = 0; i < last; i++)
+        if (m.points[i].x == -1)
+            angle = m.points[i].y;
+        else if (m.points[i].x == -2)
+            flags = m.points[i].y;
+    *edge = shape_found{true, last, 1, angle, flags};
+}
+
 // `shapes`, when given, holds the measurement's shapes (runs or corner
 // pairs, in order) with their boxes from the pick index: shapes far from
 // p are passed over without reading their points.
@@ -153,6 +190,10 @@ void measure_test(const saved_measure& m, geom_point p, double w, const measure_
                    });
         break;
     case MEASURE_TOOL_COUNT: {
+        if (shapes) {
+            count_test_near(m, p, shapes, shape_count, &edge);
+            break;
+        }
         int angle = 0, flags = 0;
         for (int i = 0; i < m.point_count; i++) {
             const geom_point c = pts[i];
@@ -172,18 +213,13 @@ void measure_test(const saved_measure& m, geom_point p, double w, const measure_
 }
 
 // The reach of m's tests around its points with the screen tolerance
-// `screen_w` (at least 1): the bands reach their width (the wider of the
-// screen tolerance and the line's) plus 2 beyond their segments, a count
-// symbol half its side plus rounding beyond its point. False when the
-// reach is not a number, which rules nothing out.
+// `screen_w` (at least 1). False when the reach is not a number, which
+// rules nothing out.
 bool test_reach(const saved_measure& m, double screen_w, long long* r)
 {
     const double own = std::max(m.line_thickness, m.symbol_size);
-    const double reach = (own <= screen_w ? screen_w : own) + 2;
-    if (!(reach < 1e15))
-        return false;
-    *r = (long long)reach + 1;
-    return true;
+    *r = meas_hit__reach(own <= screen_w ? screen_w : own);
+    return *r >= 0;
 }
 
 bool far_from_box(int left, int top, int right, int bottom, geom_point p, long long r)
@@ -202,11 +238,67 @@ bool box_rules_out(const saved_measure& m, geom_point p, double screen_w)
     return m.box_points == m.points && m.box_point_count == m.point_count && m.box_tool == m.tool;
 }
 
-// Whether the index entry was made from the record as it stands.
+// Whether the index entry was made from the record as it stands: the
+// fields the pick reads of the record are still those copied.
 bool entry_current(const measure_pick_entry& e, const saved_measure& m)
 {
-    return e.points == m.points && e.point_count == m.point_count && e.tool == m.tool &&
-           e.box_serial == m.box_serial;
+    return std::memcmp(e.head, &m, sizeof e.head) == 0;
+}
+
+// The shapes entry i of the index holds: up to the next entry's first.
+int entry_shape_count(const measure_pick_index& index, int i)
+{
+    const int end = i + 1 < index.count ? index.entries[i + 1].first_box : index.box_count;
+    return end - index.entries[i].first_box;
+}
+
+// Whether the pick index alone can skip m: its entry is current and p lies
+// further from its box, or from the box of each of its shapes, than its
+// tests reach (no shape's test reaches further than the measurement's).
+// Only the record's head and the index are read.
+bool index_rules_out(const measure_pick_index& index, int i, const saved_measure& m,
+                     geom_point p, long long screen_reach)
+{
+    const measure_pick_entry& e = index.entries[i];
+    if (!entry_current(e, m) || e.own_reach < 0 || screen_reach < 0)
+        return false;
+    const long long r = std::max((long long)e.own_reach, screen_reach);
+    if (far_from_box(e.left, e.top, e.right, e.bottom, p, r))
+        return true;
+    const measure_pick_box* shapes = index.boxes + e.first_box;
+    const int shape_count = entry_shape_count(index, i);
+    for (int k = 0; k < shape_count; k++)
+        if (!far_from_box(shapes[k].left, shapes[k].top, shapes[k].right, shapes[k].bottom, p, r))
+            return false;
+    return true;
+}
+
+// The first measurement from `i` on that the pick must look at closely:
+// one of the sheet, with points, that the pick index cannot skip. The pass
+// over thousands of records is kept apart from the full tests, so that it
+// runs with its few values in registers.
+constexpr int PREFETCH_AHEAD = 8;
+
+__attribute__((noinline)) int next_candidate(const vector_saved* store,
+                                             const measure_pick_index* index, int i,
+                                             int sheet_id, geom_point p, long long screen_reach)
+{
+    const saved_measure* records = store->measurements;
+    const int count = store->measure_count;
+    for (; i < count; i++) {
+        // The shape boxes of a measurement a few ahead are asked for now:
+        // the pass reads them for one measurement in several, too seldom
+        // for the processor to see them coming.
+        if (index && i + PREFETCH_AHEAD < count)
+            __builtin_prefetch(index->boxes + index->entries[i + PREFETCH_AHEAD].first_box);
+        const saved_measure& m = records[i];
+        if (m.sheet_id != sheet_id || m.point_count <= 0 || !m.points)
+            continue;
+        if (!index || i == store->in_progress ||
+            !index_rules_out(*index, i, m, p, screen_reach))
+            return i;
+    }
+    return count;
 }
 
 } // namespace
@@ -221,10 +313,12 @@ bool meas_hit__measure(const sheet_xform* xform, int sheet_id, int group_index, 
     // The tolerance is the wider of this screen width and a line's own.
     const double screen_w = meas_hit__tolerance(xform, 0);
     const double box_w = std::max(screen_w, 1.0);
+    const long long screen_reach = meas_hit__reach(box_w);
     const measure_pick_index* index = meas_hit__pick_index(store);
     bool index_stale = false;
     int hit_group_id = 0;
-    for (int i = 0; i < store->measure_count; i++) {
+    for (int i = next_candidate(store, index, 0, sheet_id, p, screen_reach);
+         i < store->measure_count; i = next_candidate(store, index, i + 1, sheet_id, p, screen_reach)) {
         const saved_measure& m = store->measurements[i];
         if (m.sheet_id != sheet_id)
             continue;
@@ -236,12 +330,11 @@ bool meas_hit__measure(const sheet_xform* xform, int sheet_id, int group_index, 
         if (i != store->in_progress) {
             const measure_pick_entry* e = index ? &index->entries[i] : nullptr;
             if (e && entry_current(*e, m)) {
-                long long r = 0;
-                if (e->boxed && test_reach(m, box_w, &r)) {
-                    if (far_from_box(e->left, e->top, e->right, e->bottom, p, r))
+                if (e->own_reach >= 0 && screen_reach >= 0) {
+                    if (index_rules_out(*index, i, m, p, screen_reach))
                         continue;
                     shapes = index->boxes + e->first_box;
-                    shape_count = e->box_count;
+                    shape_count = entry_shape_count(*index, i);
                 }
             } else {
                 index_stale = index_stale || e;

@@ -237,3 +237,89 @@ TEST(RleConvert, ComparisonOfWideRowsMatchesPixelByPixel)
         free_mono(second);
     }
 }
+
+// Rows as run lists straight from a decoder, damaged ones included: black
+// runs joined by white runs of 0, zero-length runs, runs past the width,
+// rows not stored. The comparison must show what a pixel-by-pixel reading
+// of the same runs shows, on random sheets and on both sides.
+TEST(RleConvert, ComparisonOfRawRunsMatchesPixelByPixel)
+{
+    const int width = 150, height = 40;
+    std::srand(20261215);
+    auto random_rows = [&](int stored) {
+        std::vector<std::vector<uint16_t>> rows;
+        for (int y = 0; y < stored; ++y) {
+            std::vector<uint16_t> runs;
+            int column = 0;
+            const int kind = std::rand() % 6;
+            while (column < width + (kind == 5 ? 40 : 0)) {
+                // Long white stretches beside short black ones, with zero runs.
+                const int length = (runs.size() % 2 == 0) ? std::rand() % 25 : std::rand() % 6;
+                runs.push_back((uint16_t)length);
+                column += length;
+            }
+            if (kind == 4)
+                runs.push_back(0);  // a closing black run of 0
+            rows.push_back(runs);
+        }
+        return rows;
+    };
+    auto store = [&](const std::vector<std::vector<uint16_t>>& rows) {
+        rle_mono_image* image = (rle_mono_image*)std::calloc(1, sizeof(rle_mono_image));
+        EXPECT_EQ(1, rle_mono_image_init(image, width, height, 300));
+        for (const std::vector<uint16_t>& runs : rows)
+            EXPECT_EQ(1, rle_mono_image_append_row(image, (int)runs.size(), runs.data(), nullptr));
+        return image;
+    };
+    // Black pixels as the runs say, cut at the width; rows not stored are white.
+    auto black = [&](const std::vector<std::vector<uint16_t>>& rows, int y) {
+        std::vector<bool> out(width, false);
+        if (y >= (int)rows.size())
+            return out;
+        int column = 0;
+        for (size_t i = 0; i < rows[y].size() && column < width; ++i)
+            for (int k = 0; k < rows[y][i] && column < width; ++k, ++column)
+                out[column] = (i % 2) == 1;
+        return out;
+    };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const auto a = random_rows(height - round % 3), b = random_rows(height - (round / 3) % 3);
+        rle_mono_image* first = store(a);
+        rle_mono_image* second = store(b);
+        rle_rgb_image* image = rle_rgb_image_compare_mono(first, second);
+        ASSERT_NE(nullptr, image);
+        EXPECT_EQ(300, image->dpi);
+        for (int y = 0; y < height; ++y) {
+            const std::vector<bool> in_a = black(a, y), in_b = black(b, y);
+            std::vector<uint8_t> pixels;
+            std::vector<uint16_t> pairs;
+            uint16_t white = 0, marked = 0;
+            for (int x = 0; x < width; ++x) {
+                if (in_a[x] && in_b[x])
+                    pixels.insert(pixels.end(), {70, 70, 70});
+                else if (in_a[x])
+                    pixels.insert(pixels.end(), {255, 50, 50});
+                else if (in_b[x])
+                    pixels.insert(pixels.end(), {40, 255, 40});
+                else
+                    pixels.insert(pixels.end(), {255, 255, 255});
+                if (in_a[x] || in_b[x]) {
+                    ++marked;
+                    continue;
+                }
+                if (marked) {
+                    pairs.insert(pairs.end(), {white, marked});
+                    white = marked = 0;
+                }
+                ++white;
+            }
+            pairs.insert(pairs.end(), {white, marked});
+            ASSERT_EQ(pixels, pixels_of(image, y)) << "row " << y;
+            ASSERT_EQ(pairs, pairs_of(image, y)) << "row " << y;
+        }
+        free_rgb(image);
+        free_mono(first);
+        free_mono(second);
+    }
+}

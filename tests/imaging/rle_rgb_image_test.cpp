@@ -128,6 +128,38 @@ TEST(RleRgbImage, BlocksStartExactlyWhenRoomRunsOut)
     EXPECT_EQ(0, image.width);
 }
 
+// A row handed over with only its coloured pixels is stored as the same row
+// handed over whole, also when its last pair claims more than the width.
+TEST(RleRgbImage, PackedRowsStoreAsWholeRows)
+{
+    const std::vector<uint8_t> row = row_of("wccwwcnc");
+    const std::vector<uint8_t> packed = {1, 2, 3, 1, 2, 3, 1, 2, 3, 255, 255, 254, 1, 2, 3};
+    const std::vector<std::vector<uint16_t>> cases = {
+        {1, 2, 2, 3},  // ends coloured
+        {1, 2, 2, 9},  // the last run passes the width: cut there
+        {0, 0, 8, 0},  // all white after an empty first pair
+    };
+    for (const std::vector<uint16_t>& pairs : cases) {
+        rle_rgb_image whole, from_packed;
+        ASSERT_EQ(1, rle_rgb_image_init(&whole, 8, 1, 100));
+        ASSERT_EQ(1, rle_rgb_image_init(&from_packed, 8, 1, 100));
+        int32_t runs_a = 0, pixels_a = 0, runs_b = 0, pixels_b = 0;
+        const int count = (int)pairs.size() / 2;
+        ASSERT_EQ(1, rle_rgb_image_append_row(&whole, pairs.data(), count, row.data(), 0,
+                                              &runs_a, &pixels_a));
+        ASSERT_EQ(1, rle_rgb_image_append_packed_row(&from_packed, pairs.data(), count,
+                                                     packed.data(), 0, &runs_b, &pixels_b));
+        EXPECT_EQ(runs_a, runs_b);
+        EXPECT_EQ(pixels_a, pixels_b);
+        std::vector<uint8_t> out_a(24), out_b(24);
+        ASSERT_TRUE(rle_rgb_image_row(&whole, 0, out_a.data()));
+        ASSERT_TRUE(rle_rgb_image_row(&from_packed, 0, out_b.data()));
+        EXPECT_EQ(out_a, out_b);
+        rle_rgb_image_free(&whole);
+        rle_rgb_image_free(&from_packed);
+    }
+}
+
 TEST(RleRgbImage, PasteJoinsRunsAtTheEdges)
 {
     const int width = 8;

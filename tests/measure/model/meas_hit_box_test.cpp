@@ -3,6 +3,7 @@
 // points through each kind of change and pick at the new place: a box left
 // stale would hide the measurement there.
 #include "measure/model/meas_hit.h"
+#include "measure/model/meas_modify_delete.h"
 #include "measure/model/meas_modify_edit_undo.h"
 #include "measure/model/meas_modify_progress.h"
 #include "measure/model/meas_modify_scale.h"
@@ -90,6 +91,52 @@ TEST(MeasureBox, PickFollowsEveryChangeOfPoints)
     EXPECT_EQ(0, s.pick(270, 270));
     EXPECT_EQ(1, s.pick(1800, 1400));
     EXPECT_EQ(-1, s.pick(900, 700));
+}
+
+TEST(MeasureBox, PickIndexMadeBeforeAChangeNeverHidesOrFakesAHit)
+{
+    // Every pick below follows a change made after the pick before it made
+    // the index: each answer must be that of the records as they are now.
+    Picked s;
+    ASSERT_EQ(-1, s.pick(75, 120));
+
+    // A wider line widens the pick around the square.
+    measure style{};
+    style.scale = 1;
+    style.line_thickness = 60;
+    style.symbol_size = 20;
+    ASSERT_EQ(1, meas_modify__set_measure_style(s.v(), 0, 0, &style));
+    EXPECT_EQ(0, s.pick(75, 120));
+
+    // A square of a second group drawn over the first wins where they
+    // overlap, and is found where it stands alone.
+    fixture_add_group(s.store(), 2, 1);
+    fixture_add_measure(s.store(), 2, MEASURE_TOOL_POLYGON, 1,
+                        {{120, 120}, {200, 120}, {200, 200}, {120, 200}, END});
+    meas_hit__measure_box_update(&s.record(2));
+    EXPECT_EQ(2, s.pick(130, 130));
+    EXPECT_EQ(2, s.pick(180, 180));
+
+    // Reordered in place, same array and count: group 2 now drawn first.
+    ASSERT_EQ(1, meas_modify__move_to_back(nullptr, s.v(), 2));
+    ASSERT_EQ(2, s.record(0).group_id);
+    EXPECT_EQ(1, s.pick(130, 130));
+    EXPECT_EQ(0, s.pick(180, 180));
+    EXPECT_EQ(2, s.pick(900, 700));
+
+    // Deleting the first square moves the count down.
+    ASSERT_EQ(1, meas_modify__delete_measure(s.v(), 0, 1));
+    EXPECT_EQ(-1, s.pick(105, 105));
+    EXPECT_EQ(1, s.pick(900, 700));
+
+    // Written straight into the record: moved to another sheet, a larger
+    // symbol, back to this sheet.
+    s.record(0).sheet_id = 2;
+    EXPECT_EQ(-1, s.pick(180, 180));
+    s.record(1).symbol_size = 300;
+    EXPECT_EQ(1, s.pick(900 - 140, 700));
+    s.record(0).sheet_id = 1;
+    EXPECT_EQ(0, s.pick(180, 180));
 }
 
 TEST(MeasureBox, ChangedRecordWithoutNewBoxIsStillTested)
