@@ -1,18 +1,142 @@
-// The polygon fill's row side: the span list that paints one output row's
-// crossings (geom_fill_crossings) in drawing order, and the painting of the
-// spans into pixels. Nothing is allocated per row: the crossing and span arrays
+// The polygon fill's row side: the crossings of one output row, the span
+// list that paints them in drawing order, and the painting of the spans
+// into pixels. Nothing is allocated per row: the crossing and span arrays
 // are made once per painting and edited by moving their tails, the span
 // lists in pieces of the row.
 #include "core/geom_fill.h"
-#include "core/geom_fill_crossings.h"
 
 #include <cassert>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// Toggles the crossing at x (negative counts as 0): removed when present
+// (two crossings cancel), else inserted in ascending order. A group's
+// crossings on one row are mostly a handful: those are searched and moved
+// from the end in place, longer lists bisected and moved by memmove.
+void geom_fill_row_toggle(int x, fill_row* row)
+{
+    if (x < 0)
+        x = 0;
+    int* c = row->crossings;
+    const int count = row->crossing_count;
+    if (count <= 8) {
+        int i = count;
+        while (i > 0 && c[i - 1] > x)
+            i--;
+        if (i > 0 && c[i - 1] == x) {
+            for (int k = i; k < count; k++)
+                c[k - 1] = c[k];
+            row->crossing_count--;
+            return;
+        }
+        assert(count < row->width);
+        for (int k = count; k > i; k--)
+            c[k] = c[k - 1];
+        c[i] = x;
+        row->crossing_count++;
+        return;
+    }
+    int low = 0, high = count;
+    while (low < high) {
+        int mid = (low + high) / 2;
+        if (c[mid] < x)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    if (low < count && c[low] == x) {
+        memmove(c + low, c + low + 1, (size_t)(count - low - 1) * sizeof(int));
+        row->crossing_count--;
+        return;
+    }
+    assert(count < row->width);
+    memmove(c + low + 1, c + low, (size_t)(count - low) * sizeof(int));
+    c[low] = x;
+    row->crossing_count++;
+}
+
+// The crossing of the edge p -> c with row y, p.x + (y - p.y)(c.x - p.x) /
+// (c.y - p.y), rounded half away from zero on the exact value.
+long long exact_rounded_crossing(const fill_vertex* p, const fill_vertex* c, int y)
+{
+    __int128 den = (__int128)c->y - p->y;
+    __int128 num = (__int128)p->x * den + ((__int128)y - p->y) * ((__int128)c->x - p->x);
+    if (den < 0) {
+        den = -den;
+        num = -num;
+    }
+    // floor((2 |num| + den) / (2 den)), with the sign of num put back.
+    __int128 magnitude = ((num < 0 ? -num : num) * 2 + den) / (2 * den);
+    return (long long)(num < 0 ? -magnitude : magnitude);
+}
+
+// Toggles where the edge p -> c crosses row y: x = (y - p.y) * slope + p.x
+// rounded half away from zero; dropped at or beyond the set width. The
+// stored slope serves every row; only where the value lies next to half a
+// pixel, which the double product may miss by a hair either way, is the
+// crossing worked out exactly. The row lies within the edge's rows, so x lies
+// between its ends, inside the int range: its floor is the truncation, one
+// less below zero, and away from half a pixel the nearest whole pixel is
+// the floor or the one after.
+void toggle_edge_crossing(const fill_vertex* p, const fill_vertex* c, int y, int width, fill_row* row)
+{
+    const double x = ((double)y - p->y) * p->inverse_slope + p->x;
+    long long whole = (long long)x;
+    if ((double)whole > x)
+        whole--;
+    const double fraction = x - (double)whole;
+    long long rounded;
+    if (std::fabs(fraction - 0.5) < 1e-6)
+        rounded = exact_rounded_crossing(p, c, y);
+    else
+        rounded = fraction > 0.5 ? whole + 1 : whole;
+    if (rounded >= width)
+        return;
+    geom_fill_row_toggle(rounded < 0 ? 0 : (int)rounded, row);
+}
+
+void toggle_if_inside(int x, int width, fill_row* row)
+{
+    if (x < width)
+        geom_fill_row_toggle(x, row);
+}
+
+// Adds the crossings of one polygon's edges with row y. Each vertex on the
+// row counts once where the outline passes through the row and not at all
+// where it turns back (a local top or bottom); a horizontal edge on the row
+// counts at both ends when the outline goes on upward after it.
+void add_polygon_crossings(const fill_set* set, const fill_polygon* polygon, int y, fill_row* row)
+{
+    const fill_vertex* v = set->vertices + polygon->first_vertex;
+    const int n = polygon->vertex_count;
+    const int width = set->width;
+    if (n <= 0)
+        return;
+    const fill_vertex* p = &v[n - 1];
+    for (int i = 0; i < n; p = &v[i], i++) {
+        const fill_vertex* c = &v[i];
+        if (p->x == c->x && p->y == c->y)
+            continue;
+        if (p->y < c->y ? (y < p->y || y > c->y) : (y < c->y || y > p->y))
+            continue;
+        if (y == p->y) {
+            if (y == c->y && c->up) {
+                toggle_if_inside(p->x, width, row);
+                toggle_if_inside(c->x, width, row);
+            }
+        } else if (y == c->y) {
+            if ((y > p->y) != (c->up != 0))
+                toggle_edge_crossing(p, c, y, width, row);
+        } else {
+            toggle_edge_crossing(p, c, y, width, row);
+        }
+    }
+}
 
 // Rows are painted in pieces of this many pixels, each with a span list of
 // its own: a pixel's paint depends only on the runs that cover it, so the
@@ -231,7 +355,7 @@ void visit_polygon(const fill_set* set, int k, int y, fill_row* row, Flush& flus
 {
     const fill_polygon* polygon = &set->polygons[k];
     if (polygon->min_y <= y && y <= polygon->max_y && polygon->max_x >= 0 && polygon->min_x < set->width)
-        geom_fill_polygon_crossings(set, polygon, y, row);
+        add_polygon_crossings(set, polygon, y, row);
     if (polygon->flush && row->crossing_count > 0)
         flush(polygon);
 }
@@ -323,8 +447,6 @@ void geom_fill_row_destroy(fill_row* row)
         return;
     free(row->crossings);
     free(row->spans);
-    free(row->scan_states);
-    free(row->scan_active);
     free(row);
 }
 

@@ -6,8 +6,6 @@
 #include "core/geom_quarter_turn.h"
 #include "core/util_array.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <climits>
 #include <cstdlib>
@@ -15,14 +13,6 @@
 namespace {
 
 constexpr double HORIZONTAL_EDGE_SLOPE = 100000;
-
-// A stamp no set has had: process-wide, so that a set made where a freed
-// one lay does not take over rows' active edges of the old one.
-unsigned long long new_stamp()
-{
-    static std::atomic<unsigned long long> last{0};
-    return ++last;
-}
 
 // Truncates toward zero, holding absurd values (corrupt coordinates times a
 // zoom) inside the int range instead of overflowing.
@@ -79,39 +69,6 @@ void set_edge_directions(fill_vertex* v, int n)
         else
             carry = v[i].up;
     }
-}
-
-// The edges of the n vertices at v (index `base` in the set) that add
-// crossings, written to `out` sorted by top row; returns their count. The
-// rows of each follow the crossing rules: the edge p -> c never counts on
-// p's row, counts on c's row only where the outline goes on past c in the
-// same direction, and a horizontal edge counts (both ends) only when the
-// outline leaves its row upward.
-int scan_edges(const fill_vertex* v, int n, int base, fill_edge* out)
-{
-    int count = 0;
-    for (int i = 0; i < n; i++) {
-        const int from = i == 0 ? n - 1 : i - 1;
-        const fill_vertex& p = v[from];
-        const fill_vertex& c = v[i];
-        if (p.x == c.x && p.y == c.y)
-            continue;
-        fill_edge e{0, -1, base + from, base + i};
-        if (p.y == c.y) {
-            if (c.up)
-                e.top = e.bottom = p.y;
-        } else {
-            const bool counts_at_c = (c.y > p.y) != (c.up != 0);
-            if (p.y < c.y)
-                e.top = p.y + 1, e.bottom = counts_at_c ? c.y : c.y - 1;
-            else
-                e.top = counts_at_c ? c.y : c.y + 1, e.bottom = p.y - 1;
-        }
-        if (e.top <= e.bottom)
-            out[count++] = e;
-    }
-    std::sort(out, out + count, [](const fill_edge& a, const fill_edge& b) { return a.top < b.top; });
-    return count;
 }
 
 // The bands [first, last] that rows min_y..max_y reach into, clipped to the
@@ -189,7 +146,6 @@ fill_set* geom_fill_create(const sheet_xform* xform, int width, geom_point offse
     set->xform = xform;
     set->group_first_band = 1;
     set->group_last_band = 0;
-    set->stamp = new_stamp();
     return set;
 }
 
@@ -203,7 +159,6 @@ void geom_fill_destroy(fill_set* set)
         free(set->bands[band].items);
     free(set->bands);
     free(set->tall.items);
-    free(set->edges);
     free(set);
 }
 
@@ -222,8 +177,6 @@ void geom_fill_clear(fill_set* set, const sheet_xform* xform, int width, geom_po
     set->group_first_band = 1;
     set->group_last_band = 0;
     set->unindexed = 0;
-    set->edge_count = 0;
-    set->stamp = new_stamp();
 }
 
 int geom_fill_add_polygon(const geom_point* points, int n, rgb_color color, int alpha, int mode,
@@ -235,9 +188,7 @@ int geom_fill_add_polygon(const geom_point* points, int n, rgb_color color, int 
     if (!util_array_reserve(set->polygon_count + 1, &set->polygons, &set->polygon_capacity))
         return 0;
     if (n > INT_MAX - set->vertex_count ||
-        !util_array_reserve(set->vertex_count + n, &set->vertices, &set->vertex_capacity) ||
-        n > INT_MAX - set->edge_count ||
-        !util_array_reserve(set->edge_count + n, &set->edges, &set->edge_capacity))
+        !util_array_reserve(set->vertex_count + n, &set->vertices, &set->vertex_capacity))
         return 0;
 
     fill_polygon* polygon = &set->polygons[set->polygon_count];
@@ -261,10 +212,6 @@ int geom_fill_add_polygon(const geom_point* points, int n, rgb_color color, int 
         if (p.y > polygon->max_y) polygon->max_y = p.y;
     }
     set_edge_directions(v, n);
-    polygon->first_edge = set->edge_count;
-    polygon->edge_count = scan_edges(v, n, set->vertex_count, set->edges + set->edge_count);
-    set->edge_count += polygon->edge_count;
-    set->stamp = new_stamp();
 
     const bool joins = join && set->polygon_count > 0;
     if (joins)

@@ -26,18 +26,6 @@ struct fill_vertex {
     double inverse_slope;
 };
 
-// One edge of a polygon as a row takes it: the rows it adds a crossing on,
-// `top` to `bottom` inclusive (a vertex on a row already counted by the
-// outline's turn there is left out), and its two vertices (indexes into the
-// set's vertex array). A horizontal edge (both ys equal) adds both its ends
-// on its one row.
-struct fill_edge {
-    int top;
-    int bottom;
-    int from;
-    int to;
-};
-
 // One polygon of a set.
 struct fill_polygon {
     int first_vertex; // index into the set's vertex array
@@ -51,8 +39,6 @@ struct fill_polygon {
     // so a joined polygon cuts a hole).
     unsigned char flush;
     int min_x, max_x, min_y, max_y; // bounds of the stored vertices
-    int first_edge;   // index into the set's edge array
-    int edge_count;   // its edges that add crossings, by ascending top row
 };
 
 // Polygon indexes in drawing order, grown with util_array_reserve.
@@ -92,12 +78,6 @@ struct fill_set {
     int group_first_band;     // band range of the group being built; first > last when it has none
     int group_last_band;
     unsigned char unindexed;  // set when the index ran out of memory: every row visits every polygon
-    int edge_count;
-    int edge_capacity;
-    fill_edge* edges;         // the polygons' edges, back to back
-    // Changes whenever polygons are added or the set is cleared, and is
-    // never the same for two sets: a row's active edges belong to one stamp.
-    unsigned long long stamp;
 };
 
 // One run of a row: from `start` to the next span's start (the last span
@@ -109,15 +89,6 @@ struct fill_span {
     int mode; // GEOM_PAINT_NONE paints nothing
 };
 
-// Where a row left one polygon's edges: the row it last visited the polygon
-// on, how many of its edges (by ascending top) it has taken in, and how many
-// of those are still active.
-struct fill_scan_state {
-    int row;
-    int taken;
-    int active;
-};
-
 // The working state of one output row. Both arrays hold `width` elements:
 // crossings and span starts are distinct values in 0..width-1.
 struct fill_row {
@@ -126,17 +97,4 @@ struct fill_row {
     int* crossings;   // where the current group's edges cross the row, ascending, distinct
     int span_count;
     fill_span* spans; // the row's paint plan, ascending starts, the first at 0
-    // Active edges: rows visited top to bottom take in a polygon's edges as
-    // they start and drop them after they end, instead of testing every
-    // edge of the polygon on every row. They belong to the set whose stamp
-    // is `scan_stamp` (0: none yet); a row above the last one visited starts
-    // the polygon's edges again.
-    unsigned long long scan_stamp;
-    int scan_polygon_capacity;
-    fill_scan_state* scan_states; // per polygon
-    int scan_edge_capacity;
-    int* scan_active;             // per polygon from its first_edge: its active edges
-    // Set to test every edge of a visited polygon on every row (what is done
-    // when the active edges' memory runs out).
-    unsigned char plain_walk;
 };

@@ -2,7 +2,6 @@
 #include "tests/core/geom_fill_reference.h"
 
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -450,82 +449,4 @@ TEST(PolygonFill, APlanOfTheFirstPolygonsWithTheRestPaintedOverItPaintsAsTheWhol
         geom_fill_destroy(set);
     }
     geom_fill_row_destroy(row);
-}
-
-namespace {
-
-// The span list row y gets from the set, as text.
-std::string spans_of_row(const fill_set* set, int y, fill_row* row)
-{
-    geom_fill_row_crossings(set, y, row);
-    std::string text;
-    for (int k = 0; k < row->span_count; k++) {
-        const fill_span& s = row->spans[k];
-        text += std::to_string(s.start) + ":" + std::to_string(s.mode) + "/" + std::to_string(s.color.r) +
-                "," + std::to_string(s.color.g) + "," + std::to_string(s.color.b) + " ";
-    }
-    return text;
-}
-
-} // namespace
-
-TEST(PolygonFill, ActiveEdgesGiveTheRowsOfTestingEveryEdgeInAnyRowOrder)
-{
-    // A row keeps each polygon's active edges from the row before. Rows
-    // visited downward, upward (each a new start), with gaps and at random
-    // must give the span lists of testing every edge on every row: tall
-    // polygons of many vertices, horizontal edges, repeated points, joined
-    // holes, far and steep edges. One row serves every trial and the set is
-    // cleared between them, so active edges of an earlier set must not
-    // carry over.
-    const int width = 90, height = 70;
-    const rgb_color palette[] = {RED, BLUE, YELLOW, {30, 200, 90}};
-    std::mt19937 random(20261215);
-    fill_set* set = new_set(width);
-    fill_row* active = geom_fill_row_create(width);
-    fill_row* plain = geom_fill_row_create(width);
-    plain->plain_walk = 1;
-    for (int trial = 0; trial < 300; trial++) {
-        geom_fill_clear(set, nullptr, width, geom_point{0, 0});
-        for (int k = 0, count = 1 + (int)(random() % 8); k < count; k++) {
-            std::vector<geom_point> points;
-            const int spread = random() % 4 == 0 ? 100000 : 40;
-            for (int i = 0, n = 3 + (int)(random() % 14); i < n; i++) {
-                geom_point p{(int)(random() % (width + 2 * spread)) - spread,
-                             (int)(random() % (height + 20)) - 10};
-                if (i > 0 && random() % 5 == 0)
-                    p.y = points.back().y; // a horizontal edge
-                if (i > 0 && random() % 9 == 0)
-                    p = points.back();     // a repeated point
-                points.push_back(p);
-            }
-            ASSERT_EQ(1, geom_fill_add_polygon(points.data(), (int)points.size(), palette[random() % 4], 64,
-                                               1 + (int)(random() % 2), false, k > 0 && random() % 3 == 0,
-                                               set));
-        }
-        std::vector<int> rows;
-        for (int y = -12; y < height + 12; y++)
-            rows.push_back(y);
-        std::vector<int> order = rows;
-        switch (trial % 4) {
-        case 1:
-            std::reverse(order.begin(), order.end());
-            break;
-        case 2:
-            order.clear();
-            for (int y : rows)
-                if (random() % 3 == 0)
-                    order.push_back(y);
-            break;
-        case 3:
-            std::shuffle(order.begin(), order.end(), random);
-            break;
-        }
-        for (int y : order)
-            ASSERT_EQ(spans_of_row(set, y, plain), spans_of_row(set, y, active))
-                << "trial " << trial << ", row " << y;
-    }
-    geom_fill_row_destroy(plain);
-    geom_fill_row_destroy(active);
-    geom_fill_destroy(set);
 }
