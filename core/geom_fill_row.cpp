@@ -12,6 +12,14 @@
 #include <cstdlib>
 #include <cstring>
 
+// A function so marked is compiled twice, for x86-64's baseline and for
+// AVX2, and the loader picks the one the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KD_WIDE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KD_WIDE_VECTOR_CLONES
+#endif
+
 namespace {
 
 // Toggles the crossing at x (negative counts as 0): removed when present
@@ -397,8 +405,9 @@ uint32_t plan_word(int mode, rgb_color c)
 }
 
 // One run of a group painted over the plan words [g, h): what
-// paint_run does to the spans, pixel by pixel.
-void plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode)
+// paint_run does to the spans, pixel by pixel. Busy sheets paint most of
+// their layer here, so the loop gets a version for wide vector units too.
+KD_WIDE_VECTOR_CLONES void plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode)
 {
     if (mode != GEOM_PAINT_TRANSLUCENT) {
         const uint32_t word = plan_word(mode, color);
