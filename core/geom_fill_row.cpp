@@ -69,8 +69,10 @@ void geom_fill_row_toggle(int x, fill_row* row)
 }
 
 // The crossing of the edge p -> c with row y, p.x + (y - p.y)(c.x - p.x) /
-// (c.y - p.y), rounded half away from zero on the exact value.
-long long exact_rounded_crossing(const fill_vertex* p, const fill_vertex* c, int y)
+// (c.y - p.y), rounded half away from zero on the exact value. Rarely
+// needed, and kept out of line: inlined, its wide arithmetic made every
+// crossing save and restore six registers.
+__attribute__((noinline, cold)) long long exact_rounded_crossing(const fill_vertex* p, const fill_vertex* c, int y)
 {
     __int128 den = (__int128)c->y - p->y;
     __int128 num = (__int128)p->x * den + ((__int128)y - p->y) * ((__int128)c->x - p->x);
