@@ -12,14 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 
-// A function so marked is compiled twice, for x86-64's baseline and for
-// AVX2, and the loader picks the one the processor runs.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define KD_WIDE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define KD_WIDE_VECTOR_CLONES
-#endif
-
 namespace {
 
 // Toggles the crossing at x (negative counts as 0): removed when present
@@ -406,20 +398,12 @@ uint32_t plan_word(int mode, rgb_color c)
            (uint32_t)(c.b & 0xFF);
 }
 
-// One run of a group painted over the plan words [g, h): what
-// paint_run does to the spans, pixel by pixel. Busy sheets paint most of
-// their layer here, so the loop gets a version for wide vector units too.
-KD_WIDE_VECTOR_CLONES void plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode)
+// The translucent runs' loop, compiled into each version of plan_run.
+// Painted words keep their mode (opaque stays opaque) and take the mean of
+// each colour byte, rounded down: (a >> 1) + (b >> 1) + (a & b & 1) byte by
+// byte, without a branch, so that the loop runs wide.
+inline __attribute__((always_inline)) void mean_run(uint32_t* plan, int g, int h, rgb_color color)
 {
-    if (mode != GEOM_PAINT_TRANSLUCENT) {
-        const uint32_t word = plan_word(mode, color);
-        for (int x = g; x < h; x++)
-            plan[x] = word;
-        return;
-    }
-    // Painted words keep their mode (opaque stays opaque) and take the mean
-    // of each colour byte, rounded down: (a >> 1) + (b >> 1) + (a & b & 1)
-    // byte by byte, without a branch, so that the loop runs wide.
     const uint32_t empty = plan_word(GEOM_PAINT_TRANSLUCENT, color);
     const uint32_t rgb = empty & 0xFFFFFF;
     const uint32_t half = (rgb & 0xFEFEFE) >> 1;
@@ -428,6 +412,42 @@ KD_WIDE_VECTOR_CLONES void plan_run(uint32_t* plan, int g, int h, rgb_color colo
         const uint32_t mixed = (old & 0xFF000000) + ((old & 0xFEFEFE) >> 1) + half + (old & rgb & 0x010101);
         plan[x] = (old >> 24) != GEOM_PAINT_NONE ? mixed : empty;
     }
+}
+
+// Busy sheets paint most of their layer in mean_run: where the processor
+// has AVX2 it takes eight words a step in place of four. Chosen by a test
+// at run time, not by the loader: a loader-time choice runs before a
+// sanitizer's runtime is ready, and crashes the sanitized test programs.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void mean_run_avx2(uint32_t* plan, int g, int h, rgb_color color)
+{
+    mean_run(plan, g, h, color);
+}
+
+bool has_avx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
+// One run of a group painted over the plan words [g, h): what
+// paint_run does to the spans, pixel by pixel.
+void plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode)
+{
+    if (mode != GEOM_PAINT_TRANSLUCENT) {
+        const uint32_t word = plan_word(mode, color);
+        for (int x = g; x < h; x++)
+            plan[x] = word;
+        return;
+    }
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (has_avx2()) {
+        mean_run_avx2(plan, g, h, color);
+        return;
+    }
+#endif
+    mean_run(plan, g, h, color);
 }
 
 } // namespace
