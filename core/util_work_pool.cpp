@@ -7,7 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
+#include <exception>
 #include <thread>
 
 namespace {
@@ -71,8 +71,8 @@ private:
         for (; started_ < count && started_ < UTIL_WORK_POOL_MAX - 1; started_++) {
             try {
                 threads_[started_] = std::thread(&work_pool::serve, this, started_ + 1);
-            } catch (const std::system_error&) {
-                return; // the threads that did start serve
+            } catch (const std::exception&) {
+                return; // no thread or no memory for one: the threads that did start serve
             }
         }
     }
