@@ -61,8 +61,10 @@ void geom_fill_row_toggle(int x, fill_row* row)
 }
 
 // The crossing of the edge p -> c with row y, p.x + (y - p.y)(c.x - p.x) /
-// (c.y - p.y), rounded half away from zero on the exact value.
-long long exact_rounded_crossing(const fill_vertex* p, const fill_vertex* c, int y)
+// (c.y - p.y), rounded half away from zero on the exact value. Rarely
+// needed, and kept out of line: inlined, its wide arithmetic made every
+// crossing save and restore six registers.
+__attribute__((noinline, cold)) long long exact_rounded_crossing(const fill_vertex* p, const fill_vertex* c, int y)
 {
     __int128 den = (__int128)c->y - p->y;
     __int128 num = (__int128)p->x * den + ((__int128)y - p->y) * ((__int128)c->x - p->x);
@@ -396,6 +398,39 @@ uint32_t plan_word(int mode, rgb_color c)
            (uint32_t)(c.b & 0xFF);
 }
 
+// The translucent runs' loop, compiled into each version of plan_run.
+// Painted words keep their mode (opaque stays opaque) and take the mean of
+// each colour byte, rounded down: (a >> 1) + (b >> 1) + (a & b & 1) byte by
+// byte, without a branch, so that the loop runs wide.
+inline __attribute__((always_inline)) void mean_run(uint32_t* plan, int g, int h, rgb_color color)
+{
+    const uint32_t empty = plan_word(GEOM_PAINT_TRANSLUCENT, color);
+    const uint32_t rgb = empty & 0xFFFFFF;
+    const uint32_t half = (rgb & 0xFEFEFE) >> 1;
+    for (int x = g; x < h; x++) {
+        const uint32_t old = plan[x];
+        const uint32_t mixed = (old & 0xFF000000) + ((old & 0xFEFEFE) >> 1) + half + (old & rgb & 0x010101);
+        plan[x] = (old >> 24) != GEOM_PAINT_NONE ? mixed : empty;
+    }
+}
+
+// Busy sheets paint most of their layer in mean_run: where the processor
+// has AVX2 it takes eight words a step in place of four. Chosen by a test
+// at run time, not by the loader: a loader-time choice runs before a
+// sanitizer's runtime is ready, and crashes the sanitized test programs.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void mean_run_avx2(uint32_t* plan, int g, int h, rgb_color color)
+{
+    mean_run(plan, g, h, color);
+}
+
+bool has_avx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
 // One run of a group painted over the plan words [g, h): what
 // paint_run does to the spans, pixel by pixel.
 void plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode)
@@ -406,17 +441,13 @@ void plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode)
             plan[x] = word;
         return;
     }
-    // Painted words keep their mode (opaque stays opaque) and take the mean
-    // of each colour byte, rounded down: (a >> 1) + (b >> 1) + (a & b & 1)
-    // byte by byte, without a branch, so that the loop runs wide.
-    const uint32_t empty = plan_word(GEOM_PAINT_TRANSLUCENT, color);
-    const uint32_t rgb = empty & 0xFFFFFF;
-    const uint32_t half = (rgb & 0xFEFEFE) >> 1;
-    for (int x = g; x < h; x++) {
-        const uint32_t old = plan[x];
-        const uint32_t mixed = (old & 0xFF000000) + ((old & 0xFEFEFE) >> 1) + half + (old & rgb & 0x010101);
-        plan[x] = (old >> 24) != GEOM_PAINT_NONE ? mixed : empty;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (has_avx2()) {
+        mean_run_avx2(plan, g, h, color);
+        return;
     }
+#endif
+    mean_run(plan, g, h, color);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "measure/engine/bridge_item_labels.h"
 #include "measure/engine/rasterize_grid.h"
 #include "measure/engine/rasterize_layer_memory.h"
-#include "measure/engine/rasterize_plan_paint.h"
+#include "measure/engine/rasterize_plan_bands.h"
 #include "measure/model/legend_draw.h"
 #include "measure/model/meas_hit.h"
 #include "measure/model/meas_modify_group.h"
@@ -82,22 +82,17 @@ bool skip_edited(const vector* v, int index)
 }
 
 // What the layer keeps from one painting to the next on a thread: the
-// fill set and row with the room their arrays have grown to, and the
-// enlarged raster, so that a repaint neither grows them from empty nor
-// faults in fresh memory for them again.
+// fill set with the room its arrays have grown to, and the enlarged
+// raster, so that a repaint neither grows them from empty nor faults in
+// fresh memory for them again.
 struct kept_parts {
     fill_set* set = nullptr;
-    fill_row* row = nullptr;
     unsigned char* big = nullptr;
     size_t big_bytes = 0;
-    uint32_t* plan = nullptr; // plan rows, all 0 between paintings
-    size_t plan_words = 0;
     ~kept_parts()
     {
         geom_fill_destroy(set);
-        geom_fill_row_destroy(row);
         free(big);
-        free(plan);
     }
 };
 
@@ -116,17 +111,6 @@ fill_set* kept_set(const sheet_xform* xform, int width, geom_point offset)
     else
         geom_fill_clear(k.set, xform, width, offset);
     return k.set;
-}
-
-// The kept row, at least `width` pixels wide; null when memory ran out.
-fill_row* kept_row(int width)
-{
-    kept_parts& k = kept();
-    if (!k.row || k.row->width != width) {
-        geom_fill_row_destroy(k.row);
-        k.row = geom_fill_row_create(width);
-    }
-    return k.row;
 }
 
 // The enlarged copy: every pixel repeated 2 x 2, in the kept buffer.
@@ -169,28 +153,11 @@ void reduce(const unsigned char* big, unsigned char* rgb, int w, int h)
     }
 }
 
-// The kept plan rows, at least `words` of them and all 0; null when memory
-// ran out.
-uint32_t* kept_plan(size_t words)
-{
-    kept_parts& k = kept();
-    if (k.plan_words < words) {
-        free(k.plan);
-        k.plan = static_cast<uint32_t*>(calloc(words, sizeof(uint32_t)));
-        k.plan_words = k.plan ? words : 0;
-    }
-    return k.plan;
-}
-
 // The set's shapes over `rgb` (w x h), drawn at `u` times the size (1 or
 // 2) and averaged down.
 void paint(const fill_set* set, int u, unsigned char* rgb, int w, int h)
 {
-    fill_row* row = kept_row(w * u);
-    uint32_t* plan = kept_plan((size_t)w * u * u);
-    if (!row || !plan)
-        return;
-    rasterize__paint_through_plan(set, u, row, plan, rgb, w, h);
+    rasterize__paint_bands_through_plan(set, u, rgb, w, h);
 }
 
 struct layer {

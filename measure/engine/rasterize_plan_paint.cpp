@@ -37,9 +37,15 @@ void rasterize__compose_plan_row(const uint32_t* const* rows, int u, unsigned ch
 void rasterize__paint_through_plan(const fill_set* set, int u, fill_row* row, uint32_t* plan,
                                    unsigned char* rgb, int w, int h)
 {
+    rasterize__paint_rows_through_plan(set, u, row, plan, rgb, w, 0, h);
+}
+
+void rasterize__paint_rows_through_plan(const fill_set* set, int u, fill_row* row, uint32_t* plan,
+                                        unsigned char* rgb, int w, int y0, int y1)
+{
     const int rw = w * u;
     const uint32_t* rows[2] = {plan, plan + (u > 1 ? rw : 0)};
-    for (int y = 0; y < h; y++) {
+    for (int y = y0; y < y1; y++) {
         int left = INT_MAX, right = INT_MIN;
         for (int k = 0; k < u; k++)
             geom_fill_plan_apply_reach(set, 0, set->polygon_count, y * u + k, row,

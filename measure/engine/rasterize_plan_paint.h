@@ -22,3 +22,9 @@ void rasterize__compose_plan_row(const uint32_t* const* rows, int u, unsigned ch
 // words, all 0, and is left so.
 void rasterize__paint_through_plan(const fill_set* set, int u, fill_row* row, uint32_t* plan,
                                    unsigned char* rgb, int w, int h);
+
+// As rasterize__paint_through_plan, the output rows y0..y1-1 only: rows
+// depend on nothing but the set, so bands of them may be painted at once
+// on threads of their own, each with its own `row` and `plan`.
+void rasterize__paint_rows_through_plan(const fill_set* set, int u, fill_row* row, uint32_t* plan,
+                                        unsigned char* rgb, int w, int y0, int y1);

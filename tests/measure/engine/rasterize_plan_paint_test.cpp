@@ -3,7 +3,9 @@
 // twice the size (every sheet pixel repeated 2 x 2, then each 2 x 2 block
 // averaged down) gives the same pixels, row after row, for random stacks
 // of opaque and translucent polygons, holes, and shapes cut by the raster's
-// edges; and the plan rows are left empty for the next painting.
+// edges; and the plan rows are left empty for the next painting. Bands
+// painted on the worker pool give the pixels of one thread.
+#include "measure/engine/rasterize_plan_bands.h"
 #include "measure/engine/rasterize_plan_paint.h"
 
 #include <gtest/gtest.h>
@@ -89,3 +91,41 @@ TEST(LayerPaintThroughPlan, EqualsTheSpanPainterAtOnceAndTwiceTheSize)
 }
 
 } // namespace
+
+TEST(LayerPaintThroughPlan, BandsOnThePoolPaintWhatOneThreadPaints)
+{
+    // A raster tall enough to be shared among threads, shapes tall and
+    // short, joined and not, cut by the raster's edges: the banded painting
+    // gives one thread's pixels, and again on the next painting with the
+    // rooms it kept.
+    const rgb_color palette[] = {{255, 0, 0}, {0, 0, 255}, {250, 240, 20}, {30, 200, 90}};
+    std::mt19937 random(1215);
+    for (int u : {1, 2}) {
+        const int w = 131, h = 157, rw = w * u, rh = h * u;
+        fill_row* row = geom_fill_row_create(rw);
+        std::vector<uint32_t> plan((size_t)rw * u, 0);
+        for (int trial = 0; trial < 12; trial++) {
+            fill_set* set = geom_fill_create(nullptr, rw, geom_point{0, 0});
+            ASSERT_NE(nullptr, set);
+            for (int k = 0, count = 20 + (int)(random() % 200); k < count; k++) {
+                std::vector<geom_point> points;
+                const int tall = random() % 6 == 0 ? rh : 40;
+                const int x = (int)(random() % (rw + 20)) - 10, y = (int)(random() % (rh + 20)) - 10;
+                for (int i = 0, n = 3 + (int)(random() % 8); i < n; i++)
+                    points.push_back(geom_point{x + (int)(random() % 60) - 30, y + (int)(random() % tall) - tall / 2});
+                ASSERT_EQ(1, geom_fill_add_polygon(points.data(), (int)points.size(), palette[random() % 4], 64,
+                                                   1 + (int)(random() % 2), false, k > 0 && random() % 4 == 0, set));
+            }
+            const std::vector<unsigned char> base = sheet(w, h);
+            std::vector<unsigned char> one = base;
+            rasterize__paint_through_plan(set, u, row, plan.data(), one.data(), w, h);
+            for (int again = 0; again < 2; again++) {
+                std::vector<unsigned char> banded = base;
+                ASSERT_TRUE(rasterize__paint_bands_through_plan(set, u, banded.data(), w, h));
+                ASSERT_EQ(one, banded) << "u " << u << ", trial " << trial << ", painting " << again;
+            }
+            geom_fill_destroy(set);
+        }
+        geom_fill_row_destroy(row);
+    }
+}

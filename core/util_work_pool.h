@@ -1,0 +1,21 @@
+// A small fixed pool of worker threads that share one job's parts with
+// the thread that asks: for work whose parts are independent (the bands of
+// a raster), so that it finishes in a fraction of the time on a machine
+// with cores to spare. The threads start at the first job and are stopped
+// and joined when the program ends.
+#pragma once
+
+// The most threads (the asking one included) a job may run on: the cores
+// this process may run on, at most UTIL_WORK_POOL_MAX, at least 1.
+enum { UTIL_WORK_POOL_MAX = 8 };
+int util_work_pool_size();
+
+// Runs work(context, part, worker) once for every part in [0, parts), on
+// the calling thread and up to max_workers - 1 pool threads, and returns
+// when every part is done. Parts are handed out in ascending order, so a
+// thread's own parts ascend. `worker` (0 for the calling thread, below
+// max_workers) names the thread's working room: two threads working at
+// once never share one. When the pool is busy with another caller's job
+// or has no threads, the calling thread runs every part itself as worker 0.
+void util_work_pool_run(int parts, int max_workers, void (*work)(void* context, int part, int worker),
+                        void* context);

@@ -1,0 +1,93 @@
+// The banded painting: rows and plan rows per thread of the pool, and the
+// bands handed out to them.
+#include "measure/engine/rasterize_plan_bands.h"
+
+#include "core/util_work_pool.h"
+#include "measure/engine/rasterize_plan_paint.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// Output rows per band: small enough that a sheet's busy and empty parts
+// spread over the threads, large enough that handing one out costs little.
+const int k_band_rows = 8;
+
+// Below this many output rows one thread paints the whole raster.
+const int k_least_rows_to_share = 64;
+
+// One thread's working room: a row and u plan rows, all 0 between bands.
+struct band_room {
+    fill_row* row = nullptr;
+    uint32_t* plan = nullptr;
+    size_t plan_words = 0;
+    ~band_room()
+    {
+        geom_fill_row_destroy(row);
+        free(plan);
+    }
+};
+
+// The rooms of the threads painting for this thread, kept between paintings.
+band_room* kept_rooms()
+{
+    static thread_local band_room rooms[UTIL_WORK_POOL_MAX];
+    return rooms;
+}
+
+// A row `width` wide and `words` zeroed plan words in `room`; false when
+// memory ran out.
+bool ready_room(band_room& room, int width, size_t words)
+{
+    if (!room.row || room.row->width != width) {
+        geom_fill_row_destroy(room.row);
+        room.row = geom_fill_row_create(width);
+        if (!room.row)
+            return false;
+    }
+    if (room.plan_words < words) {
+        free(room.plan);
+        room.plan = static_cast<uint32_t*>(calloc(words, sizeof(uint32_t)));
+        room.plan_words = room.plan ? words : 0;
+    }
+    return room.plan != nullptr;
+}
+
+struct band_job {
+    const fill_set* set;
+    int u;
+    unsigned char* rgb;
+    int w, h;
+    band_room* rooms;
+};
+
+void paint_band(void* context, int band, int worker)
+{
+    const band_job& job = *static_cast<const band_job*>(context);
+    const int y0 = band * k_band_rows;
+    const int y1 = y0 + k_band_rows < job.h ? y0 + k_band_rows : job.h;
+    band_room& room = job.rooms[worker];
+    rasterize__paint_rows_through_plan(job.set, job.u, room.row, room.plan, job.rgb, job.w, y0, y1);
+}
+
+} // namespace
+
+bool rasterize__paint_bands_through_plan(const fill_set* set, int u, unsigned char* rgb, int w, int h)
+{
+    band_room* rooms = kept_rooms();
+    int workers = h >= k_least_rows_to_share && set->polygon_count > 0 ? util_work_pool_size() : 1;
+    const int width = w * u;
+    const size_t words = (size_t)width * u;
+    for (int i = 0; i < workers; i++) {
+        if (!ready_room(rooms[i], width, words)) {
+            workers = i;
+            break;
+        }
+    }
+    if (workers == 0)
+        return false;
+    band_job job{set, u, rgb, w, h, rooms};
+    util_work_pool_run((h + k_band_rows - 1) / k_band_rows, workers, paint_band, &job);
+    return true;
+}
