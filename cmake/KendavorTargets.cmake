@@ -5,7 +5,7 @@
 #   subfolders). TOOLKIT libraries see the toolkit and share its precompiled
 #   header; the others must never include toolkit headers.
 #
-# kd_test_suite(NAME [GUI] [OWN_DISPLAY] [EACH_TEST] [LINK lib...]
+# kd_test_suite(NAME [GUI] [OWN_DISPLAY] [EACH_TEST] [NO_UNITY] [LINK lib...]
 #               [PROPERTIES prop value...] [SINGLE suite...])
 #   One test program of every *_test.cpp in the calling folder, labelled
 #   with NAME. GUI suites start a toolkit application first, and are
@@ -15,6 +15,8 @@
 #   of an EACH_TEST program (GUI programs whose tests are not yet known to
 #   run one after another in one process) and every suite of a program
 #   without GUI are registered test by test.
+#   NO_UNITY compiles the program's files one by one even when
+#   KD_UNITY_TESTS batches them (files whose helpers still share names).
 #   OWN_DISPLAY runs each entry on an X server of its own
 #   (scripts/own-display), for tests that read the screen or the clipboard
 #   while others run in parallel. PROPERTIES are given to each entry
@@ -100,6 +102,19 @@ function(kd_test_code target)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
 endfunction()
 
+# Test programs compile their files in batches (KD_UNITY_TESTS): each batch
+# is one translation unit that includes several test files, so the test
+# framework, the toolkit and the standard headers they share are parsed and
+# instantiated once per batch instead of once per file. Files of one batch
+# share a scope: helpers in anonymous namespaces need names of their own.
+set(KD_UNITY_BATCH_SIZE 8)
+function(kd_unity_batches target)
+  if(KD_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KD_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
 function(kd_library name)
   cmake_parse_arguments(ARG "TOOLKIT" "" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -113,10 +128,13 @@ function(kd_library name)
 endfunction()
 
 function(kd_test_suite name)
-  cmake_parse_arguments(ARG "GUI;OWN_DISPLAY;EACH_TEST" "" "LINK;PROPERTIES;SINGLE" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;OWN_DISPLAY;EACH_TEST;NO_UNITY" "" "LINK;PROPERTIES;SINGLE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${sources})
   kd_test_code(${name})
+  if(NOT ARG_NO_UNITY)
+    kd_unity_batches(${name})
+  endif()
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE kd_test_gui_main)
     kd_use_wx_pch(${name})

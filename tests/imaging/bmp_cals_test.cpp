@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 namespace {
-std::string fixture_dir()
+std::string bmp_cals_fixture_dir()
 {
     static std::string dir = kd_test_make_dir("bmp_cals");
     return dir;
@@ -16,7 +16,7 @@ std::string fixture_dir()
 
 std::string write_fixture(const char* name, const std::string& bytes)
 {
-    std::string path = fixture_dir() + "/" + name;
+    std::string path = bmp_cals_fixture_dir() + "/" + name;
     EXPECT_TRUE(kd_test_write_file(path, bytes));
     return path;
 }
@@ -55,7 +55,7 @@ std::string g4_data(int width, int height, const std::vector<uint8_t>& lines)
     test_tiff layout;
     layout.width = width;
     layout.height = height;
-    std::string path = fixture_dir() + "/g4_source.tif";
+    std::string path = bmp_cals_fixture_dir() + "/g4_source.tif";
     EXPECT_TRUE(write_test_tiff(path, layout, lines));
     TIFF* tiff = TIFFOpen(path.c_str(), "r");
     EXPECT_EQ(1u, TIFFNumberOfStrips(tiff));
@@ -135,7 +135,7 @@ TEST(BmpRead, ColourDepthsOrientationAndResolution)
 
 TEST(BmpRead, FileMadeByImageMagick)
 {
-    std::string path = fixture_dir() + "/magick.bmp";
+    std::string path = bmp_cals_fixture_dir() + "/magick.bmp";
     int code = -1;
     kd_test_run("convert -size 7x5 xc:'rgb(250,10,20)' -density 200 -units PixelsPerInch BMP3:'" +
                     path + "'",

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string fixture_dir()
+std::string image_check_fixture_dir()
 {
     static std::string dir = kd_test_make_dir("check");
     return dir;
 }
 
-std::string data_folder()
+std::string image_check_data_folder()
 {
     static std::string dir = kd_test_make_dir("check_data") + "/";
     return dir;
@@ -31,7 +31,7 @@ struct check_result {
 check_result check(const std::string& path, int limit = 400, bool full = false)
 {
     check_result r;
-    r.verdict = image_check_file(path.c_str(), data_folder().c_str(), full, &r.kind, &r.black_white,
+    r.verdict = image_check_file(path.c_str(), image_check_data_folder().c_str(), full, &r.kind, &r.black_white,
                                  &r.compression, &r.width, &r.height, &r.dpi, r.message,
                                  sizeof r.message, &r.factor, limit);
     return r;
@@ -48,7 +48,7 @@ std::string tiff_fixture(const char* name, int width, int height, float dpi, int
     layout.bits = bits;
     layout.samples = samples;
     layout.photometric = photometric;
-    std::string path = fixture_dir() + "/" + name;
+    std::string path = image_check_fixture_dir() + "/" + name;
     std::vector<uint8_t> lines = bits == 1 ? test_drawing_lines(width, height)
                                            : std::vector<uint8_t>(test_tiff_line_bytes(layout) * height, 90);
     EXPECT_TRUE(write_test_tiff(path, layout, lines));
@@ -57,7 +57,7 @@ std::string tiff_fixture(const char* name, int width, int height, float dpi, int
 
 std::string jpeg_fixture(const char* name, int width, int height, int dpi)
 {
-    std::string path = fixture_dir() + "/" + name;
+    std::string path = image_check_fixture_dir() + "/" + name;
     test_raster page = test_line_drawing(width, height);
     EXPECT_EQ(1, c_jpeg_write_file(path.c_str(), width, height, dpi, page.rgb.data(), 24));
     return path;
@@ -65,7 +65,7 @@ std::string jpeg_fixture(const char* name, int width, int height, int dpi)
 
 std::string file_fixture(const char* name, const std::string& bytes)
 {
-    std::string path = fixture_dir() + "/" + name;
+    std::string path = image_check_fixture_dir() + "/" + name;
     EXPECT_TRUE(kd_test_write_file(path, bytes));
     return path;
 }
@@ -77,7 +77,7 @@ TEST(ImageCheck, VerdictsByKind)
     stamp.fill(200, 100, 20, 20, 230, 20, 20);
     color_region_set set = {};
     image_find_color_regions(stamp.rgb.data(), 300, 200, 24, &set);
-    std::string kdi = fixture_dir() + "/sheet.kdi";
+    std::string kdi = image_check_fixture_dir() + "/sheet.kdi";
     ASSERT_TRUE(kdi_write_v2(kdi.c_str(), 300, 200, 300, stamp.rgb.data(), 24, &set));
     std::string kdi_bytes = kd_test_read_file(kdi);
 
@@ -103,7 +103,7 @@ TEST(ImageCheck, VerdictsByKind)
         {"unknown named gif", file_fixture("anim.gif", "GIF89a....... "), 8, 0, 0, 0, 0, false, 0},
         {"unknown named txt", file_fixture("notes.txt", "just some words"), 4, 0, 0, 0, 0, false, 0},
         {"unknown named tif", file_fixture("fake.tif", "just some words"), 4, 2, 0, 0, 0, false, 0},
-        {"missing", fixture_dir() + "/missing.tif", 9, 11, 0, 0, 0, false, 0},
+        {"missing", image_check_fixture_dir() + "/missing.tif", 9, 11, 0, 0, 0, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +117,7 @@ TEST(ImageCheck, VerdictsByKind)
         EXPECT_EQ(c.compression, r.compression);
         EXPECT_EQ(1.0, r.factor);
     }
-    EXPECT_EQ("", kd_test_run("ls -A '" + data_folder() + "'"));
+    EXPECT_EQ("", kd_test_run("ls -A '" + image_check_data_folder() + "'"));
 }
 
 TEST(ImageCheck, EmptyFilesByExtension)
@@ -135,7 +135,7 @@ TEST(ImageCheck, SideLimit)
 {
     for (int width : {65000, 65001}) {
         SCOPED_TRACE(width);
-        std::string path = fixture_dir() + "/wide.png";
+        std::string path = image_check_fixture_dir() + "/wide.png";
         std::vector<uint8_t> rows((size_t)(width + 7) / 8 * 100, 0xFF);
         ASSERT_TRUE(write_test_png(path, width, 100, 1, PNG_COLOR_TYPE_GRAY, rows, 0, 0));
         check_result r = check(path);
@@ -154,7 +154,7 @@ TEST(ImageCheck, ResolutionReduction)
     EXPECT_EQ(400, r.dpi);
     EXPECT_EQ(400, r.width);
     EXPECT_STREQ("Reducing DPI from 600 to 400", r.message);
-    EXPECT_TRUE(image_is_g4_tiff(fine.c_str(), data_folder().c_str()));
+    EXPECT_TRUE(image_is_g4_tiff(fine.c_str(), image_check_data_folder().c_str()));
 
     std::string moderate = tiff_fixture("moderate.tif", 480, 300, 480, COMPRESSION_CCITTFAX4);
     r = check(moderate);
@@ -170,8 +170,8 @@ TEST(ImageCheck, ResolutionReduction)
     EXPECT_STREQ("Reducing DPI from 398 to 398", r.message);
 
     std::string lzw = tiff_fixture("lzw_g4check.tif", 60, 40, 200, COMPRESSION_LZW, 8, 3, PHOTOMETRIC_RGB);
-    EXPECT_FALSE(image_is_g4_tiff(lzw.c_str(), data_folder().c_str()));
-    EXPECT_FALSE(image_is_g4_tiff(jpeg.c_str(), data_folder().c_str()));
+    EXPECT_FALSE(image_is_g4_tiff(lzw.c_str(), image_check_data_folder().c_str()));
+    EXPECT_FALSE(image_is_g4_tiff(jpeg.c_str(), image_check_data_folder().c_str()));
 }
 
 TEST(ImageCheck, FullCheckDecodesTheWholeFile)

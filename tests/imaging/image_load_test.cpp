@@ -10,13 +10,13 @@
 #include <cstdlib>
 
 namespace {
-std::string fixture_dir()
+std::string image_load_fixture_dir()
 {
     static std::string dir = kd_test_make_dir("load");
     return dir;
 }
 
-std::string data_folder()
+std::string image_load_data_folder()
 {
     static std::string dir = kd_test_make_dir("load_data") + "/";
     return dir;
@@ -33,7 +33,7 @@ void load(const std::string& path, int search, loaded* out, bool rgb = false, in
           color_region_set* regions = nullptr)
 {
     auto loader = rgb ? image_load_raw_rgb : image_load_raw;
-    out->pixels = loader(search, regions, path.c_str(), data_folder().c_str(), &out->black_white,
+    out->pixels = loader(search, regions, path.c_str(), image_load_data_folder().c_str(), &out->black_white,
                          &out->width, &out->height, &out->dpi, &out->bits, limit);
 }
 
@@ -48,7 +48,7 @@ bool only_black_and_white(const loaded& image)
 
 std::string jpeg_of(const char* name, const test_raster& page, int dpi)
 {
-    std::string path = fixture_dir() + "/" + name;
+    std::string path = image_load_fixture_dir() + "/" + name;
     EXPECT_EQ(1, c_jpeg_write_file(path.c_str(), page.width, page.height, dpi, page.rgb.data(), 24));
     return path;
 }
@@ -67,7 +67,7 @@ TEST(ImageLoad, FineGroup4TiffComesBackReducedAsGrey)
     layout.width = 900;
     layout.height = 600;
     layout.dpi = 600;
-    std::string path = fixture_dir() + "/fine.tif";
+    std::string path = image_load_fixture_dir() + "/fine.tif";
     ASSERT_TRUE(write_test_tiff(path, layout, test_drawing_lines(900, 600)));
     loaded image;
     load(path, 0, &image);
@@ -109,7 +109,7 @@ TEST(ImageLoad, ColourSearchDithersGreyTiffs)
     layout.samples = 3;
     layout.compression = COMPRESSION_LZW;
     layout.photometric = PHOTOMETRIC_RGB;
-    std::string path = fixture_dir() + "/drawing_rgb.tif";
+    std::string path = image_load_fixture_dir() + "/drawing_rgb.tif";
     ASSERT_TRUE(write_test_tiff(path, layout, page.rgb));
     loaded searched;
     load(path, 1, &searched);
@@ -129,7 +129,7 @@ TEST(ImageLoad, KdiLoadsInColourNeverFlagged)
     test_raster page = stamped_scan();
     color_region_set set = {};
     image_find_color_regions(page.rgb.data(), 600, 400, 24, &set);
-    std::string path = fixture_dir() + "/sheet.kdi";
+    std::string path = image_load_fixture_dir() + "/sheet.kdi";
     ASSERT_TRUE(kdi_write_v2(path.c_str(), 600, 400, 300, page.rgb.data(), 24, &set));
     loaded image;
     load(path, 1, &image);
@@ -156,7 +156,7 @@ TEST(ImageLoad, RgbFormOfEveryDepth)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = fixture_dir() + "/" + c.name;
+        std::string path = image_load_fixture_dir() + "/" + c.name;
         ASSERT_TRUE(write_test_png(path, 2, 2, c.bit_depth, c.color_type, c.rows, 0, 0));
         loaded image;
         load(path, 0, &image, true);
@@ -197,10 +197,10 @@ TEST(ImageConvert, ChoosesTheSheetFormat)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         char target[512];
-        std::snprintf(target, sizeof target, "%s/converted.png", fixture_dir().c_str());
+        std::snprintf(target, sizeof target, "%s/converted.png", image_load_fixture_dir().c_str());
         int format = 0;
         bool bw = false;
-        ASSERT_TRUE(image_convert_and_save(c.search, c.source.c_str(), data_folder().c_str(), target,
+        ASSERT_TRUE(image_convert_and_save(c.search, c.source.c_str(), image_load_data_folder().c_str(), target,
                                            sizeof target, &format, &bw, c.force, 400));
         EXPECT_EQ(c.format, format);
         const std::string written = target;
@@ -212,7 +212,7 @@ TEST(ImageConvert, ChoosesTheSheetFormat)
             EXPECT_EQ(c.checker, kind);
         } else {
             raw_image size = {};
-            EXPECT_EQ(1, kdi_read(KDI_READ_SIZE, target, data_folder().c_str(), &size, nullptr));
+            EXPECT_EQ(1, kdi_read(KDI_READ_SIZE, target, image_load_data_folder().c_str(), &size, nullptr));
             EXPECT_EQ(600, size.width);
         }
         if (format == 2) {
@@ -223,8 +223,8 @@ TEST(ImageConvert, ChoosesTheSheetFormat)
     char target[64] = "x";
     int format = 0;
     bool bw = false;
-    std::string missing = fixture_dir() + "/missing.jpg";
-    EXPECT_FALSE(image_convert_and_save(1, missing.c_str(), data_folder().c_str(), target, sizeof target,
+    std::string missing = image_load_fixture_dir() + "/missing.jpg";
+    EXPECT_FALSE(image_convert_and_save(1, missing.c_str(), image_load_data_folder().c_str(), target, sizeof target,
                                         &format, &bw, false, 400));
-    EXPECT_EQ("", kd_test_run("ls -A '" + data_folder() + "'"));
+    EXPECT_EQ("", kd_test_run("ls -A '" + image_load_data_folder() + "'"));
 }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 namespace {
-std::string fixture_dir()
+std::string jpeg_exif_fixture_dir()
 {
     static std::string dir = kd_test_make_dir("exif");
     return dir;
@@ -46,7 +46,7 @@ std::string exif_tiff(bool big, unsigned orientation)
 // with `jfif_first`, kept in front of it.
 std::string exif_jpeg(const char* name, bool big, unsigned orientation, bool jfif_first = false)
 {
-    std::string jpeg_path = fixture_dir() + "/plain.jpg";
+    std::string jpeg_path = jpeg_exif_fixture_dir() + "/plain.jpg";
     test_raster page = test_line_drawing(64, 48);
     page.fill(10, 10, 20, 5, 200, 0, 0);
     EXPECT_EQ(1, c_jpeg_write_file(jpeg_path.c_str(), 64, 48, 150, page.rgb.data(), 24));
@@ -60,7 +60,7 @@ std::string exif_jpeg(const char* name, bool big, unsigned orientation, bool jfi
     put(app1, true, (uint32_t)(2 + 6 + tiff.size()), 2);
     app1 += std::string("Exif\0\0", 6) + tiff;
     std::string bytes = "\xFF\xD8" + (jfif_first ? app0 + app1 : app1) + rest;
-    std::string path = fixture_dir() + "/" + name;
+    std::string path = jpeg_exif_fixture_dir() + "/" + name;
     EXPECT_TRUE(kd_test_write_file(path, bytes));
     return path;
 }
@@ -151,7 +151,7 @@ TEST(JpegExif, DamagedBlocksAndMissingFiles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = fixture_dir() + "/damaged.jpg";
+        std::string path = jpeg_exif_fixture_dir() + "/damaged.jpg";
         ASSERT_TRUE(kd_test_write_file(path, c.bytes));
         testing::internal::CaptureStderr();
         EXPECT_EQ(0, c_jpeg_exif(path.c_str(), false));
@@ -164,7 +164,7 @@ TEST(JpegExif, DamagedBlocksAndMissingFiles)
             EXPECT_EQ("", printed);
         EXPECT_EQ(c.bytes, kd_test_read_file(path));
     }
-    std::string missing = fixture_dir() + "/missing.jpg";
+    std::string missing = jpeg_exif_fixture_dir() + "/missing.jpg";
     testing::internal::CaptureStderr();
     EXPECT_EQ(0, c_jpeg_exif(missing.c_str(), false));
     EXPECT_EQ("c_jpeg_exif: can't open " + missing + "\n", testing::internal::GetCapturedStderr());

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace {
-std::string fixture_dir()
+std::string jpeg_fixture_dir()
 {
     static std::string dir = kd_test_make_dir("jpeg");
     return dir;
@@ -32,7 +32,7 @@ std::vector<uint8_t> picture(int width, int height)
 
 std::string written(const char* name, int width, int height, int dpi)
 {
-    std::string path = fixture_dir() + "/" + name;
+    std::string path = jpeg_fixture_dir() + "/" + name;
     std::vector<uint8_t> rgb = picture(width, height);
     EXPECT_EQ(1, c_jpeg_write_file(path.c_str(), width, height, dpi, rgb.data(), 24));
     return path;
@@ -67,7 +67,7 @@ TEST(JpegWrite, QualityAndDensityAsIdentifySeesThem)
     std::vector<uint8_t> decoded24;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bits);
-        std::string path = fixture_dir() + "/quality" + std::to_string(c.bits) + ".jpg";
+        std::string path = jpeg_fixture_dir() + "/quality" + std::to_string(c.bits) + ".jpg";
         ASSERT_EQ(1, c_jpeg_write_file(path.c_str(), width, height, 300, c.pixels, c.bits));
         int code = -1;
         std::string info = kd_test_run("identify -format '%Q %x %y %U %w %h %[colorspace]' '" + path + "'", &code);
@@ -86,9 +86,9 @@ TEST(JpegWrite, QualityAndDensityAsIdentifySeesThem)
         else
             EXPECT_EQ(decoded24, decoded);
     }
-    std::string path = fixture_dir() + "/sixteen.jpg";
+    std::string path = jpeg_fixture_dir() + "/sixteen.jpg";
     EXPECT_EQ(0, c_jpeg_write_file(path.c_str(), width, height, 300, rgb.data(), 16));
-    EXPECT_EQ(0, c_jpeg_write_file((fixture_dir() + "/no/such/dir.jpg").c_str(), width, height, 300, rgb.data(), 24));
+    EXPECT_EQ(0, c_jpeg_write_file((jpeg_fixture_dir() + "/no/such/dir.jpg").c_str(), width, height, 300, rgb.data(), 24));
 }
 
 TEST(JpegWrite, RegionIntoMemory)
@@ -131,7 +131,7 @@ TEST(JpegRead, DensityRules)
         EXPECT_EQ(0, mono);
     }
     int mono, w, h, dpi;
-    EXPECT_EQ(0, c_jpeg_read_header((fixture_dir() + "/missing.jpg").c_str(), &mono, &w, &h, &dpi));
+    EXPECT_EQ(0, c_jpeg_read_header((jpeg_fixture_dir() + "/missing.jpg").c_str(), &mono, &w, &h, &dpi));
 }
 
 TEST(JpegRead, ScaledDecodeSizes)
@@ -212,8 +212,8 @@ TEST(JpegRead, NotAJpegGivesNothing)
 {
     std::string good = written("to_break.jpg", 64, 64, 100);
     std::string bytes = kd_test_read_file(good);
-    std::string text = fixture_dir() + "/text.jpg";
-    std::string cut = fixture_dir() + "/cut.jpg";
+    std::string text = jpeg_fixture_dir() + "/text.jpg";
+    std::string cut = jpeg_fixture_dir() + "/cut.jpg";
     ASSERT_TRUE(kd_test_write_file(text, "this is not a JPEG file at all"));
     ASSERT_TRUE(kd_test_write_file(cut, bytes.substr(0, 200)));
     int mono, w, h, dpi, bits;
@@ -223,7 +223,7 @@ TEST(JpegRead, NotAJpegGivesNothing)
     EXPECT_EQ(0, c_jpeg_read_header(text.c_str(), &mono, &w, &h, &dpi));
     EXPECT_EQ(nullptr, c_jpeg_read_memory(nullptr, 10, 1, &mono, &w, &h, &dpi, &bits));
     EXPECT_EQ(nullptr, c_jpeg_read_memory((const unsigned char*)"x", 0, 1, &mono, &w, &h, &dpi, &bits));
-    EXPECT_EQ(nullptr, c_jpeg_read_file((fixture_dir() + "/missing.jpg").c_str(), 1, &mono, &w, &h, &dpi, &bits));
+    EXPECT_EQ(nullptr, c_jpeg_read_file((jpeg_fixture_dir() + "/missing.jpg").c_str(), 1, &mono, &w, &h, &dpi, &bits));
     // A truncated file still decodes (libjpeg pads it) or fails, never more.
     unsigned char* pixels = c_jpeg_read_file(cut.c_str(), 1, &mono, &w, &h, &dpi, &bits);
     std::free(pixels);

@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace {
-std::string fixture_dir()
+std::string kdi_fixture_dir()
 {
     static std::string dir = kd_test_make_dir("kdi");
     return dir;
@@ -56,7 +56,7 @@ std::string write_kdi(const char* name, test_raster page, color_region_set* set 
     if (!set)
         set = &local;
     EXPECT_EQ(1, image_find_color_regions(page.rgb.data(), page.width, page.height, 24, set));
-    std::string path = fixture_dir() + "/" + name;
+    std::string path = kdi_fixture_dir() + "/" + name;
     EXPECT_TRUE(kdi_write_v2(path.c_str(), page.width, page.height, 300, page.rgb.data(), 24, set));
     return path;
 }
@@ -69,7 +69,7 @@ std::string line_at(const std::string& bytes, size_t offset, size_t length)
 // Cuts bytes [offset, offset + length) into a file and returns its path.
 std::string cut_out(const std::string& bytes, long long offset, long long length, const char* name)
 {
-    std::string path = fixture_dir() + "/" + name;
+    std::string path = kdi_fixture_dir() + "/" + name;
     EXPECT_TRUE(kd_test_write_file(path, bytes.substr((size_t)offset, (size_t)length)));
     return path;
 }
@@ -107,7 +107,7 @@ std::vector<uint8_t> expand(const rle_rgb_image* image)
 
 std::string bytes_of_g4(int width, int height, const std::vector<uint8_t>& grey)
 {
-    std::string path = fixture_dir() + "/layer_source.tif";
+    std::string path = kdi_fixture_dir() + "/layer_source.tif";
     EXPECT_TRUE(tiff_write_g4_rows(path.c_str(), nullptr, width, height, 300, 8, 0, grey.data()));
     return kd_test_read_file(path);
 }
@@ -180,7 +180,7 @@ TEST(KdiWrite, StampFileHeaderPartsAndReadBack)
     // The writer leaves nothing beside its target but the target.
     EXPECT_EQ(std::vector<std::string>{}, [&] {
         std::vector<std::string> extra;
-        for (const std::string& name : files_in(fixture_dir()))
+        for (const std::string& name : files_in(kdi_fixture_dir()))
             if (name.find(".tmp_") != std::string::npos)
                 extra.push_back(name);
         return extra;
@@ -253,7 +253,7 @@ TEST(KdiWrite, RegionReachingTheRightEdge)
 TEST(KdiWrite, RefusesWhatItCannotWrite)
 {
     test_raster page = stamped_page();
-    std::string path = fixture_dir() + "/refused.kdi";
+    std::string path = kdi_fixture_dir() + "/refused.kdi";
     EXPECT_FALSE(kdi_write(path.c_str(), 600, 400, 300, page.rgb.data(), 24, nullptr));
     color_region_set outside = {};
     outside.regions[0] = {10, 10, 595, 0};
@@ -286,7 +286,7 @@ TEST(KdiRead, VersionOne)
     header.resize(120, ' ');
     std::string bytes = header + std::string((const char*)jpeg, jpeg_length) + tiff;
     std::free(jpeg);
-    std::string path = fixture_dir() + "/old.kdi";
+    std::string path = kdi_fixture_dir() + "/old.kdi";
     ASSERT_TRUE(kd_test_write_file(path, bytes));
     read_result r = read_all(path, data_folder("kdi_v1_data"));
     EXPECT_EQ(1, r.verdict[1]);
@@ -349,7 +349,7 @@ TEST(KdiRead, DamagedAndHostileFiles)
     const std::string folder = data_folder("kdi_damaged_data");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = fixture_dir() + "/damaged.kdi";
+        std::string path = kdi_fixture_dir() + "/damaged.kdi";
         ASSERT_TRUE(kd_test_write_file(path, c.bytes));
         read_result r = read_all(path, folder);
         EXPECT_EQ(4, r.verdict[1]);
@@ -361,7 +361,7 @@ TEST(KdiRead, DamagedAndHostileFiles)
     }
     EXPECT_TRUE(files_in(folder).empty());
     raw_image image = {};
-    std::string path = fixture_dir() + "/damage_source.kdi";
+    std::string path = kdi_fixture_dir() + "/damage_source.kdi";
     EXPECT_EQ(4, kdi_read(0, path.c_str(), folder.c_str(), &image, nullptr));
     EXPECT_EQ(4, kdi_read(4, path.c_str(), folder.c_str(), &image, nullptr));
 }

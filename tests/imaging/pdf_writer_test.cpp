@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace {
-std::string fixture_dir()
+std::string pdf_writer_fixture_dir()
 {
     static std::string dir = kd_test_make_dir("pdf");
     return dir;
@@ -20,7 +20,7 @@ std::string fixture_dir()
 
 std::string pdf_path(const char* name)
 {
-    return fixture_dir() + "/" + name;
+    return pdf_writer_fixture_dir() + "/" + name;
 }
 
 // A page of `bits` 8 or 24, white with a black horizontal band across the
@@ -342,7 +342,7 @@ TEST(PdfWriter, WrongPageCountsAndBadPagesFailTheClose)
     }
     EXPECT_EQ(0, pdf_writer_close(nullptr));
     EXPECT_EQ(0, pdf_writer_add_page(nullptr, pixels.data(), 16, 16, 8, true, 0, 0, nullptr));
-    EXPECT_EQ(nullptr, pdf_writer_open((fixture_dir() + "/missing/x.pdf").c_str(), 1, "", false));
+    EXPECT_EQ(nullptr, pdf_writer_open((pdf_writer_fixture_dir() + "/missing/x.pdf").c_str(), 1, "", false));
 }
 
 TEST(PdfWriter, ScratchFilesStayInAPrivateFolderThatIsRemoved)

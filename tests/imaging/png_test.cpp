@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace {
-std::string fixture_dir()
+std::string png_fixture_dir()
 {
     static std::string dir = kd_test_make_dir("png");
     return dir;
@@ -32,7 +32,7 @@ TEST(PngRead, ResolutionFromPhys)
     } cases[] = {{11811, 11811, 300}, {0, 0, 0}, {3937, 3937, 100}, {1, 1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
-        std::string path = fixture_dir() + "/phys.png";
+        std::string path = png_fixture_dir() + "/phys.png";
         ASSERT_TRUE(write_test_png(path, 4, 3, 8, PNG_COLOR_TYPE_RGB, rgb_rows(4, 3), c.x, c.y));
         int mono, w, h, dpi, bits;
         ASSERT_EQ(1, c_png_read_header(path.c_str(), &mono, &w, &h, &dpi, &bits));
@@ -47,7 +47,7 @@ TEST(PngRead, ResolutionFromPhys)
 TEST(PngRead, OneBitRowsArePaddedAndBlackIsOne)
 {
     // Three pixels per row, all white in the file (1 bits).
-    std::string path = fixture_dir() + "/white.png";
+    std::string path = png_fixture_dir() + "/white.png";
     ASSERT_TRUE(write_test_png(path, 3, 2, 1, PNG_COLOR_TYPE_GRAY, {0xE0, 0xE0}, 0, 0));
     int mono, w, h, dpi, bits;
     unsigned char* pixels = c_png_read_file(path.c_str(), &mono, &w, &h, &dpi, &bits);
@@ -58,7 +58,7 @@ TEST(PngRead, OneBitRowsArePaddedAndBlackIsOne)
     EXPECT_EQ(0, pixels[4] & 0xE0) << "rows are 4 bytes apart";
     std::free(pixels);
 
-    std::string grey = fixture_dir() + "/black_dot.png";
+    std::string grey = png_fixture_dir() + "/black_dot.png";
     ASSERT_TRUE(write_test_png(grey, 3, 1, 1, PNG_COLOR_TYPE_GRAY, {0x60}, 0, 0));
     pixels = c_png_read_file(grey.c_str(), &mono, &w, &h, &dpi, &bits);
     ASSERT_NE(nullptr, pixels);
@@ -71,7 +71,7 @@ TEST(PngRead, WholeImageKeepsTheFilesFormat)
     std::vector<uint8_t> rgba(5 * 4 * 4);
     for (size_t i = 0; i < rgba.size(); ++i)
         rgba[i] = (uint8_t)(i * 3);
-    std::string path = fixture_dir() + "/rgba.png";
+    std::string path = png_fixture_dir() + "/rgba.png";
     ASSERT_TRUE(write_test_png(path, 5, 4, 8, PNG_COLOR_TYPE_RGBA, rgba, 0, 0));
     int mono, w, h, dpi, bits;
     unsigned char* pixels = c_png_read_file(path.c_str(), &mono, &w, &h, &dpi, &bits);
@@ -86,7 +86,7 @@ TEST(PngRead, ReducedReadingAveragesRowsAndPixels)
 {
     const int size = 100;
     std::vector<uint8_t> rows = rgb_rows(size, size);
-    std::string path = fixture_dir() + "/reduce.png";
+    std::string path = png_fixture_dir() + "/reduce.png";
     ASSERT_TRUE(write_test_png(path, size, size, 8, PNG_COLOR_TYPE_RGB, rows, 11811, 11811));
     int mono, w, h, dpi, bits;
     unsigned char* out = c_png_read_file_reduced(path.c_str(), 0.5, &mono, &w, &h, &dpi, &bits);
@@ -103,11 +103,11 @@ TEST(PngRead, ReducedReadingAveragesRowsAndPixels)
     EXPECT_EQ(row1_pixel0, out[(size_t)w * 3]);
     std::free(out);
 
-    std::string interlaced = fixture_dir() + "/interlaced.png";
+    std::string interlaced = png_fixture_dir() + "/interlaced.png";
     ASSERT_TRUE(write_test_png(interlaced, size, size, 8, PNG_COLOR_TYPE_RGB, rows, 0, 0, true));
     EXPECT_EQ(nullptr, c_png_read_file_reduced(interlaced.c_str(), 0.5, &mono, &w, &h, &dpi, &bits));
     std::vector<uint8_t> rgba((size_t)size * size * 4, 9);
-    std::string alpha = fixture_dir() + "/alpha.png";
+    std::string alpha = png_fixture_dir() + "/alpha.png";
     ASSERT_TRUE(write_test_png(alpha, size, size, 8, PNG_COLOR_TYPE_RGBA, rgba, 0, 0));
     EXPECT_EQ(nullptr, c_png_read_file_reduced(alpha.c_str(), 0.5, &mono, &w, &h, &dpi, &bits));
     EXPECT_EQ(nullptr, c_png_read_file_reduced(path.c_str(), 1.0, &mono, &w, &h, &dpi, &bits));
@@ -115,15 +115,15 @@ TEST(PngRead, ReducedReadingAveragesRowsAndPixels)
 
 TEST(PngRead, BrokenFilesGiveNothing)
 {
-    std::string good = fixture_dir() + "/good.png";
+    std::string good = png_fixture_dir() + "/good.png";
     ASSERT_TRUE(write_test_png(good, 50, 50, 8, PNG_COLOR_TYPE_RGB, rgb_rows(50, 50), 0, 0));
     std::string bytes = kd_test_read_file(good);
-    std::string cut = fixture_dir() + "/cut.png", empty = fixture_dir() + "/empty.png",
-                text = fixture_dir() + "/text.png";
+    std::string cut = png_fixture_dir() + "/cut.png", empty = png_fixture_dir() + "/empty.png",
+                text = png_fixture_dir() + "/text.png";
     ASSERT_TRUE(kd_test_write_file(cut, bytes.substr(0, bytes.size() / 2)));
     ASSERT_TRUE(kd_test_write_file(empty, ""));
     ASSERT_TRUE(kd_test_write_file(text, "not a png, just text"));
-    for (const std::string& path : {cut, empty, text, fixture_dir() + "/missing.png"}) {
+    for (const std::string& path : {cut, empty, text, png_fixture_dir() + "/missing.png"}) {
         SCOPED_TRACE(path);
         int mono, w, h, dpi, bits;
         EXPECT_EQ(nullptr, c_png_read_file(path.c_str(), &mono, &w, &h, &dpi, &bits));

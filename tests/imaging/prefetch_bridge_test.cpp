@@ -9,6 +9,7 @@
 #include "imaging/file_cache_temp.h"
 #include "imaging/rle_rgb_image.h"
 #include "tests/imaging/file_cache_test_clock.h"
+#include "tests/support/sha1_text.h"
 #include "tests/support/test_env.h"
 
 #include "core/records/session_info.h"
@@ -115,13 +116,6 @@ unsigned char* speed_thread__take_download(SpeedThread* thread, int cancel_other
 }
 
 namespace {
-
-std::string sha1_of(const std::string& bytes)
-{
-    char digest[41];
-    util_sha1_hex(bytes.data(), (uint32_t)bytes.size(), digest);
-    return digest;
-}
 
 rle_rgb_image* small_raster()
 {

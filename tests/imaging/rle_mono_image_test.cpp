@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace {
-std::string fixture_dir()
+std::string rle_mono_image_fixture_dir()
 {
     static std::string dir = kd_test_make_dir("mono");
     return dir;
@@ -65,7 +65,7 @@ TEST(RleMonoImage, GroupFourRunsMatchLibtiffDecode)
         if (c.invert_data)
             for (uint8_t& byte : lines)
                 byte = (uint8_t)~byte;
-        std::string path = fixture_dir() + "/" + c.name;
+        std::string path = rle_mono_image_fixture_dir() + "/" + c.name;
         ASSERT_TRUE(write_test_tiff(path, {width, height, 1, 1, COMPRESSION_CCITTFAX4, c.photometric, 300, 0}, lines));
         rle_mono_image* image = rle_mono_image_from_tiff(path.c_str());
         ASSERT_NE(nullptr, image);
@@ -92,7 +92,7 @@ TEST(RleMonoImage, OurWriterOutputReadsBack)
     std::vector<uint8_t> rows(stride * height, 0);
     for (int y = 0; y < height; ++y)
         std::memcpy(&rows[stride * y], &drawing[line * y], line);
-    std::string path = fixture_dir() + "/ours.tif";
+    std::string path = rle_mono_image_fixture_dir() + "/ours.tif";
     ASSERT_TRUE(c_tiff_write_g4(path.c_str(), nullptr, width, height, 400, 1, 0, rows.data()));
     rle_mono_image* image = rle_mono_image_from_tiff(path.c_str());
     ASSERT_NE(nullptr, image);
@@ -114,11 +114,11 @@ TEST(RleMonoImage, RefusesWhatIsNotStripGroupFour)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = fixture_dir() + "/" + c.name;
+        std::string path = rle_mono_image_fixture_dir() + "/" + c.name;
         ASSERT_TRUE(write_test_tiff(path, c.layout, drawing));
         EXPECT_EQ(nullptr, rle_mono_image_from_tiff(path.c_str()));
     }
-    EXPECT_EQ(nullptr, rle_mono_image_from_tiff((fixture_dir() + "/missing.tif").c_str()));
+    EXPECT_EQ(nullptr, rle_mono_image_from_tiff((rle_mono_image_fixture_dir() + "/missing.tif").c_str()));
 
     // A Group 4 strip that ends early fails to decode: no image, not a
     // partial one.
@@ -128,7 +128,7 @@ TEST(RleMonoImage, RefusesWhatIsNotStripGroupFour)
     std::vector<uint8_t> rows(stride * height, 0);
     for (int y = 0; y < height; ++y)
         std::memcpy(&rows[stride * y], &big[line * y], line);
-    std::string whole = fixture_dir() + "/whole.tif";
+    std::string whole = rle_mono_image_fixture_dir() + "/whole.tif";
     ASSERT_TRUE(c_tiff_write_g4(whole.c_str(), nullptr, width, height, 300, 1, 0, rows.data()));
     TIFF* tiff = TIFFOpen(whole.c_str(), "r");
     ASSERT_NE(nullptr, tiff);
@@ -136,11 +136,11 @@ TEST(RleMonoImage, RefusesWhatIsNotStripGroupFour)
     std::vector<uint8_t> strip((size_t)TIFFRawStripSize(tiff, 0));
     ASSERT_GT(TIFFReadRawStrip(tiff, 0, strip.data(), (tmsize_t)strip.size()), 0);
     TIFFClose(tiff);
-    std::string cut = fixture_dir() + "/cut_strip.tif";
+    std::string cut = rle_mono_image_fixture_dir() + "/cut_strip.tif";
     ASSERT_TRUE(c_tiff_write_g4(cut.c_str(), nullptr, width, height, 300, 1, (long)strip.size() / 3, strip.data()));
     EXPECT_EQ(nullptr, rle_mono_image_from_tiff(cut.c_str()));
 
-    std::string no_resolution = fixture_dir() + "/no_dpi.tif";
+    std::string no_resolution = rle_mono_image_fixture_dir() + "/no_dpi.tif";
     ASSERT_TRUE(write_test_tiff(no_resolution, {64, 32, 1, 1, COMPRESSION_CCITTFAX4, 0, 0, 0}, drawing));
     rle_mono_image* image = rle_mono_image_from_tiff(no_resolution.c_str());
     ASSERT_NE(nullptr, image);
@@ -160,7 +160,7 @@ TEST(RleMonoImage, ThreadsReadGroupFourAtTheSameTime)
         if (i == 1)
             for (size_t k = 0; k < drawing.size(); k += 3)
                 drawing[k] ^= 0x5A;
-        paths[i] = fixture_dir() + "/thread" + std::to_string(i) + ".tif";
+        paths[i] = rle_mono_image_fixture_dir() + "/thread" + std::to_string(i) + ".tif";
         ASSERT_TRUE(write_test_tiff(paths[i], {sizes[i][0], sizes[i][1], 1, 1, COMPRESSION_CCITTFAX4, 0, 300, 0}, drawing));
         expected[i] = test_unpack_bits(drawing.data(), sizes[i][0], sizes[i][1], (sizes[i][0] + 7) / 8);
     }

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace {
-std::string fixture_dir()
+std::string rle_rgb_extract_fixture_dir()
 {
     static std::string dir = kd_test_make_dir("rle_rgb_out");
     return dir;
@@ -185,7 +185,7 @@ TEST(RleRgbJpeg, TurnedImagesAreWrittenStripByStrip)
                  {2, "3200 12 200", 3197, 9}, {3, "12 3200 200", 2, 3197}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turns);
-        std::string path = fixture_dir() + "/turn" + std::to_string(c.turns) + ".jpg";
+        std::string path = rle_rgb_extract_fixture_dir() + "/turn" + std::to_string(c.turns) + ".jpg";
         ASSERT_EQ(1, rle_rgb_image_write_jpeg(runs.image, path.c_str(), nullptr, c.turns));
         EXPECT_EQ(c.size, identify(path));
         int mono = 0, w = 0, h = 0, dpi = 0, bits = 0;
@@ -199,7 +199,7 @@ TEST(RleRgbJpeg, TurnedImagesAreWrittenStripByStrip)
         std::free(decoded);
     }
     // A caller's file is written and left open.
-    std::string path = fixture_dir() + "/open.jpg";
+    std::string path = rle_rgb_extract_fixture_dir() + "/open.jpg";
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(nullptr, file);
     EXPECT_EQ(1, rle_rgb_image_write_jpeg(runs.image, nullptr, file, 1));
@@ -208,8 +208,8 @@ TEST(RleRgbJpeg, TurnedImagesAreWrittenStripByStrip)
     EXPECT_EQ("12 3200 200", identify(path));
 
     EXPECT_EQ(0, rle_rgb_image_write_jpeg(runs.image, nullptr, nullptr, 0));
-    EXPECT_EQ(0, rle_rgb_image_write_jpeg(runs.image, (fixture_dir() + "/no/x.jpg").c_str(), nullptr, 0));
-    EXPECT_EQ(0, rle_rgb_image_write_jpeg(runs.image, (fixture_dir() + "/t4.jpg").c_str(), nullptr, 4));
+    EXPECT_EQ(0, rle_rgb_image_write_jpeg(runs.image, (rle_rgb_extract_fixture_dir() + "/no/x.jpg").c_str(), nullptr, 0));
+    EXPECT_EQ(0, rle_rgb_image_write_jpeg(runs.image, (rle_rgb_extract_fixture_dir() + "/t4.jpg").c_str(), nullptr, 4));
 }
 
 TEST(RleRgbJpeg, ReducedCopiesHaveHalfAndQuarterSizeAndDensity)
@@ -230,13 +230,13 @@ TEST(RleRgbJpeg, ReducedCopiesHaveHalfAndQuarterSizeAndDensity)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = fixture_dir() + "/" + c.name;
+        std::string path = rle_rgb_extract_fixture_dir() + "/" + c.name;
         EXPECT_EQ(c.result, rle_rgb_image_write_reduced(runs.image, c.divisor, path.c_str()));
         if (c.identified)
             EXPECT_EQ(c.identified, identify("jpg:" + path));
         else
             EXPECT_NE(0, access(path.c_str(), F_OK)) << "no file is made";
     }
-    EXPECT_EQ(0, rle_rgb_image_write_reduced(nullptr, 2, (fixture_dir() + "/x").c_str()));
+    EXPECT_EQ(0, rle_rgb_image_write_reduced(nullptr, 2, (rle_rgb_extract_fixture_dir() + "/x").c_str()));
     EXPECT_EQ(0, rle_rgb_image_write_reduced(runs.image, 2, nullptr));
 }

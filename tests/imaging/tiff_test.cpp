@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace {
-std::string fixture_dir()
+std::string tiff_fixture_dir()
 {
     static std::string dir = kd_test_make_dir("tiff");
     return dir;
@@ -42,7 +42,7 @@ std::string write_fixture(const char* name, const test_tiff& layout, std::vector
         for (size_t i = 0; i < lines.size(); ++i)
             lines[i] = (uint8_t)(i * 7 + i / 13);
     }
-    std::string path = fixture_dir() + "/" + name;
+    std::string path = tiff_fixture_dir() + "/" + name;
     EXPECT_TRUE(write_test_tiff(path, layout, lines)) << name;
     return path;
 }
@@ -57,7 +57,7 @@ TEST(TiffWrite, GroupFourPassesTiffinfoAndDecodesIdentically)
     std::vector<uint8_t> grey(expected.size());
     for (size_t i = 0; i < grey.size(); ++i)
         grey[i] = expected[i] ? 127 : 128;
-    std::string path = fixture_dir() + "/written_g4.tif";
+    std::string path = tiff_fixture_dir() + "/written_g4.tif";
     ASSERT_TRUE(c_tiff_write_g4(path.c_str(), nullptr, width, height, 300, 8, 0, grey.data()));
 
     int code = -1;
@@ -86,7 +86,7 @@ TEST(TiffWrite, GroupFourDataLargerThanTheEncoderBufferStaysOneStrip)
         state = state * 1103515245u + 12345u;
         byte = (uint8_t)(state >> 16);
     }
-    std::string path = fixture_dir() + "/noise_g4.tif";
+    std::string path = tiff_fixture_dir() + "/noise_g4.tif";
     ASSERT_TRUE(c_tiff_write_g4(path.c_str(), nullptr, width, height, 300, 1, 0, bits.data()));
 
     TIFF* tiff = TIFFOpen(path.c_str(), "r");
@@ -162,7 +162,7 @@ TEST(TiffWrite, OneBitRowsGiveTheFileLibtiffsEncoderGives)
                 if (!black)
                     mono[mono_row * y + x / 8] &= (uint8_t) ~(0x80 >> (x % 8));
             }
-        std::string ours = fixture_dir() + "/ours_g4.tif", theirs = fixture_dir() + "/theirs_g4.tif";
+        std::string ours = tiff_fixture_dir() + "/ours_g4.tif", theirs = tiff_fixture_dir() + "/theirs_g4.tif";
         ASSERT_TRUE(c_tiff_write_g4(ours.c_str(), nullptr, p.width, p.height, 150, 1, 0, mono.data()));
         ASSERT_TRUE(c_tiff_write_g4(theirs.c_str(), nullptr, p.width, p.height, 150, 8, 0, grey.data()));
         std::string a = kd_test_read_file(ours), b = kd_test_read_file(theirs);
@@ -186,14 +186,14 @@ TEST(TiffWrite, EveryPixelDepthTestsTheRightByte)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bits);
-        std::string path = fixture_dir() + "/depth" + std::to_string(c.bits) + ".tif";
+        std::string path = tiff_fixture_dir() + "/depth" + std::to_string(c.bits) + ".tif";
         ASSERT_TRUE(tiff_write_g4_rows(path.c_str(), nullptr, 4, 1, 200, c.bits, 0, c.row.data()));
         int w, h;
         std::vector<uint8_t> decoded = libtiff_lines(path, &w, &h);
         ASSERT_EQ(1u, decoded.size());
         EXPECT_EQ(0xA0, decoded[0] & 0xF0);
     }
-    std::string path = fixture_dir() + "/depth12.tif";
+    std::string path = tiff_fixture_dir() + "/depth12.tif";
     uint8_t pixels[8] = {};
     EXPECT_FALSE(tiff_write_g4_rows(path.c_str(), nullptr, 4, 1, 200, 12, 0, pixels));
     EXPECT_FALSE(c_tiff_write_g4(path.c_str(), nullptr, 4, 1, 200, 8, 0, nullptr));
@@ -211,7 +211,7 @@ TEST(TiffWrite, OpenFileStaysOpenAndReadyDataIsCopiedAsTheStrip)
     // Take the strip's Group 4 bytes out of a one-strip file of ours.
     std::vector<uint8_t> rows((size_t)height * 8);  // 64 pixels: 8 bytes, already word-padded
     std::memcpy(rows.data(), drawing.data(), rows.size());
-    std::string one_strip = fixture_dir() + "/one_strip.tif";
+    std::string one_strip = tiff_fixture_dir() + "/one_strip.tif";
     ASSERT_TRUE(c_tiff_write_g4(one_strip.c_str(), nullptr, width, height, 150, 1, 0, rows.data()));
     TIFF* tiff = TIFFOpen(one_strip.c_str(), "r");
     ASSERT_NE(nullptr, tiff);
@@ -220,7 +220,7 @@ TEST(TiffWrite, OpenFileStaysOpenAndReadyDataIsCopiedAsTheStrip)
     ASSERT_GT(TIFFReadRawStrip(tiff, 0, raw.data(), (tmsize_t)raw.size()), 0);
     TIFFClose(tiff);
 
-    std::string copy = fixture_dir() + "/from_raw.tif";
+    std::string copy = tiff_fixture_dir() + "/from_raw.tif";
     FILE* file = std::fopen(copy.c_str(), "w+b");
     ASSERT_NE(nullptr, file);
     ASSERT_TRUE(c_tiff_write_g4(nullptr, file, width, height, 150, 1, (long)raw.size(), raw.data()));
@@ -266,7 +266,7 @@ TEST(TiffCheck, VerdictsAndMessages)
     }
     bool bilevel;
     int compression, width, height, dpi;
-    EXPECT_EQ(4, tiff_check((fixture_dir() + "/missing.tif").c_str(), &bilevel, &compression, &width,
+    EXPECT_EQ(4, tiff_check((tiff_fixture_dir() + "/missing.tif").c_str(), &bilevel, &compression, &width,
                             &height, &dpi, nullptr, 0, 400));
 }
 
@@ -387,11 +387,11 @@ TEST(TiffRead, BrokenFilesGiveNothing)
     std::vector<uint8_t> drawing = test_drawing_lines(width, height);
     std::string good = write_fixture("to_cut.tif", {width, height, 1, 1, COMPRESSION_CCITTFAX4, 0, 300, 0}, drawing);
     std::string bytes = kd_test_read_file(good);
-    std::string cut = fixture_dir() + "/cut.tif";
-    std::string garbage = fixture_dir() + "/garbage.tif";
+    std::string cut = tiff_fixture_dir() + "/cut.tif";
+    std::string garbage = tiff_fixture_dir() + "/garbage.tif";
     ASSERT_TRUE(kd_test_write_file(cut, bytes.substr(0, bytes.size() / 3)));
     ASSERT_TRUE(kd_test_write_file(garbage, "II*\0garbage that is no directory at all"));
-    for (const std::string& path : {cut, garbage, fixture_dir() + "/missing.tif"}) {
+    for (const std::string& path : {cut, garbage, tiff_fixture_dir() + "/missing.tif"}) {
         SCOPED_TRACE(path);
         bool bw;
         int w, h, dpi, bits;
@@ -418,7 +418,7 @@ TEST(TiffRead, SidesBeyondTheLimitAreRefusedBeforeAllocating)
     EXPECT_EQ(-1, w) << "nothing is delivered for a refused size";
     EXPECT_EQ(nullptr, tiff_read_mono_rows(path.c_str(), &w, &h, &dpi));
     EXPECT_EQ(nullptr, tiff_read_rgb(false, nullptr, path.c_str(), nullptr, &bw, &w, &h, &dpi, &bits, 400));
-    EXPECT_FALSE(c_tiff_write_g4((fixture_dir() + "/out_too_wide.tif").c_str(), nullptr, width, height, 300, 1, 0, lines.data()));
+    EXPECT_FALSE(c_tiff_write_g4((tiff_fixture_dir() + "/out_too_wide.tif").c_str(), nullptr, width, height, 300, 1, 0, lines.data()));
 }
 
 TEST(TiffMessages, PrintedOnTheStandardOutput)

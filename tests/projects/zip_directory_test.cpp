@@ -14,7 +14,7 @@
 
 namespace {
 
-const long long CAP = 1LL << 30;
+const long long ANY_SIZE = 1LL << 30;
 
 // The offset of the first local header's name `name` in `bytes`.
 size_t local_name_at(const std::string& bytes, const std::string& name)
@@ -43,7 +43,7 @@ TEST(ZipDirectory, DamagedArchivesAreRefusedAsTheToolkitRefusesThem)
                                       1600000000));
     const std::string whole = kd_test_read_file(good);
     std::vector<std::string> names;
-    ASSERT_EQ(ZIP_PLAIN_OK, zip_directory_check_whole(good.c_str(), CAP, volume_zad__member_path_safe, &names));
+    ASSERT_EQ(ZIP_PLAIN_OK, zip_directory_check_whole(good.c_str(), ANY_SIZE, volume_zad__member_path_safe, &names));
     EXPECT_EQ((std::vector<std::string>{"1_plans_0001.jpg", "1_plans_00_measurements.txt", "project.xml"}),
               names);
 
@@ -79,7 +79,7 @@ TEST(ZipDirectory, DamagedArchivesAreRefusedAsTheToolkitRefusesThem)
     }
     // A member name that leaves the project is refused in the plain form.
     ASSERT_TRUE(fixture_write_archive(folder + "/escape.zad", {{"../outside.jpg", "x"}}));
-    EXPECT_EQ(ZIP_PLAIN_DAMAGED, zip_directory_check_whole((folder + "/escape.zad").c_str(), CAP,
+    EXPECT_EQ(ZIP_PLAIN_DAMAGED, zip_directory_check_whole((folder + "/escape.zad").c_str(), ANY_SIZE,
                                                            volume_zad__member_path_safe, nullptr));
     EXPECT_EQ(0, zip_archive_is_whole((folder + "/escape.zad").c_str(), nullptr));
 }
@@ -92,14 +92,14 @@ TEST(ZipDirectory, ArchivesOfOtherFormsGoToTheToolkitsReader)
     kd_test_write_file(folder + "/project.xml", "<Project/>");
     kd_test_run("cd '" + folder + "' && zip -q other.zad a.jpg project.xml");
     const std::string other = folder + "/other.zad";
-    EXPECT_EQ(ZIP_PLAIN_OTHER, zip_directory_check_whole(other.c_str(), CAP, volume_zad__member_path_safe, nullptr));
+    EXPECT_EQ(ZIP_PLAIN_OTHER, zip_directory_check_whole(other.c_str(), ANY_SIZE, volume_zad__member_path_safe, nullptr));
     std::vector<std::string> names;
     EXPECT_EQ(1, zip_archive_is_whole(other.c_str(), &names));
     EXPECT_EQ((std::vector<std::string>{"a.jpg", "project.xml"}), names);
     // Not a zip at all, and no file.
     kd_test_write_file(folder + "/junk.zad", std::string(100, 'j'));
-    EXPECT_EQ(ZIP_PLAIN_OTHER, zip_directory_check_whole((folder + "/junk.zad").c_str(), CAP,
+    EXPECT_EQ(ZIP_PLAIN_OTHER, zip_directory_check_whole((folder + "/junk.zad").c_str(), ANY_SIZE,
                                                          volume_zad__member_path_safe, nullptr));
-    EXPECT_EQ(ZIP_PLAIN_OTHER, zip_directory_check_whole((folder + "/none.zad").c_str(), CAP,
+    EXPECT_EQ(ZIP_PLAIN_OTHER, zip_directory_check_whole((folder + "/none.zad").c_str(), ANY_SIZE,
                                                          volume_zad__member_path_safe, nullptr));
 }

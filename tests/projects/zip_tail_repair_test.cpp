@@ -14,7 +14,7 @@
 
 namespace {
 
-const long long CAP = 1LL << 30;
+const long long ANY_APPEND_SIZE = 1LL << 30;
 
 // True when `shorter` is where `longer` starts.
 bool starts_with(const std::vector<std::string>& longer, const std::vector<std::string>& shorter)
@@ -54,7 +54,7 @@ TEST(ZipTailRepair, APowerCutInAnyWriteOfAnAppendReopensWithTheMembersBefore)
     for (int step = 0;; step++) {
         kd_test_write_file(target, kd_test_read_file(original));
         write_fault_run run = kd_run_with_write_fault(
-            [&] { return zip_append_archive(target.c_str(), batch.c_str(), CAP) == ZIP_PLAIN_OK ? 1 : 0; },
+            [&] { return zip_append_archive(target.c_str(), batch.c_str(), ANY_APPEND_SIZE) == ZIP_PLAIN_OK ? 1 : 0; },
             write_fault::kill, step);
         if (!run.supported)
             GTEST_SKIP() << "system calls cannot be traced here";

@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+class wxWindow;
+
+// A parent for the message boxes the recorder answers: not null, and never
+// looked at.
+wxWindow* const recorder_parent = reinterpret_cast<wxWindow*>(0x1000);
+
 struct recorded_message_box {
     std::string message;
     std::string caption;

@@ -5,6 +5,7 @@
 #include "core/report_log.h"
 #include "core/util_sha.h"
 #include "tests/support/bridge_recorder.h"
+#include "tests/support/sha1_text.h"
 #include "tests/volume/stand_in_server.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,7 @@
 
 namespace {
 
-// Message boxes need only a parent that is not null; the recorder never
-// looks at it.
-wxWindow* const some_parent = reinterpret_cast<wxWindow*>(0x1000);
-
 const char* const MEASUREMENTS_QUERY = "read=volume_measurements&volume_id=3&phase_num=1";
-
-std::string sha1_of(const std::string& bytes)
-{
-    char hex[41];
-    util_sha1_hex(bytes.data(), (uint32_t)bytes.size(), hex);
-    return hex;
-}
 
 } // namespace
 
@@ -42,7 +32,7 @@ protected:
 
     // A tag request; the reply as text ("" for none) and its length.
     std::string tag_request(const char* query, int* length, int return_errors = 0,
-                            wxWindow* parent = some_parent, const std::string* body = nullptr)
+                            wxWindow* parent = recorder_parent, const std::string* body = nullptr)
     {
         char* reply = kendavor_script(&context, query, body ? body->data() : nullptr,
                                       body ? (int)body->size() : 0, length, nullptr, 0,
@@ -110,7 +100,7 @@ TEST_F(KendavorScript, PostsTheBodyAsXml)
 {
     std::string body = "<user_id>1</user_id>";
     int length = 0;
-    std::string reply = tag_request("write=echo", &length, 0, some_parent, &body);
+    std::string reply = tag_request("write=echo", &length, 0, recorder_parent, &body);
     EXPECT_NE(std::string::npos, reply.find("<method>POST</method>"));
     EXPECT_EQ(body, last_request().body);
     EXPECT_EQ("text/xml", last_request().header("Content-Type"));
@@ -208,7 +198,7 @@ TEST_F(KendavorScript, FetchesAFileThenGetsNotModified)
 
     int length = -1;
     char* result = kendavor_script(&context, MEASUREMENTS_QUERY, nullptr, 0, &length,
-                                   path.c_str(), 0, 0, 0, some_parent, 0);
+                                   path.c_str(), 0, 0, 0, recorder_parent, 0);
     EXPECT_EQ(kendavor_script_success, result);
     EXPECT_EQ(contents, kd_test_read_file(path));
     EXPECT_FALSE(last_request().has_param("existing_sha1"));
@@ -216,7 +206,7 @@ TEST_F(KendavorScript, FetchesAFileThenGetsNotModified)
     // Unchanged: the request carries the file's SHA-1, last, and the file
     // is left alone.
     result = kendavor_script(&context, MEASUREMENTS_QUERY, nullptr, 0, &length, path.c_str(), 0,
-                             0, 0, some_parent, 0);
+                             0, 0, recorder_parent, 0);
     EXPECT_EQ(kendavor_script_success, result);
     EXPECT_EQ(0, length);
     kdserver_request r = last_request();
@@ -226,7 +216,7 @@ TEST_F(KendavorScript, FetchesAFileThenGetsNotModified)
 
     // With keep: the present contents come back.
     result = kendavor_script(&context, MEASUREMENTS_QUERY, nullptr, 0, &length, path.c_str(), 1,
-                             0, 0, some_parent, 0);
+                             0, 0, recorder_parent, 0);
     ASSERT_NE(nullptr, result);
     EXPECT_EQ((int)contents.size(), length);
     EXPECT_EQ(contents, std::string(result, (size_t)length));
@@ -236,7 +226,7 @@ TEST_F(KendavorScript, FetchesAFileThenGetsNotModified)
     std::string newer = contents + "group_count=0\n";
     ASSERT_EQ(1, kdserver_put_file(server, kdserver_measurement_key(3, 1), newer));
     result = kendavor_script(&context, MEASUREMENTS_QUERY, nullptr, 0, &length, path.c_str(), 1,
-                             0, 0, some_parent, 0);
+                             0, 0, recorder_parent, 0);
     ASSERT_NE(nullptr, result);
     EXPECT_EQ(newer, std::string(result, (size_t)length));
     EXPECT_EQ(newer, kd_test_read_file(path));

@@ -17,8 +17,6 @@
 
 namespace {
 
-wxWindow* const some_parent = reinterpret_cast<wxWindow*>(0x1000);
-
 struct entry {
     int id;
     std::string name;  // as sent (already escaped)
@@ -88,7 +86,7 @@ protected:
 TEST_F(ProjectList, ReadsTheServerEntriesWithTheirEscapedTexts)
 {
     serve("project_list", project_reply("2", {{11, "Smith &amp; Sons &lt;Mall&gt;"}, {12, "B"}}));
-    ASSERT_EQ(1, projects_aux__fetch_list(&session, some_parent));
+    ASSERT_EQ(1, projects_aux__fetch_list(&session, recorder_parent));
     ASSERT_EQ(2, session.project_count);
     const project_record& p = session.project_list[0];
     EXPECT_EQ(1u, p.kind);
@@ -129,7 +127,7 @@ TEST_F(ProjectList, CountsAndBrokenEntries)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         serve("project_list", c.reply);
-        EXPECT_EQ(c.result, projects_aux__fetch_list(&session, some_parent));
+        EXPECT_EQ(c.result, projects_aux__fetch_list(&session, recorder_parent));
         EXPECT_EQ(c.count, session.project_count);
     }
     EXPECT_TRUE(bridge_recorder_message_boxes().empty());
@@ -147,11 +145,11 @@ TEST_F(ProjectList, NoReplyTellsTheUserUnlessInBasicMode)
                 return true;
         return false;
     };
-    EXPECT_EQ(1, projects_aux__fetch_list(&session, some_parent));
+    EXPECT_EQ(1, projects_aux__fetch_list(&session, recorder_parent));
     EXPECT_TRUE(told());
     bridge_recorder_reset();
     session.basic_mode = 1;
-    EXPECT_EQ(1, projects_aux__fetch_list(&session, some_parent));
+    EXPECT_EQ(1, projects_aux__fetch_list(&session, recorder_parent));
     EXPECT_FALSE(told());
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string HEADER =
+const std::string TSV_HEADER =
     "level\tpage_num\tblock_num\tpar_num\tline_num\tword_num\tleft\ttop\twidth\theight\tconf\ttext\n";
 
 // A word row of the engine's output.
@@ -50,7 +50,7 @@ tsv_result read(const std::string& text, bool join, int expected)
 
 TEST(OcrOutput, ReadsOneRecordPerPageWithMeanConfidence)
 {
-    std::string tsv = HEADER + page_row(1) + word(1, 1, 10, 80, "96.5", "A-101") + page_row(2) +
+    std::string tsv = TSV_HEADER + page_row(1) + word(1, 1, 10, 80, "96.5", "A-101") + page_row(2) +
                       word(2, 1, 10, 100, "90.2", "FLOOR") + word(2, 1, 130, 80, "80.9", "PLAN");
     tsv_result r = read(tsv, false, 2);
     ASSERT_TRUE(r.ok);
@@ -64,7 +64,7 @@ TEST(OcrOutput, PlacesEachPageByItsNumber)
 {
     // The middle image held no words: only its page row. Its record is
     // empty and the third page's words stay on the third record.
-    std::string tsv = HEADER + page_row(1) + word(1, 1, 0, 50, "91", "A1") + page_row(2) +
+    std::string tsv = TSV_HEADER + page_row(1) + word(1, 1, 0, 50, "91", "A1") + page_row(2) +
                       page_row(3) + word(3, 1, 0, 50, "88", "A3");
     tsv_result r = read(tsv, false, 3);
     ASSERT_TRUE(r.ok);
@@ -84,22 +84,22 @@ TEST(OcrOutput, RefusesWrongHeadersAndPageCounts)
     } cases[] = {
         {"no header", one, 1},
         {"header with a blank", "level page_num\n" + one, 1},
-        {"header only", HEADER, 1},
+        {"header only", TSV_HEADER, 1},
         {"empty", "", 1},
-        {"a page missing at the end", HEADER + one, 2},
-        {"a page beyond the list", HEADER + one + page_row(2), 1},
-        {"page 0", HEADER + page_row(0), 1},
-        {"a negative page", HEADER + page_row(-3), 1},
-        {"count 0", HEADER + one, 0},
-        {"a negative count", HEADER + one, -1},
+        {"a page missing at the end", TSV_HEADER + one, 2},
+        {"a page beyond the list", TSV_HEADER + one + page_row(2), 1},
+        {"page 0", TSV_HEADER + page_row(0), 1},
+        {"a negative page", TSV_HEADER + page_row(-3), 1},
+        {"count 0", TSV_HEADER + one, 0},
+        {"a negative count", TSV_HEADER + one, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(read(c.text, false, c.expected).ok);
     }
-    EXPECT_TRUE(read(HEADER + one, false, 1).ok);
+    EXPECT_TRUE(read(TSV_HEADER + one, false, 1).ok);
     // Windows line ends are accepted.
-    std::string crlf = HEADER.substr(0, HEADER.size() - 1) + "\r\n" + page_row(1);
+    std::string crlf = TSV_HEADER.substr(0, TSV_HEADER.size() - 1) + "\r\n" + page_row(1);
     EXPECT_TRUE(read(crlf, false, 1).ok);
 }
 
@@ -119,14 +119,14 @@ TEST(OcrOutput, JoinsCloseWordsOfOneLineOnlyWhenAsked)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string tsv = HEADER + page_row(1) + word(1, 1, 0, 20, "90", "AB") +
+        std::string tsv = TSV_HEADER + page_row(1) + word(1, 1, 0, 20, "90", "AB") +
                           word(1, c.second_line, c.second_left, 20, "90", "CD");
         tsv_result r = read(tsv, c.join, 1);
         ASSERT_TRUE(r.ok);
         EXPECT_STREQ(c.expected, r.records[0].text);
     }
     // A row without text between them breaks the chain.
-    std::string broken = HEADER + page_row(1) + word(1, 1, 0, 20, "90", "AB") +
+    std::string broken = TSV_HEADER + page_row(1) + word(1, 1, 0, 20, "90", "AB") +
                          "4\t1\t1\t1\t1\t0\t0\t0\t50\t30\t-1\t\n" + word(1, 1, 23, 20, "90", "CD");
     EXPECT_STREQ("AB CD", read(broken, true, 1).records[0].text);
 }
@@ -136,7 +136,7 @@ TEST(OcrOutput, CutsLongTextAtACharacterBoundary)
     // 999 bytes of "a" then "é" (2 bytes): the cut at 1000 must drop the
     // whole character, not keep half of it.
     std::string long_word(997, 'a');
-    std::string tsv = HEADER + page_row(1) + word(1, 1, 0, 10, "90", "a") +
+    std::string tsv = TSV_HEADER + page_row(1) + word(1, 1, 0, 10, "90", "a") +
                       word(1, 1, 100, 10, "90", (long_word + "é").c_str());
     tsv_result r = read(tsv, false, 1);
     ASSERT_TRUE(r.ok);
@@ -155,7 +155,7 @@ TEST(OcrOutput, SurvivesGarbage)
         "5\t1\t1\t1\t1\t1\t-5\t0\t0\t0\tnan\tY\n",
         "5\t1\t1\t1\t1\t1\t0\t0\t0\t0\t0\t\xff\xfe\n",
     };
-    std::string tsv = HEADER;
+    std::string tsv = TSV_HEADER;
     for (const char* l : lines)
         tsv += l;
     tsv_result r = read(tsv, true, 1);

@@ -16,8 +16,6 @@
 
 namespace {
 
-wxWindow* const some_parent = reinterpret_cast<wxWindow*>(0x1000);
-
 std::string volume_entry(int id, const std::string& name, int spec_file_id = 0)
 {
     return "<volume_id>" + std::to_string(id) + "</volume_id><volume_name>" + name +
@@ -86,7 +84,7 @@ TEST_F(ServerVolumes, ReadsTheVolumeList)
     serve("volume_list", "<count>2</count>" + volume_entry(5, "Plans &amp; Specs") +
                              volume_entry(6, "Book", 77));
     ASSERT_EQ(1, get_server_volumes(&session, &frame, nullptr, nullptr, &count, &volumes, 3,
-                                    some_parent));
+                                    recorder_parent));
     ASSERT_EQ(2, count);
     EXPECT_STREQ("Plans & Specs", volumes[0].name);
     EXPECT_EQ(4, volumes[0].sheet_count);
@@ -123,7 +121,7 @@ TEST_F(ServerVolumes, CountsAndBrokenVolumeEntries)
         bridge_recorder_reset();
         serve("volume_list", c.reply);
         EXPECT_EQ(c.result, get_server_volumes(&session, &frame, nullptr, nullptr, &count,
-                                               &volumes, 3, some_parent));
+                                               &volumes, 3, recorder_parent));
         EXPECT_EQ(c.count, count);
         int valid = 0;
         for (int i = 0; i < count; i++)
@@ -146,7 +144,7 @@ TEST_F(ServerVolumes, ReadsSheetsWithTheirFlags)
                                sheet_entry(4, "A-4", "3", ""));
     sheet_record* sheets = nullptr;
     int n = 0;
-    ASSERT_EQ(1, get_server_sheets(&session, 9, &sheets, &n, some_parent));
+    ASSERT_EQ(1, get_server_sheets(&session, 9, &sheets, &n, recorder_parent));
     ASSERT_EQ(4, n);
     EXPECT_STREQ("A-1 <new>", sheets[0].description);
     EXPECT_STREQ("a&b", sheets[0].source_url);

@@ -23,8 +23,6 @@
 
 namespace {
 
-wxWindow* const some_parent = reinterpret_cast<wxWindow*>(0x1000);
-
 std::string sheet_list_reply(int first_id, int count)
 {
     std::string reply = "<count>" + std::to_string(count) + "</count>";
@@ -178,14 +176,14 @@ TEST_F(ArrangeSheets, ShiftsOnTheServerAsFarAsTheListAllows)
 {
     server_volume(6);
     kdserver_clear_requests(server);
-    EXPECT_EQ(0, volume_tweak__shift_sheets(session, frame, nullptr, 1, 1, 0, 0, some_parent));
-    EXPECT_EQ(0, volume_tweak__shift_sheets(session, frame, nullptr, 0, 3, 5, 5, some_parent));
+    EXPECT_EQ(0, volume_tweak__shift_sheets(session, frame, nullptr, 1, 1, 0, 0, recorder_parent));
+    EXPECT_EQ(0, volume_tweak__shift_sheets(session, frame, nullptr, 0, 3, 5, 5, recorder_parent));
     EXPECT_TRUE(kdserver_requests(server).empty());
 
     serve("sheet_sort", "<success>1</success>");
     view* some_view = reinterpret_cast<view*>(0x2000);
     image_closes = 0;
-    EXPECT_EQ(2, volume_tweak__shift_sheets(session, frame, some_view, 1, 5, 2, 2, some_parent));
+    EXPECT_EQ(2, volume_tweak__shift_sheets(session, frame, some_view, 1, 5, 2, 2, recorder_parent));
     EXPECT_EQ(1, image_closes);
     auto requests = kdserver_requests(server);
     ASSERT_GE(requests.size(), 2u);
@@ -213,7 +211,7 @@ TEST_F(ArrangeSheets, CopyOnTheServerSendsTheIncrement)
     EXPECT_EQ(8, increment);
     kdserver_clear_requests(server);
     ASSERT_EQ(1, volume_tweak__move_sheets(session, frame, 2, 3, 40, 41, 0, 1, increment, 0,
-                                           some_parent));
+                                           recorder_parent));
     kdserver_request request = last_request();
     EXPECT_EQ("copy_sheets", request.param("write"));
     EXPECT_NE(std::string::npos,
@@ -228,12 +226,12 @@ TEST_F(ArrangeSheets, CopiesWithinALocalVolumeTakeNewIds)
 {
     local_project({10});
     volume_tweak__separate_sheets(session, frame, nullptr, nullptr, 2, 3, "", 0, 0, 0, 0, -1,
-                                  some_parent);
+                                  recorder_parent);
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), local_ids(0));
     EXPECT_TRUE(bridge_recorder_message_boxes().empty());
 
     // Copying ids that would land on ids in use is refused.
-    EXPECT_EQ(0, volume_tweak__move_sheets(session, frame, 0, 0, 1, 1, 0, 0, 5, 0, some_parent));
+    EXPECT_EQ(0, volume_tweak__move_sheets(session, frame, 0, 0, 1, 1, 0, 0, 5, 0, recorder_parent));
     ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
     EXPECT_EQ("Error Moving local sheets (sheet_id already exists)",
               bridge_recorder_message_boxes()[0].message);
@@ -245,7 +243,7 @@ TEST_F(ArrangeSheets, SeparatingMovesSheetsOnlyWithTheirMeasurements)
     write_measurements(1, {1, 2, 3, 4});
     write_measurements(2, {1}, true);  // the target cannot be read: the copy fails
     volume_tweak__separate_sheets(session, frame, nullptr, vec, 1, 2, "East", 1, 0, 0, 0, 1,
-                                  some_parent);
+                                  recorder_parent);
     // The sheets are in both volumes, and nothing was deleted.
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), local_ids(0));
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), local_ids(1));  // 2, 3 raised by 1
@@ -263,7 +261,7 @@ TEST_F(ArrangeSheets, SeparatingMovesSheetsOnlyWithTheirMeasurements)
     volume_aux__load_sheets_for_kd_volume(session, frame, 0, &frame->pending_sheets,
                                           &frame->pending_sheet_ct, 0, nullptr);
     volume_tweak__separate_sheets(session, frame, nullptr, vec, 0, 1, "North", 1, 0, 1, 0, -1,
-                                  some_parent);
+                                  recorder_parent);
     ASSERT_EQ(3, session->local_volume_count);
     EXPECT_STREQ("North", session->local_volumes[2].name);
     EXPECT_EQ((std::vector<int>{1, 2}), local_ids(2));
@@ -279,7 +277,7 @@ TEST_F(ArrangeSheets, MergesLocalVolumesIntoTheFirst)
     write_measurements(1, {2});
     write_measurements(2, {1, 3});
     write_measurements(3, {1});
-    volume_tweak__merge_volumes(session, frame, vec, 0, 2, "All", some_parent);
+    volume_tweak__merge_volumes(session, frame, vec, 0, 2, "All", recorder_parent);
     ASSERT_EQ(1, session->local_volume_count);
     EXPECT_STREQ("All", session->local_volumes[0].name);
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6}), local_ids(0));

@@ -9,19 +9,6 @@
 
 #include <cstring>
 
-namespace {
-
-void set_zoom(view_harness& h, double zoom, double px = 0.5, double py = 0.5)
-{
-    h.v.xform.zoom = zoom;
-    h.v.xform.pan_x = px;
-    h.v.xform.pan_y = py;
-    image_update_geometry(&h.v);
-    h.v.fit_zoom = image_fit_zoom(&h.v);
-}
-
-} // namespace
-
 TEST(ViewGeometry, ShownSizesMarginsAndPanRangesPerAxis)
 {
     struct row {
@@ -47,7 +34,7 @@ TEST(ViewGeometry, ShownSizesMarginsAndPanRangesPerAxis)
         view_harness h;
         view_give_blank_sheet(&h, r.image_w, r.image_h, 800, 600);
         h.v.xform.rotation = r.rotation;
-        set_zoom(h, r.zoom);
+        view_set_zoom(h, r.zoom);
         SCOPED_TRACE(testing::Message() << r.image_w << " rot " << r.rotation << " zoom " << r.zoom);
         EXPECT_EQ(h.v.shown_w, r.shown_w);
         EXPECT_EQ(h.v.shown_h, r.shown_h);
@@ -64,7 +51,7 @@ TEST(ViewGeometry, MappingRoundTripsAndClampsOffTheSheet)
 {
     view_harness h;
     view_give_blank_sheet(&h, 2000, 1000, 800, 600);
-    set_zoom(h, 0.5, 0.25, 0.5);  // 1000 x 500 scaled: pans across, margin 50 down
+    view_set_zoom(h, 0.5, 0.25, 0.5);  // 1000 x 500 scaled: pans across, margin 50 down
     geom_point sheet{1200, 300};
     geom_point c;
     image_sheet_to_screen(&h.v.xform, geom_point{h.v.margin_x, h.v.margin_y}, sheet, &c);
@@ -79,7 +66,7 @@ TEST(ViewGeometry, MappingRoundTripsAndClampsOffTheSheet)
     geom_point p;
     ASSERT_TRUE(image_screen_to_sheet_clamped(&h.v, geom_point{5, 10}, &p));
     EXPECT_EQ(p.y, 0);
-    set_zoom(h, 0.3);  // 600 x 300: margins on both axes
+    view_set_zoom(h, 0.3);  // 600 x 300: margins on both axes
     ASSERT_TRUE(image_screen_to_sheet_clamped(&h.v, geom_point{2, 300}, &p));
     EXPECT_EQ(p.x, 0);
     ASSERT_TRUE(image_screen_to_sheet_clamped(&h.v, geom_point{799, 300}, &p));
@@ -98,7 +85,7 @@ TEST(ViewGeometry, VisibleRectHoldsTheCentrePointInEveryRotation)
         view_harness h;
         view_give_blank_sheet(&h, 3000, 2000, 800, 600);
         h.v.xform.rotation = rotation;
-        set_zoom(h, 0.5, 0.25, 0.75);
+        view_set_zoom(h, 0.5, 0.25, 0.75);
         geom_rect r;
         image_visible_rect(&h.v, &r);
         SCOPED_TRACE(rotation);
@@ -126,27 +113,27 @@ TEST(ViewZoom, WheelStepsCapsAndFit)
 {
     view_harness h;
     view_give_blank_sheet(&h, 2000, 1000, 1000, 500);  // fit zoom 0.5
-    set_zoom(h, 1);
+    view_set_zoom(h, 1);
     image_zoom(&h.s, &h.f, &h.v, &h.vec, false, 120, nullptr);
     EXPECT_NEAR(h.v.xform.zoom, 1.125004, 1e-9);
     image_zoom(&h.s, &h.f, &h.v, &h.vec, false, -120, nullptr);
     EXPECT_NEAR(h.v.xform.zoom, 1.000007, 1e-6);
 
-    set_zoom(h, 3.9);
+    view_set_zoom(h, 3.9);
     image_zoom(&h.s, &h.f, &h.v, &h.vec, false, 360, nullptr);
     EXPECT_EQ(h.v.xform.zoom, 4.0);
 
-    set_zoom(h, 0.55, 0.1, 0.9);
+    view_set_zoom(h, 0.55, 0.1, 0.9);
     image_zoom(&h.s, &h.f, &h.v, &h.vec, false, -1200, nullptr);
     EXPECT_EQ(h.v.xform.zoom, 0.5);
     EXPECT_EQ(h.v.xform.pan_x, 0.5);
     EXPECT_EQ(h.v.xform.pan_y, 0.5);
 
-    set_zoom(h, 3);
+    view_set_zoom(h, 3);
     image_zoom(&h.s, &h.f, &h.v, &h.vec, false, 0, nullptr);
     EXPECT_EQ(h.v.xform.zoom, 2.0);
 
-    set_zoom(h, 1.7);
+    view_set_zoom(h, 1.7);
     image_zoom(&h.s, &h.f, &h.v, &h.vec, false, VIEW_WHEEL_FIT, nullptr);
     EXPECT_EQ(h.v.xform.zoom, 0.5);
 }
@@ -155,7 +142,7 @@ TEST(ViewZoom, ActualSizeKeepsTheSheetPointUnderThePointer)
 {
     view_harness h;
     view_give_blank_sheet(&h, 4000, 3000, 1000, 800);
-    set_zoom(h, 0.4, 0.3, 0.6);
+    view_set_zoom(h, 0.4, 0.3, 0.6);
     geom_point pointer{700, 250};
     geom_point before;
     ASSERT_TRUE(image_screen_to_sheet(&h.v, pointer, &before));
@@ -173,7 +160,7 @@ TEST(ViewZoom, UnchangedZoomCallsNoHookAndAsksNoRegeneration)
 {
     view_harness h;
     view_give_blank_sheet(&h, 2000, 1000, 1000, 500);
-    set_zoom(h, 1.5);
+    view_set_zoom(h, 1.5);
     image_zoom(&h.s, &h.f, &h.v, &h.vec, false, 0, nullptr);
     EXPECT_EQ(h.v.xform.zoom, 1.5);
     EXPECT_FALSE(h.v.regen_needed);
@@ -219,7 +206,7 @@ TEST(ViewPan, PanMovesTheFractionByTwiceTheDeltaAndStopsAtTheEdges)
 {
     view_harness h;
     view_give_blank_sheet(&h, 2000, 1000, 800, 600);
-    set_zoom(h, 1);  // ranges 1200 x 400
+    view_set_zoom(h, 1);  // ranges 1200 x 400
     image__pan(&h.s, &h.f, &h.v, &h.vec, false, 60, -40, false);
     EXPECT_NEAR(h.v.xform.pan_x, 0.5 - 120.0 / 1200, 1e-12);
     EXPECT_NEAR(h.v.xform.pan_y, 0.5 + 80.0 / 400, 1e-12);
@@ -237,7 +224,7 @@ TEST(ViewTurn, ATurnAndBackKeepsTheCentrePoint)
     for (bool first_clockwise : {true, false}) {
         view_harness h;
         view_give_blank_sheet(&h, 3000, 2000, 900, 700);
-        set_zoom(h, 0.8, 0.3, 0.7);
+        view_set_zoom(h, 0.8, 0.3, 0.7);
         geom_point before = image_center_sheet_point(&h.v);
         image_rotate_flag(&h.s, &h.f, &h.v, &h.vec, false, first_clockwise);
         EXPECT_EQ(h.v.xform.rotation, first_clockwise ? 1 : 3);
@@ -254,7 +241,7 @@ TEST(ViewClose, CloseKeepsWideLinesAndThePathsOfFreedImagesStay)
 {
     view_harness h;
     view_give_blank_sheet(&h, 2000, 1000, 800, 600);
-    set_zoom(h, 1);
+    view_set_zoom(h, 1);
     h.v.xform.wide_lines = 1;
     strcpy(h.v.images.full_path, "/x/sheet.tif");
     strcpy(h.v.images.half_path, "/x/sheet.tif.50");
@@ -263,7 +250,7 @@ TEST(ViewClose, CloseKeepsWideLinesAndThePathsOfFreedImagesStay)
     EXPECT_STREQ(h.v.images.half_path, "/x/sheet.tif.50");
     EXPECT_FALSE(image_is_loaded(&h.v.images));
     view_give_blank_sheet(&h, 2000, 1000, 800, 600);
-    set_zoom(h, 1);
+    view_set_zoom(h, 1);
     image_close(&h.s, &h.f, &h.v);
     EXPECT_EQ(h.v.xform.zoom, 0.0);
     EXPECT_EQ(h.v.xform.image_w, 0);
@@ -278,7 +265,7 @@ TEST(ViewZoom, ZoomingInFromASheetWithAMarginMovesThePointerWithItsSheetPoint)
 {
     view_harness h;
     view_give_blank_sheet(&h, 2000, 1000, 1000, 800);
-    set_zoom(h, 0.4);  // 800 x 400: margins on both axes
+    view_set_zoom(h, 0.4);  // 800 x 400: margins on both axes
     ASSERT_GT(h.v.margin_y, 0);
     h.s.touch_mode = 1;
     h.f.display_dpi = 100;

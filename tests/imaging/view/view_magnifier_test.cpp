@@ -13,19 +13,6 @@
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 
-namespace {
-
-void set_zoom(view_harness& h, double zoom, double px = 0.5, double py = 0.5)
-{
-    h.v.xform.zoom = zoom;
-    h.v.xform.pan_x = px;
-    h.v.xform.pan_y = py;
-    image_update_geometry(&h.v);
-    h.v.fit_zoom = image_fit_zoom(&h.v);
-}
-
-} // namespace
-
 TEST(ViewMagnifier, SizeFollowsTheCanvasWidth)
 {
     struct row {
@@ -41,7 +28,7 @@ TEST(ViewMagnifier, RegionAndBoxAreHeldInsideTheSheetAndTheCanvas)
 {
     view_harness h;
     view_give_blank_sheet(&h, 4000, 3000, 1000, 800);
-    set_zoom(h, 0.25);  // 1000 x 750: the whole width, a margin of 25 down
+    view_set_zoom(h, 0.25);  // 1000 x 750: the whole width, a margin of 25 down
     h.vec.place_pt_zoom_action = PLACE_MAGNIFIER;
 
     // 10 pixels from the sheet's left edge
@@ -76,7 +63,7 @@ TEST(ViewMagnifier, LeftEdgeOffsetIsThePointsDistanceFromTheEdge)
 {
     view_harness h;
     view_give_blank_sheet(&h, 4000, 3000, 1000, 800);
-    set_zoom(h, 1, 0.5, 0.5);  // pans: the sheet's x 10 is off the canvas
+    view_set_zoom(h, 1, 0.5, 0.5);  // pans: the sheet's x 10 is off the canvas
     h.v.xform.pan_x = 0;       // the left edge of the sheet at the canvas's left
     geom_point pointer;
     image_magnifier_place(&h.v, &h.vec, geom_point{10, 1500}, &pointer);
@@ -89,7 +76,7 @@ TEST(ViewMagnifier, TemporaryZoomsAreUndoneOnReleaseButZoomToHalfStays)
 {
     view_harness h;
     view_give_blank_sheet(&h, 4000, 3000, 1000, 800);
-    set_zoom(h, 0.3, 0.2, 0.8);
+    view_set_zoom(h, 0.3, 0.2, 0.8);
     geom_point p{1800, 1200};
 
     h.vec.place_pt_zoom_action = PLACE_ZOOM_50;

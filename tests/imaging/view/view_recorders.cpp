@@ -140,6 +140,15 @@ void view_give_blank_sheet(view_harness* h, int w, int height, int client_w, int
     h->v.client_h = h->v.phy_client_h = client_h;
 }
 
+void view_set_zoom(view_harness& h, double zoom, double px, double py)
+{
+    h.v.xform.zoom = zoom;
+    h.v.xform.pan_x = px;
+    h.v.xform.pan_y = py;
+    image_update_geometry(&h.v);
+    h.v.fit_zoom = image_fit_zoom(&h.v);
+}
+
 #include "imaging/bridge_speed_thread.h"
 
 namespace {

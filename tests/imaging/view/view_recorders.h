@@ -53,6 +53,10 @@ struct view_harness {
 // stored: enough for geometry) at `dpi`, the client size and zoom 0.
 void view_give_blank_sheet(view_harness* h, int w, int height, int client_w, int client_h);
 
+// Sets the harness's zoom and pan (pan as a fraction of the sheet) and
+// derives the geometry and the fit zoom from them.
+void view_set_zoom(view_harness& h, double zoom, double px = 0.5, double py = 0.5);
+
 // Requests made of the sheet-image thread, and what its takes hand over.
 struct speed_calls {
     int clears = 0;

@@ -12,7 +12,7 @@
 #include <wx/image.h>
 
 namespace {
-std::string fixture_dir()
+std::string image_wx_fixture_dir()
 {
     static std::string dir = kd_test_make_dir("image_wx");
     return dir;
@@ -95,7 +95,7 @@ TEST(ImageWx, MonoOptionsMakeTheToolkitWriteGroup4)
         grey[20 * width + x] = 0;
     std::unique_ptr<wxImage> image(image_raw_2_wx(grey.data(), true, width, height, 200, 8));
     ASSERT_TRUE(image_wx_is_ok(image.get()));
-    std::string path = fixture_dir() + "/mono.tif";
+    std::string path = image_wx_fixture_dir() + "/mono.tif";
     ASSERT_TRUE(image->SaveFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_TIFF));
     std::string info = kd_test_run("tiffinfo '" + path + "' 2>&1");
     EXPECT_NE(std::string::npos, info.find("CCITT Group 4")) << info;
@@ -109,7 +109,7 @@ TEST(ImageWx, MonoRunImageBecomesABlackOnWhiteImage)
     std::vector<unsigned char> grey((size_t)width * height, 255);
     for (int y = 3; y < 6; ++y)
         grey[(size_t)y * width + 7] = 0;
-    std::string path = fixture_dir() + "/runs.tif";
+    std::string path = image_wx_fixture_dir() + "/runs.tif";
     ASSERT_TRUE(c_tiff_write_g4(path.c_str(), nullptr, width, height, 150, 8, 0, grey.data()));
     rle_mono_image* runs = rle_mono_image_from_tiff(path.c_str());
     ASSERT_NE(nullptr, runs);

@@ -15,20 +15,20 @@
 #include <wx/image.h>
 
 namespace {
-std::string fixture_dir()
+std::string sheet_convert_wx_fixture_dir()
 {
     static std::string dir = kd_test_make_dir("sheet_convert");
     return dir;
 }
 
-std::string data_folder()
+std::string sheet_convert_wx_data_folder()
 {
-    return fixture_dir() + "/";
+    return sheet_convert_wx_fixture_dir() + "/";
 }
 
 std::string write_jpeg(const char* name, const test_raster& page, int dpi = 200)
 {
-    std::string path = fixture_dir() + "/" + name;
+    std::string path = sheet_convert_wx_fixture_dir() + "/" + name;
     EXPECT_EQ(1, c_jpeg_write_file(path.c_str(), page.width, page.height, dpi, page.rgb.data(), 24));
     return path;
 }
@@ -60,8 +60,8 @@ converted convert(int mode, int kind, const std::string& source, const char* tar
                   bool force_mono = false)
 {
     char target[1024];
-    std::snprintf(target, sizeof target, "%s/%s", fixture_dir().c_str(), target_name);
-    bool ok = image_convert_sheet_file(mode, kind, source.c_str(), data_folder().c_str(), target,
+    std::snprintf(target, sizeof target, "%s/%s", sheet_convert_wx_fixture_dir().c_str(), target_name);
+    bool ok = image_convert_sheet_file(mode, kind, source.c_str(), sheet_convert_wx_data_folder().c_str(), target,
                                        sizeof target, force_mono, 400);
     return {ok, target};
 }
@@ -97,7 +97,7 @@ TEST(SheetConvert, JpegSourcesAreStoredByContent)
         SCOPED_TRACE(c.name);
         converted out = convert(c.mode, SHEET_SOURCE_JPEG, *c.source, c.target, c.force_mono);
         ASSERT_TRUE(out.ok);
-        EXPECT_EQ(fixture_dir() + "/" + c.written, out.path);
+        EXPECT_EQ(sheet_convert_wx_fixture_dir() + "/" + c.written, out.path);
         EXPECT_EQ(c.kind, image_type_of_file(out.path.c_str()));
         if (c.kind == IMAGE_KIND_TIFF) {
             std::string info = tiffinfo(out.path);
@@ -115,17 +115,17 @@ TEST(SheetConvert, OtherSourcesGoThroughTheImageLayer)
 {
     // A black-and-white TIFF whose destination says png is stored as tif.
     test_raster drawing = test_line_drawing(300, 200);
-    std::string source = fixture_dir() + "/scan.tif";
+    std::string source = sheet_convert_wx_fixture_dir() + "/scan.tif";
     ASSERT_TRUE(c_tiff_write_g4(source.c_str(), nullptr, 300, 200, 300, 24, 0, drawing.rgb.data()));
     converted out = convert(1, IMAGE_KIND_TIFF, source, "scan_out.png");
     ASSERT_TRUE(out.ok);
-    EXPECT_EQ(fixture_dir() + "/scan_out.tif", out.path);
+    EXPECT_EQ(sheet_convert_wx_fixture_dir() + "/scan_out.tif", out.path);
     EXPECT_NE(std::string::npos, tiffinfo(out.path).find("CCITT Group 4"));
 
-    wxString destination = wxString::FromUTF8((fixture_dir() + "/loaded.png").c_str());
+    wxString destination = wxString::FromUTF8((sheet_convert_wx_fixture_dir() + "/loaded.png").c_str());
     int kind = -1;
     std::unique_ptr<wxImage> image(image_load_wx_file(1, IMAGE_KIND_TIFF, nullptr, source.c_str(),
-                                                      data_folder().c_str(), &destination, &kind, 400));
+                                                      sheet_convert_wx_data_folder().c_str(), &destination, &kind, 400));
     ASSERT_NE(nullptr, image);
     EXPECT_EQ(SHEET_OUTPUT_TIFF, kind);
     EXPECT_TRUE(destination.EndsWith("/loaded.tif"));
@@ -136,12 +136,12 @@ TEST(SheetConvert, OtherSourcesGoThroughTheImageLayer)
     // The colour marks of a PNG in mode 2 call for KDI.
     test_raster marked = marked_drawing();
     wxImage png(marked.width, marked.height, marked.rgb.data(), true);
-    std::string png_path = fixture_dir() + "/marked.png";
+    std::string png_path = sheet_convert_wx_fixture_dir() + "/marked.png";
     ASSERT_TRUE(png.SaveFile(wxString::FromUTF8(png_path.c_str()), wxBITMAP_TYPE_PNG));
     color_region_set regions = {};
     destination = "out.jpg";
     std::unique_ptr<wxImage> coloured(image_load_wx_file(2, IMAGE_KIND_PNG, &regions, png_path.c_str(),
-                                                         data_folder().c_str(), &destination, &kind, 400));
+                                                         sheet_convert_wx_data_folder().c_str(), &destination, &kind, 400));
     ASSERT_NE(nullptr, coloured);
     EXPECT_EQ(SHEET_OUTPUT_KDI, kind);
     EXPECT_EQ("out.kdi", destination);
@@ -150,14 +150,14 @@ TEST(SheetConvert, OtherSourcesGoThroughTheImageLayer)
 
 TEST(SheetConvert, RefusesWhatCannotBeLoadedAndReplacesWhole)
 {
-    std::string target_path = fixture_dir() + "/kept.jpg";
+    std::string target_path = sheet_convert_wx_fixture_dir() + "/kept.jpg";
     ASSERT_TRUE(kd_test_write_file(target_path, "old sheet"));
-    std::string broken = fixture_dir() + "/broken.jpg";
+    std::string broken = sheet_convert_wx_fixture_dir() + "/broken.jpg";
     ASSERT_TRUE(kd_test_write_file(broken, "\xFF\xD8\xFF\xE0 not really a jpeg"));
     converted out = convert(1, SHEET_SOURCE_JPEG, broken, "kept.jpg");
     EXPECT_FALSE(out.ok);
     EXPECT_EQ("old sheet", kd_test_read_file(target_path));
-    EXPECT_FALSE(convert(1, SHEET_SOURCE_JPEG, fixture_dir() + "/missing.jpg", "x.jpg").ok);
+    EXPECT_FALSE(convert(1, SHEET_SOURCE_JPEG, sheet_convert_wx_fixture_dir() + "/missing.jpg", "x.jpg").ok);
     char empty[8] = "";
     EXPECT_FALSE(image_convert_sheet_file(1, SHEET_SOURCE_JPEG, broken.c_str(), "", empty, 8, false, 400));
     EXPECT_EQ(nullptr, image_wx_load_path(broken.c_str()));
@@ -168,7 +168,7 @@ TEST(SheetConvert, RefusesWhatCannotBeLoadedAndReplacesWhole)
     out = convert(1, SHEET_SOURCE_JPEG, picture, "kept.jpg");
     ASSERT_TRUE(out.ok);
     EXPECT_EQ(IMAGE_KIND_JPEG, image_type_of_file(target_path.c_str()));
-    EXPECT_EQ("", kd_test_run("ls '" + fixture_dir() + "' | grep 'kept.jpg.' || true"));
+    EXPECT_EQ("", kd_test_run("ls '" + sheet_convert_wx_fixture_dir() + "' | grep 'kept.jpg.' || true"));
 }
 
 TEST(SheetConvert, KdiSheetsBecomePlainJpegsForArchives)
@@ -185,7 +185,7 @@ TEST(SheetConvert, KdiSheetsBecomePlainJpegsForArchives)
               kd_test_run("identify -units PixelsPerInch -format '%m %w %h %x' '" + std::string(out_path) + "'"));
 
     // Named like a KDI file, but it is not one.
-    std::string fake = fixture_dir() + "/fake.kdi";
+    std::string fake = sheet_convert_wx_fixture_dir() + "/fake.kdi";
     ASSERT_TRUE(kd_test_write_file(fake, kd_test_read_file(marked)));
     std::string other = kd_test_make_dir("zad") + "/fake_";
     std::strcpy(out_path, "stale");

@@ -11,8 +11,6 @@
 
 namespace {
 
-const geom_point END = {-1, -1};
-
 std::string summary(const vector* v, int n)
 {
     char text[64];

@@ -7,11 +7,6 @@
 
 #include <memory>
 
-struct StoreDeleter {
-    void operator()(vector_saved* store) const { vector_saved__free(store); }
-};
-using Store = std::unique_ptr<vector_saved, StoreDeleter>;
-
 // A view of a 1000 x 800 sheet at 72 dpi, unturned and unpanned.
 inline sheet_xform fixture_view(double zoom, bool wide = false, int rotation = 0)
 {

@@ -14,17 +14,6 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-const geom_point END = {-1, -1};
-
-struct StoreDeleter {
-    void operator()(vector_saved* store) const { vector_saved__free(store); }
-};
-using Store = std::unique_ptr<vector_saved, StoreDeleter>;
-
-} // namespace
-
 // Raw totals in the units of the scale, worked by hand: s units per inch
 // of a sheet of dpi pixels per inch.
 TEST(GroupTotals, ShapesAtTheirDpiAndScale)

@@ -8,8 +8,6 @@
 
 namespace {
 
-const geom_point END = {-1, -1};
-
 // Sheet 1 at 100 dpi, scale 10 units per inch (10 pixels a unit), group 1
 // with an Area, a Count, an Area Count and a Length item.
 Store item_store()

@@ -6,8 +6,6 @@
 
 namespace {
 
-const geom_point END = {-1, -1};
-
 // Sheet 1 with groups 1 and 2, and one measurement of each tool kind
 // spread apart so that each pick meets one of them.
 Store pick_store()

@@ -7,13 +7,6 @@
 
 namespace {
 
-const geom_point END = {-1, -1};
-
-struct StoreDeleter {
-    void operator()(vector_saved* store) const { vector_saved__free(store); }
-};
-using Store = std::unique_ptr<vector_saved, StoreDeleter>;
-
 // A store with group 1 on sheet 1 at 100 dpi.
 Store sheet_store()
 {

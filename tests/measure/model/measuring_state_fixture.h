@@ -52,5 +52,3 @@ inline std::ostream& operator<<(std::ostream& out, geom_point p)
 {
     return out << "(" << p.x << "," << p.y << ")";
 }
-
-const geom_point END = {-1, -1};

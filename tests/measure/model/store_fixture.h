@@ -11,7 +11,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
+
+// Ends one part of a shape in a point list (a shape of several parts).
+const geom_point END = {-1, -1};
+
+// A store that frees itself.
+struct StoreDeleter {
+    void operator()(vector_saved* store) const { vector_saved__free(store); }
+};
+using Store = std::unique_ptr<vector_saved, StoreDeleter>;
 
 inline geom_point* fixture_points(const std::vector<geom_point>& points)
 {

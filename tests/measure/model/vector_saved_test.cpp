@@ -9,11 +9,6 @@
 
 namespace {
 
-struct StoreDeleter {
-    void operator()(vector_saved* store) const { vector_saved__free(store); }
-};
-using Store = std::unique_ptr<vector_saved, StoreDeleter>;
-
 Store new_store()
 {
     Store store(vector_saved__new(7));

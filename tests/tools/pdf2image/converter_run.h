@@ -87,3 +87,9 @@ inline bool file_exists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;
 }
+
+// One line on standard error, beginning with the program's name.
+inline bool one_error_line(const std::string& error)
+{
+    return error.rfind("pdf2image: ", 0) == 0 && error.find('\n') == error.size() - 1;
+}

@@ -103,11 +103,6 @@ std::string counted_images_pdf()
     });
 }
 
-bool one_error_line(const std::string& error)
-{
-    return error.rfind("pdf2image: ", 0) == 0 && error.find('\n') == error.size() - 1;
-}
-
 // Files of `dir` other than `keep`, one a line.
 std::string other_files(const std::string& dir, const std::string& keep)
 {

@@ -29,11 +29,6 @@ std::string encrypted_pdf(const std::string& dir)
     return locked;
 }
 
-// One line on standard error, beginning with the program's name.
-bool one_error_line(const std::string& error)
-{
-    return error.rfind("pdf2image: ", 0) == 0 && error.find('\n') == error.size() - 1;
-}
 }  // namespace
 
 TEST(ConverterPassword, ExploreAndTextTellAMissingOrWrongPassword)

@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string BYTES(300000, 'k');
+const std::string KILLED_UPLOAD_BYTES(300000, 'k');
 
 // Runs `work` in a child process, kills it after `delay_us`, waits for it.
 template <typename Work>
@@ -44,7 +44,7 @@ void expect_whole_queue(const std::string& queue)
     ASSERT_TRUE(upload__read_entries(queue.c_str(), &entries, nullptr));
     for (const upload_queue_entry& e : entries) {
         SCOPED_TRACE(e.n);
-        EXPECT_EQ(BYTES, kd_test_read_file(upload__data_path(queue.c_str(), e.n)));
+        EXPECT_EQ(KILLED_UPLOAD_BYTES, kd_test_read_file(upload__data_path(queue.c_str(), e.n)));
     }
 }
 
@@ -58,15 +58,15 @@ TEST(UploadKill, AddsKilledAtAnyPointLeaveWholeEntries)
             session_folders f;
             kill_during(delay_us, [&] {
                 for (int i = 1;; i++) {
-                    std::string source = f.file("source" + std::to_string(i), BYTES);
+                    std::string source = f.file("source" + std::to_string(i), KILLED_UPLOAD_BYTES);
                     upload__add_file(f.session.get(), copy, source.c_str(), i, 7, i,
-                                     (int)BYTES.size());
+                                     (int)KILLED_UPLOAD_BYTES.size());
                 }
             });
             expect_whole_queue(f.queue);
             // The next add after the restart goes on cleanly.
-            ASSERT_TRUE(upload__add_file(f.session.get(), 1, f.file("after", BYTES).c_str(), 999,
-                                         7, 999, (int)BYTES.size()));
+            ASSERT_TRUE(upload__add_file(f.session.get(), 1, f.file("after", KILLED_UPLOAD_BYTES).c_str(), 999,
+                                         7, 999, (int)KILLED_UPLOAD_BYTES.size()));
             expect_whole_queue(f.queue);
         }
     }
@@ -80,9 +80,9 @@ TEST(UploadKill, KilledMidUploadOrMidFinishTheBytesArriveAfterTheRestart)
         server_account a(f.work);
         ASSERT_NE(nullptr, a.server);
         same_account(f.session.get(), a.record);
-        a.sheet(90, BYTES, "waiting");
-        ASSERT_TRUE(upload__add_file(f.session.get(), 1, f.file("sheet", BYTES).c_str(), 90, 7,
-                                     90, (int)BYTES.size()));
+        a.sheet(90, KILLED_UPLOAD_BYTES, "waiting");
+        ASSERT_TRUE(upload__add_file(f.session.get(), 1, f.file("sheet", KILLED_UPLOAD_BYTES).c_str(), 90, 7,
+                                     90, (int)KILLED_UPLOAD_BYTES.size()));
         if (delay_us < 0) {
             // Killed while the server holds the upload's reply back.
             kdserver_fault fault;
@@ -116,7 +116,7 @@ TEST(UploadKill, KilledMidUploadOrMidFinishTheBytesArriveAfterTheRestart)
         EXPECT_EQ("done", a.status_of(90));
         std::string stored;
         ASSERT_EQ(1, kdserver_get_file(a.server, kdserver_upload_key(90), &stored));
-        EXPECT_EQ(BYTES.size(), stored.size());
+        EXPECT_EQ(KILLED_UPLOAD_BYTES.size(), stored.size());
         std::vector<upload_queue_entry> entries;
         upload__read_entries(f.queue.c_str(), &entries, nullptr);
         EXPECT_TRUE(entries.empty());

@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string BYTES = "sheet bytes of a plan, not very long";
+const std::string PASSED_UPLOAD_BYTES = "sheet bytes of a plan, not very long";
 
 std::string state_of(const std::string& queue, int n)
 {
@@ -38,23 +38,23 @@ TEST(UploadPass, ServerAnswersMoveTheEntry)
         bool kept;                      // the copy was moved aside
         const char* reported;           // the trace line of the fault, when kept
     } cases[] = {
-        {"sent and finished", "waiting", BYTES, false, kdserver_fault_kind::none,
+        {"sent and finished", "waiting", PASSED_UPLOAD_BYTES, false, kdserver_fault_kind::none,
          UPLOAD_PASS_MOVED, "gone", 1, true, false, ""},
-        {"server holds it already", "done", BYTES, false, kdserver_fault_kind::none,
+        {"server holds it already", "done", PASSED_UPLOAD_BYTES, false, kdserver_fault_kind::none,
          UPLOAD_PASS_MOVED, "gone", 0, true, false, ""},
         {"server holds other bytes", "done", "other bytes", false, kdserver_fault_kind::none,
          UPLOAD_PASS_MOVED, "gone", 0, false, true, "sha mis-match, file_id = 70"},
-        {"unknown file id", "", BYTES, false, kdserver_fault_kind::none, UPLOAD_PASS_MOVED,
+        {"unknown file id", "", PASSED_UPLOAD_BYTES, false, kdserver_fault_kind::none, UPLOAD_PASS_MOVED,
          "gone", 0, false, false, ""},
-        {"another client sends it", "loading", BYTES, false, kdserver_fault_kind::none,
+        {"another client sends it", "loading", PASSED_UPLOAD_BYTES, false, kdserver_fault_kind::none,
          UPLOAD_PASS_MOVED, "loading", 0, false, false, ""},
-        {"no answer", "waiting", BYTES, false, kdserver_fault_kind::server_error,
+        {"no answer", "waiting", PASSED_UPLOAD_BYTES, false, kdserver_fault_kind::server_error,
          UPLOAD_PASS_NO_CHANGE, "waiting", 0, false, false, ""},
         // Sending them again could never succeed: set aside at once.
         {"refused bytes", "waiting", "registered otherwise", false, kdserver_fault_kind::none,
          UPLOAD_PASS_SET_ASIDE, "gone", 1, false, true,
          "upload refused: SHA-1 or size mismatch, file_id = 70, copy kept aside"},
-        {"copy vanished", "waiting", BYTES, true, kdserver_fault_kind::none, UPLOAD_PASS_MOVED,
+        {"copy vanished", "waiting", PASSED_UPLOAD_BYTES, true, kdserver_fault_kind::none, UPLOAD_PASS_MOVED,
          "gone", 0, false, false, ""},
     };
     for (const auto& c : cases) {
@@ -65,8 +65,8 @@ TEST(UploadPass, ServerAnswersMoveTheEntry)
         same_account(f.session.get(), a.record);
         if (c.server_status[0])
             a.sheet(70, c.registered, c.server_status, 1700000000);
-        ASSERT_TRUE(upload__add_file(f.session.get(), 1, f.file("sheet.jpg", BYTES).c_str(), 70,
-                                     7, 70, (int)BYTES.size()));
+        ASSERT_TRUE(upload__add_file(f.session.get(), 1, f.file("sheet.jpg", PASSED_UPLOAD_BYTES).c_str(), 70,
+                                     7, 70, (int)PASSED_UPLOAD_BYTES.size()));
         if (c.remove_copy)
             util_unlink(upload__data_path(f.queue.c_str(), 1).c_str());
         kdserver_fault fault;
@@ -78,9 +78,9 @@ TEST(UploadPass, ServerAnswersMoveTheEntry)
                                                    f.cache.c_str()));
         EXPECT_EQ(c.state, state_of(f.queue, 1));
         EXPECT_EQ(c.uploads, a.count("file"));
-        EXPECT_EQ(c.cached, folder_holds(f.cache, BYTES));
+        EXPECT_EQ(c.cached, folder_holds(f.cache, PASSED_UPLOAD_BYTES));
         std::string kept = f.queue + "kept_1_70.data";
-        EXPECT_EQ(c.kept, kd_test_read_file(kept) == BYTES);
+        EXPECT_EQ(c.kept, kd_test_read_file(kept) == PASSED_UPLOAD_BYTES);
         if (c.kept)
             EXPECT_NE(std::string::npos, kd_test_read_file(a.log_path).find(c.reported));
         if (std::string(c.state) == "gone" && !c.kept)
@@ -88,7 +88,7 @@ TEST(UploadPass, ServerAnswersMoveTheEntry)
         if (c.uploads && c.cached) {
             std::string stored;
             ASSERT_EQ(1, kdserver_get_file(a.server, kdserver_upload_key(70), &stored));
-            EXPECT_EQ(kdserver_sha1_hex(BYTES), kdserver_sha1_hex(stored));
+            EXPECT_EQ(kdserver_sha1_hex(PASSED_UPLOAD_BYTES), kdserver_sha1_hex(stored));
             EXPECT_EQ("done", a.status_of(70));
             // The upload went to the account script with the user's name.
             for (const kdserver_request& r : kdserver_requests(a.server))
@@ -96,7 +96,7 @@ TEST(UploadPass, ServerAnswersMoveTheEntry)
                     EXPECT_EQ("/account/kendavor.php", r.path);
                     EXPECT_EQ("ann", r.user);
                     EXPECT_EQ("2.5.1", r.param("kd_version"));
-                    EXPECT_EQ(BYTES.size(), r.body_size);
+                    EXPECT_EQ(PASSED_UPLOAD_BYTES.size(), r.body_size);
                 }
         }
     }

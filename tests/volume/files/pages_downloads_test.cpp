@@ -1,5 +1,6 @@
 // Page lists of document volumes through the real converter, and download
 // names and saving checked by the system's own tools.
+#include "tests/support/sha1_text.h"
 #include "tests/volume/files/sheet_files_fixture.h"
 
 #include "core/records/volume_records.h"
@@ -21,13 +22,6 @@ const char* app_title(int, const char* text)
 }
 
 namespace {
-
-std::string sha1_of(const std::string& bytes)
-{
-    char hex[41];
-    util_sha1_hex(bytes.data(), (uint32_t)bytes.size(), hex);
-    return hex;
-}
 
 class DocumentPages : public SheetFiles {
 protected:

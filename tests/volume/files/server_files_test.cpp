@@ -1,6 +1,7 @@
 // Server files through the file cache: the cache id file, the cached copy
 // that costs no request, the SHA-1 retries, a new address after a 404, and
 // error pages that must never become the sheet.
+#include "tests/support/sha1_text.h"
 #include "tests/volume/files/sheet_files_fixture.h"
 
 #include "core/util_sha.h"
@@ -8,13 +9,6 @@
 #include <cstring>
 
 namespace {
-
-std::string sha1_of(const std::string& bytes)
-{
-    char hex[41];
-    util_sha1_hex(bytes.data(), (uint32_t)bytes.size(), hex);
-    return hex;
-}
 
 class ServerFiles : public SheetFiles {
 protected:

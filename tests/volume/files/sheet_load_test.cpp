@@ -2,6 +2,7 @@
 // TIFF and a colour JPEG, checked against their SHA-1), the phase and its
 // read-only state, the DPI question, internet sheets and the copy a zoom
 // picks, documents the program does not view, and a single PDF document.
+#include "tests/support/sha1_text.h"
 #include "tests/volume/files/shown_sheet_fixture.h"
 
 #include "core/bridge_message_box.h"
@@ -23,13 +24,6 @@
 #include <wx/statusbr.h>
 
 namespace {
-
-std::string sha1_of(const std::string& bytes)
-{
-    char hex[41];
-    util_sha1_hex(bytes.data(), (uint32_t)bytes.size(), hex);
-    return hex;
-}
 
 int disk_at_98(const char*)
 {
