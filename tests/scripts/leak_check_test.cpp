@@ -84,14 +84,16 @@ judged judge(const std::string& report, int status)
 
 // Runs leak-check over a program whose child process (pid 4242) writes
 // `report` where the sanitizer writes a process's report: to the file named
-// by log_path in ASAN_OPTIONS, with the process id added.
+// by log_path in ASAN_OPTIONS, with the process id added. The last
+// log_path counts, as for the sanitizer: the test program may itself run
+// under leak-check.
 judged judge_child(const std::string& report)
 {
     std::string folder = kd_test_make_dir("leak_check_child");
     kd_test_write_file(folder + "/report.txt", "=================\n" + report);
     std::string command = std::string("python3 ") + KD_SCRIPTS_DIR +
                           "/leak-check sh -c 'path=$(echo \"$ASAN_OPTIONS\" | tr : \"\\n\" | "
-                          "sed -n s/^log_path=//p); cat \"" +
+                          "sed -n s/^log_path=//p | tail -n 1); cat \"" +
                           folder + "/report.txt\" > \"$path.4242\"' 2>&1";
     judged result;
     result.output = kd_test_run(command, &result.status);
