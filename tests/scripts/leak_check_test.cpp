@@ -82,7 +82,40 @@ judged judge(const std::string& report, int status)
     return result;
 }
 
+// Runs leak-check over a program whose child process (pid 4242) writes
+// `report` where the sanitizer writes a process's report: to the file named
+// by log_path in ASAN_OPTIONS, with the process id added. The last
+// log_path counts, as for the sanitizer: the test program may itself run
+// under leak-check.
+judged judge_child(const std::string& report)
+{
+    std::string folder = kd_test_make_dir("leak_check_child");
+    kd_test_write_file(folder + "/report.txt", "=================\n" + report);
+    std::string command = std::string("python3 ") + KD_SCRIPTS_DIR +
+                          "/leak-check sh -c 'path=$(echo \"$ASAN_OPTIONS\" | tr : \"\\n\" | "
+                          "sed -n s/^log_path=//p | tail -n 1); cat \"" +
+                          folder + "/report.txt\" > \"$path.4242\"' 2>&1";
+    judged result;
+    result.output = kd_test_run(command, &result.status);
+    return result;
+}
+
 } // namespace
+
+// A child's report goes to a file, so that what a test reads from the
+// child's standard error stays the child's own output; it is judged and
+// shown all the same.
+TEST(LeakCheck, TheReportsOfChildProcessesAreJudgedToo)
+{
+    judged ours = judge_child(HANDLER_LEAK);
+    EXPECT_EQ(23, ours.status) << ours.output;
+    EXPECT_NE(std::string::npos, ours.output.find("report of process 4242")) << ours.output;
+    EXPECT_NE(std::string::npos, ours.output.find("KendavorFrame::m_on_timer")) << ours.output;
+    judged toolkit = judge_child(FONTCONFIG_LEAK);
+    EXPECT_EQ(0, toolkit.status) << toolkit.output;
+    EXPECT_NE(std::string::npos, toolkit.output.find("1 leak(s) of 14592 byte(s) inside the toolkit"))
+        << toolkit.output;
+}
 
 TEST(LeakCheck, OurLeaksFailTheRunAndTheToolkitsOwnDoNot)
 {

@@ -142,6 +142,9 @@ TEST(AnnotDraw, AfterActionsEndDrawingAndEditsReturnToTheWindow)
     // Editing the saved box: the first save adds a revision, drawing ends
     // and the window shows the edit again.
     d.session->annot_add_link = 0;
+    // As opening the edit does: the drawn copy is released before the saved
+    // record is copied over it.
+    vector_saved__free_annot(&d.v()->annot);
     ASSERT_TRUE(vector_saved__get_annot(d.store(), 0, &d.v()->annot));
     d.v()->annot_edit_index = 0;
     d.v()->annot_edit_rev = -1;
