@@ -4,6 +4,7 @@
 #include "tests/support/frame_end.h"
 #include "tests/support/local_project_files.h"
 
+#include "app/bridge_session.h"
 #include "app/bridge_windows.h"
 #include "app/kendavor_frame.h"
 #include "app/peek_frame.h"
@@ -236,9 +237,13 @@ void window_driver_reset_frame()
     window_test_pump(20);
     for (wxWindow* window : shown_windows_but_the_frame())
         window->Hide();
-    cancel_modal.Stop();
     window_test_close_project(the_frame);
     ::session_info* s = &the_frame->session_info;
+    // A project still checked out is checked in before its folder goes
+    // (below): checked in later, its save would find the folder gone and
+    // say so. Its questions are cancelled too.
+    project_checkin(s, &the_frame->frame_info, &the_frame->view, &the_frame->vector, 0, the_frame);
+    cancel_modal.Stop();
     // Signed out, as the frame was made: a signed-in session goes back to
     // the Document Center where a signed-out one stays put, and a test
     // that needs the server signs in itself.
