@@ -5,16 +5,16 @@
 #   subfolders). TOOLKIT libraries see the toolkit and share its precompiled
 #   header; the others must never include toolkit headers.
 #
-# kd_test_suite(NAME [GUI] [OWN_DISPLAY] [EACH_TEST] [NO_UNITY] [LINK lib...]
+# kd_test_suite(NAME [GUI] [OWN_DISPLAY] [NO_UNITY] [LINK lib...]
 #               [PROPERTIES prop value...] [SINGLE suite...])
 #   One test program of every *_test.cpp in the calling folder, labelled
 #   with NAME. GUI suites start a toolkit application first, and are
 #   registered with CTest one entry per test suite (Suite.*): one process
 #   runs all tests of a suite, since starting and ending the toolkit costs
-#   more than many of the tests. The suites named after SINGLE, every suite
-#   of an EACH_TEST program (GUI programs whose tests are not yet known to
-#   run one after another in one process) and every suite of a program
-#   without GUI are registered test by test.
+#   more than many of the tests; each test finds the program as a process
+#   of its own would (tests/support/gui_test_reset.h). The suites named
+#   after SINGLE and every suite of a program without GUI are registered
+#   test by test.
 #   NO_UNITY compiles the program's files one by one even when
 #   KD_UNITY_TESTS batches them (files whose helpers still share names).
 #   OWN_DISPLAY runs each entry on an X server of its own
@@ -128,7 +128,7 @@ function(kd_library name)
 endfunction()
 
 function(kd_test_suite name)
-  cmake_parse_arguments(ARG "GUI;OWN_DISPLAY;EACH_TEST;NO_UNITY" "" "LINK;PROPERTIES;SINGLE" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;OWN_DISPLAY;NO_UNITY" "" "LINK;PROPERTIES;SINGLE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${sources})
   kd_test_code(${name})
@@ -162,7 +162,7 @@ function(kd_test_suite name)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   endif()
   # Discovery at test time keeps the build from running GUI programs.
-  if(ARG_GUI AND NOT ARG_EACH_TEST)
+  if(ARG_GUI)
     kd_discover_suite_tests(${name} SINGLE ${ARG_SINGLE} PROPERTIES LABELS ${name} ${ARG_PROPERTIES})
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -142,6 +142,15 @@ double fill_pixels(const wxImage& window, const sheet_on_screen& sheet, geom_poi
 
 // The volume's measurement file of the project at `folder` (its one file
 // with "measurements" in its name), or "".
+// How often `text` holds `part`.
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        count++;
+    return count;
+}
+
 std::string measurement_path(const std::string& folder)
 {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -262,7 +271,15 @@ void open_sample_sheet(program_user& user, std::string* main)
     // The list is filled once the window shows.
     ASSERT_TRUE(user.wait_for([&] { return user.log_has("fill_proj_list, bottom"); }));
     usleep(500000);
-    program_user::double_click(center, 60, 117);
+    // On a loaded machine the two clicks can reach the list as two single
+    // clicks: the row is selected and nothing opens. A person double-clicks
+    // again; so does the test, only when the program took no double click.
+    const auto activations = [&] { return occurrences(user.log(), "OnProject_Activated"); };
+    const size_t before = activations();
+    for (int attempt = 0; attempt < 3 && activations() == before; attempt++) {
+        program_user::double_click(center, 60, 117);
+        user.wait_for([&] { return activations() > before; }, 10);
+    }
     std::string sheets = user.wait_for_window("Select Sheet.*");
     ASSERT_NE("", sheets) << user.log();
     program_user::double_click(sheets, 614, 171);

@@ -4,6 +4,7 @@
 #include "tests/support/frame_end.h"
 #include "tests/support/local_project_files.h"
 
+#include "app/bridge_session.h"
 #include "app/bridge_windows.h"
 #include "app/kendavor_frame.h"
 #include "app/peek_frame.h"
@@ -30,6 +31,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -46,6 +49,44 @@ namespace {
 
 KendavorFrame* the_frame = nullptr;
 kdserver* the_server = nullptr;
+
+// The frame's session as made, before any sign-in.
+struct made_session {
+    uint8_t basic_mode = 0;
+    uint8_t vector_basic_mode = 0;
+    std::string server_origin;
+};
+made_session the_made_session;
+
+// The per-user data folder the frame works in (projects, queue, caches),
+// and what it held once the frame was made.
+std::string the_data_folder;
+std::set<std::string> the_made_data;
+
+std::set<std::string> data_folder_entries()
+{
+    std::set<std::string> entries;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(the_data_folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        entries.insert(it->path().string());
+    return entries;
+}
+
+// Removes what tests added to the data folder since the frame was made:
+// a project folder or cached file left by one test is listed, read or
+// reported by the next (the Document Center reports a broken project
+// with a message box no one answers). What the frame made stays.
+void remove_added_data()
+{
+    if (the_data_folder.empty())
+        return;
+    for (const std::string& path : data_folder_entries())
+        if (!the_made_data.count(path)) {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+}
 
 // A white Group 4 sheet with a three-pixel frame line along its edges.
 bool write_sheet_tiff(const std::string& path, const window_test_sheet& sheet)
@@ -88,6 +129,7 @@ KendavorFrame* window_driver_make_frame()
     if (!user_folders__create(&folders))
         return nullptr;
     std::string projects = folders.data + "/local_projects/";
+    the_data_folder = folders.data;
     the_frame = new KendavorFrame("Kendavor", wxPoint(0, 0), wxSize(1400, 900), projects.c_str(),
                                   1920, 1080, 1920, 1080, 96, 1.0, nullptr);
     the_frame->Show();
@@ -104,6 +146,9 @@ KendavorFrame* window_driver_make_frame()
     the_frame->m_set_program_paths(wxString::FromUTF8(KD_BUILD_DIR "/bin/kendavor"),
                                    the_frame->session_info.log_path);
     report__set_level_quiet(0);
+    the_made_session.basic_mode = the_frame->session_info.basic_mode;
+    the_made_session.vector_basic_mode = the_frame->vector.basic_mode;
+    the_made_session.server_origin = the_frame->session_info.server_origin;
     // The training-video offer after the first sheet of the day comes up by
     // the main timer, in the middle of whatever is driven then (a fresh
     // HOME makes every run's first sheet the day's first). Offered four
@@ -113,6 +158,7 @@ KendavorFrame* window_driver_make_frame()
         config->Flush();
     }
     window_test_pump(100);
+    the_made_data = data_folder_entries();
     return the_frame;
 }
 
@@ -191,11 +237,31 @@ void window_driver_reset_frame()
     window_test_pump(20);
     for (wxWindow* window : shown_windows_but_the_frame())
         window->Hide();
-    cancel_modal.Stop();
     window_test_close_project(the_frame);
+    ::session_info* s = &the_frame->session_info;
+    // A project still checked out is checked in before its folder goes
+    // (below): checked in later, its save would find the folder gone and
+    // say so. Its questions are cancelled too.
+    project_checkin(s, &the_frame->frame_info, &the_frame->view, &the_frame->vector, 0, the_frame);
+    cancel_modal.Stop();
+    // Signed out, as the frame was made: a signed-in session goes back to
+    // the Document Center where a signed-out one stays put, and a test
+    // that needs the server signs in itself.
+    for (request_context* connection : {(request_context*)s, &s->timer_context}) {
+        free(connection->user_name);
+        free(connection->password);
+        connection->user_name = nullptr;
+        connection->password = nullptr;
+        connection->user_id = -1;
+        connection->current_user_name[0] = 0;
+        util_strncpy(connection->server_origin, the_made_session.server_origin.c_str(),
+                     sizeof connection->server_origin);
+    }
+    s->basic_mode = the_made_session.basic_mode;
+    the_frame->vector.basic_mode = the_made_session.vector_basic_mode;
+    remove_added_data();
     // The database import keeps the file it read, and its filters, for the
     // whole session.
-    ::session_info* s = &the_frame->session_info;
     db_import__free_records(s);
     s->db_import_filter_tag1[0] = s->db_import_filter_tag2[0] = s->db_import_filter_tag3[0] = 0;
     s->db_import_filter_units[0] = 0;

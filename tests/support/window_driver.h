@@ -36,8 +36,8 @@ void window_driver_end_frame();
 
 // Brings the frame back to where window_driver_make_frame left it, for
 // the next test of the same process: its windows other than the frame
-// closed as a user closes them, the project closed and the stand-in
-// server's fault switches and request log cleared.
+// closed as a user closes them, the project closed, the session signed
+// out and the stand-in server's fault switches and request log cleared.
 void window_driver_reset_frame();
 
 // Runs the event loop until `done` holds or `ms` milliseconds have passed.

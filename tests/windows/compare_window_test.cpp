@@ -8,6 +8,7 @@
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
 #include "tests/windows/measuring_sheet.h"
+#include "tests/windows/on_menu_open.h"
 #include "measure/model/group_current.h"
 #include "volume/volume_sheet_set.h"
 
@@ -159,18 +160,12 @@ TEST(CompareWindow, TheBareSheetMenuOffersIt)
         window_test_click(dialog, "ID_close_compare_select");
     }, 15000);
     bool chose = false;
-    wxTimer keys_timer;
-    keys_timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    on_menu_open choosing(frame, [&] {
         // "Compare with Old Sheet..." is the menu's last row.
         wxUIActionSimulator keys;
         keys.Char(WXK_END);
         keys.Char(WXK_RETURN);
         chose = true;
-    });
-    frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
-        event.Skip();
-        if (!keys_timer.IsRunning() && !chose)
-            keys_timer.StartOnce(300);
     });
     frame->Raise();
     window_test_pump(100);

@@ -17,6 +17,7 @@
 #include "tests/support/test_env.h"
 #include "tests/windows/context_commands.h"
 #include "tests/windows/measuring_sheet.h"
+#include "tests/windows/on_menu_open.h"
 #include "tools/server/kdserver.h"
 #include "app/tool_windows_pending.h"
 #include "ui/measure/context_menu_build.h"
@@ -53,31 +54,6 @@ int add_area(measuring_sheet& sheet, int x0, int y0, int x1, int y1,
     return fixture_add_measure(sheet.store(), group_id_of(sheet), MEASURE_TOOL_POLYGON, scale,
                                {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, END_OF_RUN}, deducts);
 }
-
-// Runs `act` once the frame's next popup menu has opened (from inside its
-// loop).
-struct on_menu_open {
-    KendavorFrame* frame;
-    std::function<void()> act;
-    bool opened = false;
-    wxTimer timer;
-
-    on_menu_open(KendavorFrame* f, std::function<void()> a) : frame(f), act(std::move(a))
-    {
-        frame->Bind(wxEVT_MENU_OPEN, &on_menu_open::opened_menu, this);
-        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { act(); });
-    }
-    ~on_menu_open() { frame->Unbind(wxEVT_MENU_OPEN, &on_menu_open::opened_menu, this); }
-    void opened_menu(wxMenuEvent& event)
-    {
-        event.Skip();
-        if (opened)
-            return;
-        opened = true;
-        // The menu takes the keyboard once it is mapped.
-        timer.StartOnce(300);
-    }
-};
 
 // A right click with the X server's pointer on sheet point `p`.
 void right_click_on_screen(KendavorFrame* frame, geom_point p)

@@ -4,6 +4,7 @@
 // group's colour and line width, the boxes that send attributes to the
 // library, the tag pull-downs, Save to Library and the help page.
 #include "tests/windows/create_item_sub_windows.h"
+#include "tests/windows/on_menu_open.h"
 
 #include "tests/support/screen_capture.h"
 
@@ -25,7 +26,6 @@
 #include <wx/clrpicker.h>
 #include <wx/config.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -265,16 +265,11 @@ TEST(CreateItemLibraryFields, TagPullDownsOfferTheValuesUnderTheTagsTyped)
             EXPECT_EQ("Floors", field(w, "library_tag1"));
             EXPECT_EQ("", field(w, "library_tag3"));
             // The second value under Floors, chosen from the menu by keys.
-            wxTimer keys;
-            keys.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+            on_menu_open choosing(w, [] {
                 wxUIActionSimulator sim;
                 sim.Char(WXK_DOWN);
                 sim.Char(WXK_DOWN);
                 sim.Char(WXK_RETURN);
-            });
-            w->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
-                event.Skip();
-                keys.StartOnce(300);
             });
             window_test_click(w, "ID_library_tag2_pd");
             EXPECT_EQ("Tile", field(w, "library_tag2"));
