@@ -3,9 +3,12 @@
 #include "ui/session/upload_pass.h"
 #include "ui/session/upload_queue.h"
 
+#include "tests/ui/session/refused_port.h"
 #include "tests/ui/session/server_fixture.h"
 
 #include "core/util_file.h"
+
+#include <optional>
 
 namespace {
 
@@ -30,6 +33,7 @@ TEST(UploadPass, ServerAnswersMoveTheEntry)
         const char* server_status;      // "" = the server does not know the file
         std::string registered;         // the bytes the sheet was registered with
         bool remove_copy;               // the data copy vanished before the pass
+        bool server_down;               // nothing listens at the entry's server
         kdserver_fault_kind fault;      // on upload_request
         int outcome;
         const char* state;              // the entry afterwards
@@ -38,30 +42,40 @@ TEST(UploadPass, ServerAnswersMoveTheEntry)
         bool kept;                      // the copy was moved aside
         const char* reported;           // the trace line of the fault, when kept
     } cases[] = {
-        {"sent and finished", "waiting", PASSED_UPLOAD_BYTES, false, kdserver_fault_kind::none,
+        {"sent and finished", "waiting", PASSED_UPLOAD_BYTES, false, false, kdserver_fault_kind::none,
          UPLOAD_PASS_MOVED, "gone", 1, true, false, ""},
-        {"server holds it already", "done", PASSED_UPLOAD_BYTES, false, kdserver_fault_kind::none,
+        {"server holds it already", "done", PASSED_UPLOAD_BYTES, false, false, kdserver_fault_kind::none,
          UPLOAD_PASS_MOVED, "gone", 0, true, false, ""},
-        {"server holds other bytes", "done", "other bytes", false, kdserver_fault_kind::none,
-         UPLOAD_PASS_MOVED, "gone", 0, false, true, "sha mis-match, file_id = 70"},
-        {"unknown file id", "", PASSED_UPLOAD_BYTES, false, kdserver_fault_kind::none, UPLOAD_PASS_MOVED,
-         "gone", 0, false, false, ""},
-        {"another client sends it", "loading", PASSED_UPLOAD_BYTES, false, kdserver_fault_kind::none,
+        {"server holds other bytes", "done", "other bytes", false, false,
+         kdserver_fault_kind::none, UPLOAD_PASS_MOVED, "gone", 0, false, true,
+         "sha mis-match, file_id = 70"},
+        {"unknown file id", "", PASSED_UPLOAD_BYTES, false, false, kdserver_fault_kind::none,
+         UPLOAD_PASS_MOVED, "gone", 0, false, false, ""},
+        {"another client sends it", "loading", PASSED_UPLOAD_BYTES, false, false, kdserver_fault_kind::none,
          UPLOAD_PASS_MOVED, "loading", 0, false, false, ""},
-        {"no answer", "waiting", PASSED_UPLOAD_BYTES, false, kdserver_fault_kind::server_error,
+        {"no answer", "waiting", PASSED_UPLOAD_BYTES, false, false, kdserver_fault_kind::server_error,
+         UPLOAD_PASS_NO_CHANGE, "waiting", 0, false, false, ""},
+        {"connection refused", "waiting", PASSED_UPLOAD_BYTES, false, true, kdserver_fault_kind::none,
          UPLOAD_PASS_NO_CHANGE, "waiting", 0, false, false, ""},
         // Sending them again could never succeed: set aside at once.
-        {"refused bytes", "waiting", "registered otherwise", false, kdserver_fault_kind::none,
-         UPLOAD_PASS_SET_ASIDE, "gone", 1, false, true,
+        {"refused bytes", "waiting", "registered otherwise", false, false,
+         kdserver_fault_kind::none, UPLOAD_PASS_SET_ASIDE, "gone", 1, false, true,
          "upload refused: SHA-1 or size mismatch, file_id = 70, copy kept aside"},
-        {"copy vanished", "waiting", PASSED_UPLOAD_BYTES, true, kdserver_fault_kind::none, UPLOAD_PASS_MOVED,
-         "gone", 0, false, false, ""},
+        {"copy vanished", "waiting", PASSED_UPLOAD_BYTES, true, false, kdserver_fault_kind::none,
+         UPLOAD_PASS_MOVED, "gone", 0, false, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         session_folders f;
         server_account a(f.work);
         ASSERT_NE(nullptr, a.server);
+        std::optional<refused_port> down;
+        if (c.server_down) {
+            down.emplace();
+            ASSERT_NE(0, down->port());
+            snprintf(a.record.server_origin, sizeof a.record.server_origin,
+                     "http://127.0.0.1:%d", down->port());
+        }
         same_account(f.session.get(), a.record);
         if (c.server_status[0])
             a.sheet(70, c.registered, c.server_status, 1700000000);
@@ -81,10 +95,17 @@ TEST(UploadPass, ServerAnswersMoveTheEntry)
         EXPECT_EQ(c.cached, folder_holds(f.cache, PASSED_UPLOAD_BYTES));
         std::string kept = f.queue + "kept_1_70.data";
         EXPECT_EQ(c.kept, kd_test_read_file(kept) == PASSED_UPLOAD_BYTES);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_NE(std::string::npos, kd_test_read_file(a.log_path).find(c.reported));
-        if (std::string(c.state) == "gone" && !c.kept)
-            EXPECT_EQ(-1, util_file_size(upload__data_path(f.queue.c_str(), 1).c_str()));
+        }
+        // An entry leaves with its copy, unless the copy was kept aside; an
+        // entry that stays keeps its copy whole.
+        const std::string copy = upload__data_path(f.queue.c_str(), 1);
+        if (std::string(c.state) == "gone" && !c.kept) {
+            EXPECT_EQ(-1, util_file_size(copy.c_str()));
+        } else if (!c.kept) {
+            EXPECT_EQ(PASSED_UPLOAD_BYTES, kd_test_read_file(copy));
+        }
         if (c.uploads && c.cached) {
             std::string stored;
             ASSERT_EQ(1, kdserver_get_file(a.server, kdserver_upload_key(70), &stored));

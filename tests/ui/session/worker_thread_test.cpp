@@ -7,6 +7,7 @@
 #include "ui/session/upload_glue.h"
 #include "ui/session/upload_queue.h"
 
+#include "tests/ui/session/refused_port.h"
 #include "tests/ui/session/server_fixture.h"
 #include "tests/support/bridge_recorder.h"
 #include "tests/support/wait.h"
@@ -19,7 +20,6 @@
 
 #include <chrono>
 #include <functional>
-#include <random>
 
 namespace {
 
@@ -66,6 +66,17 @@ struct running_worker {
         thread_end_flag_release(ended);
     }
 };
+
+// How many requests the upload thread could not connect for, by its log.
+int refusals(const std::string& log_path)
+{
+    const std::string log = kd_test_read_file(log_path);
+    const std::string line = "back from curl_http, rc = " + std::to_string(CURLE_COULDNT_CONNECT);
+    int count = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+        count++;
+    return count;
+}
 
 void give_user(session_info* session, const request_context& record)
 {
@@ -234,19 +245,13 @@ TEST(WorkerThread, ARefusedCopyIsSetAsideToldOnceAndTheQueueGoesOn)
     window->Destroy();
 }
 
+// Refused connections never take an entry out of the queue: it waits, copy
+// and all, and goes once the server is up.
 TEST(WorkerThread, ServerDownThenUpTheQueueWaitsAndThenGoes)
 {
     session_folders f;
-    // A port below the kernel's ephemeral range, so that no outgoing
-    // connection of another program takes it while the server is down.
-    std::mt19937 pick(std::random_device{}());
-    int port = 0;
-    for (int tries = 0; tries < 50 && port == 0; tries++) {
-        const int candidate = 20000 + (int)(pick() % 12000);
-        server_account gone(f.work, candidate);
-        if (gone.server)
-            port = candidate;
-    }
+    refused_port down_port;
+    const int port = down_port.port();
     ASSERT_NE(0, port);
     request_context down = {};
     util_strncpy(down.server_origin, ("http://127.0.0.1:" + std::to_string(port)).c_str(),
@@ -257,11 +262,19 @@ TEST(WorkerThread, ServerDownThenUpTheQueueWaitsAndThenGoes)
     give_user(f.session.get(), down);
     ASSERT_TRUE(upload__add_file(f.session.get(), 1, f.file("a", "patient").c_str(), 86, 7, 86,
                                  7));
-    running_worker w(f, f.work + "progress_log.txt");
+    const std::string log = f.work + "progress_log.txt";
+    const int level = report__get_level();
+    report__set_level_quiet(REPORT_LEVEL_ALL); // the refusals are detail lines
+    running_worker w(f, log);
     w.thread->m_set_user(f.session.get());
-    wxMilliSleep(800);
-    EXPECT_FALSE(queue_empty(f.queue));
+    kd_test_wait_for([&] { return refusals(log) >= 3 || queue_empty(f.queue); },
+                     KD_TEST_THREAD_WAIT_MS);
+    report__set_level_quiet(level);
+    ASSERT_FALSE(queue_empty(f.queue));
+    EXPECT_GE(refusals(log), 3);
+    EXPECT_EQ("patient", kd_test_read_file(upload__data_path(f.queue.c_str(), 1)));
 
+    down_port.release();
     server_account up(f.work, port);
     ASSERT_NE(nullptr, up.server);
     ASSERT_EQ(1, up.record.user_id);
