@@ -12,6 +12,7 @@
 #include "imaging/rle_rgb_image.h"
 #include "imaging/wx/image_wx.h"
 #include "ui/session/thread_end_flag.h"
+#include "ui/session/toolkit_thread_info.h"
 #include "volume/curl_http.h"
 
 #include <wx/utils.h>
@@ -59,6 +60,7 @@ SpeedThread::SpeedThread(wxFrame* owner, thread_end_flag* ended, const char* ver
       version(version ? std::string(version).substr(0, 11) : std::string())
 {
     memset(slots, 0, sizeof slots);
+    toolkit_thread_info_made_on_main();
 }
 
 void SpeedThread::m_set_data_path(SpeedThread* thread, const wxString& folder)

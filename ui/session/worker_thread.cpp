@@ -6,6 +6,7 @@
 #include "core/util_file.h"
 #include "core/util_string.h"
 #include "ui/session/thread_end_flag.h"
+#include "ui/session/toolkit_thread_info.h"
 #include "ui/session/upload_pass.h"
 #include "ui/session/upload_queue.h"
 #include "volume/curl_http.h"
@@ -38,6 +39,7 @@ WorkerThread::WorkerThread(wxFrame* owner, thread_end_flag* ended)
     : wxThread(wxTHREAD_DETACHED), owner(owner), ended(ended)
 {
     memset(&record, 0, sizeof record);
+    toolkit_thread_info_made_on_main();
 }
 
 int WorkerThread::abort_hook(void* data, int)
