@@ -55,6 +55,13 @@ struct made_session {
     uint8_t basic_mode = 0;
     uint8_t vector_basic_mode = 0;
     std::string server_origin;
+    // The preferences the frame read from the configuration once: putting
+    // the configuration back does not bring them back.
+    int32_t date_description = 0;
+    int32_t document_description = 0;
+    int32_t font_sizing = -1;
+    uint8_t organizer_mode = 0;
+    uint8_t tour_mode = 0;
 };
 made_session the_made_session;
 
@@ -149,6 +156,11 @@ KendavorFrame* window_driver_make_frame()
     the_made_session.basic_mode = the_frame->session_info.basic_mode;
     the_made_session.vector_basic_mode = the_frame->vector.basic_mode;
     the_made_session.server_origin = the_frame->session_info.server_origin;
+    the_made_session.date_description = the_frame->session_info.date_description;
+    the_made_session.document_description = the_frame->session_info.document_description;
+    the_made_session.font_sizing = the_frame->session_info.font_sizing;
+    the_made_session.organizer_mode = the_frame->session_info.organizer_mode;
+    the_made_session.tour_mode = the_frame->session_info.tour_mode;
     // The training-video offer after the first sheet of the day comes up by
     // the main timer, in the middle of whatever is driven then (a fresh
     // HOME makes every run's first sheet the day's first). Offered four
@@ -244,6 +256,10 @@ void window_driver_reset_frame()
     // say so. Its questions are cancelled too.
     project_checkin(s, &the_frame->frame_info, &the_frame->view, &the_frame->vector, 0, the_frame);
     cancel_modal.Stop();
+    // A volume table a test loaded stays in the frame until a window that
+    // uses it frees it; left there, the next project's first volume would
+    // be looked up in this one.
+    volume_aux__free_volumes(&the_frame->frame_info.tmp_volume_ct, &the_frame->frame_info.tmp_volumes);
     // Signed out, as the frame was made: a signed-in session goes back to
     // the Document Center where a signed-out one stays put, and a test
     // that needs the server signs in itself.
@@ -258,6 +274,11 @@ void window_driver_reset_frame()
                      sizeof connection->server_origin);
     }
     s->basic_mode = the_made_session.basic_mode;
+    s->date_description = the_made_session.date_description;
+    s->document_description = the_made_session.document_description;
+    s->font_sizing = the_made_session.font_sizing;
+    s->organizer_mode = the_made_session.organizer_mode;
+    s->tour_mode = the_made_session.tour_mode;
     the_frame->vector.basic_mode = the_made_session.vector_basic_mode;
     remove_added_data();
     // The database import keeps the file it read, and its filters, for the

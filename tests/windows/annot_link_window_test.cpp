@@ -420,6 +420,7 @@ TEST(AnnotLinkWindow, TheListDialogEditsDescribedAddresses)
 
     // Edit Link: several addresses open the list dialog, with the list.
     sheet.v()->annot_edit_index = vector_saved__annot_count(sheet.store()) - 1;
+    sheet.v()->annot_edit_rev = -1; // as opening an annotation to edit sets it
     vector_saved__free_annot(&sheet.v()->annot);
     ASSERT_TRUE(vector_saved__get_annot(sheet.store(), sheet.v()->annot_edit_index, &sheet.v()->annot));
     bool single = false;

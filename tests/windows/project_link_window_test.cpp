@@ -75,6 +75,7 @@ struct link_server {
         server = https_stand_in_start(s, folder, &origin);
         if (!server)
             return;
+        test_now = 1000; // where the clock starts, whatever a test before moved it to
         file_kdv_set_clock(test_clock);
     }
 
