@@ -20,6 +20,7 @@
 #include "imaging/view_geometry.h"
 #include "imaging/view_refresh.h"
 #include "tools/server/kdserver.h"
+#include "ui/library/store/item_db.h"
 #include "ui/session/project_checkout.h"
 #include "volume/curl_http.h"
 #include "volume/volume_aux.h"
@@ -281,6 +282,11 @@ void window_driver_reset_frame()
     s->tour_mode = the_made_session.tour_mode;
     the_frame->vector.basic_mode = the_made_session.vector_basic_mode;
     remove_added_data();
+    // The session's item database holds the signed-in account's library:
+    // its hides, shared names and rates. Signed out, it is the empty one
+    // the frame made.
+    item_db__close(&s->item_db);
+    item_db__open(&s->item_db);
     // The database import keeps the file it read, and its filters, for the
     // whole session.
     db_import__free_records(s);

@@ -97,6 +97,15 @@ share_project make_server_project(KendavorFrame* frame, const char* name)
     return p;
 }
 
+// The account allowed to publish, with nothing published and no publish
+// password: what a test before may have published stays on the server.
+void publishing_account_unpublished(session_info* s)
+{
+    for (const char* key : {"publish_state", "priv_url", "username", "password", "list_title"})
+        kdserver_set_value(window_test_server(), kdserver_user_scope(s->user_id), key, "", true);
+    kdserver_set_value(window_test_server(), kdserver_user_scope(s->user_id), "publish", "true");
+}
+
 // A second account with a company name and its share code; its user id.
 int make_partner(const char* user, const char* company, const char* code)
 {
@@ -327,7 +336,7 @@ TEST(ShareWindow, ViewersAndPublishedPagesOpenOnlyLinksOfValidCodes)
     s->config->Write("/Server/ReviewViewer", "https://review.example.test");
     s->config->Write("/Server/WebOrigin", "https://web.example.test");
     s->tour_mode = 0;
-    kdserver_set_value(window_test_server(), kdserver_user_scope(s->user_id), "publish", "true");
+    publishing_account_unpublished(s);
     launch_recorder launches;
     mail_program mailer;
     window_test_answers answers;
@@ -403,9 +412,7 @@ TEST(ShareWindow, PublishPasswordIsMaskedAndSwitchesOnlyOnceStored)
     KendavorFrame* frame = window_test_frame();
     session_info* s = fresh_session(frame);
     share_project project = make_server_project(frame, "Password Mill");
-    for (const char* key : {"publish_state", "priv_url", "username", "password", "list_title"})
-        kdserver_set_value(window_test_server(), kdserver_user_scope(s->user_id), key, "", true);
-    kdserver_set_value(window_test_server(), kdserver_user_scope(s->user_id), "publish", "true");
+    publishing_account_unpublished(s);
     window_test_answers answers;
     with_share(frame, project, [&](wxWindow* dialog) {
         ASSERT_TRUE(share_current_state()->publish_enabled);
