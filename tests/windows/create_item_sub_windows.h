@@ -8,6 +8,7 @@
 
 #include "ui/items/group_item.h"
 #include "ui/library/store/library_saved.h"
+#include "tests/windows/window_helpers.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -30,18 +31,6 @@ inline KendavorFrame* project_with_group(int* group = nullptr)
     if (group)
         *group = n;
     return frame;
-}
-
-inline std::string field(wxWindow* w, const char* name)
-{
-    auto* text = window_test_control<wxTextCtrl>(w, name);
-    return text ? std::string(text->GetValue().utf8_str()) : "<no field>";
-}
-
-inline bool checked(wxWindow* w, const char* name)
-{
-    auto* box = window_test_control<wxCheckBox>(w, name);
-    return box && box->GetValue();
 }
 
 // Picks `colour` in the colour picker `name` of `w` as the user's choice
