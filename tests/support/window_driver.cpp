@@ -50,6 +50,7 @@ namespace {
 
 KendavorFrame* the_frame = nullptr;
 kdserver* the_server = nullptr;
+const wxRect frame_rect(0, 0, 1400, 900);
 
 // The frame's session as made, before any sign-in.
 struct made_session {
@@ -63,6 +64,10 @@ struct made_session {
     int32_t font_sizing = -1;
     uint8_t organizer_mode = 0;
     uint8_t tour_mode = 0;
+    int32_t large_toolbar = 0;
+    // The display the frame was told it is on.
+    int display_width = 0;
+    int display_height = 0;
 };
 made_session the_made_session;
 
@@ -126,6 +131,18 @@ void send_mouse(wxWindow* canvas, wxEventType type, wxPoint at, bool left)
     canvas->GetEventHandler()->ProcessEvent(event);
 }
 
+// The Peek window as start-up makes it: hidden, built on its first sheet.
+void make_peek()
+{
+    auto* peek = new PeekFrame("Kendavor Peek Window", wxPoint(100, 100), wxSize(800, 600),
+                               the_frame, 1.0, 0);
+    the_frame->peek_frame = peek;
+    the_frame->frame_info.peek = peek;
+    the_frame->frame_info.main_frame = the_frame;
+    peek->frame_info.main_frame = the_frame;
+    peek->frame_info.peek = peek;
+}
+
 } // namespace
 
 KendavorFrame* window_driver_make_frame()
@@ -138,19 +155,13 @@ KendavorFrame* window_driver_make_frame()
         return nullptr;
     std::string projects = folders.data + "/local_projects/";
     the_data_folder = folders.data;
-    the_frame = new KendavorFrame("Kendavor", wxPoint(0, 0), wxSize(1400, 900), projects.c_str(),
+    the_frame = new KendavorFrame("Kendavor", frame_rect.GetPosition(), frame_rect.GetSize(), projects.c_str(),
                                   1920, 1080, 1920, 1080, 96, 1.0, nullptr);
     the_frame->Show();
     if (wxTheApp)
         wxTheApp->SetTopWindow(the_frame);
     the_frame->m_load_ui(1920, 1080, 1.0, -1, 0);
-    auto* peek = new PeekFrame("Kendavor Peek Window", wxPoint(100, 100), wxSize(800, 600),
-                               the_frame, 1.0, 0);
-    the_frame->peek_frame = peek;
-    the_frame->frame_info.peek = peek;
-    the_frame->frame_info.main_frame = the_frame;
-    peek->frame_info.main_frame = the_frame;
-    peek->frame_info.peek = peek;
+    make_peek();
     the_frame->m_set_program_paths(wxString::FromUTF8(KD_BUILD_DIR "/bin/kendavor"),
                                    the_frame->session_info.log_path);
     report__set_level_quiet(0);
@@ -162,6 +173,9 @@ KendavorFrame* window_driver_make_frame()
     the_made_session.font_sizing = the_frame->session_info.font_sizing;
     the_made_session.organizer_mode = the_frame->session_info.organizer_mode;
     the_made_session.tour_mode = the_frame->session_info.tour_mode;
+    the_made_session.large_toolbar = the_frame->session_info.large_toolbar;
+    the_made_session.display_width = the_frame->frame_info.display_width;
+    the_made_session.display_height = the_frame->frame_info.display_height;
     // The training-video offer after the first sheet of the day comes up by
     // the main timer, in the middle of whatever is driven then (a fresh
     // HOME makes every run's first sheet the day's first). Offered four
@@ -178,6 +192,18 @@ KendavorFrame* window_driver_make_frame()
 KendavorFrame* window_driver_frame()
 {
     return the_frame;
+}
+
+void window_driver_new_peek()
+{
+    if (!the_frame || !the_frame->peek_frame)
+        return;
+    kd_test_unload_peek(the_frame);
+    the_frame->peek_frame->m_destroy_with_timers();
+    the_frame->peek_frame = nullptr;
+    the_frame->frame_info.peek = nullptr;
+    wxTheApp->ProcessPendingEvents();
+    make_peek();
 }
 
 void window_driver_end_frame()
@@ -280,6 +306,15 @@ void window_driver_reset_frame()
     s->font_sizing = the_made_session.font_sizing;
     s->organizer_mode = the_made_session.organizer_mode;
     s->tour_mode = the_made_session.tour_mode;
+    s->large_toolbar = the_made_session.large_toolbar;
+    the_frame->frame_info.display_width = the_made_session.display_width;
+    the_frame->frame_info.display_height = the_made_session.display_height;
+    // Where and how large the frame was made: a test that moved or sized it
+    // would change the next test's view of a fitted sheet.
+    if (the_frame->GetRect() != frame_rect) {
+        the_frame->SetSize(frame_rect);
+        window_test_pump(50);
+    }
     the_frame->vector.basic_mode = the_made_session.vector_basic_mode;
     remove_added_data();
     // The session's item database holds the signed-in account's library:

@@ -6,6 +6,7 @@
 #include "tests/support/screen_capture.h"
 #include "tests/support/window_fixture.h"
 
+#include "app/bridge_session.h"
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
@@ -443,6 +444,27 @@ TEST(ArrangeSheetsWindow, AutoSelectsTheLeadingRunAndSeparateHandsItsPrefix)
     EXPECT_TRUE(frame->session_info.config->ReadBool("/UserPreferences/AutoSeparateSheets", false));
     EXPECT_EQ((lines{"A101", "A102", "S101", "A103"}), stored_names(frame));
     frame->session_info.auto_separate_sheets = 0;
+}
+
+TEST(ArrangeSheetsWindow, ItsSheetListStaysWithTheProject)
+{
+    const int closings = select_sheet_closings;
+    KendavorFrame* frame = open_project({"A101", "A102", "S101", "A103"});
+    bool arranged = false;
+    open_arrange_sheets(frame, [&](wxWindow* a) {
+        arranged = true;
+        close_select_sheet_when_back();
+        window_test_click(a, "ID_close_arrangesheets");
+    });
+    ASSERT_TRUE(settled(frame, closings, 1, [&] { return arranged; }));
+    // Checked in as the Document Center does before it checks another out:
+    // the next project shows its own sheets, not the arranged ones.
+    project_checkin(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector, 0,
+                    frame);
+    open_project({"B-201", "B-202"});
+    ASSERT_EQ(2, frame->frame_info.sheet_ct);
+    EXPECT_STREQ("B-201", frame->frame_info.sheets[0].description);
+    EXPECT_STREQ("B-202", frame->frame_info.sheets[1].description);
 }
 
 TEST(ArrangeSheetsWindow, ClicksOnTwoRowsSelectTheBlockBetween)
