@@ -65,6 +65,12 @@ struct made_session {
     uint8_t organizer_mode = 0;
     uint8_t tour_mode = 0;
     int32_t large_toolbar = 0;
+    uint8_t auto_number_volumes = 0;
+    uint8_t auto_insert_dash = 0;
+    uint8_t auto_separate_sheets = 0;
+    uint8_t import_strip_num = 0;
+    uint8_t import_ask_dpi = 0;
+    int32_t import_dpi = 300;
     // The display the frame was told it is on.
     int display_width = 0;
     int display_height = 0;
@@ -174,6 +180,12 @@ KendavorFrame* window_driver_make_frame()
     the_made_session.organizer_mode = the_frame->session_info.organizer_mode;
     the_made_session.tour_mode = the_frame->session_info.tour_mode;
     the_made_session.large_toolbar = the_frame->session_info.large_toolbar;
+    the_made_session.auto_number_volumes = the_frame->session_info.auto_number_volumes;
+    the_made_session.auto_insert_dash = the_frame->session_info.auto_insert_dash;
+    the_made_session.auto_separate_sheets = the_frame->session_info.auto_separate_sheets;
+    the_made_session.import_strip_num = the_frame->session_info.import_strip_num;
+    the_made_session.import_ask_dpi = the_frame->session_info.import_ask_dpi;
+    the_made_session.import_dpi = the_frame->session_info.import_dpi;
     the_made_session.display_width = the_frame->frame_info.display_width;
     the_made_session.display_height = the_frame->frame_info.display_height;
     // The training-video offer after the first sheet of the day comes up by
@@ -307,6 +319,12 @@ void window_driver_reset_frame()
     s->organizer_mode = the_made_session.organizer_mode;
     s->tour_mode = the_made_session.tour_mode;
     s->large_toolbar = the_made_session.large_toolbar;
+    s->auto_number_volumes = the_made_session.auto_number_volumes;
+    s->auto_insert_dash = the_made_session.auto_insert_dash;
+    s->auto_separate_sheets = the_made_session.auto_separate_sheets;
+    s->import_strip_num = the_made_session.import_strip_num;
+    s->import_ask_dpi = the_made_session.import_ask_dpi;
+    s->import_dpi = the_made_session.import_dpi;
     the_frame->frame_info.display_width = the_made_session.display_width;
     the_frame->frame_info.display_height = the_made_session.display_height;
     // Where and how large the frame was made: a test that moved or sized it
