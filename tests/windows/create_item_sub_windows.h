@@ -6,9 +6,12 @@
 
 #include "tests/windows/item_windows.h"
 
-#include "ui/items/group_item.h"
-#include "ui/library/store/library_saved.h"
 #include "tests/windows/window_helpers.h"
+
+#include "tools/server/kdserver.h"
+#include "ui/items/group_item.h"
+#include "ui/library/store/item_db.h"
+#include "ui/library/store/library_saved.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +20,15 @@
 #include <wx/clrpicker.h>
 #include <wx/textctrl.h>
 
+// The account with nothing hidden: no hides on the stand-in server, which
+// keeps what an earlier test hid, nor in the item database.
+inline void account_without_hides(session_info* s)
+{
+    kdserver_put_file(window_test_server(), "account_hides/" + std::to_string(s->user_id),
+                      "{\"count\": 0}");
+    kdserver_put_file(window_test_server(), "account_hides_lines/" + std::to_string(s->user_id), "");
+    item_db__exec(&s->item_db, "DELETE FROM entry_hides");
+}
 
 // A project with one group of a 10 x 12 foot rectangle (120 square feet),
 // current, and an own library.

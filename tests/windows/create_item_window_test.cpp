@@ -314,7 +314,8 @@ TEST(CreateItemWindow, LibraryEntryModes)
             }));
     }
     // A shared global entry: its labour follows the company's rate for its
-    // item number, which the stand-in server holds.
+    // item number, which the stand-in server holds. Nothing is hidden yet.
+    account_without_hides(s);
     ASSERT_EQ(1, kdserver_put_file(window_test_server(),
                                    "labor_unit/" + std::to_string(s->user_id) + "/A-100", "0.25"));
     library_db__insert_shared_name(&s->item_db, 7, "Acme Floors");

@@ -39,11 +39,7 @@ KendavorFrame* shared_libraries()
     if (s->account_id <= 0)
         s->account_id = s->user_id;
     item_db__exec(&s->item_db, "DELETE FROM entries WHERE source_id IN ( 7, 8 )");
-    item_db__exec(&s->item_db, "DELETE FROM entry_hides");
-    kdserver_put_file(window_test_server(), "account_hides/" + std::to_string(s->user_id),
-                      "{\"count\": 0}");
-    kdserver_put_file(window_test_server(), "account_hides_lines/" + std::to_string(s->user_id),
-                      "");
+    account_without_hides(s);
     library_db__insert_shared_name(&s->item_db, 7, "Acme Floors");
     struct entry {
         int source, id;
