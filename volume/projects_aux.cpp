@@ -253,6 +253,9 @@ void projects_aux__unload(session_info* session, frame_info* frame, view* v, vec
     else if (session->project_kind == 3 || session->project_kind == 4)
         volume_aux__free_local_volumes(session);
     volume_aux__unload_volume(session, frame, v, vec, 0);
+    // So does the sheet list Arrange Sheets and its dialogs worked on: the
+    // next project's first volume would be given it as its own sheets.
+    volume_aux__free_sheet_list(&frame->pending_sheet_ct, &frame->pending_sheets);
     // Whatever the file cache holds for the project goes with it.
     volume_cache__release_project_files(session);
     frame->last_volume_id = -1;

@@ -17,6 +17,21 @@
 #include <cstdlib>
 #include <wx/app.h>
 
+// Unloads what the Peek window of `frame` shows, shown or hidden: its
+// volume, sheet image and measurement stores.
+inline void kd_test_unload_peek(KendavorFrame* frame)
+{
+    PeekFrame* peek = frame->peek_frame;
+    if (!peek)
+        return;
+    session_info* s = &frame->session_info;
+    unprepare_volume(s, &peek->vector, peek->frame_info.volume_id, 1, 0, 0);
+    volume_aux__unload_volume(s, &peek->frame_info, &peek->view, &peek->vector, 1);
+    image_drop_client_bitmap(&peek->view);
+    free(peek->vector.phase_stores);
+    peek->vector.phase_stores = nullptr;
+}
+
 inline void kd_test_end_main_frame(KendavorFrame* frame)
 {
     if (!frame)
@@ -25,13 +40,7 @@ inline void kd_test_end_main_frame(KendavorFrame* frame)
     projects_aux__unload(s, &frame->frame_info, &frame->view, &frame->vector);
     // The close's check-in unloads only a shown Peek window; the program
     // ends there, a test program goes on, so a hidden one's volume goes too.
-    if (PeekFrame* peek = frame->peek_frame) {
-        unprepare_volume(s, &peek->vector, peek->frame_info.volume_id, 1, 0, 0);
-        volume_aux__unload_volume(s, &peek->frame_info, &peek->view, &peek->vector, 1);
-        image_drop_client_bitmap(&peek->view);
-        free(peek->vector.phase_stores);
-        peek->vector.phase_stores = nullptr;
-    }
+    kd_test_unload_peek(frame);
     frame->m_release_owned();
     for (wxWindow* child : frame->GetChildren())
         if (child->IsTopLevel())

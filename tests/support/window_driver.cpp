@@ -20,6 +20,7 @@
 #include "imaging/view_geometry.h"
 #include "imaging/view_refresh.h"
 #include "tools/server/kdserver.h"
+#include "ui/library/store/item_db.h"
 #include "ui/session/project_checkout.h"
 #include "volume/curl_http.h"
 #include "volume/volume_aux.h"
@@ -49,12 +50,30 @@ namespace {
 
 KendavorFrame* the_frame = nullptr;
 kdserver* the_server = nullptr;
+const wxRect frame_rect(0, 0, 1400, 900);
 
 // The frame's session as made, before any sign-in.
 struct made_session {
     uint8_t basic_mode = 0;
     uint8_t vector_basic_mode = 0;
     std::string server_origin;
+    // The preferences the frame read from the configuration once: putting
+    // the configuration back does not bring them back.
+    int32_t date_description = 0;
+    int32_t document_description = 0;
+    int32_t font_sizing = -1;
+    uint8_t organizer_mode = 0;
+    uint8_t tour_mode = 0;
+    int32_t large_toolbar = 0;
+    uint8_t auto_number_volumes = 0;
+    uint8_t auto_insert_dash = 0;
+    uint8_t auto_separate_sheets = 0;
+    uint8_t import_strip_num = 0;
+    uint8_t import_ask_dpi = 0;
+    int32_t import_dpi = 300;
+    // The display the frame was told it is on.
+    int display_width = 0;
+    int display_height = 0;
 };
 made_session the_made_session;
 
@@ -118,6 +137,18 @@ void send_mouse(wxWindow* canvas, wxEventType type, wxPoint at, bool left)
     canvas->GetEventHandler()->ProcessEvent(event);
 }
 
+// The Peek window as start-up makes it: hidden, built on its first sheet.
+void make_peek()
+{
+    auto* peek = new PeekFrame("Kendavor Peek Window", wxPoint(100, 100), wxSize(800, 600),
+                               the_frame, 1.0, 0);
+    the_frame->peek_frame = peek;
+    the_frame->frame_info.peek = peek;
+    the_frame->frame_info.main_frame = the_frame;
+    peek->frame_info.main_frame = the_frame;
+    peek->frame_info.peek = peek;
+}
+
 } // namespace
 
 KendavorFrame* window_driver_make_frame()
@@ -130,25 +161,33 @@ KendavorFrame* window_driver_make_frame()
         return nullptr;
     std::string projects = folders.data + "/local_projects/";
     the_data_folder = folders.data;
-    the_frame = new KendavorFrame("Kendavor", wxPoint(0, 0), wxSize(1400, 900), projects.c_str(),
+    the_frame = new KendavorFrame("Kendavor", frame_rect.GetPosition(), frame_rect.GetSize(), projects.c_str(),
                                   1920, 1080, 1920, 1080, 96, 1.0, nullptr);
     the_frame->Show();
     if (wxTheApp)
         wxTheApp->SetTopWindow(the_frame);
     the_frame->m_load_ui(1920, 1080, 1.0, -1, 0);
-    auto* peek = new PeekFrame("Kendavor Peek Window", wxPoint(100, 100), wxSize(800, 600),
-                               the_frame, 1.0, 0);
-    the_frame->peek_frame = peek;
-    the_frame->frame_info.peek = peek;
-    the_frame->frame_info.main_frame = the_frame;
-    peek->frame_info.main_frame = the_frame;
-    peek->frame_info.peek = peek;
+    make_peek();
     the_frame->m_set_program_paths(wxString::FromUTF8(KD_BUILD_DIR "/bin/kendavor"),
                                    the_frame->session_info.log_path);
     report__set_level_quiet(0);
     the_made_session.basic_mode = the_frame->session_info.basic_mode;
     the_made_session.vector_basic_mode = the_frame->vector.basic_mode;
     the_made_session.server_origin = the_frame->session_info.server_origin;
+    the_made_session.date_description = the_frame->session_info.date_description;
+    the_made_session.document_description = the_frame->session_info.document_description;
+    the_made_session.font_sizing = the_frame->session_info.font_sizing;
+    the_made_session.organizer_mode = the_frame->session_info.organizer_mode;
+    the_made_session.tour_mode = the_frame->session_info.tour_mode;
+    the_made_session.large_toolbar = the_frame->session_info.large_toolbar;
+    the_made_session.auto_number_volumes = the_frame->session_info.auto_number_volumes;
+    the_made_session.auto_insert_dash = the_frame->session_info.auto_insert_dash;
+    the_made_session.auto_separate_sheets = the_frame->session_info.auto_separate_sheets;
+    the_made_session.import_strip_num = the_frame->session_info.import_strip_num;
+    the_made_session.import_ask_dpi = the_frame->session_info.import_ask_dpi;
+    the_made_session.import_dpi = the_frame->session_info.import_dpi;
+    the_made_session.display_width = the_frame->frame_info.display_width;
+    the_made_session.display_height = the_frame->frame_info.display_height;
     // The training-video offer after the first sheet of the day comes up by
     // the main timer, in the middle of whatever is driven then (a fresh
     // HOME makes every run's first sheet the day's first). Offered four
@@ -165,6 +204,18 @@ KendavorFrame* window_driver_make_frame()
 KendavorFrame* window_driver_frame()
 {
     return the_frame;
+}
+
+void window_driver_new_peek()
+{
+    if (!the_frame || !the_frame->peek_frame)
+        return;
+    kd_test_unload_peek(the_frame);
+    the_frame->peek_frame->m_destroy_with_timers();
+    the_frame->peek_frame = nullptr;
+    the_frame->frame_info.peek = nullptr;
+    wxTheApp->ProcessPendingEvents();
+    make_peek();
 }
 
 void window_driver_end_frame()
@@ -244,6 +295,10 @@ void window_driver_reset_frame()
     // say so. Its questions are cancelled too.
     project_checkin(s, &the_frame->frame_info, &the_frame->view, &the_frame->vector, 0, the_frame);
     cancel_modal.Stop();
+    // A volume table a test loaded stays in the frame until a window that
+    // uses it frees it; left there, the next project's first volume would
+    // be looked up in this one.
+    volume_aux__free_volumes(&the_frame->frame_info.tmp_volume_ct, &the_frame->frame_info.tmp_volumes);
     // Signed out, as the frame was made: a signed-in session goes back to
     // the Document Center where a signed-out one stays put, and a test
     // that needs the server signs in itself.
@@ -258,8 +313,33 @@ void window_driver_reset_frame()
                      sizeof connection->server_origin);
     }
     s->basic_mode = the_made_session.basic_mode;
+    s->date_description = the_made_session.date_description;
+    s->document_description = the_made_session.document_description;
+    s->font_sizing = the_made_session.font_sizing;
+    s->organizer_mode = the_made_session.organizer_mode;
+    s->tour_mode = the_made_session.tour_mode;
+    s->large_toolbar = the_made_session.large_toolbar;
+    s->auto_number_volumes = the_made_session.auto_number_volumes;
+    s->auto_insert_dash = the_made_session.auto_insert_dash;
+    s->auto_separate_sheets = the_made_session.auto_separate_sheets;
+    s->import_strip_num = the_made_session.import_strip_num;
+    s->import_ask_dpi = the_made_session.import_ask_dpi;
+    s->import_dpi = the_made_session.import_dpi;
+    the_frame->frame_info.display_width = the_made_session.display_width;
+    the_frame->frame_info.display_height = the_made_session.display_height;
+    // Where and how large the frame was made: a test that moved or sized it
+    // would change the next test's view of a fitted sheet.
+    if (the_frame->GetRect() != frame_rect) {
+        the_frame->SetSize(frame_rect);
+        window_test_pump(50);
+    }
     the_frame->vector.basic_mode = the_made_session.vector_basic_mode;
     remove_added_data();
+    // The session's item database holds the signed-in account's library:
+    // its hides, shared names and rates. Signed out, it is the empty one
+    // the frame made.
+    item_db__close(&s->item_db);
+    item_db__open(&s->item_db);
     // The database import keeps the file it read, and its filters, for the
     // whole session.
     db_import__free_records(s);

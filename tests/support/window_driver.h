@@ -29,6 +29,12 @@ KendavorFrame* window_driver_make_frame();
 // The frame window_driver_make_frame made, or null.
 KendavorFrame* window_driver_frame();
 
+// Replaces the frame's Peek window by a new one, hidden and not yet built,
+// as window_driver_make_frame made it: the Peek window builds its toolbar,
+// status bar and chooser once, on the first sheet it shows, from the main
+// frame's display fields and toolbar size as they are then.
+void window_driver_new_peek();
+
 // Ends the frame as the program's close does, minus the end of the process:
 // the project is checked in, the stand-in server stopped and the windows
 // destroyed.

@@ -11,6 +11,7 @@
 #include "ui/measure/annot_link_dialog.h"
 #include "core/records/volume_records.h"
 #include "ui/measure/sheet_choice_lists.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
@@ -80,11 +81,6 @@ annot stored(measuring_sheet& sheet, int id)
     return out;
 }
 
-bool enabled(wxWindow* dialog, const char* name)
-{
-    return window_test_find_control(dialog, name)->IsEnabled();
-}
-
 long selected_sheet(wxWindow* dialog)
 {
     auto* list = window_test_control<wxListCtrl>(dialog, "link_sheets");
@@ -138,8 +134,8 @@ TEST(AnnotLinkWindow, ANewLinkSuggestsTheFirstUnlinkedLaterSheetAndStoresIt)
         EXPECT_EQ(1, selected_sheet(dialog));
         EXPECT_EQ("A-101  \xE2\x87\xA6 Current Sheet", row_name(dialog, "link_sheets", 0));
         EXPECT_EQ(255, preview_centre(dialog));
-        EXPECT_TRUE(enabled(dialog, "link_save"));
-        EXPECT_FALSE(enabled(dialog, "link_url"));
+        EXPECT_TRUE(control_enabled(dialog, "link_save"));
+        EXPECT_FALSE(control_enabled(dialog, "link_url"));
         kd_screenshot_window(dialog, "DLG_AnnotLink.png", &before);
         window_test_click(dialog, "link_save");
     }));
@@ -156,7 +152,7 @@ TEST(AnnotLinkWindow, ANewLinkSuggestsTheFirstUnlinkedLaterSheetAndStoresIt)
         EXPECT_EQ(2, selected_sheet(dialog));
         window_test_select_row(dialog, "link_sheets", 0);
         EXPECT_EQ(94, preview_centre(dialog));
-        EXPECT_FALSE(enabled(dialog, "link_save"));
+        EXPECT_FALSE(control_enabled(dialog, "link_save"));
         window_test_click(dialog, "ID_close_annot_link");
     }));
 }
@@ -188,12 +184,12 @@ TEST(AnnotLinkWindow, SaveStoresEachOptionAndRefusesWhatItMust)
         ASSERT_TRUE(in_link_dialog(frame, -1, [&](wxWindow* dialog) {
             window_test_choose(dialog, "link_option", c.option);
             if (c.url) {
-                EXPECT_TRUE(enabled(dialog, "link_url"));
-                EXPECT_FALSE(enabled(dialog, "link_sheets"));
-                EXPECT_FALSE(enabled(dialog, "link_save")); // an empty address
+                EXPECT_TRUE(control_enabled(dialog, "link_url"));
+                EXPECT_FALSE(control_enabled(dialog, "link_sheets"));
+                EXPECT_FALSE(control_enabled(dialog, "link_save")); // an empty address
                 window_test_type(dialog, "link_url", c.url);
             }
-            EXPECT_TRUE(enabled(dialog, "link_save"));
+            EXPECT_TRUE(control_enabled(dialog, "link_save"));
             window_test_click(dialog, "link_save");
             EXPECT_EQ(c.refused, window_test_is_open(dialog));
             if (c.refused)
@@ -216,7 +212,7 @@ TEST(AnnotLinkWindow, SaveStoresEachOptionAndRefusesWhatItMust)
     const int id = draw_rectangle(sheet, 900);
     ASSERT_TRUE(in_link_dialog(frame, -1, [&](wxWindow* dialog) {
         window_test_choose(dialog, "link_option", 0);
-        EXPECT_FALSE(enabled(dialog, "link_save"));
+        EXPECT_FALSE(control_enabled(dialog, "link_save"));
         window_test_choose(dialog, "link_option", 4);
         window_test_click(dialog, "link_save");
     }));
@@ -225,7 +221,7 @@ TEST(AnnotLinkWindow, SaveStoresEachOptionAndRefusesWhatItMust)
     ASSERT_TRUE(in_link_dialog(frame, -1, [&](wxWindow* dialog) {
         EXPECT_EQ(4, window_test_control<wxRadioBox>(dialog, "link_option")->GetSelection());
         window_test_choose(dialog, "link_option", 0);
-        EXPECT_TRUE(enabled(dialog, "link_save"));
+        EXPECT_TRUE(control_enabled(dialog, "link_save"));
         window_test_click(dialog, "link_save");
     }));
     annot a = stored(sheet, id);
@@ -247,7 +243,7 @@ TEST(AnnotLinkWindow, TheSameSheetAndARefusedSaveKeepTheDialog)
         // One sheet: it is suggested, grey, and Save is on.
         EXPECT_EQ(0, selected_sheet(dialog));
         EXPECT_EQ(94, preview_centre(dialog));
-        EXPECT_TRUE(enabled(dialog, "link_save"));
+        EXPECT_TRUE(control_enabled(dialog, "link_save"));
         window_test_click(dialog, "link_save");
     }));
     // Opened again from the main loop, with Link to Sheet.
@@ -293,7 +289,7 @@ TEST(AnnotLinkWindow, TheFilterIgnoresCaseAndKeepsWholeLetters)
         window_test_type(dialog, "link_filter", "roof");
         EXPECT_EQ(1, rows->GetItemCount());
         EXPECT_EQ("A-102 ROOF", row_name(dialog, "link_sheets", 0));
-        EXPECT_FALSE(enabled(dialog, "link_save"));
+        EXPECT_FALSE(control_enabled(dialog, "link_save"));
         window_test_type(dialog, "link_filter", std::string(39, 'x') + "\xC3\xA9");
         EXPECT_EQ(std::string(39, 'x'), sheet_choice_state().filter);
         EXPECT_EQ(0, rows->GetItemCount());
@@ -369,11 +365,11 @@ TEST(AnnotLinkWindow, TheListDialogEditsDescribedAddresses)
         // Handed over from the main loop: the link dialog has ended.
         EXPECT_FALSE(window_test_is_open(window_test_window("DLG_AnnotLink")));
         auto* rows = window_test_control<wxListCtrl>(dialog, "link_list");
-        EXPECT_FALSE(enabled(dialog, "link_save_multi"));
+        EXPECT_FALSE(control_enabled(dialog, "link_save_multi"));
         window_test_click(dialog, "link_new");
         EXPECT_EQ("<New URL>", std::string(rows->GetItemText(0).utf8_str()));
-        EXPECT_FALSE(enabled(dialog, "link_save_multi")); // only the pending row
-        EXPECT_FALSE(enabled(dialog, "link_new"));
+        EXPECT_FALSE(control_enabled(dialog, "link_save_multi")); // only the pending row
+        EXPECT_FALSE(control_enabled(dialog, "link_new"));
         window_test_type(dialog, "link_description_multi", "Specs");
         window_test_type(dialog, "link_url_multi", "javascript:alert(1)");
         window_test_click(dialog, "link_multi_apply");
@@ -381,7 +377,7 @@ TEST(AnnotLinkWindow, TheListDialogEditsDescribedAddresses)
         window_test_type(dialog, "link_url_multi", " https://x.org/specs.pdf ");
         window_test_click(dialog, "link_multi_apply");
         EXPECT_EQ("Specs", std::string(rows->GetItemText(0).utf8_str()));
-        EXPECT_TRUE(enabled(dialog, "link_save_multi"));
+        EXPECT_TRUE(control_enabled(dialog, "link_save_multi"));
         // A new row never applied goes when another row is chosen.
         window_test_click(dialog, "link_new");
         EXPECT_EQ(2, rows->GetItemCount());
@@ -390,8 +386,8 @@ TEST(AnnotLinkWindow, TheListDialogEditsDescribedAddresses)
         window_test_click(dialog, "link_new");
         window_test_type(dialog, "link_url_multi", "http://x.org/addendum");
         window_test_click(dialog, "link_multi_apply");
-        EXPECT_TRUE(enabled(dialog, "link_up"));
-        EXPECT_FALSE(enabled(dialog, "link_down"));
+        EXPECT_TRUE(control_enabled(dialog, "link_up"));
+        EXPECT_FALSE(control_enabled(dialog, "link_down"));
         window_test_click(dialog, "link_up");
         EXPECT_EQ("http://x.org/addendum", std::string(rows->GetItemText(0).utf8_str()));
         window_test_type(dialog, "link_list_description", "Bid documents");
@@ -420,6 +416,7 @@ TEST(AnnotLinkWindow, TheListDialogEditsDescribedAddresses)
 
     // Edit Link: several addresses open the list dialog, with the list.
     sheet.v()->annot_edit_index = vector_saved__annot_count(sheet.store()) - 1;
+    sheet.v()->annot_edit_rev = -1; // as opening an annotation to edit sets it
     vector_saved__free_annot(&sheet.v()->annot);
     ASSERT_TRUE(vector_saved__get_annot(sheet.store(), sheet.v()->annot_edit_index, &sheet.v()->annot));
     bool single = false;

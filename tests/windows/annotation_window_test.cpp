@@ -15,6 +15,7 @@
 #include "ui/measure/context_menu_build.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -56,24 +57,6 @@ bool ticked(wxWindow* w, const char* name)
 {
     auto* radio = window_test_control<wxRadioButton>(w, name);
     return radio && radio->GetValue();
-}
-
-bool shown(wxWindow* w, const char* name)
-{
-    wxWindow* c = window_test_find_control(w, name);
-    return c && c->IsShown();
-}
-
-bool enabled(wxWindow* w, const char* name)
-{
-    wxWindow* c = window_test_find_control(w, name);
-    return c && c->IsEnabled();
-}
-
-std::string label(wxWindow* w, const char* name)
-{
-    wxWindow* c = window_test_find_control(w, name);
-    return c ? c->GetLabel().utf8_string() : std::string();
 }
 
 int records_of_type(vector_saved* store, int sheet_id, int type)
@@ -142,11 +125,11 @@ TEST(AnnotationWindow, RadioClicksSetTheTypeAndTheArrowHeads)
             EXPECT_EQ(step.arrow1, a.arrow1);
             EXPECT_EQ(step.arrow2, a.arrow2);
         }
-        EXPECT_EQ(step.shape_label, label(w, "an_shape_rectangle"));
+        EXPECT_EQ(step.shape_label, control_label(w, "an_shape_rectangle"));
     }
     // A polyline offers no Dimension; a cloud's remembered circle is back.
-    EXPECT_FALSE(enabled(w, "an_style_dim"));
-    EXPECT_FALSE(shown(w, "an_shape_circle"));
+    EXPECT_FALSE(control_enabled(w, "an_style_dim"));
+    EXPECT_FALSE(control_shown(w, "an_shape_circle"));
     window_test_click(w, "an_tool_cloud");
     EXPECT_EQ(7, a.type);
     EXPECT_TRUE(ticked(w, "an_shape_circle"));
@@ -196,26 +179,26 @@ TEST(AnnotationWindow, SetUpShowsWhatEachToolNeeds)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tool);
         window_test_click(w, c.tool);
-        EXPECT_EQ(c.go, label(w, "annot_go"));
-        EXPECT_EQ(c.presets, shown(w, "kenda_start_1"));
-        EXPECT_EQ(c.colour, shown(w, "annot_color"));
-        EXPECT_EQ(c.font, shown(w, "font_size"));
-        EXPECT_EQ(c.label, shown(w, "label_text"));
-        EXPECT_FALSE(enabled(w, "annot_cancel"));
+        EXPECT_EQ(c.go, control_label(w, "annot_go"));
+        EXPECT_EQ(c.presets, control_shown(w, "kenda_start_1"));
+        EXPECT_EQ(c.colour, control_shown(w, "annot_color"));
+        EXPECT_EQ(c.font, control_shown(w, "font_size"));
+        EXPECT_EQ(c.label, control_shown(w, "label_text"));
+        EXPECT_FALSE(control_enabled(w, "annot_cancel"));
     }
-    EXPECT_EQ("Next Sheet", label(w, "annot_redraw"));
-    EXPECT_FALSE(enabled(w, "annot_addlink"));
+    EXPECT_EQ("Next Sheet", control_label(w, "annot_redraw"));
+    EXPECT_FALSE(control_enabled(w, "annot_addlink"));
     // A label without a title cannot be drawn; typing one with a digit
     // offers Auto-Increment; a 13th character is cut.
     window_test_click(w, "an_tool_stamp");
     window_test_click(w, "an_shape_ellipse");
-    EXPECT_FALSE(enabled(w, "annot_go"));
+    EXPECT_FALSE(control_enabled(w, "annot_go"));
     window_test_type(w, "label_text", "Bay 1");
-    EXPECT_TRUE(enabled(w, "annot_go"));
-    EXPECT_TRUE(enabled(w, "label_autoincrement"));
+    EXPECT_TRUE(control_enabled(w, "annot_go"));
+    EXPECT_TRUE(control_enabled(w, "label_autoincrement"));
     EXPECT_STREQ("Bay 1", sheet.v()->annot.title);
     window_test_type(w, "label_text", "North Corrid");
-    EXPECT_FALSE(enabled(w, "label_autoincrement"));
+    EXPECT_FALSE(control_enabled(w, "label_autoincrement"));
 }
 
 TEST(AnnotationWindow, ACloudDrawnOnTheSheetIsSavedAndSurvivesReopening)
@@ -230,8 +213,8 @@ TEST(AnnotationWindow, ACloudDrawnOnTheSheetIsSavedAndSurvivesReopening)
         ASSERT_TRUE(window_test_wait_mapped(w));
         window_test_click(w, "annot_go");
         ASSERT_TRUE(sheet.v()->annot_mode);
-        EXPECT_FALSE(enabled(w, "annot_go"));
-        EXPECT_TRUE(enabled(w, "annot_cancel"));
+        EXPECT_FALSE(control_enabled(w, "annot_go"));
+        EXPECT_TRUE(control_enabled(w, "annot_cancel"));
         // Two clicks on the canvas, as the estimator draws the cloud's box.
         wxUIActionSimulator mouse;
         for (geom_point p : {geom_point{1800, 600}, geom_point{2600, 1400}}) {
@@ -287,11 +270,11 @@ TEST(AnnotationWindow, ATextBoxNeedsTextAndKeepsItWhenTheSaveIsRefused)
     window_test_click_sheet(frame, {1700, 700});
     window_test_click_sheet(frame, {2500, 900});
     ASSERT_TRUE(sheet.v()->textbox_active);
-    EXPECT_EQ("Save", label(w, "annot_go"));
-    EXPECT_EQ("Undo", label(w, "annot_undo"));
-    EXPECT_FALSE(enabled(w, "annot_undo"));
-    EXPECT_FALSE(shown(w, "annot_editlink"));
-    EXPECT_TRUE(shown(w, "font_size"));
+    EXPECT_EQ("Save", control_label(w, "annot_go"));
+    EXPECT_EQ("Undo", control_label(w, "annot_undo"));
+    EXPECT_FALSE(control_enabled(w, "annot_undo"));
+    EXPECT_FALSE(control_shown(w, "annot_editlink"));
+    EXPECT_TRUE(control_shown(w, "font_size"));
     window_test_pump(200);
     kd_screenshot_window(w, "WIN_Annotation_edit.png");
     {
@@ -321,7 +304,7 @@ TEST(AnnotationWindow, ATextBoxNeedsTextAndKeepsItWhenTheSaveIsRefused)
     EXPECT_EQ(records + 1, sheet.store()->annotation_count);
     EXPECT_FALSE(sheet.v()->textbox_active);
     EXPECT_STREQ("Hold", sheet.store()->annotations[records].text);
-    EXPECT_EQ("Place Box", label(w, "annot_go"));
+    EXPECT_EQ("Place Box", control_label(w, "annot_go"));
 }
 
 TEST(AnnotationWindow, PresetTwoDrawsAnOrangeHighlight)
@@ -345,8 +328,8 @@ TEST(AnnotationWindow, PresetTwoDrawsAnOrangeHighlight)
     window_test_click(w, "an_tool_stamp");
     window_test_click(w, "an_shape_rectangle");
     EXPECT_EQ(16, sheet.v()->annot.type);
-    EXPECT_TRUE(shown(w, "kenda_start_3"));
-    EXPECT_FALSE(enabled(w, "kenda_start_3"));
+    EXPECT_TRUE(control_shown(w, "kenda_start_3"));
+    EXPECT_FALSE(control_enabled(w, "kenda_start_3"));
 }
 
 TEST(AnnotationWindow, AWindowPlaceOffEveryDisplayFallsBackToTheDefault)
@@ -384,7 +367,7 @@ TEST(AnnotationWindow, AutoRepeatCopiesOntoTheLaterSheetsOnly)
                                frame->view.xform.image_h, true);
         annotation_window open(sheet);
         wxWindow* w = open_new(sheet, 12);
-        ASSERT_TRUE(shown(w, "auto_repeat"));
+        ASSERT_TRUE(control_shown(w, "auto_repeat"));
         window_test_click(w, "auto_repeat");
         const int before = sheet.store()->annotation_count;
         window_test_answers answers;
@@ -444,7 +427,7 @@ TEST(AnnotationWindow, CancellingALegendPlacementPutsTheOldLegendBack)
         if (c.had_legend) ASSERT_TRUE(meas_modify__set_legend(sheet.v(), &old));
         annotation_window open(sheet);
         wxWindow* w = open_new(sheet, -1);
-        EXPECT_EQ(c.had_legend, enabled(w, "annot_undo"));   // "Remove"
+        EXPECT_EQ(c.had_legend, control_enabled(w, "annot_undo"));   // "Remove"
         window_test_click(w, "annot_go");
         ASSERT_TRUE(sheet.v()->annot_mode);
         // The legend being dragged is stored as it goes.

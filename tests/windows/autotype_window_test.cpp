@@ -15,6 +15,7 @@
 #include "measure/engine/vector_select.h"
 #include "ui/sheets/autotype.h"
 #include "volume/volume_auto.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -119,16 +120,11 @@ std::string text(wxWindow* d, int row)
         .utf8_string();
 }
 
-std::string label(wxWindow* d, int row)
+std::string page_label(wxWindow* d, int row)
 {
     return window_test_control<wxStaticText>(d, ("at_pg_" + std::to_string(row)).c_str())
         ->GetLabel()
         .utf8_string();
-}
-
-bool enabled(wxWindow* d, const char* name)
-{
-    return window_test_find_control(d, name)->IsEnabled();
 }
 
 // Row `row`'s text takes the focus, as a click into it gives it.
@@ -142,7 +138,7 @@ void focus_row(wxWindow* d, int row)
 
 bool row_enabled(wxWindow* d, int row)
 {
-    return enabled(d, ("at_text_" + std::to_string(row)).c_str());
+    return control_enabled(d, ("at_text_" + std::to_string(row)).c_str());
 }
 
 // Sends a mouse event of `type` at (x, y) to the preview `name`, as the
@@ -188,9 +184,9 @@ TEST(AutoTypeWindow, RegionsDrawnWithUndoThenThePageIsReadAndApproved)
         shown = true;
         // Row 1 by the detection, rows 2 and 3 by the engine; rows 4-8
         // have no sheet.
-        EXPECT_EQ("1   ", label(d, 1));
-        EXPECT_EQ("3   ", label(d, 3));
-        EXPECT_EQ("      ", label(d, 4));
+        EXPECT_EQ("1   ", page_label(d, 1));
+        EXPECT_EQ("3   ", page_label(d, 3));
+        EXPECT_EQ("      ", page_label(d, 4));
         EXPECT_EQ("A-101 - FLOOR PLAN", text(d, 1));
         EXPECT_EQ("A-102 - ROOF PLAN", text(d, 2));
         // The third sheet's drawing sits 0.2 in. off: Auto Adjust follows
@@ -200,8 +196,8 @@ TEST(AutoTypeWindow, RegionsDrawnWithUndoThenThePageIsReadAndApproved)
         EXPECT_NEAR(0.2, frame->session_info.autotype_results[2].num_offset[0], 0.03);
         EXPECT_EQ("A-101 - FLOOR PLAN", text(d, 1));
         EXPECT_FALSE(row_enabled(d, 4));
-        EXPECT_FALSE(enabled(d, "at_stop_8"));
-        EXPECT_TRUE(enabled(d, "at_advance"));
+        EXPECT_FALSE(control_enabled(d, "at_stop_8"));
+        EXPECT_TRUE(control_enabled(d, "at_advance"));
         EXPECT_EQ("Total Sheets: 3",
                   window_test_control<wxStaticText>(d, "at_total_sheets")->GetLabel().utf8_string());
         kd_screenshot_window(d, "DLG_AutoType.png");
@@ -296,12 +292,12 @@ TEST(AutoTypeWindow, UnreadRowHoldsTheRowsBelowUntilAccepted)
         // Row 3 is the second row the engine read: nothing.
         EXPECT_TRUE(row_enabled(d, 3));
         EXPECT_FALSE(row_enabled(d, 4));
-        EXPECT_FALSE(enabled(d, "at_stop_5"));
-        EXPECT_FALSE(enabled(d, "at_advance"));
+        EXPECT_FALSE(control_enabled(d, "at_stop_5"));
+        EXPECT_FALSE(control_enabled(d, "at_advance"));
         focus_row(d, 3);
         EXPECT_TRUE(row_enabled(d, 4));
         EXPECT_TRUE(row_enabled(d, 5));
-        EXPECT_TRUE(enabled(d, "at_advance"));
+        EXPECT_TRUE(control_enabled(d, "at_advance"));
         window_test_click(d, "ID_close_auto_type");
     });
 }
@@ -313,16 +309,16 @@ TEST(AutoTypeWindow, ApproveAllSavesAPageOfEightThenReadsTheNext)
     on_stand_in_page(10, [&](KendavorFrame* f, wxWindow* d) {
         frame = f;
         focus_row(d, 3);
-        ASSERT_TRUE(enabled(d, "at_advance"));
+        ASSERT_TRUE(control_enabled(d, "at_advance"));
         for (int row = 1; row <= 8; row++)
             page_one.push_back(text(d, row));
         window_test_click(d, "at_advance");
         // Rows 9 and 10, counted from the view's sheet, by the engine alone.
-        EXPECT_EQ("9   ", label(d, 1));
-        EXPECT_EQ("10   ", label(d, 2));
-        EXPECT_EQ("      ", label(d, 3));
+        EXPECT_EQ("9   ", page_label(d, 1));
+        EXPECT_EQ("10   ", page_label(d, 2));
+        EXPECT_EQ("      ", page_label(d, 3));
         EXPECT_EQ(2, f->session_info.autotype_result_count);
-        EXPECT_FALSE(enabled(d, "at_advance"));   // the stand-in read nothing on row 2
+        EXPECT_FALSE(control_enabled(d, "at_advance"));   // the stand-in read nothing on row 2
         focus_row(d, 2);
         window_test_click(d, "at_advance");
     });

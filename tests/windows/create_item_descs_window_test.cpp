@@ -9,6 +9,7 @@
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/vector_saved_access.h"
 #include "ui/library/store/library_edit.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST(VarDescWindow, InsertVarsThenTypedLinesAreStoredWithTheItem)
             EXPECT_FALSE(items_enabled(d, "save_var_desc"));
             EXPECT_TRUE(items_enabled(d, "insert_vars"));
             window_test_click(d, "insert_vars");
-            EXPECT_EQ("Wall Height: \nWall Length: \nWall Height: \n", field(d, "text_var_desc"));
+            EXPECT_EQ("Wall Height: \nWall Length: \nWall Height: \n", control_value(d, "text_var_desc"));
             EXPECT_FALSE(items_enabled(d, "insert_vars"));
             EXPECT_FALSE(items_enabled(d, "save_var_desc"));   // until the user types
             window_test_type(d, "text_var_desc", "Wall Height: from slab\nLength: along\n\n");
@@ -61,7 +62,7 @@ TEST(VarDescWindow, InsertVarsThenTypedLinesAreStoredWithTheItem)
         // Opened again: the stored breaks show as lines; saving unchanged
         // text keeps the stored text as it was.
         window_test_when_shown("DLG_VarDesc", [&](wxWindow* d) {
-            EXPECT_EQ("Wall Height: from slab\nLength: along", field(d, "text_var_desc"));
+            EXPECT_EQ("Wall Height: from slab\nLength: along", control_value(d, "text_var_desc"));
             EXPECT_FALSE(items_enabled(d, "insert_vars"));
             kd_screenshot_window(d, "DLG_VarDesc.png", &before);
             window_test_type(d, "text_var_desc", "Wall Height: from slab\nLength: along");
@@ -100,7 +101,7 @@ TEST(VarDescWindow, ManyLineBreaksAreCutAtAWholeBreak)
             for (int k = 0; k < 300; k++)
                 text += "\n";
             window_test_type(d, "text_var_desc", std::string(500, 'x'));
-            EXPECT_EQ(std::string(400, 'x'), field(d, "text_var_desc"));   // 400 characters
+            EXPECT_EQ(std::string(400, 'x'), control_value(d, "text_var_desc"));   // 400 characters
             window_test_type(d, "text_var_desc", "a" + text + "b");
             window_test_click(d, "save_var_desc");
         });
@@ -132,7 +133,7 @@ TEST(VarDescWindow, ASharedEntrysDescriptionIsViewOnly)
             ASSERT_TRUE(items_shown(w, "var_descs"));
             window_test_when_shown("DLG_VarDesc", [&](wxWindow* d) {
                 EXPECT_EQ("View Only", items_label(d, "save_var_desc"));
-                EXPECT_EQ("Height\nabove slab", field(d, "text_var_desc"));
+                EXPECT_EQ("Height\nabove slab", control_value(d, "text_var_desc"));
                 window_test_type(d, "text_var_desc", "changed");
                 EXPECT_FALSE(items_enabled(d, "save_var_desc"));
                 window_test_click(d, "ID_close_var_desc");
@@ -158,7 +159,7 @@ TEST(GenericDescWindow, TheStoresDescriptionIsChangedOrRemoved)
         window_test_when_shown("DLG_CreateItem", [&](wxWindow* w) {
             window_test_when_shown("DLG_GenericDesc", [&](wxWindow* d) {
                 EXPECT_EQ("g-5", items_label(d, "label_item_num"));
-                EXPECT_EQ("Carpet tile", field(d, "generic_description"));
+                EXPECT_EQ("Carpet tile", control_value(d, "generic_description"));
                 EXPECT_EQ("Current Generic Description:", items_label(d, "generic_status"));
                 EXPECT_FALSE(items_enabled(d, "generic_save"));
                 EXPECT_TRUE(items_shown(d, "ck_update_lib"));
@@ -199,10 +200,10 @@ TEST(GenericDescWindow, UpdateLibraryStoresInBothPlacesAndIsRemembered)
         window_test_type(w, "item_description", "Full wording of G-6");
         window_test_when_shown("DLG_GenericDesc", [&](wxWindow* d) {
             EXPECT_EQ("None saved for this Item #.", items_label(d, "generic_status"));
-            EXPECT_FALSE(checked(d, "ck_update_lib"));
+            EXPECT_FALSE(control_checked(d, "ck_update_lib"));
             window_test_click(d, "ck_update_lib");
             window_test_click(d, "id_copy_full");
-            EXPECT_EQ("Full wording of G-6", field(d, "generic_description"));
+            EXPECT_EQ("Full wording of G-6", control_value(d, "generic_description"));
             EXPECT_EQ("New Generic Description:", items_label(d, "generic_status"));
             EXPECT_TRUE(items_enabled(d, "generic_save"));
             kd_screenshot_window(d, "DLG_GenericDesc.png", &before);
@@ -211,7 +212,7 @@ TEST(GenericDescWindow, UpdateLibraryStoresInBothPlacesAndIsRemembered)
         window_test_click(w, "ID_edit_generic");
         window_test_run_until([&] { return !window_test_is_open(frame->DLG_GenericDesc); });
         window_test_when_shown("DLG_GenericDesc", [&](wxWindow* d) {
-            EXPECT_TRUE(checked(d, "ck_update_lib"));
+            EXPECT_TRUE(control_checked(d, "ck_update_lib"));
             EXPECT_EQ("Current Generic Description:", items_label(d, "generic_status"));
             window_test_click(d, "ID_close_generic");
         });

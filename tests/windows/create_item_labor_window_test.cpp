@@ -19,6 +19,7 @@
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_edit.h"
 #include "ui/library/store/library_saved.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ TEST(CreateItemLabor, EachRowMirrorsTheOtherAndThePreviewFollows)
             window_test_type(w, c.row, c.text);
             const char* other =
                 strcmp(c.row, "labor_unit_top") == 0 ? "labor_unit_bot" : "labor_unit_top";
-            EXPECT_EQ(c.other, field(w, other));
+            EXPECT_EQ(c.other, control_value(w, other));
             EXPECT_EQ(c.preview, items_label(w, "labor_preview"));
         }
         // A multiplier that is a variable the group lacks makes the
@@ -94,15 +95,15 @@ TEST(CreateItemLabor, MinutesShowTheSameLabourAndTheItemKeepsHours)
         window_test_type(w, "item_num", "M-1");
         window_test_type(w, "labor_unit_bot", "0.5");
         window_test_click(w, "rad_minutes");
-        EXPECT_EQ("30", field(w, "labor_unit_bot"));
-        EXPECT_EQ("0.0333333", field(w, "labor_unit_top"));
+        EXPECT_EQ("30", control_value(w, "labor_unit_bot"));
+        EXPECT_EQ("0.0333333", control_value(w, "labor_unit_top"));
         EXPECT_EQ(" Units (per Minute)", items_label(w, "labor_top_label2"));
         EXPECT_EQ(" Minutes (per Unit)", items_label(w, "labor_bot_label2"));
         EXPECT_EQ("Item Labor: 60.0 hours", items_label(w, "labor_preview"));
         kd_screenshot_window(w, "DLG_CreateItem_minutes.png", &before);
         window_test_click(w, "rad_hours");
-        EXPECT_EQ("0.5", field(w, "labor_unit_bot"));
-        EXPECT_EQ("2", field(w, "labor_unit_top"));
+        EXPECT_EQ("0.5", control_value(w, "labor_unit_bot"));
+        EXPECT_EQ("2", control_value(w, "labor_unit_top"));
         window_test_click(w, "rad_minutes");
         window_test_click(w, "ID_create_item");
     }));
@@ -126,7 +127,7 @@ TEST(CreateItemLabor, SaveLaborUnitStoresTheCompanyRateAndOffersItToLikeItems)
     store->items[3].labor_unit = 2;   // keeps its own
     window_test_answers answers;
     ASSERT_TRUE(in_entry(frame, 4, shared_global_entry, [&](wxWindow* w) {
-        EXPECT_EQ("0.5", field(w, "labor_unit_bot"));
+        EXPECT_EQ("0.5", control_value(w, "labor_unit_bot"));
         EXPECT_EQ("Library Labor", items_label(w, "labor_preview"));
         EXPECT_FALSE(items_enabled(w, "ID_save_labor"));
         window_test_type(w, "labor_unit_top", "5");       // 0.2 hours per unit
@@ -138,7 +139,7 @@ TEST(CreateItemLabor, SaveLaborUnitStoresTheCompanyRateAndOffersItToLikeItems)
         window_test_click(w, "ID_save_labor");
         EXPECT_FALSE(items_enabled(w, "ID_save_labor"));
         EXPECT_EQ("Company Labor", items_label(w, "labor_preview"));
-        EXPECT_EQ("5", field(w, "labor_unit_top"));
+        EXPECT_EQ("5", control_value(w, "labor_unit_top"));
     }));
     std::string stored;
     ASSERT_EQ(1, kdserver_get_file(window_test_server(),
@@ -183,13 +184,13 @@ TEST(CreateItemLibraryFields, TheGroupTakesColourAndLineWidthAtOnce)
     ASSERT_TRUE(in_new_item(frame, [&](wxWindow* w) {
         pick_colour(w, "group_line_color", wxColour(10, 200, 30));
         window_test_type(w, "ID_line_width_item", "-2");
-        EXPECT_EQ("-2", field(w, "ID_line_width_item"));
-        EXPECT_FALSE(checked(w, "line_width_to_lib"));
+        EXPECT_EQ("-2", control_value(w, "ID_line_width_item"));
+        EXPECT_FALSE(control_checked(w, "line_width_to_lib"));
         EXPECT_FALSE(items_enabled(w, "line_width_to_lib"));
         EXPECT_EQ(0, items_store(frame)->groups[n].line_width);
         // A variable counts as a width even while its value is 0.
         window_test_type(w, "ID_line_width_item", "?Wall_Height?");
-        EXPECT_TRUE(checked(w, "line_width_to_lib"));
+        EXPECT_TRUE(control_checked(w, "line_width_to_lib"));
         EXPECT_TRUE(items_enabled(w, "line_width_to_lib"));
     }));
     EXPECT_EQ(std::vector<std::string>{"Line-Width must be zero or greater"}, answers.texts);
@@ -211,13 +212,13 @@ TEST(CreateItemLibraryFields, AnEntrysBoxesEnableItsAttributesOnlyWhenItHasThem)
             window_test_click(w, "color_to_lib");   // no colour: nothing to disable
             EXPECT_TRUE(items_enabled(w, "group_line_color"));
             pick_colour(w, "group_line_color", wxColour(1, 2, 3));
-            EXPECT_TRUE(checked(w, "color_to_lib"));
+            EXPECT_TRUE(control_checked(w, "color_to_lib"));
             window_test_click(w, "color_to_lib");
             EXPECT_FALSE(items_enabled(w, "group_line_color"));
             window_test_click(w, "color_to_lib");
             EXPECT_TRUE(items_enabled(w, "group_line_color"));
             window_test_type(w, "ID_line_width_item", "2.5");
-            EXPECT_TRUE(checked(w, "line_width_to_lib"));
+            EXPECT_TRUE(control_checked(w, "line_width_to_lib"));
             window_test_click(w, "line_width_to_lib");
             EXPECT_FALSE(items_enabled(w, "ID_line_width_item"));
         }));
@@ -262,8 +263,8 @@ TEST(CreateItemLibraryFields, TagPullDownsOfferTheValuesUnderTheTagsTyped)
             window_test_type(w, "library_tag1", "Floors");
             window_test_type(w, "library_tag2", "Wood");
             window_test_click(w, "ID_library_tag3_pd");   // no values: no menu
-            EXPECT_EQ("Floors", field(w, "library_tag1"));
-            EXPECT_EQ("", field(w, "library_tag3"));
+            EXPECT_EQ("Floors", control_value(w, "library_tag1"));
+            EXPECT_EQ("", control_value(w, "library_tag3"));
             // The second value under Floors, chosen from the menu by keys.
             on_menu_open choosing(w, [] {
                 wxUIActionSimulator sim;
@@ -272,7 +273,7 @@ TEST(CreateItemLibraryFields, TagPullDownsOfferTheValuesUnderTheTagsTyped)
                 sim.Char(WXK_RETURN);
             });
             window_test_click(w, "ID_library_tag2_pd");
-            EXPECT_EQ("Tile", field(w, "library_tag2"));
+            EXPECT_EQ("Tile", control_value(w, "library_tag2"));
         }));
     window_test_close_project(frame);
 }
@@ -324,10 +325,10 @@ TEST(CreateItemLibraryFields, SaveToLibraryOfAnEntryGoesOnMakingEntries)
 }
 
 namespace {
-std::vector<std::string> launched;
-int record_launch(const char* const* argv)
+std::vector<std::string> labor_launched;
+int record_labor_launch(const char* const* argv)
 {
-    launched.push_back(argv[1] ? argv[1] : "");
+    labor_launched.push_back(argv[1] ? argv[1] : "");
     return 1;
 }
 } // namespace
@@ -336,8 +337,8 @@ TEST(CreateItemLibraryFields, HelpOpensItsPageWithBasicModeMarked)
 {
     KendavorFrame* frame = project_with_group();
     frame->session_info.config->Write("/Server/WebOrigin", "https://help.example.test");
-    platform_set_launcher(record_launch);
-    launched.clear();
+    platform_set_launcher(record_labor_launch);
+    labor_launched.clear();
     ASSERT_TRUE(in_new_item(frame, [&](wxWindow* w) {
         window_test_click(w, "ID_create_item_help");
         frame->vector.basic_mode = 1;
@@ -349,6 +350,6 @@ TEST(CreateItemLibraryFields, HelpOpensItsPageWithBasicModeMarked)
     EXPECT_EQ((std::vector<std::string>{
                   "https://help.example.test/help_topics/createitem.php",
                   "https://help.example.test/help_topics/createitem.php?mode=basic"}),
-              launched);
+              labor_launched);
     window_test_close_project(frame);
 }

@@ -6,7 +6,11 @@
 
 #include "tests/windows/item_windows.h"
 
+#include "tests/windows/window_helpers.h"
+
+#include "tools/server/kdserver.h"
 #include "ui/items/group_item.h"
+#include "ui/library/store/item_db.h"
 #include "ui/library/store/library_saved.h"
 
 #include <cstdlib>
@@ -16,6 +20,15 @@
 #include <wx/clrpicker.h>
 #include <wx/textctrl.h>
 
+// The account with nothing hidden: no hides on the stand-in server, which
+// keeps what an earlier test hid, nor in the item database.
+inline void account_without_hides(session_info* s)
+{
+    kdserver_put_file(window_test_server(), "account_hides/" + std::to_string(s->user_id),
+                      "{\"count\": 0}");
+    kdserver_put_file(window_test_server(), "account_hides_lines/" + std::to_string(s->user_id), "");
+    item_db__exec(&s->item_db, "DELETE FROM entry_hides");
+}
 
 // A project with one group of a 10 x 12 foot rectangle (120 square feet),
 // current, and an own library.
@@ -30,18 +43,6 @@ inline KendavorFrame* project_with_group(int* group = nullptr)
     if (group)
         *group = n;
     return frame;
-}
-
-inline std::string field(wxWindow* w, const char* name)
-{
-    auto* text = window_test_control<wxTextCtrl>(w, name);
-    return text ? std::string(text->GetValue().utf8_str()) : "<no field>";
-}
-
-inline bool checked(wxWindow* w, const char* name)
-{
-    auto* box = window_test_control<wxCheckBox>(w, name);
-    return box && box->GetValue();
 }
 
 // Picks `colour` in the colour picker `name` of `w` as the user's choice

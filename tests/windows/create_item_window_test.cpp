@@ -12,6 +12,7 @@
 #include "tools/server/kdserver.h"
 #include "ui/items/group_item.h"
 #include "ui/library/store/library_db.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -105,12 +106,12 @@ TEST(CreateItemWindow, NewItemOfTheGroupsArea)
         EXPECT_EQ("12.500 Sq. feet", items_label(w, "raw_value_and_units"));
         EXPECT_EQ("12.500", items_label(w, "result_value"));
         EXPECT_EQ("12.50", items_label(w, "item_quantity"));
-        EXPECT_EQ("Sq. Feet", field(w, "item_units"));
-        EXPECT_EQ("1", field(w, "multiplier_1"));
-        EXPECT_EQ("0", field(w, "addend"));
+        EXPECT_EQ("Sq. Feet", control_value(w, "item_units"));
+        EXPECT_EQ("1", control_value(w, "multiplier_1"));
+        EXPECT_EQ("0", control_value(w, "addend"));
         // A blue group with the built-in cross sends neither to the library.
-        EXPECT_FALSE(checked(w, "color_to_lib"));
-        EXPECT_FALSE(checked(w, "symbol_to_lib"));
+        EXPECT_FALSE(control_checked(w, "color_to_lib"));
+        EXPECT_FALSE(control_checked(w, "symbol_to_lib"));
         EXPECT_FALSE(items_enabled(w, "line_width_to_lib"));
         EXPECT_TRUE(has_box_labelled(w, "Measurement Group Attributes"));
         window_test_type(w, "item_num", "C-100");
@@ -145,12 +146,12 @@ TEST(CreateItemWindow, AColouredGroupWithItsOwnSymbolSendsThemToTheLibrary)
     g.line_width = 0;
     util_strncpy(g.line_width_var, "?Wall_Height?", sizeof g.line_width_var);
     ASSERT_TRUE(in_create_item(frame, "create_area", [&](wxWindow* w) {
-        EXPECT_TRUE(checked(w, "color_to_lib"));
-        EXPECT_TRUE(checked(w, "symbol_to_lib"));
+        EXPECT_TRUE(control_checked(w, "color_to_lib"));
+        EXPECT_TRUE(control_checked(w, "symbol_to_lib"));
         EXPECT_EQ(" Check", items_label(w, "symbol_name"));
         // A line-width variable counts even with the width 0, whose label
         // then shows the units alone.
-        EXPECT_TRUE(checked(w, "line_width_to_lib"));
+        EXPECT_TRUE(control_checked(w, "line_width_to_lib"));
         EXPECT_TRUE(items_enabled(w, "line_width_to_lib"));
         EXPECT_EQ("Feet", items_label(w, "line_width_raw_units"));
         window_test_click(w, "ID_close_createitem");
@@ -199,10 +200,10 @@ TEST(CreateItemWindow, SquarePrefixesTheUnitsOnce)
     KendavorFrame* frame = fresh_project();
     measured_group(frame);
     ASSERT_TRUE(in_create_item(frame, "create_length", [&](wxWindow* w) {
-        EXPECT_EQ("Feet", field(w, "item_units"));
+        EXPECT_EQ("Feet", control_value(w, "item_units"));
         EXPECT_TRUE(items_enabled(w, "ID_sq_units"));
         window_test_click(w, "ID_sq_units");
-        EXPECT_EQ("Sq. Feet", field(w, "item_units"));
+        EXPECT_EQ("Sq. Feet", control_value(w, "item_units"));
         EXPECT_FALSE(items_enabled(w, "ID_sq_units"));
         window_test_type(w, "item_units", "each");
         EXPECT_FALSE(items_enabled(w, "ID_sq_units"));
@@ -222,11 +223,11 @@ TEST(CreateItemWindow, ReopeningAfterTheSymbolChooserKeepsTypingAndLabour)
     bool reopened = false;
     // When the chooser closes, Create Item opens again with what was typed.
     auto on_reopen = [&](wxWindow* w) {
-        EXPECT_EQ("X-1", field(w, "item_num"));
+        EXPECT_EQ("X-1", control_value(w, "item_num"));
         EXPECT_TRUE(window_test_control<wxRadioButton>(w, "rad_hours")->GetValue());
         EXPECT_EQ(" Hours (per Unit)", items_label(w, "labor_bot_label2"));
-        EXPECT_EQ("0.5", field(w, "labor_unit_bot"));
-        EXPECT_EQ("2", field(w, "labor_unit_top"));
+        EXPECT_EQ("0.5", control_value(w, "labor_unit_bot"));
+        EXPECT_EQ("2", control_value(w, "labor_unit_top"));
         reopened = true;
         window_test_when_shown("DLG_ItemCreator", [&](wxWindow* again) {
             window_test_click(again, "ID_close_groups");
@@ -238,7 +239,7 @@ TEST(CreateItemWindow, ReopeningAfterTheSymbolChooserKeepsTypingAndLabour)
             window_test_type(w, "item_num", "X-1");
             window_test_click(w, "rad_minutes");
             window_test_type(w, "labor_unit_bot", "30");           // 30 minutes per unit
-            EXPECT_EQ("0.0333333", field(w, "labor_unit_top"));    // units per minute
+            EXPECT_EQ("0.0333333", control_value(w, "labor_unit_top"));    // units per minute
             window_test_when_shown("DLG_SelectSymbol", [&](wxWindow* chooser) {
                 chooser_shown = true;
                 window_test_when_shown("DLG_CreateItem", on_reopen);
@@ -268,7 +269,7 @@ TEST(CreateItemWindow, AnEditedItemIsStoredOrDeleted)
         EXPECT_EQ("Edit Item", items_label(w, "create_item_title"));
         EXPECT_EQ("Save Changes", items_label(w, "ID_create_item"));
         EXPECT_TRUE(items_shown(w, "ID_item_del"));
-        EXPECT_EQ("E-1", field(w, "item_num"));
+        EXPECT_EQ("E-1", control_value(w, "item_num"));
         window_test_type(w, "item_description", "Edited");
         window_test_type(w, "divisor_1", "2");
         window_test_click(w, "ID_create_item");
@@ -313,7 +314,8 @@ TEST(CreateItemWindow, LibraryEntryModes)
             }));
     }
     // A shared global entry: its labour follows the company's rate for its
-    // item number, which the stand-in server holds.
+    // item number, which the stand-in server holds. Nothing is hidden yet.
+    account_without_hides(s);
     ASSERT_EQ(1, kdserver_put_file(window_test_server(),
                                    "labor_unit/" + std::to_string(s->user_id) + "/A-100", "0.25"));
     library_db__insert_shared_name(&s->item_db, 7, "Acme Floors");
@@ -346,8 +348,8 @@ TEST(CreateItemWindow, LibraryEntryModes)
                 EXPECT_FALSE(items_enabled(w, "show_hidden"));   // nothing hidden yet
                 EXPECT_EQ("Shared Entry: Acme Floors", items_label(w, "entry_source"));
                 EXPECT_TRUE(has_box_labelled(w, "Attached Measurement Attributes"));
-                EXPECT_EQ("4", field(w, "labor_unit_top"));      // the company's rate
-                EXPECT_EQ("0.25", field(w, "labor_unit_bot"));
+                EXPECT_EQ("4", control_value(w, "labor_unit_top"));      // the company's rate
+                EXPECT_EQ("0.25", control_value(w, "labor_unit_bot"));
                 EXPECT_EQ("Company Labor", items_label(w, "labor_preview"));
                 EXPECT_EQ("", items_label(w, "item_quantity"));
                 kd_screenshot_window(w, "DLG_CreateItem_mode4.png", &before);
@@ -369,7 +371,7 @@ TEST(CreateItemWindow, LibraryEntryModes)
             s->create_item.source_id = 7;
         },
         [&](wxWindow* w) {
-            EXPECT_EQ("0.5", field(w, "labor_unit_bot"));
+            EXPECT_EQ("0.5", control_value(w, "labor_unit_bot"));
             EXPECT_EQ("Library Labor", items_label(w, "labor_preview"));
             window_test_click(w, "ID_close_createitem");
         }));

@@ -22,6 +22,7 @@
 #include "core/util_string.h"
 #include "projects/project_new.h"
 #include "ui/session/project_checkout.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ inline KendavorGenericList* project_list(wxWindow* dialog)
     return window_test_control<KendavorGenericList>(dialog, "ID_project_list");
 }
 
-inline std::string cell(wxWindow* dialog, long row, int column)
+inline std::string project_cell(wxWindow* dialog, long row, int column)
 {
     return std::string(project_list(dialog)->GetItemText(row, column).utf8_str());
 }
@@ -46,21 +47,9 @@ inline long row_of(wxWindow* dialog, const std::string& name)
 {
     KendavorGenericList* list = project_list(dialog);
     for (long r = 0; r < list->GetItemCount(); r++)
-        if (cell(dialog, r, 3) == name)
+        if (project_cell(dialog, r, 3) == name)
             return r;
     return -1;
-}
-
-inline std::string label(wxWindow* dialog, const char* name)
-{
-    wxWindow* w = window_test_find_control(dialog, name);
-    return w ? std::string(w->GetLabel().utf8_str()) : std::string();
-}
-
-inline bool enabled(wxWindow* dialog, const char* name)
-{
-    wxWindow* w = window_test_find_control(dialog, name);
-    return w && w->IsEnabled();
 }
 
 // Selects exactly `rows` of the project list; the list's selection event

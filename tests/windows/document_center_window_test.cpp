@@ -21,6 +21,7 @@
 #include "ui/session/project_checkout.h"
 #include "volume/kds_project.h"
 #include "volume/projects_aux.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ TEST(DocumentCenterWindow, ToolOpensItAndADoubleClickChecksOutALocalProject)
 
     long clinic_row = -1;
     with_document_center(frame, [&](wxWindow* dialog) {
-        EXPECT_EQ("Kendavor Document Center - Select Project", label(dialog, "select_project_title"));
+        EXPECT_EQ("Kendavor Document Center - Select Project", control_label(dialog, "select_project_title"));
         KendavorGenericList* list = project_list(dialog);
         ASSERT_EQ(5, list->GetColumnCount());
         clinic_row = row_of(dialog, "Harbor Clinic");
@@ -69,16 +70,16 @@ TEST(DocumentCenterWindow, ToolOpensItAndADoubleClickChecksOutALocalProject)
         ASSERT_GE(clinic_row, 0);
         ASSERT_GE(annex, 0);
         ASSERT_GE(tower, 0);
-        EXPECT_EQ("Local - Bidding", cell(dialog, clinic_row, 0));
-        EXPECT_EQ("6/1/2027 2:00 PM EST", cell(dialog, clinic_row, 2));
-        EXPECT_EQ("east wing", cell(dialog, clinic_row, 4));
-        EXPECT_EQ("File Server - Won & Lost", cell(dialog, annex, 0));
-        EXPECT_EQ("KD Server - Bidding", cell(dialog, tower, 0));
-        EXPECT_EQ("Shown:  " + std::to_string(list->GetItemCount()), label(dialog, "shown_count"));
-        EXPECT_EQ("Hidden: 0", label(dialog, "hidden_count"));
+        EXPECT_EQ("Local - Bidding", project_cell(dialog, clinic_row, 0));
+        EXPECT_EQ("6/1/2027 2:00 PM EST", project_cell(dialog, clinic_row, 2));
+        EXPECT_EQ("east wing", project_cell(dialog, clinic_row, 4));
+        EXPECT_EQ("File Server - Won & Lost", project_cell(dialog, annex, 0));
+        EXPECT_EQ("KD Server - Bidding", project_cell(dialog, tower, 0));
+        EXPECT_EQ("Shown:  " + std::to_string(list->GetItemCount()), control_label(dialog, "shown_count"));
+        EXPECT_EQ("Hidden: 0", control_label(dialog, "hidden_count"));
         EXPECT_TRUE(list->IsEnabled());
-        EXPECT_TRUE(enabled(dialog, "ID_project_new"));
-        EXPECT_FALSE(enabled(dialog, "ID_project_checkin"));
+        EXPECT_TRUE(control_enabled(dialog, "ID_project_new"));
+        EXPECT_FALSE(control_enabled(dialog, "ID_project_checkin"));
         kd_screenshot_window(dialog, "DLG_Projects.png");
         double_click_row(dialog, clinic_row);
     });
@@ -122,33 +123,33 @@ TEST(DocumentCenterWindow, OpenProjectGreysTheOthersAndTheFilterShowsAMessageRow
         ASSERT_GE(own, 0);
         ASSERT_GE(other, 0);
         KendavorGenericList* list = project_list(dialog);
-        EXPECT_EQ("Local - Bidding, Checked-Out", cell(dialog, own, 0));
+        EXPECT_EQ("Local - Bidding, Checked-Out", project_cell(dialog, own, 0));
         EXPECT_FALSE(list->IsEnabled());
         EXPECT_EQ(wxColour(128, 128, 128), list->GetItemTextColour(other));
         EXPECT_NE(wxColour(128, 128, 128), list->GetItemTextColour(own));
-        EXPECT_TRUE(enabled(dialog, "ID_project_checkin"));
-        EXPECT_FALSE(enabled(dialog, "ID_project_new"));
-        EXPECT_FALSE(enabled(dialog, "ID_project_checkout"));
-        EXPECT_FALSE(enabled(dialog, "proj_filter"));
+        EXPECT_TRUE(control_enabled(dialog, "ID_project_checkin"));
+        EXPECT_FALSE(control_enabled(dialog, "ID_project_new"));
+        EXPECT_FALSE(control_enabled(dialog, "ID_project_checkout"));
+        EXPECT_FALSE(control_enabled(dialog, "proj_filter"));
 
         // Check In closes the project and frees the list for a new choice.
         window_test_click(dialog, "ID_project_checkin");
         EXPECT_EQ(0, s->project_kind);
         EXPECT_TRUE(list->IsEnabled());
-        EXPECT_TRUE(enabled(dialog, "ID_project_new"));
-        EXPECT_FALSE(enabled(dialog, "ID_project_checkin"));
+        EXPECT_TRUE(control_enabled(dialog, "ID_project_new"));
+        EXPECT_FALSE(control_enabled(dialog, "ID_project_checkin"));
         EXPECT_EQ(0, volume_zad__lock_is_live(path.c_str(), 0));
 
         // The filter runs on every keystroke, over names and notes.
         window_test_type(dialog, "proj_filter", "ABC");
         ASSERT_EQ(1, list->GetItemCount());
-        EXPECT_EQ("Mill Lofts", cell(dialog, 0, 3));
+        EXPECT_EQ("Mill Lofts", project_cell(dialog, 0, 3));
         window_test_type(dialog, "proj_filter", "no such project");
         ASSERT_EQ(1, list->GetItemCount());
         EXPECT_EQ(-1, (long)list->GetItemData(0));
-        EXPECT_EQ("*** Zero Projects match Search ***", cell(dialog, 0, 3));
-        EXPECT_EQ("Clear filter to see projects", cell(dialog, 0, 4));
-        EXPECT_EQ("Shown:  0", label(dialog, "shown_count"));
+        EXPECT_EQ("*** Zero Projects match Search ***", project_cell(dialog, 0, 3));
+        EXPECT_EQ("Clear filter to see projects", project_cell(dialog, 0, 4));
+        EXPECT_EQ("Shown:  0", control_label(dialog, "shown_count"));
         // The message row opens nothing.
         select_rows(dialog, {0});
         window_test_click(dialog, "ID_project_checkout");

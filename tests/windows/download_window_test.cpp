@@ -17,6 +17,7 @@
 #include "imaging/pdf_writer.h"
 #include "ui/print/download_run.h"
 #include "ui/print/wx/download_tree.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -57,14 +58,9 @@ public:
     void document_done(int, const char*, bool) override {}
 };
 
-std::string run(const std::string& command, int* code = nullptr)
-{
-    return kd_test_run(command + " 2>&1", code);
-}
-
 std::string listing(const std::string& folder)
 {
-    return run("cd '" + folder + "' && find . -type f | sort");
+    return shell_output("cd '" + folder + "' && find . -type f | sort");
 }
 
 // Opens a local project of `count` small sheets A-101, A-102, ...
@@ -126,12 +122,12 @@ TEST(DownloadRun, EachFileTypeIsARealFileOfItsKind)
         std::string files = c.files;
         for (size_t at = 0; (at = files.find("./", at)) != std::string::npos; at += 2) {
             std::string file = files.substr(at + 2, files.find('\n', at) - at - 2);
-            EXPECT_NE(std::string::npos, run(std::string(c.check) + " '" + folder + "/" + file + "'").find(c.expect))
+            EXPECT_NE(std::string::npos, shell_output(std::string(c.check) + " '" + folder + "/" + file + "'").find(c.expect))
                 << file;
             if (c.type == 4)
-                EXPECT_NE(std::string::npos, run("qpdf --check '" + folder + "/" + file + "'").find("No syntax"));
+                EXPECT_NE(std::string::npos, shell_output("qpdf --check '" + folder + "/" + file + "'").find("No syntax"));
             if (c.type == 1)
-                EXPECT_NE(std::string::npos, run("identify '" + folder + "/" + file + "'").find("600x400"));
+                EXPECT_NE(std::string::npos, shell_output("identify '" + folder + "/" + file + "'").find("600x400"));
         }
     }
 }
@@ -158,7 +154,7 @@ TEST(DownloadRun, NamesFollowTheNamingChoiceAndNeverOverwrite)
             table_checks checks;
             EXPECT_EQ(DOWNLOAD_RESULT_COMPLETE, run_to(frame, folder, 3, &checks));
         }
-        EXPECT_EQ(c.files, run("cd '" + folder + "' && find . -type f | LC_ALL=C sort"));
+        EXPECT_EQ(c.files, shell_output("cd '" + folder + "' && find . -type f | LC_ALL=C sort"));
     }
     s->download_subfolders = 0;
     s->download_preserve_sort = 1;
@@ -185,11 +181,11 @@ TEST(DownloadRun, HostileVolumeNamesStayInsideTheFolder)
         SCOPED_TRACE(name);
         util_strncpy(s->local_volumes[0].name, name, sizeof s->local_volumes[0].name);
         std::string folder = parent + "/out";
-        run("rm -rf '" + folder + "' && mkdir -p '" + folder + "'");
+        shell_output("rm -rf '" + folder + "' && mkdir -p '" + folder + "'");
         table_checks checks;
         download_result result = run_to(frame, folder, 1, &checks);
-        EXPECT_EQ("", run("cd '" + parent + "' && find . -type f -not -path './out/*'"));
-        EXPECT_EQ("", run("test -e /abs && echo escaped"));
+        EXPECT_EQ("", shell_output("cd '" + parent + "' && find . -type f -not -path './out/*'"));
+        EXPECT_EQ("", shell_output("test -e /abs && echo escaped"));
         EXPECT_EQ(DOWNLOAD_RESULT_COMPLETE, result);
         EXPECT_EQ(hostile_landing(name), listing(folder));
     }
@@ -204,7 +200,7 @@ TEST(DownloadRun, ASheetThatCannotBeHadEndsTheRunWithAnError)
 {
     std::string project;
     KendavorFrame* frame = open_sheets(3, &project);
-    run("rm -f '" + project + "/1_plans_0002.tif'");
+    shell_output("rm -f '" + project + "/1_plans_0002.tif'");
     std::string folder = kd_test_make_dir("failing");
     window_test_answers answers;
     table_checks checks;
@@ -234,9 +230,9 @@ TEST(DownloadRun, ASheetThatCannotBeAPageIsStoredBesideTheCombinedPdf)
     table_checks checks;
     EXPECT_EQ(DOWNLOAD_RESULT_COMPLETE, run_to(frame, folder, 4, &checks));
     EXPECT_EQ("./Plans - 2_A-102.pdf\n./Plans.pdf\n", listing(folder));
-    EXPECT_NE(std::string::npos, run("pdfinfo '" + folder + "/Plans.pdf'").find("Pages:           2"));
-    EXPECT_NE(std::string::npos, run("qpdf --check '" + folder + "/Plans.pdf'").find("No syntax or stream encoding errors"));
-    EXPECT_NE(std::string::npos, run("pdfinfo '" + folder + "/Plans - 2_A-102.pdf'").find("Pages:           2"));
+    EXPECT_NE(std::string::npos, shell_output("pdfinfo '" + folder + "/Plans.pdf'").find("Pages:           2"));
+    EXPECT_NE(std::string::npos, shell_output("qpdf --check '" + folder + "/Plans.pdf'").find("No syntax or stream encoding errors"));
+    EXPECT_NE(std::string::npos, shell_output("pdfinfo '" + folder + "/Plans - 2_A-102.pdf'").find("Pages:           2"));
     EXPECT_EQ(3u, checks.done.size());
 }
 
@@ -255,7 +251,7 @@ TEST(DownloadRun, ACancelMidRunLeavesNoPdf)
         EXPECT_EQ(0, download_cancel);
         EXPECT_EQ(std::vector<std::string>{"0:0"}, checks.done);
         EXPECT_EQ(type == 4 ? "" : "./Plans - 1_A-101.pdf\n", listing(folder));
-        EXPECT_EQ("", run("ls -A '" + folder + "'" + (type == 4 ? "" : " | grep -v 'A-101'")));
+        EXPECT_EQ("", shell_output("ls -A '" + folder + "'" + (type == 4 ? "" : " | grep -v 'A-101'")));
     }
 }
 
@@ -382,7 +378,7 @@ TEST(DownloadDialogWindow, ExportFromTheToolbarWritesEverySheetIntoTheChosenFold
               files);
     for (size_t at = 0; (at = files.find("./", at)) != std::string::npos; at += 2) {
         std::string file = files.substr(at + 2, files.find('\n', at) - at - 2);
-        EXPECT_NE(std::string::npos, run("qpdf --check '" + folder + "/" + file + "'").find("No syntax"))
+        EXPECT_NE(std::string::npos, shell_output("qpdf --check '" + folder + "/" + file + "'").find("No syntax"))
             << file;
     }
     char remembered[1024] = "";

@@ -7,6 +7,7 @@
 #include "tests/support/screen_capture.h"
 
 #include "core/util_file.h"
+#include "tests/windows/window_helpers.h"
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -14,24 +15,6 @@
 namespace {
 
 using names = std::vector<std::string>;
-
-std::string field(wxWindow* w, const char* name)
-{
-    auto* text = window_test_control<wxTextCtrl>(w, name);
-    return text ? std::string(text->GetValue().utf8_str()) : "<none>";
-}
-
-std::string label(wxWindow* w, const char* name)
-{
-    wxWindow* c = window_test_find_control(w, name);
-    return c ? std::string(c->GetLabel().utf8_str()) : "<none>";
-}
-
-bool shown(wxWindow* w, const char* name)
-{
-    wxWindow* c = window_test_find_control(w, name);
-    return c && c->IsShown();
-}
 
 // Inside Select Sheet: chooses volume row `row`, presses Edit Vol and runs
 // `act` inside Edit Volume; waits until Edit Volume has closed.
@@ -59,11 +42,6 @@ std::string clefs(int n)
     return text;
 }
 
-bool exists(const std::string& path)
-{
-    return util_file_size(path.c_str()) >= 0;
-}
-
 } // namespace
 
 TEST(EditVolumeWindow, RenamesWithTheNumberPrefixAndRefusesABlankName)
@@ -81,9 +59,9 @@ TEST(EditVolumeWindow, RenamesWithTheNumberPrefixAndRefusesABlankName)
     ASSERT_TRUE(volumes_in_select_sheet(frame, [&](wxWindow* select) {
         // Opens with the name proper; Save without a change renames nothing.
         in_edit_volume(frame, select, 2, [&](wxWindow* d) {
-            EXPECT_EQ("Electrical", field(d, "ID_volume_name"));
-            EXPECT_EQ("Delete Volume", label(d, "ID_EditVolumeDelete"));
-            EXPECT_FALSE(shown(d, "ID_EditVolumeDeleteSpecs"));
+            EXPECT_EQ("Electrical", control_value(d, "ID_volume_name"));
+            EXPECT_EQ("Delete Volume", control_label(d, "ID_EditVolumeDelete"));
+            EXPECT_FALSE(control_shown(d, "ID_EditVolumeDeleteSpecs"));
             kd_screenshot_window(d, "DLG_EditVolume.png", &before);
             window_test_click(d, "ID_EditVolumeSave");
         });
@@ -116,7 +94,7 @@ TEST(EditVolumeWindow, RenamesWithTheNumberPrefixAndRefusesABlankName)
 
         // The close button discards what was typed.
         in_edit_volume(frame, select, 1, [&](wxWindow* d) {
-            EXPECT_EQ("Civil", field(d, "ID_volume_name"));
+            EXPECT_EQ("Civil", control_value(d, "ID_volume_name"));
             window_test_type(d, "ID_volume_name", "Nothing");
             window_test_click(d, "ID_close_edit_vol");
         });
@@ -166,8 +144,8 @@ TEST(EditVolumeWindow, DeleteVolumeRemovesOnlyThatVolume)
         }));
         EXPECT_EQ(c.left, stored_volume_names(folder));
         // The plan sheets of the volume left alone are all still there.
-        EXPECT_TRUE(exists(folder + "/1_plans_0001.tif"));
-        EXPECT_TRUE(exists(folder + "/1_plans_0002.tif"));
+        EXPECT_TRUE(path_exists(folder + "/1_plans_0001.tif"));
+        EXPECT_TRUE(path_exists(folder + "/1_plans_0002.tif"));
     }
 }
 
@@ -197,8 +175,8 @@ TEST(DeleteSpecsWindow, DeletesTheTwoChosenOfThreeDocuments)
             window_test_click(d, "ID_delete_specs_now");
         });
         in_edit_volume(frame, select, 2, [&](wxWindow* d) {
-            EXPECT_EQ("Delete Spec PDF", label(d, "ID_EditVolumeDelete"));
-            EXPECT_TRUE(shown(d, "ID_EditVolumeDeleteSpecs"));
+            EXPECT_EQ("Delete Spec PDF", control_label(d, "ID_EditVolumeDelete"));
+            EXPECT_TRUE(control_shown(d, "ID_EditVolumeDeleteSpecs"));
             window_test_click(d, "ID_EditVolumeDeleteSpecs");
         });
         ASSERT_TRUE(window_test_run_until([&] { return !answers.texts.empty(); }));
@@ -208,10 +186,10 @@ TEST(DeleteSpecsWindow, DeletesTheTwoChosenOfThreeDocuments)
     ASSERT_EQ(1u, answers.texts.size()) << ::testing::PrintToString(answers.texts);
     EXPECT_EQ("Are you sure you want to delete\nthe 2 selected pdf files?", answers.texts[0]);
     EXPECT_EQ((names{"Plans", "Spec A", "Civil"}), stored_volume_names(folder));
-    EXPECT_TRUE(exists(a));
-    EXPECT_FALSE(exists(b));
-    EXPECT_FALSE(exists(c));
-    EXPECT_TRUE(exists(folder + "/1_plans_0001.tif"));
+    EXPECT_TRUE(path_exists(a));
+    EXPECT_FALSE(path_exists(b));
+    EXPECT_FALSE(path_exists(c));
+    EXPECT_TRUE(path_exists(folder + "/1_plans_0001.tif"));
 }
 
 TEST(DeleteSpecsWindow, SelectAllAndDeselectDriveTheDeleteButton)

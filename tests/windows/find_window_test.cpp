@@ -89,7 +89,7 @@ wxWindow* find_window(KendavorFrame* frame)
     return window_test_window("WIN_Find");
 }
 
-std::string status(KendavorFrame* frame)
+std::string find_status(KendavorFrame* frame)
 {
     return window_test_control<wxStaticText>(find_window(frame), "find_status")
         ->GetLabel()
@@ -180,13 +180,13 @@ TEST(FindWindow, TypingFindsThePageWithHitsAndTheStepsWrapRoundTheText)
     ASSERT_TRUE(window_test_run_until([&] { return shown_page(frame) == 9; }, 10000));
     window_test_pump(100);
     EXPECT_TRUE(window->IsShown());
-    EXPECT_EQ("2 of 3", status(frame));
+    EXPECT_EQ("2 of 3", find_status(frame));
     EXPECT_EQ(3, frame->frame_info.find_prior_page);
     EXPECT_TRUE(window_test_find_control(window, "find_next")->IsEnabled());
     EXPECT_STREQ("valve schedule", pdf.s.find_last_text);
 
     window_test_click(window, "find_next");
-    EXPECT_EQ("3 of 3", status(frame));
+    EXPECT_EQ("3 of 3", find_status(frame));
     EXPECT_EQ(9, shown_page(frame));
     // Enter is Next: after the last hit of the text, page 3's hit.
     wxCommandEvent enter(wxEVT_TEXT_ENTER, window_test_find_control(window, "find_text")->GetId());
@@ -194,13 +194,13 @@ TEST(FindWindow, TypingFindsThePageWithHitsAndTheStepsWrapRoundTheText)
     window_test_find_control(window, "find_text")->GetEventHandler()->ProcessEvent(enter);
     ASSERT_TRUE(window_test_run_until([&] { return shown_page(frame) == 3; }, 10000));
     window_test_pump(100);
-    EXPECT_EQ("1 of 3", status(frame));
+    EXPECT_EQ("1 of 3", find_status(frame));
     // Prior on hit 1: the last hit of the whole text.
     window_test_click(window, "find_prior");
     ASSERT_TRUE(window_test_run_until([&] { return shown_page(frame) == 9; }, 10000));
     window_test_pump(100);
     EXPECT_EQ(3, frame->vector.find_current_hit);
-    EXPECT_EQ("3 of 3", status(frame));
+    EXPECT_EQ("3 of 3", find_status(frame));
 
     // The close button hides the window and takes the hits off the sheet;
     // Ctrl+F opens it again with the last text searched from the page shown.
@@ -211,7 +211,7 @@ TEST(FindWindow, TypingFindsThePageWithHitsAndTheStepsWrapRoundTheText)
     ASSERT_TRUE(window_test_run_until([&] { return window->IsShown(); }, 5000));
     EXPECT_EQ("valve schedule",
               window_test_control<wxTextCtrl>(window, "find_text")->GetValue().utf8_string());
-    EXPECT_EQ("2 of 3", status(frame));
+    EXPECT_EQ("2 of 3", find_status(frame));
     // Any sheet change closes it.
     ASSERT_TRUE(window_test_wait_mapped(window));
     pdf.show(1);
@@ -229,7 +229,7 @@ TEST(FindWindow, HitsArePaintedOnTheCanvasAndScreenshot)
     m_open_find_window(frame, "valve schedule");
     ASSERT_TRUE(window_test_run_until([&] { return window->IsShown(); }, 5000));
     ASSERT_EQ(2, frame->vector.find_hit_count);
-    EXPECT_EQ("2 of 3", status(frame)); // page 3's hit is number 1
+    EXPECT_EQ("2 of 3", find_status(frame)); // page 3's hit is number 1
     window_test_pump(300);
     const wxImage shot = kd_screenshot_window(canvas, "find_hits_canvas.png", &before);
     const double scale = frame->view.content_scale > 0 ? frame->view.content_scale : 1.0;
@@ -263,7 +263,7 @@ TEST(FindWindow, HitsArePaintedOnTheCanvasAndScreenshot)
 
     // Next makes the second hit current: its colours swap.
     window_test_click(window, "find_next");
-    EXPECT_EQ("3 of 3", status(frame));
+    EXPECT_EQ("3 of 3", find_status(frame));
     window_test_pump(300);
     const wxImage next = kd_capture_window(canvas);
     const rgb now_current = brightest_inside(next, tl2, br2);

@@ -5,6 +5,7 @@
 #include "measure/model/vector_saved_access.h"
 #include "tests/support/screen_capture.h"
 #include "tests/windows/measuring_sheet.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 #include <wx/stattext.h>
@@ -29,16 +30,6 @@ bool in_fixed_space(measuring_sheet& sheet, const std::function<void(wxWindow*)>
 {
     return in_dialog("DLG_Fixed_Space", [&] { window_test_key_on_canvas(sheet.frame, 'f'); }, act,
                      5000);
-}
-
-std::string label(wxWindow* dialog, const char* name)
-{
-    return std::string(window_test_control<wxStaticText>(dialog, name)->GetLabel().utf8_str());
-}
-
-bool on(wxWindow* dialog, const char* name)
-{
-    return window_test_find_control(dialog, name)->IsEnabled();
 }
 
 // 5 screen pixels in sheet units at the view's zoom, plus 0.01.
@@ -66,24 +57,24 @@ TEST(FixedSpaceWindow, TheKeyFOpensItAndContinueStartsTheRow)
     sheet.config()->Write("/Last_Values/Fixed_Row_Spacing", last);
     const wxImage before = kd_capture_screen();
     ASSERT_TRUE(in_fixed_space(sheet, [&](wxWindow* dialog) {
-        EXPECT_EQ("Feet on center", label(dialog, "sp_units"));
-        EXPECT_EQ("Minimum: " + two_decimals(t + 0.01), label(dialog, "sp_minimum"));
-        EXPECT_FALSE(on(dialog, "sp_continue"));
+        EXPECT_EQ("Feet on center", control_label(dialog, "sp_units"));
+        EXPECT_EQ("Minimum: " + two_decimals(t + 0.01), control_label(dialog, "sp_minimum"));
+        EXPECT_FALSE(control_enabled(dialog, "sp_continue"));
         EXPECT_TRUE(window_test_find_control(dialog, "sp_use_last")->IsShown());
-        EXPECT_EQ(two_decimals(last), label(dialog, "sp_last"));
+        EXPECT_EQ(two_decimals(last), control_label(dialog, "sp_last"));
         kd_screenshot_window(dialog, "DLG_Fixed_Space.png", &before);
         // Narrower than 5 screen pixels, not a number, negative: refused.
         for (const char* refused : {"0.001", "", ".", "-3", "4,5"}) {
             window_test_type(dialog, "spacing_txt", refused);
-            EXPECT_FALSE(on(dialog, "sp_continue")) << refused;
+            EXPECT_FALSE(control_enabled(dialog, "sp_continue")) << refused;
             EXPECT_EQ(0, sheet.v()->row_spacing) << refused;
         }
         window_test_click(dialog, "sp_use_last");
         EXPECT_EQ(two_decimals(last),
                   std::string(window_test_control<wxTextCtrl>(dialog, "spacing_txt")->GetValue().utf8_str()));
-        EXPECT_TRUE(on(dialog, "sp_continue"));
+        EXPECT_TRUE(control_enabled(dialog, "sp_continue"));
         window_test_type(dialog, "spacing_txt", "2");
-        EXPECT_TRUE(on(dialog, "sp_continue"));
+        EXPECT_TRUE(control_enabled(dialog, "sp_continue"));
         window_test_click(dialog, "sp_continue");
     }));
     vector* v = sheet.v();

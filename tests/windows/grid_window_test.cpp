@@ -9,6 +9,7 @@
 #include "measure/engine/vector_grid.h"
 #include "tests/support/screen_capture.h"
 #include "tests/windows/measuring_sheet.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -28,18 +29,6 @@ void measure_with_grid(measuring_sheet& sheet, int tool = 2)
     sheet.v()->tool = tool;
     vector_measure_on(&frame->session_info, &frame->frame_info, &frame->view, sheet.v(), false);
     sheet.v()->grid_shown = 1;
-}
-
-std::string text_of(wxWindow* dialog, const char* name)
-{
-    if (auto* field = window_test_control<wxTextCtrl>(dialog, name))
-        return std::string(field->GetValue().utf8_str());
-    return std::string(window_test_control<wxStaticText>(dialog, name)->GetLabel().utf8_str());
-}
-
-bool on(wxWindow* dialog, const char* name)
-{
-    return window_test_find_control(dialog, name)->IsEnabled();
 }
 
 // Opens the dialog as the engine does and runs `act` in it.
@@ -117,18 +106,18 @@ TEST(GridWindow, OpeningValuesFromTheStoredKeys)
             if (c.h.empty()) {
                 char text[32];
                 vector_grid__format_spacing(m, text, sizeof text);
-                EXPECT_EQ(text, text_of(dialog, "ID_spacing_h"));
-                EXPECT_EQ(text, text_of(dialog, "ID_spacing_v"));
+                EXPECT_EQ(text, control_text(dialog, "ID_spacing_h"));
+                EXPECT_EQ(text, control_text(dialog, "ID_spacing_v"));
                 snprintf(text, sizeof text, "%g", m / 2);
-                EXPECT_EQ(text, text_of(dialog, "spacing_m"));
+                EXPECT_EQ(text, control_text(dialog, "spacing_m"));
             } else {
-                EXPECT_EQ(c.h, text_of(dialog, "ID_spacing_h"));
-                EXPECT_EQ(c.v, text_of(dialog, "ID_spacing_v"));
-                EXPECT_EQ(c.shown_mark, text_of(dialog, "spacing_m"));
+                EXPECT_EQ(c.h, control_text(dialog, "ID_spacing_h"));
+                EXPECT_EQ(c.v, control_text(dialog, "ID_spacing_v"));
+                EXPECT_EQ(c.shown_mark, control_text(dialog, "spacing_m"));
             }
-            EXPECT_EQ("Feet", text_of(dialog, "units"));
-            EXPECT_EQ("", text_of(dialog, "explain"));
-            EXPECT_FALSE(on(dialog, "ID_grid_counting")); // not the Count tool
+            EXPECT_EQ("Feet", control_text(dialog, "units"));
+            EXPECT_EQ("", control_text(dialog, "explain"));
+            EXPECT_FALSE(control_enabled(dialog, "ID_grid_counting")); // not the Count tool
             window_test_click(dialog, "ID_grid_off");
         }));
     }
@@ -143,37 +132,37 @@ TEST(GridWindow, FieldsFollowTheMinimumAndTheLink)
     sheet.config()->Write("/Grid/Chained", 1);
     sheet.config()->Write("/Grid/Horz", 5);
     ASSERT_TRUE(in_grid(sheet, [&](wxWindow* dialog) {
-        EXPECT_FALSE(on(dialog, "ID_spacing_v")); // linked
-        EXPECT_TRUE(on(dialog, "ID_grid_counting"));
+        EXPECT_FALSE(control_enabled(dialog, "ID_spacing_v")); // linked
+        EXPECT_TRUE(control_enabled(dialog, "ID_grid_counting"));
         window_test_type(dialog, "ID_spacing_h", "2.5");
-        EXPECT_EQ("2.5", text_of(dialog, "ID_spacing_v"));
-        EXPECT_TRUE(on(dialog, "ID_grid_on"));
+        EXPECT_EQ("2.5", control_text(dialog, "ID_spacing_v"));
+        EXPECT_TRUE(control_enabled(dialog, "ID_grid_on"));
         window_test_type(dialog, "ID_spacing_h", "0.1");
         EXPECT_EQ("Currently the minimum spacing is " + minimum_text(sheet) + " Feet",
-                  text_of(dialog, "explain"));
-        EXPECT_FALSE(on(dialog, "ID_grid_on"));
-        EXPECT_FALSE(on(dialog, "ID_grid_counting"));
+                  control_text(dialog, "explain"));
+        EXPECT_FALSE(control_enabled(dialog, "ID_grid_on"));
+        EXPECT_FALSE(control_enabled(dialog, "ID_grid_counting"));
         // Not a number: the buttons go off, the explanation stays.
         window_test_type(dialog, "ID_spacing_h", "4,5");
-        EXPECT_FALSE(on(dialog, "ID_grid_on"));
-        EXPECT_NE("", text_of(dialog, "explain"));
+        EXPECT_FALSE(control_enabled(dialog, "ID_grid_on"));
+        EXPECT_NE("", control_text(dialog, "explain"));
         // Unlinked: the vertical field is editable and keeps its text.
         window_test_click(dialog, "chained");
-        EXPECT_TRUE(on(dialog, "ID_spacing_v"));
-        EXPECT_EQ("0.1", text_of(dialog, "ID_spacing_v"));
+        EXPECT_TRUE(control_enabled(dialog, "ID_spacing_v"));
+        EXPECT_EQ("0.1", control_text(dialog, "ID_spacing_v"));
         EXPECT_EQ(0, sheet.read_int("/Grid/Chained", 1));
         window_test_type(dialog, "ID_spacing_h", "3");
-        EXPECT_EQ("0.1", text_of(dialog, "ID_spacing_v"));
-        EXPECT_FALSE(on(dialog, "ID_grid_on"));
+        EXPECT_EQ("0.1", control_text(dialog, "ID_spacing_v"));
+        EXPECT_FALSE(control_enabled(dialog, "ID_grid_on"));
         window_test_type(dialog, "ID_spacing_v", "3");
-        EXPECT_TRUE(on(dialog, "ID_grid_on"));
-        EXPECT_EQ("", text_of(dialog, "explain"));
+        EXPECT_TRUE(control_enabled(dialog, "ID_grid_on"));
+        EXPECT_EQ("", control_text(dialog, "explain"));
         // Linked again with a spacing below the minimum: the link does not
         // test it.
         window_test_type(dialog, "ID_spacing_h", "0.2");
         window_test_click(dialog, "chained");
-        EXPECT_EQ("0.2", text_of(dialog, "ID_spacing_v"));
-        EXPECT_TRUE(on(dialog, "ID_grid_on"));
+        EXPECT_EQ("0.2", control_text(dialog, "ID_spacing_v"));
+        EXPECT_TRUE(control_enabled(dialog, "ID_grid_on"));
         window_test_click(dialog, "ID_grid_off");
     }));
     EXPECT_EQ(1, sheet.read_int("/Grid/Chained", 0));
@@ -237,7 +226,7 @@ TEST(GridWindow, ClosesStoreOnlyAcceptableValues)
     EXPECT_EQ(2.5, stored);
     ASSERT_TRUE(in_grid(sheet, [&](wxWindow* dialog) {
         EXPECT_EQ("Just Grid", std::string(window_test_control<wxButton>(dialog, "ID_grid_on")->GetLabel().utf8_str()));
-        EXPECT_TRUE(on(dialog, "ID_grid_off"));
+        EXPECT_TRUE(control_enabled(dialog, "ID_grid_off"));
         window_test_type(dialog, "ID_spacing_h", "8");
         window_test_click(dialog, "ID_grid_off");
     }));

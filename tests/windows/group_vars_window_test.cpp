@@ -11,6 +11,7 @@
 #include "app/windows_pending.h"
 #include "core/util_string.h"
 #include "measure/model/vector_saved_access.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +57,6 @@ std::string values_of(KendavorFrame* frame, int item)
     return copy.values;
 }
 
-std::string field(wxWindow* w, const char* name)
-{
-    auto* text = window_test_control<wxTextCtrl>(w, name);
-    return text ? std::string(text->GetValue().utf8_str()) : "<no field>";
-}
-
 // Closes the Item Creator that closing the dialog reopens (its modal loop
 // runs inside the loop that ends the dialog) and sets *done.
 void close_reopened_item_creator(bool* done)
@@ -104,9 +99,9 @@ TEST(VarsWindow, TheItemCreatorsVarsButtonOpensTheGroupsRows)
     bool checked = false, reopened = false;
     window_test_when_shown("DLG_Vars", [&](wxWindow* w) {
         EXPECT_EQ("Wall Height", items_label(w, "var_1_name"));
-        EXPECT_EQ("0.33333333", field(w, "var_1_value"));
-        EXPECT_EQ("1234567", field(w, "var_2_value")); // never 1.23457e+06
-        EXPECT_EQ("", field(w, "var_3_value"));
+        EXPECT_EQ("0.33333333", control_value(w, "var_1_value"));
+        EXPECT_EQ("1234567", control_value(w, "var_2_value")); // never 1.23457e+06
+        EXPECT_EQ("", control_value(w, "var_3_value"));
         EXPECT_TRUE(items_shown(w, "var_3_value"));
         EXPECT_FALSE(items_shown(w, "var_4_value"));
         EXPECT_FALSE(items_shown(w, "last_1_use"));
@@ -165,9 +160,9 @@ TEST(VarsWindow, UseLastForAllValueForAllAndALineWidthVariable)
     ASSERT_TRUE(in_vars(frame, n, [&](wxWindow* w) {
         ASSERT_TRUE(items_shown(w, "last_all_use"));
         window_test_click(w, "last_all_use");
-        EXPECT_EQ("8", field(w, "var_1_value"));
-        EXPECT_EQ("1234567", field(w, "var_2_value")); // no last value: kept
-        EXPECT_EQ("0.5", field(w, "var_3_value"));
+        EXPECT_EQ("8", control_value(w, "var_1_value"));
+        EXPECT_EQ("1234567", control_value(w, "var_2_value")); // no last value: kept
+        EXPECT_EQ("0.5", control_value(w, "var_3_value"));
         window_test_type(w, "ID_all_value", "0");
         EXPECT_FALSE(items_enabled(w, "ID_all_use"));
         window_test_type(w, "ID_all_value", "wall");
@@ -175,7 +170,7 @@ TEST(VarsWindow, UseLastForAllValueForAllAndALineWidthVariable)
         window_test_type(w, "ID_all_value", "4");
         EXPECT_TRUE(items_enabled(w, "ID_all_use"));
         window_test_click(w, "ID_all_use");
-        EXPECT_EQ("4", field(w, "var_2_value"));
+        EXPECT_EQ("4", control_value(w, "var_2_value"));
         window_test_type(w, "var_3_value", "2.5");
         window_test_click(w, "ID_var_save");
     }));

@@ -62,7 +62,7 @@ void add_revision(measuring_sheet& sheet, const revision& r)
     a.last = r.last;
 }
 
-std::string cell(wxListCtrl* list, long row, int column)
+std::string history_cell(wxListCtrl* list, long row, int column)
 {
     return std::string(list->GetItemText(row, column).utf8_str());
 }
@@ -122,17 +122,17 @@ TEST(HistoryWindow, ListsEachRevisionOncePerSecondAndShowsTheSheetThen)
         {T + 50, "Unlinked"}, {T + 60, "Hid"}, {T + 70, "Drawn"}, {T + 80, "Hid"},
         {T + 90, "Un-hid"}, {T + 100, "Drawn"}};
     ASSERT_EQ((int)expected.size() + 1, list->GetItemCount());
-    EXPECT_EQ("     Before Annotations", cell(list, 0, 0));
+    EXPECT_EQ("     Before Annotations", history_cell(list, 0, 0));
     EXPECT_EQ(1, (long)list->GetItemData(0));
     for (size_t i = 0; i < expected.size(); i++) {
         SCOPED_TRACE(expected[i].second);
         EXPECT_EQ((long)expected[i].first, (long)list->GetItemData((long)i + 1));
-        EXPECT_EQ(expected[i].second, cell(list, (long)i + 1, 1));
-        EXPECT_EQ(type, cell(list, (long)i + 1, 2));
+        EXPECT_EQ(expected[i].second, history_cell(list, (long)i + 1, 1));
+        EXPECT_EQ(type, history_cell(list, (long)i + 1, 2));
     }
     char when[64];
     util_wx_time_text(T + 10, when, sizeof when);
-    EXPECT_EQ(when, cell(list, 1, 0));
+    EXPECT_EQ(when, history_cell(list, 1, 0));
     // The table holds what the list shows.
     item_db_rows rows;
     ASSERT_EQ((int)expected.size(),

@@ -22,6 +22,7 @@
 #include "ui/session/upload_glue.h"
 #include "ui/session/upload_queue.h"
 #include "volume/volume_set.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +37,6 @@
 #include <vector>
 
 namespace {
-
-std::string run(const std::string& command, int* code = nullptr)
-{
-    return kd_test_run(command + " 2>&1", code);
-}
-
-bool exists(const std::string& path)
-{
-    return access(path.c_str(), F_OK) == 0;
-}
 
 // A PDF of `count` small pages (4 x 3 inches) with a title drawn on each.
 std::string make_pdf(const std::string& path, int count, double width_in = 4, double height_in = 3)
@@ -79,7 +70,7 @@ void put32(std::string& s, unsigned v)
 std::string make_photo(const std::string& path, unsigned orientation)
 {
     std::string plain = path + ".plain.jpg";
-    run("convert -size 300x200 gradient:red-blue -quality 92 '" + plain + "'");
+    shell_output("convert -size 300x200 gradient:red-blue -quality 92 '" + plain + "'");
     std::string jpeg = kd_test_read_file(plain);
     std::string tiff = std::string("II*\0", 4);
     put32(tiff, 8);
@@ -136,7 +127,7 @@ imported import_one(KendavorFrame* frame, const std::string& folder, const std::
 
 std::string sha1_of(const std::string& path)
 {
-    return run("sha1sum '" + path + "'").substr(0, 40);
+    return shell_output("sha1sum '" + path + "'").substr(0, 40);
 }
 
 } // namespace
@@ -172,15 +163,15 @@ TEST(ImportFileWindow, PdfPagesInEachPlanFormat)
         EXPECT_TRUE(r.boxes.empty());
         ASSERT_EQ((int)c.files.size(), r.call.page_count);
         EXPECT_EQ(5 + (int)c.files.size(), r.call.sheet_number);
-        EXPECT_EQ(c.files.size(), (size_t)std::stoi(run("ls '" + dest + "' | wc -l")));
+        EXPECT_EQ(c.files.size(), (size_t)std::stoi(shell_output("ls '" + dest + "' | wc -l")));
         for (size_t i = 0; i < c.files.size(); i++) {
             const pdf_page_info& page = r.call.pages[i];
             EXPECT_EQ(c.files[i], page.import_text);
             EXPECT_EQ(c.titles[i], page.title);
             std::string path = dest + c.files[i];
-            EXPECT_NE(run(std::string(c.check) + " '" + path + "'").find(c.expect), std::string::npos);
+            EXPECT_NE(shell_output(std::string(c.check) + " '" + path + "'").find(c.expect), std::string::npos);
             EXPECT_EQ(sha1_of(path), page.image_sha1);
-            EXPECT_EQ(std::stoi(run("stat -c %s '" + path + "'")), page.image_size);
+            EXPECT_EQ(std::stoi(shell_output("stat -c %s '" + path + "'")), page.image_size);
         }
         free(r.call.pages);
     }
@@ -194,16 +185,16 @@ TEST(ImportFileWindow, ImagesAndRefusedDocuments)
     std::string folder = kd_test_make_dir("import_images") + "/";
     make_photo(folder + "photo.jpg", 6);
     const std::string photo_sha = sha1_of(folder + "photo.jpg");
-    run("convert -size 1x1 xc:red '" + folder + "dot.png'");
-    run("convert -size 600x400 xc:white -fill black -draw 'rectangle 50,50 300,200' -type bilevel "
+    shell_output("convert -size 1x1 xc:red '" + folder + "dot.png'");
+    shell_output("convert -size 600x400 xc:white -fill black -draw 'rectangle 50,50 300,200' -type bilevel "
         "-compress group4 '" + folder + "scan.tif'");
-    run("convert -size 600x400 xc:white -fill black -draw 'rectangle 50,50 300,200' -monochrome "
+    shell_output("convert -size 600x400 xc:white -fill black -draw 'rectangle 50,50 300,200' -monochrome "
         "'" + folder + "mono.bmp'");
     kd_test_write_file(folder + "empty.pdf", "");
     kd_test_write_file(folder + "notes.jpg", "plain text, not a picture");
     kd_test_write_file(folder + "broken.pdf", "%PDF-1.4\nthis is no PDF body at all\n");
     make_pdf(folder + "open.pdf", 1);
-    run("qpdf --encrypt secret secret 256 -- '" + folder + "open.pdf' '" + folder + "locked.pdf'");
+    shell_output("qpdf --encrypt secret secret 256 -- '" + folder + "open.pdf' '" + folder + "locked.pdf'");
 
     struct Case {
         const char* source;
@@ -237,10 +228,10 @@ TEST(ImportFileWindow, ImagesAndRefusedDocuments)
             EXPECT_TRUE(r.boxes.empty()) << r.boxes[0];
         }
         if (c.out_name[0])
-            EXPECT_NE(run(std::string(c.check) + " '" + dest + c.out_name + "'").find(c.expect),
+            EXPECT_NE(shell_output(std::string(c.check) + " '" + dest + c.out_name + "'").find(c.expect),
                       std::string::npos);
         else
-            EXPECT_EQ("", run("ls '" + dest + "'"));  // nothing written
+            EXPECT_EQ("", shell_output("ls '" + dest + "'"));  // nothing written
         EXPECT_EQ(std::string(c.source) == "locked.pdf", r.call.password_needed);
         free(r.call.pages);
     }
@@ -257,12 +248,12 @@ TEST(ImportFileWindow, ImagesAndRefusedDocuments)
     // sibling of its number left by an earlier import.
     s->plan_format = 1;
     dest = kd_test_make_dir("import_wrap") + "/";
-    run("convert -size 700x500 xc:blue '" + dest + "zad_0001.jpg'");
+    shell_output("convert -size 700x500 xc:blue '" + dest + "zad_0001.jpg'");
     r = import_one(frame, folder, "dot.png", dest, false);
     s->plan_format = 0;
     ASSERT_TRUE(r.ok);
     EXPECT_STREQ("zad_0001.pdf", r.call.out_name);
-    std::string images = run("pdfimages -list '" + dest + "zad_0001.pdf'");
+    std::string images = shell_output("pdfimages -list '" + dest + "zad_0001.pdf'");
     EXPECT_NE(images.find("     1     1 "), std::string::npos) << images;
 }
 
@@ -281,13 +272,13 @@ TEST(ImportToVolume, LocalIdsZipOrderNestedArchivesAndAPasswordStop)
     std::string inner = kd_test_make_dir("import_local_inner") + "/";
     make_pdf(inner + "NoSection_A1.pdf", 1);
     make_pdf(inner + "A2.pdf", 1);
-    run("cd '" + inner + "' && zip -q '" + folder + "archive.zip' NoSection_A1.pdf A2.pdf");
+    shell_output("cd '" + inner + "' && zip -q '" + folder + "archive.zip' NoSection_A1.pdf A2.pdf");
     // An archive inside an archive: unpacking it keeps the outer one's files.
     make_pdf(inner + "C3.pdf", 1);
-    run("cd '" + inner + "' && zip -q nested.zip C3.pdf && zip -q '" + folder +
+    shell_output("cd '" + inner + "' && zip -q nested.zip C3.pdf && zip -q '" + folder +
         "outer.zip' nested.zip A2.pdf");
     make_pdf(folder + "b.pdf", 2);
-    run("convert -size 300x200 plasma:fractal '" + folder + "a.jpg'");
+    shell_output("convert -size 300x200 plasma:fractal '" + folder + "a.jpg'");
 
     std::vector<import_file_entry> list(4);
     memset(list.data(), 0, list.size() * sizeof list[0]);
@@ -315,15 +306,15 @@ TEST(ImportToVolume, LocalIdsZipOrderNestedArchivesAndAPasswordStop)
     if (project.back() != '/')
         project += '/';
     for (int i = 3; i < after.sheet_count; i++)
-        EXPECT_TRUE(exists(project + after.sheets[i].file_name))
+        EXPECT_TRUE(path_exists(project + after.sheets[i].file_name))
             << after.sheets[i].file_name;
-    EXPECT_EQ("", run("ls '" + std::string(s->server_cache_path) + "' | grep '^zad_'"));
+    EXPECT_EQ("", shell_output("ls '" + std::string(s->server_cache_path) + "' | grep '^zad_'"));
 
     // A password stop at the third of five files keeps the first two and
     // hands the last three to the password dialog.
     make_pdf(folder + "p1.pdf", 1);
     make_pdf(folder + "p2.pdf", 1);
-    run("qpdf --encrypt pw pw 256 -- '" + folder + "p1.pdf' '" + folder + "p3.pdf'");
+    shell_output("qpdf --encrypt pw pw 256 -- '" + folder + "p1.pdf' '" + folder + "p3.pdf'");
     std::vector<import_file_entry> five(5);
     memset(five.data(), 0, five.size() * sizeof five[0]);
     const char* files[] = {"p1.pdf", "p2.pdf", "p3.pdf", "b.pdf", "a.jpg"};
@@ -474,7 +465,7 @@ TEST(NewVolumeWindow, SelectSheetNewImportsTheSampleSetIntoANewLocalVolume)
     ASSERT_EQ(2, made.sheet_count);
     EXPECT_EQ(2, listed);
     for (int i = 0; i < 2; i++)
-        EXPECT_NE(run("tiffinfo '" + std::string(s->project.path) + "/" + made.sheets[i].file_name + "'")
+        EXPECT_NE(shell_output("tiffinfo '" + std::string(s->project.path) + "/" + made.sheets[i].file_name + "'")
                       .find("CCITT Group 4"),
                   std::string::npos);
     // The new volume is the one shown, at its first sheet.
@@ -602,7 +593,7 @@ TEST(ReplacePhoto, TheServerIsToldTheBytesThatAreUploaded)
     EXPECT_EQ(sha1_of(queued), registered.file_sha);
     EXPECT_NE(chosen_sha, registered.file_sha);
     EXPECT_EQ(chosen_sha, sha1_of(chosen));  // the user's file is untouched
-    EXPECT_FALSE(exists(std::string(s->queue_path) + "12_photos_0003.jpg"));  // moved into the queue
+    EXPECT_FALSE(path_exists(std::string(s->queue_path) + "12_photos_0003.jpg"));  // moved into the queue
     upload__resume(s);
     // Only a server project's photograph is replaced here.
     EXPECT_FALSE(volume_import__replace_photo_file(s, "12_photos", volume_id, 3, 3, chosen.c_str(), frame));

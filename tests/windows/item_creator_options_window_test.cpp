@@ -9,6 +9,7 @@
 #include "tools/server/kdserver.h"
 
 #include "core/util_string.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,6 @@
 #include <wx/textctrl.h>
 
 namespace {
-
-std::string field(wxWindow* w, const char* name)
-{
-    auto* text = window_test_control<wxTextCtrl>(w, name);
-    return text ? std::string(text->GetValue().utf8_str()) : "<no field>";
-}
 
 // Runs `act` in the Options dialog opened from the Item Creator's button,
 // then `after` in the Item Creator once the dialog has closed, and closes
@@ -58,7 +53,7 @@ TEST(ItemCreatorOptionsWindow, SubstitutesGoToTheServerAndShowAtOnce)
     ASSERT_TRUE(in_options(
         frame,
         [&](wxWindow* w) {
-            EXPECT_EQ("Sq. Feet", field(w, "d_sq_feet"));
+            EXPECT_EQ("Sq. Feet", control_value(w, "d_sq_feet"));
             EXPECT_TRUE(items_enabled(w, "d_sq_feet"));
             kd_screenshot_window(w, "DLG_ItemCreatorOptions.png");
             window_test_type(w, "d_sq_feet", "SF");
@@ -91,7 +86,7 @@ TEST(ItemCreatorOptionsWindow, SubstitutesGoToTheServerAndShowAtOnce)
     ASSERT_TRUE(in_options(
         frame,
         [&](wxWindow* w) {
-            EXPECT_EQ("SF", field(w, "d_sq_feet"));
+            EXPECT_EQ("SF", control_value(w, "d_sq_feet"));
             EXPECT_TRUE(window_test_control<wxCheckBox>(w, "reverse_scroll")->GetValue());
             EXPECT_TRUE(window_test_control<wxCheckBox>(w, "flexible_units")->GetValue());
             window_test_type(w, "d_sq_feet", "Sq. Feet");

@@ -28,7 +28,7 @@ namespace {
 
 // A fresh project of two white sheets at 150 dpi whose first sheet has a
 // scale of one foot per inch, and the frame's phase 0 shown.
-KendavorFrame* fresh_project()
+KendavorFrame* two_sheet_project()
 {
     return items_open_project(std::vector<window_test_sheet>(2));
 }
@@ -40,7 +40,7 @@ void add_twelve_and_a_half(KendavorFrame* frame, int n)
 }
 
 // How many recorded calls of stand-ins begin with `name`.
-int called(const std::string& name)
+int call_count(const std::string& name)
 {
     int count = 0;
     for (const std::string& call : pending_calls())
@@ -60,7 +60,7 @@ std::string clipboard_text()
 
 TEST(ItemCreatorWindow, ShowsTheSheetsGroupsAndTheCurrentGroupsQuantities)
 {
-    KendavorFrame* frame = fresh_project();
+    KendavorFrame* frame = two_sheet_project();
     int a = items_add_group(frame, "Drywall");
     items_add_group(frame, "Elsewhere", 2);   // a group of the other sheet between them
     int b = items_add_group(frame, "Carpet");
@@ -111,7 +111,7 @@ TEST(ItemCreatorWindow, ShowsTheSheetsGroupsAndTheCurrentGroupsQuantities)
 
 TEST(ItemCreatorWindow, EnabledStatesInTheFiveSituations)
 {
-    KendavorFrame* frame = fresh_project();
+    KendavorFrame* frame = two_sheet_project();
     int n = items_add_group(frame, "Drywall");
     add_twelve_and_a_half(frame, n);
     struct expected {
@@ -186,7 +186,7 @@ TEST(ItemCreatorWindow, EnabledStatesInTheFiveSituations)
 
 TEST(ItemCreatorWindow, TitleEditButtonAndNewGroupFollowThePhase)
 {
-    KendavorFrame* frame = fresh_project();
+    KendavorFrame* frame = two_sheet_project();
     util_strncpy(frame->vector.current_location, "Level 2", sizeof frame->vector.current_location);
     ASSERT_TRUE(items_in_item_creator(frame, [&](wxWindow* w) {
         EXPECT_EQ("Item Creator - Editing: Base", items_label(w, "item_creator_title"));
@@ -214,7 +214,7 @@ TEST(ItemCreatorWindow, TitleEditButtonAndNewGroupFollowThePhase)
 
 TEST(ItemCreatorWindow, NewAndDeletedGroups)
 {
-    KendavorFrame* frame = fresh_project();
+    KendavorFrame* frame = two_sheet_project();
     kd_test_config()->DeleteEntry("/UserPreferences/First/ExplicitNewGroup");
     int three = items_add_group(frame, "Three shapes");
     items_add_rectangle(frame, three, {0, 0}, {150, 150}, 1.0);
@@ -256,7 +256,7 @@ TEST(ItemCreatorWindow, NewAndDeletedGroups)
 
 TEST(ItemCreatorWindow, ApplyComparesLocationsExactlyAndReportsZero)
 {
-    KendavorFrame* frame = fresh_project();
+    KendavorFrame* frame = two_sheet_project();
     for (const char* location : {"Level 1", "Level 1"}) {
         int n = items_add_group(frame, "Drywall");
         util_strncpy(items_store(frame)->groups[n].location, location,
@@ -286,7 +286,7 @@ TEST(ItemCreatorWindow, ApplyComparesLocationsExactlyAndReportsZero)
 
 TEST(ItemCreatorWindow, SheetIssuesSelectTheGroupWithTheFirstIssue)
 {
-    KendavorFrame* frame = fresh_project();
+    KendavorFrame* frame = two_sheet_project();
     // A group measured without items, then one whose item has an undefined
     // variable, then one with a zero item and no measurements.
     int bare = items_add_group(frame, "No items");
@@ -333,7 +333,7 @@ TEST(ItemCreatorWindow, SheetIssuesSelectTheGroupWithTheFirstIssue)
 
 TEST(ItemCreatorWindow, TheHundredAndFirstItemIsRefused)
 {
-    KendavorFrame* frame = fresh_project();
+    KendavorFrame* frame = two_sheet_project();
     int n = items_add_group(frame, "Full");
     for (int k = 0; k < 100; k++)
         items_add_item(frame, n, ("F-" + std::to_string(k)).c_str());
@@ -351,7 +351,7 @@ TEST(ItemCreatorWindow, TheHundredAndFirstItemIsRefused)
 
 TEST(ItemCreatorWindow, KeyFourAndTheContextCommandsReachIt)
 {
-    KendavorFrame* frame = fresh_project();
+    KendavorFrame* frame = two_sheet_project();
     int n = items_add_group(frame, "Drywall");
     add_twelve_and_a_half(frame, n);
     bool shown = false;
@@ -392,7 +392,7 @@ TEST(ItemCreatorWindow, KeyFourAndTheContextCommandsReachIt)
 
 TEST(ItemCreatorWindow, HelpOpensTheOverviewPage)
 {
-    KendavorFrame* frame = fresh_project();
+    KendavorFrame* frame = two_sheet_project();
     kd_test_config()->Write("/Server/WebOrigin", "https://help.example.test");
     launch_recorder launches;
     ASSERT_TRUE(items_in_item_creator(frame, [&](wxWindow* w) {
@@ -410,7 +410,7 @@ TEST(ItemCreatorWindow, HelpOpensTheOverviewPage)
 // refuses or adapts to them.
 TEST(ItemCreatorWindow, LinkedProjectsAndSheetsWithoutAScale)
 {
-    KendavorFrame* frame = fresh_project();
+    KendavorFrame* frame = two_sheet_project();
     session_info* s = &frame->session_info;
     struct row {
         const char* name;
@@ -499,7 +499,7 @@ TEST(ItemCreatorWindow, NoMeasurementStoreOpensNothing)
 // symbols, items and measurements of groups that do not exist.
 TEST(ItemCreatorWindow, DamagedGroupsAndItemsOpenWithoutACrash)
 {
-    KendavorFrame* frame = fresh_project();
+    KendavorFrame* frame = two_sheet_project();
     int n = items_add_group(frame, "Odd symbol");
     items_store(frame)->groups[n].symbol_index = 99;
     items_store(frame)->groups[n].symbol_id = 99;

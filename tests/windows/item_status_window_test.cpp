@@ -27,7 +27,7 @@ void context_on(KendavorFrame* frame, int n, int m)
     v.context_group = n;
 }
 
-void send_command(KendavorFrame* frame, int id)
+void post_menu_command(KendavorFrame* frame, int id)
 {
     frame->CallAfter([frame, id] {
         wxCommandEvent event(wxEVT_MENU, id);
@@ -37,7 +37,7 @@ void send_command(KendavorFrame* frame, int id)
 }
 
 // The text of a cell of the status list (a generic list control).
-std::string cell(wxWindow* w, long row, int column)
+std::string status_cell(wxWindow* w, long row, int column)
 {
     auto* list = window_test_control<wxGenericListCtrl>(w, "status_item_list");
     if (!list || row >= list->GetItemCount())
@@ -65,8 +65,8 @@ TEST(ItemStatusWindow, TheContextCommandSetsOneShapesShares)
     window_test_when_shown("DLG_ItemStatus", [&](wxWindow* w) {
         EXPECT_EQ("1 of 1 measurements in group selected.", items_label(w, "meas_portion"));
         EXPECT_EQ("Flooring", items_label(w, "status_work_type_text"));
-        EXPECT_EQ("09-650", cell(w, 0, 0));
-        EXPECT_EQ("0%", cell(w, 1, 3));
+        EXPECT_EQ("09-650", status_cell(w, 0, 0));
+        EXPECT_EQ("0%", status_cell(w, 1, 3));
         EXPECT_TRUE(items_enabled(w, "comp_25"));
         EXPECT_FALSE(items_enabled(w, "status_save")); // no row selected yet
         window_test_click(w, "status_select_all");
@@ -86,13 +86,13 @@ TEST(ItemStatusWindow, TheContextCommandSetsOneShapesShares)
         window_test_click(w, "comp_50");
         window_test_click(w, "status_save");
         EXPECT_TRUE(window_test_is_open(w));
-        EXPECT_EQ("50%", cell(w, 0, 3));
-        EXPECT_EQ("50%", cell(w, 1, 3));
+        EXPECT_EQ("50%", status_cell(w, 0, 3));
+        EXPECT_EQ("50%", status_cell(w, 1, 3));
         kd_screenshot_window(w, "DLG_ItemStatus.png");
         window_test_click(w, "ID_close_itemstatus");
         ran = true;
     });
-    send_command(frame, -31986);
+    post_menu_command(frame, -31986);
     ASSERT_TRUE(window_test_run_until([&] { return ran && !window_test_is_open(frame->DLG_ItemStatus); }));
     EXPECT_EQ(50, share(frame, 0, 0));
     EXPECT_EQ(50, share(frame, 1, 0));
@@ -122,7 +122,7 @@ TEST(ItemStatusWindow, ASelectionOfThreeTakesOnlyNoneOrAll)
         window_test_click(w, "status_save_close");
         ran = true;
     });
-    send_command(frame, -31986);
+    post_menu_command(frame, -31986);
     ASSERT_TRUE(window_test_run_until([&] { return ran && !window_test_is_open(frame->DLG_ItemStatus); }));
     for (int m = 0; m < 3; m++)
         EXPECT_EQ(100, share(frame, 0, m)) << m;

@@ -32,6 +32,7 @@
 #include "ui/library/store/library_db.h"
 #include "volume/kds_account.h"
 #include "volume/volume_sheet_set.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -139,15 +140,6 @@ void fill_items(KendavorFrame* frame)
     add_item(frame, 1, alt, "P-1", "Paint walls", "30.25", 0.25);
 }
 
-void send_tool(KendavorFrame* frame, const char* name)
-{
-    frame->CallAfter([frame, name] {
-        wxCommandEvent event(wxEVT_MENU, wxXmlResource::GetXRCID(name));
-        event.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(event);
-    });
-}
-
 // Opens the Item Summary with `open` (the toolbar's tool by default), runs
 // `act` inside it and runs the loop until `act` has run and the summary is
 // gone.
@@ -162,7 +154,7 @@ bool in_summary(KendavorFrame* frame, std::function<void(wxWindow*)> act,
     if (open)
         open();
     else
-        send_tool(frame, "ID_Items");
+        send_frame_tool(frame, "ID_Items");
     bool done = window_test_run_until([&] { return ran && !frame->DLG_ItemSummary->IsShown(); });
     window_test_pump(50);
     return done;
@@ -173,7 +165,7 @@ KendavorGenericList* quantity_list(wxWindow* w)
     return window_test_control<KendavorGenericList>(w, "ID_quantity_list");
 }
 
-std::string cell(wxWindow* w, long row, int column)
+std::string quantity_cell(wxWindow* w, long row, int column)
 {
     KendavorGenericList* list = quantity_list(w);
     if (!list || row >= list->GetItemCount())
@@ -186,7 +178,7 @@ lines column_of(wxWindow* w, int column)
 {
     lines out;
     for (long k = 0; k < quantity_list(w)->GetItemCount(); k++)
-        out.push_back(cell(w, k, column));
+        out.push_back(quantity_cell(w, k, column));
     return out;
 }
 
@@ -196,18 +188,6 @@ std::string column_title(wxWindow* w, int column)
     item.SetMask(wxLIST_MASK_TEXT);
     quantity_list(w)->GetColumn(column, item);
     return std::string(item.GetText().utf8_str());
-}
-
-bool enabled(wxWindow* w, const char* name)
-{
-    wxWindow* control = window_test_find_control(w, name);
-    return control && control->IsEnabled();
-}
-
-std::string label(wxWindow* w, const char* name)
-{
-    wxWindow* control = window_test_find_control(w, name);
-    return control ? std::string(control->GetLabel().utf8_str()) : "<no control>";
 }
 
 // Chooses entry `index` of the radio box `name` as a user's click does.
@@ -260,7 +240,7 @@ std::vector<lines> split_tsv(const std::string& text)
     return out;
 }
 
-bool called(const std::string& name)
+bool called_with(const std::string& name)
 {
     for (const std::string& call : pending_calls())
         if (call == name || call.rfind(name + " ", 0) == 0)
@@ -276,8 +256,8 @@ TEST(ItemSummaryWindow, ToolbarAndKeyOpenTheListOfEveryPhase)
     fill_items(frame);
     wxImage before;
     ASSERT_TRUE(in_summary(frame, [&](wxWindow* w) {
-        EXPECT_EQ("Item Summary", label(w, "item_summary_title"));
-        EXPECT_EQ("Plans", label(w, "volume_name"));
+        EXPECT_EQ("Item Summary", control_label(w, "item_summary_title"));
+        EXPECT_EQ("Plans", control_label(w, "volume_name"));
         // Icon, Sheet, Phase, Location, then Item # ...
         EXPECT_EQ("Sheet", column_title(w, 1));
         EXPECT_EQ("Phase", column_title(w, 2));
@@ -286,24 +266,24 @@ TEST(ItemSummaryWindow, ToolbarAndKeyOpenTheListOfEveryPhase)
         EXPECT_EQ((lines{"A-101", "A-101", "A-102", "A-102", "A-103"}), column_of(w, 1));
         EXPECT_EQ((lines{"Base", "Base", "Base", "", "Alt 1"}), column_of(w, 2));
         EXPECT_EQ((lines{"P-1", "P-2", "T-1", "", "P-1"}), column_of(w, 4));
-        EXPECT_EQ("120.50 Sq. Feet", cell(w, 0, 6));
-        EXPECT_EQ("4", cell(w, 0, 7));      // production rate of labour 0.25
-        EXPECT_EQ("0.333333", cell(w, 1, 7));
-        EXPECT_FALSE(enabled(w, "ID_edit_group"));
-        EXPECT_FALSE(enabled(w, "ID_copy_one"));
-        EXPECT_FALSE(enabled(w, "gen_item_nums"));
-        EXPECT_TRUE(enabled(w, "db_out"));
-        EXPECT_EQ("Review Item", label(w, "ID_review"));
+        EXPECT_EQ("120.50 Sq. Feet", quantity_cell(w, 0, 6));
+        EXPECT_EQ("4", quantity_cell(w, 0, 7));      // production rate of labour 0.25
+        EXPECT_EQ("0.333333", quantity_cell(w, 1, 7));
+        EXPECT_FALSE(control_enabled(w, "ID_edit_group"));
+        EXPECT_FALSE(control_enabled(w, "ID_copy_one"));
+        EXPECT_FALSE(control_enabled(w, "gen_item_nums"));
+        EXPECT_TRUE(control_enabled(w, "db_out"));
+        EXPECT_EQ("Review Item", control_label(w, "ID_review"));
         before = kd_capture_window(w);
 
         // Combined by item number: the two P-1 rows of both phases are one.
         choose(w, "ID_item_combineby", 5);
         EXPECT_EQ((lines{"P-1", "P-2", "T-1"}), column_of(w, 4));
-        EXPECT_EQ("150.75 Sq. Feet", cell(w, 0, 6));
+        EXPECT_EQ("150.75 Sq. Feet", quantity_cell(w, 0, 6));
         EXPECT_EQ((lines{"", "", ""}), column_of(w, 1));
-        EXPECT_FALSE(enabled(w, "ID_review"));
-        EXPECT_FALSE(enabled(w, "ID_zeros"));
-        EXPECT_FALSE(enabled(w, "ID_zero_prod"));
+        EXPECT_FALSE(control_enabled(w, "ID_review"));
+        EXPECT_FALSE(control_enabled(w, "ID_zeros"));
+        EXPECT_FALSE(control_enabled(w, "ID_zero_prod"));
         kd_screenshot_window(w, "DLG_ItemSummary.png", &before);
         window_test_click(w, "ID_close_summary");
     }));
@@ -350,7 +330,7 @@ TEST(ItemSummaryWindow, OptionsRebuildTheListAndTheirChoicesAreKept)
         EXPECT_EQ("Work Type", column_title(w, 4));
         EXPECT_EQ((int)(width * 0.1152), quantity_list(w)->GetColumnWidth(1));
         EXPECT_EQ((int)(width * 0.0845), quantity_list(w)->GetColumnWidth(2));
-        EXPECT_EQ("Paint", cell(w, 2, 4));
+        EXPECT_EQ("Paint", quantity_cell(w, 2, 4));
         choose(w, "ID_item_combineby", 2);
         window_test_click(w, "ID_close_summary");
     }));
@@ -378,16 +358,16 @@ TEST(ItemSummaryWindow, SelectionDecidesWhatCanBeDone)
     fill_items(frame);
     ASSERT_TRUE(in_summary(frame, [&](wxWindow* w) {
         select_rows(w, {0});
-        EXPECT_TRUE(enabled(w, "ID_copy_one"));
-        EXPECT_TRUE(enabled(w, "ID_edit_group"));
-        EXPECT_TRUE(enabled(w, "ID_review"));
+        EXPECT_TRUE(control_enabled(w, "ID_copy_one"));
+        EXPECT_TRUE(control_enabled(w, "ID_edit_group"));
+        EXPECT_TRUE(control_enabled(w, "ID_review"));
         select_rows(w, {3});  // the group without items
-        EXPECT_FALSE(enabled(w, "ID_copy_one"));
-        EXPECT_TRUE(enabled(w, "ID_edit_group"));
+        EXPECT_FALSE(control_enabled(w, "ID_copy_one"));
+        EXPECT_TRUE(control_enabled(w, "ID_edit_group"));
         select_rows(w, {0, 1});
-        EXPECT_FALSE(enabled(w, "ID_copy_one"));
-        EXPECT_FALSE(enabled(w, "ID_edit_group"));
-        EXPECT_FALSE(enabled(w, "ID_review"));
+        EXPECT_FALSE(control_enabled(w, "ID_copy_one"));
+        EXPECT_FALSE(control_enabled(w, "ID_edit_group"));
+        EXPECT_FALSE(control_enabled(w, "ID_review"));
 
         // Select Multiple: a plain click toggles; unchecking clears.
         window_test_click(w, "summary_multi");
@@ -395,7 +375,7 @@ TEST(ItemSummaryWindow, SelectionDecidesWhatCanBeDone)
         window_test_click(w, "summary_multi");
         EXPECT_FALSE(quantity_list(w)->click_toggles());
         EXPECT_EQ(0, quantity_list(w)->GetSelectedItemCount());
-        EXPECT_FALSE(enabled(w, "ID_edit_group"));
+        EXPECT_FALSE(control_enabled(w, "ID_edit_group"));
 
         // A combined list leads to no group.
         choose(w, "ID_item_combineby", 5);
@@ -404,7 +384,7 @@ TEST(ItemSummaryWindow, SelectionDecidesWhatCanBeDone)
         EXPECT_TRUE(w->IsShown());
         window_test_click(w, "ID_close_summary");
     }));
-    EXPECT_FALSE(called("m_run_item_creator_dlg"));
+    EXPECT_FALSE(called_with("m_run_item_creator_dlg"));
 }
 
 // A row of the second phase leads to its own group: the sheet and the
@@ -416,7 +396,7 @@ TEST(ItemSummaryWindow, RowOfTheSecondPhaseOpensItsGroup)
     int extra = add_group(frame, 1, 2, "Landing");  // the group's index in phase 1 is 1
     add_item(frame, 1, extra, "L-1", "Landing rail", "12");
     ASSERT_TRUE(in_summary(frame, [&](wxWindow* w) {
-        EXPECT_EQ("L-1", cell(w, 5, 4));
+        EXPECT_EQ("L-1", quantity_cell(w, 5, 4));
         activate_row(w, 5);
     }));
     // The group's Item Creator asks for the unscaled sheet's scale first.
@@ -568,22 +548,22 @@ TEST(ItemSummaryWindow, GenerateItemNumbersNumbersAndStoresTheGenerator)
     window_test_answers answers;
     bool numbered = false;
     ASSERT_TRUE(in_summary(frame, [&](wxWindow* summary) {
-        EXPECT_TRUE(enabled(summary, "gen_item_nums"));
+        EXPECT_TRUE(control_enabled(summary, "gen_item_nums"));
         window_test_when_shown("DLG_GenerateItemNums", [&](wxWindow* w) {
             auto* list = window_test_control<KendavorGenericList>(w, "new_items");
             ASSERT_EQ(3, list->GetItemCount());
             EXPECT_EQ(3, list->GetSelectedItemCount());
             EXPECT_TRUE(list->click_toggles());
-            EXPECT_EQ("Next Item #: AB102", label(w, "item_num_sample"));
+            EXPECT_EQ("Next Item #: AB102", control_label(w, "item_num_sample"));
             EXPECT_EQ("102", window_test_control<wxTextCtrl>(w, "item_num_num")->GetValue());
             wxImage before = kd_capture_window(w);
             window_test_type(w, "item_num_prefix", "AB1");
-            EXPECT_EQ("Next Item #: <invalid>", label(w, "item_num_sample"));
-            EXPECT_FALSE(enabled(w, "gen_item_nums_go"));
+            EXPECT_EQ("Next Item #: <invalid>", control_label(w, "item_num_sample"));
+            EXPECT_FALSE(control_enabled(w, "gen_item_nums_go"));
             window_test_type(w, "item_num_prefix", "AB");
             window_test_type(w, "item_num_num", "7");
-            EXPECT_EQ("Next Item #: AB7", label(w, "item_num_sample"));
-            EXPECT_TRUE(enabled(w, "gen_item_nums_go"));
+            EXPECT_EQ("Next Item #: AB7", control_label(w, "item_num_sample"));
+            EXPECT_TRUE(control_enabled(w, "gen_item_nums_go"));
             kd_screenshot_window(w, "DLG_GenerateItemNums.png", &before);
             window_test_click(w, "gen_item_nums_go");
             numbered = true;
@@ -591,7 +571,7 @@ TEST(ItemSummaryWindow, GenerateItemNumbersNumbersAndStoresTheGenerator)
         window_test_click(summary, "gen_item_nums");
         EXPECT_TRUE(numbered);
         // Only the first Gamma got a number: the button stays.
-        EXPECT_TRUE(enabled(summary, "gen_item_nums"));
+        EXPECT_TRUE(control_enabled(summary, "gen_item_nums"));
         EXPECT_EQ((lines{"AB7", "AB8", "AB9", "", ""}), column_of(summary, 4));
         window_test_click(summary, "ID_close_summary");
     }));

@@ -11,6 +11,7 @@
 #include "core/report_issue.h"
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/meas_modify_store.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +21,10 @@
 
 namespace {
 
-sheet_scale* sheet_scale_of(KendavorFrame* frame)
+sheet_scale* current_sheet_scale(KendavorFrame* frame)
 {
     return meas_modify__sheet_scale(meas_modify__current_store(&frame->vector),
                                     frame->view.sheet_id);
-}
-
-std::string label(wxWindow* window, const char* name)
-{
-    wxWindow* control = window_test_find_control(window, name);
-    return control ? control->GetLabel().utf8_string() : std::string("(none)");
-}
-
-std::string field(wxWindow* window, const char* name)
-{
-    auto* text = window_test_control<wxTextCtrl>(window, name);
-    return text ? text->GetValue().utf8_string() : std::string("(none)");
 }
 
 // A 150-DPI sheet shown at 100 %, the scale window open for the Item
@@ -81,16 +70,16 @@ TEST(KnownDistanceWindow, ALineOfKnownLengthSetsTheScale)
     EXPECT_EQ("Select Two Points to define a Known Distance for setting the scale",
               frame->GetStatusBar()->GetStatusText(0).utf8_string());
     // The provisional scale: stored, not yet valid.
-    EXPECT_DOUBLE_EQ(4, sheet_scale_of(frame)->factor);
-    EXPECT_EQ(0, sheet_scale_of(frame)->valid);
+    EXPECT_DOUBLE_EQ(4, current_sheet_scale(frame)->factor);
+    EXPECT_EQ(0, current_sheet_scale(frame)->valid);
 
     wxImage before = kd_capture_window(frame);
     bool shown = false;
     window_test_when_shown("DLG_MeasureKnown", [&](wxWindow* dialog) {
         shown = true;
-        EXPECT_EQ("You just placed a line 2.50 inches long.", label(dialog, "ID_intro"));
-        EXPECT_EQ("10", field(dialog, "ID_length"));
-        EXPECT_EQ(" Feet long.", label(dialog, "ID_units"));
+        EXPECT_EQ("You just placed a line 2.50 inches long.", control_label(dialog, "ID_intro"));
+        EXPECT_EQ("10", control_value(dialog, "ID_length"));
+        EXPECT_EQ(" Feet long.", control_label(dialog, "ID_units"));
         kd_screenshot_screen("DLG_MeasureKnown.png", &before);
         window_test_type(dialog, "ID_length", "20");
         window_test_click(dialog, "ID_KnownContinue");
@@ -99,8 +88,8 @@ TEST(KnownDistanceWindow, ALineOfKnownLengthSetsTheScale)
     EXPECT_EQ(2, frame->vector.known_distance);
     window_test_click_sheet(frame, k_end);
     ASSERT_TRUE(window_test_run_until([&] { return shown && frame->vector.known_distance == 0; }));
-    EXPECT_DOUBLE_EQ(8, sheet_scale_of(frame)->factor);
-    EXPECT_EQ(1, sheet_scale_of(frame)->valid);
+    EXPECT_DOUBLE_EQ(8, current_sheet_scale(frame)->factor);
+    EXPECT_EQ(1, current_sheet_scale(frame)->valid);
     EXPECT_EQ("1/8 Inch = 1 Foot", frame->GetStatusBar()->GetStatusText(1).utf8_string());
     EXPECT_EQ(0, frame->frame_info.measuring_cursor);
     ASSERT_TRUE(window_test_close_when_shown("DLG_ItemCreator", "ID_close_groups"));
@@ -140,8 +129,8 @@ TEST(KnownDistanceWindow, RefusedLengthsCloseAndTheProposedLength)
     window_test_click_sheet(frame, k_end);
     ASSERT_TRUE(window_test_run_until([&] { return ended && frame->vector.known_distance == 0; }));
     // The provisional scale becomes valid, and the action resumes.
-    EXPECT_DOUBLE_EQ(4, sheet_scale_of(frame)->factor);
-    EXPECT_EQ(1, sheet_scale_of(frame)->valid);
+    EXPECT_DOUBLE_EQ(4, current_sheet_scale(frame)->factor);
+    EXPECT_EQ(1, current_sheet_scale(frame)->valid);
     ASSERT_TRUE(window_test_close_when_shown("DLG_ItemCreator", "ID_close_groups"));
 
     // Close: the line goes, the mode ends, the scale stays, nothing resumes.
@@ -156,7 +145,7 @@ TEST(KnownDistanceWindow, RefusedLengthsCloseAndTheProposedLength)
     window_test_click_sheet(frame, k_start);
     window_test_click_sheet(frame, k_end);
     ASSERT_TRUE(window_test_run_until([&] { return ended == 2 && frame->vector.known_distance == 0; }));
-    EXPECT_DOUBLE_EQ(8, sheet_scale_of(frame)->factor); // the provisional 1/8 inch
+    EXPECT_DOUBLE_EQ(8, current_sheet_scale(frame)->factor); // the provisional 1/8 inch
     EXPECT_TRUE(geom_is_no_point(frame->vector.anchor));
     window_test_pump(300);
     EXPECT_FALSE(window_test_is_open(frame->DLG_ItemCreator));
@@ -201,7 +190,7 @@ TEST(KnownDistanceWindow, NoScaleRecordEndsTheModeBeforeTheReport)
     window_test_click(frame->WIN_MeasureScale, "ID_MeasureKnown");
     int ended = 0;
     window_test_when_shown("DLG_MeasureKnown", [&](wxWindow* dialog) {
-        sheet_scale_of(frame)->dpi = 0; // the record lost its resolution
+        current_sheet_scale(frame)->dpi = 0; // the record lost its resolution
         window_test_click(dialog, "ID_KnownContinue");
         ended++;
     });
@@ -213,8 +202,8 @@ TEST(KnownDistanceWindow, NoScaleRecordEndsTheModeBeforeTheReport)
     std::string reported;
     EXPECT_TRUE(report__issue_reported(&reported));
     EXPECT_NE(std::string::npos, reported.find("vecter_dialog:1001"));
-    EXPECT_DOUBLE_EQ(4, sheet_scale_of(frame)->factor);
-    sheet_scale_of(frame)->dpi = 150;
+    EXPECT_DOUBLE_EQ(4, current_sheet_scale(frame)->factor);
+    current_sheet_scale(frame)->dpi = 150;
 }
 
 TEST(KnownDistanceWindow, WithoutAScaleRecordTheLineIsNotLeftWaiting)

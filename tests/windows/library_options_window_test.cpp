@@ -21,6 +21,7 @@
 #include "ui/library/store/library_json.h"
 #include "ui/library/wx/library_options.h"
 #include "volume/kds_library.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ bool asked(const char* verb)
 // Opens the Item Creator, its Kenda-Library and there Library Options, and
 // runs `act` in Library Options; `act` ends it. The library and the Item
 // Creator it goes back to are then closed.
-bool in_options(KendavorFrame* frame, std::function<void(wxWindow*)> act)
+bool in_library_options(KendavorFrame* frame, std::function<void(wxWindow*)> act)
 {
     bool ran = false, creator_closed = false;
     window_test_when_shown("DLG_ItemCreator", [&](wxWindow* creator) {
@@ -148,11 +149,11 @@ TEST(LibraryOptionsWindow, ShowsTheSharedLibrariesAndSaveUnchangedSendsTheListWi
 {
     KendavorFrame* frame = options_project();
     bool saved = false;
-    ASSERT_TRUE(in_options(frame, [&](wxWindow* options) {
+    ASSERT_TRUE(in_library_options(frame, [&](wxWindow* options) {
         EXPECT_EQ((std::vector<std::string>{"Active - Acme Co,  Walls      25 Entries [x]",
                                             "Active - Acme Co,  Floors [ ]"}),
                   use_lines(options));
-        EXPECT_FALSE(checked(options, "share_my_lib"));
+        EXPECT_FALSE(control_checked(options, "share_my_lib"));
         EXPECT_FALSE(items_shown(options, "button_2"));
         EXPECT_FALSE(items_shown(options, "lib_learn_more"));
         kd_screenshot_window(options, "DLG_LibraryOptions.png");
@@ -173,7 +174,7 @@ TEST(LibraryOptionsWindow, ShowsTheSharedLibrariesAndSaveUnchangedSendsTheListWi
 TEST(LibraryOptionsWindow, ChangingOnlyTheVariableNamesReloadsTheLibrary)
 {
     KendavorFrame* frame = options_project();
-    ASSERT_TRUE(in_options(frame, [&](wxWindow* options) {
+    ASSERT_TRUE(in_library_options(frame, [&](wxWindow* options) {
         kdserver_clear_requests(server());
         window_test_click(options, "show_vars");
         window_test_click(options, "ID_library_options_save");
@@ -186,7 +187,7 @@ TEST(LibraryOptionsWindow, ChangingOnlyTheVariableNamesReloadsTheLibrary)
 TEST(LibraryOptionsWindow, AFailedShareWriteKeepsTheDialogOpenAndTheFlag)
 {
     KendavorFrame* frame = options_project();
-    ASSERT_TRUE(in_options(frame, [&](wxWindow* options) {
+    ASSERT_TRUE(in_library_options(frame, [&](wxWindow* options) {
         kdserver_fault fault;
         fault.kind = kdserver_fault_kind::error_reply;
         kdserver_set_fault(server(), "share_lib", fault);
@@ -219,7 +220,7 @@ TEST(LibraryOptionsWindow, TickingALibraryShowsItsTermsUntilAgreed)
         {"agreed", 503, "Be nice.", "terms_agree", true},
         {"agreed before in this showing", 503, "Be nice.", nullptr, true},
     };
-    ASSERT_TRUE(in_options(frame, [&](wxWindow* options) {
+    ASSERT_TRUE(in_library_options(frame, [&](wxWindow* options) {
         auto* list = window_test_control<wxCheckListBox>(options, "lib_use_list");
         ASSERT_NE(nullptr, list);
         for (const step& st : steps) {
@@ -263,7 +264,7 @@ TEST(LibraryOptionsWindow, PhraseReplacementsAreKeptOnTheServerAndReloadOnClose)
     for (int i = 1; i <= 24; i++)
         ASSERT_EQ(1, kds_add_lib_subst(s, ("s" + std::to_string(i)).c_str(),
                                        ("r" + std::to_string(i)).c_str(), subst.c_str(), nullptr));
-    ASSERT_TRUE(in_options(frame, [&](wxWindow* options) {
+    ASSERT_TRUE(in_library_options(frame, [&](wxWindow* options) {
         window_test_when_shown("DLG_LibraryCustom", [&](wxWindow* custom) {
             EXPECT_EQ(24, window_test_control<wxListCtrl>(custom, "custom_list")->GetItemCount());
             EXPECT_TRUE(items_enabled(custom, "custom_new"));
@@ -277,7 +278,7 @@ TEST(LibraryOptionsWindow, PhraseReplacementsAreKeptOnTheServerAndReloadOnClose)
                 EXPECT_FALSE(items_enabled(edit, "replace_save"));
                 // The field takes no more than 25 characters.
                 window_test_type(edit, "replace_text", "square feet of wall and ceiling");
-                EXPECT_LE(field(edit, "replace_text").size(), 25u);
+                EXPECT_LE(control_value(edit, "replace_text").size(), 25u);
                 window_test_type(edit, "replace_text", "square feet of wall, ceil");
                 EXPECT_TRUE(items_enabled(edit, "replace_save"));
                 kd_screenshot_window(edit, "DLG_EditCustom.png");
@@ -294,7 +295,7 @@ TEST(LibraryOptionsWindow, PhraseReplacementsAreKeptOnTheServerAndReloadOnClose)
             EXPECT_TRUE(items_enabled(custom, "custom_edit"));
             window_test_when_shown("DLG_EditCustom", [&](wxWindow* edit) {
                 EXPECT_EQ("Edit Phrase Replacement", items_label(edit, "replace_title"));
-                EXPECT_EQ("s1", field(edit, "search_text"));
+                EXPECT_EQ("s1", control_value(edit, "search_text"));
                 EXPECT_FALSE(items_enabled(edit, "replace_save"));
                 window_test_type(edit, "replace_text", "R1");
                 EXPECT_TRUE(items_enabled(edit, "replace_save"));
@@ -370,7 +371,7 @@ TEST(LibraryOptionsWindow, DuplicatesLeadToRenumberingTheOwnEntries)
                         [](measure_item* e) { util_strncpy(e->tag_1, "C", 8); }});
     kdserver_set_value(server(), kdserver_user_scope(frame->session_info.user_id), "item_num_gen",
                        "<prefix>AB</prefix><number>100</number>");
-    ASSERT_TRUE(in_options(frame, [&](wxWindow* options) {
+    ASSERT_TRUE(in_library_options(frame, [&](wxWindow* options) {
         window_test_when_shown("DLG_LibraryDupes", [&](wxWindow* dupes) {
             EXPECT_EQ("p10", items_cell(dupes, "dupe_list", 0, 0));
             EXPECT_EQ("Other", items_cell(dupes, "dupe_list", 0, 1));
@@ -423,11 +424,11 @@ TEST(LibraryOptionsWindow, EditMultipleEntriesChangesOnlyTheEditedFields)
     window_test_when_shown("DLG_ItemCreator", [&](wxWindow* creator) {
         window_test_when_shown("DLG_KendaLibrary", [&](wxWindow* lib) {
             window_test_when_shown("DLG_EditItemMulti", [&](wxWindow* multi) {
-                EXPECT_EQ("12", field(multi, "multi_multiplier_1"));
+                EXPECT_EQ("12", control_value(multi, "multi_multiplier_1"));
                 EXPECT_FALSE(items_enabled(multi, "multi_multiplier_1_pd"));
-                EXPECT_EQ("<Mixed>", field(multi, "multi_divisor_2"));
+                EXPECT_EQ("<Mixed>", control_value(multi, "multi_divisor_2"));
                 EXPECT_TRUE(items_enabled(multi, "multi_divisor_2_pd"));
-                EXPECT_EQ("<Mixed>", field(multi, "multi_item_units"));
+                EXPECT_EQ("<Mixed>", control_value(multi, "multi_item_units"));
                 EXPECT_EQ("<Mixed>", items_label(multi, "color_label"));
                 EXPECT_FALSE(items_shown(multi, "multi_addend"));
                 EXPECT_FALSE(items_enabled(multi, "multi_save"));
@@ -436,7 +437,7 @@ TEST(LibraryOptionsWindow, EditMultipleEntriesChangesOnlyTheEditedFields)
                 EXPECT_TRUE(items_enabled(multi, "multi_save"));
                 EXPECT_FALSE(items_enabled(multi, "multi_raw_select_pd"));
                 window_test_type(multi, "multi_labor_unit_top", "4");
-                EXPECT_EQ("0.25", field(multi, "multi_labor_unit_bot"));
+                EXPECT_EQ("0.25", control_value(multi, "multi_labor_unit_bot"));
                 items_close_library_when_reopened();
                 window_test_click(multi, "multi_save");
                 saved = true;
@@ -471,7 +472,7 @@ TEST(LibraryOptionsWindow, MoveToFileKeepsALibraryItsOwnImportWouldRefuse)
                             util_strncpy(e->item_num, "W-2", 16);
                             util_strncpy(e->description, std::string(300, 'd').c_str(), 400);
                         }});
-    ASSERT_TRUE(in_options(frame, [&](wxWindow* options) {
+    ASSERT_TRUE(in_library_options(frame, [&](wxWindow* options) {
         window_test_answers answers;
         window_test_answer_file_dialog(folder + "/lib.txt");
         window_test_click(options, "ID_lib_move_to_file");
@@ -504,7 +505,7 @@ TEST(LibraryOptionsWindow, CopyFromFileReadsAUtf16LibraryFileAndCopyToFileKeepsT
     }
     const std::string path = folder + "/from_sheet.kdl";
     ASSERT_EQ((int)utf16.size(), util_write_file(path.c_str(), (int)utf16.size(), utf16.data()));
-    ASSERT_TRUE(in_options(frame, [&](wxWindow* options) {
+    ASSERT_TRUE(in_library_options(frame, [&](wxWindow* options) {
         window_test_answers answers;
         window_test_answer_file_dialog(path);
         window_test_click(options, "ID_lib_copy_from_file");

@@ -10,6 +10,7 @@
 #include "app/generic_list.h"
 #include "core/util_config.h"
 #include "ui/library/store/item_db.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gmock/gmock.h>
 
@@ -34,7 +35,7 @@ long row_of(wxWindow* lib, const std::string& tag_1, const std::string& item_num
 {
     KendavorListCtrl* list = entry_list(lib);
     for (long row = 0; list && row < list->GetItemCount(); row++)
-        if (cell(lib, row, 2) == tag_1 && cell(lib, row, 5) == item_num)
+        if (entry_cell(lib, row, 2) == tag_1 && entry_cell(lib, row, 5) == item_num)
             return row;
     ADD_FAILURE() << "no row " << tag_1 << " " << item_num;
     return -1;
@@ -46,12 +47,6 @@ void select_only(wxWindow* lib, const std::vector<long>& rows)
     window_test_click(lib, "lib_unselect");
     for (long row : rows)
         window_test_select_row(lib, "ID_entry_list", row);
-}
-
-std::string text_of(wxWindow* w, const char* name)
-{
-    auto* field = window_test_control<wxTextCtrl>(w, name);
-    return field ? std::string(field->GetValue().utf8_str()) : "<no field>";
 }
 
 std::vector<long> selected(wxWindow* chooser)
@@ -100,7 +95,7 @@ TEST(TagChooser, ChosenValuesFilterTheListAndAllOrNoneFilterNothing)
         EXPECT_EQ(" Showing 2, Total 6", items_label(lib, "filter_count"));
         wxImage before = kd_capture_screen();
         in_chooser(lib, "ID_tag1_add", [&](wxWindow* chooser) {
-            EXPECT_EQ("", text_of(lib, "lib_filter"));
+            EXPECT_EQ("", control_value(lib, "lib_filter"));
             EXPECT_EQ("Tag #1 Values", items_label(chooser, "header_label"));
             EXPECT_EQ("Tag #2", items_label(chooser, "ID_go_next_tag"));
             EXPECT_FALSE(window_test_control<wxWindow>(chooser, "tag_show_details")->IsShown());
@@ -125,7 +120,7 @@ TEST(TagChooser, ChosenValuesFilterTheListAndAllOrNoneFilterNothing)
         });
         EXPECT_EQ(" Showing 1, Total 6", items_label(lib, "filter_count"));
         EXPECT_EQ("<Single Tag>", items_label(lib, "tag1_status"));
-        EXPECT_EQ("F-1", cell(lib, 0, 5));
+        EXPECT_EQ("F-1", entry_cell(lib, 0, 5));
 
         // Every row chosen, or Clear and none: no filter.
         for (bool all : {true, false}) {
@@ -183,7 +178,7 @@ TEST(TagChooser, NextTagGoesDownALevelAndDetailsDropTheLowerChoices)
         ASSERT_TRUE(window_test_run_until([&] { return level_2 && level_3; }));
         window_test_pump(50);
         EXPECT_EQ(" Showing 1, Total 6", items_label(lib, "filter_count"));
-        EXPECT_EQ("D-2", cell(lib, 0, 5));
+        EXPECT_EQ("D-2", entry_cell(lib, 0, 5));
         EXPECT_EQ("<Single Tag>", items_label(lib, "tag2_status"));
 
         // The details option at level 2: its choice and level 3's go.
@@ -220,8 +215,8 @@ TEST(EditTags, OneListingTakesTheTypedTagsAndAnAliasBackToItsOwnTagsGoes)
         window_test_when_shown("DLG_EditTags", [&](wxWindow* w) {
             EXPECT_EQ("Edit Tags (single entry)", items_label(w, "edit_tags_title"));
             EXPECT_EQ("Change Tags", items_label(w, "ID_save_tags"));
-            EXPECT_EQ("Kit", text_of(w, "edit_tag_1_value"));
-            EXPECT_EQ("Hinged", text_of(w, "edit_tag_2_value"));
+            EXPECT_EQ("Kit", control_value(w, "edit_tag_1_value"));
+            EXPECT_EQ("Hinged", control_value(w, "edit_tag_2_value"));
             window_test_type(w, "edit_tag_1_value", "doors");
             window_test_type(w, "edit_tag_2_value", "INTERIOR");
             kd_screenshot_window(w, "DLG_EditTags.png", &before);
@@ -240,7 +235,7 @@ TEST(EditTags, OneListingTakesTheTypedTagsAndAnAliasBackToItsOwnTagsGoes)
         window_test_click(lib, "ID_edit_tags");
         EXPECT_THAT(query(frame, "SELECT tag_1, tag_2, tag_3 FROM entries"),
                     ElementsAre("Openings\tInterior\tWood"));
-        EXPECT_EQ("Openings", cell(lib, 0, 2));
+        EXPECT_EQ("Openings", entry_cell(lib, 0, 2));
         // Still the selected row after the refill.
         EXPECT_EQ("1 Entry Selected", items_label(lib, "selected_txt"));
         window_test_click(lib, "ID_close_library");
@@ -263,7 +258,7 @@ TEST(EditTags, CopyingTwiceMakesOneAliasPerEntryThenSaysTheyAreSaved)
             window_test_when_shown("DLG_EditTags", [&](wxWindow* w) {
                 EXPECT_EQ("Enter Tags (for copies)", items_label(w, "edit_tags_title"));
                 EXPECT_EQ("Copy Entries", items_label(w, "ID_save_tags"));
-                EXPECT_EQ("", text_of(w, "edit_tag_1_value"));
+                EXPECT_EQ("", control_value(w, "edit_tag_1_value"));
                 window_test_type(w, "edit_tag_1_value", tag);
                 window_test_click(w, "ID_save_tags");
             });
@@ -295,9 +290,9 @@ TEST(EditTagMulti, ShowsTheCommonValueAndSetsTheLevelOnEveryRow)
         wxImage before = kd_capture_screen();
         window_test_when_shown("DLG_EditTagMulti", [&](wxWindow* w) {
             EXPECT_EQ(0, window_test_control<wxRadioBox>(w, "edit_tag_choice")->GetSelection());
-            EXPECT_EQ("Doors", text_of(w, "edit_tag_value"));
+            EXPECT_EQ("Doors", control_value(w, "edit_tag_value"));
             window_test_choose(w, "edit_tag_choice", 1);
-            EXPECT_EQ("Interior", text_of(w, "edit_tag_value"));
+            EXPECT_EQ("Interior", control_value(w, "edit_tag_value"));
             kd_screenshot_window(w, "DLG_EditTagMulti.png", &before);
             window_test_click(w, "ID_close_edit_tag_multi");
         });
@@ -308,7 +303,7 @@ TEST(EditTagMulti, ShowsTheCommonValueAndSetsTheLevelOnEveryRow)
             window_test_select_row(lib, "ID_entry_list", row);
         window_test_when_shown("DLG_EditTagMulti", [&](wxWindow* w) {
             window_test_choose(w, "edit_tag_choice", 1);
-            EXPECT_EQ("", text_of(w, "edit_tag_value"));
+            EXPECT_EQ("", control_value(w, "edit_tag_value"));
             window_test_click(w, "ID_save_edit_tag_multi");
         });
         window_test_click(lib, "ID_edit_tags");

@@ -45,9 +45,9 @@ TEST(LibraryWindow, FromTheItemCreatorTwoFilteredEntriesBecomeItemsOfTheGroup)
         window_test_type(lib, "lib_filter", "walls");
         EXPECT_EQ(" Showing 2, Total 3", items_label(lib, "filter_count"));
         EXPECT_TRUE(items_enabled(lib, "ID_show_all"));
-        EXPECT_EQ("W-1", cell(lib, 0, 5));
-        EXPECT_EQ("Tape walls", cell(lib, 1, 6));
-        EXPECT_EQ("Length = LF", cell(lib, 0, 8));
+        EXPECT_EQ("W-1", entry_cell(lib, 0, 5));
+        EXPECT_EQ("Tape walls", entry_cell(lib, 1, 6));
+        EXPECT_EQ("Length = LF", entry_cell(lib, 0, 8));
         window_test_select_row(lib, "ID_entry_list", 0);
         window_test_select_row(lib, "ID_entry_list", 1);
         EXPECT_EQ("2 Entries Selected", items_label(lib, "selected_txt"));

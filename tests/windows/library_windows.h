@@ -125,7 +125,7 @@ inline KendavorListCtrl* entry_list(wxWindow* w)
 }
 
 // The shown text of a cell of the entry list.
-inline std::string cell(wxWindow* lib, long row, int column)
+inline std::string entry_cell(wxWindow* lib, long row, int column)
 {
     KendavorListCtrl* list = entry_list(lib);
     if (!list || row >= list->GetItemCount())
@@ -139,7 +139,7 @@ inline std::vector<std::string> column_texts(wxWindow* lib, int column)
     std::vector<std::string> texts;
     if (KendavorListCtrl* list = entry_list(lib))
         for (long row = 0; row < list->GetItemCount(); row++)
-            texts.push_back(cell(lib, row, column));
+            texts.push_back(entry_cell(lib, row, column));
     return texts;
 }
 

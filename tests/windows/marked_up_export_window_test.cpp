@@ -21,6 +21,7 @@
 #include "ui/print/download_request.h"
 #include "ui/print/wx/download_marked_up.h"
 #include "ui/print/wx/download_tree.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -37,21 +38,16 @@
 
 namespace {
 
-std::string run(const std::string& command)
-{
-    return kd_test_run(command + " 2>&1");
-}
-
 int pdf_pages(const std::string& path)
 {
-    std::string info = run("pdfinfo '" + path + "'");
+    std::string info = shell_output("pdfinfo '" + path + "'");
     size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
 bool qpdf_clean(const std::string& path)
 {
-    return run("qpdf --check '" + path + "'").find("No syntax or stream encoding errors") !=
+    return shell_output("qpdf --check '" + path + "'").find("No syntax or stream encoding errors") !=
            std::string::npos;
 }
 
@@ -60,7 +56,7 @@ bool qpdf_clean(const std::string& path)
 wxImage page_picture(const std::string& pdf, int page)
 {
     std::string out = kd_test_make_dir("marked_up_pages") + "/page";
-    run("pdftoppm -r 15 -png -f " + std::to_string(page) + " -l " + std::to_string(page) +
+    shell_output("pdftoppm -r 15 -png -f " + std::to_string(page) + " -l " + std::to_string(page) +
         " -singlefile '" + pdf + "' '" + out + "'");
     return wxImage(wxString::FromUTF8(out + ".png"));
 }
@@ -97,7 +93,7 @@ void measure_and_check_all(measuring_sheet& sheet)
     check_tree_children(tree, tree->GetRootItem(), 2);
 }
 
-std::vector<window_test_sheet> sheets(int count)
+std::vector<window_test_sheet> plain_sheets(int count)
 {
     return std::vector<window_test_sheet>(count, window_test_sheet());
 }
@@ -119,7 +115,7 @@ download_result run_into(KendavorFrame* frame, const std::string& pdf)
 // every item done is unchecked and the window is left on the last sheet.
 TEST(MarkedUpExport, EachCheckedSheetIsAPageWithItsMeasurements)
 {
-    measuring_sheet sheet(sheets(2));
+    measuring_sheet sheet(plain_sheets(2));
     ASSERT_TRUE(sheet.ready);
     KendavorFrame* frame = sheet.frame;
     measure_and_check_all(sheet);
@@ -128,11 +124,11 @@ TEST(MarkedUpExport, EachCheckedSheetIsAPageWithItsMeasurements)
     EXPECT_TRUE(qpdf_clean(pdf));
     EXPECT_EQ(2, pdf_pages(pdf));
     // Page 1 a colour picture, page 2 the sheet's own Group 4 bits.
-    std::string images = run("pdfimages -list '" + pdf + "'");
+    std::string images = shell_output("pdfimages -list '" + pdf + "'");
     EXPECT_NE(std::string::npos, images.find("jpeg")) << images;
     EXPECT_NE(std::string::npos, images.find("ccitt")) << images;
     // The outline titles are the sheet names.
-    std::string outline = run("qpdf --json --json-key=outlines '" + pdf + "'");
+    std::string outline = shell_output("qpdf --json --json-key=outlines '" + pdf + "'");
     EXPECT_NE(std::string::npos, outline.find("A-101")) << outline;
     EXPECT_NE(std::string::npos, outline.find("A-102")) << outline;
 
@@ -160,7 +156,7 @@ TEST(MarkedUpExport, ASheetThatCannotBeLoadedLeavesNoPdf)
 {
     for (bool missing : {true, false}) {
         SCOPED_TRACE(missing ? "missing" : "damaged");
-        measuring_sheet sheet(sheets(3));
+        measuring_sheet sheet(plain_sheets(3));
         ASSERT_TRUE(sheet.ready);
         KendavorFrame* frame = sheet.frame;
         session_info* s = &frame->session_info;
@@ -177,7 +173,7 @@ TEST(MarkedUpExport, ASheetThatCannotBeLoadedLeavesNoPdf)
         window_test_answers answers;
         EXPECT_EQ(DOWNLOAD_RESULT_ERROR, run_into(frame, pdf));
         EXPECT_FALSE(std::filesystem::exists(pdf));
-        EXPECT_EQ("", run("ls -A '" + pdf.substr(0, pdf.rfind('/')) + "'"));
+        EXPECT_EQ("", shell_output("ls -A '" + pdf.substr(0, pdf.rfind('/')) + "'"));
         EXPECT_EQ(0, s->prefetch_paused);
         // The first sheet was done, the failing one and the next were not.
         wxTreeCtrl* tree = download_tree(frame);
@@ -190,7 +186,7 @@ TEST(MarkedUpExport, ASheetThatCannotBeLoadedLeavesNoPdf)
 // run stops before the next page and no PDF is left.
 TEST(MarkedUpExport, ACancelMidRunLeavesNoPdf)
 {
-    measuring_sheet sheet(sheets(3));
+    measuring_sheet sheet(plain_sheets(3));
     ASSERT_TRUE(sheet.ready);
     KendavorFrame* frame = sheet.frame;
     measure_and_check_all(sheet);
@@ -213,7 +209,7 @@ TEST(MarkedUpExport, ACancelMidRunLeavesNoPdf)
     timer.Stop();
     EXPECT_TRUE(pressed);
     download_cancel = 0;
-    EXPECT_EQ("", run("ls -A '" + pdf.substr(0, pdf.rfind('/')) + "'"));
+    EXPECT_EQ("", shell_output("ls -A '" + pdf.substr(0, pdf.rfind('/')) + "'"));
     // The last sheet was never reached.
     wxTreeItemId last = tree_find_item(tree, tree->GetRootItem(), 0, 2, 0);
     ASSERT_TRUE(last.IsOk());
@@ -227,7 +223,7 @@ TEST(MarkedUpExport, ACancelMidRunLeavesNoPdf)
 // per sheet, the measured one showing its rectangle.
 TEST(MarkedUpExport, ExportFromTheToolbarWritesTheMeasuredSheet)
 {
-    measuring_sheet sheet(sheets(2));
+    measuring_sheet sheet(plain_sheets(2));
     ASSERT_TRUE(sheet.ready);
     KendavorFrame* frame = sheet.frame;
     session_info* s = &frame->session_info;
@@ -274,7 +270,7 @@ TEST(MarkedUpExport, ExportFromTheToolbarWritesTheMeasuredSheet)
 // page with its measurements; a cancelled file dialog writes nothing.
 TEST(MarkedUpExport, HistoryOpenExportsTheShownSheetAlone)
 {
-    measuring_sheet sheet(sheets(2));
+    measuring_sheet sheet(plain_sheets(2));
     ASSERT_TRUE(sheet.ready);
     KendavorFrame* frame = sheet.frame;
     items_add_rectangle(frame, frame->vector.current_group_index, {1000, 700}, {2000, 1300}, 1.0);
@@ -286,7 +282,7 @@ TEST(MarkedUpExport, HistoryOpenExportsTheShownSheetAlone)
         window_test_answer_file_dialog("");
         m_download_dlg(frame, 0);
         EXPECT_TRUE(answers.texts.empty());
-        EXPECT_EQ("", run("ls -A '" + folder + "'"));
+        EXPECT_EQ("", shell_output("ls -A '" + folder + "'"));
     }
     window_test_answers answers;
     window_test_answer_file_dialog(folder + "/Shown.PDF");

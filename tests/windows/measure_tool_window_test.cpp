@@ -25,8 +25,8 @@ namespace {
 const char* const k_radios[6] = {"tool_rect", "tool_poly", "tool_rect_line", "tool_poly_line",
                                  "tool_line", "tool_sym"};
 
-// Which radio is checked ("000010" for Line) and which are enabled.
-std::string checked(wxWindow* dialog)
+// Which radio is radios_checked ("000010" for Line) and which are enabled.
+std::string radios_checked(wxWindow* dialog)
 {
     std::string text;
     for (const char* name : k_radios)
@@ -34,7 +34,7 @@ std::string checked(wxWindow* dialog)
     return text;
 }
 
-std::string enabled(wxWindow* dialog)
+std::string radios_enabled(wxWindow* dialog)
 {
     std::string text;
     for (const char* name : k_radios)
@@ -52,12 +52,6 @@ bool in_measure_tool(const std::function<void()>& open, const std::function<void
     return in_dialog("DLG_MeasureTool", open, act);
 }
 
-bool called(const std::string& name)
-{
-    const auto& calls = pending_calls();
-    return std::find(calls.begin(), calls.end(), name) != calls.end();
-}
-
 } // namespace
 
 TEST(MeasureToolWindow, TheKeyOneOpensItAndCloseKeepsTheConfiguration)
@@ -73,8 +67,8 @@ TEST(MeasureToolWindow, TheKeyOneOpensItAndCloseKeepsTheConfiguration)
     ASSERT_TRUE(in_measure_tool([&] { window_test_key_on_canvas(frame, '1'); },
                                 [&](wxWindow* dialog) {
                                     // A new group: the stored tool, every tool offered.
-                                    EXPECT_EQ("000010", checked(dialog));
-                                    EXPECT_EQ("111111", enabled(dialog));
+                                    EXPECT_EQ("000010", radios_checked(dialog));
+                                    EXPECT_EQ("111111", radios_enabled(dialog));
                                     EXPECT_EQ(30, window_test_control<wxSlider>(dialog, "ID_line_thickness")->GetValue());
                                     EXPECT_EQ(500, window_test_control<wxSlider>(dialog, "ID_symbol_size")->GetValue());
                                     EXPECT_TRUE(window_test_control<wxCheckBox>(dialog, "ID_single_lengths")->GetValue());
@@ -129,8 +123,8 @@ TEST(MeasureToolWindow, TheGroupsFirstMeasurementDecidesTheTools)
         sheet.store()->groups[sheet.v()->current_group_index].is_new = c.first_tool ? 0 : 1;
         ASSERT_TRUE(in_measure_tool([&] { m_run_measure_tool_dlg(sheet.frame, 0); },
                                     [&](wxWindow* dialog) {
-                                        EXPECT_EQ(c.checked, checked(dialog));
-                                        EXPECT_EQ(c.enabled, enabled(dialog));
+                                        EXPECT_EQ(c.checked, radios_checked(dialog));
+                                        EXPECT_EQ(c.enabled, radios_enabled(dialog));
                                         window_test_click(dialog, "ID_close_tool");
                                     }));
     }

@@ -9,6 +9,7 @@
 #include "ui/projects/project_new_close.h"
 #include "volume/kds_account.h"
 #include "volume/projects_aux.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,8 @@ TEST(NewProjectWindow, SiteOfficeWithStandardPhasesIsListedAndOpensWithThem)
     with_document_center(frame, [&](wxWindow* center) {
         long row = row_of(center, "Site Office");
         ASSERT_GE(row, 0);
-        EXPECT_EQ("Local", cell(center, row, 0).substr(0, 5));
-        EXPECT_EQ("portable units", cell(center, row, 4));
+        EXPECT_EQ("Local", project_cell(center, row, 0).substr(0, 5));
+        EXPECT_EQ("portable units", project_cell(center, row, 4));
         select_rows(center, {row});
         window_test_click(center, "ID_project_checkout");
     });
@@ -149,7 +150,7 @@ TEST(NewProjectWindow, EachStoreKeepsTheFieldsAsTyped)
         create_through_new(frame, f, [&](wxWindow* center) {
             long row = row_of(center, store.title);
             ASSERT_GE(row, 0) << store.title;
-            EXPECT_EQ(store.place, cell(center, row, 0).substr(0, strlen(store.place)));
+            EXPECT_EQ(store.place, project_cell(center, row, 0).substr(0, strlen(store.place)));
         });
         project_record p = {};
         ASSERT_TRUE(find_project(frame, store.title, &p)) << store.title;

@@ -13,6 +13,7 @@
 #include "tools/server/kdserver.h"
 #include "tools/server/kdserver_static.h"
 #include "volume/projects_aux.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,6 @@
 namespace {
 
 const std::string SAMPLES = std::string(KD_SOURCE_DIR) + "/samples/";
-
-bool exists(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
 
 // The frame's records and the dispatcher called as its callers call it.
 struct dispatch {
@@ -153,7 +148,7 @@ TEST(OpenDispatch, EachKindOfInputTakesItsRoad)
     std::string locked = folder + "/locked.pdf";
     kd_test_run("qpdf --encrypt secret owner 256 -- '" + SAMPLES +
                 "kendavor_sample_plans.pdf' '" + locked + "'");
-    ASSERT_TRUE(exists(locked));
+    ASSERT_TRUE(path_exists(locked));
 
     const std::string missing = folder + "/gone/A-9.tif";
     struct {
@@ -267,9 +262,9 @@ TEST(OpenDispatch, ArchivesAreJudgedByTheirEntriesAndHostileOnesRefused)
         EXPECT_EQ(want, got) << c.name;
         EXPECT_EQ(0, d.s.project_kind) << c.name;
     }
-    EXPECT_FALSE(exists(folder + "/x"));
-    EXPECT_FALSE(exists(kd_test_home() + "/x"));
-    EXPECT_FALSE(exists(inner + "/abs"));
+    EXPECT_FALSE(path_exists(folder + "/x"));
+    EXPECT_FALSE(path_exists(kd_test_home() + "/x"));
+    EXPECT_FALSE(path_exists(inner + "/abs"));
 }
 
 TEST(OpenDispatch, AProjectArchiveInBasicModeOpensNothingAndSaysNothing)

@@ -9,6 +9,7 @@
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +37,7 @@ std::string locked_pdf()
     return folder + "/locked.pdf";
 }
 
-std::string label(wxWindow* w, const char* name)
-{
-    return window_test_find_control(w, name)->GetLabel().utf8_string();
-}
-
-std::string field(wxWindow* w)
+std::string password_field(wxWindow* w)
 {
     return window_test_control<wxTextCtrl>(w, "pdf_password")->GetValue().utf8_string();
 }
@@ -58,8 +54,8 @@ TEST(PDFPasswordWindow, WrongThenRightPasswordOpensTheDocument)
     int shown = 0;
     window_test_when_shown("DLG_PDFPassword", [&](wxWindow* w) {
         shown++;
-        EXPECT_EQ(path, label(w, "display_path"));
-        EXPECT_EQ("", field(w));
+        EXPECT_EQ(path, control_label(w, "display_path"));
+        EXPECT_EQ("", password_field(w));
         // The field is masked: nothing typed shows on the screen.
         EXPECT_TRUE(window_test_find_control(w, "pdf_password")->HasFlag(wxTE_PASSWORD));
         window_test_type(w, "pdf_password", "nope");
@@ -67,8 +63,8 @@ TEST(PDFPasswordWindow, WrongThenRightPasswordOpensTheDocument)
         window_test_when_shown("DLG_PDFPassword", [&](wxWindow* again) {
             shown++;
             // The same file, the attempt kept to be corrected.
-            EXPECT_EQ(path, label(again, "display_path"));
-            EXPECT_EQ("nope", field(again));
+            EXPECT_EQ(path, control_label(again, "display_path"));
+            EXPECT_EQ("nope", password_field(again));
             window_test_type(again, "pdf_password", "pw");
             window_test_click(again, "pdf_password_apply");
         });

@@ -31,11 +31,13 @@
 namespace {
 
 // The fixture's local project (three sheets, phases "Base" and "Alt 1")
-// with its first sheet shown in the main window.
+// with its first sheet shown in the main window, and a Peek window not yet
+// built, as the program's first Peek finds it.
 KendavorFrame* open_project()
 {
     std::string folder;
     KendavorFrame* frame = open_volume_project({}, &folder, 3);
+    window_driver_new_peek();
     EXPECT_NE(nullptr, frame);
     EXPECT_EQ(1, volume_sheet__set(&frame->session_info, 0, &frame->frame_info, &frame->view,
                                    &frame->vector, 0, 0, nullptr));

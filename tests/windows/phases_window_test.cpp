@@ -12,6 +12,7 @@
 #include "tools/server/kdserver.h"
 #include "ui/projects/phases_dlg.h"
 #include "volume/kds_account.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -63,29 +64,29 @@ TEST(PhasesWindow, EditPhasesFromTheDocumentCenterStoresThePhases)
         // The main timer ends the document center with the phases code; the
         // phases dialog opens once it has closed.
         window_test_when_shown("DLG_Phases", [&](wxWindow* dialog) {
-            EXPECT_EQ("Project: Phase Depot", label(dialog, "phases_proj_desc"));
+            EXPECT_EQ("Project: Phase Depot", control_label(dialog, "phases_proj_desc"));
             EXPECT_EQ(1, volume_zad__lock_is_live(path.c_str(), 0)) << "taken while open";
             EXPECT_TRUE(rows_of(dialog, "project_phases_list").empty());
             EXPECT_EQ((std::vector<std::string>{"Rough-In", "Trim-Out", "Finish"}),
                       rows_of(dialog, "standard_phases_list"));
-            EXPECT_FALSE(enabled(dialog, "save_phases"));
+            EXPECT_FALSE(control_enabled(dialog, "save_phases"));
             window_test_click(dialog, "add_all_phases");
             EXPECT_EQ((std::vector<std::string>{"   Rough-In", "   Trim-Out", "   Finish"}),
                       rows_of(dialog, "project_phases_list"));
-            EXPECT_TRUE(enabled(dialog, "save_phases"));
+            EXPECT_TRUE(control_enabled(dialog, "save_phases"));
             window_test_choose(dialog, "custom_phases_list", 0);
             kd_screenshot_window(dialog, "DLG_Phases.png");
 
             // New: a name typed into the edit dialog, added to the project.
             bool edited = false;
             window_test_when_shown("DLG_PhaseEdit", [&](wxWindow* edit) {
-                EXPECT_EQ("New Phase", label(edit, "edit_phase_label"));
-                EXPECT_FALSE(enabled(edit, "add_project"));
+                EXPECT_EQ("New Phase", control_label(edit, "edit_phase_label"));
+                EXPECT_FALSE(control_enabled(edit, "add_project"));
                 window_test_type(edit, "phase_name", "trim-out");
-                EXPECT_FALSE(enabled(edit, "add_project")) << "already a phase, in other letters";
+                EXPECT_FALSE(control_enabled(edit, "add_project")) << "already a phase, in other letters";
                 window_test_type(edit, "phase_name", "Testing");
-                EXPECT_TRUE(enabled(edit, "add_project"));
-                EXPECT_TRUE(enabled(edit, "add_custom"));
+                EXPECT_TRUE(control_enabled(edit, "add_project"));
+                EXPECT_TRUE(control_enabled(edit, "add_custom"));
                 kd_screenshot_window(edit, "DLG_PhaseEdit.png");
                 window_test_click(edit, "add_project");
                 edited = true;
@@ -94,7 +95,7 @@ TEST(PhasesWindow, EditPhasesFromTheDocumentCenterStoresThePhases)
             EXPECT_TRUE(edited);
             ASSERT_EQ(4u, rows_of(dialog, "project_phases_list").size());
             window_test_choose(dialog, "project_phases_list", 3);
-            EXPECT_FALSE(enabled(dialog, "phase_down"));
+            EXPECT_FALSE(control_enabled(dialog, "phase_down"));
             window_test_click(dialog, "phase_up");
             EXPECT_EQ((std::vector<std::string>{"   Rough-In", "   Trim-Out", "   Testing",
                                                 "   Finish"}),

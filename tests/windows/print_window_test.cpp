@@ -14,6 +14,7 @@
 #include "app/kendavor_frame.h"
 #include "ui/measure/measure_frame.h"
 #include "ui/print/print_backend.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -70,19 +71,7 @@ bool in_print(KendavorFrame* frame, std::function<void(wxWindow*)> act)
     return done;
 }
 
-std::string label(wxWindow* w, const char* name)
-{
-    auto* text = window_test_control<wxStaticText>(w, name);
-    return text ? std::string(text->GetLabel().utf8_str()) : "<none>";
-}
-
-bool enabled(wxWindow* w, const char* name)
-{
-    wxWindow* control = window_test_find_control(w, name);
-    return control && control->IsEnabled();
-}
-
-int pdf_pages(const std::string& path)
+int pdf_page_count(const std::string& path)
 {
     std::string info = kd_test_run("pdfinfo '" + path + "'");
     size_t at = info.find("Pages:");
@@ -107,7 +96,7 @@ TEST(PrintWindow, ToolbarPrintOpensTheDialogAndPrintsTheSheetAsOnePage)
         ASSERT_NE(nullptr, choice);
         ASSERT_EQ(2u, choice->GetCount());
         EXPECT_EQ("Office", std::string(choice->GetStringSelection().utf8_str()));
-        EXPECT_EQ("Letter (8.5x11.0)", label(w, "paper_size"));
+        EXPECT_EQ("Letter (8.5x11.0)", control_label(w, "paper_size"));
         // The whole sheet is in the window: Current View is not offered.
         auto* include = window_test_control<wxRadioBox>(w, "ID_print_include");
         EXPECT_EQ(0, include->GetSelection());
@@ -118,8 +107,8 @@ TEST(PrintWindow, ToolbarPrintOpensTheDialogAndPrintsTheSheetAsOnePage)
         EXPECT_EQ("100.0", std::string(window_test_control<wxTextCtrl>(w, "ID_print_scale")
                                            ->GetValue().utf8_str()));
         // 15 x 10 inches lie better turned on the 8 x 10.5 inch page.
-        EXPECT_EQ("Scaled Sheet: 10.0 x 15.0 inches", label(w, "image_size"));
-        EXPECT_TRUE(enabled(w, "ID_print_select"));
+        EXPECT_EQ("Scaled Sheet: 10.0 x 15.0 inches", control_label(w, "image_size"));
+        EXPECT_TRUE(control_enabled(w, "ID_print_select"));
 
         // Typed scales read back from the controls.
         struct typed {
@@ -131,14 +120,14 @@ TEST(PrintWindow, ToolbarPrintOpensTheDialogAndPrintsTheSheetAsOnePage)
                         typed{"1000", 3, false}, typed{"100", 1, true}}) {
             window_test_type(w, "ID_print_scale", t.text);
             EXPECT_EQ(t.choice, scale_choice->GetSelection()) << t.text;
-            EXPECT_EQ(t.printable, enabled(w, "ID_print_now")) << t.text;
+            EXPECT_EQ(t.printable, control_enabled(w, "ID_print_now")) << t.text;
         }
         window_test_choose(w, "ID_print_scale_choice", 0);
-        EXPECT_EQ("Perfect (scale arbitrary)", label(w, "print_fit"));
+        EXPECT_EQ("Perfect (scale arbitrary)", control_label(w, "print_fit"));
         window_test_click(w, "ID_print_now");
     }));
     ASSERT_TRUE(std::filesystem::exists(printers.job(1)));
-    EXPECT_EQ(1, pdf_pages(printers.job(1)));
+    EXPECT_EQ(1, pdf_page_count(printers.job(1)));
     EXPECT_FALSE(std::filesystem::exists(printers.job(2)));
     // The settings of a print that went out are kept.
     EXPECT_EQ(1, wxConfigBase::Get()->ReadLong("/UserPreferences/Drawing_Print/Scale_Choice", -1));
@@ -159,7 +148,7 @@ TEST(PrintWindow, SavedScaleSettingsOutOfRangeOpenWithFullScale)
             EXPECT_EQ(1, window_test_control<wxRadioBox>(w, "ID_print_scale_choice")->GetSelection())
                 << saved;
             // One sheet: nothing to select.
-            EXPECT_FALSE(enabled(w, "ID_print_select"));
+            EXPECT_FALSE(control_enabled(w, "ID_print_select"));
             window_test_click(w, "ID_close_print");
         }));
         // Cancel saves nothing.
@@ -233,7 +222,7 @@ TEST(PrintWindow, SelectSheetsPrintsTheChosenSheetsInOneJobAndComesBack)
         window_test_click(w, "ID_print_select");
     }));
     ASSERT_TRUE(std::filesystem::exists(printers.job(1)));
-    EXPECT_EQ(3, pdf_pages(printers.job(1)));
+    EXPECT_EQ(3, pdf_page_count(printers.job(1)));
     EXPECT_FALSE(std::filesystem::exists(printers.job(2)));
     // The window shows the sheet of before the run.
     EXPECT_EQ(0, frame->view.sheet_index);
@@ -263,7 +252,7 @@ TEST(PrintWindow, ASheetThatFailsToLoadIsNamedAndLeftOutOfTheJob)
     // are printed; A-102 is never printed as the sheet
     // shown before it.
     ASSERT_TRUE(std::filesystem::exists(printers.job(1)));
-    EXPECT_EQ(2, pdf_pages(printers.job(1)));
+    EXPECT_EQ(2, pdf_page_count(printers.job(1)));
     EXPECT_NE(answers.texts.end(),
               std::find(answers.texts.begin(), answers.texts.end(),
                         "Error - could not load sheet A-102, it was not printed."))
@@ -296,7 +285,7 @@ TEST(PrintWindow, TheSheetWithItsMeasurementReachesTheIppPrinter)
         ASSERT_TRUE(in_print(frame, [&](wxWindow* w) {
             auto* choice = window_test_control<wxChoice>(w, "printer_choice");
             EXPECT_EQ(printer.uri(), std::string(choice->GetStringSelection().utf8_str()));
-            EXPECT_NE(std::string::npos, label(w, "paper_size").find("(8.5x11.0)"));
+            EXPECT_NE(std::string::npos, control_label(w, "paper_size").find("(8.5x11.0)"));
             window_test_choose(w, "ID_print_scale_choice", 0);
             kd_screenshot_window(w, "DLG_Print.png", &before);
             window_test_click(w, "ID_print_now");
@@ -304,7 +293,7 @@ TEST(PrintWindow, TheSheetWithItsMeasurementReachesTheIppPrinter)
         std::vector<std::string> jobs;
         ASSERT_TRUE(kd_test_wait_for_jobs(printer, &jobs, 1));
         ASSERT_EQ(1u, jobs.size());
-        EXPECT_EQ(1, pdf_pages(jobs[0]));
+        EXPECT_EQ(1, pdf_page_count(jobs[0]));
         std::string out = kd_test_make_dir("printed") + "/page";
         kd_test_run("pdftoppm -r 20 -png '" + jobs[0] + "' '" + out + "'");
         wxImage page(wxString::FromUTF8(out + "-1.png"));

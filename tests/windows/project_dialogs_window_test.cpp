@@ -9,6 +9,7 @@
 #include "tests/windows/document_center_steps.h"
 
 #include "ui/projects/project_list_rules.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,6 @@
 #include <wx/textctrl.h>
 
 namespace {
-
-std::string text_of(wxWindow* dialog, const char* name)
-{
-    auto* field = window_test_control<wxTextCtrl>(dialog, name);
-    return field ? std::string(field->GetValue().utf8_str()) : std::string();
-}
 
 std::vector<std::string> entries(wxWindow* dialog, const char* name)
 {
@@ -47,13 +42,13 @@ TEST(ProjectDialogsWindow, NewFromTheDocumentCenterChecksItsFieldsAndCloseReturn
     bool back_closed = false, new_done = false;
     with_document_center(frame, [&](wxWindow* center) {
         window_test_when_shown("DLG_NewProject", [&](wxWindow* dialog) {
-            EXPECT_EQ("New Project", label(dialog, "new_project_title"));
-            EXPECT_EQ("Bid Date:", label(dialog, "bid_date_label"));
-            EXPECT_EQ("Project Status:", label(dialog, "project_status_label"));
+            EXPECT_EQ("New Project", control_label(dialog, "new_project_title"));
+            EXPECT_EQ("Bid Date:", control_label(dialog, "bid_date_label"));
+            EXPECT_EQ("Project Status:", control_label(dialog, "project_status_label"));
             EXPECT_EQ((std::vector<std::string>{"Bidding", "Won & Lost", "Archived"}),
                       entries(dialog, "proj_new_project_status"));
-            EXPECT_TRUE(enabled(dialog, "ID_new_location"));
-            EXPECT_TRUE(enabled(dialog, "proj_new_options"));
+            EXPECT_TRUE(control_enabled(dialog, "ID_new_location"));
+            EXPECT_TRUE(control_enabled(dialog, "proj_new_options"));
             window_test_type(dialog, "ID_project_title", "Site Office");
             window_test_type(dialog, "ID_project_note", "two storeys");
             window_test_type(dialog, "ID_project_bid_date", "06/15/2027");
@@ -111,16 +106,16 @@ TEST(ProjectDialogsWindow, EditOnOneRowSavesTheChangedFieldsAndCloseKeepsThem)
         select_rows(center, {row});
         bool edited = false;
         window_test_when_shown("DLG_EditProject", [&](wxWindow* dialog) {
-            EXPECT_EQ("Edit Project", label(dialog, "edit_project_title"));
-            EXPECT_EQ("Edit Warehouse", text_of(dialog, "ID_project_title"));
-            EXPECT_EQ("loading dock", text_of(dialog, "ID_project_note"));
-            EXPECT_EQ("6/1/2027", text_of(dialog, "ID_project_bid_date"));
-            EXPECT_EQ("2:00 PM", text_of(dialog, "ed_proj_bid_time"));
+            EXPECT_EQ("Edit Project", control_label(dialog, "edit_project_title"));
+            EXPECT_EQ("Edit Warehouse", control_value(dialog, "ID_project_title"));
+            EXPECT_EQ("loading dock", control_value(dialog, "ID_project_note"));
+            EXPECT_EQ("6/1/2027", control_value(dialog, "ID_project_bid_date"));
+            EXPECT_EQ("2:00 PM", control_value(dialog, "ed_proj_bid_time"));
             auto* location = window_test_control<wxRadioBox>(dialog, "ID_edit_location");
             ASSERT_NE(nullptr, location);
             EXPECT_EQ(1, location->GetSelection());
-            EXPECT_TRUE(enabled(dialog, "ID_ProjectDelete")) << "a project without documents";
-            EXPECT_EQ(0, label(dialog, "k2k_status_1").find("Created on "));
+            EXPECT_TRUE(control_enabled(dialog, "ID_ProjectDelete")) << "a project without documents";
+            EXPECT_EQ(0, control_label(dialog, "k2k_status_1").find("Created on "));
             kd_screenshot_window(dialog, "DLG_EditProject.png");
             {
                 window_test_answers answers;
@@ -140,14 +135,14 @@ TEST(ProjectDialogsWindow, EditOnOneRowSavesTheChangedFieldsAndCloseKeepsThem)
         ASSERT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_EditProject); }));
         row = row_of(center, "Edit Warehouse");
         ASSERT_GE(row, 0);
-        EXPECT_EQ("loading dock, two bays", cell(center, row, 4));
-        EXPECT_EQ("7/4/2027 2:00 PM EST", cell(center, row, 2));
+        EXPECT_EQ("loading dock, two bays", project_cell(center, row, 4));
+        EXPECT_EQ("7/4/2027 2:00 PM EST", project_cell(center, row, 2));
 
         // Edit again and close: nothing changes.
         select_rows(center, {row});
         bool closed = false;
         window_test_when_shown("DLG_EditProject", [&](wxWindow* dialog) {
-            EXPECT_EQ("loading dock, two bays", text_of(dialog, "ID_project_note"));
+            EXPECT_EQ("loading dock, two bays", control_value(dialog, "ID_project_note"));
             window_test_type(dialog, "ID_project_note", "not kept");
             window_test_click(dialog, "ID_close_edit_proj");
             closed = true;
@@ -156,7 +151,7 @@ TEST(ProjectDialogsWindow, EditOnOneRowSavesTheChangedFieldsAndCloseKeepsThem)
         ASSERT_TRUE(window_test_run_until([&] { return closed; }));
         row = row_of(center, "Edit Warehouse");
         ASSERT_GE(row, 0);
-        EXPECT_EQ("loading dock, two bays", cell(center, row, 4));
+        EXPECT_EQ("loading dock, two bays", project_cell(center, row, 4));
         window_test_click(center, "ID_close_projects");
     });
     EXPECT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_Projects); }));
@@ -180,17 +175,17 @@ TEST(ProjectDialogsWindow, SetStatusOnThreeRowsChangesTheOneThatDiffers)
             ASSERT_GE(rows.back(), 0) << name;
         }
         select_rows(center, rows);
-        EXPECT_EQ("Set Status", label(center, "ID_project_checkin"));
-        EXPECT_EQ("Local Archive", label(center, "ID_project_edit"));
+        EXPECT_EQ("Set Status", control_label(center, "ID_project_checkin"));
+        EXPECT_EQ("Local Archive", control_label(center, "ID_project_edit"));
         bool saved = false;
         window_test_when_shown("DLG_EditProjStatus", [&](wxWindow* dialog) {
-            EXPECT_EQ("3 selected projects.", label(dialog, "txt_instructions"));
+            EXPECT_EQ("3 selected projects.", control_label(dialog, "txt_instructions"));
             auto* choice = window_test_control<wxListBox>(dialog, "ID_edit_proj_status");
             ASSERT_NE(nullptr, choice);
             EXPECT_EQ(wxNOT_FOUND, choice->GetSelection()) << "no status common to all three";
-            EXPECT_FALSE(enabled(dialog, "ID_ProjStatusSave"));
+            EXPECT_FALSE(control_enabled(dialog, "ID_ProjStatusSave"));
             window_test_choose(dialog, "ID_edit_proj_status", 1);
-            EXPECT_TRUE(enabled(dialog, "ID_ProjStatusSave"));
+            EXPECT_TRUE(control_enabled(dialog, "ID_ProjStatusSave"));
             kd_screenshot_window(dialog, "DLG_EditProjStatus.png");
             window_test_click(dialog, "ID_ProjStatusSave");
             saved = true;
@@ -207,7 +202,7 @@ TEST(ProjectDialogsWindow, SetStatusOnThreeRowsChangesTheOneThatDiffers)
         for (const char* name : names) {
             long row = row_of(center, name);
             ASSERT_GE(row, 0) << name;
-            EXPECT_EQ("Local - Won & Lost", cell(center, row, 0)) << name;
+            EXPECT_EQ("Local - Won & Lost", project_cell(center, row, 0)) << name;
         }
         window_test_click(center, "ID_close_projects");
     });
@@ -250,7 +245,7 @@ TEST(ProjectDialogsWindow, HidingAStatusHidesItsProjectsUntilShownAgain)
             wxString::FromUTF8(projects_rules__status_key("Archived").c_str()), &stored));
         EXPECT_EQ("Hide", stored);
         EXPECT_EQ(-1, row_of(center, "Hide Shelved"));
-        EXPECT_NE("Hidden: 0", label(center, "hidden_count"));
+        EXPECT_NE("Hidden: 0", control_label(center, "hidden_count"));
 
         hide_dialog(center, [&](wxWindow* dialog) {
             auto* list = window_test_control<wxCheckListBox>(dialog, "hide_project_status");
@@ -261,7 +256,7 @@ TEST(ProjectDialogsWindow, HidingAStatusHidesItsProjectsUntilShownAgain)
             window_test_click(dialog, "ID_apply_hide");
         });
         EXPECT_GE(row_of(center, "Hide Shelved"), 0);
-        EXPECT_EQ("Hidden: 0", label(center, "hidden_count"));
+        EXPECT_EQ("Hidden: 0", control_label(center, "hidden_count"));
         window_test_click(center, "ID_close_projects");
     });
     EXPECT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_Projects); }));

@@ -15,6 +15,7 @@
 #include "tools/server/kdserver_static.h"
 #include "volume/curl_http.h"
 #include "volume/projects_aux.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,6 @@
 #include <wx/stattext.h>
 
 namespace {
-
-bool exists(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
 
 std::vector<std::string> files_in(const std::string& folder)
 {
@@ -75,6 +70,7 @@ struct link_server {
         server = https_stand_in_start(s, folder, &origin);
         if (!server)
             return;
+        test_now = 1000; // where the clock starts, whatever a test before moved it to
         file_kdv_set_clock(test_clock);
     }
 
@@ -161,7 +157,7 @@ TEST(ProjectLink, AKdvAddressIsFetchedIntoAPrivateCopyThatTheUnloadRemoves)
     ASSERT_EQ(0, stat(copy.c_str(), &info));
     EXPECT_EQ(0600u, info.st_mode & 0777);
     projects_aux__unload(&l.s, &l.frame->frame_info, &l.frame->view, &l.frame->vector);
-    EXPECT_FALSE(exists(copy));
+    EXPECT_FALSE(path_exists(copy));
     EXPECT_EQ(0, l.s.project_kind);
 }
 
@@ -179,14 +175,14 @@ TEST(ProjectLink, AUsersLinkFileIsNeverDeleted)
     EXPECT_EQ(5, l.s.project_kind);
     EXPECT_EQ(good, l.s.kdv_file_path);
     projects_aux__unload(&l.s, &l.frame->frame_info, &l.frame->view, &l.frame->vector);
-    EXPECT_TRUE(exists(good));
+    EXPECT_TRUE(path_exists(good));
 
     // A KDV2 address alone is not enough; the user's file stays.
     EXPECT_EQ(0, l.open(only_kdv2));
     EXPECT_EQ((std::vector<std::string>{"Error loading project documents for:\n" + only_kdv2}),
               answers.texts);
     EXPECT_EQ(0, l.s.project_kind);
-    EXPECT_TRUE(exists(only_kdv2));
+    EXPECT_TRUE(path_exists(only_kdv2));
 }
 
 TEST(ProjectLink, BadLinksAreRefusedWithTheirMessage)
@@ -237,7 +233,7 @@ TEST(ProjectLink, BadLinksAreRefusedWithTheirMessage)
     }
     // No scratch copy is left behind by a failed fetch.
     EXPECT_EQ(scratch_before, files_in(l.s.tmp_zip_path).size());
-    EXPECT_TRUE(exists(huge));
+    EXPECT_TRUE(path_exists(huge));
 }
 
 TEST(ProjectLink, ALinkThatNeedsANewerProgramShowsTheUpgradeNotice)
@@ -327,5 +323,5 @@ TEST(ProjectLink, TheLinkIsReadAgainAfterAMinuteAndTheViewKeepsItsDocument)
     EXPECT_EQ("Error loading project documents for:\n" + link, answers.texts[0]);
     EXPECT_EQ("Failed to refresh volume list", answers.texts[1]);
     EXPECT_EQ(0, l.s.kdv_loaded);
-    EXPECT_TRUE(exists(link));
+    EXPECT_TRUE(path_exists(link));
 }

@@ -7,6 +7,7 @@
 #include "tests/support/screen_capture.h"
 #include "tests/support/window_fixture.h"
 #include "tests/windows/document_center_steps.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST(ProjectOptionsWindow, SaveStoresTheChoicesAndAppliesThemAtOnce)
             return !window_test_is_open(frame->DLG_ProjectOptions) && !answers.texts.empty();
         }));
         EXPECT_EQ("Kendavor Document Center - Select Building",
-                  label(center, "select_project_title"));
+                  control_label(center, "select_project_title"));
         window_test_click(center, "ID_close_projects");
     });
     EXPECT_EQ("Const. Date", config_text(s, "/UserPreferences/Date_Description"));

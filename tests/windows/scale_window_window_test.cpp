@@ -16,6 +16,7 @@
 #include "measure/engine/bridge_windows.h"
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/meas_modify_store.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -40,24 +41,6 @@ const sheet_scale* sheet_scale_of(KendavorFrame* frame)
 {
     return meas_modify__sheet_scale(meas_modify__current_store(&frame->vector),
                                     frame->view.sheet_id);
-}
-
-std::string field(wxWindow* window, const char* name)
-{
-    auto* text = window_test_control<wxTextCtrl>(window, name);
-    return text ? text->GetValue().utf8_string() : std::string("(none)");
-}
-
-std::string label(wxWindow* window, const char* name)
-{
-    wxWindow* control = window_test_find_control(window, name);
-    return control ? control->GetLabel().utf8_string() : std::string("(none)");
-}
-
-bool shown(wxWindow* window, const char* name)
-{
-    wxWindow* control = window_test_find_control(window, name);
-    return control && control->IsShown();
 }
 
 // A project of one 3000 x 2000 sheet at 150 DPI, shown; the scale window
@@ -125,20 +108,20 @@ TEST(ScaleWindow, TheKey7OpensItAndSetStoresTheScale)
     wxListBox* list = window_test_control<wxListBox>(window, "ID_imperial_list");
     ASSERT_NE(nullptr, list);
     EXPECT_EQ(13, list->GetSelection());
-    EXPECT_EQ("12", field(window, "ID_imperial_inches"));
-    EXPECT_EQ("1:1", label(window, "ID_imperial_ratio"));
+    EXPECT_EQ("12", control_value(window, "ID_imperial_inches"));
+    EXPECT_EQ("1:1", control_label(window, "ID_imperial_ratio"));
     EXPECT_FALSE(window_test_find_control(window, "ID_imperial_inches")->IsEnabled());
-    EXPECT_TRUE(shown(window, "ID_imperial_list"));
-    EXPECT_FALSE(shown(window, "ID_metric_ratio"));
-    EXPECT_FALSE(shown(window, "ID_dpi_notice"));
+    EXPECT_TRUE(control_shown(window, "ID_imperial_list"));
+    EXPECT_FALSE(control_shown(window, "ID_metric_ratio"));
+    EXPECT_FALSE(control_shown(window, "ID_dpi_notice"));
 
     // 1/4 inch = 1 foot from the list, then Set.
     text_events events(window);
     window_test_choose(window, "ID_imperial_list", 5);
-    EXPECT_EQ(".25", field(window, "ID_imperial_inches"));
-    EXPECT_EQ("4", field(window, "ID_imperial_factor"));
-    EXPECT_EQ("Feet", field(window, "ID_imperial_units2"));
-    EXPECT_EQ("1:48", label(window, "ID_imperial_ratio"));
+    EXPECT_EQ(".25", control_value(window, "ID_imperial_inches"));
+    EXPECT_EQ("4", control_value(window, "ID_imperial_factor"));
+    EXPECT_EQ("Feet", control_value(window, "ID_imperial_units2"));
+    EXPECT_EQ("1:48", control_label(window, "ID_imperial_ratio"));
     EXPECT_EQ(0, events.count); // fields filled by the program raise no text event
     kd_screenshot_window(window, "WIN_MeasureScale.png", &before);
     window_test_click(window, "ID_MeasureSet");
@@ -169,13 +152,13 @@ TEST(ScaleWindow, MetricShowsItsOwnControls)
     wxImage before = kd_capture_window(window);
     window_test_choose(window, "ID_system_of_measure", 1);
     // 1/4 inch = 1 foot in metric terms: 1:48 in feet.
-    EXPECT_EQ("48", field(window, "ID_metric_ratio"));
+    EXPECT_EQ("48", control_value(window, "ID_metric_ratio"));
     EXPECT_EQ(3, window_test_control<wxRadioBox>(window, "ID_metric_units")->GetSelection());
     EXPECT_EQ(3, frame->metric_unit_index);
-    EXPECT_TRUE(shown(window, "ID_metric_ratio"));
-    EXPECT_TRUE(shown(window, "ID_metric_list"));
-    EXPECT_FALSE(shown(window, "ID_imperial_inches"));
-    EXPECT_FALSE(shown(window, "ID_metric_pixels"));
+    EXPECT_TRUE(control_shown(window, "ID_metric_ratio"));
+    EXPECT_TRUE(control_shown(window, "ID_metric_list"));
+    EXPECT_FALSE(control_shown(window, "ID_imperial_inches"));
+    EXPECT_FALSE(control_shown(window, "ID_metric_pixels"));
     window_test_pump(200);
     kd_screenshot_window(window, "WIN_MeasureScale_metric.png", &before);
     // 1:100 in meters, from the list; Set stores 2.54 meters per inch.
@@ -190,9 +173,9 @@ TEST(ScaleWindow, MetricShowsItsOwnControls)
     // Back to imperial without flexible units: 1:100 is .12 inches per foot.
     open_window(frame, SCALE_REQUEST_NONE);
     window_test_choose(window, "ID_system_of_measure", 0);
-    EXPECT_EQ(".12", field(window, "ID_imperial_inches"));
-    EXPECT_EQ("8.333333", field(window, "ID_imperial_factor"));
-    EXPECT_EQ("1:100", label(window, "ID_imperial_ratio"));
+    EXPECT_EQ(".12", control_value(window, "ID_imperial_inches"));
+    EXPECT_EQ("8.333333", control_value(window, "ID_imperial_factor"));
+    EXPECT_EQ("1:100", control_label(window, "ID_imperial_ratio"));
     m_measure_scale_close(frame, wxID_CANCEL);
     frame->vector.unit_system = 1;
 }
@@ -227,8 +210,8 @@ TEST(ScaleWindow, SetRefusesBadEntriesAndKeepsTheWindowOpen)
         text_events events(window);
         window_test_type(window, "ID_imperial_units", r.units);
         window_test_type(window, "ID_imperial_inches", r.inches);
-        EXPECT_EQ(r.mirrored, field(window, "ID_imperial_factor"));
-        EXPECT_EQ(r.units, field(window, "ID_imperial_units2"));
+        EXPECT_EQ(r.mirrored, control_value(window, "ID_imperial_factor"));
+        EXPECT_EQ(r.units, control_value(window, "ID_imperial_units2"));
         // Only the typing raised text events, never the mirrors.
         EXPECT_LE(events.count, 2);
         window_test_click(window, "ID_MeasureSet");
@@ -373,16 +356,16 @@ TEST(ScaleWindow, ADecimalCommaUserReadsAndTypesCommas)
     wxWindow* window = scale_window(frame);
     open_window(frame, SCALE_REQUEST_NONE);
     window_test_choose(window, "ID_imperial_list", 5);
-    EXPECT_EQ(",25", field(window, "ID_imperial_inches"));
-    EXPECT_EQ("4", field(window, "ID_imperial_factor"));
+    EXPECT_EQ(",25", control_value(window, "ID_imperial_inches"));
+    EXPECT_EQ("4", control_value(window, "ID_imperial_factor"));
     // Typed with the comma, mirrored with the comma, read with the comma.
     window_test_type(window, "ID_imperial_inches", "0,5");
-    EXPECT_EQ("2", field(window, "ID_imperial_factor"));
+    EXPECT_EQ("2", control_value(window, "ID_imperial_factor"));
     window_test_type(window, "ID_imperial_factor", "8");
-    EXPECT_EQ(",125", field(window, "ID_imperial_inches"));
+    EXPECT_EQ(",125", control_value(window, "ID_imperial_inches"));
     EXPECT_EQ(3, window_test_control<wxListBox>(window, "ID_imperial_list")->GetSelection());
     window_test_type(window, "ID_imperial_inches", "0,7");
-    EXPECT_EQ("1:17,14", label(window, "ID_imperial_ratio"));
+    EXPECT_EQ("1:17,14", control_label(window, "ID_imperial_ratio"));
     window_test_click(window, "ID_MeasureSet");
     setlocale(LC_NUMERIC, "C");
     EXPECT_FALSE(window->IsShown());
@@ -391,10 +374,10 @@ TEST(ScaleWindow, ADecimalCommaUserReadsAndTypesCommas)
 }
 
 namespace {
-std::vector<std::string> launched;
-int record_launch(const char* const* argv)
+std::vector<std::string> scale_launched;
+int record_scale_launch(const char* const* argv)
 {
-    launched.push_back(std::string(argv[0]) + " " + (argv[1] ? argv[1] : ""));
+    scale_launched.push_back(std::string(argv[0]) + " " + (argv[1] ? argv[1] : ""));
     return 1;
 }
 } // namespace
@@ -404,8 +387,8 @@ TEST(ScaleWindow, HelpOpensItsPageUnderTheWebOrigin)
     KendavorFrame* frame = open_sheet();
     wxConfigBase* config = frame->session_info.config;
     config->Write("/Server/WebOrigin", "https://help.example.test");
-    platform_set_launcher(record_launch);
-    launched.clear();
+    platform_set_launcher(record_scale_launch);
+    scale_launched.clear();
     open_window(frame, SCALE_REQUEST_NONE);
     window_test_click(scale_window(frame), "ID_measure_scale_help");
     // Without a web origin there is no page to open.
@@ -413,6 +396,6 @@ TEST(ScaleWindow, HelpOpensItsPageUnderTheWebOrigin)
     window_test_click(scale_window(frame), "ID_measure_scale_help");
     platform_set_launcher(nullptr);
     EXPECT_EQ(std::vector<std::string>{"xdg-open https://help.example.test/help_topics/measurescale.php"},
-              launched);
+              scale_launched);
     m_measure_scale_close(frame, wxID_CANCEL);
 }

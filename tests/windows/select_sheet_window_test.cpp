@@ -13,6 +13,7 @@
 #include "core/util_string.h"
 #include "projects/project_lock.h"
 #include "volume/volume_sheet_set.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +35,6 @@ namespace {
 
 using lines = std::vector<std::string>;
 
-bool called(const std::string& name)
-{
-    const auto& calls = pending_calls();
-    return std::find(calls.begin(), calls.end(), name) != calls.end();
-}
-
 // A fresh project of three sheets (A-101 .. A-103) and two phases ("Base",
 // the editing phase, and "Alt 1"); the first sheet is shown. (The rows of
 // marked sheets in several phases are the rule tests' cases.)
@@ -58,15 +53,6 @@ KendavorFrame* open_two_phase_project()
     return frame;
 }
 
-void send_tool(KendavorFrame* frame, const char* name)
-{
-    frame->CallAfter([frame, name] {
-        wxCommandEvent event(wxEVT_MENU, wxXmlResource::GetXRCID(name));
-        event.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(event);
-    });
-}
-
 // Opens Select Sheet by its tool, runs `act` inside it and runs the loop
 // until `act` has run and the dialog has closed.
 bool in_select_sheet(KendavorFrame* frame, std::function<void(wxWindow*)> act)
@@ -76,7 +62,7 @@ bool in_select_sheet(KendavorFrame* frame, std::function<void(wxWindow*)> act)
         act(w);
         ran = true;
     });
-    send_tool(frame, "ID_Select");
+    send_frame_tool(frame, "ID_Select");
     bool done = window_test_run_until(
         [&] { return ran && !window_test_is_open(frame->DLG_SelectSheet); });
     window_test_pump(100);
@@ -95,18 +81,6 @@ lines column(wxWindow* w, const char* name, int col)
     for (long k = 0; l && k < l->GetItemCount(); k++)
         out.push_back(std::string(l->GetItemText(k, col).utf8_str()));
     return out;
-}
-
-std::string label(wxWindow* w, const char* name)
-{
-    wxWindow* c = window_test_find_control(w, name);
-    return c ? std::string(c->GetLabel().utf8_str()) : "<none>";
-}
-
-bool enabled(wxWindow* w, const char* name)
-{
-    wxWindow* c = window_test_find_control(w, name);
-    return c && c->IsEnabled();
 }
 
 long selected_row(wxWindow* w, const char* name)
@@ -148,20 +122,20 @@ TEST(SelectSheetWindow, ToolbarListsVolumesAndSheetsAndADoubleClickShowsTheRow)
     KendavorFrame* frame = open_two_phase_project();
     wxImage before;
     ASSERT_TRUE(in_select_sheet(frame, [&](wxWindow* w) {
-        EXPECT_EQ("Select Sheet - Kendavor Local Project", label(w, "select_sheet_title"));
-        EXPECT_EQ("Editing: Base", label(w, "ed_phase"));
+        EXPECT_EQ("Select Sheet - Kendavor Local Project", control_label(w, "select_sheet_title"));
+        EXPECT_EQ("Editing: Base", control_label(w, "ed_phase"));
         EXPECT_TRUE(window_test_find_control(w, "vol_select_phase")->IsShown());
         EXPECT_EQ(1, list(w, "ID_volumes_list")->GetItemCount());
         EXPECT_EQ(0, selected_row(w, "ID_volumes_list"));
         // One row a sheet in the editing phase, none marked.
         EXPECT_EQ((lines{"", "", ""}), column(w, "ID_sheets_list", 0));
         EXPECT_EQ((lines{"A-101", "A-102", "A-103"}), column(w, "ID_sheets_list", 1));
-        EXPECT_EQ("Volume Sheets  (3)", label(w, "sheets_name"));
+        EXPECT_EQ("Volume Sheets  (3)", control_label(w, "sheets_name"));
         EXPECT_EQ(0, selected_row(w, "ID_sheets_list"));  // the shown sheet
-        EXPECT_TRUE(enabled(w, "ID_open_sheet"));
-        EXPECT_TRUE(enabled(w, "ID_peek"));
-        EXPECT_TRUE(enabled(w, "ID_select_checkin"));
-        EXPECT_EQ("Export", label(w, "ID_download"));
+        EXPECT_TRUE(control_enabled(w, "ID_open_sheet"));
+        EXPECT_TRUE(control_enabled(w, "ID_peek"));
+        EXPECT_TRUE(control_enabled(w, "ID_select_checkin"));
+        EXPECT_EQ("Export", control_label(w, "ID_download"));
         EXPECT_FALSE(window_test_find_control(w, "open_adobe")->IsShown());
         kd_screenshot_window(w, "DLG_SelectSheet.png", &before);
         activate_row(w, "ID_sheets_list", 1);
@@ -219,7 +193,7 @@ TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
             EXPECT_TRUE(window_test_run_until(
                 [&] { return back && !window_test_is_open(frame->DLG_SelectSheet); }));
         } else if (c.call) {
-            EXPECT_TRUE(called(c.call));
+            EXPECT_TRUE(pending_call_made(c.call));
         } else {
             EXPECT_TRUE(peek_shows_first_sheet(frame));
         }
@@ -261,9 +235,9 @@ TEST(SelectSheetWindow, FilterRefillsAndViewWithoutARowShowsTheFirstSheet)
         EXPECT_EQ(2, selected_row(w, "ID_sheets_list"));
         window_test_type(w, "sheets_filter", "102");
         EXPECT_EQ((lines{"A-102"}), column(w, "ID_sheets_list", 1));
-        EXPECT_EQ("Volume Sheets - Showing 1 of 3", label(w, "sheets_name"));
+        EXPECT_EQ("Volume Sheets - Showing 1 of 3", control_label(w, "sheets_name"));
         EXPECT_EQ(-1, selected_row(w, "ID_sheets_list"));
-        EXPECT_TRUE(enabled(w, "ID_open_sheet"));  // the filter leaves the buttons alone
+        EXPECT_TRUE(control_enabled(w, "ID_open_sheet"));  // the filter leaves the buttons alone
         window_test_type(w, "sheets_filter", "");
         EXPECT_EQ(3, list(w, "ID_sheets_list")->GetItemCount());
         window_test_click(w, "ID_open_sheet");
@@ -298,7 +272,7 @@ TEST(SelectSheetWindow, SteppingByToolAndKey)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.tool ? step.tool : std::to_string(step.key));
         if (step.tool) {
-            send_tool(frame, step.tool);
+            send_frame_tool(frame, step.tool);
             window_test_pump(200);
         } else {
             window_test_key_on_canvas(frame, step.key);
@@ -311,7 +285,7 @@ TEST(SelectSheetWindow, SteppingByToolAndKey)
     // A read-only phase shown: a step opens Select Sheet instead.
     ASSERT_EQ(1, volume_sheet__set(&frame->session_info, 0, &frame->frame_info, &frame->view,
                                    &frame->vector, 1, 1, nullptr));
-    send_tool(frame, "ID_Next");
+    send_frame_tool(frame, "ID_Next");
     EXPECT_TRUE(window_test_close_when_shown("DLG_SelectSheet", "ID_close_sheets"));
     window_test_pump(100);
     EXPECT_EQ(1, frame->view.sheet_index);
@@ -336,7 +310,7 @@ TEST(SelectPhaseWindow, SelectAppliesTheRowAndCloseKeepsThePhase)
         ASSERT_TRUE(window_test_run_until(
             [&] { return frame->session_info.working_phase == 1; }));
         window_test_pump(100);
-        EXPECT_EQ("Editing: Alt 1", label(w, "ed_phase"));
+        EXPECT_EQ("Editing: Alt 1", control_label(w, "ed_phase"));
         // The list is refilled for the new editing phase.
         EXPECT_EQ(3, list(w, "ID_sheets_list")->GetItemCount());
 

@@ -16,6 +16,7 @@
 #include "ui/projects/projects_controls.h"
 #include "ui/projects/share_dlg.h"
 #include "volume/kds_project.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,15 @@ share_project make_server_project(KendavorFrame* frame, const char* name)
     return p;
 }
 
+// The account allowed to publish, with nothing published and no publish
+// password: what a test before may have published stays on the server.
+void publishing_account_unpublished(session_info* s)
+{
+    for (const char* key : {"publish_state", "priv_url", "username", "password", "list_title"})
+        kdserver_set_value(window_test_server(), kdserver_user_scope(s->user_id), key, "", true);
+    kdserver_set_value(window_test_server(), kdserver_user_scope(s->user_id), "publish", "true");
+}
+
 // A second account with a company name and its share code; its user id.
 int make_partner(const char* user, const char* company, const char* code)
 {
@@ -140,12 +150,6 @@ void with_share(KendavorFrame* frame, const share_project& project,
 wxNotebook* book(wxWindow* dialog)
 {
     return window_test_control<wxNotebook>(dialog, "ID_share_notebook");
-}
-
-bool checked(wxWindow* dialog, const char* name)
-{
-    auto* box = window_test_control<wxCheckBox>(dialog, name);
-    return box && box->GetValue();
 }
 
 // A mail program registered for mailto: in XDG folders of this test.
@@ -192,7 +196,7 @@ TEST(ShareWindow, ShareOpensFromTheDocumentCenterAndKToKSendsTheCopy)
                   verbs_since(from));
         EXPECT_EQ(1, s->project_kind);
         EXPECT_EQ(project.id, s->project.project_id);
-        EXPECT_EQ("Kendavor Building Sharing", label(dialog, "share_title"));
+        EXPECT_EQ("Kendavor Building Sharing", control_label(dialog, "share_title"));
         EXPECT_EQ("Share Building with Bid/Markups", std::string(book(dialog)->GetPageText(0).utf8_str()));
         EXPECT_EQ(0, book(dialog)->GetSelection()) << "a stored page 3 opens page 0";
         auto* ours = window_test_control<wxTextCtrl>(dialog, "our_share");
@@ -327,7 +331,7 @@ TEST(ShareWindow, ViewersAndPublishedPagesOpenOnlyLinksOfValidCodes)
     s->config->Write("/Server/ReviewViewer", "https://review.example.test");
     s->config->Write("/Server/WebOrigin", "https://web.example.test");
     s->tour_mode = 0;
-    kdserver_set_value(window_test_server(), kdserver_user_scope(s->user_id), "publish", "true");
+    publishing_account_unpublished(s);
     launch_recorder launches;
     mail_program mailer;
     window_test_answers answers;
@@ -335,8 +339,8 @@ TEST(ShareWindow, ViewersAndPublishedPagesOpenOnlyLinksOfValidCodes)
         EXPECT_FALSE(window_test_find_control(dialog, "tour_options")->IsShown());
         window_test_click(dialog, "ID_Kendavor_review");
         EXPECT_EQ("Success, share with Kendavor Review option changed.", answers.texts.back());
-        EXPECT_TRUE(checked(dialog, "ID_Kendavor_review"));
-        EXPECT_TRUE(enabled(dialog, "ID_kr_view_project"));
+        EXPECT_TRUE(control_checked(dialog, "ID_Kendavor_review"));
+        EXPECT_TRUE(control_enabled(dialog, "ID_kr_view_project"));
         ASSERT_EQ(40u, strlen(s->review_code));
 
         // A refused switch snaps back.
@@ -348,8 +352,8 @@ TEST(ShareWindow, ViewersAndPublishedPagesOpenOnlyLinksOfValidCodes)
         window_test_click(dialog, "ID_Kendavor_Scope");
         EXPECT_EQ(boxes + 1, answers.texts.size());
         EXPECT_EQ("Scope is not on your plan", answers.texts.back());
-        EXPECT_FALSE(checked(dialog, "ID_Kendavor_Scope"));
-        EXPECT_FALSE(enabled(dialog, "ID_scope_view_project"));
+        EXPECT_FALSE(control_checked(dialog, "ID_Kendavor_Scope"));
+        EXPECT_FALSE(control_enabled(dialog, "ID_scope_view_project"));
         EXPECT_FALSE(window_test_find_control(dialog, "tour_options")->IsShown());
 
         window_test_click(dialog, "ID_kr_view_project");
@@ -384,7 +388,7 @@ TEST(ShareWindow, ViewersAndPublishedPagesOpenOnlyLinksOfValidCodes)
                   recorded_launches()[2][1]);
         window_test_click(dialog, "ID_priv_url");
         EXPECT_TRUE(share_current_state()->priv_url);
-        EXPECT_TRUE(enabled(dialog, "ID_share_send"));
+        EXPECT_TRUE(control_enabled(dialog, "ID_share_send"));
         window_test_click(dialog, "ID_view_project");
         ASSERT_EQ(4u, recorded_launches().size());
         EXPECT_EQ("https://web.example.test/projects/" + std::string(share_current_state()->priv_code) + ".html",
@@ -403,14 +407,12 @@ TEST(ShareWindow, PublishPasswordIsMaskedAndSwitchesOnlyOnceStored)
     KendavorFrame* frame = window_test_frame();
     session_info* s = fresh_session(frame);
     share_project project = make_server_project(frame, "Password Mill");
-    for (const char* key : {"publish_state", "priv_url", "username", "password", "list_title"})
-        kdserver_set_value(window_test_server(), kdserver_user_scope(s->user_id), key, "", true);
-    kdserver_set_value(window_test_server(), kdserver_user_scope(s->user_id), "publish", "true");
+    publishing_account_unpublished(s);
     window_test_answers answers;
     with_share(frame, project, [&](wxWindow* dialog) {
         ASSERT_TRUE(share_current_state()->publish_enabled);
-        EXPECT_TRUE(enabled(dialog, "ID_publish_choice"));
-        EXPECT_FALSE(enabled(dialog, "ID_share_setpw"));
+        EXPECT_TRUE(control_enabled(dialog, "ID_publish_choice"));
+        EXPECT_FALSE(control_enabled(dialog, "ID_share_setpw"));
 
         // "Password" with nothing stored opens the dialog; the server
         // refuses the write: no switch, and the choice shows "not" again.
@@ -418,12 +420,12 @@ TEST(ShareWindow, PublishPasswordIsMaskedAndSwitchesOnlyOnceStored)
         window_test_when_shown("DLG_PublishPw", [&](wxWindow* pw) {
             auto* field = window_test_control<wxTextCtrl>(pw, "ID_pub_password");
             EXPECT_TRUE(field->HasFlag(wxTE_PASSWORD));
-            EXPECT_FALSE(enabled(pw, "ID_pub_pw_save"));
+            EXPECT_FALSE(control_enabled(pw, "ID_pub_pw_save"));
             window_test_type(pw, "ID_pub_username", "owner");
             window_test_type(pw, "ID_pub_password", "s3cret");
             window_test_click(pw, "ID_copy_current");
             EXPECT_EQ("Password Mill", proj_text(pw, "ID_pub_title"));
-            EXPECT_TRUE(enabled(pw, "ID_pub_pw_save"));
+            EXPECT_TRUE(control_enabled(pw, "ID_pub_pw_save"));
             kd_screenshot_window(pw, "DLG_PublishPw.png");
             kdserver_fault refuse;
             refuse.kind = kdserver_fault_kind::error_reply;
@@ -456,7 +458,7 @@ TEST(ShareWindow, PublishPasswordIsMaskedAndSwitchesOnlyOnceStored)
         EXPECT_EQ("s3cret", user_value(s, "password"));
         EXPECT_EQ("Mill <A&B>", user_value(s, "list_title"));
         EXPECT_EQ("Success, publish option changed.", answers.texts.back());
-        EXPECT_TRUE(enabled(dialog, "ID_share_setpw"));
+        EXPECT_TRUE(control_enabled(dialog, "ID_share_setpw"));
 
         // From the password button (already "pass"): stored, no message.
         size_t boxes = answers.texts.size();
@@ -507,7 +509,7 @@ TEST(ShareWindow, ContactAndDetailsAreReadAndWrittenWhole)
         bool details_done = false;
         window_test_when_shown("DLG_EditDetails", [&](wxWindow* details) {
             EXPECT_EQ(long_text, proj_text(details, "project_details"));
-            EXPECT_EQ("12/01/2027 9:00 AM PST", label(details, "bid_date"));
+            EXPECT_EQ("12/01/2027 9:00 AM PST", control_label(details, "bid_date"));
             auto* country = window_test_control<wxChoice>(details, "ID_country");
             auto* state = window_test_control<wxChoice>(details, "state");
             EXPECT_EQ(2, country->GetSelection());

@@ -6,6 +6,7 @@
 #include "tests/support/screen_capture.h"
 #include "tests/support/window_fixture.h"
 
+#include "app/bridge_session.h"
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
@@ -13,6 +14,7 @@
 #include "core/records/volume_records.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -116,12 +118,6 @@ std::vector<long> selected_rows(wxWindow* w, const char* name)
         if (list->GetItemState(k, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED)
             rows.push_back(k);
     return rows;
-}
-
-bool enabled(wxWindow* w, const char* name)
-{
-    wxWindow* c = window_test_find_control(w, name);
-    return c && c->IsEnabled();
 }
 
 std::string file_text(const std::string& path)
@@ -372,11 +368,11 @@ TEST(ArrangeSheetsWindow, BlockMovesKeepEachSheetWithItsId)
                   list_column(a, "ID_arrangesheets_list", 1));
         EXPECT_EQ("Separate / Copy", window_test_find_control(a, "ID_arrangesheets_separate")->GetLabel());
         // The sheet chosen in Select Sheet (row 0) is selected: no upward moves.
-        EXPECT_FALSE(enabled(a, "ID_sh_move_top"));
-        EXPECT_TRUE(enabled(a, "ID_sh_move_bottom"));
+        EXPECT_FALSE(control_enabled(a, "ID_sh_move_top"));
+        EXPECT_TRUE(control_enabled(a, "ID_sh_move_bottom"));
         // Rows 1 and 2, then Top: they go first, in their order.
         window_test_click(a, "unselect_sheets");
-        EXPECT_FALSE(enabled(a, "ID_arrangesheets_delete"));
+        EXPECT_FALSE(control_enabled(a, "ID_arrangesheets_delete"));
         window_test_select_row(a, "ID_arrangesheets_list", 1);
         window_test_select_row(a, "ID_arrangesheets_list", 2);
         window_test_click(a, "ID_sh_move_top");
@@ -391,8 +387,8 @@ TEST(ArrangeSheetsWindow, BlockMovesKeepEachSheetWithItsId)
         EXPECT_EQ((lines{"A101", "A103", "A102", "S101"}),
                   list_column(a, "ID_arrangesheets_list", 1));
         EXPECT_EQ((std::vector<long>{2, 3}), selected_rows(a, "ID_arrangesheets_list"));
-        EXPECT_FALSE(enabled(a, "ID_sh_move_bottom"));
-        EXPECT_TRUE(enabled(a, "ID_sh_move_up"));
+        EXPECT_FALSE(control_enabled(a, "ID_sh_move_bottom"));
+        EXPECT_TRUE(control_enabled(a, "ID_sh_move_up"));
         kd_screenshot_window(a, "DLG_ArrangeSheets.png");
         done = true;
         close_select_sheet_when_back();
@@ -420,19 +416,19 @@ TEST(ArrangeSheetsWindow, AutoSelectsTheLeadingRunAndSeparateHandsItsPrefix)
         window_test_click(a, "auto_separate");  // ticks the box
         EXPECT_EQ(1, frame->session_info.auto_separate_sheets);
         EXPECT_EQ((std::vector<long>{0, 1}), selected_rows(a, "ID_arrangesheets_list"));
-        EXPECT_TRUE(enabled(a, "ID_arrangesheets_separate"));
+        EXPECT_TRUE(control_enabled(a, "ID_arrangesheets_separate"));
         window_test_when_shown("DLG_NewVolumeName", [&](wxWindow* n) {
             named = true;
             EXPECT_STREQ("A", frame->session_info.separate_key);
             EXPECT_TRUE(window_test_find_control(n, "set_default")->IsShown());
             EXPECT_EQ("", window_test_control<wxTextCtrl>(n, "new_volume_name")->GetValue());
-            EXPECT_FALSE(enabled(n, "ID_new_name_continue"));
+            EXPECT_FALSE(control_enabled(n, "ID_new_name_continue"));
             auto* sheets = window_test_control<wxListBox>(n, "selected_sheets");
             EXPECT_EQ(2u, sheets->GetCount());
             // One volume: nothing to move into.
             EXPECT_FALSE(window_test_control<wxRadioBox>(n, "copy_move_option")->IsItemEnabled(5));
             window_test_type(n, "new_volume_name", "Architectural");
-            EXPECT_TRUE(enabled(n, "ID_new_name_continue"));
+            EXPECT_TRUE(control_enabled(n, "ID_new_name_continue"));
             kd_screenshot_window(n, "DLG_NewVolumeName.png");
             // Closing comes back to Arrange Sheets.
             window_test_when_shown("DLG_ArrangeSheets", [&](wxWindow* again) {
@@ -448,6 +444,27 @@ TEST(ArrangeSheetsWindow, AutoSelectsTheLeadingRunAndSeparateHandsItsPrefix)
     EXPECT_TRUE(frame->session_info.config->ReadBool("/UserPreferences/AutoSeparateSheets", false));
     EXPECT_EQ((lines{"A101", "A102", "S101", "A103"}), stored_names(frame));
     frame->session_info.auto_separate_sheets = 0;
+}
+
+TEST(ArrangeSheetsWindow, ItsSheetListStaysWithTheProject)
+{
+    const int closings = select_sheet_closings;
+    KendavorFrame* frame = open_project({"A101", "A102", "S101", "A103"});
+    bool arranged = false;
+    open_arrange_sheets(frame, [&](wxWindow* a) {
+        arranged = true;
+        close_select_sheet_when_back();
+        window_test_click(a, "ID_close_arrangesheets");
+    });
+    ASSERT_TRUE(settled(frame, closings, 1, [&] { return arranged; }));
+    // Checked in as the Document Center does before it checks another out:
+    // the next project shows its own sheets, not the arranged ones.
+    project_checkin(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector, 0,
+                    frame);
+    open_project({"B-201", "B-202"});
+    ASSERT_EQ(2, frame->frame_info.sheet_ct);
+    EXPECT_STREQ("B-201", frame->frame_info.sheets[0].description);
+    EXPECT_STREQ("B-202", frame->frame_info.sheets[1].description);
 }
 
 TEST(ArrangeSheetsWindow, ClicksOnTwoRowsSelectTheBlockBetween)
@@ -473,9 +490,9 @@ TEST(ArrangeSheetsWindow, ClicksOnTwoRowsSelectTheBlockBetween)
             window_test_pump(150);
         }
         EXPECT_EQ((std::vector<long>{1, 2, 3}), selected_rows(a, "ID_arrangesheets_list"));
-        EXPECT_TRUE(enabled(a, "arr_append_descs"));
-        EXPECT_TRUE(enabled(a, "ID_sh_move_top"));
-        EXPECT_TRUE(enabled(a, "ID_sh_move_bottom"));
+        EXPECT_TRUE(control_enabled(a, "arr_append_descs"));
+        EXPECT_TRUE(control_enabled(a, "ID_sh_move_top"));
+        EXPECT_TRUE(control_enabled(a, "ID_sh_move_bottom"));
         done = true;
         close_select_sheet_when_back();
         window_test_click(a, "ID_arrangesheets_continue");
@@ -493,11 +510,11 @@ TEST(AppendDescsWindow, SelectedRowsGetTheTextAfterOneBlank)
         window_test_select_row(a, "ID_arrangesheets_list", 1);
         window_test_select_row(a, "ID_arrangesheets_list", 2);
         window_test_when_shown("DLG_AppendDescs", [&](wxWindow* d) {
-            EXPECT_FALSE(enabled(d, "append_descs_save"));
+            EXPECT_FALSE(control_enabled(d, "append_descs_save"));
             window_test_type(d, "append_descs_txt", "x");
-            EXPECT_TRUE(enabled(d, "append_descs_save"));
+            EXPECT_TRUE(control_enabled(d, "append_descs_save"));
             window_test_type(d, "append_descs_txt", "");
-            EXPECT_FALSE(enabled(d, "append_descs_save"));
+            EXPECT_FALSE(control_enabled(d, "append_descs_save"));
             window_test_type(d, "append_descs_txt", "2nd Floor");
             kd_screenshot_window(d, "DLG_AppendDescs.png");
             window_test_click(d, "append_descs_save");
@@ -508,8 +525,8 @@ TEST(AppendDescsWindow, SelectedRowsGetTheTextAfterOneBlank)
         EXPECT_EQ((lines{"A101 Plan", "A102 Plan 2nd Floor", "A103 Plan 2nd Floor"}),
                   list_column(a, "ID_arrangesheets_list", 1));
         EXPECT_TRUE(selected_rows(a, "ID_arrangesheets_list").empty());
-        EXPECT_FALSE(enabled(a, "arr_append_descs"));
-        EXPECT_FALSE(enabled(a, "ID_sh_move_up"));
+        EXPECT_FALSE(control_enabled(a, "arr_append_descs"));
+        EXPECT_FALSE(control_enabled(a, "ID_sh_move_up"));
         done = true;
         close_select_sheet_when_back();
         window_test_click(a, "ID_arrangesheets_continue");

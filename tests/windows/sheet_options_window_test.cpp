@@ -5,6 +5,7 @@
 #include "tests/windows/volume_projects.h"
 
 #include "tests/support/screen_capture.h"
+#include "tests/windows/window_helpers.h"
 
 #include <wx/checkbox.h>
 #include <wx/config.h>
@@ -34,12 +35,6 @@ bool in_sheet_options(KendavorFrame* frame, std::function<void(wxWindow*)> act)
     return back;
 }
 
-bool checked(wxWindow* d, const char* name)
-{
-    auto* box = window_test_control<wxCheckBox>(d, name);
-    return box && box->GetValue();
-}
-
 int chosen(wxWindow* d, const char* name)
 {
     auto* box = window_test_control<wxRadioBox>(d, name);
@@ -58,7 +53,7 @@ TEST(SheetOptionsWindow, OptionsAreKeptAndEveryExitReturnsToSelectSheet)
     s->import_ask_dpi = 1;
     wxImage before;
     ASSERT_TRUE(in_sheet_options(frame, [&](wxWindow* d) {
-        EXPECT_FALSE(checked(d, "auto_number_volumes"));
+        EXPECT_FALSE(control_checked(d, "auto_number_volumes"));
         EXPECT_EQ(2, chosen(d, "import_dpi"));
         before = kd_capture_window(d);
         window_test_click(d, "auto_number_volumes");
@@ -81,7 +76,7 @@ TEST(SheetOptionsWindow, OptionsAreKeptAndEveryExitReturnsToSelectSheet)
 
     // Reopened, it shows the choices; choice 2 then 0 is 300 without the flag.
     ASSERT_TRUE(in_sheet_options(frame, [&](wxWindow* d) {
-        EXPECT_TRUE(checked(d, "auto_insert_dash"));
+        EXPECT_TRUE(control_checked(d, "auto_insert_dash"));
         EXPECT_EQ(2, chosen(d, "import_dpi"));
         window_test_choose(d, "import_dpi", 0);
         window_test_click(d, "auto_insert_dash");

@@ -14,6 +14,7 @@
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_load.h"
 #include "volume/kds_library.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +39,7 @@ KendavorFrame* shared_libraries()
     if (s->account_id <= 0)
         s->account_id = s->user_id;
     item_db__exec(&s->item_db, "DELETE FROM entries WHERE source_id IN ( 7, 8 )");
-    item_db__exec(&s->item_db, "DELETE FROM entry_hides");
-    kdserver_put_file(window_test_server(), "account_hides/" + std::to_string(s->user_id),
-                      "{\"count\": 0}");
-    kdserver_put_file(window_test_server(), "account_hides_lines/" + std::to_string(s->user_id),
-                      "");
+    account_without_hides(s);
     library_db__insert_shared_name(&s->item_db, 7, "Acme Floors");
     struct entry {
         int source, id;
@@ -75,7 +72,7 @@ void global_h1(measure_item* item)
 }
 
 // The text of row `row`, column `column` of the hidden-entries list.
-std::string cell(wxWindow* d, long row, int column)
+std::string hidden_cell(wxWindow* d, long row, int column)
 {
     auto* list = window_test_control<wxGenericListCtrl>(d, "hidden_entry_list");
     if (!list || row >= list->GetItemCount())
@@ -141,10 +138,10 @@ TEST(ShowHiddenWindow, HidingSeveralSendsOneRequestEachAndReloadsOnce)
         EXPECT_EQ("Hide Shared Library Entries", items_label(d, "show_hidden_hdr"));
         EXPECT_EQ("From Library: Acme Floors", items_label(d, "shared_library_name"));
         EXPECT_EQ("Hide Entries", items_label(d, "unhide_entry"));
-        EXPECT_EQ("H-1", cell(d, 0, 0));
-        EXPECT_EQ("Carpet", cell(d, 0, 1));
-        EXPECT_EQ("H-3", cell(d, 2, 0));
-        EXPECT_EQ("<no row>", cell(d, 3, 0));   // library 8 not
+        EXPECT_EQ("H-1", hidden_cell(d, 0, 0));
+        EXPECT_EQ("Carpet", hidden_cell(d, 0, 1));
+        EXPECT_EQ("H-3", hidden_cell(d, 2, 0));
+        EXPECT_EQ("<no row>", hidden_cell(d, 3, 0));   // library 8 not
         EXPECT_FALSE(items_enabled(d, "unhide_entry"));
         answers.texts.clear();   // the entry's opening told that the company has no rate
         window_test_click(d, "unhide_entry");   // nothing selected: nothing asked
@@ -217,9 +214,9 @@ TEST(ShowHiddenWindow, UnhidingKeepsTheHidesWhenTheRepliesFail)
         EXPECT_EQ("", items_label(d, "shared_library_name"));
         EXPECT_EQ("Un-Hide Entries", items_label(d, "unhide_entry"));
         // ordered by library, item number, description
-        EXPECT_EQ("H-2", cell(d, 0, 0));
-        EXPECT_EQ("H-3", cell(d, 1, 0));
-        EXPECT_EQ("K-1", cell(d, 2, 0));
+        EXPECT_EQ("H-2", hidden_cell(d, 0, 0));
+        EXPECT_EQ("H-3", hidden_cell(d, 1, 0));
+        EXPECT_EQ("K-1", hidden_cell(d, 2, 0));
         window_test_select_row(d, "hidden_entry_list", 0);
         window_test_select_row(d, "hidden_entry_list", 2);
         answers.texts.clear();

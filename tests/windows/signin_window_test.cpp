@@ -41,14 +41,14 @@
 
 namespace {
 
-std::vector<std::string> launched;
+std::vector<std::string> signin_launched;
 
-int record_launch(const char* const* argv)
+int record_signin_launch(const char* const* argv)
 {
     std::string line;
     for (int i = 0; argv[i]; i++)
         line += std::string(i ? " " : "") + argv[i];
-    launched.push_back(line);
+    signin_launched.push_back(line);
     return 1;
 }
 
@@ -75,6 +75,10 @@ std::string tag(const char* name, const std::string& value)
     return std::string("<") + name + ">" + value + "</" + name + ">";
 }
 
+} // namespace
+
+// The fixture is named outside the file's own namespace: the tests derive
+// from it, and their classes have external linkage.
 struct signin_window : ::testing::Test {
     KendavorFrame* frame = nullptr;
     session_info* s = nullptr;
@@ -104,8 +108,8 @@ struct signin_window : ::testing::Test {
         kdserver_set_value(server, kdserver_user_scope(account), "user_list", "", true);
         for (const char* key : {"image_url", "tip_images", "learn_url"})
             kdserver_set_value(server, "tips", key, "", true);
-        platform_set_launcher(record_launch);
-        launched.clear();
+        platform_set_launcher(record_signin_launch);
+        signin_launched.clear();
         pending_calls().clear();
         // Its first-project video is offered once a day over it: already seen.
         s->config->Write("/TrainingVideos/Offered/KendaStart 1", 3);
@@ -182,8 +186,6 @@ struct signin_window : ::testing::Test {
         window_test_click(dialog, "ID_continue");
     }
 };
-
-} // namespace
 
 TEST_F(signin_window, TheLoginToolLogsInThroughBothDialogsAndOpensTheProjectList)
 {
@@ -547,7 +549,7 @@ TEST_F(signin_window, TheTipPicturesCycleOnRealTimersAndStopAtClose)
         kd_screenshot_window(dialog, "DLG_Login.png", nullptr);
         // A learn page that is no web page is not handed to the browser.
         window_test_click(dialog, "login_learn");
-        EXPECT_TRUE(launched.empty());
+        EXPECT_TRUE(signin_launched.empty());
         window_test_click(dialog, "ID_close_login");
         done = true;
     });
@@ -576,7 +578,7 @@ TEST_F(signin_window, TheTipPicturesCycleOnRealTimersAndStopAtClose)
     ASSERT_TRUE(window_test_run_until([&] { return done; }));
     for (const kdserver_request& r : kdserver_requests(server))
         EXPECT_NE("tipoftheday", r.param("read"));
-    EXPECT_EQ(std::vector<std::string>{"xdg-open " + origin + "/learn/"}, launched);
+    EXPECT_EQ(std::vector<std::string>{"xdg-open " + origin + "/learn/"}, signin_launched);
 }
 
 TEST_F(signin_window, TheDebugDialogSetsLevelsTheSpeedSwitchAndTellsTheReportsOutcome)

@@ -21,6 +21,7 @@
 #include "volume/volume_aux.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,11 @@ namespace {
 
 using lines = turbo_lines;
 
-KendavorFrame* open_sheets(int count)
+KendavorFrame* turbo_sheets(int count)
 {
     KendavorFrame* frame = turbo_open_named(turbo_numbered(count, "A-10%d"));
     pending_calls().clear();
     return frame;
-}
-
-lines stored_names(KendavorFrame* frame)
-{
-    return turbo_stored_names(frame);
 }
 
 // Opens the window as the sheet menu's Turbo-Edit command does.
@@ -63,7 +59,7 @@ wxWindow* open_turbo(KendavorFrame* frame)
     return w;
 }
 
-std::string field(wxWindow* w)
+std::string name_field(wxWindow* w)
 {
     return window_test_control<wxTextCtrl>(w, "ID_turbo_sheet_name")->GetValue().utf8_string();
 }
@@ -71,11 +67,6 @@ std::string field(wxWindow* w)
 std::string sheet_display(wxWindow* w)
 {
     return window_test_control<wxStaticText>(w, "ID_sheet_display")->GetLabel().utf8_string();
-}
-
-bool enabled(wxWindow* w, const char* name)
-{
-    return window_test_find_control(w, name)->IsEnabled();
 }
 
 // Types `keys` into the name field with the real keyboard: the field is
@@ -99,16 +90,16 @@ void type_keys(wxWindow* w, const std::string& text, int last_key)
 
 TEST(TurboEditWindow, OpensFromTheSheetMenuOnTheShownSheet)
 {
-    KendavorFrame* frame = open_sheets(4);
+    KendavorFrame* frame = turbo_sheets(4);
     const wxImage before = kd_capture_screen();
     wxWindow* w = open_turbo(frame);
     EXPECT_TRUE(frame->session_info.turbo_edit_open);
     EXPECT_EQ("Sheet 1 of 4", sheet_display(w));
-    EXPECT_EQ("A-101", field(w));
-    EXPECT_FALSE(enabled(w, "ID_TurboPrior"));
-    EXPECT_FALSE(enabled(w, "ID_repeat"));
-    EXPECT_TRUE(enabled(w, "ID_TurboNext"));
-    EXPECT_TRUE(enabled(w, "ID_SaveRotation_alt"));
+    EXPECT_EQ("A-101", name_field(w));
+    EXPECT_FALSE(control_enabled(w, "ID_TurboPrior"));
+    EXPECT_FALSE(control_enabled(w, "ID_repeat"));
+    EXPECT_TRUE(control_enabled(w, "ID_TurboNext"));
+    EXPECT_TRUE(control_enabled(w, "ID_SaveRotation_alt"));
     // The manifest's size is a floor; the controls are never cut.
     EXPECT_GE(w->GetSize().x, w->ConvertDialogToPixels(wxSize(370, 108)).x);
     EXPECT_GE(w->GetSize().x, w->GetBestSize().x);
@@ -120,33 +111,33 @@ TEST(TurboEditWindow, OpensFromTheSheetMenuOnTheShownSheet)
 
 TEST(TurboEditWindow, EnterAndTabSaveAndAdvanceButNotOnTheLastSheet)
 {
-    KendavorFrame* frame = open_sheets(3);
+    KendavorFrame* frame = turbo_sheets(3);
     wxWindow* w = open_turbo(frame);
     // Enter: saved, the next sheet shown.
     type_keys(w, "  B-201 Floor Plan", WXK_RETURN);
     EXPECT_EQ(1, frame->view.sheet_index);
     EXPECT_EQ("Sheet 2 of 3", sheet_display(w));
-    EXPECT_EQ("A-102", field(w));
+    EXPECT_EQ("A-102", name_field(w));
     // Blanks and Tab: the old name kept, and on to the next sheet.
     type_keys(w, "   ", WXK_TAB);
     EXPECT_EQ(2, frame->view.sheet_index);
-    EXPECT_EQ((lines{"B-201 Floor Plan", "A-102", "A-103"}), stored_names(frame));
-    EXPECT_FALSE(enabled(w, "ID_TurboNext"));
-    EXPECT_FALSE(enabled(w, "ID_SaveRotation"));
+    EXPECT_EQ((lines{"B-201 Floor Plan", "A-102", "A-103"}), turbo_stored_names(frame));
+    EXPECT_FALSE(control_enabled(w, "ID_TurboNext"));
+    EXPECT_FALSE(control_enabled(w, "ID_SaveRotation"));
     // The last sheet: Enter cleans the field, nothing is stored yet.
     type_keys(w, "Z-9", WXK_RETURN);
     EXPECT_EQ(2, frame->view.sheet_index);
-    EXPECT_EQ("Z-9", field(w));
-    EXPECT_EQ("A-103", stored_names(frame)[2]);
+    EXPECT_EQ("Z-9", name_field(w));
+    EXPECT_EQ("A-103", turbo_stored_names(frame)[2]);
     // Closing the window stores it.
     frame->m_modeless_close_all(false, false);
-    EXPECT_EQ("Z-9", stored_names(frame)[2]);
+    EXPECT_EQ("Z-9", turbo_stored_names(frame)[2]);
     EXPECT_STREQ("Z-9", frame->view.sheet_desc);
 }
 
 TEST(TurboEditWindow, PriorSavesAndCtrlRRepeatsThePriorName)
 {
-    KendavorFrame* frame = open_sheets(3);
+    KendavorFrame* frame = turbo_sheets(3);
     wxWindow* w = open_turbo(frame);
     window_test_click(w, "ID_TurboNext");
     ASSERT_EQ(1, frame->view.sheet_index);
@@ -154,17 +145,17 @@ TEST(TurboEditWindow, PriorSavesAndCtrlRRepeatsThePriorName)
     wxUIActionSimulator keys;
     keys.Char('r', wxMOD_CONTROL);
     window_test_pump(300);
-    EXPECT_EQ("A-101", field(w));   // nothing stored until the user moves on
-    EXPECT_EQ("A-102", stored_names(frame)[1]);
+    EXPECT_EQ("A-101", name_field(w));   // nothing stored until the user moves on
+    EXPECT_EQ("A-102", turbo_stored_names(frame)[1]);
     window_test_click(w, "ID_TurboPrior");
     EXPECT_EQ(0, frame->view.sheet_index);
-    EXPECT_EQ((lines{"A-101", "A-101", "A-103"}), stored_names(frame));
+    EXPECT_EQ((lines{"A-101", "A-101", "A-103"}), turbo_stored_names(frame));
     window_test_click(w, "ID_close_turbo_edit");
 }
 
 TEST(TurboEditWindow, SaveRotationEveryOtherReachesEverySecondFollowingSheet)
 {
-    KendavorFrame* frame = open_sheets(10);
+    KendavorFrame* frame = turbo_sheets(10);
     session_info* s = &frame->session_info;
     ASSERT_EQ(1, volume_sheet__set(s, 0, &frame->frame_info, &frame->view, &frame->vector, 3, -1,
                                    nullptr));
@@ -188,7 +179,7 @@ TEST(TurboEditWindow, SaveRotationEveryOtherReachesEverySecondFollowingSheet)
 
 TEST(TurboEditWindow, RemembersItsPlaceAndSelectText)
 {
-    KendavorFrame* frame = open_sheets(2);
+    KendavorFrame* frame = turbo_sheets(2);
     wxConfigBase* config = frame->session_info.config;
     config->Write("/UserPreferences/TurboWindow/Left", -1);
     config->Write("/UserPreferences/TurboWindow/Top", 250);
@@ -211,12 +202,12 @@ TEST(TurboEditWindow, RemembersItsPlaceAndSelectText)
 
 TEST(TurboEditWindow, ReviewAndAutoTypeCloseItAndHandOver)
 {
-    KendavorFrame* frame = open_sheets(2);
+    KendavorFrame* frame = turbo_sheets(2);
     wxWindow* w = open_turbo(frame);
     window_test_type(w, "ID_turbo_sheet_name", "Q-1");
     window_test_click(w, "ID_AutoType");
     EXPECT_FALSE(w->IsShown());
-    EXPECT_EQ("Q-1", stored_names(frame)[0]);
+    EXPECT_EQ("Q-1", turbo_stored_names(frame)[0]);
     // Auto-Type begins by asking for the number rectangle on the sheet.
     EXPECT_EQ(1, frame->session_info.autotype_stage);
     vector_select__end(&frame->vector, true);
@@ -244,7 +235,7 @@ TEST(TurboEditWindow, CheckInClosesItAndKeepsTheTypedName)
 
 TEST(TurboEditWindow, EditSheetHandsOverToIt)
 {
-    KendavorFrame* frame = open_sheets(2);
+    KendavorFrame* frame = turbo_sheets(2);
     window_test_when_shown("DLG_SelectSheet", [](wxWindow* chooser) {
         window_test_select_row(chooser, "ID_sheets_list", 1);
         window_test_when_shown("DLG_EditSheets", [](wxWindow* edit) {
@@ -261,19 +252,11 @@ TEST(TurboEditWindow, EditSheetHandsOverToIt)
     // Avir on the chosen sheet.
     EXPECT_TRUE(window_test_run_until([frame] { return frame->WIN_TurboEdit->IsShown(); }, 20000));
     EXPECT_EQ(1, frame->view.sheet_index);
-    EXPECT_EQ("A-102", field(frame->WIN_TurboEdit));
+    EXPECT_EQ("A-102", name_field(frame->WIN_TurboEdit));
     window_test_click(frame->WIN_TurboEdit, "ID_close_turbo_edit");
 }
 
 namespace {
-
-kdserver_fault refusal()
-{
-    kdserver_fault f;
-    f.kind = kdserver_fault_kind::error_reply;
-    f.count = 0;
-    return f;
-}
 
 int description_requests(kdserver* server)
 {
@@ -320,7 +303,7 @@ TEST(TurboNames, AServerRefusalKeepsTheOldNameAndEqualNamesSendNothing)
     wxString same = "  S-2 ";
     EXPECT_TRUE(turbo_save_sheet(s, &frame->frame_info, &frame->view, 1, same, frame));
     EXPECT_EQ(before, description_requests(server));
-    kdserver_set_fault(server, "sheet_description", refusal());
+    kdserver_set_fault(server, "sheet_description", server_refusal());
     {
         window_test_answers answers;
         wxString refused = "M-2 Refused";

@@ -9,6 +9,7 @@
 #include "app/kendavor_frame.h"
 #include "core/records/volume_records.h"
 #include "volume/volume_sheet_set.h"
+#include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,6 @@
 namespace {
 
 using lines = turbo_lines;
-
-std::string text_of(wxWindow* d, const std::string& name)
-{
-    if (auto* t = window_test_control<wxTextCtrl>(d, name.c_str()))
-        return t->GetValue().utf8_string();
-    return window_test_control<wxStaticText>(d, name.c_str())->GetLabel().utf8_string();
-}
-
-bool enabled(wxWindow* d, const std::string& name)
-{
-    return window_test_find_control(d, name.c_str())->IsEnabled();
-}
 
 // Opens Zizar Avir from the sheet menu, then Turbo Review by its Review
 // button, and runs `act` inside Turbo Review.
@@ -65,10 +54,10 @@ TEST(TurboReviewWindow, ApproveAllStoresPagesOfThirtyAndClosesAfterTheLast)
     bool first = false, second = false;
     open_review(frame, [&](wxWindow* d) {
         EXPECT_FALSE(frame->WIN_TurboEdit->IsShown());
-        EXPECT_EQ("Total Sheets: 45", text_of(d, "total_sheets"));
-        EXPECT_EQ("   1", text_of(d, "tr_pg_1"));
-        EXPECT_EQ("   30", text_of(d, "tr_pg_30"));
-        EXPECT_EQ("a-1", text_of(d, "tr_text_1"));   // shown changed, not stored yet
+        EXPECT_EQ("Total Sheets: 45", control_text(d, "total_sheets"));
+        EXPECT_EQ("   1", control_text(d, "tr_pg_1"));
+        EXPECT_EQ("   30", control_text(d, "tr_pg_30"));
+        EXPECT_EQ("a-1", control_text(d, "tr_text_1"));   // shown changed, not stored yet
         EXPECT_EQ("a_1", turbo_stored_names(frame)[0]);
         const wxImage before = kd_capture_screen();
         kd_screenshot_window(d, "DLG_TurboReview.png", &before);
@@ -79,11 +68,11 @@ TEST(TurboReviewWindow, ApproveAllStoresPagesOfThirtyAndClosesAfterTheLast)
                   window_test_find_control(d, "tr_text_30")->GetPosition().x);
         window_test_click(d, "tr_approve_all");
         first = true;
-        EXPECT_EQ("   31", text_of(d, "tr_pg_1"));
-        EXPECT_EQ("a-45", text_of(d, "tr_text_15"));
-        EXPECT_EQ("", text_of(d, "tr_pg_16"));
-        EXPECT_FALSE(enabled(d, "tr_text_16"));
-        EXPECT_FALSE(enabled(d, "tr_stop_30"));
+        EXPECT_EQ("   31", control_text(d, "tr_pg_1"));
+        EXPECT_EQ("a-45", control_text(d, "tr_text_15"));
+        EXPECT_EQ("", control_text(d, "tr_pg_16"));
+        EXPECT_FALSE(control_enabled(d, "tr_text_16"));
+        EXPECT_FALSE(control_enabled(d, "tr_stop_30"));
         EXPECT_EQ("a-30", turbo_stored_names(frame)[29]);
         EXPECT_EQ("a_31", turbo_stored_names(frame)[30]);
         window_test_click(d, "tr_approve_all");
@@ -127,13 +116,13 @@ TEST(TurboReviewWindow, AnEmptiedRowClosesTheStopsBelowAndEnterIsRemoved)
     bool done = false;
     open_review(frame, [&](wxWindow* d) {
         window_test_type(d, "tr_text_2", "");
-        EXPECT_TRUE(enabled(d, "tr_stop_2"));
-        EXPECT_FALSE(enabled(d, "tr_stop_3"));
-        EXPECT_FALSE(enabled(d, "tr_approve_all"));
+        EXPECT_TRUE(control_enabled(d, "tr_stop_2"));
+        EXPECT_FALSE(control_enabled(d, "tr_stop_3"));
+        EXPECT_FALSE(control_enabled(d, "tr_approve_all"));
         window_test_type(d, "tr_text_2", "R-2b\n");
-        EXPECT_EQ("R-2b", text_of(d, "tr_text_2"));
-        EXPECT_TRUE(enabled(d, "tr_stop_4"));
-        EXPECT_TRUE(enabled(d, "tr_approve_all"));
+        EXPECT_EQ("R-2b", control_text(d, "tr_text_2"));
+        EXPECT_TRUE(control_enabled(d, "tr_stop_4"));
+        EXPECT_TRUE(control_enabled(d, "tr_approve_all"));
         // The close button drops every edit.
         window_test_click(d, "ID_close_turbo_review");
         done = true;
@@ -151,11 +140,11 @@ TEST(AutoChangeWindow, ApplyStoresTheOptionsAndRefillsThePage)
     open_review(frame, [&](wxWindow* d) {
         window_test_type(d, "tr_text_2", "typed");
         window_test_when_shown("DLG_Auto_Change", [&](wxWindow* a) {
-            EXPECT_FALSE(enabled(a, "auto_change_apply"));
+            EXPECT_FALSE(control_enabled(a, "auto_change_apply"));
             window_test_click(a, "turbo_review_dash_space");
-            EXPECT_TRUE(enabled(a, "auto_change_apply"));
+            EXPECT_TRUE(control_enabled(a, "auto_change_apply"));
             window_test_click(a, "turbo_review_dash_space");   // back as stored
-            EXPECT_FALSE(enabled(a, "auto_change_apply"));
+            EXPECT_FALSE(control_enabled(a, "auto_change_apply"));
             window_test_click(a, "turbo_review_under_space");
             window_test_click(a, "turbo_review_under_dash");
             window_test_click(a, "turbo_review_remove_sort");
@@ -165,8 +154,8 @@ TEST(AutoChangeWindow, ApplyStoresTheOptionsAndRefillsThePage)
         });
         window_test_click(d, "auto_change");
         EXPECT_FALSE(window_test_is_open(frame->DLG_Auto_Change));
-        EXPECT_EQ("A 1-B", text_of(d, "tr_text_1"));
-        EXPECT_EQ("C-2", text_of(d, "tr_text_2"));   // the typed edit is replaced
+        EXPECT_EQ("A 1-B", control_text(d, "tr_text_1"));
+        EXPECT_EQ("C-2", control_text(d, "tr_text_2"));   // the typed edit is replaced
         window_test_click(d, "ID_close_turbo_review");
         done = true;
     });

@@ -16,6 +16,7 @@
 #include "ui/sheets/volume_delete.h"
 #include "volume/volume_aux.h"
 #include "volume/volume_set.h"
+#include "tests/windows/window_helpers.h"
 
 #include <cstdlib>
 
@@ -47,11 +48,6 @@ int groups_on(const std::string& text, int sheet_id)
     return count;
 }
 
-bool exists(const std::string& path)
-{
-    return util_file_size(path.c_str()) >= 0;
-}
-
 } // namespace
 
 TEST(DeleteSheets, LocalSheetsGoWithTheirTakeOffAndOthersStay)
@@ -71,8 +67,8 @@ TEST(DeleteSheets, LocalSheetsGoWithTheirTakeOffAndOthersStay)
     EXPECT_NE(std::string::npos, xml.find("\"A-101\""));
     EXPECT_EQ(std::string::npos, xml.find("\"A-102\""));
     EXPECT_NE(std::string::npos, xml.find("\"A-103\""));
-    EXPECT_TRUE(exists(folder + "/1_plans_0002.tif"));   // A-103, renumbered
-    EXPECT_FALSE(exists(folder + "/1_plans_0003.tif"));
+    EXPECT_TRUE(path_exists(folder + "/1_plans_0002.tif"));   // A-103, renumbered
+    EXPECT_FALSE(path_exists(folder + "/1_plans_0003.tif"));
     const std::string text = kd_test_read_file(folder + "/1_plans_00_measurements.txt");
     EXPECT_EQ(0, groups_on(text, 2));
     EXPECT_EQ(1, groups_on(text, 3));
@@ -175,14 +171,6 @@ int server_sheet_count(const server_volume& p)
     return (int)sheets.size();
 }
 
-kdserver_fault refusal()
-{
-    kdserver_fault f;
-    f.kind = kdserver_fault_kind::error_reply;
-    f.count = 0;
-    return f;
-}
-
 } // namespace
 
 TEST(DeleteSheets, AServerRefusalKeepsSheetsAndTakeOff)
@@ -191,7 +179,7 @@ TEST(DeleteSheets, AServerRefusalKeepsSheetsAndTakeOff)
     session_info* s = &p.frame->session_info;
     ASSERT_EQ(1, volume__set(s, &p.frame->frame_info, &p.frame->view, &p.frame->vector, 0, 0,
                              p.frame, p.frame));
-    kdserver_set_fault(p.server, "delete_sheets", refusal());
+    kdserver_set_fault(p.server, "delete_sheets", server_refusal());
     {
         window_test_answers answers;
         EXPECT_FALSE(volume_delete__sheets(p.frame, {0}, p.frame));
@@ -235,7 +223,7 @@ TEST(DeleteVolume, AServerRefusalLeavesTheVolumeAndItsFiles)
         free(path);
         kd_test_run("echo old > '" + backs.back() + "'");
     }
-    kdserver_set_fault(p.server, "delete_volume", refusal());
+    kdserver_set_fault(p.server, "delete_volume", server_refusal());
     {
         window_test_answers answers;
         EXPECT_FALSE(m_delete_volume(p.frame, &p.volume_id, 1, p.frame));
@@ -245,9 +233,9 @@ TEST(DeleteVolume, AServerRefusalLeavesTheVolumeAndItsFiles)
                   answers.texts[0]);
     }
     for (int phase = 0; phase < 2; phase++) {
-        EXPECT_TRUE(exists(files[phase])) << phase;  // the counting fetched it
-        EXPECT_FALSE(exists(files[phase] + ".deleted")) << phase;
-        EXPECT_TRUE(exists(backs[phase])) << phase;
+        EXPECT_TRUE(path_exists(files[phase])) << phase;  // the counting fetched it
+        EXPECT_FALSE(path_exists(files[phase] + ".deleted")) << phase;
+        EXPECT_TRUE(path_exists(backs[phase])) << phase;
     }
     close_server_volume(p);
 
@@ -271,9 +259,9 @@ TEST(DeleteVolume, AServerRefusalLeavesTheVolumeAndItsFiles)
     kdserver_get_volumes(p.server, 7204, &volumes);
     EXPECT_TRUE(volumes.empty());
     for (int phase = 0; phase < 2; phase++) {
-        EXPECT_FALSE(exists(files[phase])) << phase;
-        EXPECT_TRUE(exists(files[phase] + ".deleted")) << phase;
-        EXPECT_FALSE(exists(backs[phase])) << phase;
+        EXPECT_FALSE(path_exists(files[phase])) << phase;
+        EXPECT_TRUE(path_exists(files[phase] + ".deleted")) << phase;
+        EXPECT_FALSE(path_exists(backs[phase])) << phase;
     }
     // An id the table does not hold deletes nothing and asks nothing.
     {
