@@ -5,12 +5,14 @@
 #include "tests/support/window_fixture.h"
 #include "tests/windows/volume_projects.h"
 
+#include "app/bridge_session.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/peek_frame.h"
 #include "app/peek_rules.h"
 #include "core/util_string.h"
 #include "measure/model/meas_modify_scale.h"
+#include "measure/model/meas_write_volume.h"
 #include "volume/volume_sheet_set.h"
 
 #include <gtest/gtest.h>
@@ -398,6 +400,23 @@ TEST(PeekWindow, ClosingTwiceUnloadsOnce)
     // The main window's volume is its own.
     EXPECT_GE(frame->frame_info.volume_id, 0);
     EXPECT_EQ(0, frame->view.sheet_index);
+}
+
+// A check-in while Peek shows a sheet of a project with two phases frees
+// the stores of both: the project's phase count is gone after its unload.
+TEST(PeekWindow, ACheckInWhileItShowsASheetFreesTheStoresOfEveryPhase)
+{
+    KendavorFrame* frame = open_project();
+    PeekFrame* peek = peek_from_select_sheet(frame);
+    const int phases = meas_write__phase_count(&frame->session_info);
+    ASSERT_EQ(2, phases);
+    ASSERT_NE(nullptr, peek->vector.phase_stores);
+    ASSERT_NE(nullptr, peek->vector.phase_stores[1]);
+    project_checkin(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector, 0, frame);
+    window_test_pump(100);
+    EXPECT_FALSE(peek->IsShown());
+    for (int phase = 0; phase < phases; phase++)
+        EXPECT_EQ(nullptr, peek->vector.phase_stores[phase]) << "phase " << phase;
 }
 
 TEST(PeekWindow, AWindowManagersCloseHidesItAlive)

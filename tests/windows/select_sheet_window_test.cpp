@@ -176,19 +176,21 @@ TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
         pending_calls().clear();
         const bool window = c.close != nullptr;
         bool window_seen = false;
+        bool back = false;
         if (window)
             window_test_when_shown(c.call, [&](wxWindow* w) {
                 window_seen = true;
+                // Closing a window opened from here comes back to the
+                // chooser, on a slow machine while in_select_sheet still
+                // runs the loop: its close is ready before.
+                window_test_when_shown("DLG_SelectSheet", [&](wxWindow* chooser) {
+                    back = true;
+                    window_test_click(chooser, "ID_close_sheets");
+                });
                 window_test_click(w, c.close);
             });
         ASSERT_TRUE(in_select_sheet(frame, [&](wxWindow* w) { window_test_click(w, c.button); }));
         if (window) {
-            // Closing a window opened from here comes back to the chooser.
-            bool back = false;
-            window_test_when_shown("DLG_SelectSheet", [&](wxWindow* w) {
-                back = true;
-                window_test_click(w, "ID_close_sheets");
-            });
             EXPECT_TRUE(window_test_run_until([&] { return window_seen; }));
             EXPECT_TRUE(window_test_run_until(
                 [&] { return back && !window_test_is_open(frame->DLG_SelectSheet); }));

@@ -20,7 +20,15 @@ using names = std::vector<std::string>;
 bool in_sheet_options(KendavorFrame* frame, std::function<void(wxWindow*)> act)
 {
     bool ran = false;
+    bool back = false;
     window_test_when_shown("DLG_SheetOptions", [&](wxWindow* d) {
+        // Select Sheet comes back when the options end, on a slow machine
+        // while volumes_in_select_sheet still runs the loop: its close is
+        // ready before.
+        window_test_when_shown("DLG_SelectSheet", [&](wxWindow* select) {
+            back = true;
+            window_test_click(select, "ID_close_sheets");
+        });
         act(d);
         ran = true;
     });
@@ -30,9 +38,10 @@ bool in_sheet_options(KendavorFrame* frame, std::function<void(wxWindow*)> act)
         return false;
     if (!window_test_run_until([&] { return ran; }))
         return false;
-    const bool back = window_test_close_when_shown("DLG_SelectSheet", "ID_close_sheets");
+    const bool closed = window_test_run_until(
+        [&] { return back && !window_test_is_open(frame->DLG_SelectSheet); }, 11000);
     window_test_pump(100);
-    return back;
+    return closed;
 }
 
 int chosen(wxWindow* d, const char* name)

@@ -63,8 +63,8 @@ void close_open_document(session_info* s, frame_info* f, view* v, vector* vec, w
     project_close__stores(s, f, v, vec, 0);
     if ((uint32_t)s->project_kind == project_kind_local)
         project_close__save_local(s, f, parent);
+    peek_unload_and_hide(f ? f->peek : nullptr);  // while the phase count holds
     projects_aux__unload(s, f, v, vec);
-    peek_unload_and_hide(f ? f->peek : nullptr);
 }
 
 // Takes the local or file-server project's lock and loads its phases and

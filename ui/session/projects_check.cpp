@@ -166,8 +166,10 @@ void project_checkin(session_info* s, frame_info* f, view* v, vector* vec, int l
     vector_annot_aux__jump_back_clear(s);
     int kind = s->project_kind;
     if (kind == 5 || kind == 6) {
-        projects_aux__unload(s, f, v, vec);
+        // Peek first: its stores are freed by the project's phase count,
+        // which the project's unload clears.
         peek_unload_and_hide(f ? f->peek : nullptr);
+        projects_aux__unload(s, f, v, vec);
         return;
     }
     if (kind == 0 || s->basic_mode) {
@@ -197,8 +199,8 @@ void project_checkin(session_info* s, frame_info* f, view* v, vector* vec, int l
     char line[80];
     snprintf(line, sizeof line, "Checked in project: %d, %d", project_id, kind);
     trace(s->log_path, __LINE__, REPORT_DETAIL, line);
+    peek_unload_and_hide(f ? f->peek : nullptr);  // while the phase count holds
     projects_aux__unload(s, f, v, vec);
-    peek_unload_and_hide(f ? f->peek : nullptr);
     s->project_kind = 0;
     update_toolbar_sheet_name(s, f, vec, 0, 0);
 }

@@ -63,8 +63,10 @@ inline saved_annot& layer_annot(vector_saved* store, int type, rgb_color color)
     return a;
 }
 
+// Gives `a` the points `pts`, freeing the ones it had (a fresh slot has none).
 inline void layer_points(saved_annot& a, const std::vector<geom_point>& pts)
 {
+    free(a.points);
     a.points = fixture_points(pts);
     a.point_count = (int)pts.size();
 }
