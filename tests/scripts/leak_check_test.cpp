@@ -56,6 +56,25 @@ const char* const CUT_LEAK =
     "    #1 0x7feec053e658 in g_malloc (/lib/x86_64-linux-gnu/libglib-2.0.so.0+0x5a658)\n"
     "\n";
 
+// The sanitizer runtime setting up a thread through the C library (whose
+// frames show as its source files), down to the thread's start: not ours.
+const char* const RUNTIME_THREAD_FRAMES =
+    "    #0 0x7f07b88b83b7 in __interceptor_calloc ../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:77\n"
+    "    #1 0x7f07b7aa4f02 in __pthread_attr_extension nptl/pthread_attr_extension.c:28\n"
+    "    #2 0x7f07b7aa51c7 in __GI___pthread_attr_setaffinity_np nptl/pthread_attr_setaffinity.c:45\n"
+    "    #3 0x7f07b7aa85bd in __pthread_getattr_np nptl/pthread_getattr_np.c:194\n"
+    "    #4 0x7f07b88d4b95 in __sanitizer::GetThreadStackTopAndBottom(bool, unsigned long*, unsigned long*) ../../../../src/libsanitizer/sanitizer_common/sanitizer_linux_libcdep.cpp:148\n"
+    "    #5 0x7f07b88c69a4 in __asan::AsanThread::ThreadStart(unsigned long long) ../../../../src/libsanitizer/asan/asan_thread.cpp:265\n";
+const std::string RUNTIME_THREAD_LEAK =
+    std::string("Direct leak of 152 byte(s) in 1 object(s) allocated from:\n") + RUNTIME_THREAD_FRAMES +
+    "    #6 0x7f07b7aa71f4 in start_thread nptl/pthread_create.c:442\n"
+    "    #7 0x7f07b7b278eb in clone3 ../sysdeps/unix/sysv/linux/x86_64/clone3.S:81\n"
+    "\n";
+// The same frames without the thread's start: a cut stack, judged ours.
+const std::string RUNTIME_CUT_LEAK =
+    std::string("Direct leak of 152 byte(s) in 1 object(s) allocated from:\n") + RUNTIME_THREAD_FRAMES +
+    "\n";
+
 // A leak made inside a library our code calls itself is ours to free.
 const char* const CURL_LEAK =
     "Direct leak of 4096 byte(s) in 1 object(s) allocated from:\n"
@@ -131,6 +150,9 @@ TEST(LeakCheck, OurLeaksFailTheRunAndTheToolkitsOwnDoNot)
         {"our GLib string", GLIB_STRING_LEAK, 23},
         {"cut stack", CUT_LEAK, 23},
         {"inside libcurl", CURL_LEAK, 23},
+        {"the runtime's thread set-up", RUNTIME_THREAD_LEAK, 0},
+        {"the runtime's frames, cut", RUNTIME_CUT_LEAK, 23},
+        {"ours beside the runtime's", RUNTIME_THREAD_LEAK + HANDLER_LEAK, 23},
         {"ours among the toolkit's", std::string(FONTCONFIG_LEAK) + HANDLER_LEAK, 23},
     };
     for (const case_& c : cases) {
