@@ -144,6 +144,7 @@ TEST(ArrangeVolumesWindow, NewVolumeEndsSelectSheetThroughTheTimer)
     ASSERT_TRUE(frame);
     std::chrono::steady_clock::time_point pressed;
     bool new_volume_seen = false;
+    bool back = false;
     double waited_ms = 0;
     ASSERT_TRUE(volumes_in_select_sheet(frame, [&](wxWindow* select) {
         in_arrange_volumes(frame, select, 1, [&](wxWindow* d) {
@@ -152,6 +153,13 @@ TEST(ArrangeVolumesWindow, NewVolumeEndsSelectSheetThroughTheTimer)
                                 std::chrono::steady_clock::now() - pressed)
                                 .count();
                 new_volume_seen = true;
+                // Closing New Volume brings Select Sheet back through the
+                // timer, on a slow machine while volumes_in_select_sheet
+                // still waits: its close is ready before.
+                window_test_when_shown("DLG_SelectSheet", [&](wxWindow* chooser) {
+                    back = true;
+                    window_test_click(chooser, "ID_close_sheets");
+                });
                 window_test_click(n, "ID_close_newvol");
             });
             pressed = std::chrono::steady_clock::now();
@@ -161,7 +169,8 @@ TEST(ArrangeVolumesWindow, NewVolumeEndsSelectSheetThroughTheTimer)
     }));
     ASSERT_TRUE(window_test_run_until([&] { return new_volume_seen; }));
     EXPECT_GE(waited_ms, 240);
-    EXPECT_TRUE(window_test_close_when_shown("DLG_SelectSheet", "ID_close_sheets"));
+    EXPECT_TRUE(window_test_run_until(
+        [&] { return back && !window_test_is_open(frame->DLG_SelectSheet); }));
     window_test_pump(100);
 }
 
