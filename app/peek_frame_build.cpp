@@ -243,12 +243,8 @@ void PeekFrame::m_set_volume(::frame_info* source, int n, wxWindow* parent)
     if (kind >= 1 && kind <= 4) {
         // 5. The sheets listed for the chooser become the volume's.
         volume_aux__free_sheet_list(&frame_info.sheet_ct, &frame_info.sheets);
-        if (source->pending_sheets && source->pending_sheet_ct > 0) {
-            frame_info.sheets = source->pending_sheets;
-            frame_info.sheet_ct = source->pending_sheet_ct;
-            source->pending_sheets = nullptr;
-            source->pending_sheet_ct = 0;
-        } else {
+        if (!volume_aux__take_pending_sheets(source, entry.volume_id, &frame_info.sheets,
+                                             &frame_info.sheet_ct)) {
             // Nothing was listed (a caller that skipped the list): read
             // the volume's sheets, as the main window does.
             volume_aux__load_sheets_for_kd_volume(s, source, n, &frame_info.sheets, &frame_info.sheet_ct, 0,

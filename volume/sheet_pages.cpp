@@ -151,6 +151,7 @@ int volume_sheet__load_spec_pages(session_info* session, frame_info* frame, int 
     if (!pages)
         return refuse(status_window, parent, "Error reading pdf file");
     util_wx_pages_to_entries(count, &pages, &frame->pending_sheet_ct, &frame->pending_sheets);
+    frame->pending_volume_id = volume.volume_id;
     if (path)
         util_strncpy(path, volume.doc_path, SHEET_PATH_SIZE);
     return 1;

@@ -60,6 +60,12 @@ int volume_aux__set_tmp_volumes(int count, const volume_record* source, frame_in
 void volume_aux__free_volumes(int* count, volume_record** table);
 // Frees a sheet list; both become zero.
 void volume_aux__free_sheet_list(int* count, sheet_record** table);
+// Hands the frame's pending sheets over to *table and *count (freed first)
+// when they were loaded for the volume `volume_id`; the frame keeps none.
+// False, with nothing changed, when there are none or they are another
+// volume's (a list an arranging dialog left behind).
+bool volume_aux__take_pending_sheets(frame_info* frame, int volume_id, sheet_record** table,
+                                     int* count);
 // Frees tmp_volumes of a server project.
 void volume_aux__free_server_volumes(session_info* session, frame_info* frame);
 

@@ -123,6 +123,20 @@ int copy_sheets(int source_count, const sheet_record* source, sheet_record** tab
 
 } // namespace
 
+bool volume_aux__take_pending_sheets(frame_info* frame, int volume_id, sheet_record** table,
+                                     int* count)
+{
+    if (!frame->pending_sheets || frame->pending_sheet_ct <= 0 ||
+        frame->pending_volume_id != volume_id)
+        return false;
+    volume_aux__free_sheet_list(count, table);
+    *table = frame->pending_sheets;
+    *count = frame->pending_sheet_ct;
+    frame->pending_sheets = nullptr;
+    frame->pending_sheet_ct = 0;
+    return true;
+}
+
 void volume_aux__free_sheet_list(int* count, sheet_record** table)
 {
     if (table) {
@@ -212,6 +226,9 @@ int volume_aux__load_sheets_for_kd_volume(session_info* session, frame_info* fra
         return 0;
     }
     volume_record& volume = frame->tmp_volumes[volume_index];
+    // Whoever takes the pending list over later can tell whose it is.
+    if (table == &frame->pending_sheets)
+        frame->pending_volume_id = volume.volume_id;
     const char* document = nullptr;
     switch (session->project_kind) {
     case 1:

@@ -139,12 +139,11 @@ int volume__set(session_info* session, frame_info* frame, view* v, vector* vec, 
     int kind = session->project_kind;
     if (kind >= 1 && kind <= 4) {
         volume_aux__free_sheet_list(&frame->sheet_ct, &frame->sheets);
-        if (frame->pending_sheets && frame->pending_sheet_ct > 0) {
-            frame->sheets = frame->pending_sheets;
-            frame->sheet_ct = frame->pending_sheet_ct;
-            frame->pending_sheets = nullptr;
-            frame->pending_sheet_ct = 0;
-        } else {
+        // The pending list is this volume's when the document's pages or
+        // a link's target were just listed; one another volume was
+        // arranged with is not.
+        if (!volume_aux__take_pending_sheets(frame, frame->tmp_volumes[n].volume_id,
+                                             &frame->sheets, &frame->sheet_ct)) {
             // The sheet list is read from the table before the table goes,
             // so a caller that frees it need not load the list first.
             volume_aux__load_sheets_for_kd_volume(session, frame, n, &frame->sheets,

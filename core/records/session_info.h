@@ -647,6 +647,7 @@ struct frame_info {
     int32_t tmp_volume_ct;
     sheet_record* pending_sheets;    // owned array of pending_sheet_ct
     int32_t pending_sheet_ct;
+    int32_t pending_volume_id;       // the volume pending_sheets was loaded for
 
     // the rest: added by the modules that own them.
     char* pdf_words;                 // owned: the words file of the shown PDF, or null

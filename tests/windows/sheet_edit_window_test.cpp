@@ -12,6 +12,8 @@
 #include "app/kendavor_frame.h"
 #include "app/pending_calls.h"
 #include "core/records/volume_records.h"
+#include "core/util_string.h"
+#include "projects/local_volumes.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
 #include "tests/windows/window_helpers.h"
@@ -128,11 +130,14 @@ std::string file_text(const std::string& path)
     return text.str();
 }
 
-// Select Sheet with row `sheet` chosen, then Edit Sheet over it; `act`
-// runs inside Edit Sheet.
-void open_edit_sheet(KendavorFrame* frame, long sheet, std::function<void(wxWindow*)> act)
+// Select Sheet with row `sheet` chosen (of volume row `volume`, when
+// given), then Edit Sheet over it; `act` runs inside Edit Sheet.
+void open_edit_sheet(KendavorFrame* frame, long sheet, std::function<void(wxWindow*)> act,
+                     long volume = -1)
 {
-    open_select_sheet(frame, [sheet, act](wxWindow* w) {
+    open_select_sheet(frame, [sheet, act, volume](wxWindow* w) {
+        if (volume >= 0)
+            window_test_select_row(w, "ID_volumes_list", volume);
         window_test_select_row(w, "ID_sheets_list", sheet);
         window_test_when_shown("DLG_EditSheets", act);
         window_test_click(w, "ID_edit_sheets");
@@ -140,13 +145,17 @@ void open_edit_sheet(KendavorFrame* frame, long sheet, std::function<void(wxWind
 }
 
 // Reaches Arrange Sheets as a user does: Edit Sheet's "Arrange or Delete"
-// over the Select Sheet dialog.
-void open_arrange_sheets(KendavorFrame* frame, std::function<void(wxWindow*)> act)
+// over the Select Sheet dialog (volume row `volume` chosen there, when given).
+void open_arrange_sheets(KendavorFrame* frame, std::function<void(wxWindow*)> act,
+                         long volume = -1)
 {
-    open_edit_sheet(frame, 0, [act](wxWindow* w) {
-        window_test_when_shown("DLG_ArrangeSheets", act);
-        window_test_click(w, "ID_EditSheetArrange");
-    });
+    open_edit_sheet(
+        frame, 0,
+        [act](wxWindow* w) {
+            window_test_when_shown("DLG_ArrangeSheets", act);
+            window_test_click(w, "ID_EditSheetArrange");
+        },
+        volume);
 }
 
 // How often a Select Sheet dialog that came back was closed: a test waits
@@ -465,6 +474,53 @@ TEST(ArrangeSheetsWindow, ItsSheetListStaysWithTheProject)
     ASSERT_EQ(2, frame->frame_info.sheet_ct);
     EXPECT_STREQ("B-201", frame->frame_info.sheets[0].description);
     EXPECT_STREQ("B-202", frame->frame_info.sheets[1].description);
+}
+
+TEST(ArrangeSheetsWindow, ItsSheetListStaysWithTheArrangedVolume)
+{
+    const int closings = select_sheet_closings;
+    KendavorFrame* frame = open_project({"A101", "A102", "S101", "A103"});
+    ::session_info* s = &frame->session_info;
+    frame_info* f = &frame->frame_info;
+    // A second plan volume holding copies of the last two sheets, named
+    // apart from the first volume's.
+    int second = -1;
+    ASSERT_GT(volume_aux__new_local_volume(s, &second, "Plans B"), 0);
+    f->pending_sheets = s->local_volumes[0].sheets;
+    f->pending_sheet_ct = s->local_volumes[0].sheet_count;
+    const int copied = volume_aux__move_local_sheets(s, f, 3, 2, second, 100);
+    f->pending_sheets = nullptr;
+    f->pending_sheet_ct = 0;
+    ASSERT_EQ(1, copied);
+    util_strncpy(s->local_volumes[second].sheets[0].description, "B-201", 204);
+    util_strncpy(s->local_volumes[second].sheets[1].description, "B-202", 204);
+    ASSERT_EQ(1, volume_aux__edit_end(s));
+
+    bool arranged = false;
+    open_arrange_sheets(
+        frame,
+        [&](wxWindow* a) {
+            arranged = true;
+            EXPECT_EQ(4, f->pending_sheet_ct);
+            close_select_sheet_when_back();
+            window_test_click(a, "ID_close_arrangesheets");
+        },
+        0);
+    ASSERT_TRUE(settled(frame, closings, 1, [&] { return arranged; }));
+    // The second volume chosen and viewed in Select Sheet shows its own
+    // sheets, not the list Arrange Sheets left behind.
+    bool chosen = false;
+    open_select_sheet(frame, [&](wxWindow* w) {
+        window_test_select_row(w, "ID_volumes_list", second);
+        window_test_select_row(w, "ID_sheets_list", 0);
+        chosen = true;
+        window_test_click(w, "ID_open_sheet");
+    });
+    ASSERT_TRUE(settled(frame, closings, 1, [&] { return chosen; }));
+    EXPECT_STREQ("Plans B", f->volume_name);
+    ASSERT_EQ(2, f->sheet_ct);
+    EXPECT_STREQ("B-201", f->sheets[0].description);
+    EXPECT_STREQ("B-202", f->sheets[1].description);
 }
 
 TEST(ArrangeSheetsWindow, ClicksOnTwoRowsSelectTheBlockBetween)
