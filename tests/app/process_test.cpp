@@ -234,15 +234,7 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
     EXPECT_EQ(0600u, mode_of(user.config_path()));
     EXPECT_NE(std::string::npos, user.config().find("State=Running"));
 
-    // A picture of the main window on the sample, for people to look at,
-    // once the sheet is painted.
     EXPECT_TRUE(wait_until([&] { return log_has(user, "volume_sheet__set, line 1276"); }));
-    // The window opens at its default place (50, 100, 1000 x 800): the
-    // picture is taken once the canvas below the toolbar shows the sheet.
-    if (kd_test_have_program("import"))
-        kd_screenshot_screen_when("main_window_sample.png", [](const wxImage& screen) {
-            return !kd_picture_is_uniform(screen, wxRect(150, 300, 800, 450));
-        });
 
     // A PDF of several pages opens Select Sheet over the window: the user
     // closes it first, with its close box.
@@ -253,6 +245,14 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
     EXPECT_TRUE(wait_until([&] {
         return user.x_tool("-list", pid).find("Select Sheet") == std::string::npos;
     }));
+    // A picture of the main window on the sample, for people to look at,
+    // once Select Sheet is gone from over it. The window opens at its
+    // default place (50, 100, 1000 x 800): the picture is taken once the
+    // canvas below the toolbar shows the sheet.
+    if (kd_test_have_program("import"))
+        kd_screenshot_screen_when("main_window_sample.png", [](const wxImage& screen) {
+            return !kd_picture_is_uniform(screen, wxRect(150, 300, 800, 450));
+        });
     int status = 1;
     user.x_tool(main_title(user, pid).c_str(), pid, &status);
     EXPECT_EQ(0, status) << "the main window was not found";
