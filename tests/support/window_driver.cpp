@@ -77,6 +77,29 @@ struct made_session {
 };
 made_session the_made_session;
 
+// Calls `copy(live, kept)` for each preference `frame` read once and its
+// copy in the_made_session: one list for keeping them and putting them back.
+template <class Copy>
+void each_read_preference(KendavorFrame* frame, Copy copy)
+{
+    session_info& s = frame->session_info;
+    made_session& m = the_made_session;
+    copy(s.date_description, m.date_description);
+    copy(s.document_description, m.document_description);
+    copy(s.font_sizing, m.font_sizing);
+    copy(s.organizer_mode, m.organizer_mode);
+    copy(s.tour_mode, m.tour_mode);
+    copy(s.large_toolbar, m.large_toolbar);
+    copy(s.auto_number_volumes, m.auto_number_volumes);
+    copy(s.auto_insert_dash, m.auto_insert_dash);
+    copy(s.auto_separate_sheets, m.auto_separate_sheets);
+    copy(s.import_strip_num, m.import_strip_num);
+    copy(s.import_ask_dpi, m.import_ask_dpi);
+    copy(s.import_dpi, m.import_dpi);
+    copy(frame->frame_info.display_width, m.display_width);
+    copy(frame->frame_info.display_height, m.display_height);
+}
+
 // The per-user data folder the frame works in (projects, queue, caches),
 // and what it held once the frame was made.
 std::string the_data_folder;
@@ -174,20 +197,7 @@ KendavorFrame* window_driver_make_frame()
     the_made_session.basic_mode = the_frame->session_info.basic_mode;
     the_made_session.vector_basic_mode = the_frame->vector.basic_mode;
     the_made_session.server_origin = the_frame->session_info.server_origin;
-    the_made_session.date_description = the_frame->session_info.date_description;
-    the_made_session.document_description = the_frame->session_info.document_description;
-    the_made_session.font_sizing = the_frame->session_info.font_sizing;
-    the_made_session.organizer_mode = the_frame->session_info.organizer_mode;
-    the_made_session.tour_mode = the_frame->session_info.tour_mode;
-    the_made_session.large_toolbar = the_frame->session_info.large_toolbar;
-    the_made_session.auto_number_volumes = the_frame->session_info.auto_number_volumes;
-    the_made_session.auto_insert_dash = the_frame->session_info.auto_insert_dash;
-    the_made_session.auto_separate_sheets = the_frame->session_info.auto_separate_sheets;
-    the_made_session.import_strip_num = the_frame->session_info.import_strip_num;
-    the_made_session.import_ask_dpi = the_frame->session_info.import_ask_dpi;
-    the_made_session.import_dpi = the_frame->session_info.import_dpi;
-    the_made_session.display_width = the_frame->frame_info.display_width;
-    the_made_session.display_height = the_frame->frame_info.display_height;
+    each_read_preference(the_frame, [](auto& live, auto& kept) { kept = live; });
     // The training-video offer after the first sheet of the day comes up by
     // the main timer, in the middle of whatever is driven then (a fresh
     // HOME makes every run's first sheet the day's first). Offered four
@@ -313,20 +323,7 @@ void window_driver_reset_frame()
                      sizeof connection->server_origin);
     }
     s->basic_mode = the_made_session.basic_mode;
-    s->date_description = the_made_session.date_description;
-    s->document_description = the_made_session.document_description;
-    s->font_sizing = the_made_session.font_sizing;
-    s->organizer_mode = the_made_session.organizer_mode;
-    s->tour_mode = the_made_session.tour_mode;
-    s->large_toolbar = the_made_session.large_toolbar;
-    s->auto_number_volumes = the_made_session.auto_number_volumes;
-    s->auto_insert_dash = the_made_session.auto_insert_dash;
-    s->auto_separate_sheets = the_made_session.auto_separate_sheets;
-    s->import_strip_num = the_made_session.import_strip_num;
-    s->import_ask_dpi = the_made_session.import_ask_dpi;
-    s->import_dpi = the_made_session.import_dpi;
-    the_frame->frame_info.display_width = the_made_session.display_width;
-    the_frame->frame_info.display_height = the_made_session.display_height;
+    each_read_preference(the_frame, [](auto& live, auto& kept) { live = kept; });
     // Where and how large the frame was made: a test that moved or sized it
     // would change the next test's view of a fitted sheet.
     if (the_frame->GetRect() != frame_rect) {
