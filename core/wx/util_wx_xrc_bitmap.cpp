@@ -30,6 +30,18 @@ wxImage disabled_look(const wxImage& image)
     return light;
 }
 
+// Holds the button at `size` where its layout would otherwise follow its
+// bitmap: a width or height the button was given stays as it is.
+void keep_button_size(wxAnyButton* button, const wxSize& size)
+{
+    wxSize kept = button->GetMinSize();
+    if (kept.x < 0)
+        kept.x = size.x;
+    if (kept.y < 0)
+        kept.y = size.y;
+    button->SetMinSize(kept);
+}
+
 } // namespace
 
 void util_wx_fit_xrc_bitmap(int large_margin, const char* name, wxWindow* parent)
@@ -70,6 +82,10 @@ void util_wx_fit_xrc_bitmap(int large_margin, const char* name, wxWindow* parent
     if (nh < 1)
         nh = 1;
     if (std::labs(iw - nw) > 1) {
+        // The toolkit pads a bitmap more than the margin: a button sized by
+        // its bitmap would grow at every fit, and windows fit theirs each
+        // time they open, until the window no longer holds its controls.
+        keep_button_size(button, size);
         image = image.Scale((int)nw, (int)nh, wxIMAGE_QUALITY_BICUBIC);
         button->SetBitmap(wxBitmap(image), wxLEFT);
     }

@@ -13,7 +13,9 @@ class wxWindow;
 // height x 0.25 (`large_margin`, for close, help and navigation buttons)
 // or x 0.14, aspect kept, rescaled (bicubic) only when the fitted width
 // differs from the image's by more than 1; always sets a lighter disabled
-// bitmap (each colour byte blended with white at 200/256).
+// bitmap (each colour byte blended with white at 200/256). A rescaled
+// button keeps the size it had: a width or height not set on it is held
+// as its minimum, so fitting it again changes nothing.
 void util_wx_fit_xrc_bitmap(int large_margin, const char* name, wxWindow* parent);
 
 // Puts `bitmap` on the button, placed left of any label; scaled to the

@@ -10,6 +10,7 @@
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "app/peek_frame.h"
 #include "app/pending_calls.h"
 #include "core/records/volume_records.h"
 #include "core/util_string.h"
@@ -476,25 +477,31 @@ TEST(ArrangeSheetsWindow, ItsSheetListStaysWithTheProject)
     EXPECT_STREQ("B-202", frame->frame_info.sheets[1].description);
 }
 
-TEST(ArrangeSheetsWindow, ItsSheetListStaysWithTheArrangedVolume)
+namespace {
+
+// A project whose plan volume holds four sheets and whose second volume,
+// "Plans B", copies of the last two named B-201 and B-202 (its row in
+// *second); Arrange Sheets opened on the first volume and closed, which
+// leaves its list of that volume's four sheets pending. Null on failure.
+KendavorFrame* arranged_beside_a_second_volume(int* second)
 {
     const int closings = select_sheet_closings;
     KendavorFrame* frame = open_project({"A101", "A102", "S101", "A103"});
     ::session_info* s = &frame->session_info;
     frame_info* f = &frame->frame_info;
-    // A second plan volume holding copies of the last two sheets, named
-    // apart from the first volume's.
-    int second = -1;
-    ASSERT_GT(volume_aux__new_local_volume(s, &second, "Plans B"), 0);
+    if (volume_aux__new_local_volume(s, second, "Plans B") <= 0)
+        return nullptr;
     f->pending_sheets = s->local_volumes[0].sheets;
     f->pending_sheet_ct = s->local_volumes[0].sheet_count;
-    const int copied = volume_aux__move_local_sheets(s, f, 3, 2, second, 100);
+    const int copied = volume_aux__move_local_sheets(s, f, 3, 2, *second, 100);
     f->pending_sheets = nullptr;
     f->pending_sheet_ct = 0;
-    ASSERT_EQ(1, copied);
-    util_strncpy(s->local_volumes[second].sheets[0].description, "B-201", 204);
-    util_strncpy(s->local_volumes[second].sheets[1].description, "B-202", 204);
-    ASSERT_EQ(1, volume_aux__edit_end(s));
+    if (copied != 1)
+        return nullptr;
+    util_strncpy(s->local_volumes[*second].sheets[0].description, "B-201", 204);
+    util_strncpy(s->local_volumes[*second].sheets[1].description, "B-202", 204);
+    if (volume_aux__edit_end(s) != 1)
+        return nullptr;
 
     bool arranged = false;
     open_arrange_sheets(
@@ -506,9 +513,22 @@ TEST(ArrangeSheetsWindow, ItsSheetListStaysWithTheArrangedVolume)
             window_test_click(a, "ID_close_arrangesheets");
         },
         0);
-    ASSERT_TRUE(settled(frame, closings, 1, [&] { return arranged; }));
+    if (!settled(frame, closings, 1, [&] { return arranged; }))
+        return nullptr;
+    return frame;
+}
+
+} // namespace
+
+TEST(ArrangeSheetsWindow, ItsSheetListStaysWithTheArrangedVolume)
+{
+    int second = -1;
+    KendavorFrame* frame = arranged_beside_a_second_volume(&second);
+    ASSERT_NE(nullptr, frame);
+    frame_info* f = &frame->frame_info;
     // The second volume chosen and viewed in Select Sheet shows its own
     // sheets, not the list Arrange Sheets left behind.
+    const int closings = select_sheet_closings;
     bool chosen = false;
     open_select_sheet(frame, [&](wxWindow* w) {
         window_test_select_row(w, "ID_volumes_list", second);
@@ -516,11 +536,38 @@ TEST(ArrangeSheetsWindow, ItsSheetListStaysWithTheArrangedVolume)
         chosen = true;
         window_test_click(w, "ID_open_sheet");
     });
-    ASSERT_TRUE(settled(frame, closings, 1, [&] { return chosen; }));
+    ASSERT_TRUE(settled(frame, closings, 0, [&] { return chosen; }));
     EXPECT_STREQ("Plans B", f->volume_name);
     ASSERT_EQ(2, f->sheet_ct);
     EXPECT_STREQ("B-201", f->sheets[0].description);
     EXPECT_STREQ("B-202", f->sheets[1].description);
+}
+
+TEST(ArrangeSheetsWindow, ItsSheetListStaysWithTheArrangedVolumeInPeek)
+{
+    int second = -1;
+    KendavorFrame* frame = arranged_beside_a_second_volume(&second);
+    ASSERT_NE(nullptr, frame);
+    window_driver_new_peek();
+    PeekFrame* peek = frame->peek_frame;
+    ASSERT_NE(nullptr, peek);
+    // Select Sheet's Peek on the second volume: the Peek window shows that
+    // volume's sheets, and the main window keeps the arranged one.
+    const int closings = select_sheet_closings;
+    bool peeked = false;
+    open_select_sheet(frame, [&](wxWindow* w) {
+        window_test_select_row(w, "ID_volumes_list", second);
+        window_test_select_row(w, "ID_sheets_list", 1);
+        peeked = true;
+        window_test_click(w, "ID_peek");
+    });
+    ASSERT_TRUE(settled(frame, closings, 0, [&] { return peeked && peek->IsShown(); }));
+    EXPECT_STREQ("Plans B", peek->frame_info.volume_name);
+    ASSERT_EQ(2, peek->frame_info.sheet_ct);
+    EXPECT_STREQ("B-201", peek->frame_info.sheets[0].description);
+    EXPECT_STREQ("B-202", peek->frame_info.sheets[1].description);
+    EXPECT_STREQ("B-202", peek->view.sheet_desc);
+    EXPECT_EQ(4, frame->frame_info.sheet_ct);
 }
 
 TEST(ArrangeSheetsWindow, ClicksOnTwoRowsSelectTheBlockBetween)

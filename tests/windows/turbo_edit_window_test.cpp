@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/checkbox.h>
@@ -107,6 +108,28 @@ TEST(TurboEditWindow, OpensFromTheSheetMenuOnTheShownSheet)
     window_test_click(w, "ID_close_turbo_edit");
     EXPECT_FALSE(w->IsShown());
     EXPECT_FALSE(frame->session_info.turbo_edit_open);
+}
+
+TEST(TurboEditWindow, OpenedAgainAndAgainItKeepsItsButtonsAndHoldsItsControls)
+{
+    KendavorFrame* frame = turbo_sheets(2);
+    using size = std::pair<int, int>;
+    auto size_of = [](wxWindow* w, const char* name) {
+        const wxSize at = window_test_find_control(w, name)->GetSize();
+        return size(at.x, at.y);
+    };
+    std::vector<size> prior, next;
+    for (int opening = 0; opening < 3; opening++) {
+        SCOPED_TRACE(opening);
+        wxWindow* w = open_turbo(frame);
+        prior.push_back(size_of(w, "ID_TurboPrior"));
+        next.push_back(size_of(w, "ID_TurboNext"));
+        EXPECT_GE(w->GetSize().x, w->GetBestSize().x);
+        EXPECT_GE(w->GetSize().y, w->GetBestSize().y);
+        window_test_click(w, "ID_close_turbo_edit");
+    }
+    EXPECT_EQ(std::vector<size>(3, prior[0]), prior);
+    EXPECT_EQ(std::vector<size>(3, next[0]), next);
 }
 
 TEST(TurboEditWindow, EnterAndTabSaveAndAdvanceButNotOnTheLastSheet)

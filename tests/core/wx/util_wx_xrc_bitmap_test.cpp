@@ -4,11 +4,14 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/xrc/xmlres.h>
 
@@ -82,6 +85,29 @@ TEST_F(XrcBitmaps, BitmapWithinAPixelIsKeptButStillGetsTheDisabledLook)
     util_wx_fit_xrc_bitmap(0, "ID_test_nav", panel);
     EXPECT_EQ(fitted, nav->GetBitmap().GetWidth());
     EXPECT_TRUE(nav->GetBitmapDisabled().IsOk());
+}
+
+TEST_F(XrcBitmaps, ButtonSizedByItsBitmapKeepsItsSizeWhenFittedAgain)
+{
+    // As a window lays it out from its manifest: no size of its own, the
+    // toolkit's padding around the bitmap, fitted each time the window opens.
+    wxBitmapButton* next = new wxBitmapButton(panel, XRCID("ID_test_next"), two_tone(26, 18));
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(next);
+    panel->SetSizer(row);
+    panel->Layout();
+    using size = std::pair<int, int>;
+    const size laid_out(next->GetSize().x, next->GetSize().y);
+    std::vector<size> buttons, bitmaps;
+    for (int opening = 0; opening < 3; opening++) {
+        util_wx_fit_xrc_bitmap(1, "ID_test_next", panel);
+        panel->Layout();
+        buttons.emplace_back(next->GetSize().x, next->GetSize().y);
+        bitmaps.emplace_back(next->GetBitmap().GetWidth(), next->GetBitmap().GetHeight());
+    }
+    EXPECT_EQ(std::vector<size>(3, laid_out), buttons);
+    EXPECT_EQ(std::vector<size>(3, bitmaps[0]), bitmaps);
+    EXPECT_GT(bitmaps[0].first, 26);  // fitted to the button all the same
 }
 
 TEST_F(XrcBitmaps, ButtonBitmapScaledOnlyOutsideTheMarginBand)
