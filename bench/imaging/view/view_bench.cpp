@@ -8,7 +8,8 @@
 // beside a copy of the frame; the comparison overlay of two such sheets
 // (made at full resolution and shown at fit) beside a copy of a colour
 // frame of the sheet's size; one wheel step on a sheet of 10,000
-// measurements beside the same step on an empty sheet; the first display
+// measurements beside the same step on an empty sheet, alone (the sharp
+// frame) and within a wheel burst (a quick frame); the first display
 // of the PDF sheet at 150 and 300 DPI beside pdftoppm rendering the page.
 //
 // Needs an X display (xvfb-run). The measurement layer is drawn by
@@ -27,6 +28,7 @@
 #include "imaging/view_geometry.h"
 #include "imaging/view_load.h"
 #include "imaging/view_regen.h"
+#include "measure/engine/mouse_dispatch.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/bitmap.h>
@@ -361,6 +363,63 @@ void wheel_pair()
     busy_view.vec = vector{};
 }
 
+// The clock of the wheel during a burst: each notch 40 ms after the last.
+long long burst_now_ms = 0;
+long long burst_clock()
+{
+    return burst_now_ms;
+}
+
+// One notch as the program takes it, from zoom 0.5 at a third of the
+// frame (each a little different, as in wheel_step): the wheel step, which
+// finds the burst and asks for a quick frame, then the regeneration the
+// paint does.
+void burst_notch(bench_view& b)
+{
+    static int step = 0;
+    b.zoom_to(0.5 + 0.001 * (step++ % 64));
+    burst_now_ms += 40;
+    double factor = 1;
+    mouse__wheel_rot(&b.s, &b.f, &b.v, &b.vec, false, factor, 120);
+    image_regen_for_paint(&b.s, &b.f, &b.v, &b.vec);
+    benchmark::DoNotOptimize(b.v.client_bmp);
+}
+
+// A burst begins on both views: the wheel rested, and the first notch of
+// each draws the sharp frame that the quick frames of the next notches
+// resample.
+void burst_start(bench_view& busy, bench_view& empty)
+{
+    burst_now_ms += 1000;
+    for (bench_view* b : {&busy, &empty}) {
+        b->f.sharp_owed = 0;
+        burst_notch(*b);
+    }
+}
+
+void wheel_burst_pair()
+{
+    const char* name = "one wheel step within a burst with 10,000 measurements on the sheet vs the "
+                       "same step on an empty sheet";
+    if (!bench_pair_wanted(name))
+        return;
+    busy::big_sheet measured;
+    bench_view busy_view, empty_view;
+    busy_view.v.sheet_id = 1;
+    busy_view.vec = measured.v;
+    for (bench_view* b : {&busy_view, &empty_view})
+        b->f.wheel_x = CLIENT_W / 3, b->f.wheel_y = CLIENT_H / 3;
+    mouse__set_clock(burst_clock);
+    burst_now_ms = 100000;
+    bench_report(name,
+                 bench_time_pair(bench_rounds(), repeated(5, [&] { burst_notch(busy_view); }),
+                                 repeated(5, [&] { burst_notch(empty_view); }),
+                                 [&] { burst_start(busy_view, empty_view); }),
+                 3.0);
+    mouse__set_clock(nullptr);
+    busy_view.vec = vector{};
+}
+
 void pdf_pairs()
 {
     session_info s;
@@ -402,6 +461,7 @@ void pairs()
     regen_pair();
     overlay_pair();
     wheel_pair();
+    wheel_burst_pair();
     pdf_pairs();
 }
 
