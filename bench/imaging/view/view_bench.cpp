@@ -346,21 +346,31 @@ void wheel_step(bench_view& b)
     benchmark::DoNotOptimize(b.v.client_bmp);
 }
 
+// The sheet shown twice: with the 10,000 measurements of busy::big_sheet
+// and without any.
+struct busy_and_empty {
+    busy::big_sheet measured;
+    bench_view busy, empty;
+    busy_and_empty()
+    {
+        busy.v.sheet_id = 1;
+        busy.vec = measured.v;
+    }
+    // The measurements are the big sheet's to free.
+    ~busy_and_empty() { busy.vec = vector{}; }
+};
+
 void wheel_pair()
 {
     const char* name =
         "one wheel step with 10,000 measurements on the sheet vs the same step on an empty sheet";
     if (!bench_pair_wanted(name))
         return;
-    busy::big_sheet measured;
-    bench_view busy_view, empty_view;
-    busy_view.v.sheet_id = 1;
-    busy_view.vec = measured.v;
+    busy_and_empty views;
     bench_report(name,
-                 bench_time_pair(bench_rounds(), repeated(5, [&] { wheel_step(busy_view); }),
-                                 repeated(5, [&] { wheel_step(empty_view); })),
+                 bench_time_pair(bench_rounds(), repeated(5, [&] { wheel_step(views.busy); }),
+                                 repeated(5, [&] { wheel_step(views.empty); })),
                  3.0);
-    busy_view.vec = vector{};
 }
 
 // The clock of the wheel during a burst: each notch 40 ms after the last.
@@ -403,21 +413,19 @@ void wheel_burst_pair()
                        "same step on an empty sheet";
     if (!bench_pair_wanted(name))
         return;
-    busy::big_sheet measured;
-    bench_view busy_view, empty_view;
-    busy_view.v.sheet_id = 1;
-    busy_view.vec = measured.v;
-    for (bench_view* b : {&busy_view, &empty_view})
-        b->f.wheel_x = CLIENT_W / 3, b->f.wheel_y = CLIENT_H / 3;
+    busy_and_empty views;
+    for (bench_view* b : {&views.busy, &views.empty}) {
+        b->f.wheel_x = CLIENT_W / 3;
+        b->f.wheel_y = CLIENT_H / 3;
+    }
     mouse__set_clock(burst_clock);
     burst_now_ms = 100000;
     bench_report(name,
-                 bench_time_pair(bench_rounds(), repeated(5, [&] { burst_notch(busy_view); }),
-                                 repeated(5, [&] { burst_notch(empty_view); }),
-                                 [&] { burst_start(busy_view, empty_view); }),
+                 bench_time_pair(bench_rounds(), repeated(5, [&] { burst_notch(views.busy); }),
+                                 repeated(5, [&] { burst_notch(views.empty); }),
+                                 [&] { burst_start(views.busy, views.empty); }),
                  3.0);
     mouse__set_clock(nullptr);
-    busy_view.vec = vector{};
 }
 
 void pdf_pairs()

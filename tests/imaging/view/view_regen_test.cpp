@@ -43,6 +43,15 @@ protected:
         image_regen(&h.s, &h.f, &h.v, &h.vec);
         return h.v.client_bmp ? h.v.client_bmp->ConvertToImage() : wxImage();
     }
+    // The paint's regeneration when wheel notches of a burst asked for it
+    // (VIEW_REGEN_QUICK); how many sharp regenerations it ran.
+    int paint_after_notches()
+    {
+        h.v.regen_needed = VIEW_REGEN_QUICK;
+        h.clear_log();
+        image_regen_for_paint(&h.s, &h.f, &h.v, &h.vec);
+        return h.count_and_clear("image_regen top");
+    }
     std::string mono_sheet(int w, int hgt)
     {
         std::string path = kd_test_make_dir("regen") + "/plan.tif";
@@ -302,11 +311,8 @@ TEST_F(ViewRegen, AQuickFrameIsTheFreshSheetWithTheLastSharpLayerAtTheNewZoom)
         regen();
         ASSERT_NE(nullptr, h.v.sharp_frame);
         set_zoom(r.zoom, r.pan_x, r.pan_y);
-        h.v.regen_needed = VIEW_REGEN_QUICK;
         h.f.sharp_owed = 0;
-        h.clear_log();
-        image_regen_for_paint(&h.s, &h.f, &h.v, &h.vec);
-        EXPECT_EQ(0, h.count_and_clear("image_regen top"));
+        EXPECT_EQ(0, paint_after_notches());
         EXPECT_EQ(1, h.f.sharp_owed);
         EXPECT_EQ(0, h.v.regen_needed);
         ASSERT_NE(nullptr, h.v.client_bmp);
@@ -366,11 +372,8 @@ TEST_F(ViewRegen, WhereNoQuickFrameCanServeTheSharpFrameIsDrawn)
             image_clear_shortcuts(nullptr, &h.v);
         h.vec.magnifier_on = r.magnifier;
         set_zoom(0.5625, 0.43, 0.58);
-        h.v.regen_needed = VIEW_REGEN_QUICK;
         h.f.sharp_owed = 1;
-        h.clear_log();
-        image_regen_for_paint(&h.s, &h.f, &h.v, &h.vec);
-        EXPECT_EQ(1, h.count_and_clear("image_regen top"));
+        EXPECT_EQ(1, paint_after_notches());
         EXPECT_EQ(0, h.f.sharp_owed);
         h.vec.magnifier_on = 0;
         image_clear_shortcuts(nullptr, &h.v);
