@@ -16,6 +16,7 @@
 #include <wx/bitmap.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -67,12 +68,8 @@ void lay_sharp_layer(const view* v, wxImage* work)
         unsigned char* to = out + (size_t)y * w * 3;
         for (int x = first; x < last; x++) {
             const long at = columns[x];
-            if (from[at] != under[at] || from[at + 1] != under[at + 1] ||
-                from[at + 2] != under[at + 2]) {
-                to[x * 3] = from[at];
-                to[x * 3 + 1] = from[at + 1];
-                to[x * 3 + 2] = from[at + 2];
-            }
+            if (memcmp(from + at, under + at, 3) != 0)
+                memcpy(to + x * 3, from + at, 3);
         }
     }
 }
