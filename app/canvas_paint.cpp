@@ -258,10 +258,9 @@ void canvas_paint_draw(frame_records* r, wxDC& dc, int w, int h, const geom_rect
         return;
     }
     if (v->regen_needed) {
-        v->regen_needed = 0;
         report__stopwatch_delay(s->log_path, SOURCE, __LINE__, REPORT_DETAIL, 8);
         report__log(s->log_path, SOURCE, __LINE__, REPORT_DETAIL, "onpaintcanvas (50)", nullptr);
-        image_regen(s, f, v, m);
+        image_regen_for_paint(s, f, v, m);
         report__stopwatch_start(s->log_path, SOURCE, __LINE__, REPORT_DETAIL, 8);
         if (v->regen_needed) {
             report__issue(s, "back from image_regen, regen_needed set again", 0, 0);

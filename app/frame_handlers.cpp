@@ -3,6 +3,7 @@
 #include "app/kendavor_frame.h"
 
 #include "app/browser_open.h"
+#include "app/frame_timers.h"
 #include "measure/engine/vector_arc.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_select.h"
@@ -128,6 +129,7 @@ static void rotate(frame_records* r)
 
 void frame_toolbar_command(frame_records* r, int tool, int ctrl_only)
 {
+    frame_sharp_first(r);
     session_info* s = r->session;
     switch (tool) {
     case TOOL_HELP:
@@ -207,6 +209,7 @@ static int tool_id(const char* name)
 
 void frame_toolbar_touch(frame_records* r)
 {
+    frame_sharp_first(r);
     session_info* s = r->session;
     frame_info* f = r->frame;
     wxToolBarBase* bar = f->toolbar;
@@ -251,11 +254,13 @@ static void exclusive_toggle(frame_records* r, const char* mine, uint8_t* my_mod
 
 void frame_toolbar_pan(frame_records* r)
 {
+    frame_sharp_first(r);
     exclusive_toggle(r, "ID_Pan", &r->session->pan_mode, "ID_Context", &r->session->context_mode);
 }
 
 void frame_toolbar_context(frame_records* r)
 {
+    frame_sharp_first(r);
     exclusive_toggle(r, "ID_Context", &r->session->context_mode, "ID_Pan", &r->session->pan_mode);
 }
 
@@ -282,6 +287,7 @@ void toolbar_remove_measure_tools(bool remove, frame_info* f)
 
 bool frame_on_char(frame_records* r, int key_code, int modifiers)
 {
+    frame_sharp_first(r);
     session_info* s = r->session;
     if (!s->input_allowed)
         return false;
@@ -314,6 +320,7 @@ bool frame_on_char(frame_records* r, int key_code, int modifiers)
 
 void frame_on_key(frame_records* r, int key_code, bool down)
 {
+    frame_sharp_first(r);
     if (key_code == WXK_CONTROL) {
         if (vector__mode_active(r->measuring))
             vector__control_key(r->session, r->frame, r->main_view, r->measuring, down);
@@ -325,6 +332,7 @@ void frame_on_key(frame_records* r, int key_code, bool down)
 
 void frame_key_shortcut(frame_records* r, int key_code)
 {
+    frame_sharp_first(r);
     session_info* s = r->session;
     if (key_code == '7') {
         r->calls->modeless_close_all(false, false);
@@ -372,6 +380,7 @@ static bool clipboard_put(frame_records* r, const wxBitmap& bitmap)
 
 void frame_copy_view(frame_records* r)
 {
+    frame_sharp_first(r);
     trace(r, __LINE__, "OnCopyView, top");
     if (r->main_view->client_bmp)
         clipboard_put(r, *r->main_view->client_bmp);
@@ -380,6 +389,7 @@ void frame_copy_view(frame_records* r)
 
 void frame_copy_rectangle(frame_records* r)
 {
+    frame_sharp_first(r);
     vector_select__start(r->measuring, 2);
     bridge_status_text(r->frame->window, 0,
                        _("Draw rectangle to select partial view to copy to clipboard (With two "
@@ -442,6 +452,7 @@ int copy_view_rect_to_clipboard(frame_records* r)
 
 void frame_on_size(frame_records* r, int client_w, int client_h)
 {
+    frame_sharp_first(r);
     session_info* s = r->session;
     frame_info* f = r->frame;
     if (!f->canvas)
@@ -475,6 +486,11 @@ void frame_on_move(frame_records* r)
 
 void frame_canvas_mouse(frame_records* r, wxMouseEvent& event)
 {
+    // Turning the wheel and moving the pointer go on with a burst; any
+    // button acts on the sharp frame.
+    const wxEventType type = event.GetEventType();
+    if (type != wxEVT_MOUSEWHEEL && type != wxEVT_MOTION)
+        frame_sharp_first(r);
     mouse__on_event(r->session, r->frame, r->main_view, r->measuring, *r->wheel_correction, event);
 }
 

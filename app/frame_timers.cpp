@@ -12,6 +12,8 @@
 #include "volume/volume_sheet_set.h"
 #include "app/bridge_session.h"
 #include "core/bridge_timer.h"
+#include "imaging/view_refresh.h"
+#include "imaging/view_regen.h"
 #include "core/report_log.h"
 
 #include <wx/bmpbuttn.h>
@@ -53,7 +55,22 @@ void frame_timer_wheel(frame_records* r)
     if (rotation) {
         f->wheel_pending = 0;
         mouse__wheel_rot(s, f, r->main_view, r->measuring, false, *r->wheel_correction, rotation);
+    } else {
+        frame_sharp_first(r);
     }
+}
+
+void frame_sharp_first(frame_records* r)
+{
+    frame_info* f = r->frame;
+    if (!f->sharp_owed)
+        return;
+    report__log(r->session->log_path, SOURCE, __LINE__, REPORT_TRACE, "drawing the owed sharp frame",
+                nullptr);
+    view* v = r->main_view;
+    v->regen_needed = 1;
+    image_regen_for_paint(r->session, f, v, r->measuring);
+    image_canvas_update(f);
 }
 
 void frame_timer_sheet_work(frame_records* r)

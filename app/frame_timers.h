@@ -8,8 +8,14 @@
 // canvas) without erasing, and clears `repaint_pending`.
 void frame_timer_repaint(frame_records* r);
 // OnTimerWheel: applies the wheel rotation gathered while a repaint was
-// pending.
+// pending; with none, draws the sharp frame a wheel burst owes (the timer
+// then fires because the wheel rested).
 void frame_timer_wheel(frame_records* r);
+// When a wheel burst owes the sharp frame (frame_info.sharp_owed), draws it
+// now: regenerated and painted, so that the input that comes next (a click,
+// a key, a tool, a resize, a copy of the view) finds the sharp frame.
+// Does nothing otherwise.
+void frame_sharp_first(frame_records* r);
 // OnTimerSheetWork: makes sure the half-resolution copy of the sheet exists.
 void frame_timer_sheet_work(frame_records* r);
 // OnTimerWorker: shows the upload thread's status; running uploads count as

@@ -254,6 +254,8 @@ void image_clear_shortcuts(const char* log_path, view* v)
     destroy_image(v->zoom_min_image);
     destroy_image(v->shortcut_low);
     destroy_image(v->shortcut_high);
+    destroy_image(v->sharp_frame);
+    destroy_image(v->sharp_sheet);
 }
 
 void image__free(sheet_images* images)

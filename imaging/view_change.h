@@ -47,7 +47,8 @@ void image_adopt_state(view* v, view* borrower);
 // false when either is missing or the image cannot be made.
 bool image_rebuild_color(view* v);
 
-// Deletes the three shortcut images of `v`.
+// Deletes the three shortcut images of `v` and the sharp frame kept for
+// quick frames.
 void image_clear_shortcuts(const char* log_path, view* v);
 
 // Frees every image of `images` and clears kind, flags and size; the three

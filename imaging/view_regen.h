@@ -22,3 +22,22 @@ void image_drop_client_bitmap(view* v);
 
 // Rebuilds magnifier_bmp when the magnifier is on (image_regen calls it).
 void image_regen_magnifier(session_info* s, view* v, vector* vec);
+
+// Deletes the last sharp frame kept for quick frames (sharp_frame,
+// sharp_sheet) and nulls both.
+void image_drop_sharp(view* v);
+
+// Regenerates the canvas bitmap as the paint does when regen_needed is set:
+// a quick frame when only wheel notches of a burst asked for it
+// (VIEW_REGEN_QUICK) and one can be made, else image_regen; clears
+// regen_needed, and the frame's sharp_owed after a sharp regeneration.
+void image_regen_for_paint(session_info* s, frame_info* f, view* v, vector* vec);
+
+// The quick frame of a wheel notch within a burst, as the canvas bitmap:
+// the sheet pixels exactly as image_regen makes them, with the pixels that
+// the measurement layer changed in the last sharp frame resampled to the
+// view's zoom and pan (nearest pixel); where the last sharp frame does not
+// reach, the sheet alone. False, changing nothing, when no quick frame can
+// be made: no sharp frame kept, an offscreen view or one without the
+// layer, the magnifier on, or a layer that draws nothing.
+bool image_regen_quick(session_info* s, frame_info* f, view* v, vector* vec);

@@ -661,6 +661,8 @@ struct frame_info {
     int32_t wheel_x;                 // last wheel position, physical pixels
     int32_t wheel_y;
     int64_t wheel_tick;              // steady milliseconds of the last accepted wheel step
+    uint8_t sharp_owed;              // a quick frame of a wheel burst is shown or asked; the sharp
+                                     // one follows when the wheel rests or other input comes
     uint8_t annot_cursor;            // the annotation drawing cursor is shown over the canvas
 
     // ruler (window pixels relative to the image origin on the canvas)

@@ -49,8 +49,13 @@ struct sheet_images {
     int32_t dpi;              // full-resolution DPI
 };
 
+// The value of view.regen_needed when only wheel notches within a burst
+// asked for the regeneration: a quick frame may serve until the wheel rests.
+#define VIEW_REGEN_QUICK 2
+
 struct view {
-    uint8_t regen_needed;     // the canvas bitmap must be regenerated before the next paint
+    uint8_t regen_needed;     // the canvas bitmap must be regenerated before the next paint:
+                              // 1 sharp, VIEW_REGEN_QUICK a quick frame may serve
     int32_t client_w;         // logical client size of the canvas
     int32_t client_h;
     int32_t phy_client_w;     // physical client size: truncated content_scale x logical size
@@ -87,6 +92,14 @@ struct view {
     double shortcut_high_zoom;
     double shortcut_high_pan_x;
     double shortcut_high_pan_y;
+    // owned: the last sharp frame of the canvas (sheet and measurement
+    // layer) and its sheet pixels alone, the source of the quick frames of
+    // a wheel burst; both null when none. Dropped with the shortcut slots.
+    wxImage* sharp_frame;
+    wxImage* sharp_sheet;
+    double sharp_zoom;        // the zoom of sharp_frame
+    double sharp_origin_x;    // the sheet point (view orientation) at its pixel (0, 0)
+    double sharp_origin_y;
 
     // mouse handling: the drag state (window pixels)
     int32_t drag_x;

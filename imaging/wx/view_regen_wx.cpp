@@ -106,6 +106,26 @@ void lay_vectors(session_info* s, view* v, vector* vec, wxImage* work)
     rasterize__vectors(s, v->sheet_id, &v->xform, vec, false, work, image_vector_offset(v));
 }
 
+// Keeps `frame`, just laid at the view's zoom and pan, and the sheet pixels
+// of the slot that served it as the source of the quick frames of a wheel
+// burst; keeps nothing when the layer drew nothing (the sharp frame then
+// costs no more than a quick one).
+void keep_sharp(view* v, const vector* vec, const wxImage& frame)
+{
+    image_drop_sharp(v);
+    double *zoom, *pan_x, *pan_y;
+    wxImage** slot = shortcut_slot(v, &zoom, &pan_x, &pan_y);
+    if (rasterize__vectors_draw_nothing(vec) || !*slot || !(*slot)->IsOk())
+        return;
+    // Both share the pixels they were given: neither is written again.
+    v->sharp_frame = new wxImage(frame);
+    v->sharp_sheet = new wxImage(**slot);
+    v->sharp_zoom = v->xform.zoom;
+    const geom_point offset = image_vector_offset(v);
+    v->sharp_origin_x = -offset.x;
+    v->sharp_origin_y = -offset.y;
+}
+
 // The end of a regeneration: the frame's regeneration time, the stopwatch.
 void finish(session_info* s, frame_info* f, bool busy)
 {
@@ -204,7 +224,50 @@ wxImage color_region(session_info* s, const sheet_images* images, geom_rect r, d
                             r.width / d, r.height / d);
 }
 
+// The shown part of the sheet, cut from the images at the view's zoom and
+// turned, without the measurement layer; invalid on failure.
+wxImage made_sheet(session_info* s, frame_info* f, view* v)
+{
+    image__load_res_needed(s, f, v, v->xform.zoom);
+    geom_rect r;
+    image_visible_rect(v, &r);
+    wxImage work;
+    if (v->images.mono_image) {
+        work = mono_region(s, &v->images, r, v->xform.zoom, v->shown_image_w, v->shown_image_h);
+        VIEW_LOG(s, REPORT_DETAIL, " after image_mono_render");
+    } else {
+        work = color_region(s, &v->images, r, v->xform.zoom, true);
+        if (work.IsOk() && v->mono_output)
+            image_wx_to_mono_g4(work);
+    }
+    VIEW_LOG(s, REPORT_TRACE, "image_regen");
+    if (work.IsOk())
+        image_wx_rotate(work, v->xform.rotation);
+    return work;
+}
+
 } // namespace
+
+wxImage image_regen_sheet(session_info* s, frame_info* f, view* v, vector* vec)
+{
+    if (!shortcuts_allowed(v))
+        return wxImage();
+    wxImage work = take_shortcut(s, v, vec);
+    if (work.IsOk())
+        return work;
+    work = made_sheet(s, f, v);
+    if (work.IsOk())
+        store_shortcut(s, v, vec, work);
+    return work;
+}
+
+void image_drop_sharp(view* v)
+{
+    delete v->sharp_frame;
+    v->sharp_frame = nullptr;
+    delete v->sharp_sheet;
+    v->sharp_sheet = nullptr;
+}
 
 wxImage wx_image_prepare(session_info* s, const wxImage* source, const rle_rgb_image* color,
                          double zoom, int x, int y, int grab_w, int grab_h)
@@ -264,6 +327,7 @@ void image_regen(session_info* s, frame_info* f, view* v, vector* vec)
     if (busy)
         bridge_busy_cursor_begin();
     image_drop_client_bitmap(v);
+    image_drop_sharp(v);
     if (!image_is_loaded(&v->images)) {
         VIEW_LOG(s, REPORT_TRACE, "image_regen, error, null image");
         finish(s, f, busy);
@@ -285,27 +349,14 @@ void image_regen(session_info* s, frame_info* f, view* v, vector* vec)
             v->client_bmp = new wxBitmap(work);
             v->client_bmp_x = v->margin_x;
             v->client_bmp_y = v->margin_y;
+            keep_sharp(v, vec, work);
             VIEW_LOG(s, REPORT_TRACE, "image_regen, used shortcut, returning");
             finish(s, f, busy);
             return;
         }
     }
     log_time(s);
-    image__load_res_needed(s, f, v, v->xform.zoom);
-    geom_rect r;
-    image_visible_rect(v, &r);
-    wxImage work;
-    if (v->images.mono_image) {
-        work = mono_region(s, &v->images, r, v->xform.zoom, v->shown_image_w, v->shown_image_h);
-        VIEW_LOG(s, REPORT_DETAIL, " after image_mono_render");
-    } else {
-        work = color_region(s, &v->images, r, v->xform.zoom, true);
-        if (work.IsOk() && v->mono_output)
-            image_wx_to_mono_g4(work);
-    }
-    VIEW_LOG(s, REPORT_TRACE, "image_regen");
-    if (work.IsOk())
-        image_wx_rotate(work, v->xform.rotation);
+    wxImage work = made_sheet(s, f, v);
     if (!work.IsOk()) {
         VIEW_LOG(s, REPORT_TRACE, "image_regen, error");
         finish(s, f, busy);
@@ -324,6 +375,8 @@ void image_regen(session_info* s, frame_info* f, view* v, vector* vec)
         v->client_bmp = new wxBitmap(work);
         v->client_bmp_x = v->margin_x;
         v->client_bmp_y = v->margin_y;
+        if (shortcuts_allowed(v))
+            keep_sharp(v, vec, work);
     }
     VIEW_LOG(s, REPORT_TRACE, "image_regen, bottom");
     finish(s, f, busy);

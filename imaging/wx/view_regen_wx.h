@@ -24,6 +24,12 @@ class wxWindow;
 wxImage wx_image_prepare(session_info* s, const wxImage* source, const rle_rgb_image* source_color,
                          double zoom, int grab_x, int grab_y, int grab_width, int grab_height);
 
+// The sheet pixels of the view as they are now, without the measurement
+// layer, as image_regen makes them: from the shortcut slot that matches,
+// else cut from the sheet and kept in the slot. Invalid on failure and for
+// views that keep no shortcuts (offscreen, without the layer).
+wxImage image_regen_sheet(session_info* s, frame_info* f, view* v, vector* vec);
+
 // The rectangle `rect` (full-resolution pixels, image orientation) of the
 // sheet in `images` at min(zoom, 1), the rectangle first held inside the
 // sheet; with `draw_vectors` the measurement layer over it. When `images`

@@ -48,9 +48,22 @@ void mouse__dispatch(session_info* s, frame_info* f, view* w, vector* v, double*
 void raw_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_point raw,
                  geom_point pointer, bool ctrl, bool in_magnifier);
 
+// A wheel burst on the main canvas: a notch that comes within this many
+// milliseconds of the last one, or while the sharp frame of an earlier
+// notch is still owed, shows a quick frame (view.regen_needed
+// VIEW_REGEN_QUICK, frame_info.sharp_owed); the frame's wheel timer draws
+// the sharp frame once no notch came for as long. A wheel spun by a finger
+// gives notches 10 to 150 ms apart, and a single deliberate notch rarely
+// follows another within a quarter of a second; the wait also stays short
+// enough that the sharp frame seems to come as the wheel stops.
+enum { MOUSE_WHEEL_REST_MS = 250 };
+
 // One wheel step (main canvas, or the Peek canvas with `peek`). Returns the
 // corrected value that was applied, 0 when nothing was (a zero rotation, a
-// step held in the accumulator, or one dropped by the time filter).
+// step held in the accumulator, or one dropped by the time filter). On the
+// main canvas a step within a burst asks for a quick frame when nothing but
+// the wheel asked for the coming regeneration, and (re)starts the frame's
+// wheel timer to fire when the wheel rests.
 int mouse__wheel_rot(session_info* s, frame_info* f, view* w, vector* v, bool peek,
                      double& factor, int wheel);
 

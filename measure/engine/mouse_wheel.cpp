@@ -1,7 +1,9 @@
 // Wheel rotation as a zoom step: the correction that makes one notch at
-// least one step, the clamp, the accumulator and the time filter.
+// least one step, the clamp, the accumulator, the time filter and the
+// quick frames of a burst.
 #include "measure/engine/mouse_dispatch.h"
 
+#include "core/bridge_timer.h"
 #include "core/records/session_info.h"
 #include "core/records/view.h"
 #include "core/report_log.h"
@@ -31,6 +33,29 @@ void trace(session_info* s, const char* format, long long value)
     char line[96];
     snprintf(line, sizeof line, format, value);
     report__log(s ? s->log_path : nullptr, "mouse", __LINE__, REPORT_TRACE, line, nullptr);
+}
+
+// Whether a notch at `now` belongs to a burst: a sharp frame is still owed,
+// or the last accepted notch came less than MOUSE_WHEEL_REST_MS before.
+bool in_burst(const frame_info* f, long long now)
+{
+    if (f->sharp_owed)
+        return true;
+    return f->wheel_tick >= 1000 && now >= f->wheel_tick && now - f->wheel_tick < MOUSE_WHEEL_REST_MS;
+}
+
+// After the zoom of a notch within a burst: a regeneration that only wheel
+// notches asked for (`asked_before` was 0 or VIEW_REGEN_QUICK) may be a
+// quick frame, and the sharp one is then owed; the wheel timer is
+// restarted to draw it when the wheel rests.
+void ask_quick_frame(frame_info* f, view* w, uint8_t asked_before)
+{
+    if (w->regen_needed && asked_before != 1) {
+        w->regen_needed = VIEW_REGEN_QUICK;
+        f->sharp_owed = 1;
+    }
+    if (f->sharp_owed)
+        timer_start_once(f->timer_wheel, MOUSE_WHEEL_REST_MS);
 }
 
 } // namespace
@@ -76,6 +101,7 @@ int mouse__wheel_rot(session_info* s, frame_info* f, view* w, vector* v, bool pe
         f->wheel_pending = 0;
         trace(s, "wheel after accumulator added back in: %lld", wheel);
     }
+    const bool burst = !peek && f && w && in_burst(f, now);
     if (f) {
         if (f->wheel_tick < 1000 || now < f->wheel_tick) {
             f->wheel_tick = now; // first step, or the clock went back: nothing to compare
@@ -91,7 +117,9 @@ int mouse__wheel_rot(session_info* s, frame_info* f, view* w, vector* v, bool pe
     trace(s, "OnMouse, corrected wheel = %lld", wheel);
     const geom_point center = f ? geom_point{f->wheel_x, f->wheel_y} : geom_point{0, 0};
     if (!peek) vector_annot_aux__preview_close(s, f, w);
+    const uint8_t asked_before = w ? w->regen_needed : 0;
     image_zoom(s, f, w, v, peek, wheel, &center);
+    if (burst) ask_quick_frame(f, w, asked_before);
     if (!peek) vector_grid__fit_view(w, v);
     update_toolbar(s, f, w, peek ? 1 : 0);
     report__log(s ? s->log_path : nullptr, "mouse", __LINE__, REPORT_TRACE, "mouse__wheel_rot bottom",

@@ -8,7 +8,8 @@
 // beside a copy of the frame; the comparison overlay of two such sheets
 // (made at full resolution and shown at fit) beside a copy of a colour
 // frame of the sheet's size; one wheel step on a sheet of 10,000
-// measurements beside the same step on an empty sheet; the first display
+// measurements beside the same step on an empty sheet, alone (the sharp
+// frame) and within a wheel burst (a quick frame); the first display
 // of the PDF sheet at 150 and 300 DPI beside pdftoppm rendering the page.
 //
 // Needs an X display (xvfb-run). The measurement layer is drawn by
@@ -27,6 +28,7 @@
 #include "imaging/view_geometry.h"
 #include "imaging/view_load.h"
 #include "imaging/view_regen.h"
+#include "measure/engine/mouse_dispatch.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/bitmap.h>
@@ -344,21 +346,86 @@ void wheel_step(bench_view& b)
     benchmark::DoNotOptimize(b.v.client_bmp);
 }
 
+// The sheet shown twice: with the 10,000 measurements of busy::big_sheet
+// and without any.
+struct busy_and_empty {
+    busy::big_sheet measured;
+    bench_view busy, empty;
+    busy_and_empty()
+    {
+        busy.v.sheet_id = 1;
+        busy.vec = measured.v;
+    }
+    // The measurements are the big sheet's to free.
+    ~busy_and_empty() { busy.vec = vector{}; }
+};
+
 void wheel_pair()
 {
     const char* name =
         "one wheel step with 10,000 measurements on the sheet vs the same step on an empty sheet";
     if (!bench_pair_wanted(name))
         return;
-    busy::big_sheet measured;
-    bench_view busy_view, empty_view;
-    busy_view.v.sheet_id = 1;
-    busy_view.vec = measured.v;
+    busy_and_empty views;
     bench_report(name,
-                 bench_time_pair(bench_rounds(), repeated(5, [&] { wheel_step(busy_view); }),
-                                 repeated(5, [&] { wheel_step(empty_view); })),
+                 bench_time_pair(bench_rounds(), repeated(5, [&] { wheel_step(views.busy); }),
+                                 repeated(5, [&] { wheel_step(views.empty); })),
                  3.0);
-    busy_view.vec = vector{};
+}
+
+// The clock of the wheel during a burst: each notch 40 ms after the last.
+long long burst_now_ms = 0;
+long long burst_clock()
+{
+    return burst_now_ms;
+}
+
+// One notch as the program takes it, from zoom 0.5 at a third of the
+// frame (each a little different, as in wheel_step): the wheel step, which
+// finds the burst and asks for a quick frame, then the regeneration the
+// paint does.
+void burst_notch(bench_view& b)
+{
+    static int step = 0;
+    b.zoom_to(0.5 + 0.001 * (step++ % 64));
+    burst_now_ms += 40;
+    double factor = 1;
+    mouse__wheel_rot(&b.s, &b.f, &b.v, &b.vec, false, factor, 120);
+    image_regen_for_paint(&b.s, &b.f, &b.v, &b.vec);
+    benchmark::DoNotOptimize(b.v.client_bmp);
+}
+
+// A burst begins on both views: the wheel rested, and the first notch of
+// each draws the sharp frame that the quick frames of the next notches
+// resample.
+void burst_start(bench_view& busy, bench_view& empty)
+{
+    burst_now_ms += 1000;
+    for (bench_view* b : {&busy, &empty}) {
+        b->f.sharp_owed = 0;
+        burst_notch(*b);
+    }
+}
+
+void wheel_burst_pair()
+{
+    const char* name = "one wheel step within a burst with 10,000 measurements on the sheet vs the "
+                       "same step on an empty sheet";
+    if (!bench_pair_wanted(name))
+        return;
+    busy_and_empty views;
+    for (bench_view* b : {&views.busy, &views.empty}) {
+        b->f.wheel_x = CLIENT_W / 3;
+        b->f.wheel_y = CLIENT_H / 3;
+    }
+    mouse__set_clock(burst_clock);
+    burst_now_ms = 100000;
+    bench_report(name,
+                 bench_time_pair(bench_rounds(), repeated(5, [&] { burst_notch(views.busy); }),
+                                 repeated(5, [&] { burst_notch(views.empty); }),
+                                 [&] { burst_start(views.busy, views.empty); }),
+                 3.0);
+    mouse__set_clock(nullptr);
 }
 
 void pdf_pairs()
@@ -402,6 +469,7 @@ void pairs()
     regen_pair();
     overlay_pair();
     wheel_pair();
+    wheel_burst_pair();
     pdf_pairs();
 }
 

@@ -63,11 +63,25 @@ void rasterize__vectors(session_info*, int, const sheet_xform* xform, vector*, b
         first[0] = 255;
         first[1] = first[2] = 0;
     }
+    const geom_rect& box = calls.paint_box;
+    if (box.width > 0 && image && image->IsOk()) {
+        const int w = image->GetWidth(), h = image->GetHeight();
+        unsigned char* rgb = image->GetData();
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                const double sx = x / xform->zoom - offset.x, sy = y / xform->zoom - offset.y;
+                if (sx >= box.x && sx < box.x + box.width && sy >= box.y && sy < box.y + box.height) {
+                    unsigned char* p = rgb + ((size_t)y * w + x) * 3;
+                    p[0] = p[1] = 0;
+                    p[2] = 255;
+                }
+            }
+    }
 }
 
 bool rasterize__vectors_draw_nothing(const vector*)
 {
-    return !recorded_view_calls().paint_marker;
+    return !recorded_view_calls().paint_marker && recorded_view_calls().paint_box.width <= 0;
 }
 
 view_harness::view_harness()

@@ -25,6 +25,10 @@ struct view_calls {
     // When set, rasterize__vectors paints one red pixel at the image's
     // origin, so a test can see whether the layer reached a shortcut slot.
     bool paint_marker = false;
+    // When its width is above 0, rasterize__vectors also fills this sheet
+    // rectangle (view orientation) with (0, 0, 255), mapped as the real
+    // layer maps it: image pixel = (sheet point + offset) x zoom.
+    geom_rect paint_box{0, 0, 0, 0};
 };
 
 // The calls recorded since the last view_calls_reset.

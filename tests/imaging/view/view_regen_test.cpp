@@ -1,5 +1,6 @@
 // Regeneration: the working image from the right resolution, the three
-// shortcut slots, offscreen views and rendered rectangles.
+// shortcut slots, offscreen views, rendered rectangles and the quick
+// frames of a wheel burst.
 #include "core/records/view.h"
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
@@ -42,6 +43,15 @@ protected:
         image_regen(&h.s, &h.f, &h.v, &h.vec);
         return h.v.client_bmp ? h.v.client_bmp->ConvertToImage() : wxImage();
     }
+    // The paint's regeneration when wheel notches of a burst asked for it
+    // (VIEW_REGEN_QUICK); how many sharp regenerations it ran.
+    int paint_after_notches()
+    {
+        h.v.regen_needed = VIEW_REGEN_QUICK;
+        h.clear_log();
+        image_regen_for_paint(&h.s, &h.f, &h.v, &h.vec);
+        return h.count_and_clear("image_regen top");
+    }
     std::string mono_sheet(int w, int hgt)
     {
         std::string path = kd_test_make_dir("regen") + "/plan.tif";
@@ -66,6 +76,12 @@ bool is_marker(const wxImage& image)
 }
 
 const char* USED = "image_regen, using shortcut, calling rasterize__vectors";
+
+// Whether pixel (x, y) of `image` is the blue of the layer double's box.
+bool is_box(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) == 0 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 255;
+}
 
 } // namespace
 
@@ -260,4 +276,106 @@ TEST_F(ViewRegen, AMissingHalfCopyIsWrittenFromTheColourImage)
     snprintf(h.v.images.half_path, sizeof h.v.images.half_path, "/no/such/folder/x.50");
     image_write_half_copy(&h.v);
     EXPECT_EQ(h.v.images.half_path[0], 0);
+}
+
+// The quick frame of a wheel notch against the sharp frame of the same
+// view: the sheet pixels exactly the same, the layer's box at the same
+// place but for its edge pixels (nearest pixel of the last sharp frame),
+// where that frame reached.
+TEST_F(ViewRegen, AQuickFrameIsTheFreshSheetWithTheLastSharpLayerAtTheNewZoom)
+{
+    load_and_show(mono_sheet(2400, 1600), VIEW_NO_ZOOM);
+    geom_rect& box = recorded_view_calls().paint_box;
+    box.x = 700;
+    box.y = 500;
+    box.width = 600;
+    box.height = 400;
+    const struct {
+        const char* name;
+        int rotation;
+        double zoom, pan_x, pan_y;
+        bool same;  // the view of the sharp frame: every pixel the same
+    } rows[] = {
+        {"the view of the sharp frame", 0, 0.5, 0.4, 0.6, true},
+        {"one notch in", 0, 0.5625, 0.43, 0.58, false},
+        {"three notches in", 0, 0.712, 0.5, 0.55, false},
+        {"out to the whole sheet", 0, 0.41666, 0.5, 0.5, false},
+        {"panned", 0, 0.5, 0.45, 0.6, false},
+        {"a turned sheet, one notch in", 1, 0.5625, 0.43, 0.58, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        image_clear_shortcuts(nullptr, &h.v);
+        h.v.xform.rotation = r.rotation;
+        set_zoom(0.5, 0.4, 0.6);
+        regen();
+        ASSERT_NE(nullptr, h.v.sharp_frame);
+        set_zoom(r.zoom, r.pan_x, r.pan_y);
+        h.f.sharp_owed = 0;
+        EXPECT_EQ(0, paint_after_notches());
+        EXPECT_EQ(1, h.f.sharp_owed);
+        EXPECT_EQ(0, h.v.regen_needed);
+        ASSERT_NE(nullptr, h.v.client_bmp);
+        const wxImage quick = h.v.client_bmp->ConvertToImage();
+        // The sharp frame from the slot the quick frame filled, then from
+        // nothing kept: the slot never took the resampled layer.
+        const wxImage sharp = regen();
+        image_clear_shortcuts(nullptr, &h.v);
+        ASSERT_TRUE(same_pixels(sharp, regen()));
+        ASSERT_EQ(sharp.GetSize(), quick.GetSize());
+        if (r.same) {
+            EXPECT_TRUE(same_pixels(sharp, quick));
+            continue;
+        }
+        int in_box = 0, sheet_differs = 0, box_differs = 0;
+        for (int y = 0; y < sharp.GetHeight(); y++)
+            for (int x = 0; x < sharp.GetWidth(); x++) {
+                const bool a = is_box(sharp, x, y), b = is_box(quick, x, y);
+                in_box += a;
+                if (a != b)
+                    box_differs++;
+                else if (!a && (sharp.GetRed(x, y) != quick.GetRed(x, y) ||
+                                sharp.GetGreen(x, y) != quick.GetGreen(x, y) ||
+                                sharp.GetBlue(x, y) != quick.GetBlue(x, y)))
+                    sheet_differs++;
+            }
+        EXPECT_GT(in_box, 10000);
+        EXPECT_EQ(0, sheet_differs);
+        // At most one row or column of pixels along each of the box's edges.
+        const int edges = (int)(2 * (box.width + box.height) * r.zoom) + 8;
+        EXPECT_LE(box_differs, edges);
+    }
+}
+
+// A quick frame is not made, and the paint's regeneration is the sharp one,
+// when no sharp frame is kept, the magnifier is on, or the layer draws
+// nothing (then no sharp frame is kept either).
+TEST_F(ViewRegen, WhereNoQuickFrameCanServeTheSharpFrameIsDrawn)
+{
+    load_and_show(mono_sheet(2400, 1600), VIEW_NO_ZOOM);
+    const struct {
+        const char* name;
+        bool layer, drop_kept, magnifier;
+    } rows[] = {
+        {"no sharp frame kept", true, true, false},
+        {"the magnifier on", true, false, true},
+        {"a layer that draws nothing", false, false, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        recorded_view_calls().paint_box.width = r.layer ? 300 : 0;
+        recorded_view_calls().paint_box.height = 300;
+        set_zoom(0.5, 0.4, 0.6);
+        regen();
+        EXPECT_EQ(r.layer, h.v.sharp_frame != nullptr);
+        if (r.drop_kept)
+            image_clear_shortcuts(nullptr, &h.v);
+        h.vec.magnifier_on = r.magnifier;
+        set_zoom(0.5625, 0.43, 0.58);
+        h.f.sharp_owed = 1;
+        EXPECT_EQ(1, paint_after_notches());
+        EXPECT_EQ(0, h.f.sharp_owed);
+        h.vec.magnifier_on = 0;
+        image_clear_shortcuts(nullptr, &h.v);
+    }
 }

@@ -1,8 +1,11 @@
 // The wheel: the correction that makes a notch at least one step, the
-// asymmetric clamp and the 12 / 7 ms time filter.
+// asymmetric clamp, the 12 / 7 ms time filter and the bursts that show
+// quick frames.
 #include "tests/measure/engine/engine_fixture.h"
+#include "tests/support/bridge_recorder.h"
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
 
 namespace {
 long long fake_now = 0;
@@ -62,5 +65,50 @@ TEST(Wheel, CorrectsClampsAndFilters)
     e.frame->repaint_pending = 0;
     EXPECT_EQ(240, mouse__wheel_rot(e.s(), e.f(), e.w(), e.v(), false, factor, 120));
     EXPECT_EQ(0, e.frame->wheel_pending);
+    mouse__set_clock(nullptr);
+}
+
+TEST(Wheel, ANotchWithinABurstAsksForAQuickFrameAndArmsTheRest)
+{
+    const int quick = VIEW_REGEN_QUICK;
+    const struct {
+        const char* name;
+        int gap_ms;          // since the first notch, which drew its sharp frame
+        uint8_t owed;        // sharp_owed before the second notch
+        uint8_t asked;       // regen_needed before the second notch
+        bool peek;
+        int regen_after, owed_after;
+        bool rest_armed;     // the wheel timer started for the rest
+    } cases[] = {
+        {"a notch after the wheel rested", 250, 0, 0, false, 1, 0, false},
+        {"a notch 249 ms after the last", 249, 0, 0, false, quick, 1, true},
+        {"a notch while a sharp frame is owed", 5000, 1, 0, false, quick, 1, true},
+        {"a quick frame not yet painted", 40, 1, quick, false, quick, 1, true},
+        {"another change waits for its sharp frame", 40, 0, 1, false, 1, 0, false},
+        {"the same change while a quick frame shows", 40, 1, 1, false, 1, 1, true},
+        {"the Peek canvas", 40, 0, 0, true, 1, 0, false},
+    };
+    mouse__set_clock(fake_clock);
+    wxImage half(1000, 750);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        e.w()->images.half_image = &half;
+        double factor = 1;
+        fake_now = 50000;
+        ASSERT_EQ(120, mouse__wheel_rot(e.s(), e.f(), e.w(), e.v(), c.peek, factor, 120));
+        EXPECT_EQ(1, e.w()->regen_needed); // the first notch of a burst is sharp
+        EXPECT_EQ(0, e.f()->sharp_owed);
+        e.w()->regen_needed = c.asked;
+        e.f()->sharp_owed = c.owed;
+        bridge_recorder_timer_calls().clear();
+        fake_now += c.gap_ms;
+        ASSERT_EQ(120, mouse__wheel_rot(e.s(), e.f(), e.w(), e.v(), c.peek, factor, 120));
+        EXPECT_EQ(c.regen_after, e.w()->regen_needed);
+        EXPECT_EQ(c.owed_after, e.f()->sharp_owed);
+        const std::vector<std::string> armed = {"once 250"};
+        EXPECT_EQ(c.rest_armed ? armed : std::vector<std::string>(), bridge_recorder_timer_calls());
+        e.w()->images.half_image = nullptr;
+    }
     mouse__set_clock(nullptr);
 }
