@@ -112,6 +112,11 @@ function(kd_unity_batches target)
   if(KD_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KD_UNITY_BATCH_SIZE})
+    # GCC takes a batched file for a header and warns on every test whose
+    # fixture sits in an anonymous namespace; in a batch that is harmless.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 
