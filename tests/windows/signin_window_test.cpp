@@ -24,6 +24,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/fileconf.h>
 #include <wx/listctrl.h>
 #include <wx/mstream.h>
@@ -518,6 +519,29 @@ TEST_F(signin_window, TheDayRulesSkipOrShowTheLoginDialog)
     }
 }
 
+namespace {
+
+// Records the next tip as each firing of the tip-picture timer reaches the
+// frame, before the frame acts on it.
+struct tip_timer_watch : wxEventFilter {
+    explicit tip_timer_watch(const session_info* session) : s(session)
+    {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~tip_timer_watch() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_TIMER && s->timer_tip_images &&
+            event.GetId() == s->timer_tip_images->GetId())
+            next_before_each.push_back(s->tip_next);
+        return Event_Skip;
+    }
+    const session_info* s;
+    std::vector<int> next_before_each;
+};
+
+} // namespace
+
 TEST_F(signin_window, TheTipPicturesCycleOnRealTimersAndStopAtClose)
 {
     // The tips script names a list of three pictures served beside it.
@@ -536,14 +560,12 @@ TEST_F(signin_window, TheTipPicturesCycleOnRealTimersAndStopAtClose)
         EXPECT_EQ(1, s->tips_active);
         EXPECT_EQ(origin + "/tips//a.png", s->tip_url[0]);
         // Every picture comes in while the dialog is open, tip by tip, and
-        // the pictures go round: the next tip runs 2, 3, then 1 again.
-        std::vector<int> order{s->tip_next};
-        window_test_run_until([&] {
-            if (order.back() != s->tip_next)
-                order.push_back(s->tip_next);
-            return order.size() >= 4;
-        }, 8000);
-        EXPECT_EQ((std::vector<int>{1, 2, 3, 1}), order);
+        // the pictures go round: the next tip runs 2, 3, then 1 again. Each
+        // firing of the tip timer is seen as it comes, so that a machine too
+        // busy to turn the event loop between two firings misses none.
+        tip_timer_watch watch(s);
+        window_test_run_until([&] { return watch.next_before_each.size() >= 4; }, 15000);
+        EXPECT_EQ((std::vector<int>{1, 2, 3, 1}), watch.next_before_each);
         EXPECT_STRNE("", s->tip_path[1]);
         EXPECT_STRNE("", s->tip_path[2]);
         kd_screenshot_window(dialog, "DLG_Login.png", nullptr);
