@@ -8,7 +8,7 @@
 #include "ui/annot/store/annot_links.h"
 #include "ui/annot/store/annot_textbox.h"
 #include "measure/engine/vector_draw.h"
-#include "app/shell_pending.h"
+#include "app/shell_neighbours.h"
 #include "volume/volume_sheet_set.h"
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"

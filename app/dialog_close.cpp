@@ -2,18 +2,20 @@
 // when the program must leave them (closing, suspend, a lost check-out).
 #include "app/dialog_close.h"
 
-#include "app/documents_pending.h"
+#include "app/document_calls.h"
 #include "volume/projects_aux.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "core/wx/modal_stack.h"
 #include "app/peek_frame_header.h"
-#include "app/session_pending.h"
-#include "app/tool_windows_pending.h"
+#include "app/session_calls.h"
+#include "app/tool_windows.h"
 #include "core/bridge_message_box.h"
 #include "core/report_issue.h"
 #include "core/report_log.h"
 #include "core/util_string.h"
+#include "imaging/view_refresh.h"
+#include "measure/engine/vector_select.h"
 #include "volume/volume_auto.h"
 
 #include <cstring>
@@ -159,7 +161,7 @@ void KendavorFrame::m_modeless_close_all(bool keep_kenda_creator, bool keep_sele
     trace(this, __LINE__, "top of m_modeless_close_all");
     m_measure_scale_close(this, wxID_CANCEL);
     if (!keep_selection)
-        vector_select__clear(this);
+        vector_select__clear(&session_info, &frame_info, &view, &vector);
     m_find_close(this);
     session_info.review_return_to = 0;
     group_review__close_if_open(this);
@@ -169,7 +171,7 @@ void KendavorFrame::m_modeless_close_all(bool keep_kenda_creator, bool keep_sele
         measure_mini_dialog_close(this);
     trace(this, __LINE__, "calling volume_aux_turn_turbo_edit_off, in m_modeless_close_all");
     if (volume_auto__clear_rects(&session_info, &frame_info, &vector))
-        image__refresh_all(this);
+        image__refresh_all(&session_info, &frame_info, &view, false);
     m_close_turbo_edit(this);
     trace(this, __LINE__, "calling annot_close, in m_modeless_close_all");
     annot_close(this);
@@ -180,11 +182,11 @@ void KendavorFrame::modeless_close_to_print()
 {
     trace(this, __LINE__, "top of modeless_close_to_print");
     m_measure_scale_close(this, wxID_CANCEL);
-    vector_select__clear(this);
+    vector_select__clear(&session_info, &frame_info, &view, &vector);
     measure_mini_dialog_close(this);
     m_find_close(this);
     if (volume_auto__clear_rects(&session_info, &frame_info, &vector))
-        image__refresh_all(this);
+        image__refresh_all(&session_info, &frame_info, &view, false);
     m_close_turbo_edit(this);
     annot_close(this);
     trace(this, __LINE__, "done modeless_close_to_print");
@@ -193,7 +195,7 @@ void KendavorFrame::modeless_close_to_print()
 void KendavorFrame::modeless_sheet_change()
 {
     trace(this, __LINE__, "top of modeless_sheet_change");
-    vector_select__clear(this);
+    vector_select__clear(&session_info, &frame_info, &view, &vector);
     m_measure_scale_close(this, wxID_CANCEL);
     m_turbo_edit_sheet_changed(this);
     measure_mini_sheet_change(this);

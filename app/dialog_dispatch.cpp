@@ -6,8 +6,8 @@
 #include "app/kendavor_frame.h"
 #include "app/measure_windows.h"
 #include "app/peek_frame_header.h"
-#include "app/tool_windows_pending.h"
-#include "app/windows_pending.h"
+#include "app/tool_windows.h"
+#include "app/feature_windows.h"
 #include "core/report_log.h"
 
 #include <cstring>

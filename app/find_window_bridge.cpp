@@ -1,7 +1,7 @@
 // The Find window's controls for the PDF text search, found by their names
 // in the tool window.
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 
 #include "core/bridge_find_window.h"
 #include "core/util_string.h"

@@ -1,5 +1,6 @@
 // The main frame's toolbar, keyboard and canvas handlers.
 #include "app/frame_handlers.h"
+#include "app/app_names.h"
 #include "app/kendavor_frame.h"
 
 #include "app/browser_open.h"
@@ -11,7 +12,7 @@
 #include "ui/annot/store/annot_links.h"
 #include "ui/annot/store/annot_textbox.h"
 #include "measure/engine/vector_pointer.h"
-#include "app/shell_pending.h"
+#include "app/shell_neighbours.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
 #include "imaging/view_change.h"
@@ -20,7 +21,7 @@
 #include "imaging/wx/image_wx.h"
 #include "imaging/wx/view_regen_wx.h"
 #include "app/measure_windows.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_status_text.h"
 #include "core/bridge_timer.h"
@@ -346,7 +347,7 @@ void frame_key_shortcut(frame_records* r, int key_code)
             _("The measuring tool is currently disabled, go to Kendavor Document Center options "
               "to enable.")
                 .utf8_str(),
-            app_title(1, nullptr).c_str(), MB_OK | MB_ICON_INFORMATION, r->frame->window);
+            app_title(1, nullptr), MB_OK | MB_ICON_INFORMATION, r->frame->window);
         return;
     }
     if (key_code == '1') {

@@ -9,7 +9,7 @@
 #include "app/idle_close.h"
 #include "app/main_timer.h"
 #include "app/version_check.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/wx/util_wx_controls.h"
 #include "measure/engine/bridge_select.h"
 #include "measure/engine/bridge_windows.h"

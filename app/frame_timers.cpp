@@ -8,7 +8,7 @@
 #include "ui/annot/store/annot_links.h"
 #include "ui/annot/store/annot_textbox.h"
 #include "measure/engine/mouse_dispatch.h"
-#include "app/shell_pending.h"
+#include "app/shell_neighbours.h"
 #include "volume/volume_sheet_set.h"
 #include "app/bridge_session.h"
 #include "core/bridge_timer.h"

@@ -2,8 +2,8 @@
 // measure/engine/bridge_windows.h): the Sheet History window opens, or
 // closes when it is open.
 #include "app/kendavor_frame.h"
-#include "app/tool_windows_pending.h"
-#include "app/windows_pending.h"
+#include "app/tool_windows.h"
+#include "app/feature_windows.h"
 #include "measure/engine/bridge_windows.h"
 
 void history_window_toggle(wxFrame* main_frame)

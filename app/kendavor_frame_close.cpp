@@ -11,7 +11,7 @@
 #include "app/kendavor_frame.h"
 #include "ui/annot/store/annot_links.h"
 #include "app/peek_frame.h"
-#include "app/session_pending.h"
+#include "app/session_calls.h"
 #include "core/platform_web_page.h"
 #include "core/report_log.h"
 #include "core/report_status.h"

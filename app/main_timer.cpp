@@ -4,7 +4,7 @@
 
 #include "app/browser_open.h"
 #include "app/dialog_end.h"
-#include "app/shell_pending.h"
+#include "app/shell_neighbours.h"
 #include "volume/volume_sheet_set.h"
 #include "imaging/view_refresh.h"
 #include "measure/model/meas_write_save.h"

@@ -8,7 +8,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/peek_canvas.h"
-#include "app/sheet_calls_pending.h"
+#include "app/sheet_calls.h"
 #include "app/toolbar_build.h"
 #include "core/records/volume_records.h"
 #include "core/report_log.h"

@@ -1,5 +1,5 @@
 // The Peek window's class, for the generated dispatch code (one place to
-// change when the Peek module replaces its stand-in).
+// change should the Peek window's class move).
 #pragma once
 
 #include "app/peek_frame.h"

@@ -3,7 +3,7 @@
 #include "app/power_events.h"
 
 #include "app/kendavor_frame.h"
-#include "app/session_pending.h"
+#include "app/session_calls.h"
 #include "core/report_log.h"
 #include "app/bridge_session.h"
 

@@ -1,7 +1,7 @@
 // The main frame's side of making a sheet current (see
 // volume/bridge_sheet_set.h).
 #include "app/kendavor_frame.h"
-#include "app/tool_windows_pending.h"
+#include "app/tool_windows.h"
 #include "volume/bridge_sheet_set.h"
 
 void sheet_set_close_history(wxFrame* main_frame)

@@ -5,7 +5,7 @@
 // sheet information of the status bar. GUI thread only.
 #pragma once
 
-#include "imaging/file_load_document_pending.h"
+#include "imaging/file_load_document.h"
 
 struct frame_info;
 struct session_info;

@@ -3,7 +3,7 @@
 // sheet windows define these; the engine calls them. GUI thread only.
 #pragma once
 
-#include "imaging/file_load_document_pending.h"
+#include "imaging/file_load_document.h"
 
 class wxFrame;
 struct frame_info;

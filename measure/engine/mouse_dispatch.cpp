@@ -8,13 +8,13 @@
 #include "measure/engine/bridge_annot.h"
 #include "measure/engine/bridge_windows.h"
 #include "measure/engine/bridge_measure_dialogs.h"
-#include "measure/engine/frame_pending.h"
-#include "measure/engine/modes_pending.h"
+#include "measure/engine/frame_calls.h"
+#include "measure/engine/modes.h"
 #include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_pointer.h"
 #include "measure/engine/vector_ruler.h"
-#include "measure/engine/view_pending.h"
+#include "measure/engine/view_offset.h"
 
 #include <cstdlib>
 

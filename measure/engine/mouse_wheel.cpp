@@ -8,10 +8,10 @@
 #include "core/records/view.h"
 #include "core/report_log.h"
 #include "measure/engine/bridge_annot.h"
-#include "measure/engine/frame_pending.h"
-#include "measure/engine/modes_pending.h"
+#include "measure/engine/frame_calls.h"
+#include "measure/engine/modes.h"
 #include "measure/engine/vector_grid.h"
-#include "measure/engine/view_pending.h"
+#include "measure/engine/view_offset.h"
 
 #include <chrono>
 #include <cstdio>

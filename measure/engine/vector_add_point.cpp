@@ -8,7 +8,7 @@
 #include "core/geom_rect.h"
 #include "core/records/session_info.h"
 #include "core/records/view.h"
-#include "measure/engine/modes_pending.h"
+#include "measure/engine/modes.h"
 #include "measure/engine/vector_deduct.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"

@@ -15,7 +15,7 @@
 #include "measure/engine/vector_deduct.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_undo.h"
-#include "measure/engine/view_pending.h"
+#include "measure/engine/view_offset.h"
 #include "measure/model/group_update.h"
 #include "measure/model/meas_modify_delete.h"
 #include "measure/model/meas_modify_progress.h"

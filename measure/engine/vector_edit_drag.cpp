@@ -11,7 +11,7 @@
 #include "measure/engine/vector_edit_shapes.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
-#include "measure/engine/view_pending.h"
+#include "measure/engine/view_offset.h"
 #include "measure/model/group_current.h"
 #include "measure/model/group_update.h"
 #include "measure/model/meas_modify_edit_undo.h"

@@ -6,7 +6,7 @@
 #include "core/records/view.h"
 #include "imaging/view_geometry.h"
 #include "measure/engine/vector_edit_shapes.h"
-#include "measure/engine/view_pending.h"
+#include "measure/engine/view_offset.h"
 #include "measure/model/meas_hit.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/vector_saved_access.h"

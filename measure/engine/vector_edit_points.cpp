@@ -10,7 +10,7 @@
 #include "measure/engine/vector_deduct.h"
 #include "measure/engine/vector_edit_shapes.h"
 #include "measure/engine/vector_measure.h"
-#include "measure/engine/view_pending.h"
+#include "measure/engine/view_offset.h"
 #include "measure/model/meas_hit.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/vector_saved_access.h"

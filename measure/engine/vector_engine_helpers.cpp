@@ -11,7 +11,7 @@
 #include "core/util_string.h"
 #include "measure/engine/bridge_annot.h"
 #include "measure/engine/vector_measure.h"
-#include "measure/engine/view_pending.h"
+#include "measure/engine/view_offset.h"
 #include "measure/model/meas_modify_store.h"
 
 #include <cmath>

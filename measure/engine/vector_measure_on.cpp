@@ -3,8 +3,8 @@
 
 #include "core/records/session_info.h"
 #include "core/report_log.h"
-#include "measure/engine/frame_pending.h"
-#include "measure/engine/modes_pending.h"
+#include "measure/engine/frame_calls.h"
+#include "measure/engine/modes.h"
 #include "measure/engine/vector_grid.h"
 #include "measure/engine/vector_status.h"
 #include "measure/engine/vector_temporary.h"

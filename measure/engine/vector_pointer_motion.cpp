@@ -7,7 +7,7 @@
 #include "core/records/session_info.h"
 #include "core/records/view.h"
 #include "measure/engine/bridge_annot.h"
-#include "measure/engine/modes_pending.h"
+#include "measure/engine/modes.h"
 #include "measure/engine/vector_copy.h"
 #include "measure/engine/vector_deduct.h"
 #include "measure/engine/vector_edit.h"

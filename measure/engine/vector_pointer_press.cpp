@@ -6,13 +6,13 @@
 #include "core/report_log.h"
 #include "measure/engine/bridge_canvas.h"
 #include "measure/engine/bridge_annot.h"
-#include "measure/engine/frame_pending.h"
-#include "measure/engine/modes_pending.h"
+#include "measure/engine/frame_calls.h"
+#include "measure/engine/modes.h"
 #include "measure/engine/vector_copy.h"
 #include "measure/engine/vector_edit.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_undo.h"
-#include "measure/engine/view_pending.h"
+#include "measure/engine/view_offset.h"
 
 geom_point vector__sheet_point(const view* w, const vector* v, geom_point window_pt, bool in_magnifier)
 {

@@ -15,7 +15,7 @@
 #include "imaging/view_geometry.h"
 #include "measure/engine/bridge_canvas.h"
 #include "measure/engine/bridge_measure_dialogs.h"
-#include "measure/engine/modes_pending.h"
+#include "measure/engine/modes.h"
 #include "measure/engine/vector_copy.h"
 #include "measure/engine/vector_copy.h"
 #include "measure/engine/vector_measure.h"

@@ -10,7 +10,7 @@
 #include "core/util_string.h"
 #include "measure/engine/bridge_canvas.h"
 #include "measure/engine/bridge_annot.h"
-#include "measure/engine/frame_pending.h"
+#include "measure/engine/frame_calls.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/model/bridge_volume_store.h"
 #include "measure/model/group_update.h"

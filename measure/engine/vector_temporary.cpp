@@ -3,7 +3,7 @@
 
 #include "core/records/session_info.h"
 #include "core/report_log.h"
-#include "measure/engine/frame_pending.h"
+#include "measure/engine/frame_calls.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/model/group_items.h"
 

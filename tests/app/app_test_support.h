@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/frame_records.h"
-#include "app/pending_calls.h"
+#include "tests/support/call_record.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -18,28 +18,28 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
-// The frame's own methods, recorded into pending_calls().
+// The frame's own methods, recorded into recorded_calls().
 struct recording_frame_calls : frame_calls {
     int modal_close_all(int reason, const char*) override
     {
-        pending_call("modal_close_all", std::to_string(reason));
+        record_call("modal_close_all", std::to_string(reason));
         return 0;
     }
     void modeless_close_all(bool keep_creator, bool keep_other) override
     {
-        pending_call("m_modeless_close_all",
+        record_call("m_modeless_close_all",
                      std::to_string(keep_creator) + " " + std::to_string(keep_other));
     }
-    void default_action1() override { pending_call("m_default_action1"); }
-    void open_command_line_file() override { pending_call("m_open_command_line_file"); }
+    void default_action1() override { record_call("m_default_action1"); }
+    void open_command_line_file() override { record_call("m_open_command_line_file"); }
     void show_upgrade_dialog(const char* message, int resume, int daily) override
     {
-        pending_call("m_show_upgrade_dialog", std::string(message) + "|" +
+        record_call("m_show_upgrade_dialog", std::string(message) + "|" +
                                                   std::to_string(resume) + "|" +
                                                   std::to_string(daily));
     }
-    void close_window() override { pending_call("close_window"); }
-    void save_window_geometry() override { pending_call("m_save_window_geometry"); }
+    void close_window() override { record_call("close_window"); }
+    void save_window_geometry() override { record_call("m_save_window_geometry"); }
 };
 
 // Zeroed program state for one test, with a log path and a projects folder.
@@ -71,7 +71,7 @@ struct app_state {
         measuring->current_phase = -1;
         records = {session.get(), frame.get(), main_view.get(), measuring.get(), nullptr, &calls,
                    &wheel_correction, &upgrade_required};
-        pending_calls().clear();
+        recorded_calls().clear();
     }
     ~app_state() { free(session->log_path); }
 };

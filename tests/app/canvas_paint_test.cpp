@@ -1,6 +1,6 @@
 #include "app/canvas_paint.h"
 
-#include "app/pending_calls.h"
+#include "tests/support/call_record.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/test_env.h"
 

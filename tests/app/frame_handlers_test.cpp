@@ -1,6 +1,6 @@
 #include "app/frame_handlers.h"
 
-#include "app/pending_calls.h"
+#include "tests/support/call_record.h"
 #include "core/geom_quarter_turn.h"
 #include "measure/engine/vector_select.h"
 #include "measure/model/vector_saved_access.h"
@@ -20,7 +20,7 @@ namespace {
 
 bool called(const char* name)
 {
-    for (const std::string& call : pending_calls())
+    for (const std::string& call : recorded_calls())
         if (call.compare(0, strlen(name), name) == 0)
             return true;
     return false;
@@ -75,7 +75,7 @@ TEST(FrameHandlers, RotateTurnsTheViewAndKeepsTheRememberedPoint)
     EXPECT_EQ(1, v->xform.rotation);
     EXPECT_EQ(420, state.measuring->grid_width);
     EXPECT_EQ(700, state.measuring->grid_height);
-    EXPECT_TRUE(pending_calls().empty());
+    EXPECT_TRUE(recorded_calls().empty());
     EXPECT_EQ(0, state.session->annotation_window_open);
     EXPECT_EQ(1, v->sheet_rotation); // stored for the shown sheet
     // The point is the same sheet point, now in the turned view.
@@ -113,13 +113,13 @@ TEST(FrameHandlers, TypedKeysGoWhereTheirModifiersSend)
         bool skip = frame_on_char(&state.records, r.key, r.modifiers);
         EXPECT_EQ(r.skip, skip);
         if (r.call)
-            EXPECT_EQ(std::vector<std::string>{r.call}, pending_calls());
+            EXPECT_EQ(std::vector<std::string>{r.call}, recorded_calls());
         else
-            EXPECT_TRUE(pending_calls().empty());
-        pending_calls().clear();
+            EXPECT_TRUE(recorded_calls().empty());
+        recorded_calls().clear();
         state.session->input_allowed = 0;
         frame_on_char(&state.records, r.key, r.modifiers);
-        EXPECT_TRUE(pending_calls().empty());
+        EXPECT_TRUE(recorded_calls().empty());
     }
 }
 
@@ -127,7 +127,7 @@ TEST(FrameHandlers, CtrlGoesToTheMeasuringModeOrTheRuler)
 {
     app_state state(kd_test_make_dir("ctrl"));
     frame_on_key(&state.records, WXK_CONTROL, true);
-    EXPECT_TRUE(pending_calls().empty());
+    EXPECT_TRUE(recorded_calls().empty());
     state.frame->ruler_shown = 1;
     state.frame->ruler_anchor_x = state.frame->ruler_anchor_y = -1;
     state.frame->ruler_point_x = 40;
@@ -135,7 +135,7 @@ TEST(FrameHandlers, CtrlGoesToTheMeasuringModeOrTheRuler)
     frame_on_key(&state.records, 'A', true);
     EXPECT_EQ(40, state.frame->ruler_anchor_x); // the ruler took Ctrl: turning about its point
     EXPECT_EQ(240, state.frame->ruler_point_x);
-    EXPECT_TRUE(pending_calls().empty());
+    EXPECT_TRUE(recorded_calls().empty());
     // While a measuring mode is on, Ctrl is the mode's (it squares bands
     // and snaps to the axes): the ruler stays where it was.
     state.measuring->measuring = 1;
@@ -174,7 +174,7 @@ TEST(FrameHandlers, ShortcutsByEdition)
         state.session->organizer_mode = r.organizer;
         modal_ender answer(wxID_OK);
         frame_key_shortcut(&state.records, r.key);
-        EXPECT_EQ(r.calls, pending_calls());
+        EXPECT_EQ(r.calls, recorded_calls());
         EXPECT_EQ(r.refused ? 1 : 0, answer.ended());
         if (r.refused)
             EXPECT_EQ("Kendavor Organizer", answer.title().utf8_string());
@@ -403,7 +403,7 @@ TEST(FrameHandlers, SizeRepaintsThroughTheTimerUntilStartUpIsDone)
     state.frame->timer_repaint = &repaint;
 
     frame_on_size(&state.records, 800, 600); // no canvas yet
-    EXPECT_TRUE(pending_calls().empty());
+    EXPECT_TRUE(recorded_calls().empty());
 
     state.frame->canvas = canvas;
     frame_on_size(&state.records, 800, 600);
@@ -419,6 +419,6 @@ TEST(FrameHandlers, SizeRepaintsThroughTheTimerUntilStartUpIsDone)
     EXPECT_EQ(0, state.frame->repaint_pending);
     EXPECT_FALSE(repaint.IsRunning());
     EXPECT_EQ((std::vector<std::string>{"m_save_window_geometry", "m_save_window_geometry"}),
-              pending_calls());
+              recorded_calls());
     frame->Destroy();
 }

@@ -3,7 +3,7 @@
 // the branches of the close handler (the ones that end the process run in
 // a child through a death test).
 #include "app/kendavor_app.h"
-#include "app/documents_pending.h"
+#include "app/document_calls.h"
 #include "core/records/volume_records.h"
 #include "volume/projects_aux.h"
 #include "app/kendavor_frame.h"

@@ -143,7 +143,7 @@ TEST(FrameTimers, RepaintWheelAndWorkerDoNothingOnceClosingBegan)
     frame_timer_wheel(&state.records);
     frame_timer_repaint(&state.records);
     EXPECT_EQ(zoomed, state.main_view->xform.zoom);
-    EXPECT_TRUE(pending_calls().empty());
+    EXPECT_TRUE(recorded_calls().empty());
     EXPECT_EQ(1, state.frame->repaint_pending);
     v->images.half_image = nullptr;
 }

@@ -34,7 +34,7 @@ TEST(IdleClose, ClosesOnceAtTwoWithNoProjectOpen)
         idle_close_check(&state.records, clock);
         idle_close_check(&state.records, clock);
         EXPECT_EQ(r.closes ? std::vector<std::string>{"close_window"} : std::vector<std::string>{},
-                  pending_calls());
+                  recorded_calls());
     }
 }
 
@@ -47,7 +47,7 @@ TEST(IdleClose, RecentInputAndArchivingHoldItOff)
     state.session->last_input_time = 0;
     state.session->archiving = 1;
     idle_close_check(&state.records, at(2, 10));
-    EXPECT_TRUE(pending_calls().empty());
+    EXPECT_TRUE(recorded_calls().empty());
 }
 
 TEST(IdleClose, TheInjectedClockIsTheOneOnIdleReads)

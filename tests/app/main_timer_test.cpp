@@ -1,6 +1,6 @@
 #include "app/main_timer.h"
 
-#include "app/pending_calls.h"
+#include "tests/support/call_record.h"
 #include "core/bridge_timer.h"
 #include "core/report_log.h"
 #include "tests/app/app_test_support.h"
@@ -73,7 +73,7 @@ TEST(MainTimer, ATickRunsOneActionAndTheOtherWaitsForTheNextTick)
     s->pending_refresh = 1;
     state.measuring->edit_highlight_done = 0;
     main_timer_tick(&state.records);
-    EXPECT_EQ(std::vector<std::string>{"modal_close_all 1"}, pending_calls());
+    EXPECT_EQ(std::vector<std::string>{"modal_close_all 1"}, recorded_calls());
     EXPECT_EQ(0, s->pending_modal_close);
     EXPECT_EQ(1, s->pending_refresh);
     EXPECT_EQ(0, state.measuring->edit_highlight_done);
@@ -184,7 +184,7 @@ TEST(MainTimer, AnOfferIsShownWhilePausedAndNoOpensNothing)
     main_timer_tick(&state.records);
     EXPECT_NE(std::string::npos,
               read_log(state).find("timer event being ignored because pause_keepalives == true"));
-    EXPECT_TRUE(pending_calls().empty());
+    EXPECT_TRUE(recorded_calls().empty());
     report__set_level_quiet(REPORT_LEVEL_MEDIUM);
 }
 
@@ -277,7 +277,7 @@ TEST(MainTimer, DoesNothingOnceClosingHasBegun)
     s->pending_first_action = 1;
     main_timer_tick(&state.records);
     EXPECT_EQ(1, s->pending_first_action);
-    EXPECT_TRUE(pending_calls().empty());
+    EXPECT_TRUE(recorded_calls().empty());
 }
 
 TEST(MainTimer, DeferredRefreshSetsTheFlagAtHalfASecond)

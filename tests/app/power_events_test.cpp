@@ -158,9 +158,9 @@ TEST(Suspend, ChecksInEndsTheDialogsAndReleasesTheInhibitor)
     EXPECT_FALSE(logind.inhibitor_released());
 
     logind.prepare_for_sleep(true);
-    ASSERT_TRUE(pump_until([] { return !pending_calls().empty(); }, 5000));
+    ASSERT_TRUE(pump_until([] { return !recorded_calls().empty(); }, 5000));
     // The dialogs are ended with reason 3, after which the window closes.
-    EXPECT_EQ(std::vector<std::string>{"modal_close_all 3"}, pending_calls());
+    EXPECT_EQ(std::vector<std::string>{"modal_close_all 3"}, recorded_calls());
     std::string log = read_log(state);
     EXPECT_NE(std::string::npos, log.find("computer going to sleep"));
     EXPECT_NE(std::string::npos, log.find("Sleep Event"));

@@ -42,9 +42,9 @@ struct version_fixture {
     std::vector<std::string> run(const std::string& reply)
     {
         kdserver_set_version_reply(server, reply);
-        pending_calls().clear();
+        recorded_calls().clear();
         version_check_first_action(&state.records);
-        return pending_calls();
+        return recorded_calls();
     }
 };
 

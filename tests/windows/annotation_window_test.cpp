@@ -6,7 +6,7 @@
 #include "tests/windows/measuring_sheet.h"
 
 #include "app/kendavor_dialog.h"
-#include "app/tool_windows_pending.h"
+#include "app/tool_windows.h"
 #include "measure/model/meas_modify_annot.h"
 #include "measure/model/vector_saved_access.h"
 #include "tests/core/launch_recorder.h"

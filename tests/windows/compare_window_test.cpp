@@ -2,7 +2,7 @@
 // offers it, the dialog lists plan sheets with the sheet on view marked,
 // and choosing an old sheet shows both sheets as one overlay until another
 // sheet is shown.
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "imaging/rle_rgb_image.h"
 #include "imaging/tiff_image.h"
 #include "tests/support/screen_capture.h"

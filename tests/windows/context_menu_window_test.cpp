@@ -19,7 +19,7 @@
 #include "tests/windows/measuring_sheet.h"
 #include "tests/windows/on_menu_open.h"
 #include "tools/server/kdserver.h"
-#include "app/tool_windows_pending.h"
+#include "app/tool_windows.h"
 #include "ui/measure/context_menu_build.h"
 #include "volume/volume_sheet_set.h"
 

@@ -8,7 +8,6 @@
 
 #include "tests/support/screen_capture.h"
 
-#include "app/pending_calls.h"
 #include "core/platform_launch.h"
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/vector_saved_access.h"

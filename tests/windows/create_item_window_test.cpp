@@ -6,7 +6,6 @@
 
 #include "tests/support/screen_capture.h"
 
-#include "app/pending_calls.h"
 #include "measure/model/meas_modify_symbols.h"
 #include "measure/model/vector_saved_access.h"
 #include "tools/server/kdserver.h"

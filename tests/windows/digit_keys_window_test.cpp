@@ -8,7 +8,6 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/measure_windows.h"
-#include "app/pending_calls.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
@@ -50,7 +49,6 @@ TEST(DigitKeys, TypedOnTheCanvasTheyOpenTheirWindows)
     EXPECT_EQ(SCALE_REQUEST_KENDA_CREATOR, frame->vector.scale_resume_action);
     EXPECT_FALSE(frame->WIN_KendaCreator->IsShown());
     m_measure_scale_close(frame, wxID_CANCEL);
-    pending_calls().clear();
     window_test_key_on_canvas(frame, '7');
     EXPECT_TRUE(frame->WIN_MeasureScale->IsShown());
     EXPECT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));

@@ -8,7 +8,7 @@
 #include "tests/support/window_fixture.h"
 #include "tests/windows/https_stand_in.h"
 
-#include "app/documents_pending.h"
+#include "app/document_calls.h"
 #include "app/kendavor_app.h"
 #include "app/bridge_session.h"
 #include "app/kendavor_frame.h"

@@ -10,7 +10,7 @@
 #include "app/kendavor_app.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/records/volume_records.h"
 #include "core/util_config.h"
 #include "core/util_string.h"

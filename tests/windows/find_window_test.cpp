@@ -9,10 +9,10 @@
 #include "tests/tools/pdf2image/sample_pdf.h"
 #include "tests/windows/volume_projects.h"
 
-#include "app/documents_pending.h"
+#include "app/document_calls.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/records/vector.h"
 #include "measure/engine/find_hits_draw.h"
 #include "volume/projects_aux.h"

@@ -8,7 +8,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/screen_capture.h"
 
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/util_string.h"
 #include "measure/model/vector_saved_access.h"
 #include "tests/windows/window_helpers.h"

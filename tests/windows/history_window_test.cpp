@@ -2,7 +2,7 @@
 // the revisions of the sheet's annotations (read back from the item
 // database's table), the view at a chosen time, and every way of closing it
 // returning the view to the present.
-#include "app/tool_windows_pending.h"
+#include "app/tool_windows.h"
 #include "core/util_array.h"
 #include "core/util_dates.h"
 #include "measure/model/vector_saved_access.h"

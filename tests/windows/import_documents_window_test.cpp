@@ -11,7 +11,6 @@
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/pending_calls.h"
 #include "core/records/volume_records.h"
 #include "core/util_string.h"
 #include "imaging/jpeg_exif.h"
@@ -98,7 +97,6 @@ KendavorFrame* project_frame(int sheets = 2, std::string* folder = nullptr)
     frame->session_info.config->Write("/UserPreferences/First/Measurement", true);
     frame->session_info.plan_format = 0;
     frame->session_info.pdf_password[0] = 0;
-    pending_calls().clear();
     return frame;
 }
 
@@ -321,7 +319,6 @@ TEST(ImportToVolume, LocalIdsZipOrderNestedArchivesAndAPasswordStop)
     for (int i = 0; i < 5; i++)
         util_strncpy(five[i].path, (folder + files[i]).c_str(), sizeof five[i].path);
     const int before = s->local_volumes[0].sheet_count;
-    pending_calls().clear();
     window_test_answers answers;
     std::string asked_for;
     window_test_when_shown("DLG_PDFPassword", [&](wxWindow* w) {

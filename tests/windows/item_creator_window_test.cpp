@@ -9,10 +9,9 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/screen_capture.h"
 
-#include "app/pending_calls.h"
 #include "core/wx/util_wx_clipboard.h"
 #include "app/measure_windows.h"
-#include "app/tool_windows_pending.h"
+#include "app/tool_windows.h"
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/vector_saved_access.h"
 #include "volume/volume_sheet_set.h"
@@ -37,16 +36,6 @@ KendavorFrame* two_sheet_project()
 void add_twelve_and_a_half(KendavorFrame* frame, int n)
 {
     items_add_rectangle(frame, n, {100, 100}, {475, 850}, 1.0);
-}
-
-// How many recorded calls of stand-ins begin with `name`.
-int call_count(const std::string& name)
-{
-    int count = 0;
-    for (const std::string& call : pending_calls())
-        if (call.compare(0, name.size(), name) == 0)
-            count++;
-    return count;
 }
 
 std::string clipboard_text()
@@ -370,7 +359,6 @@ TEST(ItemCreatorWindow, KeyFourAndTheContextCommandsReachIt)
     frame->m_modeless_close_all(false, false);
 
     // Without the Item Creator the commands act at once.
-    pending_calls().clear();
     frame->vector.current_group_index = -1;
     frame->vector.context_measure = 0;
     frame->vector.context_shape = 0;
@@ -429,7 +417,6 @@ TEST(ItemCreatorWindow, LinkedProjectsAndSheetsWithoutAScale)
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        pending_calls().clear();
         window_test_answers answers;
         s->kdv_loaded = r.has_scale ? 1 : 0;
         s->kdv_limited = r.limited;

@@ -6,7 +6,7 @@
 
 #include "tests/support/screen_capture.h"
 
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "measure/engine/vector_select.h"
 #include "measure/model/measure_shapes.h"
 

@@ -13,7 +13,6 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/measure_windows.h"
-#include "app/pending_calls.h"
 #include "core/records/summary_row.h"
 #include "core/records/volume_records.h"
 #include "core/util_file.h"
@@ -123,7 +122,6 @@ KendavorFrame* open_summary_project(const std::vector<window_test_sheet>& sheets
           "/UserPreferences/ItemsSaveDir"})
         config->DeleteEntry(key);
     frame->session_info.summary_use_generic = 0;
-    pending_calls().clear();
     return frame;
 }
 
@@ -238,14 +236,6 @@ std::vector<lines> split_tsv(const std::string& text)
         out.push_back(fields);
     }
     return out;
-}
-
-bool called_with(const std::string& name)
-{
-    for (const std::string& call : pending_calls())
-        if (call == name || call.rfind(name + " ", 0) == 0)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -384,7 +374,8 @@ TEST(ItemSummaryWindow, SelectionDecidesWhatCanBeDone)
         EXPECT_TRUE(w->IsShown());
         window_test_click(w, "ID_close_summary");
     }));
-    EXPECT_FALSE(called_with("m_run_item_creator_dlg"));
+    window_test_pump(50);
+    EXPECT_FALSE(window_test_is_open(frame->DLG_ItemCreator));
 }
 
 // A row of the second phase leads to its own group: the sheet and the
@@ -412,7 +403,6 @@ TEST(ItemSummaryWindow, RowOfTheSecondPhaseOpensItsGroup)
     EXPECT_EQ(0, frame->session_info.summary_row_count);
 
     // Review from the first phase's row: back to phase 0, sheet 1.
-    pending_calls().clear();
     ASSERT_TRUE(in_summary(frame, [&](wxWindow* w) {
         select_rows(w, {0});
         window_test_click(w, "ID_review");

@@ -7,7 +7,6 @@
 #include "tests/support/window_fixture.h"
 
 #include "app/kendavor_dialog.h"
-#include "app/pending_calls.h"
 #include "app/kendavor_frame.h"
 #include "measure/model/item_calc_group.h"
 #include "measure/model/meas_modify_group.h"
@@ -187,6 +186,5 @@ inline KendavorFrame* items_open_project(const std::vector<window_test_sheet>& s
     EXPECT_EQ(0, frame->vector.basic_mode);
     items_set_scale(frame, factor);
     items_clear_store(frame);
-    pending_calls().clear();
     return frame;
 }

@@ -7,8 +7,8 @@
 
 #include "tests/support/screen_capture.h"
 
-#include "app/tool_windows_pending.h"
-#include "app/windows_pending.h"
+#include "app/tool_windows.h"
+#include "app/feature_windows.h"
 #include "measure/model/meas_modify_group.h"
 #include "measure/model/vector_saved_access.h"
 

@@ -3,7 +3,7 @@
 // stores is read back from the measuring state and the configuration file.
 #include "app/measure_windows.h"
 #include "core/wx/modal_stack.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "measure/model/vector_saved_access.h"
 #include "tests/measure/model/store_fixture.h"
 #include "tests/support/screen_capture.h"

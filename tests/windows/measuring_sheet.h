@@ -9,7 +9,6 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "core/wx/modal_stack.h"
-#include "app/pending_calls.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/model/group_create.h"
 #include "measure/model/meas_modify_group.h"
@@ -77,7 +76,6 @@ struct measuring_sheet {
             !group__new(&frame->session_info, w.sheet_id, v) ||
             !meas_modify__keep_group(v, v->current_group_index))
             return;
-        pending_calls().clear();
         ready = true;
     }
     ~measuring_sheet()

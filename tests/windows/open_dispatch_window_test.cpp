@@ -6,7 +6,7 @@
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
 
-#include "app/documents_pending.h"
+#include "app/document_calls.h"
 #include "app/kendavor_frame.h"
 #include "core/records/volume_records.h"
 #include "ui/documents/file_kdv.h"

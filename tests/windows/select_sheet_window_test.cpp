@@ -8,7 +8,6 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/peek_frame.h"
-#include "app/pending_calls.h"
 #include "core/records/volume_records.h"
 #include "core/util_string.h"
 #include "projects/project_lock.h"
@@ -49,7 +48,6 @@ KendavorFrame* open_two_phase_project()
     frame->session_info.config->Write("/UserPreferences/First/ExplicitNewGroup", true);
     EXPECT_EQ(1, volume_sheet__set(&frame->session_info, 0, &frame->frame_info, &frame->view,
                                    &frame->vector, 0, 0, nullptr));
-    pending_calls().clear();
     return frame;
 }
 
@@ -161,8 +159,8 @@ TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
 {
     struct {
         const char* button;
-        const char* call;
-        const char* close;  // a real window's close button; null for a stand-in
+        const char* call;  // the window it opens
+        const char* close;  // the window's close button; null for the Peek window
     } cases[] = {
         {"ID_sheet_options", "DLG_SheetOptions", "ID_close_sheet_options"},  // back through the timer
         {"ID_new_volume", "DLG_NewVolume", "ID_close_newvol"},  // the real windows, closed
@@ -173,7 +171,6 @@ TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
     KendavorFrame* frame = open_two_phase_project();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
-        pending_calls().clear();
         const bool window = c.close != nullptr;
         bool window_seen = false;
         bool back = false;
@@ -194,8 +191,6 @@ TEST(SelectSheetWindow, ButtonsEndWithTheirCodes)
             EXPECT_TRUE(window_test_run_until([&] { return window_seen; }));
             EXPECT_TRUE(window_test_run_until(
                 [&] { return back && !window_test_is_open(frame->DLG_SelectSheet); }));
-        } else if (c.call) {
-            EXPECT_TRUE(pending_call_made(c.call));
         } else {
             EXPECT_TRUE(peek_shows_first_sheet(frame));
         }

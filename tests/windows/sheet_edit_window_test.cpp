@@ -11,7 +11,6 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/peek_frame.h"
-#include "app/pending_calls.h"
 #include "core/records/volume_records.h"
 #include "core/util_string.h"
 #include "projects/local_volumes.h"
@@ -62,7 +61,6 @@ KendavorFrame* open_project(const lines& names, std::string* folder = nullptr)
     frame->session_info.config->Write("/UserPreferences/First/Measurement", true);
     frame->session_info.config->Write("/UserPreferences/First/ExplicitNewGroup", true);
     frame->session_info.auto_separate_sheets = 0;
-    pending_calls().clear();
     return frame;
 }
 

@@ -7,8 +7,7 @@
 #include "tests/support/window_fixture.h"
 
 #include "app/kendavor_frame.h"
-#include "app/pending_calls.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/platform_launch.h"
 #include "core/records/session_info.h"
 #include "core/report_log.h"
@@ -111,7 +110,6 @@ struct signin_window : ::testing::Test {
             kdserver_set_value(server, "tips", key, "", true);
         platform_set_launcher(record_signin_launch);
         signin_launched.clear();
-        pending_calls().clear();
         // Its first-project video is offered once a day over it: already seen.
         s->config->Write("/TrainingVideos/Offered/KendaStart 1", 3);
         projects_closed = 0;

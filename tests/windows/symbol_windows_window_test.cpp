@@ -9,7 +9,6 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/measure_windows.h"
-#include "app/pending_calls.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/meas_modify_symbols.h"
 #include "measure/model/vector_saved_access.h"
@@ -40,7 +39,6 @@ KendavorFrame* with_library()
     EXPECT_TRUE(window_test_open_project(frame, 1));
     if (!frame->vector.library)
         frame->vector.library = static_cast<library_saved*>(calloc(1, sizeof(library_saved)));
-    pending_calls().clear();
     return frame;
 }
 
@@ -279,9 +277,9 @@ TEST(SymbolChooser, EachCallerGetsItsChoiceAndItsWindowBack)
     struct row {
         int caller;
         bool ok;
-        const char* reopened;   // what shows the caller again: a stand-in's call, or the
-                                // window that opens ("WIN_MeasureScale": the Item
-                                // Creator asks for the unscaled sheet's scale first)
+        const char* reopened;   // the window that shows the caller again
+                                // ("WIN_MeasureScale": the Item Creator asks for
+                                // the unscaled sheet's scale first); null: none
     } rows[] = {
         {SYMBOL_CALLER_ITEM_CREATOR, true, "WIN_MeasureScale"},
         {SYMBOL_CALLER_ITEM_CREATOR, false, "WIN_MeasureScale"},
@@ -293,7 +291,6 @@ TEST(SymbolChooser, EachCallerGetsItsChoiceAndItsWindowBack)
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::to_string(r.caller) + (r.ok ? " OK" : " Cancel"));
-        pending_calls().clear();
         const int stored = store->symbol_count;
         const int in_library = frame->vector.library->symbol_count;
         bool closed = false;
@@ -320,8 +317,6 @@ TEST(SymbolChooser, EachCallerGetsItsChoiceAndItsWindowBack)
         } else if (reopened == "DLG_CreateItem" || reopened == "DLG_EditItemMulti") {
             EXPECT_TRUE(window_test_run_until([&] { return create_item_shown; }));
             window_test_pump(150);
-        } else if (!reopened.empty()) {
-            EXPECT_EQ(std::vector<std::string>{reopened}, pending_calls());
         }
         if (!r.ok)
             continue;
@@ -371,5 +366,4 @@ TEST(SymbolChooser, AStaleRowChoosesNothing)
     ASSERT_TRUE(window_test_run_until([&] { return closed && !frame->DLG_SelectSymbol->IsShown(); }));
     window_test_pump(150);
     EXPECT_EQ(stored, store->symbol_count);
-    EXPECT_TRUE(pending_calls().empty());
 }

@@ -11,7 +11,6 @@
 #include "app/kendavor_dialog.h"
 #include "app/bridge_session.h"
 #include "app/kendavor_frame.h"
-#include "app/pending_calls.h"
 #include "core/records/session_info.h"
 #include "core/records/volume_records.h"
 #include "tools/server/kdserver.h"
@@ -44,7 +43,6 @@ using lines = turbo_lines;
 KendavorFrame* turbo_sheets(int count)
 {
     KendavorFrame* frame = turbo_open_named(turbo_numbered(count, "A-10%d"));
-    pending_calls().clear();
     return frame;
 }
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "app/kendavor_frame.h"
-#include "app/pending_calls.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
 #include "tools/server/kdserver.h"
@@ -101,14 +100,6 @@ inline kdserver_fault server_refusal()
     fault.kind = kdserver_fault_kind::error_reply;
     fault.count = 0;
     return fault;
-}
-
-// Whether the program asked for the call `name` (exactly) since the list was
-// last cleared.
-inline bool pending_call_made(const std::string& name)
-{
-    const auto& calls = pending_calls();
-    return std::find(calls.begin(), calls.end(), name) != calls.end();
 }
 
 // Sends the toolbar tool `name` (its XRC name) to the frame from the next

@@ -6,7 +6,8 @@
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
+#include "core/bridge_app_title.h"
 #include "core/bridge_message_box.h"
 #include "core/wx/message_box_wx.h"
 #include "core/records/session_info.h"
@@ -348,7 +349,7 @@ void KendavorFrame::OnAnnotation_Redraw(wxCommandEvent&)
     }
     const int next = volume__adjacent_marked_sheet(s, &frame_info, &view, &vector, 1, 0, 0);
     if (next < 0) {
-        message_box_info("No more sheets with measurements found.", app_title(s->organizer_mode, nullptr).c_str(),
+        message_box_info("No more sheets with measurements found.", app_title(s->organizer_mode, nullptr),
                          WIN_Annotation);
         if (s->annotation_window_open) annot_close_now(s, &frame_info, &view, &vector, WIN_Annotation);
         return;

@@ -1,6 +1,6 @@
 // Loading one document file into a view (the main window's or the Peek
 // window's), for the sheet loaders of every project kind.
-#include "imaging/file_load_document_pending.h"
+#include "imaging/file_load_document.h"
 
 #include "core/records/session_info.h"
 #include "core/records/view.h"

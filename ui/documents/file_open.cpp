@@ -1,5 +1,5 @@
 // The open dispatcher.
-#include "app/documents_pending.h"
+#include "app/document_calls.h"
 #include "ui/documents/file_open.h"
 
 #include "app/app_names.h"

@@ -2,7 +2,7 @@
 // project (a file on the command line or from the project list, a "kdv:"
 // address) is classified and opened as a link project (kind 5), a single
 // PDF or image (kind 6) or, for a project archive, checked out. Declared
-// for the shell in app/documents_pending.h; these are its parts that tests
+// for the shell in app/document_calls.h; these are its parts that tests
 // and the other document modules reach.
 #pragma once
 

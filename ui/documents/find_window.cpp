@@ -2,10 +2,10 @@
 // the user types, the hits stepped through across pages, and the next PDF
 // sheet or specification document one click away. The handlers read the
 // window and call the search and step rules (find_search, find_steps).
-#include "app/documents_pending.h"
+#include "app/document_calls.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "core/records/view.h"

@@ -15,7 +15,7 @@ struct vector;
 class KendavorFrame;
 class wxWindow;
 
-// m_new_volume_dlg (declared in app/sheet_calls_pending.h, which the
+// m_new_volume_dlg (declared in app/sheet_calls.h, which the
 // Select Sheet dialog includes) sets up and shows DLG_NewVolume.
 
 // The file-dialog filter of the import commands.

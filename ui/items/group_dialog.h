@@ -7,8 +7,8 @@
 //
 // The entry points the shell and the other windows call are declared where
 // those callers include them: group_vars__open_dlg and item_status__open_dlg
-// in app/windows_pending.h, group_review__close_if_open in
-// app/tool_windows_pending.h, group_review__save_position in
+// in app/feature_windows.h, group_review__close_if_open in
+// app/tool_windows.h, group_review__save_position in
 // app/window_position_savers.h, group_review__open here.
 #pragma once
 

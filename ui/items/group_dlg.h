@@ -3,7 +3,7 @@
 // the buttons that lead to every other window of the item cycle.
 //
 // Opening (m_run_item_creator_dlg, declared with the shell's entry points
-// in app/windows_pending.h) and closing live in group_open.cpp; the refresh
+// in app/feature_windows.h) and closing live in group_open.cpp; the refresh
 // in group_setup.cpp; the summed quantities and item list in
 // group_quantities.cpp; the handlers of the controls in group_commands.cpp
 // and group_attributes.cpp. The rules without a window are group_rules.h.

@@ -6,7 +6,7 @@
 // returned, so that one modal loop runs at a time.
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/bridge_message_box.h"
 #include "measure/model/item_calc_group.h"
 #include "core/records/session_info.h"

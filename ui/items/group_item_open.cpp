@@ -5,7 +5,7 @@
 // end the dialog with their end code.
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "measure/model/item_calc_group.h"
 #include "core/item_formula.h"
 #include "core/records/session_info.h"

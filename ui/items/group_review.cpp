@@ -7,8 +7,9 @@
 #include "app/window_position_savers.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/tool_windows_pending.h"
-#include "app/windows_pending.h"
+#include "app/tool_windows.h"
+#include "app/feature_windows.h"
+#include "core/bridge_app_title.h"
 #include "core/bridge_message_box.h"
 #include "core/records/session_info.h"
 #include "core/report_log.h"
@@ -111,7 +112,7 @@ void step_sheet(KendavorFrame* frame, bool forward)
     if (target < 0) {
         const char* text = forward ? "No more sheets with measurements found."
                                    : "No prior sheet with measurements found.";
-        MessageBox_replace(item_tr(text).c_str(), app_title(s->organizer_mode, "").c_str(),
+        MessageBox_replace(item_tr(text).c_str(), app_title(s->organizer_mode, nullptr),
                            MB_OK | MB_ICON_INFORMATION, frame->WIN_Review);
         return;
     }

@@ -7,7 +7,7 @@
 // unchanged dialog never changes a stored value.
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/bridge_message_box.h"
 #include "core/records/session_info.h"
 #include "core/report_log.h"

@@ -8,7 +8,7 @@
 // each of several shapes would be a guess about which parts were done.
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "core/wx/util_wx_controls.h"

@@ -2,7 +2,7 @@
 // DLG_GenerateItemNums: the enable states and labels that follow the mode
 // and the list's selection, the item list text as the dialog's check boxes
 // shape it, and opening the sub-dialog. The dialog itself opens through
-// items__open_dlg (app/windows_pending.h, where its callers find it); its
+// items__open_dlg (app/feature_windows.h, where its callers find it); its
 // handlers are methods of KendavorFrame.
 #pragma once
 

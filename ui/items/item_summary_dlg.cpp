@@ -11,7 +11,7 @@
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/records/summary_row.h"
 #include "core/records/volume_records.h"
 #include "core/report_log.h"

@@ -4,7 +4,8 @@
 #include "ui/measure/annot_link_dialog.h"
 
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
+#include "core/bridge_app_title.h"
 #include "core/records/vector.h"
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
@@ -166,9 +167,7 @@ void annot_link_store(KendavorFrame* frame, int option)
                                  frame->session_info.user_id)) {
         trace(frame, __LINE__, "link save refused");
         MessageBox_replace(wxGetTranslation("The link could not be saved."),
-                           wxString::FromUTF8(app_title(frame->session_info.organizer_mode,
-                                                        nullptr)
-                                                  .c_str()),
+                           wxString::FromUTF8(app_title(frame->session_info.organizer_mode, nullptr)),
                            wxOK | wxICON_INFORMATION, frame);
         if (option == 3)
             frame->CallAfter([frame] { annot_multilink_reopen(frame); });
@@ -337,7 +336,7 @@ void KendavorFrame::OnAnnotLink_Save(wxCommandEvent&)
                                            VS_URL_SIZE - 1)
                                  .c_str())) {
         MessageBox_replace(wxGetTranslation(link_url_refused_text),
-                           wxString::FromUTF8(app_title(session_info.organizer_mode, nullptr).c_str()),
+                           wxString::FromUTF8(app_title(session_info.organizer_mode, nullptr)),
                            wxOK | wxICON_INFORMATION, dialog);
         return;
     }
@@ -398,9 +397,7 @@ void KendavorFrame::OnAnnotLink_ModalClose(wxWindowModalDialogEvent& event)
             if (sheet_choice_is_current(this, volume, sheet)) {
                 wxWindow* parent = measure_window(this, "WIN_Annotation");
                 MessageBox_replace(wxGetTranslation("You can't link to the same sheet."),
-                                   wxString::FromUTF8(app_title(session_info.organizer_mode,
-                                                                nullptr)
-                                                  .c_str()),
+                                   wxString::FromUTF8(app_title(session_info.organizer_mode, nullptr)),
                                    wxOK | wxICON_INFORMATION, parent ? parent : this);
                 if (session_info.annotation_window_open)
                     CallAfter([this] { m_run_annot_link_dlg(this, 1); });

@@ -2,7 +2,7 @@
 // with, and the comparison itself: both sheets taken out of the view at
 // full resolution and shown as one overlay (imaging/view_compare).
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/records/volume_records.h"
 #include "core/wx/message_box_wx.h"
 #include "core/wx/util_wx_xrc_bitmap.h"

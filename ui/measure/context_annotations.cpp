@@ -3,7 +3,7 @@
 // along the link history, and opening Zizar Avir, the Find window and the
 // compare selection.
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/records/vector.h"
 #include "measure/engine/vector_context_record.h"
 #include "measure/model/meas_modify_annot.h"

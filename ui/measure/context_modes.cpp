@@ -5,7 +5,7 @@
 // measuring off).
 #include "app/kendavor_frame.h"
 #include "app/measure_windows.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/records/vector.h"
 #include "measure/engine/vector_context_record.h"
 #include "measure/engine/vector_deduct.h"

@@ -3,8 +3,8 @@
 #include "ui/measure/history_window.h"
 
 #include "app/kendavor_frame.h"
-#include "app/tool_windows_pending.h"
-#include "app/windows_pending.h"
+#include "app/tool_windows.h"
+#include "app/feature_windows.h"
 #include "core/records/vector.h"
 #include "core/report_log.h"
 #include "core/util_config.h"

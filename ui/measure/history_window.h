@@ -4,7 +4,7 @@
 // (history_window_toggle, declared for the engine in
 // measure/engine/bridge_windows.h); closed by its close button, a change of
 // sheet, printing and the closing of the tool windows (history_window_close,
-// declared for them in app/windows_pending.h and app/tool_windows_pending.h).
+// declared for them in app/feature_windows.h and app/tool_windows.h).
 #pragma once
 
 class KendavorFrame;

@@ -5,7 +5,7 @@
 #include "app/kendavor_frame.h"
 #include "app/ui_find.h"
 #include "app/measure_windows.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "core/wx/message_box_wx.h"

@@ -1,5 +1,5 @@
 // The Measure Tool dialog and its tool options. m_run_measure_tool_dlg
-// (declared for the shell in app/windows_pending.h) opens the dialog; its
+// (declared for the shell in app/feature_windows.h) opens the dialog; its
 // handlers are methods of the main frame.
 #pragma once
 

@@ -5,7 +5,7 @@
 #include "app/kendavor_frame.h"
 #include "app/measure_windows.h"
 #include "app/peek_frame_header.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_status_text.h"
 #include "core/records/session_info.h"

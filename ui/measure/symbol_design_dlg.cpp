@@ -2,13 +2,14 @@
 // its close, over the drawing rules of symbol_design.cpp. A saved design
 // goes into the user's own item library.
 #include "ui/measure/symbol_design.h"
+#include "core/bridge_app_title.h"
 #include "ui/measure/symbol_design_draw.h"
 #include "ui/measure/symbol_select.h"
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/measure_windows.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/bridge_message_box.h"
 #include "core/report_log.h"
 #include "core/util_string.h"

@@ -6,7 +6,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/measure_windows.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/bridge_message_box.h"
 #include "core/report_log.h"
 #include "core/wx/util_wx_xrc_bitmap.h"

@@ -4,7 +4,7 @@
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/shell_pending.h"
+#include "app/shell_neighbours.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_timer.h"
 #include "core/util_string.h"

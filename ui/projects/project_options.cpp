@@ -3,7 +3,7 @@
 #include "ui/projects/project_options_rules.h"
 
 #include "app/app_names.h"
-#include "app/documents_pending.h"
+#include "app/document_calls.h"
 #include "app/frame_handlers.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"

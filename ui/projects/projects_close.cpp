@@ -2,12 +2,12 @@
 // edit dialog left waiting, then the action of the end code (open the
 // selected project, a single document, a new project, the bulk archive,
 // the phases, the file-server options, or just close).
-#include "app/documents_pending.h"
+#include "app/document_calls.h"
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/peek_frame.h"
-#include "app/session_pending.h"
+#include "app/session_calls.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_timer.h"
 #include "core/util_string.h"

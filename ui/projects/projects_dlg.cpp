@@ -3,7 +3,7 @@
 #include "ui/projects/projects_dlg.h"
 
 #include "app/app_names.h"
-#include "app/documents_pending.h"
+#include "app/document_calls.h"
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"

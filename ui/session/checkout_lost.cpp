@@ -6,7 +6,7 @@
 #include "core/bridge_timer.h"
 #include "core/records/session_info.h"
 #include "core/report_issue.h"
-#include "ui/session/checkout_services_pending.h"
+#include "ui/session/checkout_services.h"
 #include "ui/session/project_store_calls.h"
 #include "ui/session/projects_check.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/ui_find.h"
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/records/session_info.h"
 #include "core/report_issue.h"
 #include "core/report_log.h"

@@ -1,7 +1,7 @@
 // The login flow (login_flow.h).
 #include "ui/session/login_flow.h"
 
-#include "app/documents_pending.h"
+#include "app/document_calls.h"
 #include "app/kendavor_frame.h"
 #include "core/bridge_app_title.h"
 #include "core/bridge_session_state.h"

@@ -4,10 +4,10 @@
 // frame; the Login and Select User dialogs (login_dialogs.h) continue it.
 //
 // `login`, `set_basic_mode` and `session_clear` are declared where the
-// shell calls them (app/session_pending.h).
+// shell calls them (app/session_calls.h).
 #pragma once
 
-#include "app/session_pending.h"
+#include "app/session_calls.h"
 
 struct request_context;
 struct user_list_reply;

@@ -14,7 +14,7 @@
 #include "core/util_folder.h"
 #include "core/util_reply_tags.h"
 #include "core/util_string.h"
-#include "ui/session/checkout_services_pending.h"
+#include "ui/session/checkout_services.h"
 #include "ui/session/project_store_calls.h"
 #include "ui/session/projects_check.h"
 #include "app/shell_calls.h"

@@ -13,7 +13,7 @@
 #include "core/util_config.h"
 #include "imaging/view_compare.h"
 #include "measure/engine/vector_measure.h"
-#include "ui/session/checkout_services_pending.h"
+#include "ui/session/checkout_services.h"
 #include "ui/session/project_store_calls.h"
 #include "volume/kds_checkout.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/bridge_session_state.h"
 #include "core/bridge_status_text.h"
 #include "core/records/session_info.h"

@@ -7,7 +7,8 @@
 #include "app/browser_open.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
+#include "core/bridge_app_title.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_volume_fetch.h"
 #include "core/records/volume_records.h"
@@ -161,7 +162,7 @@ void KendavorFrame::OnVolumes_LoadExternal(wxCommandEvent&)
         m_download_external(s, name.c_str(), extension.c_str(), local, d);
     else
         MessageBox_replace("Error retreiving file. You may need to call your online plan room.",
-                           app_title(s->organizer_mode, "Load External").c_str(),
+                           app_title(s->organizer_mode, "Load External"),
                            MB_OK | MB_ICON_INFORMATION, d);
 }
 
@@ -204,6 +205,6 @@ void m_download_external(session_info* s, const char* file_name, const char* ext
     wxFileName target(save.GetDirectory(), name);
     const bool copied = wxCopyFile(wxString::FromUTF8(local_path), target.GetFullPath(), true);
     MessageBox_replace(copied ? "Success" : "Error saving file.",
-                       app_title(s->organizer_mode, "Download External").c_str(),
+                       app_title(s->organizer_mode, "Download External"),
                        MB_OK | MB_ICON_INFORMATION, parent);
 }

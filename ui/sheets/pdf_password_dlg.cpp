@@ -1,7 +1,7 @@
 // The PDF Password dialog (see pdf_password.h).
 #include "ui/sheets/pdf_password.h"
 
-#include "app/documents_pending.h"
+#include "app/document_calls.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/main_timer.h"

@@ -4,10 +4,10 @@
 #include "ui/sheets/select_sheet.h"
 
 #include "app/app_names.h"
-#include "app/documents_pending.h"
+#include "app/document_calls.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/sheet_calls_pending.h"
+#include "app/sheet_calls.h"
 #include "core/project_titles.h"
 #include "core/records/volume_records.h"
 #include "core/report_log.h"

@@ -1,7 +1,7 @@
 // The Arrange Sheets dialog: the arranged volume's sheets in stored order,
 // moved as one block, their descriptions appended to, deleted, imported
 // into, or separated into another volume. m_arrange_sheets_dlg is declared
-// in app/sheet_calls_pending.h, which the Select Sheet dialog includes; the
+// in app/sheet_calls.h, which the Select Sheet dialog includes; the
 // handlers are KendavorFrame methods (declared by the generated table).
 #pragma once
 

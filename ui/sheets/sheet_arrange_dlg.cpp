@@ -5,7 +5,7 @@
 #include "app/list_rows.h"
 #include "app/kendavor_frame.h"
 #include "app/main_timer.h"
-#include "app/sheet_calls_pending.h"
+#include "app/sheet_calls.h"
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
 #include "core/util_config.h"

@@ -1,6 +1,6 @@
 // The Edit Sheet and Add to Volume dialogs over the Select Sheet dialog.
 // m_edit_sheet_dlg and m_add_to_volume_dlg are declared in
-// app/sheet_calls_pending.h, which the Select Sheet dialog includes; the
+// app/sheet_calls.h, which the Select Sheet dialog includes; the
 // handlers are KendavorFrame methods (declared by the generated table).
 #pragma once
 

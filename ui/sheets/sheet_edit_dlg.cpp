@@ -6,7 +6,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/main_timer.h"
-#include "app/sheet_calls_pending.h"
+#include "app/sheet_calls.h"
 #include "core/bridge_message_box.h"
 #include "core/records/volume_records.h"
 #include "core/report_log.h"

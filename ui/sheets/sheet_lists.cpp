@@ -13,7 +13,7 @@
 #include "imaging/file_cache_front.h"
 #include "measure/model/meas_write_sheets.h"
 #include "ui/sheets/sheet_list_rules.h"
-#include "app/sheet_calls_pending.h"
+#include "app/sheet_calls.h"
 #include "volume/volume_aux.h"
 
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/main_timer.h"
-#include "app/sheet_calls_pending.h"
+#include "app/sheet_calls.h"
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "core/wx/util_wx_xrc_bitmap.h"

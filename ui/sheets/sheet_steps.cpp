@@ -2,10 +2,10 @@
 // page corner), the after-sheet-set steps and the toolbar's phase label.
 #include "ui/sheets/sheet_steps.h"
 
-#include "app/documents_pending.h"
+#include "app/document_calls.h"
 #include "app/kendavor_frame.h"
 #include "app/main_timer.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "core/util_string.h"

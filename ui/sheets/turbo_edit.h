@@ -1,7 +1,7 @@
 // The Zizar Avir window (WIN_TurboEdit) and what it hands over to.
 // m_open_turbo_edit and m_close_turbo_edit are declared for the shell in
-// app/windows_pending.h, m_turbo_edit_sheet_changed in
-// app/tool_windows_pending.h and m_turbo_save_position in
+// app/feature_windows.h, m_turbo_edit_sheet_changed in
+// app/tool_windows.h and m_turbo_save_position in
 // app/window_position_savers.h; the handlers are KendavorFrame methods.
 #pragma once
 

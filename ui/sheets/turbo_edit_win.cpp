@@ -9,9 +9,10 @@
 #include "app/kendavor_dialog.h"
 #include "app/bridge_session.h"
 #include "app/kendavor_frame.h"
-#include "app/tool_windows_pending.h"
+#include "app/tool_windows.h"
 #include "app/window_position.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
+#include "core/bridge_app_title.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_session_state.h"
 #include "core/records/session_info.h"
@@ -122,7 +123,7 @@ void save_rotation(KendavorFrame* frame, bool every_other)
     if (volume_store_rotate_flag(s, &frame->frame_info, v, v->xform.rotation, 1, every_other ? 1 : 0,
                                  frame->WIN_TurboEdit))
         MessageBox_replace(wxGetTranslation("Rotation saved successfully.").utf8_str(),
-                           app_title(s->organizer_mode, "").c_str(), MB_OK | MB_ICON_INFORMATION,
+                           app_title(s->organizer_mode, nullptr), MB_OK | MB_ICON_INFORMATION,
                            frame->WIN_TurboEdit);
 }
 

@@ -5,7 +5,7 @@
 // Auto-Change dialog over it sets the automatic changes.
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/records/session_info.h"
 #include "core/records/view.h"
 #include "core/report_log.h"

@@ -2,7 +2,7 @@
 #include "ui/sheets/volume_move.h"
 
 #include "app/bridge_session.h"
-#include "app/documents_pending.h"
+#include "app/document_calls.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "core/bridge_message_box.h"

@@ -6,7 +6,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "core/wx/modal_stack.h"
-#include "app/pending_calls.h"
+#include "measure/engine/vector_select.h"
 #include "core/bridge_message_box.h"
 #include "core/report_log.h"
 #include "tests/support/gui_test.h"
@@ -226,21 +226,27 @@ TEST(UiModalClose, ToolWindowClosersRunInTheirOrder)
     KendavorFrame* frame = the_frame();
     std::string log = frame->session_info.log_path;
     size_t from = kd_test_read_file(log).size();
-    pending_calls().clear();
-    frame->m_modeless_close_all(false, false);
-    frame->m_modeless_close_all(true, true);
-    frame->modeless_close_to_print();
-    frame->modeless_sheet_change();
-    // (The Measure Scale window's close, first of each, the Kenda-Creator's,
-    // Find, Review, History, Zizar Avir and annotation windows' closes and
-    // sheet changes are built: they are no longer recorded here.)
-    std::vector<std::string> expected_calls = {
-        "vector_select__clear",
-        // to print
-        "vector_select__clear",
-        // sheet change
-        "vector_select__clear"};
-    EXPECT_EQ(expected_calls, pending_calls());
+    // Each closer but the one asked to keep it ends a multiple selection of
+    // measurements: left over, it would name measurements of another sheet
+    // or of a printout's sheets.
+    struct {
+        const char* closer;
+        std::function<void()> run;
+        bool clears_selection;
+    } closers[] = {
+        {"close all", [&] { frame->m_modeless_close_all(false, false); }, true},
+        {"close all, keeping", [&] { frame->m_modeless_close_all(true, true); }, false},
+        {"to print", [&] { frame->modeless_close_to_print(); }, true},
+        {"sheet change", [&] { frame->modeless_sheet_change(); }, true},
+    };
+    for (const auto& c : closers) {
+        SCOPED_TRACE(c.closer);
+        vector_select__toggle(&frame->vector, 1, 0, 0, false);
+        ASSERT_EQ(1, frame->vector.select_count);
+        c.run();
+        EXPECT_EQ(c.clears_selection ? 0 : 1, frame->vector.select_count);
+    }
+    vector_select__clear(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector);
     // The closers' own trace lines, in order.
     std::string text = kd_test_read_file(log).substr(from);
     std::vector<std::string> traces;
@@ -270,6 +276,27 @@ TEST(UiModalClose, ToolWindowClosersRunInTheirOrder)
         ++cleared;
     EXPECT_EQ(3u, cleared);
     EXPECT_EQ(0, frame->session_info.review_return_to);
+    // Clearing Auto-Type's regions asks for a repaint of the whole canvas
+    // (the detail lines of the refresh show each request).
+    const int level = report__get_level();
+    report__set_level_quiet(REPORT_DETAIL);
+    auto whole_refreshes = [&] {
+        const std::string text = kd_test_read_file(log);
+        size_t count = 0;
+        for (size_t at = text.find("image__refresh, top, update_rect NULL"); at != std::string::npos;
+             at = text.find("image__refresh, top, update_rect NULL", at + 1))
+            count++;
+        return count;
+    };
+    for (bool regions : {false, true}) {
+        SCOPED_TRACE(regions ? "regions held" : "no regions");
+        frame->vector.select_multiple = regions;
+        const size_t before = whole_refreshes();
+        frame->m_modeless_close_all(true, true);
+        EXPECT_EQ(before + (regions ? 1 : 0), whole_refreshes());
+        EXPECT_EQ(0, frame->vector.select_multiple);
+    }
+    report__set_level_quiet(level);
 }
 
 TEST(UiModalClose, TheClosingOrderPutsChildrenBeforeTheirParents)

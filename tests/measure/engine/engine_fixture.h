@@ -8,7 +8,7 @@
 #include "core/records/session_info.h"
 #include "core/records/view.h"
 #include "imaging/view_geometry.h"
-#include "measure/engine/frame_pending.h"
+#include "measure/engine/frame_calls.h"
 #include "measure/engine/mouse_dispatch.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_temporary.h"

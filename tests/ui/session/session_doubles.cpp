@@ -4,7 +4,7 @@
 
 #include "core/bridge_app_title.h"
 #include "core/bridge_timer.h"
-#include "ui/session/checkout_services_pending.h"
+#include "ui/session/checkout_services.h"
 #include "app/shell_calls.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 // ui/library/library_multi_rules.h and library_multi_apply.h.
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/bridge_message_box.h"
 #include "core/item_formula.h"
 #include "core/util_string.h"

@@ -5,7 +5,7 @@
 #include "app/ui_find.h"
 #include "app/kendavor_frame.h"
 #include "app/kendavor_list_ctrl.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/bridge_message_box.h"
 #include "core/item_formula.h"
 #include "core/records/session_info.h"

@@ -4,8 +4,8 @@
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/documents_pending.h"
-#include "app/windows_pending.h"
+#include "app/document_calls.h"
+#include "app/feature_windows.h"
 #include "core/records/session_info.h"
 #include "core/util_string.h"
 #include "projects/project_export.h"

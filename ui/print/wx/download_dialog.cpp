@@ -8,7 +8,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/main_timer.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "core/util_config.h"

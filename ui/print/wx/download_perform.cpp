@@ -6,7 +6,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/main_timer.h"
-#include "app/shell_pending.h"
+#include "app/shell_neighbours.h"
 #include "core/bridge_app_title.h"
 #include "core/bridge_busy_cursor.h"
 #include "core/bridge_message_box.h"

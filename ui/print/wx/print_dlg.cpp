@@ -6,7 +6,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/ui_find.h"
-#include "app/windows_pending.h"
+#include "app/feature_windows.h"
 #include "core/bridge_busy_cursor.h"
 #include "core/bridge_message_box.h"
 #include "core/report_log.h"

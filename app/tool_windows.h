@@ -1,15 +1,13 @@
 // The close and follow operations of the tool windows, which their modules
 // define; the closers of the dialog module call them in a fixed order.
 // (m_find_close and group_review__close_if_open are also declared in
-// windows_pending.h.)
+// feature_windows.h.)
 #pragma once
 
 #include "app/measure_windows.h"
 
 class KendavorFrame;
 
-// Clears the multiple selection of measurements.
-void vector_select__clear(KendavorFrame* frame);
 // Closes the Find window.
 void m_find_close(KendavorFrame* frame);
 // Closes the Review window when review mode is on.
@@ -18,8 +16,6 @@ void group_review__close_if_open(KendavorFrame* frame);
 void history_window_close(KendavorFrame* frame);
 // Hides the Kenda-Creator window.
 void measure_mini_dialog_close(KendavorFrame* frame);
-// Refreshes the whole canvas through the repaint timer.
-void image__refresh_all(KendavorFrame* frame);
 // Closes the Zizar Avir window, saving the name typed (ui/sheets).
 void m_close_turbo_edit(KendavorFrame* frame);
 // Closes the annotation window.

@@ -1,5 +1,5 @@
-// Putting a sheet file into a view, as the document loader does, declared
-// with the least it must do until the document loader lands.
+// Putting a sheet file into a view, as the document loader does (defined
+// in ui/documents).
 #pragma once
 
 struct frame_info;
@@ -7,7 +7,7 @@ struct session_info;
 struct vector;
 struct view;
 
-// The view to give a newly shown sheet; only the zoom is read so far.
+// The view to give a newly shown sheet.
 struct init_view {
     double zoom;
     double pan_x;

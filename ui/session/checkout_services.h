@@ -1,7 +1,6 @@
-// Least stand-ins of what check-in and a lost check-out call in modules not
-// built yet (annotations, the toolbar's sheet name), with the Peek window's
-// unloading (app/peek_calls.h),
-// declared with their interfaces. The shell's own
+// What check-in and a lost check-out call in other modules (annotations,
+// the toolbar's sheet name), with the Peek window's unloading
+// (app/peek_calls.h). The shell's own
 // projects_aux__unload and modal_close_all_forward are declared here too;
 // the shell defines them.
 #pragma once

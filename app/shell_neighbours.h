@@ -1,15 +1,13 @@
-// Least stand-ins for the functions of the shell's neighbours (start-up,
-// dialogs, projects, uploads, volumes and the feature windows) that the
-// timers, handlers and first-tick action call, until their modules are on
-// main. Each keeps the specified interface, records its call
-// (app/pending_calls.h) and does the least its callers rely on.
+// The functions of the shell's neighbours (start-up, dialogs, projects,
+// uploads, volumes and the feature windows) that the timers, handlers and
+// first-tick action call, as the shell sees them.
 #pragma once
 
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "core/records/view.h"
-#include "app/documents_pending.h"
-#include "app/session_pending.h"
+#include "app/document_calls.h"
+#include "app/session_calls.h"
 #include "volume/projects_aux.h"
 
 class KendavorFrame;

@@ -1,7 +1,6 @@
-// Least stand-ins of what the Select Sheet dialog and its result handling
-// call in modules not built yet: the volume and sheet dialogs opened from
-// it, and the Peek window's volume. Each records its call (app/pending_calls.h) and
-// does nothing else; the module that builds one deletes it here.
+// What the Select Sheet dialog and its result handling call in other
+// modules: the volume and sheet dialogs opened from it, and the Peek
+// window's volume.
 #pragma once
 
 struct session_info;

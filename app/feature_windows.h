@@ -1,7 +1,6 @@
-// Least stand-ins for the feature windows and sheet actions that the
-// toolbar, key and canvas handlers open, until their modules are on main.
-// Each keeps the specified interface, records its call
-// (app/pending_calls.h) and does nothing else.
+// The feature windows and sheet actions that the toolbar, key and canvas
+// handlers open, as the shell calls them; each is defined by its window's
+// module.
 #pragma once
 
 #include "core/records/session_info.h"
@@ -61,6 +60,3 @@ void group_item__open_dlg(session_info* s, vector* vec, wxWindow* create_item, i
 // only refreshes the symbol and shows the dialog again.
 void library_multi__open_dlg(KendavorFrame* frame, int flag);
 void setup_tool_state(session_info* s, frame_info* f, view* v, vector* vec, wxWindow* creator);
-// The program's title for a caption: the edition's name, then `text` when
-// given.
-std::string app_title(int organizer, const char* text);

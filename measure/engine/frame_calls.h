@@ -1,6 +1,5 @@
-// Stand-ins for the calls the measuring engine makes into the main frame,
-// the measurement tools UI and the volume layer, with the interfaces those
-// will have and the least behaviour. They go away when their owners land.
+// The calls the measuring engine makes into the main frame, the
+// measurement tools UI and the volume layer, which those define.
 #pragma once
 
 #include "core/bridge_session_state.h"

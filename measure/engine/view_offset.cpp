@@ -1,5 +1,6 @@
-// Least working stand-ins for the sheet view calls of the measuring engine.
-#include "measure/engine/view_pending.h"
+// The canvas offset of the sheet image, for drawing sheet points on the
+// canvas.
+#include "measure/engine/view_offset.h"
 
 #include "core/records/view.h"
 
