@@ -617,7 +617,9 @@ bool window_driver_open_project(KendavorFrame* frame, const std::vector<window_t
         return false;
     if (volume__set(s, &frame->frame_info, &frame->view, &frame->vector, 0, 0, frame, frame) != 1)
         return false;
-    if (volume_sheet__set(s, 0, &frame->frame_info, &frame->view, &frame->vector, 0, -1, nullptr) != 1)
+    // The first sheet in the first phase, as the program shows a project it
+    // opens: a phase another test left shown must not carry over.
+    if (volume_sheet__set(s, 0, &frame->frame_info, &frame->view, &frame->vector, 0, 0, nullptr) != 1)
         return false;
     image__refresh_all(s, &frame->frame_info, &frame->view, true);
     window_test_pump(100);

@@ -351,7 +351,9 @@ TEST(ImportToVolume, ServerSheetsRegisterInBatchesAndQueueTheStoredFiles)
     for (int pages : {120, 100}) {
         SCOPED_TRACE(pages);
         kdserver_volume v;
-        v.project_id = 1;
+        // A project id the server never hands out: a project a later test
+        // makes must not find these volumes in its list.
+        v.project_id = 7501;
         v.name = "Batches " + std::to_string(pages);
         int volume_id = kdserver_add_volume(server, v);
         ASSERT_GT(volume_id, 0);
@@ -557,7 +559,7 @@ TEST(ReplacePhoto, TheServerIsToldTheBytesThatAreUploaded)
     ASSERT_TRUE(window_test_sign_in(frame));
     kdserver* server = window_test_server();
     kdserver_volume v;
-    v.project_id = 1;
+    v.project_id = 7502;  // never handed out, as above
     v.name = "Photos";
     const int volume_id = kdserver_add_volume(server, v);
     kdserver_sheet sheet;
