@@ -139,9 +139,10 @@ struct signin_window : ::testing::Test {
         platform_set_launcher(nullptr);
         s->config->DeleteEntry("/Server/Origin");
         s->tips_active = 0;
-        // These tests sign in to an account of their own; the tests after
-        // them in this process expect the usual test account, whose
-        // projects and library the server holds.
+        // The tests after these in this process expect the usual sign-in,
+        // without the account's user list a login here read (its names
+        // would show on the server projects those users hold).
+        session_clear(s);
         EXPECT_TRUE(window_test_sign_in(frame));
     }
 
