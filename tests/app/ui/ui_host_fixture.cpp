@@ -15,6 +15,15 @@ UiHostFrame::UiHostFrame() : wxFrame(nullptr, wxID_ANY, "ui host", wxDefaultPosi
     slots = {
 #include "XRC_resource/ui_frame_member_table.inc"
     };
+    // The host lives as long as the test program: the reset between tests
+    // closes every window but the main frame, and a plain frame would be
+    // destroyed, leaving the loaded interface pointing at freed windows.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (event.CanVeto())
+            event.Veto();
+        else
+            Destroy();
+    });
 }
 
 namespace {
@@ -39,8 +48,12 @@ testing::Environment* const ui_host_end_registered =
 
 ui_host_state& ui_host()
 {
-    if (state.frame)
+    if (state.frame) {
+        // The reset between tests hides it.
+        if (!state.frame->IsShown())
+            state.frame->Show();
         return state;
+    }
     state.frame = new UiHostFrame;
     state.frame->Show();
     state.session.reset(new session_info());
