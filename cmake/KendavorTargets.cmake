@@ -154,9 +154,10 @@ function(kd_test_suite name)
     KD_BUILD_DIR="${PROJECT_BINARY_DIR}")
   add_dependencies(kd_tests ${name})
   # The test runner puts the emulator before the program, for listing and
-  # for each test: an X server of its own, and in the sanitizer build the
-  # judge of leaks (ours fail the test, the toolkit's own do not).
-  set(launcher "")
+  # for each test: the check that the program ran to its end, an X server of
+  # its own, and in the sanitizer build the judge of leaks (ours fail the
+  # test, the toolkit's own do not).
+  set(launcher ${PROJECT_SOURCE_DIR}/scripts/whole-run)
   if(ARG_OWN_DISPLAY)
     list(APPEND launcher ${PROJECT_SOURCE_DIR}/scripts/own-display)
   endif()

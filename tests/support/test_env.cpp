@@ -17,6 +17,18 @@ namespace fs = std::filesystem;
 namespace {
 std::string home_folder;
 std::atomic<int> dir_counter{0};
+
+// The marker the framework keeps while this run lasts (see
+// scripts/whole-run) is this process's alone: a test program this one
+// starts would take it over and remove it when it ends, hiding an early
+// end of this one.
+class premature_exit_marker_kept : public testing::Environment {
+public:
+    void SetUp() override { unsetenv("TEST_PREMATURE_EXIT_FILE"); }
+};
+
+testing::Environment* const premature_exit_marker_registered =
+    testing::AddGlobalTestEnvironment(new premature_exit_marker_kept);
 } // namespace
 
 const std::string& kd_test_home()
