@@ -8,8 +8,6 @@
 #include "core/records/view.h"
 #include "measure/engine/bridge_sheet_steps.h"
 
-#include <string>
-
 class KendavorFrame;
 class wxWindow;
 
