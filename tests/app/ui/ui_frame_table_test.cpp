@@ -8,10 +8,9 @@
 #include "app/peek_canvas.h"
 #include "app/peek_frame_header.h"
 #include "app/toolbar_build.h"
-#include "core/report_log.h"
-#include "tests/support/frame_end.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_env.h"
+#include "tests/support/window_fixture.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -23,31 +22,6 @@
 #include <wx/xrc/xmlres.h>
 
 namespace {
-
-// Ends the run's frame after the last test, as the program's close would.
-class main_frame_ender : public ::testing::Environment {
-public:
-    explicit main_frame_ender(KendavorFrame* frame) : frame(frame) {}
-    void TearDown() override { kd_test_end_main_frame(frame); }
-
-private:
-    KendavorFrame* frame;
-};
-
-KendavorFrame* frame_for_table()
-{
-    static KendavorFrame* frame = nullptr;
-    if (frame)
-        return frame;
-    std::string dir = kd_test_make_dir("frame_table") + "/";
-    frame = new KendavorFrame("Kendavor", wxPoint(60, 60), wxSize(900, 600), dir.c_str(), 1920, 1080, 1920, 1080,
-                              96, 1.0, nullptr);
-    frame->Show();
-    frame->m_load_ui(1920, 1080, 1.0, -1, 0);
-    report__set_level_quiet(0);
-    ::testing::AddGlobalTestEnvironment(new main_frame_ender(frame));
-    return frame;
-}
 
 // The handlers the toolkit runs from `target`'s table while `send` runs.
 template <typename F> std::vector<wxEventFunction> handlers_run(wxEvtHandler* target, F send)
@@ -100,7 +74,7 @@ TEST(UiFrameTable, NamedIdsAreDistinctAndNoneIsAFixedNumber)
 
 TEST(UiFrameTable, AToolAndADialogButtonReachTheirFrameHandlers)
 {
-    KendavorFrame* frame = frame_for_table();
+    KendavorFrame* frame = window_test_frame();
     std::vector<wxEventFunction> called;
     kd_test_set_event_hook([&](wxEvtHandler* handler, wxEventFunction function, wxEvent&) {
         if (handler == frame)
@@ -128,7 +102,7 @@ TEST(UiFrameTable, AToolAndADialogButtonReachTheirFrameHandlers)
 
 TEST(UiFrameTable, LargeThenSmallRestoresEachToolsOwnBitmapOnBothToolbars)
 {
-    KendavorFrame* frame = frame_for_table();
+    KendavorFrame* frame = window_test_frame();
     auto* peek = new PeekFrame("Peek", wxDefaultPosition, wxSize(400, 300), frame, 1.0, 0);
     ASSERT_NE(nullptr, wxXmlResource::Get()->LoadToolBar(peek, "peek_toolbar"));
     wxWindow* host = frame->DLG_BitmapHost;
@@ -166,7 +140,7 @@ TEST(UiFrameTable, LargeThenSmallRestoresEachToolsOwnBitmapOnBothToolbars)
 
 TEST(UiCanvasTable, EachCanvasEventReachesItsOwnEntry)
 {
-    KendavorFrame* frame = frame_for_table();
+    KendavorFrame* frame = window_test_frame();
     auto* canvas = dynamic_cast<KendavorCanvas*>(frame->frame_info.canvas);
     ASSERT_NE(nullptr, canvas) << "the main canvas is a KendavorCanvas";
     EXPECT_EQ(frame, canvas->owner);
@@ -214,7 +188,7 @@ TEST(UiCanvasTable, EachCanvasEventReachesItsOwnEntry)
 
 TEST(UiCanvasTable, KeysReachTheFrameOnlyWhileItAcceptsInput)
 {
-    KendavorFrame* frame = frame_for_table();
+    KendavorFrame* frame = window_test_frame();
     wxWindow* canvas = frame->frame_info.canvas;
     ASSERT_NE(nullptr, canvas);
     auto keys_done = [&] { return count_of(kd_test_read_file(frame->session_info.log_path), "done OnKey"); };
@@ -237,7 +211,7 @@ TEST(UiCanvasTable, KeysReachTheFrameOnlyWhileItAcceptsInput)
 
 TEST(UiCanvasTable, ACanvasWithoutItsOwnerPaintsAndSetsNoCursor)
 {
-    KendavorFrame* frame = frame_for_table();
+    KendavorFrame* frame = window_test_frame();
     auto* orphan = new KendavorCanvas(frame, nullptr);
     auto* peek_orphan = new PeekCanvas(frame, nullptr);
     wxSetCursorEvent cursor;
@@ -253,7 +227,7 @@ TEST(UiCanvasTable, ACanvasWithoutItsOwnerPaintsAndSetsNoCursor)
 
 TEST(UiCanvasTable, ThePeekWindowAnswersItsOwnToolsAndCanvas)
 {
-    KendavorFrame* frame = frame_for_table();
+    KendavorFrame* frame = window_test_frame();
     auto* peek = new PeekFrame("Peek", wxDefaultPosition, wxSize(400, 300), frame, 1.0, 0);
     auto* canvas = new PeekCanvas(peek, peek);
     // A Peek tool carries the main tool's name: it reaches the Peek window
