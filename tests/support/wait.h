@@ -22,6 +22,12 @@ inline long long kd_test_elapsed_ms(kd_test_clock::time_point since)
 // Waits that check how fast something happens keep their own limits.
 constexpr int KD_TEST_THREAD_WAIT_MS = 30000;
 
+// Limit of a stop or a cancel of a transfer that the stand-in server holds
+// for a minute: far below the minute, so an abort is told from a wait for
+// the transfer's end, and far above what a busy machine's scheduling adds
+// (2 s ran out with many test programs at once).
+constexpr int KD_TEST_ABORT_LIMIT_MS = 15000;
+
 // Polls `done` every `poll_ms` until it holds or `limit_ms` have passed.
 // True when it held.
 inline bool kd_test_wait_for(const std::function<bool()>& done, int limit_ms, int poll_ms = 20)

@@ -231,7 +231,7 @@ TEST(SpeedThread, AGivenUpTakeNeverHandsTheOldReplyToANewRequest)
     free(bytes);
 }
 
-TEST(SpeedThread, CancelAndStopEndAStalledDownloadWithinASecond)
+TEST(SpeedThread, CancelAndStopEndAStalledDownload)
 {
     std::string folder = kd_test_make_dir("speed") + "/";
     server_account a(folder);
@@ -252,7 +252,7 @@ TEST(SpeedThread, CancelAndStopEndAStalledDownloadWithinASecond)
     unsigned char* bytes = nullptr;
     auto start = kd_test_clock::now();
     ASSERT_TRUE(kd_test_wait_for([&] { return (bytes = take(t.thread, "next", &size, nullptr)); }, 8000));
-    EXPECT_LT(kd_test_elapsed_ms(start), 3000);
+    EXPECT_LT(kd_test_elapsed_ms(start), KD_TEST_ABORT_LIMIT_MS);
     free(bytes);
 
     delay_verb(a.server, "echo", 60000, 1);
@@ -261,5 +261,5 @@ TEST(SpeedThread, CancelAndStopEndAStalledDownloadWithinASecond)
     ASSERT_TRUE(kd_test_wait_for([&] { return a.count("echo") == 2; }, KD_TEST_THREAD_WAIT_MS));
     long long took = t.stop();
     EXPECT_GE(took, 0);
-    EXPECT_LT(took, 2000);
+    EXPECT_LT(took, KD_TEST_ABORT_LIMIT_MS);
 }

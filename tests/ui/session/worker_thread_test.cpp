@@ -196,11 +196,11 @@ TEST(WorkerThread, StopAndUnyieldingPauseAbortAStalledUploadAndKeepTheEntry)
         if (stop) {
             long long took = w.stop();
             EXPECT_GE(took, 0);
-            EXPECT_LT(took, 2000);
+            EXPECT_LT(took, KD_TEST_ABORT_LIMIT_MS);
         } else {
             auto start = kd_test_clock::now();
             EXPECT_EQ(1, w.thread->m_pause_uploads(false));
-            EXPECT_LT(kd_test_elapsed_ms(start), 2000);
+            EXPECT_LT(kd_test_elapsed_ms(start), KD_TEST_ABORT_LIMIT_MS);
         }
         EXPECT_FALSE(queue_empty(f.queue));
         EXPECT_EQ("stalled", kd_test_read_file(upload__data_path(f.queue.c_str(), 1)));
