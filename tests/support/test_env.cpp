@@ -116,25 +116,44 @@ bool kd_test_have_program(const char* program)
     return code == 0;
 }
 
-bool kd_test_on_own_display()
+namespace {
+
+// Runs the current test again in a child process of this test program,
+// with `before` put in front of its command line, and reports the child's
+// failures as the current test's own.
+void run_current_test_in_child(const std::string& before)
 {
-    if (getenv("KD_WINDOW_TEST_OWN_DISPLAY"))
-        return false;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string name = std::string(test->test_suite_name()) + "." + test->name();
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) {
         ADD_FAILURE() << "the test program's path is unknown";
-        return true;
+        return;
     }
     self[length] = '\0';
     int exit_code = -1;
     const std::string output =
-        kd_test_run("'" KD_SOURCE_DIR "/scripts/own-display' '" + std::string(self) +
-                        "' --gtest_filter='" + name + "' 2>&1",
+        kd_test_run(before + "'" + std::string(self) + "' --gtest_filter='" + name + "' 2>&1",
                     &exit_code);
     EXPECT_EQ(0, exit_code) << output;
     EXPECT_NE(std::string::npos, output.find("[  PASSED  ] 1 test")) << output;
+}
+
+} // namespace
+
+bool kd_test_on_own_display()
+{
+    if (getenv("KD_WINDOW_TEST_OWN_DISPLAY"))
+        return false;
+    run_current_test_in_child("'" KD_SOURCE_DIR "/scripts/own-display' ");
+    return true;
+}
+
+bool kd_test_in_own_process()
+{
+    if (getenv("KD_TEST_OWN_PROCESS"))
+        return false;
+    run_current_test_in_child("KD_TEST_OWN_PROCESS=1 ");
     return true;
 }

@@ -35,5 +35,13 @@ std::string kd_test_run(const std::string& command_line, int* exit_code = nullpt
 // returns false and the test goes on.
 bool kd_test_on_own_display();
 
+// A test of state that lasts for the whole run of the program (what was
+// reported once stays reported) cannot follow other tests in one process.
+// Such a test calls this first: it runs the current test again in a child
+// process of its own, reports the child's failures as its own and returns
+// true (the test then returns); in that child it returns false and the
+// test goes on.
+bool kd_test_in_own_process();
+
 // True when `program` is on the PATH.
 bool kd_test_have_program(const char* program);

@@ -4,6 +4,7 @@
 #include "core/util_config.h"
 #include "core/util_day_start.h"
 
+#include "tests/support/test_env.h"
 #include "tests/volume/stand_in_server.h"
 
 #include <gtest/gtest.h>
@@ -299,9 +300,12 @@ TEST_F(RunStatus, UploadsCutLargeFilesInTheMiddle)
     EXPECT_TRUE(kdserver_requests(server).empty());
 }
 
-// One test, because a reported problem stays reported for the whole run.
+// One test, in a process of its own, because a reported problem stays
+// reported for the whole run.
 TEST_F(RunStatus, AProblemReportKeepsTheRunMarkedAsNotEnded)
 {
+    if (kd_test_in_own_process())
+        return;
     util_wx_config_write_text(config.get(), "/Status/State", "Running");
     report__session_end(config.get(), log_path.c_str());
     EXPECT_EQ("Exited", on_disk("/Status/State"));
