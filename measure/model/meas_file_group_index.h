@@ -1,8 +1,9 @@
-// A look-up of groups by id for the measurement file's reader and writer,
-// which look up the group of every measurement: a table from id to index
-// when the ids are dense (as the program hands them out, from 1 up), else
-// sorted keys searched by bisection; either gives the same answer as
-// vector_saved__lookup_group (the first group with the id).
+// A look-up of groups by id for the measurement file's reader and writer
+// and the recalculation of all items, which look up the group of every
+// entry: a table from id to index when the ids are dense (as the program
+// hands them out, from 1 up), else sorted keys searched by bisection;
+// either gives the same answer as vector_saved__lookup_group (the first
+// group with the id).
 #pragma once
 
 #include "core/records/vector_saved.h"

@@ -44,7 +44,8 @@ TEST(MeasurementFileGroupIndex, FindsTheFirstGroupOfEachIdAsAScanDoes)
                     asked.push_back((int)near);
         for (int id : asked) {
             SCOPED_TRACE(id);
-            EXPECT_EQ(vector_saved__lookup_group(store.get(), id), meas_group_index__find(&index, id));
+            EXPECT_EQ(vector_saved__lookup_group(store.get(), id),
+                      meas_group_index__find(&index, id));
         }
         meas_group_index__free(&index);
     }
