@@ -4,13 +4,12 @@
 
 #include "core/item_formula.h"
 #include "core/util_string.h"
+#include "measure/model/meas_file_group_index.h"
 #include "measure/model/measure_shapes.h"
 #include "measure/model/vector_saved_access.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 // The amounts of one measurement in the units of its scale: `s` units per
@@ -60,6 +59,17 @@ static void start_totals(group_totals* totals, const measure_group& group)
 {
     memset(totals, 0, sizeof *totals);
     util_strncpy(totals->units, group.units, VS_UNITS_SIZE);
+}
+
+// Indices into the store's measurements or items, in store order.
+struct index_list {
+    const int* at;
+    int count;
+};
+
+static index_list list_of(const std::vector<int>& indices)
+{
+    return {indices.data(), (int)indices.size()};
 }
 
 // The indices of the measurements of `group_id`, in store order.
@@ -112,15 +122,15 @@ static void add_amounts(group_totals* totals, const Measure& m, int dpi)
     totals->line_shapes += m.line_shapes;
 }
 
-static int totals_over(const vector_saved* store, int n, int item_id,
-                       const std::vector<int>& indices, group_totals* totals)
+static int totals_over(const vector_saved* store, int n, int item_id, index_list indices,
+                       group_totals* totals)
 {
     const int dpi = group_dpi(store, n);
-    measure_group group;
-    if (!vector_saved__get_group(store, n, &group)) return -1;
-    if (totals) start_totals(totals, group);
+    if (!store || n < 0 || n >= store->group_count) return -1;
+    if (totals) start_totals(totals, store->groups[n]);
     int count = 0;
-    for (int i : indices) {
+    for (int k = 0; k < indices.count; k++) {
+        const int i = indices.at[k];
         count++;
         if (!totals) continue;
         if (i < 0 || i >= store->measure_count) return -1;
@@ -155,16 +165,16 @@ static int totals_over(const vector_saved* store, int n, int item_id,
 
 int item_calc_group_totals(const vector_saved* store, int n, group_totals* totals)
 {
-    const int count = totals_over(store, n, WHOLE_GROUP,
-                                  measures_of_group(store, vector_saved__group_id(store, n)), totals);
+    const std::vector<int> indices = measures_of_group(store, vector_saved__group_id(store, n));
+    const int count = totals_over(store, n, WHOLE_GROUP, list_of(indices), totals);
     return count < 0 ? 0 : count;
 }
 
 int item_calc_item_totals(const vector_saved* store, int n, int item_id, group_totals* totals)
 {
     if (!totals) return 0;
-    const int count = totals_over(store, n, item_id,
-                                  measures_of_group(store, vector_saved__group_id(store, n)), totals);
+    const std::vector<int> indices = measures_of_group(store, vector_saved__group_id(store, n));
+    const int count = totals_over(store, n, item_id, list_of(indices), totals);
     return count < 0 ? 0 : count;
 }
 
@@ -182,22 +192,27 @@ static std::vector<int> items_of_group(const vector_saved* store, int group_id)
 // `indices`. Every total is worked out before anything is written: when
 // one cannot be, no item of the group is written and every one counts as
 // skipped.
-static int recalculate_over(vector_saved* store, int n, const std::vector<int>& members,
-                            const std::vector<int>& indices)
+static int recalculate_over(vector_saved* store, int n, index_list members, index_list indices)
 {
     group_totals whole;
-    if (totals_over(store, n, WHOLE_GROUP, indices, &whole) < 0) return (int)members.size();
-    std::vector<std::pair<int, measure_item>> results;
-    results.reserve(members.size()); // items are large: no move on growth
+    if (totals_over(store, n, WHOLE_GROUP, indices, &whole) < 0) return members.count;
+    // An item's quantity depends on nothing but the item and these totals,
+    // so each item is copied out, worked out and written back in turn.
+    std::vector<group_totals> shares((size_t)members.count);
+    for (int k = 0; k < members.count; k++) {
+        const int i = members.at[k];
+        if (i < 0 || i >= store->item_count) continue;
+        if (totals_over(store, n, store->items[i].item_id, indices, &shares[k]) < 0)
+            return members.count;
+    }
     int skipped = 0;
-    for (int i : members) {
+    for (int k = 0; k < members.count; k++) {
         measure_item item;
-        if (!vector_saved__get_item(store, i, &item)) {
+        if (!vector_saved__get_item(store, members.at[k], &item)) {
             skipped++;
             continue;
         }
-        group_totals share;
-        if (totals_over(store, n, item.item_id, indices, &share) < 0) return (int)members.size();
+        const group_totals& share = shares[k];
         switch (item.raw_kind) {
         case UNIT_KIND_AREA:
             item.raw_quantity = whole.area;
@@ -223,10 +238,8 @@ static int recalculate_over(vector_saved* store, int n, const std::vector<int>& 
             break;
         }
         item_calc_item_quantity(&item);
-        results.emplace_back(i, item);
+        if (!vector_saved__update_item(store, n, members.at[k], &item)) skipped++;
     }
-    for (const auto& result : results)
-        if (!vector_saved__update_item(store, n, result.first, &result.second)) skipped++;
     return skipped;
 }
 
@@ -234,33 +247,60 @@ int item_calc_group_recalculate(vector_saved* store, int n)
 {
     const int group_id = vector_saved__group_id(store, n);
     if (group_id == -1) return -1;
-    return recalculate_over(store, n, items_of_group(store, group_id),
-                            measures_of_group(store, group_id));
+    const std::vector<int> members = items_of_group(store, group_id);
+    const std::vector<int> indices = measures_of_group(store, group_id);
+    return recalculate_over(store, n, list_of(members), list_of(indices));
+}
+
+// Entries of the store (`count` of them, the group id of entry i given by
+// group_id_of(i)) sorted to their groups in one pass, each group's in
+// store order: those whose id is that of group f, the first group with
+// it, are order[start[f]] to order[start[f + 1] - 1].
+struct grouped_indices {
+    std::vector<int> start; // group count + 1 entries
+    std::vector<int> order;
+
+    index_list of(int f) const { return {order.data() + start[f], start[f + 1] - start[f]}; }
+};
+
+template <class GroupIdOf>
+static void sort_to_groups(const meas_group_index* groups, int group_count, int count,
+                           GroupIdOf group_id_of, grouped_indices* out)
+{
+    std::vector<int> group_of((size_t)count);
+    out->start.assign((size_t)group_count + 1, 0);
+    for (int i = 0; i < count; i++) {
+        group_of[i] = meas_group_index__find(groups, group_id_of(i));
+        if (group_of[i] >= 0) out->start[group_of[i] + 1]++;
+    }
+    for (int g = 0; g < group_count; g++) out->start[g + 1] += out->start[g];
+    out->order.resize((size_t)out->start[group_count]);
+    std::vector<int> next(out->start.begin(), out->start.end() - 1);
+    for (int i = 0; i < count; i++)
+        if (group_of[i] >= 0) out->order[next[group_of[i]]++] = i;
 }
 
 int item_calc_store_recalculate(vector_saved* store)
 {
     const int group_count = store ? store->group_count : 0;
+    if (group_count <= 0) return 0;
     // One pass over the measurements sorts them to their groups, so a store
-    // of many groups is not scanned once per group.
-    // The items likewise, in one pass.
-    std::unordered_map<int, std::vector<int>> by_group, items_by_group;
-    const int measure_count = vector_saved__measure_count(store);
-    for (int i = 0; i < measure_count; i++)
-        by_group[vector_saved__measure_group_id(store, i)].push_back(i);
-    const int item_count = vector_saved__item_count(store);
-    for (int i = 0; i < item_count; i++)
-        items_by_group[vector_saved__item_group_id(store, i)].push_back(i);
-    static const std::vector<int> none;
+    // of many groups is not scanned once per group; the items likewise.
+    meas_group_index groups = {};
+    meas_group_index__build(&groups, store);
+    grouped_indices measures, items;
+    sort_to_groups(&groups, group_count, store->measure_count,
+                   [store](int i) { return store->measurements[i].group_id; }, &measures);
+    sort_to_groups(&groups, group_count, store->item_count,
+                   [store](int i) { return store->items[i].group_id; }, &items);
     int skipped = 0;
     for (int g = 0; g < group_count; g++) {
-        const int group_id = vector_saved__group_id(store, g);
+        const int group_id = store->groups[g].group_id;
         if (group_id == -1) continue;
-        auto found = by_group.find(group_id);
-        auto items = items_by_group.find(group_id);
-        skipped += recalculate_over(store, g, items == items_by_group.end() ? none : items->second,
-                                    found == by_group.end() ? none : found->second);
+        const int first = meas_group_index__find(&groups, group_id);
+        skipped += recalculate_over(store, g, items.of(first), measures.of(first));
     }
+    meas_group_index__free(&groups);
     return skipped;
 }
 

@@ -1,4 +1,5 @@
-// Finding a measurement's group by id in logarithmic time.
+// Finding a measurement's group by id in constant time when the ids are
+// dense, in logarithmic time otherwise.
 #include "measure/model/meas_file_group_index.h"
 
 #include "measure/model/vector_saved_access.h"
@@ -6,6 +7,10 @@
 #include <cstdlib>
 
 namespace {
+
+// Ids spread over more than this many slots a group (and a few more) are
+// searched by bisection: the table would be mostly empty.
+enum { SLOTS_PER_GROUP = 4, SLOTS_SPARE = 64 };
 
 int by_id_then_index(const void* a, const void* b)
 {
@@ -16,13 +21,42 @@ int by_id_then_index(const void* a, const void* b)
     return x->index < y->index ? -1 : x->index > y->index;
 }
 
+// The table from id to first index when the ids span few enough slots;
+// false (nothing kept) otherwise or when memory ran out.
+bool build_table(meas_group_index* index, const vector_saved* store)
+{
+    int lowest = store->groups[0].group_id, highest = lowest;
+    for (int i = 1; i < store->group_count; i++) {
+        const int id = store->groups[i].group_id;
+        if (id < lowest)
+            lowest = id;
+        if (id > highest)
+            highest = id;
+    }
+    const long long span = (long long)highest - lowest + 1;
+    if (span > (long long)store->group_count * SLOTS_PER_GROUP + SLOTS_SPARE)
+        return false;
+    int* table = static_cast<int*>(malloc(sizeof(int) * (size_t)span));
+    if (!table)
+        return false;
+    for (long long i = 0; i < span; i++)
+        table[i] = -1;
+    // Backwards, so that the first group of an id is the one kept.
+    for (int i = store->group_count - 1; i >= 0; i--)
+        table[store->groups[i].group_id - lowest] = i;
+    index->by_id = table;
+    index->lowest_id = lowest;
+    index->id_span = (int)span;
+    return true;
+}
+
 } // namespace
 
 void meas_group_index__build(meas_group_index* index, const vector_saved* store)
 {
     meas_group_index__free(index);
     index->store = store;
-    if (!store || store->group_count <= 0)
+    if (!store || store->group_count <= 0 || build_table(index, store))
         return;
     index->keys = static_cast<meas_group_key*>(malloc(sizeof(meas_group_key) * store->group_count));
     if (!index->keys)
@@ -35,6 +69,10 @@ void meas_group_index__build(meas_group_index* index, const vector_saved* store)
 
 int meas_group_index__find(const meas_group_index* index, int group_id)
 {
+    if (index->by_id) {
+        const long long slot = (long long)group_id - index->lowest_id;
+        return slot >= 0 && slot < index->id_span ? index->by_id[slot] : -1;
+    }
     if (!index->keys)
         return vector_saved__lookup_group(index->store, group_id);
     int low = 0, high = index->count;
@@ -52,6 +90,9 @@ int meas_group_index__find(const meas_group_index* index, int group_id)
 void meas_group_index__free(meas_group_index* index)
 {
     free(index->keys);
+    free(index->by_id);
     index->keys = nullptr;
+    index->by_id = nullptr;
     index->count = 0;
+    index->id_span = 0;
 }

@@ -1,7 +1,9 @@
-// A look-up of groups by id for the measurement file's reader and writer,
-// which look up the group of every measurement: sorted once, searched by
-// bisection, giving the same answer as vector_saved__lookup_group (the
-// first group with the id).
+// A look-up of groups by id for the measurement file's reader and writer
+// and the recalculation of all items, which look up the group of every
+// entry: a table from id to index when the ids are dense (as the program
+// hands them out, from 1 up), else sorted keys searched by bisection;
+// either gives the same answer as vector_saved__lookup_group (the first
+// group with the id).
 #pragma once
 
 #include "core/records/vector_saved.h"
@@ -12,12 +14,16 @@ struct meas_group_key {
     int index;
 };
 
-// Owns `keys` (freed by meas_group_index__free). Without keys (no groups,
-// or memory ran out) the look-up scans the store's groups.
+// Owns `keys` and `by_id` (freed by meas_group_index__free). Without
+// either (no groups, or memory ran out) the look-up scans the store's
+// groups.
 struct meas_group_index {
     const vector_saved* store;
-    meas_group_key* keys; // by id, then index
+    meas_group_key* keys; // by id, then index; null when by_id is used
     int count;
+    int* by_id;           // index of the first group of id lowest_id + i; -1 for none
+    int lowest_id;        // the id of by_id[0]
+    int id_span;          // entries of by_id
 };
 
 // Indexes the store's groups as they are now; releases an earlier index.

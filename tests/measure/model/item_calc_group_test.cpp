@@ -210,21 +210,72 @@ TEST(GroupRecalculation, AFailedTotalWritesNothingOfItsGroup)
 #endif
 }
 
+// Groups that share an id (the second one counts the same measurements
+// and items), measurements and items of several groups interleaved, of a
+// group no record has, and a group of id -1, which is left alone.
+Store tangled_store()
+{
+    Store store(vector_saved__new(1));
+    vector_saved* s = store.get();
+    fixture_add_scale(s, 1, 100, 8);
+    fixture_add_scale(s, 2, 150, 3);
+    fixture_add_group(s, 3, 1);
+    fixture_add_group(s, 1, 2);
+    fixture_add_group(s, 3, 2);
+    fixture_add_group(s, -1, 1);
+    fixture_add_group(s, 7, 1);
+    const std::vector<geom_point> shapes[] = {
+        {{0, 0}, {333, 7}, {21, 407}, END},
+        {{5, 5}, {170, 13}, {-1, -1}, {9, 9}, {88, 311}, END},
+        {{17, 3}, {91, 77}, {250, 41}, END},
+        {{0, 0}, {101, 97}},
+    };
+    const int groups_of_measures[] = {3, 1, 9, 3, -1, 1, 3, 3};
+    const int tools[] = {MEASURE_TOOL_POLYGON, MEASURE_TOOL_LINE, MEASURE_TOOL_POLYGON,
+                         MEASURE_TOOL_RECTANGLE};
+    int k = 0;
+    for (int group_id : groups_of_measures) {
+        const int m = fixture_add_measure(s, group_id, tools[k % 4], 7.3 + 1.7 * k, shapes[k % 4]);
+        if (k % 3 == 0) fixture_set_shares(s, m, {{{21 + k % 2, 30 + k}}});
+        k++;
+    }
+    fixture_add_item(s, 21, 3, "Area", UNIT_KIND_AREA, "A");
+    fixture_add_item(s, 22, 1, "Length", UNIT_KIND_LENGTH, "L");
+    fixture_add_item(s, 23, 9, "Area", UNIT_KIND_AREA, "Lost");
+    fixture_add_item(s, 24, 3, "Length", UNIT_KIND_LENGTH, "");
+    fixture_add_item(s, 25, -1, "Area", UNIT_KIND_AREA, "None");
+    fixture_add_item(s, 26, 3, "Length", UNIT_KIND_LENGTH, "L3");
+    fixture_add_item(s, 27, 7, "Area Count", UNIT_KIND_AREA_COUNT, "Empty");
+    for (int i = 0; i < s->item_count; i++)
+        util_strncpy(s->items[i].quantity, "stale", sizeof s->items[i].quantity);
+    return store;
+}
+
 TEST(GroupRecalculation, WholeStoreInOnePassEqualsGroupByGroup)
 {
-    Store by_group = recalculation_store();
-    Store whole = recalculation_store();
-    int skipped = 0;
-    for (int g = 0; g < by_group->group_count; g++)
-        skipped += item_calc_group_recalculate(by_group.get(), g);
-    EXPECT_EQ(skipped, item_calc_store_recalculate(whole.get()));
-    ASSERT_EQ(by_group->item_count, whole->item_count);
-    for (int i = 0; i < whole->item_count; i++) {
-        SCOPED_TRACE(whole->items[i].item_id);
-        EXPECT_EQ(by_group->items[i].raw_quantity, whole->items[i].raw_quantity);
-        EXPECT_EQ(by_group->items[i].selected_raw, whole->items[i].selected_raw);
-        EXPECT_STREQ(by_group->items[i].quantity, whole->items[i].quantity);
-        EXPECT_STREQ(by_group->items[i].percent_done, whole->items[i].percent_done);
+    struct store_case {
+        const char* name;
+        Store (*make)();
+    };
+    const store_case cases[] = {{"items of every kind", recalculation_store},
+                                {"shared ids, interleaved records", tangled_store}};
+    for (const store_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store by_group = c.make();
+        Store whole = c.make();
+        int skipped = 0;
+        for (int g = 0; g < by_group->group_count; g++)
+            if (by_group->groups[g].group_id != -1)
+                skipped += item_calc_group_recalculate(by_group.get(), g);
+        EXPECT_EQ(skipped, item_calc_store_recalculate(whole.get()));
+        ASSERT_EQ(by_group->item_count, whole->item_count);
+        for (int i = 0; i < whole->item_count; i++) {
+            SCOPED_TRACE(whole->items[i].item_id);
+            EXPECT_EQ(by_group->items[i].raw_quantity, whole->items[i].raw_quantity);
+            EXPECT_EQ(by_group->items[i].selected_raw, whole->items[i].selected_raw);
+            EXPECT_STREQ(by_group->items[i].quantity, whole->items[i].quantity);
+            EXPECT_STREQ(by_group->items[i].percent_done, whole->items[i].percent_done);
+        }
     }
 }
 
