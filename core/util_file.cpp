@@ -76,9 +76,16 @@ int util_touch(const char* path)
 
 int util_unlink(const char* path)
 {
-    if (!path || !*path)
+    return util_unlink_at(AT_FDCWD, path);
+}
+
+int util_unlink_at(int folder_fd, const char* name)
+{
+    if (!name || !*name) {
+        errno = EINVAL;
         return 0;
-    return unlink(path) == 0 ? 1 : 0;
+    }
+    return unlinkat(folder_fd, name, 0) == 0 ? 1 : 0;
 }
 
 int util_rename_replace(const char* target, const char* source)
@@ -92,17 +99,25 @@ int util_rename_replace(const char* target, const char* source)
 
 int util_rename_new(const char* target, const char* source)
 {
-    if (!target || !*target || !source || !*source)
+    return util_rename_new_at(AT_FDCWD, target, source);
+}
+
+int util_rename_new_at(int folder_fd, const char* target, const char* source)
+{
+    if (!target || !*target || !source || !*source) {
+        errno = EINVAL;
         return 0;
-    if (renameat2(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE) == 0)
+    }
+    if (renameat2(folder_fd, source, folder_fd, target, RENAME_NOREPLACE) == 0)
         return 1;
     if (errno != EINVAL && errno != ENOSYS)
         return 0;
     // A file system without the no-replace rename: a second name made
-    // exclusively, then the first removed.
-    if (link(source, target) != 0)
+    // exclusively, then the first removed (link() too looks for the source
+    // before the target, so errno means the same).
+    if (linkat(folder_fd, source, folder_fd, target, 0) != 0)
         return 0;
-    return unlink(source) == 0 ? 1 : 0;
+    return unlinkat(folder_fd, source, 0) == 0 ? 1 : 0;
 }
 
 char* util_read_file(const char* path, int* length)

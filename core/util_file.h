@@ -1,6 +1,7 @@
 // Files on disk: sizes and times, whole-file reads and writes, copies,
 // renames and deletions. Paths are UTF-8. Nothing here logs or shows
-// anything; every failure is reported through the result alone.
+// anything; every failure is reported through the result, and through
+// errno where a function says so.
 //
 // A file that replaces another (util_write_file, util_copy_file) is written
 // to a temporary file beside its target and renamed over it, so the target
@@ -30,16 +31,27 @@ int util_set_file_mtime(const char* path, long long time);
 // 0 on failure and for a null or empty path.
 int util_touch(const char* path);
 
-// Deletes a file. 1 on success.
+// Deletes a file. 1 on success; on failure errno says why (ENOENT when
+// there is no such file).
 int util_unlink(const char* path);
+
+// util_unlink of `name` taken relative to the open folder `folder_fd`.
+int util_unlink_at(int folder_fd, const char* name);
 
 // Renames `source` over `target` in one step: the target is replaced when
 // the rename succeeds and left as it was when it fails. 1 on success.
 int util_rename_replace(const char* target, const char* source);
 
 // Renames `source` to `target` only when no `target` exists: an existing
-// file is never replaced. 1 on success.
+// file is never replaced. 1 on success; on failure errno says why, as
+// rename() sets it: ENOENT when there is no `source` (it is looked for
+// first), EEXIST when there is a `target`.
 int util_rename_new(const char* target, const char* source);
+
+// util_rename_new with `target` and `source` taken relative to the open
+// folder `folder_fd` (AT_FDCWD: the working folder), so that many renames
+// inside one folder walk its path once. Same results and errno.
+int util_rename_new_at(int folder_fd, const char* target, const char* source);
 
 // Copies a non-empty source (below 2 GiB) over the target. 1 when the
 // target then holds the whole source; 0 for a null, empty, missing or

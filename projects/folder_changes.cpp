@@ -11,10 +11,13 @@
 #include "projects/project_xml_write.h"
 #include "volume/zad_store.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 const char* const FOLDER_CHANGES_FILE = "project.renames";
 
@@ -63,37 +66,52 @@ int write_record(const char* folder, int stage, const std::string& owner,
     return 1;
 }
 
+// The folder opened for the steps of one pass, which then name its files
+// alone; -1 when it cannot be opened.
+int open_folder(const char* folder)
+{
+    return open(*folder ? folder : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 // Deletes and the first rename pass; each step is skipped when already done
-// (the file to move is gone or its aside name taken).
+// (the file to move is gone or its aside name taken). The delete or rename
+// itself tells which: no stat() of its own before it.
 int first_pass(const char* folder, const std::vector<folder_change>& changes)
 {
+    int at = open_folder(folder);
+    if (at < 0)
+        return 0;
     int ok = 1;
     for (const folder_change& change : changes) {
-        std::string from = in_folder(folder, change.from);
-        if (!exists(from))
-            continue;
+        const char* from = change.from.c_str();
         if (change.to.empty()) {
-            if (!util_unlink(from.c_str()))
+            if (!util_unlink_at(at, from) && errno != ENOENT)
                 ok = 0;
-        } else if (!exists(from + ASIDE_SUFFIX) && !util_rename_new((from + ASIDE_SUFFIX).c_str(), from.c_str())) {
+        } else if (!util_rename_new_at(at, (change.from + ASIDE_SUFFIX).c_str(), from) &&
+                   errno != ENOENT && errno != EEXIST) {
             ok = 0;
         }
     }
+    close(at);
     return ok;
 }
 
+// The second rename pass; a step whose aside file is gone is already done,
+// while a taken new name is a failure.
 int second_pass(const char* folder, const std::vector<folder_change>& changes)
 {
+    int at = open_folder(folder);
+    if (at < 0)
+        return 0;
     int ok = 1;
     for (const folder_change& change : changes) {
         if (change.to.empty())
             continue;
-        std::string aside = in_folder(folder, change.from) + ASIDE_SUFFIX;
-        if (!exists(aside))
-            continue;
-        if (!util_rename_new(in_folder(folder, change.to).c_str(), aside.c_str()))
+        std::string aside = change.from + ASIDE_SUFFIX;
+        if (!util_rename_new_at(at, change.to.c_str(), aside.c_str()) && errno != ENOENT)
             ok = 0;
     }
+    close(at);
     return ok;
 }
 

@@ -5,9 +5,11 @@
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <ctime>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -187,6 +189,54 @@ TEST(Files, RenameReplaceIsAtomic)
     EXPECT_EQ(1, util_unlink(fresh.c_str()));
     EXPECT_EQ(0, util_unlink(fresh.c_str()));
     EXPECT_EQ(0, util_unlink(nullptr));
+}
+
+// The journal of folder changes tells a step already done from a failure by
+// errno alone, through both the path and the open-folder forms.
+TEST(Files, RenameNewNeverReplacesAndSaysWhyItFailed)
+{
+    struct {
+        const char* name;
+        bool source;
+        bool target;
+        int result;
+        int error; // errno after a failure
+    } cases[] = {
+        {"free target", true, false, 1, 0},
+        {"taken target", true, true, 0, EEXIST},
+        {"missing source", false, false, 0, ENOENT},
+        {"missing source, taken target", false, true, 0, ENOENT},
+    };
+    std::string folder = kd_test_make_dir("rename_new");
+    int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder_fd, 0);
+    for (bool at : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (at ? " (in an open folder)" : ""));
+            std::filesystem::remove(folder + "/source");
+            std::filesystem::remove(folder + "/target");
+            if (c.source)
+                kd_test_write_file(folder + "/source", "source text");
+            if (c.target)
+                kd_test_write_file(folder + "/target", "target text");
+            errno = 0;
+            int result = at ? util_rename_new_at(folder_fd, "target", "source")
+                            : util_rename_new((folder + "/target").c_str(),
+                                              (folder + "/source").c_str());
+            EXPECT_EQ(c.result, result);
+            if (!result)
+                EXPECT_EQ(c.error, errno);
+            EXPECT_EQ(c.source && !c.target ? "source text" : c.target ? "target text" : "",
+                      kd_test_read_file(folder + "/target"));
+            EXPECT_EQ(c.source && c.target, util_file_size((folder + "/source").c_str()) >= 0);
+        }
+
+    EXPECT_EQ(1, util_unlink_at(folder_fd, "target"));
+    EXPECT_EQ(0, util_unlink_at(folder_fd, "target"));
+    EXPECT_EQ(ENOENT, errno);
+    EXPECT_EQ(0, util_rename_new(nullptr, "source"));
+    EXPECT_EQ(EINVAL, errno);
+    close(folder_fd);
 }
 
 TEST(Files, Times)
