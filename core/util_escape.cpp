@@ -1,4 +1,4 @@
-// Escapes done in place in a text buffer.
+// Escapes of text, done in place in a buffer or appended to a string.
 #include "core/util_escape.h"
 
 #include <cstdlib>
@@ -17,6 +17,23 @@ static const char* xml_escape_of(char c)
     case '>': return "&gt;";
     default: return nullptr;
     }
+}
+
+void util_xml_escape_append(std::string* out, const char* text)
+{
+    if (!text)
+        return;
+    // Runs of plain characters go in whole.
+    const char* run = text;
+    for (const char* p = text; *p; p++) {
+        const char* replacement = xml_escape_of(*p);
+        if (!replacement)
+            continue;
+        out->append(run, (size_t)(p - run));
+        *out += replacement;
+        run = p + 1;
+    }
+    *out += run;
 }
 
 static const char* newline_escape_of(char c)

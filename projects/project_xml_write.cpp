@@ -11,23 +11,11 @@
 #include "core/util_number.h"
 #include "core/util_string.h"
 
-#include <cstring>
 #include <unistd.h>
-#include <vector>
 #include <wx/datetime.h>
 #include <wx/zipstrm.h>
 
 namespace {
-
-// `text` escaped whole for an element's content or an attribute's value.
-std::string escaped(const char* text)
-{
-    size_t length = strlen(text);
-    std::vector<char> buffer(length * 6 + 2);
-    memcpy(buffer.data(), text, length + 1);
-    util_xml_escape(buffer.data(), (int)buffer.size());
-    return std::string(buffer.data());
-}
 
 void add_attribute(std::string& xml, const char* name, const std::string& value)
 {
@@ -43,13 +31,24 @@ void add_attribute(std::string& xml, const char* name, long long value)
     add_attribute(xml, name, std::to_string(value));
 }
 
-void add_element(std::string& xml, const char* indent, const char* name, const std::string& value)
+// An attribute whose value is `text` escaped.
+void add_escaped_attribute(std::string& xml, const char* name, const char* text)
+{
+    xml += ' ';
+    xml += name;
+    xml += "=\"";
+    util_xml_escape_append(&xml, text);
+    xml += '"';
+}
+
+// An element on a line of its own, its content `text` escaped.
+void add_element(std::string& xml, const char* indent, const char* name, const char* text)
 {
     xml += indent;
     xml += '<';
     xml += name;
     xml += '>';
-    xml += value;
+    util_xml_escape_append(&xml, text);
     xml += "</";
     xml += name;
     xml += ">\n";
@@ -69,16 +68,16 @@ void add_spec_volume(std::string& xml, volume_record* volume, int partial)
     add_attribute(xml, "VolumeID", volume->volume_id);
     add_attribute(xml, "PageCount", volume->page_count);
     add_attribute(xml, "HasMeas", std::string(1, volume->has_meas[0]));
-    add_attribute(xml, "Name", escaped(volume->name));
+    add_escaped_attribute(xml, "Name", volume->name);
     if (partial) {
         add_attribute(xml, "NewFile", volume->new_file ? 1 : 0);
-        add_attribute(xml, "OldFileName", escaped(volume->old_file_name));
+        add_escaped_attribute(xml, "OldFileName", volume->old_file_name);
     }
     if (volume->source_url[0])
-        add_attribute(xml, "SourceURL", escaped(volume->source_url));
+        add_escaped_attribute(xml, "SourceURL", volume->source_url);
     add_attribute(xml, "Type", "multi-page specification pdf");
     xml += '>';
-    xml += escaped(volume->file_base);
+    util_xml_escape_append(&xml, volume->file_base);
     xml += "</File>\n";
 }
 
@@ -86,14 +85,14 @@ void add_sheet(std::string& xml, const sheet_record* sheet, int partial)
 {
     xml += "   <File";
     add_attribute(xml, "SheetID", sheet->sheet_id);
-    add_attribute(xml, "Name", escaped(sheet->description));
+    add_escaped_attribute(xml, "Name", sheet->description);
     if (partial) {
         add_attribute(xml, "NewFile", sheet->new_file ? 1 : 0);
-        add_attribute(xml, "OldFileName", escaped(sheet->old_file_name));
+        add_escaped_attribute(xml, "OldFileName", sheet->old_file_name);
     }
     add_attribute(xml, "Type", "single drawing sheet image");
     if (sheet->source_url[0])
-        add_attribute(xml, "SourceURL", escaped(sheet->source_url));
+        add_escaped_attribute(xml, "SourceURL", sheet->source_url);
     if (sheet->width_in != 0 && sheet->height_in != 0) {
         add_attribute(xml, "Width", inches(sheet->width_in));
         add_attribute(xml, "Height", inches(sheet->height_in));
@@ -101,7 +100,7 @@ void add_sheet(std::string& xml, const sheet_record* sheet, int partial)
     if (sheet->rotation != 0)
         add_attribute(xml, "Rotation", sheet->rotation);
     xml += '>';
-    xml += escaped(sheet->file_name);
+    util_xml_escape_append(&xml, sheet->file_name);
     xml += "</File>\n";
 }
 
@@ -111,8 +110,8 @@ void add_plan_volume(std::string& xml, volume_record* volume, int partial)
     add_attribute(xml, "CreatedBy", volume->created_by);
     add_attribute(xml, "VolumeID", volume->volume_id);
     add_attribute(xml, "HasMeas", std::string(1, volume->has_meas[0]));
-    add_attribute(xml, "Name", escaped(volume->name));
-    add_attribute(xml, "FileName", escaped(volume->file_base));
+    add_escaped_attribute(xml, "Name", volume->name);
+    add_escaped_attribute(xml, "FileName", volume->file_base);
     xml += ">\n";
     for (int i = 0; i < volume->sheet_count && volume->sheets; i++)
         add_sheet(xml, &volume->sheets[i], partial);
@@ -131,27 +130,27 @@ std::string volume_zad__make_project_xml(const project_record* project, int part
         add_attribute(xml, "PartialSave", 1);
     xml += ">\n\n";
     if (project->publisher_url[0] && project->publisher_id[0]) {
-        add_element(xml, " ", "Publisher", escaped(project->publisher_url));
-        add_element(xml, " ", "ID", escaped(project->publisher_id));
+        add_element(xml, " ", "Publisher", project->publisher_url);
+        add_element(xml, " ", "ID", project->publisher_id);
     }
     if (project->proj_status[0])
-        add_element(xml, " ", "ProjectStatus", escaped(project->proj_status));
-    add_element(xml, " ", "Name", escaped(project->name));
-    add_element(xml, " ", "BidDate", escaped(project->bid_date));
-    add_element(xml, " ", "BidTime", escaped(project->bid_time));
-    add_element(xml, " ", "BidZone", escaped(project->bid_zone));
-    add_element(xml, " ", "Note", escaped(project->note));
-    add_element(xml, " ", "CreatedBy", std::to_string(project->created_by));
-    add_element(xml, " ", "CreatedTime", std::to_string(project->created));
-    add_element(xml, " ", "WorkedOn", std::to_string(util_clock_now()));
+        add_element(xml, " ", "ProjectStatus", project->proj_status);
+    add_element(xml, " ", "Name", project->name);
+    add_element(xml, " ", "BidDate", project->bid_date);
+    add_element(xml, " ", "BidTime", project->bid_time);
+    add_element(xml, " ", "BidZone", project->bid_zone);
+    add_element(xml, " ", "Note", project->note);
+    add_element(xml, " ", "CreatedBy", std::to_string(project->created_by).c_str());
+    add_element(xml, " ", "CreatedTime", std::to_string(project->created).c_str());
+    add_element(xml, " ", "WorkedOn", std::to_string(util_clock_now()).c_str());
     if (partial && backup_time != 0)
-        add_element(xml, " ", "BackupTime", std::to_string(backup_time));
+        add_element(xml, " ", "BackupTime", std::to_string(backup_time).c_str());
     if (project->phase_count <= 12) {
         xml += "\n <Phases";
         add_attribute(xml, "Count", project->phase_count);
         xml += ">\n";
         for (int i = 0; i < project->phase_count; i++)
-            add_element(xml, "  ", "Phase", escaped(project->phases[i].name));
+            add_element(xml, "  ", "Phase", project->phases[i].name);
         xml += " </Phases>\n\n";
     }
     xml += "\n <Documents>\n";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <vector>
 
 TEST(Escapes, XmlEscapeFollowsTheRoomRule)
 {
@@ -31,6 +32,26 @@ TEST(Escapes, XmlEscapeFollowsTheRoomRule)
         EXPECT_STREQ(c.expected, text);
     }
     EXPECT_EQ(0, util_xml_escape(nullptr, 8));
+}
+
+// Appending gives the very escapes of the in-place form, whatever the
+// length, after what the string already held.
+TEST(Escapes, XmlEscapeAppendMatchesTheInPlaceEscape)
+{
+    const std::string long_text = std::string(300, 'x') + "<&>" + std::string(300, '"');
+    for (const char* text : {"plain", "&", "a<b>c", "\"x'", "R&D \"A\"", "", "&&''<<>>\"\"",
+                             "ends with &", long_text.c_str()}) {
+        SCOPED_TRACE(text);
+        std::vector<char> in_place(strlen(text) * 6 + 2);
+        strcpy(in_place.data(), text);
+        ASSERT_EQ(1, util_xml_escape(in_place.data(), (int)in_place.size()));
+        std::string appended = "before ";
+        util_xml_escape_append(&appended, text);
+        EXPECT_EQ(std::string("before ") + in_place.data(), appended);
+    }
+    std::string unchanged = "kept";
+    util_xml_escape_append(&unchanged, nullptr);
+    EXPECT_EQ("kept", unchanged);
 }
 
 TEST(Escapes, NewlinesRoundTrip)
