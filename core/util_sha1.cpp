@@ -14,15 +14,24 @@ uint32_t rotate_left(uint32_t value, int bits)
     return (value << bits) | (value >> (32 - bits));
 }
 
+// The word of the message schedule for step t, kept in a ring of sixteen:
+// the first sixteen are the block's, each later one is made in place of the
+// one sixteen steps back.
+inline uint32_t schedule(uint32_t* w, int t)
+{
+    if (t < 16)
+        return w[t];
+    w[t & 15] = rotate_left(w[(t + 13) & 15] ^ w[(t + 8) & 15] ^ w[(t + 2) & 15] ^ w[t & 15], 1);
+    return w[t & 15];
+}
+
 void process_block(sha1_context* c)
 {
     static const uint32_t K[4] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
-    uint32_t w[80];
+    uint32_t w[16];
     for (int t = 0; t < 16; t++)
         w[t] = (uint32_t)c->block[t * 4] << 24 | (uint32_t)c->block[t * 4 + 1] << 16 |
                (uint32_t)c->block[t * 4 + 2] << 8 | (uint32_t)c->block[t * 4 + 3];
-    for (int t = 16; t < 80; t++)
-        w[t] = rotate_left(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
 
     uint32_t a = c->intermediate[0], b = c->intermediate[1], cc = c->intermediate[2],
              d = c->intermediate[3], e = c->intermediate[4];
@@ -37,13 +46,13 @@ void process_block(sha1_context* c)
         a = temp;
     };
     for (int t = 0; t < 20; t++)
-        step((b & cc) | (~b & d), K[0], w[t]);
+        step((b & cc) | (~b & d), K[0], schedule(w, t));
     for (int t = 20; t < 40; t++)
-        step(b ^ cc ^ d, K[1], w[t]);
+        step(b ^ cc ^ d, K[1], schedule(w, t));
     for (int t = 40; t < 60; t++)
-        step((b & cc) | (b & d) | (cc & d), K[2], w[t]);
+        step((b & cc) | (b & d) | (cc & d), K[2], schedule(w, t));
     for (int t = 60; t < 80; t++)
-        step(b ^ cc ^ d, K[3], w[t]);
+        step(b ^ cc ^ d, K[3], schedule(w, t));
     c->intermediate[0] += a;
     c->intermediate[1] += b;
     c->intermediate[2] += cc;
