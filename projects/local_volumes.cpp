@@ -112,6 +112,19 @@ int renumber(session_info* session, int volume_index, const std::vector<std::str
     return ok;
 }
 
+// Ends an edit that renumbered sheets (`renumbered` what renumber()
+// returned). A folder whose file changes all went through already has the
+// project.xml of these records in place and synced, so it is not written a
+// second time.
+int end_renumbered(session_info* session, int renumbered)
+{
+    if (renumbered && is_folder(session) && session->project.path[0]) {
+        session->changed = 0;
+        return 1;
+    }
+    return volume_aux__edit_end(session) && renumbered;
+}
+
 // Moves the block first..last of `items` by `distance` places.
 template <typename T>
 void move_block(T* items, int up, int distance, int first, int last)
@@ -252,8 +265,7 @@ int volume_aux__delete_local_sheets(session_info* session, int volume_index, int
                 deletes.push_back(volume.sheets[j].file_name);
     util_array_remove(first, last - first + 1, volume.sheets, volume.sheet_count);
     volume.sheet_count -= last - first + 1;
-    int ok = renumber(session, volume_index, deletes);
-    return volume_aux__edit_end(session) && ok;
+    return end_renumbered(session, renumber(session, volume_index, deletes));
 }
 
 int volume_aux__renumber_sheet_files(session_info* session, int volume_index)
@@ -262,8 +274,7 @@ int volume_aux__renumber_sheet_files(session_info* session, int volume_index)
         return 0;
     if (!volume_aux__edit_begin(session))
         return 0;
-    int ok = renumber(session, volume_index, {});
-    return volume_aux__edit_end(session) && ok;
+    return end_renumbered(session, renumber(session, volume_index, {}));
 }
 
 int volume_aux__delete_local_volumes(session_info* session, const int* ids, int count)
@@ -338,6 +349,5 @@ int volume_aux__sort_local_sheets(session_info* session, int volume_index, int u
     if (!volume_aux__edit_begin(session))
         return 0;
     move_block(volume.sheets, up, distance, first, last);
-    int ok = renumber(session, volume_index, {});
-    return volume_aux__edit_end(session) && ok;
+    return end_renumbered(session, renumber(session, volume_index, {}));
 }
