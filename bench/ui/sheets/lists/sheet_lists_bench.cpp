@@ -15,6 +15,7 @@
 
 #include "core/records/vector.h"
 #include "core/util_array.h"
+#include "core/util_file.h"
 #include "measure/model/meas_file.h"
 #include "measure/model/meas_write_phase.h"
 #include "measure/model/meas_write_sheets.h"
@@ -61,6 +62,12 @@ struct arranged_volume {
         }
         bench_open_folder_project(session.get(), folder, 1, &volume);
         free(volume.sheets);
+        // Each sheet has its file, as in a real project: a move renames the
+        // files of the sheets it renumbers, twice each.
+        const volume_record& opened = session->local_volumes[0];
+        for (int j = 0; j < opened.sheet_count; j++)
+            if (util_touch((folder + opened.sheets[j].file_name).c_str()) != 1)
+                std::abort();
         session->max_volume_id = 1;
         session->phase_count = 3;
         for (int phase = 0; phase < 3; phase++)
