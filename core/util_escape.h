@@ -1,6 +1,7 @@
 // Escapes done in place in a text buffer (or, for XML, appended to a
-// string): XML escaping of the five special characters, and line feeds written as "\n" so that a text with several
-// lines can be stored on one line.
+// string): XML escaping of the five special characters, and line feeds
+// written as "\n" so that a text with several lines can be stored on one
+// line.
 #pragma once
 
 #include <string>
