@@ -4,10 +4,12 @@
 
 #include "core/item_formula.h"
 #include "core/util_string.h"
+#include "core/util_work_pool.h"
 #include "measure/model/meas_file_group_index.h"
 #include "measure/model/measure_shapes.h"
 #include "measure/model/vector_saved_access.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -188,11 +190,44 @@ static std::vector<int> items_of_group(const vector_saved* store, int group_id)
     return items;
 }
 
+// Sets an item's raw quantity and selected raw quantity from the whole
+// group's totals and its own share of them, by its kind.
+static void apply_totals(measure_item* item, const group_totals& whole, const group_totals& share)
+{
+    switch (item->raw_kind) {
+    case UNIT_KIND_AREA:
+        item->raw_quantity = whole.area;
+        item->selected_raw = share.area;
+        break;
+    case UNIT_KIND_LENGTH:
+        item->raw_quantity = whole.length;
+        item->selected_raw = share.length;
+        break;
+    case UNIT_KIND_COUNT:
+        item->raw_quantity = whole.count_points;
+        item->selected_raw = share.weighted_count;
+        break;
+    case UNIT_KIND_AREA_COUNT:
+        item->raw_quantity = whole.area_shapes;
+        item->selected_raw = share.area_shapes;
+        break;
+    case UNIT_KIND_LENGTH_COUNT:
+        item->raw_quantity = whole.line_shapes;
+        item->selected_raw = share.line_shapes;
+        break;
+    default:
+        break;
+    }
+}
+
 // Recalculates the items `members` of group n from the measurements
-// `indices`. Every total is worked out before anything is written: when
+// `indices`, each written with vector_saved__write_item; the store's
+// `modified` flag is left to the caller (*written tells that an item was
+// written). Every total is worked out before anything is written: when
 // one cannot be, no item of the group is written and every one counts as
-// skipped.
-static int recalculate_over(vector_saved* store, int n, index_list members, index_list indices)
+// skipped. Returns the items skipped.
+static int recalculate_over(vector_saved* store, int n, index_list members, index_list indices,
+                            bool* written)
 {
     group_totals whole;
     if (totals_over(store, n, WHOLE_GROUP, indices, &whole) < 0) return members.count;
@@ -212,33 +247,12 @@ static int recalculate_over(vector_saved* store, int n, index_list members, inde
             skipped++;
             continue;
         }
-        const group_totals& share = shares[k];
-        switch (item.raw_kind) {
-        case UNIT_KIND_AREA:
-            item.raw_quantity = whole.area;
-            item.selected_raw = share.area;
-            break;
-        case UNIT_KIND_LENGTH:
-            item.raw_quantity = whole.length;
-            item.selected_raw = share.length;
-            break;
-        case UNIT_KIND_COUNT:
-            item.raw_quantity = whole.count_points;
-            item.selected_raw = share.weighted_count;
-            break;
-        case UNIT_KIND_AREA_COUNT:
-            item.raw_quantity = whole.area_shapes;
-            item.selected_raw = share.area_shapes;
-            break;
-        case UNIT_KIND_LENGTH_COUNT:
-            item.raw_quantity = whole.line_shapes;
-            item.selected_raw = share.line_shapes;
-            break;
-        default:
-            break;
-        }
+        apply_totals(&item, whole, shares[k]);
         item_calc_item_quantity(&item);
-        if (!vector_saved__update_item(store, n, members.at[k], &item)) skipped++;
+        if (vector_saved__write_item(store, n, members.at[k], &item))
+            *written = true;
+        else
+            skipped++;
     }
     return skipped;
 }
@@ -249,7 +263,10 @@ int item_calc_group_recalculate(vector_saved* store, int n)
     if (group_id == -1) return -1;
     const std::vector<int> members = items_of_group(store, group_id);
     const std::vector<int> indices = measures_of_group(store, group_id);
-    return recalculate_over(store, n, list_of(members), list_of(indices));
+    bool written = false;
+    const int skipped = recalculate_over(store, n, list_of(members), list_of(indices), &written);
+    if (written) store->modified = 1;
+    return skipped;
 }
 
 // Entries of the store (`count` of them, the group id of entry i given by
@@ -280,6 +297,38 @@ static void sort_to_groups(const meas_group_index* groups, int group_count, int 
         if (group_of[i] >= 0) out->order[next[group_of[i]]++] = i;
 }
 
+// The store's groups sorted with their measurements and items, and what
+// the recalculation of each group gave, for the pool's threads.
+struct recalculation {
+    vector_saved* store;
+    const meas_group_index* groups;
+    const grouped_indices* measures;
+    const grouped_indices* items;
+    std::vector<int> skipped;   // by group index
+    std::vector<char> written;  // by group index
+};
+
+static void recalculate_group(void* context, int g, int)
+{
+    recalculation* work = static_cast<recalculation*>(context);
+    const int group_id = work->store->groups[g].group_id;
+    if (group_id == -1) return;
+    const int first = meas_group_index__find(work->groups, group_id);
+    bool written = false;
+    work->skipped[(size_t)g] = recalculate_over(work->store, g, work->items->of(first),
+                                                work->measures->of(first), &written);
+    work->written[(size_t)g] = written;
+}
+
+// Whether no two groups of the store share an id.
+static bool distinct_group_ids(const vector_saved* store)
+{
+    std::vector<int> ids((size_t)store->group_count);
+    for (int g = 0; g < store->group_count; g++) ids[(size_t)g] = store->groups[g].group_id;
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
 int item_calc_store_recalculate(vector_saved* store)
 {
     const int group_count = store ? store->group_count : 0;
@@ -293,14 +342,23 @@ int item_calc_store_recalculate(vector_saved* store)
                    [store](int i) { return store->measurements[i].group_id; }, &measures);
     sort_to_groups(&groups, group_count, store->item_count,
                    [store](int i) { return store->items[i].group_id; }, &items);
+    recalculation work = {store, &groups, &measures, &items, {}, {}};
+    work.skipped.resize((size_t)group_count);
+    work.written.resize((size_t)group_count);
+    // Groups of distinct ids read and write only their own items and are
+    // recalculated at once on the pool; two groups of one id write the
+    // same items, the later reading what the earlier wrote, so then the
+    // groups go one after another.
+    if (group_count > 1 && distinct_group_ids(store))
+        util_work_pool_run(group_count, util_work_pool_size(), recalculate_group, &work);
+    else
+        for (int g = 0; g < group_count; g++) recalculate_group(&work, g, 0);
+    meas_group_index__free(&groups);
     int skipped = 0;
     for (int g = 0; g < group_count; g++) {
-        const int group_id = store->groups[g].group_id;
-        if (group_id == -1) continue;
-        const int first = meas_group_index__find(&groups, group_id);
-        skipped += recalculate_over(store, g, items.of(first), measures.of(first));
+        skipped += work.skipped[(size_t)g];
+        if (work.written[(size_t)g]) store->modified = 1;
     }
-    meas_group_index__free(&groups);
     return skipped;
 }
 

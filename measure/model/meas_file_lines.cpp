@@ -201,9 +201,14 @@ void meas_lines__init_pages(meas_lines* in, util_paged_text* pages, char* line, 
 
 void meas_lines__read_on(meas_lines* in)
 {
+    meas_lines__read_ahead(in, READ_AHEAD);
+}
+
+void meas_lines__read_ahead(meas_lines* in, int bytes)
+{
     if (!in->pages)
         return;
-    const int end = util_paged_text_lines_past(in->pages, (long long)in->position + READ_AHEAD);
+    const int end = util_paged_text_lines_past(in->pages, (long long)in->position + bytes);
     if (end > in->length)
         in->length = end;
 }

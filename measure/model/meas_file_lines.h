@@ -40,6 +40,9 @@ void meas_lines__init_pages(meas_lines* in, util_paged_text* pages, char* line, 
 // ahead of the reader (every line read does so itself): a reader that
 // stops where `length` ends sees each line as the whole text has it.
 void meas_lines__read_on(meas_lines* in);
+// meas_lines__read_on with whole lines `bytes` ahead of the reader (as far
+// as the text goes), for a reader that hands out a stretch of lines at once.
+void meas_lines__read_ahead(meas_lines* in, int bytes);
 // Over a paged text, reads all the rest of it; false when the file could
 // not be read to its end.
 bool meas_lines__read_all(meas_lines* in);

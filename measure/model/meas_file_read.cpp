@@ -190,18 +190,29 @@ bool some_text(const char* text, char* out, int max)
     return true;
 }
 
-bool read_item(meas_read* r, measure_item* it, int position)
+// Item ids are handed out past every id read.
+void note_item_id(vector_saved* store, const measure_item* it)
 {
-    meas_lines* in = &r->in;
-    vector_saved* store = r->store;
+    if (it->item_id >= store->next_item_id)
+        store->next_item_id = it->item_id + 1;
+}
+
+// One "item:" entry read with `in` (the read's own reader, or a thread's
+// own over the same text) into *it; an item without an id line takes
+// `position`. It writes nothing outside *it, so that threads may read
+// items at once; *id_read tells that the id was read (the caller then
+// notes it with note_item_id, whether or not the rest reads).
+bool read_item(const meas_read* r, meas_lines* in, measure_item* it, int position, bool* id_read)
+{
+    const vector_saved* store = r->store;
+    *id_read = false;
     if (!meas_lines__exact(in, "item:"))
         return false;
     it->item_id = position;
     if (const char* id = meas_lines__optional(in, "item_id=", nullptr))
         if (util_to_int(id, &it->item_id) != 1)
             return false;
-    if (it->item_id >= store->next_item_id)
-        store->next_item_id = it->item_id + 1;
+    *id_read = true;
     if (!meas_lines__int(in, "group_id=", &it->group_id) ||
         !meas_lines__text(in, "raw_what=", it->raw_what, MEAS_LIMIT_RAW_WHAT))
         return false;
@@ -269,6 +280,26 @@ bool read_item(meas_read* r, measure_item* it, int position)
     return true;
 }
 
+bool read_item_for_batch(const meas_read* r, meas_lines* in, void* slot, int index, unsigned*)
+{
+    bool id_read = false;
+    return read_item(r, in, static_cast<measure_item*>(slot), index + 1, &id_read);
+}
+
+void release_item(void* slot)
+{
+    memset(slot, 0, sizeof(measure_item));
+}
+
+bool join_item(meas_read* r, void* slot, unsigned)
+{
+    note_item_id(r->store, static_cast<const measure_item*>(slot));
+    return true;
+}
+
+const meas_batch_reader item_reader = {"item:", sizeof(measure_item), read_item_for_batch,
+                                       release_item, join_item};
+
 bool read_items(meas_read* r)
 {
     vector_saved* store = r->store;
@@ -284,11 +315,29 @@ bool read_items(meas_read* r)
     meas_read__reserve(&r->in, count, MEAS_READ_ITEM_BYTES, &store->items, store->item_count,
                        &store->item_capacity);
     // An item without an id line takes its position in the list, from 1.
-    return meas_read__entries(count, &store->items, &store->item_count, &store->item_capacity,
-                              [r](measure_item* it, int i) {
-                                  meas_read__passed(r);
-                                  return read_item(r, it, i + 1);
-                              });
+    // Runs of whole items are read by threads at once; an item they leave
+    // (the first of a damaged stretch) is read here.
+    for (int i = 0; i < count;) {
+        const int read = meas_read__batch(r, &item_reader, i, count - i,
+                                          reinterpret_cast<void**>(&store->items),
+                                          &store->item_count, &store->item_capacity);
+        if (read > 0) {
+            i += read;
+            continue;
+        }
+        if (!meas_read__entries(1, &store->items, &store->item_count, &store->item_capacity,
+                                [r, store, i](measure_item* it, int) {
+                                    meas_read__passed(r);
+                                    bool id_read = false;
+                                    const bool whole = read_item(r, &r->in, it, i + 1, &id_read);
+                                    if (id_read)
+                                        note_item_id(store, it);
+                                    return whole;
+                                }))
+            return false;
+        i++;
+    }
+    return true;
 }
 
 // Wraps a version 7 text box's text again in place when its sheet has a

@@ -48,13 +48,6 @@ int tool_of_bytes(const char* word, int length)
     return 0;
 }
 
-// Releases what a measurement being read owns and zeroes its slot.
-void release(saved_measure* m)
-{
-    meas_modify__free_measure_arrays(m);
-    memset(m, 0, sizeof *m);
-}
-
 // A run of 1 to 7 digits at text[*at].
 bool digits(const char* text, int* at, int* value)
 {
@@ -108,11 +101,10 @@ bool read_share_line(const char* line, saved_measure* m)
     }
 }
 
-// "states_count=" and its share lines; the measurement (in the store's
-// slot at measure_count) already holds its points.
-bool read_shares(meas_read* r, saved_measure* m)
+// "states_count=" and its share lines; the measurement already holds its
+// points.
+bool read_shares(meas_lines* in, saved_measure* m)
 {
-    meas_lines* in = &r->in;
     if (!meas_lines__starts(in, "states_count="))
         return true;
     int lines = 0;
@@ -120,7 +112,7 @@ bool read_shares(meas_read* r, saved_measure* m)
         return false;
     if (lines == 0)
         return true;
-    int shapes = mea_read__shape_count(r->store, r->store->measure_count);
+    int shapes = mea_read__record_shape_count(m);
     if (shapes < 1 || lines > shapes)
         return false;
     m->shape_shares = static_cast<shape_shares*>(calloc((size_t)shapes, sizeof(shape_shares)));
@@ -145,8 +137,9 @@ bool read_deductions(meas_lines* in, const char* key, const char* end, geom_poin
     return *count == 0 || meas_lines__exact(in, end);
 }
 
-// A Line measurement must end with the terminator; older files may lack it.
-bool add_missing_terminator(meas_read* r, saved_measure* m)
+// A Line measurement must end with the terminator; older files may lack
+// it. *added tells that it was added, which the caller reports.
+bool add_missing_terminator(saved_measure* m, bool* added)
 {
     if (m->tool != MEASURE_TOOL_LINE || m->point_count == 0)
         return true;
@@ -159,19 +152,22 @@ bool add_missing_terminator(meas_read* r, saved_measure* m)
     m->points[m->point_count].y = -1;
     m->point_count++;
     m->points_saved = m->point_count;
-    char message[80];
-    snprintf(message, sizeof message, "had to add missing terminator to meas, ver = %d",
-             r->version);
-    report__issue(r->session, message, 0, 0);
+    *added = true;
     return true;
 }
 
-// One entry; *kept is false for a measurement without points, which is
-// read and dropped.
-bool read_measurement(meas_read* r, saved_measure* m, bool* kept)
+// One "measurement:" block read with `in` (the read's own reader, or a
+// thread's own over the same text) into *m, its totals computed. It reads
+// no more of r than the store's groups, flags and the group index, so
+// that threads may read blocks at once. *kept is false for a measurement
+// without points, which is read and dropped; *added_terminator tells that
+// a Line lacked its terminator and got one, which the caller reports in
+// file order. False at the first deviation; the caller then releases *m.
+bool read_measurement(const meas_read* r, meas_lines* in, saved_measure* m, bool* kept,
+                      bool* added_terminator)
 {
-    meas_lines* in = &r->in;
     *kept = false;
+    *added_terminator = false;
     // The writer's lines of ids and of sizes are each passed at once when
     // they hold plain integers; any other form is read line by line, to
     // the same result (the sheet id is taken from the group).
@@ -237,10 +233,10 @@ bool read_measurement(meas_read* r, saved_measure* m, bool* kept)
                               &m->deduct_polys, &m->deduct_poly_count)))
             return false;
     }
-    if (!add_missing_terminator(r, m))
+    if (!add_missing_terminator(m, added_terminator))
         return false;
     if (!meas_lines__lines_in_place(in, "states_count=0\nend_measurement\n") &&
-        (!read_shares(r, m) || !meas_lines__exact(in, "end_measurement")))
+        (!read_shares(in, m) || !meas_lines__exact(in, "end_measurement")))
         return false;
     int g = meas_group_index__find(&r->groups, m->group_id);
     if (g < 0)
@@ -258,6 +254,46 @@ bool read_measurement(meas_read* r, saved_measure* m, bool* kept)
     *kept = true;
     return true;
 }
+
+void report_terminator(const meas_read* r)
+{
+    char message[80];
+    snprintf(message, sizeof message, "had to add missing terminator to meas, ver = %d",
+             r->version);
+    report__issue(r->session, message, 0, 0);
+}
+
+// Releases what a measurement being read owns and zeroes its record.
+void release_measure(void* slot)
+{
+    saved_measure* m = static_cast<saved_measure*>(slot);
+    meas_modify__free_measure_arrays(m);
+    memset(m, 0, sizeof *m);
+}
+
+// What a block read on a worker thread leaves for its join.
+enum { BLOCK_KEPT = 1, BLOCK_ADDED_TERMINATOR = 2 };
+
+bool read_measurement_for_batch(const meas_read* r, meas_lines* in, void* slot, int,
+                                unsigned* flags)
+{
+    bool kept = false, added_terminator = false;
+    const bool read = read_measurement(r, in, static_cast<saved_measure*>(slot), &kept,
+                                       &added_terminator);
+    *flags = (kept ? BLOCK_KEPT : 0) | (added_terminator ? BLOCK_ADDED_TERMINATOR : 0);
+    return read;
+}
+
+bool join_measurement(meas_read* r, void*, unsigned flags)
+{
+    if (flags & BLOCK_ADDED_TERMINATOR)
+        report_terminator(r);
+    return (flags & BLOCK_KEPT) != 0;
+}
+
+const meas_batch_reader measurement_reader = {"measurement:", sizeof(saved_measure),
+                                              read_measurement_for_batch, release_measure,
+                                              join_measurement};
 
 } // namespace
 
@@ -327,21 +363,35 @@ bool meas_read__measurements(meas_read* r)
         return false;
     meas_read__reserve(&r->in, count, MEAS_READ_MEASURE_BYTES, &store->measurements,
                        store->measure_count, &store->measure_capacity);
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < count;) {
+        // Runs of whole blocks are read by threads at once; a block they
+        // leave (the first of a damaged stretch, or one too long for
+        // them) is read here.
+        const int read = meas_read__batch(r, &measurement_reader, i, count - i,
+                                          reinterpret_cast<void**>(&store->measurements),
+                                          &store->measure_count, &store->measure_capacity);
+        if (read > 0) {
+            i += read;
+            continue;
+        }
         if (!util_array_reserve(store->measure_count + 1, &store->measurements,
                                 &store->measure_capacity))
             return false;
         saved_measure* m = &store->measurements[store->measure_count];
-        bool kept = false;
-        if (!read_measurement(r, m, &kept)) {
-            release(m);
+        bool kept = false, added_terminator = false;
+        const bool ok = read_measurement(r, &r->in, m, &kept, &added_terminator);
+        if (added_terminator)
+            report_terminator(r);
+        if (!ok) {
+            release_measure(m);
             return false;
         }
         if (kept)
             store->measure_count++;
         else
-            release(m);
+            release_measure(m);
         meas_read__passed(r);
+        i++;
     }
     return true;
 }

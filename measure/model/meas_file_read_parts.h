@@ -41,6 +41,37 @@ bool meas_read__measurements(meas_read* r);
 // "annotation_count=" and its entries.
 bool meas_read__annotations(meas_read* r);
 
+// How to read the entries of a section on worker threads (see
+// meas_read__batch): each entry starts with the line `key`.
+struct meas_batch_reader {
+    const char* key;
+    size_t entry_size; // bytes of one entry of the section's array
+    // Reads entry `index` of the section (from 0) with `in` into the
+    // zeroed `slot`, noting in *flags what its join needs. It may read the
+    // store but write nothing outside the slot. False when the entry did
+    // not read whole.
+    bool (*read)(const meas_read* r, meas_lines* in, void* slot, int index, unsigned* flags);
+    // Releases what an entry's slot holds and zeroes it.
+    void (*release)(void* slot);
+    // Does, for an entry read whole, what reading it one by one does
+    // beyond its slot (reports, counters), in file order; false when the
+    // entry is dropped.
+    bool (*join)(meas_read* r, void* slot, unsigned flags);
+};
+
+// Reads up to `left` whole entries of a section from the reader's
+// position on worker threads into the section's growable array (*array,
+// *used, *capacity), `done` entries of the section being read already.
+// Only an unbroken run of entries that each read whole and end where the
+// next begins is taken: they join in file order, with the reader past
+// them and the pages before them handed back, as reading them one by one
+// would leave everything. Whatever else the threads read is released.
+// Returns the entries taken (dropped ones included); 0 when the next
+// entry is left to the caller (a file reader, a single core, a short rest,
+// or an entry the threads could not read whole).
+int meas_read__batch(meas_read* r, const meas_batch_reader* reader, int done, int left,
+                     void** array, int* used, int* capacity);
+
 // The next line as an item number ("item_num=", or the older "code=") of
 // at most 60 characters into `out` (`size` bytes). False when the line is
 // missing, has neither key, or the number is too long.

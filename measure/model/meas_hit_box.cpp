@@ -28,6 +28,20 @@ bool is_real_point(int tool, geom_point q)
 // record whose box was set again from the one it was made from.
 std::atomic<int> last_box_serial{0};
 
+// The next box serial. A thread takes serials from the shared counter a
+// run at a time, so that threads that set many boxes at once (a file's
+// measurements read in parallel) do not contend for it.
+int next_box_serial()
+{
+    enum { RUN = 256 };
+    thread_local int next = 0, end = 0;
+    if (next == end) {
+        next = last_box_serial.fetch_add(RUN) + 1;
+        end = next + RUN;
+    }
+    return next++;
+}
+
 } // namespace
 
 void meas_hit__measure_box_update(saved_measure* m)
@@ -60,5 +74,5 @@ void meas_hit__measure_box_update(saved_measure* m)
     m->box_points = m->points;
     m->box_point_count = m->point_count;
     m->box_tool = m->tool;
-    m->box_serial = ++last_box_serial;
+    m->box_serial = next_box_serial();
 }

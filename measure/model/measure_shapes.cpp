@@ -70,9 +70,14 @@ int mea_read__shape_count(const vector_saved* store, int n)
 {
     if (!store || n < 0 || n > store->measure_count) return -1;
     if (n == store->measure_count && n >= store->measure_capacity) return -1;
-    const saved_measure& m = store->measurements[n];
+    return mea_read__record_shape_count(&store->measurements[n]);
+}
+
+int mea_read__record_shape_count(const saved_measure* record)
+{
     int cursor = 0, start = 0, points = 0, last = 0, shapes = 0;
-    while (mea_read__next_shape(m.tool, m.points, m.point_count, &cursor, &start, &points, &last))
+    while (mea_read__next_shape(record->tool, record->points, record->point_count, &cursor, &start,
+                                &points, &last))
         shapes++;
     return shapes;
 }

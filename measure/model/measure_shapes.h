@@ -17,6 +17,8 @@
 // negative or above the measurement count. n may equal the count only
 // while the reader fills that slot, which it has reserved.
 int mea_read__shape_count(const vector_saved* store, int n);
+// Number of shapes of one measurement record, in or out of a store.
+int mea_read__record_shape_count(const saved_measure* record);
 
 // The next shape of a point list at or after *cursor (start with 0): its
 // first index into *start, its point count without the run's end into *n

@@ -126,6 +126,10 @@ int vector_saved__generic_desc(const vector_saved* store, const char* item_num, 
 // item belongs to another group, or `in` has neither item number nor
 // description.
 int vector_saved__update_item(vector_saved* store, int n, int m, const measure_item* in);
+// vector_saved__update_item without setting `modified`: for writers of
+// several groups' items at once, each touching only its own items, that
+// set the flag themselves afterwards.
+int vector_saved__write_item(vector_saved* store, int n, int m, const measure_item* in);
 
 // The two mirror flags of a count flag marker: 1 -> (1,0), 2 -> (0,1),
 // 3 -> (1,1), anything else (0,0). Either output may be null.

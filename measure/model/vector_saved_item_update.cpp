@@ -8,15 +8,19 @@
 
 int vector_saved__update_item(vector_saved* store, int n, int m, const measure_item* in)
 {
+    if (!vector_saved__write_item(store, n, m, in)) return 0;
+    store->modified = 1;
+    return 1;
+}
+
+int vector_saved__write_item(vector_saved* store, int n, int m, const measure_item* in)
+{
     if (!store || !in) return 0;
     if (n < 0 || n >= store->group_count || m < 0 || m >= store->item_count) return 0;
     measure_item* item = &store->items[m];
     if (store->groups[n].group_id != item->group_id) return 0;
     if (in->item_num[0] == '\0' && in->description[0] == '\0') return 0;
-    if (in == item) {
-        store->modified = 1;
-        return 1;
-    }
+    if (in == item) return 1;
     item->raw_kind = in->raw_kind;
     COPY_TEXT(raw_what);
     item->raw_quantity = in->raw_quantity;
@@ -44,6 +48,5 @@ int vector_saved__update_item(vector_saved* store, int n, int m, const measure_i
     COPY_TEXT(percent_done);
     // Texts the measurement file could not hold would make it unloadable.
     meas_limits__fit_item(item);
-    store->modified = 1;
     return 1;
 }

@@ -1,0 +1,240 @@
+// Reads the entries of a section (measurements, items) on worker threads.
+// A stretch of the text ahead is cut into parts; the threads first count
+// the entry starts (the section's key lines) in each part, which gives
+// every entry its slot in the store's array, then read the entries of each
+// part straight into their slots. The reading thread then takes them in
+// file order, as long as they join into one unbroken run from its
+// position, with every side effect (problem reports, counters, pages
+// handed back) its own. Whatever does not join is put back and read one
+// entry at a time, so that a damaged file fails exactly where and as the
+// one-by-one reading fails.
+#include "measure/model/meas_file_read_parts.h"
+
+#include "core/util_work_pool.h"
+#include "measure/model/meas_file.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+enum {
+    STRETCH_BYTES = 4 << 20, // text handed out at once: a few steps of a paged text
+    PART_BYTES = 64 << 10,   // least text of one part, so a part outweighs handing it out
+    MAX_PARTS = 256
+};
+
+// One entry as a part read it.
+struct block_result {
+    int end;       // where the entry ends: the reader's position after it
+    int last_line; // where its last line starts: the line to put back after it
+    unsigned flags; // what the section's reader noted for its join
+};
+
+// One part [from, to) of the stretch and the blocks that start in it.
+struct batch_part {
+    int from;
+    int to;
+    int start;   // where its first block starts; -1 when none starts in it
+    int starts;  // block starts in it
+    int first;   // the stretch's blocks before its first
+    int read;    // its blocks read whole, from its first
+    bool broken; // its blocks are not all read whole, or do not end at the starts counted
+};
+
+struct batch {
+    const meas_read* r;
+    const meas_batch_reader* reader;
+    const char* text;
+    int length;           // bytes of whole lines of the text
+    int done;             // entries of the section before the stretch
+    int left;             // entries the section has left
+    batch_part* parts;
+    char* lines;          // a line buffer of MEAS_FILE_LINE_SIZE bytes per worker
+    char* slots;          // the array's slot of the stretch's first entry on
+    block_result* blocks; // by entry of the stretch
+};
+
+void* slot_of(const batch* b, int n)
+{
+    return b->slots + (size_t)n * b->reader->entry_size;
+}
+
+bool line_end_byte(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// Where the next line `key` that starts in [from, to) starts; -1 when
+// none does. The key's first letter is rare in a section's other lines
+// (numbers, mostly), and is found at the speed of a byte search.
+int next_block_start(const char* text, int length, const char* key, int from, int to)
+{
+    const int n = (int)strlen(key);
+    for (int at = from; at < to;) {
+        const char* found = static_cast<const char*>(memchr(text + at, key[0], (size_t)(to - at)));
+        if (!found)
+            return -1;
+        const int start = (int)(found - text);
+        if ((start == 0 || line_end_byte(text[start - 1])) && length - start >= n &&
+            memcmp(found, key, (size_t)n) == 0 &&
+            (start + n == length || line_end_byte(text[start + n])))
+            return start;
+        at = start + 1;
+    }
+    return -1;
+}
+
+// Counts the block starts in part `index`; the first part starts at the
+// reader's position, whatever its line holds.
+void count_part(void* context, int index, int)
+{
+    batch* b = static_cast<batch*>(context);
+    batch_part* part = &b->parts[index];
+    const char* key = b->reader->key;
+    int at = index == 0 ? part->from
+                        : next_block_start(b->text, b->length, key, part->from, part->to);
+    part->start = at;
+    while (at >= 0) {
+        part->starts++;
+        at = next_block_start(b->text, b->length, key, at + 1, part->to);
+    }
+}
+
+// Reads the blocks that start in part `index` into their slots, up to the
+// section's last; stops at the first that does not read whole or does
+// not end at the next start counted.
+void read_part(void* context, int index, int worker)
+{
+    batch* b = static_cast<batch*>(context);
+    batch_part* part = &b->parts[index];
+    if (part->start < 0)
+        return;
+    meas_lines in;
+    meas_lines__init_text(&in, b->text, b->length, part->start,
+                          b->lines + (size_t)worker * MEAS_FILE_LINE_SIZE, MEAS_FILE_LINE_SIZE);
+    while (in.position < part->to) {
+        const int n = part->first + part->read;
+        if (part->read == part->starts) {
+            part->broken = true; // a block ended where no start was counted
+            return;
+        }
+        if (n >= b->left)
+            return;
+        block_result* block = &b->blocks[n];
+        block->flags = 0;
+        if (!b->reader->read(b->r, &in, slot_of(b, n), b->done + n, &block->flags)) {
+            b->reader->release(slot_of(b, n));
+            part->broken = true;
+            return;
+        }
+        block->end = in.position;
+        block->last_line = in.line_start;
+        part->read++;
+    }
+    if (part->read < part->starts && part->first + part->read < b->left)
+        part->broken = true; // a counted start lay inside a block
+}
+
+// The blocks of the unbroken run from `position`, at most `left`.
+int run_length(const batch* b, int part_count, int position)
+{
+    int expected = position, taken = 0;
+    for (int k = 0; k < part_count; k++) {
+        const batch_part& part = b->parts[k];
+        if (part.start < 0)
+            continue;
+        if (part.start != expected)
+            break;
+        for (int i = 0; i < part.read && taken < b->left; i++, taken++)
+            expected = b->blocks[part.first + i].end;
+        if (part.broken || taken == b->left || part.read < part.starts)
+            break;
+    }
+    return taken;
+}
+
+// Releases the records of the stretch's blocks of the part that are not
+// taken (`taken` blocks of the stretch are).
+void release_untaken(batch* b, int index, int taken)
+{
+    const batch_part& part = b->parts[index];
+    for (int i = 0; i < part.read; i++)
+        if (part.first + i >= taken)
+            b->reader->release(slot_of(b, part.first + i));
+}
+
+} // namespace
+
+int meas_read__batch(meas_read* r, const meas_batch_reader* reader, int done, int left,
+                     void** array, int* used, int* capacity)
+{
+    meas_lines* in = &r->in;
+    const int workers = util_work_pool_size();
+    if (!in->text || workers < 2 || left < 2)
+        return 0;
+    meas_lines__read_ahead(in, STRETCH_BYTES);
+    const int from = in->position;
+    const int to = in->length - from > STRETCH_BYTES ? from + STRETCH_BYTES : in->length;
+    if (to <= from)
+        return 0;
+    int part_count = (to - from) / PART_BYTES;
+    part_count = part_count < 1 ? 1 : part_count > MAX_PARTS ? MAX_PARTS : part_count;
+    const size_t size = reader->entry_size;
+    batch b = {};
+    b.r = r;
+    b.reader = reader;
+    b.text = in->text;
+    b.length = in->length;
+    b.done = done;
+    b.left = left;
+    b.parts = static_cast<batch_part*>(calloc((size_t)part_count, sizeof(batch_part)));
+    b.lines = static_cast<char*>(malloc((size_t)workers * MEAS_FILE_LINE_SIZE));
+    int taken = 0;
+    if (b.parts && b.lines) {
+        for (int k = 0; k < part_count; k++) {
+            b.parts[k].from = from + (int)((long long)(to - from) * k / part_count);
+            b.parts[k].to = from + (int)((long long)(to - from) * (k + 1) / part_count);
+        }
+        util_work_pool_run(part_count, workers, count_part, &b);
+        int blocks = 0;
+        for (int k = 0; k < part_count; k++) {
+            b.parts[k].first = blocks;
+            blocks += b.parts[k].starts;
+        }
+        if (blocks > left)
+            blocks = left;
+        b.blocks = static_cast<block_result*>(malloc(sizeof(block_result) * (size_t)blocks));
+        if (b.blocks && util_array_reserve(*used + blocks, array, capacity, (int)size)) {
+            b.slots = static_cast<char*>(*array) + (size_t)*used * size;
+            util_work_pool_run(part_count, workers, read_part, &b);
+            taken = run_length(&b, part_count, from);
+            for (int k = 0; k < part_count; k++)
+                release_untaken(&b, k, taken);
+        }
+    }
+    // The run joins the store in file order, each entry with the side
+    // effects of its join; the slots of entries it drops are closed up.
+    int kept = 0;
+    for (int i = 0; i < taken; i++) {
+        if (!reader->join(r, slot_of(&b, i), b.blocks[i].flags)) {
+            reader->release(slot_of(&b, i));
+            continue;
+        }
+        if (kept != i) {
+            memcpy(slot_of(&b, kept), slot_of(&b, i), size);
+            memset(slot_of(&b, i), 0, size);
+        }
+        kept++;
+    }
+    if (taken > 0) {
+        *used += kept;
+        in->position = b.blocks[taken - 1].end;
+        in->line_start = b.blocks[taken - 1].last_line;
+        meas_read__passed(r);
+    }
+    free(b.blocks);
+    free(b.parts);
+    free(b.lines);
+    return taken;
+}
