@@ -25,26 +25,28 @@ enum {
 };
 
 // One entry as a part read it.
-struct block_result {
+struct entry_result {
     int end;       // where the entry ends: the reader's position after it
     int last_line; // where its last line starts: the line to put back after it
     unsigned flags; // what the section's reader noted for its join
 };
 
-// One part [from, to) of the stretch and the blocks that start in it.
+// One part [from, to) of the stretch and the entries that start in it.
 struct batch_part {
     int from;
     int to;
-    int start;   // where its first block starts; -1 when none starts in it
-    int starts;  // block starts in it
-    int first;   // the stretch's blocks before its first
-    int read;    // its blocks read whole, from its first
-    bool broken; // its blocks are not all read whole, or do not end at the starts counted
+    int start;   // where its first entry starts; -1 when none starts in it
+    int starts;  // entry starts in it
+    int first;   // the stretch's entries before its first
+    int read;    // its entries read whole, from its first
+    bool broken; // its entries are not all read whole, or do not end at the starts counted
 };
 
 struct batch {
     const meas_read* r;
     const meas_batch_reader* reader;
+    util_paged_text* pages; // the text's own pages, read on by one thread meanwhile; may be null
+    long long read_to;      // how far the pages are read on
     const char* text;
     int length;           // bytes of whole lines of the text
     int done;             // entries of the section before the stretch
@@ -52,7 +54,7 @@ struct batch {
     batch_part* parts;
     char* lines;          // a line buffer of MEAS_FILE_LINE_SIZE bytes per worker
     char* slots;          // the array's slot of the stretch's first entry on
-    block_result* blocks; // by entry of the stretch
+    entry_result* entries; // by entry of the stretch
 };
 
 void* slot_of(const batch* b, int n)
@@ -68,7 +70,7 @@ bool line_end_byte(char c)
 // Where the next line `key` that starts in [from, to) starts; -1 when
 // none does. The key's first letter is rare in a section's other lines
 // (numbers, mostly), and is found at the speed of a byte search.
-int next_block_start(const char* text, int length, const char* key, int from, int to)
+int next_entry_start(const char* text, int length, const char* key, int from, int to)
 {
     const int n = (int)strlen(key);
     for (int at = from; at < to;) {
@@ -85,7 +87,7 @@ int next_block_start(const char* text, int length, const char* key, int from, in
     return -1;
 }
 
-// Counts the block starts in part `index`; the first part starts at the
+// Counts the entry starts in part `index`; the first part starts at the
 // reader's position, whatever its line holds.
 void count_part(void* context, int index, int)
 {
@@ -93,20 +95,19 @@ void count_part(void* context, int index, int)
     batch_part* part = &b->parts[index];
     const char* key = b->reader->key;
     int at = index == 0 ? part->from
-                        : next_block_start(b->text, b->length, key, part->from, part->to);
+                        : next_entry_start(b->text, b->length, key, part->from, part->to);
     part->start = at;
     while (at >= 0) {
         part->starts++;
-        at = next_block_start(b->text, b->length, key, at + 1, part->to);
+        at = next_entry_start(b->text, b->length, key, at + 1, part->to);
     }
 }
 
-// Reads the blocks that start in part `index` into their slots, up to the
-// section's last; stops at the first that does not read whole or does
+// Reads the entries that start in part `index` into their slots, up to
+// the section's last; stops at the first that does not read whole or does
 // not end at the next start counted.
-void read_part(void* context, int index, int worker)
+void read_part(batch* b, int index, int worker)
 {
-    batch* b = static_cast<batch*>(context);
     batch_part* part = &b->parts[index];
     if (part->start < 0)
         return;
@@ -116,27 +117,39 @@ void read_part(void* context, int index, int worker)
     while (in.position < part->to) {
         const int n = part->first + part->read;
         if (part->read == part->starts) {
-            part->broken = true; // a block ended where no start was counted
+            part->broken = true; // an entry ended where no start was counted
             return;
         }
         if (n >= b->left)
             return;
-        block_result* block = &b->blocks[n];
-        block->flags = 0;
-        if (!b->reader->read(b->r, &in, slot_of(b, n), b->done + n, &block->flags)) {
+        entry_result* entry = &b->entries[n];
+        entry->flags = 0;
+        if (!b->reader->read(b->r, &in, slot_of(b, n), b->done + n, &entry->flags)) {
             b->reader->release(slot_of(b, n));
             part->broken = true;
             return;
         }
-        block->end = in.position;
-        block->last_line = in.line_start;
+        entry->end = in.position;
+        entry->last_line = in.line_start;
         part->read++;
     }
     if (part->read < part->starts && part->first + part->read < b->left)
-        part->broken = true; // a counted start lay inside a block
+        part->broken = true; // a counted start lay inside an entry
 }
 
-// The blocks of the unbroken run from `position`, at most `left`.
+// Job 0 reads the pages on for the next stretch while the others read
+// the entries of this one (the entries read lie in pages read before, and
+// no other thread touches the pages meanwhile); job k reads part k - 1.
+void read_job(void* context, int job, int worker)
+{
+    batch* b = static_cast<batch*>(context);
+    if (job > 0)
+        read_part(b, job - 1, worker);
+    else if (b->pages)
+        util_paged_text_lines_past(b->pages, b->read_to);
+}
+
+// The entries of the unbroken run from `position`, at most `left`.
 int run_length(const batch* b, int part_count, int position)
 {
     int expected = position, taken = 0;
@@ -147,15 +160,15 @@ int run_length(const batch* b, int part_count, int position)
         if (part.start != expected)
             break;
         for (int i = 0; i < part.read && taken < b->left; i++, taken++)
-            expected = b->blocks[part.first + i].end;
+            expected = b->entries[part.first + i].end;
         if (part.broken || taken == b->left || part.read < part.starts)
             break;
     }
     return taken;
 }
 
-// Releases the records of the stretch's blocks of the part that are not
-// taken (`taken` blocks of the stretch are).
+// Releases the part's entries read that are not taken (`taken` entries of
+// the stretch are).
 void release_untaken(batch* b, int index, int taken)
 {
     const batch_part& part = b->parts[index];
@@ -186,6 +199,8 @@ int meas_read__batch(meas_read* r, const meas_batch_reader* reader, int done, in
     b.reader = reader;
     b.text = in->text;
     b.length = in->length;
+    b.pages = in->pages;
+    b.read_to = (long long)to + STRETCH_BYTES;
     b.done = done;
     b.left = left;
     b.parts = static_cast<batch_part*>(calloc((size_t)part_count, sizeof(batch_part)));
@@ -197,17 +212,17 @@ int meas_read__batch(meas_read* r, const meas_batch_reader* reader, int done, in
             b.parts[k].to = from + (int)((long long)(to - from) * (k + 1) / part_count);
         }
         util_work_pool_run(part_count, workers, count_part, &b);
-        int blocks = 0;
+        int entries = 0;
         for (int k = 0; k < part_count; k++) {
-            b.parts[k].first = blocks;
-            blocks += b.parts[k].starts;
+            b.parts[k].first = entries;
+            entries += b.parts[k].starts;
         }
-        if (blocks > left)
-            blocks = left;
-        b.blocks = static_cast<block_result*>(malloc(sizeof(block_result) * (size_t)blocks));
-        if (b.blocks && util_array_reserve(*used + blocks, array, capacity, (int)size)) {
+        if (entries > left)
+            entries = left;
+        b.entries = static_cast<entry_result*>(malloc(sizeof(entry_result) * (size_t)entries));
+        if (b.entries && util_array_reserve(*used + entries, array, capacity, (int)size)) {
             b.slots = static_cast<char*>(*array) + (size_t)*used * size;
-            util_work_pool_run(part_count, workers, read_part, &b);
+            util_work_pool_run(part_count + 1, workers, read_job, &b);
             taken = run_length(&b, part_count, from);
             for (int k = 0; k < part_count; k++)
                 release_untaken(&b, k, taken);
@@ -217,7 +232,7 @@ int meas_read__batch(meas_read* r, const meas_batch_reader* reader, int done, in
     // effects of its join; the slots of entries it drops are closed up.
     int kept = 0;
     for (int i = 0; i < taken; i++) {
-        if (!reader->join(r, slot_of(&b, i), b.blocks[i].flags)) {
+        if (!reader->join(r, slot_of(&b, i), b.entries[i].flags)) {
             reader->release(slot_of(&b, i));
             continue;
         }
@@ -229,11 +244,11 @@ int meas_read__batch(meas_read* r, const meas_batch_reader* reader, int done, in
     }
     if (taken > 0) {
         *used += kept;
-        in->position = b.blocks[taken - 1].end;
-        in->line_start = b.blocks[taken - 1].last_line;
+        in->position = b.entries[taken - 1].end;
+        in->line_start = b.entries[taken - 1].last_line;
         meas_read__passed(r);
     }
-    free(b.blocks);
+    free(b.entries);
     free(b.parts);
     free(b.lines);
     return taken;

@@ -1,6 +1,7 @@
 // Creating and releasing a measurement store.
 #include "measure/model/vector_saved_access.h"
 
+#include "core/util_work_pool.h"
 #include "measure/model/meas_hit.h"
 #include "measure/model/meas_modify_store.h"
 
@@ -26,6 +27,29 @@ void vector_saved__free_annot_record(saved_annot* a)
     memset(a, 0, sizeof *a);
 }
 
+namespace {
+
+// Below this many measurements their arrays are released by the calling
+// thread alone; a large store's (a hundred thousand small arrays, most
+// made by the threads of the file's reader) are released by the pool.
+enum { RELEASED_IN_PARTS = 20000, RELEASE_PARTS = 64 };
+
+struct measure_release {
+    saved_measure* records;
+    int count;
+};
+
+void release_part(void* context, int part, int)
+{
+    const measure_release* job = static_cast<const measure_release*>(context);
+    const int first = (int)((long long)job->count * part / RELEASE_PARTS);
+    const int end = (int)((long long)job->count * (part + 1) / RELEASE_PARTS);
+    for (int i = first; i < end; i++)
+        meas_modify__free_measure_arrays(&job->records[i]);
+}
+
+} // namespace
+
 void vector_saved__free(vector_saved* store)
 {
     if (!store) return;
@@ -35,8 +59,12 @@ void vector_saved__free(vector_saved* store)
     free(store->symbols);
     free(store->generics);
     free(store->groups);
-    for (int i = 0; i < store->measure_count; i++)
-        meas_modify__free_measure_arrays(&store->measurements[i]);
+    measure_release job = {store->measurements, store->measure_count};
+    if (job.count >= RELEASED_IN_PARTS)
+        util_work_pool_run(RELEASE_PARTS, util_work_pool_size(), release_part, &job);
+    else
+        for (int i = 0; i < job.count; i++)
+            meas_modify__free_measure_arrays(&job.records[i]);
     free(store->measurements);
     free(store->items);
     for (int i = 0; i < store->annotation_count; i++)
