@@ -13,6 +13,7 @@
 #include "core/util_line_reader.h"
 #include "core/util_number.h"
 #include "core/util_string.h"
+#include "core/util_work_pool.h"
 #include "imaging/bridge_text_draw.h"
 #include "imaging/symbol_text.h"
 #include "measure/model/meas_file_limits.h"
@@ -436,6 +437,9 @@ int load_text(vector_saved* store, session_info* session, const char* text, int 
     r.store = store;
     r.session = session;
     r.pages = pages;
+    // Asked once: the answer takes system calls, and a stretch the threads
+    // leave is read an entry at a time, each asking whether threads may help.
+    r.workers = util_work_pool_size();
     char* line = static_cast<char*>(malloc(MEAS_FILE_LINE_SIZE));
     if (!line)
         return 0;

@@ -183,7 +183,7 @@ int meas_read__batch(meas_read* r, const meas_batch_reader* reader, int done, in
                      void** array, int* used, int* capacity)
 {
     meas_lines* in = &r->in;
-    const int workers = util_work_pool_size();
+    const int workers = r->workers;
     if (!in->text || workers < 2 || left < 2)
         return 0;
     meas_lines__read_ahead(in, STRETCH_BYTES);

@@ -26,6 +26,7 @@ struct meas_read {
     int version;
     meas_group_index groups; // built once the groups are read
     util_paged_text* pages;  // the text's own pages, handed back as read; may be null
+    int workers;             // threads that may read entries at once (1: this one alone)
 };
 
 // Hands back the pages of the text before the line being read, which the

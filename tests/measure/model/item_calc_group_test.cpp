@@ -172,8 +172,8 @@ TEST(GroupRecalculation, SmallStoreEndToEnd)
 // address space is capped just above what it holds.
 TEST(GroupRecalculation, AFailedTotalWritesNothingOfItsGroup)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer cannot run under a capped address space";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the address and thread sanitizers cannot run under a capped address space";
 #else
     pid_t child = fork();
     ASSERT_GE(child, 0);
