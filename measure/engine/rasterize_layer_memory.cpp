@@ -95,13 +95,14 @@ bool same_store(const layer_memory* m, const vector_saved* store)
     return at == m->points.size();
 }
 
-// The drawing pixels that polygons [first, count) of `set` reach, as
+// The drawing pixels that polygons [first, last) of `set` reach, as
 // *left..*right, *top..*bottom; right < left when none.
-void polygon_bounds(const fill_set* set, int first, int* left, int* top, int* right, int* bottom)
+void polygon_bounds(const fill_set* set, int first, int last, int* left, int* top, int* right,
+                    int* bottom)
 {
     *left = *top = INT_MAX;
     *right = *bottom = INT_MIN;
-    for (int k = first; k < set->polygon_count; k++) {
+    for (int k = first; k < last; k++) {
         const fill_polygon& p = set->polygons[k];
         if (p.vertex_count <= 0)
             continue;
@@ -110,6 +111,87 @@ void polygon_bounds(const fill_set* set, int first, int* left, int* top, int* ri
     }
     if (*right < *left)
         *left = 0, *right = -1, *top = 0, *bottom = -1;
+}
+
+// Empties the rows of `more` (they keep their room): the plan alone holds
+// the measurements before the tail again.
+void drop_more(layer_memory* m)
+{
+    for (std::vector<uint32_t>& held : m->more)
+        held.clear();
+    m->more_count = 0;
+}
+
+// Whether tail polygon k of `set` paints as the last painting's polygon k.
+bool same_as_seen(const layer_memory* m, const fill_set* set, int k)
+{
+    const fill_polygon& a = set->polygons[k];
+    const fill_polygon& b = m->seen[(size_t)k];
+    if (a.vertex_count != b.vertex_count || a.color.r != b.color.r || a.color.g != b.color.g ||
+        a.color.b != b.color.b || a.alpha != b.alpha || a.mode != b.mode || a.flush != b.flush)
+        return false;
+    for (int i = 0; i < a.vertex_count; i++) {
+        const fill_vertex& v = set->vertices[a.first_vertex + i];
+        const geom_point& p = m->seen_points[(size_t)b.first_vertex + i];
+        if (v.x != p.x || v.y != p.y)
+            return false;
+    }
+    return true;
+}
+
+// The number of polygons at the start of `set` that the last painting's
+// tail began with alike.
+int seen_prefix(const layer_memory* m, const fill_set* set)
+{
+    const int n = std::min(set->polygon_count, (int)m->seen.size());
+    int k = 0;
+    while (k < n && same_as_seen(m, set, k))
+        k++;
+    return k;
+}
+
+// Keeps polygons [first, count) of `set` as the seen tail, numbered from 0.
+void keep_seen(layer_memory* m, const fill_set* set, int first)
+{
+    m->seen.clear();
+    m->seen_points.clear();
+    for (int k = first; k < set->polygon_count; k++) {
+        fill_polygon p = set->polygons[k];
+        const fill_vertex* v = set->vertices + p.first_vertex;
+        p.first_vertex = (int)m->seen_points.size();
+        for (int i = 0; i < p.vertex_count; i++)
+            m->seen_points.push_back(geom_point{v[i].x, v[i].y});
+        m->seen.push_back(p);
+    }
+}
+
+// How many tail polygons `more` is to hold after this painting: those
+// before `standing` (ones that no longer change) up to the end of a group,
+// and never fewer than the `used` it holds. Gives the rows the new ones
+// reach their room, as copies of the plan's (no polygon in `more` reaches
+// a row still empty); fewer when memory ran out.
+int grow_more(layer_memory* m, const fill_set* set, int used, int standing)
+{
+    int keep = standing;
+    while (keep > used && !set->polygons[keep - 1].flush)
+        keep--;
+    if (keep <= used)
+        return used;
+    int left, top, right, bottom;
+    polygon_bounds(set, used, keep, &left, &top, &right, &bottom);
+    const int rw = unit(m->key) * m->key.w, rh = (int)m->more.size();
+    for (int dy = std::max(top, 0); dy <= std::min(bottom, rh - 1); dy++) {
+        std::vector<uint32_t>& held = m->more[(size_t)dy];
+        if (!held.empty())
+            continue;
+        const uint32_t* plan_row = m->plan.data() + (size_t)dy * rw;
+        try {
+            held.assign(plan_row, plan_row + rw);
+        } catch (const std::bad_alloc&) {
+            return used;
+        }
+    }
+    return keep;
 }
 
 // The row working room, `width` wide; false when memory ran out.
@@ -139,6 +221,10 @@ void layer_memory__forget(layer_memory* m)
 {
     m->valid = false;
     m->split = 0;
+    drop_more(m);
+    m->seen.clear();
+    m->seen_points.clear();
+    m->settled = 0;
     m->records.clear();
     m->points.clear();
 }
@@ -164,6 +250,9 @@ bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int s
         m->work.resize((size_t)rw * u);
         m->base.assign(rgb, rgb + raster_bytes(key));
         m->result.resize(raster_bytes(key));
+        m->more.resize((size_t)rh);
+        m->tail_reach.resize((size_t)key.h * 2);
+        m->more_reach.resize((size_t)key.h * 2);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -185,8 +274,14 @@ bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int s
         rasterize__compose_plan_row(rows, u, rgb + (size_t)y * key.w * 3, 0, key.w);
     }
     memcpy(m->result.data(), rgb, raster_bytes(key));
-    polygon_bounds(set, split_polygon, &m->tail_left, &m->tail_top, &m->tail_right,
-                   &m->tail_bottom);
+    // Whole rows composed: the next painting composes the whole tail
+    // rectangle the first time.
+    for (int y = 0; y < key.h; y++) {
+        m->tail_reach[(size_t)y * 2] = 0, m->tail_reach[(size_t)y * 2 + 1] = key.w;
+        m->more_reach[(size_t)y * 2] = 0, m->more_reach[(size_t)y * 2 + 1] = 0;
+    }
+    polygon_bounds(set, split_polygon, set->polygon_count, &m->tail_left, &m->tail_top,
+                   &m->tail_right, &m->tail_bottom);
     keep_store(m, key.store, split);
     m->key = key;
     m->valid = true;
@@ -199,7 +294,7 @@ void layer_memory__paint_tail(layer_memory* m, const fill_set* set, int split, i
     const layer_memory_key& key = m->key;
     const int u = unit(key), rw = u * key.w, rh = u * key.h;
     int left, top, right, bottom;
-    polygon_bounds(set, 0, &left, &top, &right, &bottom);
+    polygon_bounds(set, 0, set->polygon_count, &left, &top, &right, &bottom);
     // Where the tail paints now or painted last time, a pixel more each way.
     int x0 = std::min(left, m->tail_left), x1 = std::max(right, m->tail_right);
     int y0 = std::min(top, m->tail_top), y1 = std::max(bottom, m->tail_bottom);
@@ -207,8 +302,23 @@ void layer_memory__paint_tail(layer_memory* m, const fill_set* set, int split, i
         x0 = m->tail_left, x1 = m->tail_right, y0 = m->tail_top, y1 = m->tail_bottom;
     else if (m->tail_right < m->tail_left)
         x0 = left, x1 = right, y0 = top, y1 = bottom;
-    polygon_bounds(set, split_polygon, &m->tail_left, &m->tail_top, &m->tail_right,
-                   &m->tail_bottom);
+    polygon_bounds(set, split_polygon, set->polygon_count, &m->tail_left, &m->tail_top,
+                   &m->tail_right, &m->tail_bottom);
+    // The tail polygons `more` holds serve while the tail still begins with
+    // them; with measurements going into the plan, the tail starts anew.
+    int used = 0, keep = 0;
+    if (split_polygon == 0) {
+        const int common = seen_prefix(m, set);
+        if (common < set->polygon_count && common < (int)m->seen.size())
+            m->settled = common;
+        if (common >= m->more_count)
+            used = m->more_count;
+        keep = grow_more(m, set, used, std::min(common, m->settled));
+    }
+    const bool dropped = used < m->more_count;
+    if (dropped)
+        drop_more(m);
+    const int rest = std::max(split_polygon, keep);
     // The output rectangle [ox0, ox1) x [oy0, oy1) holding those pixels.
     x0 = std::max(x0 - 1, 0), x1 = std::min(x1 + 1, rw - 1);
     y0 = std::max(y0 - 1, 0), y1 = std::min(y1 + 1, rh - 1);
@@ -220,25 +330,74 @@ void layer_memory__paint_tail(layer_memory* m, const fill_set* set, int split, i
     for (int y = 0; y < key.h; y++) {
         unsigned char* out = rgb + (size_t)y * stride;
         const unsigned char* kept = m->result.data() + (size_t)y * stride;
+        int* tail_reach = m->tail_reach.data() + (size_t)y * 2;
+        int* more_reach = m->more_reach.data() + (size_t)y * 2;
         if (y < oy0 || y >= oy1 || ox1 <= ox0) {
-            memcpy(out, kept, stride);
+            memcpy(out, kept, stride); // the tail reaches this row neither now nor before
+            tail_reach[0] = tail_reach[1] = 0;
             continue;
         }
+        // Drawing columns the tail paints now, those the polygons going
+        // into the plan paint, and those the ones entering `more` paint.
+        int left = INT_MAX, right = INT_MIN, moved_left = INT_MAX, moved_right = INT_MIN;
+        int kept_left = INT_MAX, kept_right = INT_MIN;
         for (int k = 0; k < u; k++) {
             const int dy = y * u + k;
             uint32_t* kept_plan = m->plan.data() + (size_t)dy * rw;
             if (split_polygon > 0)
-                geom_fill_plan_apply(set, 0, split_polygon, dy, m->row, kept_plan);
+                geom_fill_plan_apply_reach(set, 0, split_polygon, dy, m->row, kept_plan,
+                                           &moved_left, &moved_right);
+            const uint32_t* from = kept_plan;
+            std::vector<uint32_t>& held = m->more[(size_t)dy];
+            if (!held.empty()) {
+                if (keep > used)
+                    geom_fill_plan_apply_reach(set, used, keep, dy, m->row, held.data(), &kept_left,
+                                               &kept_right);
+                from = held.data();
+            }
             uint32_t* work = m->work.data() + (size_t)k * rw;
-            memcpy(work + u * ox0, kept_plan + u * ox0, (size_t)(ox1 - ox0) * u * sizeof(uint32_t));
-            geom_fill_plan_apply(set, split_polygon, set->polygon_count, dy, m->row, work);
+            memcpy(work + u * ox0, from + u * ox0, (size_t)(ox1 - ox0) * u * sizeof(uint32_t));
+            geom_fill_plan_apply_reach(set, rest, set->polygon_count, dy, m->row, work, &left,
+                                       &right);
         }
-        rasterize__compose_plan_row(rows, u, out, ox0, ox1);
-        memcpy(out, kept, (size_t)ox0 * 3);
-        memcpy(out + (size_t)ox1 * 3, kept + (size_t)ox1 * 3, stride - (size_t)ox1 * 3);
-        memcpy(m->result.data() + (size_t)y * stride + (size_t)ox0 * 3, out + (size_t)ox0 * 3,
-               (size_t)(ox1 - ox0) * 3);
+        // Output columns to compose: where the result held tail paint, where
+        // it will, and where the plan under it changed (polygons entering
+        // `more` were in the last tail: the result holds them there).
+        int cx0 = tail_reach[0] < tail_reach[1] ? tail_reach[0] : INT_MAX;
+        int cx1 = tail_reach[0] < tail_reach[1] ? tail_reach[1] : INT_MIN;
+        auto take = [&cx0, &cx1, u](int l, int r) {
+            if (l < r)
+                cx0 = std::min(cx0, l / u), cx1 = std::max(cx1, (r + u - 1) / u);
+        };
+        take(left, right);
+        take(moved_left, moved_right);
+        if (dropped && more_reach[0] < more_reach[1])
+            cx0 = std::min(cx0, more_reach[0]), cx1 = std::max(cx1, more_reach[1]);
+        tail_reach[0] = left < right ? left / u : 0;
+        tail_reach[1] = left < right ? (right + u - 1) / u : 0;
+        if (dropped || split_polygon > 0)
+            more_reach[0] = more_reach[1] = 0;
+        if (kept_left < kept_right) {
+            const bool none = more_reach[0] >= more_reach[1];
+            more_reach[0] = none ? kept_left / u : std::min(more_reach[0], kept_left / u);
+            more_reach[1] = none ? (kept_right + u - 1) / u
+                                 : std::max(more_reach[1], (kept_right + u - 1) / u);
+        }
+        cx0 = std::max(cx0, ox0), cx1 = std::min(cx1, ox1);
+        if (cx1 <= cx0) {
+            memcpy(out, kept, stride);
+            continue;
+        }
+        rasterize__compose_plan_row(rows, u, out, cx0, cx1);
+        memcpy(out, kept, (size_t)cx0 * 3);
+        memcpy(out + (size_t)cx1 * 3, kept + (size_t)cx1 * 3, stride - (size_t)cx1 * 3);
+        memcpy(m->result.data() + (size_t)y * stride + (size_t)cx0 * 3, out + (size_t)cx0 * 3,
+               (size_t)(cx1 - cx0) * 3);
     }
+    m->more_count = keep;
+    keep_seen(m, set, split_polygon);
+    if (split_polygon > 0)
+        m->settled = 0;
     if (split > m->split)
         keep_store(m, key.store, split);
 }

@@ -41,6 +41,26 @@ struct layer_memory {
     std::vector<uint32_t> work;           // one drawing row of working plan
     fill_row* row = nullptr;
     int tail_left, tail_top, tail_right, tail_bottom; // drawing pixels the tail painted; right < left: none
+    // The shapes of the measurement being drawn that no longer change (an
+    // area's earlier parts, already closed) are painted once more on each
+    // click unless kept: polygons [0, more_count) of the tail set are also
+    // in `more`, one drawing row each where they reach (an empty row is
+    // the plan's own row).
+    int more_count = 0;
+    std::vector<std::vector<uint32_t>> more;
+    // Per output row, the columns [left, right) where the result holds
+    // paint of the tail (tail_reach) and of the polygons in `more`
+    // (more_reach), two ints a row; left >= right: none. Outside them a
+    // row of the result is the plan's alone.
+    std::vector<int> tail_reach;
+    std::vector<int> more_reach;
+    // The tail polygons the last painting drew, for telling which still
+    // stand; their vertices back to back (first_vertex indexes seen_points).
+    std::vector<fill_polygon> seen;
+    std::vector<geom_point> seen_points;
+    // Tail polygons before the last change in the middle of the tail (a
+    // shape inserted before others): what is likely to stand from now on.
+    int settled = 0;
     ~layer_memory();
 };
 

@@ -87,6 +87,26 @@ struct change {
 
 select_pair selected[1] = {{0, 0}};
 
+// Closes one more shape of the area being drawn (its points end with the
+// marker of the last shape closed) and paints through the memory.
+void close_shape(tinted_sheet& t, std::initializer_list<geom_point> corners)
+{
+    for (geom_point p : corners)
+        meas_modify__append_point(&t.last(), p);
+    meas_modify__append_point(&t.last(), END);
+    t.render(false);
+}
+
+// An area of several shapes drawn shape after shape: each closed shape's
+// fill comes before the outlines of all, so the earlier fills are kept
+// apart from the plan and later paintings start from them.
+void draw_three_shapes(tinted_sheet& t)
+{
+    close_shape(t, {{40, 200}, {120, 210}, {80, 280}});
+    close_shape(t, {{200, 150}, {300, 160}, {250, 270}});
+    close_shape(t, {{300, 20}, {390, 30}, {330, 120}});
+}
+
 const change changes[] = {
     {"nothing", [](tinted_sheet&) {}},
     {"a corner added to the area being drawn",
@@ -155,6 +175,22 @@ const change changes[] = {
          v->select_pairs = selected;
          v->select_count = 1;
      }},
+    {"shapes closed one after another in the area being drawn, then a fourth",
+     [](tinted_sheet& t) {
+         draw_three_shapes(t);
+         meas_modify__append_point(&t.last(), geom_point{10, 10});
+         meas_modify__append_point(&t.last(), geom_point{60, 15});
+     }},
+    {"shapes closed one after another, then the first one's corner moved",
+     [](tinted_sheet& t) {
+         draw_three_shapes(t);
+         t.last().points[0].x += 60;
+     }},
+    {"shapes closed one after another, then the area finished",
+     [](tinted_sheet& t) {
+         draw_three_shapes(t);
+         t.state.store()->in_progress = -1;
+     }},
 };
 
 // Paints twice (the memory made, then used unchanged), makes the change,
@@ -197,7 +233,7 @@ TEST(MeasurementLayerMemory, KeptPaintingEqualsAFullOneAfterEveryChange)
 TEST(MeasurementLayerMemory, KeptPaintingEqualsAFullOneAboveTheSupersamplingLimit)
 {
     ASSERT_FALSE(rasterize__use_super(2400, 2100, false));
-    for (int k : {1, 3, 4, 6, 8})
+    for (int k : {1, 3, 4, 6, 8, 15, 16})
         expect_kept_equals_full(2400, 2100, changes[k]);
 }
 
@@ -234,4 +270,17 @@ TEST(MeasurementLayerMemory, TheAreaBeingDrawnIsTheTailPaintedAgain)
     t.render(false);
     EXPECT_TRUE(m->valid);
     EXPECT_EQ(t.state.store()->measure_count, m->split);
+}
+
+TEST(MeasurementLayerMemory, ClosedShapesOfTheAreaBeingDrawnAreNotPaintedAgain)
+{
+    // Closing a shape puts its fill before the outlines of the shapes
+    // closed earlier: from then on the fills before it stand, and a
+    // painting starts from them instead of filling every shape again.
+    tinted_sheet t;
+    t.render(true);
+    const layer_memory* m = layer_memory__get();
+    draw_three_shapes(t);
+    EXPECT_GT(m->more_count, 0);
+    EXPECT_TRUE(t.render(false) == t.render(true));
 }
