@@ -225,6 +225,7 @@ void layer_memory__forget(layer_memory* m)
     m->seen.clear();
     m->seen_points.clear();
     m->settled = 0;
+    m->deepest = INT_MAX;
     m->records.clear();
     m->points.clear();
 }
@@ -309,11 +310,14 @@ void layer_memory__paint_tail(layer_memory* m, const fill_set* set, int split, i
     int used = 0, keep = 0;
     if (split_polygon == 0) {
         const int common = seen_prefix(m, set);
-        if (common < set->polygon_count && common < (int)m->seen.size())
+        if (common < set->polygon_count && common < (int)m->seen.size()) {
+            if (common < m->settled)
+                m->deepest = common;
             m->settled = common;
+        }
         if (common >= m->more_count)
             used = m->more_count;
-        keep = grow_more(m, set, used, std::min(common, m->settled));
+        keep = grow_more(m, set, used, std::min(common, std::min(m->settled, m->deepest)));
     }
     const bool dropped = used < m->more_count;
     if (dropped)
@@ -397,7 +401,7 @@ void layer_memory__paint_tail(layer_memory* m, const fill_set* set, int split, i
     m->more_count = keep;
     keep_seen(m, set, split_polygon);
     if (split_polygon > 0)
-        m->settled = 0;
+        m->settled = 0, m->deepest = INT_MAX;
     if (split > m->split)
         keep_store(m, key.store, split);
 }

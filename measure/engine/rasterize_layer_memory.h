@@ -15,6 +15,7 @@
 #include "core/geom_fill.h"
 #include "core/records/vector_saved.h"
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -60,7 +61,12 @@ struct layer_memory {
     std::vector<geom_point> seen_points;
     // Tail polygons before the last change in the middle of the tail (a
     // shape inserted before others): what is likely to stand from now on.
+    // A change before that point (closing a shape puts its fill before the
+    // outlines, while each click changes only the last few polygons) sets
+    // `deepest`: later ones are likely to come there again, so `more`
+    // never holds polygons beyond it.
     int settled = 0;
+    int deepest = INT_MAX;
     ~layer_memory();
 };
 

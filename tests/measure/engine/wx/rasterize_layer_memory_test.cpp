@@ -284,3 +284,29 @@ TEST(MeasurementLayerMemory, ClosedShapesOfTheAreaBeingDrawnAreNotPaintedAgain)
     EXPECT_GT(m->more_count, 0);
     EXPECT_TRUE(t.render(false) == t.render(true));
 }
+
+TEST(MeasurementLayerMemory, ClicksOnTheNextShapeKeepTheClosedFillsOnly)
+{
+    // Each click changes the last polygons of the shape being drawn, and
+    // closing it puts its fill before the outlines: once a close has shown
+    // that, the clicks keep no more than the closed fills, and the next
+    // close starts from them.
+    tinted_sheet t;
+    t.render(true);
+    const layer_memory* m = layer_memory__get();
+    draw_three_shapes(t);
+    int fills = 0;
+    for (int shape = 0; shape < 2; shape++) {
+        for (geom_point p : {geom_point{20, 40}, geom_point{90, 20}, geom_point{120, 70}}) {
+            meas_modify__append_point(&t.last(), geom_point{p.x + 150 * shape, p.y});
+            t.render(false);
+        }
+        fills = m->more_count;
+        meas_modify__append_point(&t.last(), END);
+        t.render(false);
+    }
+    EXPECT_GT(fills, 0);
+    EXPECT_LE(fills, 4); // the three shapes and the first drawn by clicks
+    EXPECT_GE(m->more_count, fills);
+    EXPECT_TRUE(t.render(false) == t.render(true));
+}
