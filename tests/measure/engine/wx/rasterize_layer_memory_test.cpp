@@ -107,6 +107,26 @@ void draw_three_shapes(tinted_sheet& t)
     close_shape(t, {{300, 20}, {390, 30}, {330, 120}});
 }
 
+// A wall (a line with a width) drawn click by click after the area is
+// finished: each click puts the new segment's band before the outlines, so
+// the earlier bands are kept apart from the plan. A band reaches well past
+// the thin outline along its middle: where a kept band stood, only the
+// memory of it tells that the result holds its paint.
+void draw_wall(tinted_sheet& t)
+{
+    vector_saved* store = t.state.store();
+    store->in_progress = -1;
+    t.render(false);
+    layer_add(store, 1, MEASURE_TOOL_LINE, {{70, 60}, {70, 200}});
+    t.last().line_width = 0.24;
+    store->in_progress = store->measure_count - 1;
+    t.render(false);
+    for (geom_point p : {geom_point{330, 210}, geom_point{350, 60}, geom_point{200, 40}}) {
+        meas_modify__append_point(&t.last(), p);
+        t.render(false);
+    }
+}
+
 const change changes[] = {
     {"nothing", [](tinted_sheet&) {}},
     {"a corner added to the area being drawn",
@@ -191,6 +211,16 @@ const change changes[] = {
          draw_three_shapes(t);
          t.state.store()->in_progress = -1;
      }},
+    {"a wall drawn click by click, then its first corner moved",
+     [](tinted_sheet& t) {
+         draw_wall(t);
+         t.last().points[0].x += 80;
+     }},
+    {"a wall drawn click by click, then its width cleared",
+     [](tinted_sheet& t) {
+         draw_wall(t);
+         t.last().line_width = 0;
+     }},
 };
 
 // Paints twice (the memory made, then used unchanged), makes the change,
@@ -233,7 +263,7 @@ TEST(MeasurementLayerMemory, KeptPaintingEqualsAFullOneAfterEveryChange)
 TEST(MeasurementLayerMemory, KeptPaintingEqualsAFullOneAboveTheSupersamplingLimit)
 {
     ASSERT_FALSE(rasterize__use_super(2400, 2100, false));
-    for (int k : {1, 3, 4, 6, 8, 15, 16})
+    for (int k : {1, 3, 4, 6, 8, 15, 16, 18, 19})
         expect_kept_equals_full(2400, 2100, changes[k]);
 }
 
