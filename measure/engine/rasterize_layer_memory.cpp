@@ -307,9 +307,9 @@ void layer_memory__paint_tail(layer_memory* m, const fill_set* set, int split, i
                    &m->tail_right, &m->tail_bottom);
     // The tail polygons `more` holds serve while the tail still begins with
     // them; with measurements going into the plan, the tail starts anew.
-    int used = 0, keep = 0;
+    int used = 0, keep = 0, common = 0;
     if (split_polygon == 0) {
-        const int common = seen_prefix(m, set);
+        common = seen_prefix(m, set);
         if (common < set->polygon_count && common < (int)m->seen.size()) {
             if (common < m->settled)
                 m->deepest = common;
@@ -317,11 +317,15 @@ void layer_memory__paint_tail(layer_memory* m, const fill_set* set, int split, i
         }
         if (common >= m->more_count)
             used = m->more_count;
-        keep = grow_more(m, set, used, std::min(common, std::min(m->settled, m->deepest)));
     }
+    // Emptied before growing: a row still holding the dropped polygons
+    // would not be copied from the plan again, and the ones kept anew
+    // would then be painted nowhere.
     const bool dropped = used < m->more_count;
     if (dropped)
         drop_more(m);
+    if (split_polygon == 0)
+        keep = grow_more(m, set, used, std::min(common, std::min(m->settled, m->deepest)));
     const int rest = std::max(split_polygon, keep);
     // The output rectangle [ox0, ox1) x [oy0, oy1) holding those pixels.
     x0 = std::max(x0 - 1, 0), x1 = std::min(x1 + 1, rw - 1);

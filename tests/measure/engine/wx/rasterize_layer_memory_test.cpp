@@ -221,6 +221,11 @@ const change changes[] = {
          draw_wall(t);
          t.last().line_width = 0;
      }},
+    {"a wall drawn click by click, then its last two clicks undone",
+     [](tinted_sheet& t) {
+         draw_wall(t);
+         t.last().point_count -= 2;
+     }},
 };
 
 // Paints twice (the memory made, then used unchanged), makes the change,
@@ -263,7 +268,7 @@ TEST(MeasurementLayerMemory, KeptPaintingEqualsAFullOneAfterEveryChange)
 TEST(MeasurementLayerMemory, KeptPaintingEqualsAFullOneAboveTheSupersamplingLimit)
 {
     ASSERT_FALSE(rasterize__use_super(2400, 2100, false));
-    for (int k : {1, 3, 4, 6, 8, 15, 16, 18, 19})
+    for (int k : {1, 3, 4, 6, 8, 15, 16, 18, 19, 20})
         expect_kept_equals_full(2400, 2100, changes[k]);
 }
 
