@@ -125,6 +125,7 @@ void draw_wall(tinted_sheet& t)
         meas_modify__append_point(&t.last(), p);
         t.render(false);
     }
+    EXPECT_GT(layer_memory__get()->more_count, 0); // else the bands are not what is tested
 }
 
 const change changes[] = {
