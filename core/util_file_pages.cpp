@@ -2,6 +2,8 @@
 // on, with the pages of the steps it has passed used again.
 #include "core/util_file_pages.h"
 
+#include "core/util_line_reader.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -102,11 +104,6 @@ bool read_step(util_paged_text* p)
     return true;
 }
 
-bool line_end_byte(char c)
-{
-    return c == '\n' || c == '\r';
-}
-
 // The last place in text[low..high] (high < the bytes read) where a line
 // starts right after a line end, else -1.
 long long last_line_start(const char* text, long long low, long long high)
@@ -114,7 +111,7 @@ long long last_line_start(const char* text, long long low, long long high)
     if (low < 1)
         low = 1;
     for (long long c = high; c >= low; c--)
-        if (line_end_byte(text[c - 1]) && !line_end_byte(text[c]))
+        if (util_is_line_end_byte(text[c - 1]) && !util_is_line_end_byte(text[c]))
             return c;
     return -1;
 }

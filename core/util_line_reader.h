@@ -21,6 +21,12 @@ int util_read_line(FILE* file, char* buffer, int size);
 // tell the two apart by the position).
 int util_buffer_line(const char* text, int length, int* position, char* destination, int size);
 
+// Whether byte `c` ends a line ("\r" or "\n").
+inline bool util_is_line_end_byte(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
 // Where the line of `text` (of `length` bytes) that starts at `p`
 // (0 <= p <= length) ends: its first "\r" or "\n", or `length`.
 int util_line_end(const char* text, int p, int length);

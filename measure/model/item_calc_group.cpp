@@ -9,7 +9,6 @@
 #include "measure/model/measure_shapes.h"
 #include "measure/model/vector_saved_access.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -320,13 +319,13 @@ static void recalculate_group(void* context, int g, int)
     work->written[(size_t)g] = written;
 }
 
-// Whether no two groups of the store share an id.
-static bool distinct_group_ids(const vector_saved* store)
+// Whether no two groups of the store share an id: each is the first
+// group the index finds for its id.
+static bool distinct_group_ids(const vector_saved* store, const meas_group_index* groups)
 {
-    std::vector<int> ids((size_t)store->group_count);
-    for (int g = 0; g < store->group_count; g++) ids[(size_t)g] = store->groups[g].group_id;
-    std::sort(ids.begin(), ids.end());
-    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+    for (int g = 0; g < store->group_count; g++)
+        if (meas_group_index__find(groups, store->groups[g].group_id) != g) return false;
+    return true;
 }
 
 int item_calc_store_recalculate(vector_saved* store)
@@ -349,7 +348,7 @@ int item_calc_store_recalculate(vector_saved* store)
     // recalculated at once on the pool; two groups of one id write the
     // same items, the later reading what the earlier wrote, so then the
     // groups go one after another.
-    if (group_count > 1 && distinct_group_ids(store))
+    if (group_count > 1 && distinct_group_ids(store, &groups))
         util_work_pool_run(group_count, util_work_pool_size(), recalculate_group, &work);
     else
         for (int g = 0; g < group_count; g++) recalculate_group(&work, g, 0);

@@ -10,6 +10,7 @@
 // one-by-one reading fails.
 #include "measure/model/meas_file_read_parts.h"
 
+#include "core/util_line_reader.h"
 #include "core/util_work_pool.h"
 #include "measure/model/meas_file.h"
 
@@ -62,11 +63,6 @@ void* slot_of(const batch* b, int n)
     return b->slots + (size_t)n * b->reader->entry_size;
 }
 
-bool line_end_byte(char c)
-{
-    return c == '\n' || c == '\r';
-}
-
 // Where the next line `key` that starts in [from, to) starts; -1 when
 // none does. The key's first letter is rare in a section's other lines
 // (numbers, mostly), and is found at the speed of a byte search.
@@ -78,9 +74,9 @@ int next_entry_start(const char* text, int length, const char* key, int from, in
         if (!found)
             return -1;
         const int start = (int)(found - text);
-        if ((start == 0 || line_end_byte(text[start - 1])) && length - start >= n &&
+        if ((start == 0 || util_is_line_end_byte(text[start - 1])) && length - start >= n &&
             memcmp(found, key, (size_t)n) == 0 &&
-            (start + n == length || line_end_byte(text[start + n])))
+            (start + n == length || util_is_line_end_byte(text[start + n])))
             return start;
         at = start + 1;
     }
