@@ -110,27 +110,37 @@ void read_part(batch* b, int index, int worker)
     meas_lines in;
     meas_lines__init_text(&in, b->text, b->length, part->start,
                           b->lines + (size_t)worker * MEAS_FILE_LINE_SIZE, MEAS_FILE_LINE_SIZE);
-    while (in.position < part->to) {
-        const int n = part->first + part->read;
-        if (part->read == part->starts) {
-            part->broken = true; // an entry ended where no start was counted
-            return;
+    // The part's fields are written once, at the end: neighbouring parts
+    // share cache lines, and a write per entry would bounce them between
+    // the threads.
+    int read = 0;
+    bool broken = false;
+    for (;;) {
+        if (in.position >= part->to) {
+            // a counted start lay inside an entry
+            broken = read < part->starts && part->first + read < b->left;
+            break;
+        }
+        const int n = part->first + read;
+        if (read == part->starts) {
+            broken = true; // an entry ended where no start was counted
+            break;
         }
         if (n >= b->left)
-            return;
+            break;
         entry_result* entry = &b->entries[n];
         entry->flags = 0;
         if (!b->reader->read(b->r, &in, slot_of(b, n), b->done + n, &entry->flags)) {
             b->reader->release(slot_of(b, n));
-            part->broken = true;
-            return;
+            broken = true;
+            break;
         }
         entry->end = in.position;
         entry->last_line = in.line_start;
-        part->read++;
+        read++;
     }
-    if (part->read < part->starts && part->first + part->read < b->left)
-        part->broken = true; // a counted start lay inside an entry
+    part->read = read;
+    part->broken = broken;
 }
 
 // Job 0 reads the pages on for the next stretch while the others read
