@@ -109,9 +109,11 @@ int symbol_index_of(const vector_saved* store, int symbol_id)
     return index < 0 ? 0 : index;
 }
 
-bool read_group(meas_read* r, measure_group* g)
+// One "group:" entry read with `in` (the read's own reader, or a
+// thread's own over the same text) into *g. It writes nothing outside *g,
+// so that threads may read groups at once.
+bool read_group(const meas_read* r, meas_lines* in, measure_group* g)
 {
-    meas_lines* in = &r->in;
     if (!meas_lines__exact(in, "group:") || !meas_lines__int(in, "sheet_id=", &g->sheet_id) ||
         g->sheet_id <= 0 || !meas_lines__int(in, "group_id=", &g->group_id) ||
         !meas_lines__text(in, "location=", g->location, MEAS_LIMIT_LOCATION))
@@ -146,6 +148,32 @@ bool read_group(meas_read* r, measure_group* g)
     return true;
 }
 
+// Group ids are handed out past every id read.
+void note_group_id(vector_saved* store, const measure_group* g)
+{
+    if (g->group_id > store->last_group_id)
+        store->last_group_id = g->group_id;
+}
+
+bool read_group_for_batch(const meas_read* r, meas_lines* in, void* slot, int, unsigned*)
+{
+    return read_group(r, in, static_cast<measure_group*>(slot));
+}
+
+void release_group(void* slot)
+{
+    memset(slot, 0, sizeof(measure_group));
+}
+
+bool join_group(meas_read* r, void* slot, unsigned)
+{
+    note_group_id(r->store, static_cast<const measure_group*>(slot));
+    return true;
+}
+
+const meas_batch_reader group_reader = {"group:", sizeof(measure_group), read_group_for_batch,
+                                        release_group, join_group};
+
 bool read_groups(meas_read* r)
 {
     vector_saved* store = r->store;
@@ -155,12 +183,11 @@ bool read_groups(meas_read* r)
     store->last_group_id = 0;
     meas_read__reserve(&r->in, count, MEAS_READ_GROUP_BYTES, &store->groups, store->group_count,
                        &store->group_capacity);
-    return meas_read__entries(count, &store->groups, &store->group_count, &store->group_capacity,
-                              [r, store](measure_group* g, int) {
-                                  if (!read_group(r, g))
+    return meas_read__section(r, &group_reader, count, &store->groups, &store->group_count,
+                              &store->group_capacity, [r, store](measure_group* g, int) {
+                                  if (!read_group(r, &r->in, g))
                                       return false;
-                                  if (g->group_id > store->last_group_id)
-                                      store->last_group_id = g->group_id;
+                                  note_group_id(store, g);
                                   return true;
                               });
 }
@@ -316,29 +343,15 @@ bool read_items(meas_read* r)
     meas_read__reserve(&r->in, count, MEAS_READ_ITEM_BYTES, &store->items, store->item_count,
                        &store->item_capacity);
     // An item without an id line takes its position in the list, from 1.
-    // Runs of whole items are read by threads at once; an item they leave
-    // (the first of a damaged stretch) is read here.
-    for (int i = 0; i < count;) {
-        const int read = meas_read__batch(r, &item_reader, i, count - i,
-                                          reinterpret_cast<void**>(&store->items),
-                                          &store->item_count, &store->item_capacity);
-        if (read > 0) {
-            i += read;
-            continue;
-        }
-        if (!meas_read__entries(1, &store->items, &store->item_count, &store->item_capacity,
-                                [r, store, i](measure_item* it, int) {
-                                    meas_read__passed(r);
-                                    bool id_read = false;
-                                    const bool whole = read_item(r, &r->in, it, i + 1, &id_read);
-                                    if (id_read)
-                                        note_item_id(store, it);
-                                    return whole;
-                                }))
-            return false;
-        i++;
-    }
-    return true;
+    return meas_read__section(r, &item_reader, count, &store->items, &store->item_count,
+                              &store->item_capacity, [r, store](measure_item* it, int i) {
+                                  meas_read__passed(r);
+                                  bool id_read = false;
+                                  const bool whole = read_item(r, &r->in, it, i + 1, &id_read);
+                                  if (id_read)
+                                      note_item_id(store, it);
+                                  return whole;
+                              });
 }
 
 // Wraps a version 7 text box's text again in place when its sheet has a

@@ -125,9 +125,11 @@ bool read_annot_points(meas_lines* in, saved_annot* a)
     return meas_lines__exact(in, "end_points");
 }
 
-bool read_annot(meas_read* r, saved_annot* a)
+// One "annot:" entry read with `in` (the read's own reader, or a thread's
+// own over the same text) into *a. It writes nothing outside *a, so that
+// threads may read annotations at once.
+bool read_annot(const meas_read* r, meas_lines* in, saved_annot* a)
 {
-    meas_lines* in = &r->in;
     if (!meas_lines__exact(in, "annot:") || !meas_lines__int(in, "annot_id=", &a->annot_id) ||
         !meas_lines__int(in, "sheet_id=", &a->sheet_id))
         return false;
@@ -189,6 +191,24 @@ bool read_annot(meas_read* r, saved_annot* a)
     return meas_lines__int(in, "hidden=", &a->hidden) && meas_lines__exact(in, "end_annot");
 }
 
+bool read_annot_for_batch(const meas_read* r, meas_lines* in, void* slot, int, unsigned*)
+{
+    return read_annot(r, in, static_cast<saved_annot*>(slot));
+}
+
+void release_annot(void* slot)
+{
+    vector_saved__free_annot_record(static_cast<saved_annot*>(slot));
+}
+
+bool join_annot(meas_read*, void*, unsigned)
+{
+    return true;
+}
+
+const meas_batch_reader annot_reader = {"annot:", sizeof(saved_annot), read_annot_for_batch,
+                                        release_annot, join_annot};
+
 } // namespace
 
 void meas_read__color(const char* text, rgb_color* color)
@@ -218,9 +238,10 @@ bool meas_read__annotations(meas_read* r)
         return false;
     meas_read__reserve(&r->in, count, MEAS_READ_ANNOT_BYTES, &store->annotations,
                        store->annotation_count, &store->annotation_capacity);
-    return meas_read__entries(count, &store->annotations, &store->annotation_count,
-                              &store->annotation_capacity, [r](saved_annot* a, int) {
-                                  if (read_annot(r, a))
+    return meas_read__section(r, &annot_reader, count, &store->annotations,
+                              &store->annotation_count, &store->annotation_capacity,
+                              [r](saved_annot* a, int) {
+                                  if (read_annot(r, &r->in, a))
                                       return true;
                                   vector_saved__free_annot_record(a);
                                   return false;

@@ -139,3 +139,27 @@ bool meas_read__entries(int count, T** array, int* used, int* capacity, ReadOne 
     }
     return true;
 }
+
+// Reads the `count` entries of a section into its growable array: runs of
+// whole entries on worker threads (meas_read__batch with `reader`), and
+// each entry they leave here, as meas_read__entries reads one, with
+// read_one(slot, i), i counting the section's entries from 0. False as
+// meas_read__entries is.
+template <typename T, typename ReadOne>
+bool meas_read__section(meas_read* r, const meas_batch_reader* reader, int count, T** array,
+                        int* used, int* capacity, ReadOne read_one)
+{
+    for (int i = 0; i < count;) {
+        const int read = meas_read__batch(r, reader, i, count - i,
+                                          reinterpret_cast<void**>(array), used, capacity);
+        if (read > 0) {
+            i += read;
+            continue;
+        }
+        if (!meas_read__entries(1, array, used, capacity,
+                                [&read_one, i](T* slot, int) { return read_one(slot, i); }))
+            return false;
+        i++;
+    }
+    return true;
+}

@@ -1,8 +1,8 @@
-// The measurement and item sections read by worker threads: a file of
-// thousands of entries, intact and damaged in the middle of what the
-// threads read, loads from memory and from a file read in pages exactly as
-// the reading thread alone loads it (the same result, the same store, the
-// same reports, the same next item id).
+// The group, measurement, item and annotation sections read by worker
+// threads: a file of thousands of entries, intact and damaged in the
+// middle of what the threads read, loads from memory and from a file read
+// in pages exactly as the reading thread alone loads it (the same result,
+// the same store, the same reports, the same next item and group ids).
 #include "core/records/session_info.h"
 #include "core/util_file_pages.h"
 #include "core/util_work_pool.h"
@@ -45,6 +45,9 @@ struct load_outcome {
     int measure_count;
     int item_count;
     int next_item_id;
+    int group_count;
+    int last_group_id;
+    int annotation_count;
     std::string rendered;
     int reports;
 };
@@ -79,6 +82,9 @@ load_outcome load_for_comparison(const std::string& text, const std::string& pat
     out.measure_count = store->measure_count;
     out.item_count = store->item_count;
     out.next_item_id = store->next_item_id;
+    out.group_count = store->group_count;
+    out.last_group_id = store->last_group_id;
+    out.annotation_count = store->annotation_count;
     out.rendered = fixture_render(store);
     out.reports = occurrences(kd_test_read_file(log), "had to add missing terminator to meas");
     vector_saved__free(store);
@@ -90,11 +96,48 @@ load_outcome load_for_comparison(const std::string& text, const std::string& pat
 // A file of many blocks of every form the reader takes: every tool, run
 // ends, deductions, item shares, a Line that lacks its terminator (with a
 // repair reported), a block without points (dropped) and blocks whose
-// numbers are not in the writer's plain form.
+// numbers are not in the writer's plain form; many groups, the highest id
+// among them in the middle, and many annotations with texts, links and
+// points.
 std::string many_blocks_text()
 {
     vector_saved* store = fixture_golden_store();
     store->groups[1].is_new = 0;
+    for (int i = 0; i < 1500; i++) {
+        const int n = fixture_add_group(store, i == 700 ? 9000 : 100 + i, i % 2 ? 11 : 12);
+        measure_group& g = store->groups[n];
+        snprintf(g.location, sizeof g.location, "Level %d", i % 7);
+        util_strncpy(g.values, "Depth:4,Height:2.5", sizeof g.values);
+        g.color = {i % 256, 40, 200};
+        g.line_width = i % 3 * 0.25;
+        g.symbol_id = i % 2;
+    }
+    for (int i = 0; i < 1500; i++) {
+        saved_annot& a = fixture_add_annot(store, 10 + i, i % 2 ? 11 : 12,
+                                           i % 3 ? ANNOT_LABEL : ANNOT_POLYLINE);
+        snprintf(a.title, sizeof a.title, "Note %d", i);
+        if (i % 4)
+            a.text = strdup("First\nsecond line");
+        if (a.type == ANNOT_POLYLINE) {
+            a.points = fixture_points({{i, 1}, {i + 40, 90}, {i + 80, 10}});
+            a.point_count = 3;
+        } else {
+            a.point = {i, 2 * i};
+        }
+        a.size = 12;
+        a.font = 10;
+        a.color = {0, 0, 255};
+        a.when = 1700000000u + (unsigned)i;
+        if (i % 5 == 0) {
+            util_strncpy(a.ref_url_desc, "Site", sizeof a.ref_url_desc);
+            a.ref_urls = static_cast<ref_url*>(calloc(2, sizeof(ref_url)));
+            util_strncpy(a.ref_urls[0].url, "https://example.com/a", VS_URL_SIZE);
+            util_strncpy(a.ref_urls[1].url, "https://example.com/b", VS_URL_SIZE);
+            a.ref_url_count = 2;
+        }
+        a.rev = 1;
+        a.last = 1;
+    }
     fixture_add_item(store, 4, 2, "Length", 2, "09-1");
     for (int i = 0; i < 1500; i++) {
         measure_item& it = fixture_add_item(store, 10 + i, 1 + i % 2, "Area", 1, "09-2");
@@ -218,6 +261,11 @@ TEST(MeasurementFileThreads, LoadsAndFailsAsReadOneBlockAtATime)
          edited_in_entry(good, "item:", 1200, "\n", "\nitem_id=5\n"), 0},
         {"more items counted",
          edited_in_entry(good, "measurement:", blocks - 1, "item_count=", "item_count=9"), 0},
+        {"damaged group", edited_in_entry(good, "group:", 900, "sheet_id=", "sheet_id=-"), 0},
+        {"group without its end line", edited_in_entry(good, "group:", 1200, "end_group\n", ""),
+         0},
+        {"damaged annotation", edited_in_entry(good, "annot:", 800, "type=", "type=x"), 0},
+        {"last annotation cut off", good.substr(0, good.rfind("end_annot")), 0},
     };
     const std::string path = kd_test_make_dir("threaded_load") + "/m.txt";
     const size_t page = (size_t)sysconf(_SC_PAGESIZE);
@@ -244,12 +292,18 @@ TEST(MeasurementFileThreads, LoadsAndFailsAsReadOneBlockAtATime)
                 EXPECT_EQ(alone.measure_count, threaded.measure_count);
                 EXPECT_EQ(alone.item_count, threaded.item_count);
                 EXPECT_EQ(alone.next_item_id, threaded.next_item_id);
+                EXPECT_EQ(alone.group_count, threaded.group_count);
+                EXPECT_EQ(alone.last_group_id, threaded.last_group_id);
+                EXPECT_EQ(alone.annotation_count, threaded.annotation_count);
                 EXPECT_EQ(alone.reports, threaded.reports);
                 EXPECT_TRUE(alone.rendered == threaded.rendered);
                 if (c.result == 1) {
                     EXPECT_EQ(blocks - 1, threaded.measure_count); // the block without points
                     EXPECT_EQ(1, threaded.reports);
                     EXPECT_EQ(90001, threaded.next_item_id);
+                    EXPECT_EQ(1502, threaded.group_count);
+                    EXPECT_EQ(9000, threaded.last_group_id);
+                    EXPECT_EQ(1501, threaded.annotation_count);
                 }
             }
         }
