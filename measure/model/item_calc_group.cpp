@@ -9,6 +9,7 @@
 #include "measure/model/measure_shapes.h"
 #include "measure/model/vector_saved_access.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -279,16 +280,42 @@ struct grouped_indices {
     index_list of(int f) const { return {order.data() + start[f], start[f + 1] - start[f]}; }
 };
 
+// The group of each entry, looked up on the pool in parts of LOOKUP_PART
+// entries: a large store's records lie far apart, and one thread would
+// wait on memory for each.
+enum { LOOKUP_PART = 8192 };
+
+template <class GroupIdOf>
+struct group_lookup {
+    const meas_group_index* groups;
+    const GroupIdOf* group_id_of;
+    int count;
+    int* group_of; // by entry: the index of the first group with its id, -1 for none
+};
+
+template <class GroupIdOf>
+static void look_up_part(void* context, int part, int)
+{
+    const group_lookup<GroupIdOf>* job = static_cast<const group_lookup<GroupIdOf>*>(context);
+    const int end = std::min(job->count, (part + 1) * LOOKUP_PART);
+    for (int i = part * LOOKUP_PART; i < end; i++)
+        job->group_of[i] = meas_group_index__find(job->groups, (*job->group_id_of)(i));
+}
+
 template <class GroupIdOf>
 static void sort_to_groups(const meas_group_index* groups, int group_count, int count,
                            GroupIdOf group_id_of, grouped_indices* out)
 {
     std::vector<int> group_of((size_t)count);
+    group_lookup<GroupIdOf> lookup = {groups, &group_id_of, count, group_of.data()};
+    const int parts = (count + LOOKUP_PART - 1) / LOOKUP_PART;
+    if (parts > 1)
+        util_work_pool_run(parts, util_work_pool_size(), look_up_part<GroupIdOf>, &lookup);
+    else if (parts == 1)
+        look_up_part<GroupIdOf>(&lookup, 0, 0);
     out->start.assign((size_t)group_count + 1, 0);
-    for (int i = 0; i < count; i++) {
-        group_of[i] = meas_group_index__find(groups, group_id_of(i));
+    for (int i = 0; i < count; i++)
         if (group_of[i] >= 0) out->start[group_of[i] + 1]++;
-    }
     for (int g = 0; g < group_count; g++) out->start[g + 1] += out->start[g];
     out->order.resize((size_t)out->start[group_count]);
     std::vector<int> next(out->start.begin(), out->start.end() - 1);

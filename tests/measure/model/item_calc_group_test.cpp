@@ -251,6 +251,23 @@ Store tangled_store()
     return store;
 }
 
+// The tangled store's groups and items over tens of thousands of
+// measurements, enough for the groups of their records to be looked up in
+// several parts at once.
+Store many_measures_store()
+{
+    Store store = tangled_store();
+    vector_saved* s = store.get();
+    const int groups_of_measures[] = {1, 9, 3, -1, 7};
+    for (int k = 0; k < 20000; k++) {
+        const int x = k % 997, y = k % 613;
+        const int m = fixture_add_measure(s, groups_of_measures[k % 5], MEASURE_TOOL_POLYGON,
+                                          7.3 + k % 5, {{x, y}, {x + 40, y}, {x, y + 30}, END});
+        if (k % 3 == 0) fixture_set_shares(s, m, {{{21 + k % 7, 30 + k % 60}}});
+    }
+    return store;
+}
+
 TEST(GroupRecalculation, WholeStoreInOnePassEqualsGroupByGroup)
 {
     struct store_case {
@@ -258,7 +275,8 @@ TEST(GroupRecalculation, WholeStoreInOnePassEqualsGroupByGroup)
         Store (*make)();
     };
     const store_case cases[] = {{"items of every kind", recalculation_store},
-                                {"shared ids, interleaved records", tangled_store}};
+                                {"shared ids, interleaved records", tangled_store},
+                                {"many measurements", many_measures_store}};
     for (const store_case& c : cases) {
         SCOPED_TRACE(c.name);
         Store by_group = c.make();
