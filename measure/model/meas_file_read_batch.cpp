@@ -64,21 +64,24 @@ void* slot_of(const batch* b, int n)
 }
 
 // Where the next line `key` that starts in [from, to) starts; -1 when
-// none does. The key's first letter is rare in a section's other lines
-// (numbers, mostly), and is found at the speed of a byte search.
+// none does. The key's last byte (the keys end in ':') is rare in a
+// section's other lines, which hold numbers and "name=value" pairs, and is
+// found at the speed of a byte search.
 int next_entry_start(const char* text, int length, const char* key, int from, int to)
 {
     const int n = (int)strlen(key);
-    for (int at = from; at < to;) {
-        const char* found = static_cast<const char*>(memchr(text + at, key[0], (size_t)(to - at)));
+    const char last = key[n - 1];
+    for (int at = from + n - 1; at < to + n - 1 && at < length;) {
+        const int end = to + n - 1 < length ? to + n - 1 : length;
+        const char* found = static_cast<const char*>(memchr(text + at, last, (size_t)(end - at)));
         if (!found)
             return -1;
-        const int start = (int)(found - text);
-        if ((start == 0 || util_is_line_end_byte(text[start - 1])) && length - start >= n &&
-            memcmp(found, key, (size_t)n) == 0 &&
+        const int start = (int)(found - text) - (n - 1);
+        if ((start == 0 || util_is_line_end_byte(text[start - 1])) &&
+            memcmp(text + start, key, (size_t)n) == 0 &&
             (start + n == length || util_is_line_end_byte(text[start + n])))
             return start;
-        at = start + 1;
+        at = start + n;
     }
     return -1;
 }
