@@ -15,8 +15,10 @@
 namespace {
 
 constexpr size_t HUGE_PAGE = 2 << 20;
-// Passed steps kept for the text ahead; any more are handed back.
-constexpr size_t KEPT_STEPS = 1;
+// Passed steps kept for the text ahead; any more are handed back. Two, so
+// that a reader that reads on two steps at a time (4 MB) finds pages used
+// before for both, not fresh ones that the system zeroes first.
+constexpr size_t KEPT_STEPS = 2;
 
 size_t round_up(size_t n, size_t step)
 {
