@@ -2,6 +2,7 @@
 #include "core/util_array.h"
 
 #include "core/util_huge_pages.h"
+#include "core/util_work_pool.h"
 
 #include <cassert>
 #include <cstdlib>
@@ -70,6 +71,32 @@ int util_array_reserve_exact(int needed, void** storage, int* capacity, int elem
     if (*capacity >= wanted)
         return 1;
     return grow_to(wanted, storage, capacity, element_size);
+}
+
+int util_array_reserve_exact_zeroed_by_pool(int needed, void** storage, int* capacity,
+                                            int element_size, int workers)
+{
+    assert(storage && capacity && element_size > 0);
+    enum : long long { LEAST = 4 << 20, MOST = 32 << 20 };
+    const int wanted = needed > 0 ? needed : 1;
+    if (*capacity >= wanted)
+        return 1;
+    const long long bytes = (long long)wanted * element_size;
+    const size_t old_bytes = *storage ? (size_t)*capacity * (size_t)element_size : 0;
+    if (workers < 2 || bytes < LEAST || bytes > MOST || old_bytes * 4 > (size_t)bytes)
+        return util_array_reserve_exact(needed, storage, capacity, element_size);
+    void* block = malloc((size_t)bytes);
+    if (!block)
+        return 0;
+    util_advise_huge_pages(block, (size_t)bytes);
+    util_work_pool_zero(block, (size_t)bytes, workers);
+    if (*storage) {
+        memcpy(block, *storage, old_bytes);
+        free(*storage);
+    }
+    *storage = block;
+    *capacity = wanted;
+    return 1;
 }
 
 void util_array_remove(int index, int number, void* storage, int element_size, int count)

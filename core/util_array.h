@@ -19,6 +19,15 @@ int util_array_reserve(int needed, void** storage, int* capacity, int element_si
 // (and, for a grown block, zeroed) beyond it.
 int util_array_reserve_exact(int needed, void** storage, int* capacity, int element_size);
 
+// As util_array_reserve_exact, for a block whose every slot is about to be
+// used: a new block of 4 to 32 MiB is zeroed on up to `workers` threads
+// of the work pool. calloc zeroes a block it takes from memory used
+// before on the calling thread alone; a larger block is still left to
+// calloc, which takes it as fresh pages that cost nothing until used, so
+// that a count beyond what is used takes no memory.
+int util_array_reserve_exact_zeroed_by_pool(int needed, void** storage, int* capacity,
+                                            int element_size, int workers);
+
 // Removes `number` elements starting at `index` and zeroes the freed slots at
 // the end. The caller lowers its count afterwards. Requires
 // index + number <= count.
@@ -39,6 +48,13 @@ template <typename T>
 inline int util_array_reserve_exact(int needed, T** storage, int* capacity)
 {
     return util_array_reserve_exact(needed, reinterpret_cast<void**>(storage), capacity, (int)sizeof(T));
+}
+template <typename T>
+inline int util_array_reserve_exact_zeroed_by_pool(int needed, T** storage, int* capacity,
+                                                   int workers)
+{
+    return util_array_reserve_exact_zeroed_by_pool(needed, reinterpret_cast<void**>(storage),
+                                                   capacity, (int)sizeof(T), workers);
 }
 template <typename T>
 inline void util_array_remove(int index, int number, T* storage, int count)

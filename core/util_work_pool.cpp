@@ -4,11 +4,14 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <exception>
 #include <thread>
+
+#include <cstring>
 
 namespace {
 
@@ -147,4 +150,30 @@ void util_work_pool_run(int parts, int max_workers, void (*work)(void* context, 
         max_workers = UTIL_WORK_POOL_MAX;
     if (max_workers <= 1 || parts == 1 || !pool().run(j, max_workers - 1))
         take_parts(j, 0);
+}
+
+namespace {
+
+constexpr size_t ZERO_PIECE = 2 << 20;
+
+struct zeroing {
+    char* block;
+    size_t bytes;
+};
+
+void zero_piece(void* context, int piece, int)
+{
+    const zeroing* z = static_cast<const zeroing*>(context);
+    const size_t from = (size_t)piece * ZERO_PIECE;
+    memset(z->block + from, 0, std::min(ZERO_PIECE, z->bytes - from));
+}
+
+} // namespace
+
+void util_work_pool_zero(void* block, size_t bytes, int max_workers)
+{
+    if (!block || bytes == 0)
+        return;
+    zeroing z = {static_cast<char*>(block), bytes};
+    util_work_pool_run((int)((bytes + ZERO_PIECE - 1) / ZERO_PIECE), max_workers, zero_piece, &z);
 }

@@ -5,6 +5,8 @@
 // and joined when the program ends.
 #pragma once
 
+#include <cstddef>
+
 // The most threads (the asking one included) a job may run on: the cores
 // this process may run on, at most UTIL_WORK_POOL_MAX, at least 1.
 enum { UTIL_WORK_POOL_MAX = 8 };
@@ -19,3 +21,8 @@ int util_work_pool_size();
 // or has no threads, the calling thread runs every part itself as worker 0.
 void util_work_pool_run(int parts, int max_workers, void (*work)(void* context, int part, int worker),
                         void* context);
+
+// Zeroes `bytes` bytes at `block` in pieces of 2 MiB on the calling thread
+// and up to max_workers - 1 pool threads: for a block of tens of megabytes
+// that one thread would take a millisecond or more to zero.
+void util_work_pool_zero(void* block, size_t bytes, int max_workers);

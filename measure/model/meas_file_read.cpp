@@ -181,7 +181,7 @@ bool read_groups(meas_read* r)
     if (!count_line(&r->in, "group_count=", MEAS_FILE_MAX_ENTRIES, &count))
         return false;
     store->last_group_id = 0;
-    meas_read__reserve(&r->in, count, MEAS_READ_GROUP_BYTES, &store->groups, store->group_count,
+    meas_read__reserve(r, count, MEAS_READ_GROUP_BYTES, &store->groups, store->group_count,
                        &store->group_capacity);
     return meas_read__section(r, &group_reader, count, &store->groups, &store->group_count,
                               &store->group_capacity, [r, store](measure_group* g, int) {
@@ -340,7 +340,7 @@ bool read_items(meas_read* r)
     // Item ids start at 1: a damaged id line must not hand out 0 or less.
     if (store->next_item_id < 1)
         store->next_item_id = 1;
-    meas_read__reserve(&r->in, count, MEAS_READ_ITEM_BYTES, &store->items, store->item_count,
+    meas_read__reserve(r, count, MEAS_READ_ITEM_BYTES, &store->items, store->item_count,
                        &store->item_capacity);
     // An item without an id line takes its position in the list, from 1.
     return meas_read__section(r, &item_reader, count, &store->items, &store->item_count,

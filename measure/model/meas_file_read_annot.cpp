@@ -236,7 +236,7 @@ bool meas_read__annotations(meas_read* r)
     if (!meas_lines__int(&r->in, "annotation_count=", &count) || count < 0 ||
         count > MEAS_FILE_MAX_ENTRIES)
         return false;
-    meas_read__reserve(&r->in, count, MEAS_READ_ANNOT_BYTES, &store->annotations,
+    meas_read__reserve(r, count, MEAS_READ_ANNOT_BYTES, &store->annotations,
                        store->annotation_count, &store->annotation_capacity);
     return meas_read__section(r, &annot_reader, count, &store->annotations,
                               &store->annotation_count, &store->annotation_capacity,

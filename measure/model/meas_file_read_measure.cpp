@@ -361,7 +361,7 @@ bool meas_read__measurements(meas_read* r)
     if (!meas_lines__int(&r->in, "measure_count=", &count) || count < 0 ||
         count > MEAS_FILE_MAX_ENTRIES)
         return false;
-    meas_read__reserve(&r->in, count, MEAS_READ_MEASURE_BYTES, &store->measurements,
+    meas_read__reserve(r, count, MEAS_READ_MEASURE_BYTES, &store->measurements,
                        store->measure_count, &store->measure_capacity);
     for (int i = 0; i < count;) {
         // Runs of whole blocks are read by threads at once; a block they

@@ -105,17 +105,20 @@ enum {
 // text could fill (and reading from a file reserves nothing). The text of
 // a paged reader counts whole, read or not. One
 // reservation of the stated size spares the moves of an array grown entry
-// by entry and the room a grown array keeps beyond its entries. A failure
+// by entry and the room a grown array keeps beyond its entries; a large
+// one is zeroed by the threads that may read the entries. A failure
 // here is no error: the entries then grow as they are read.
 template <typename T>
-void meas_read__reserve(const meas_lines* in, int count, int min_bytes, T** array, int used,
+void meas_read__reserve(const meas_read* r, int count, int min_bytes, T** array, int used,
                         int* capacity)
 {
+    const meas_lines* in = &r->in;
     const int length = in->pages ? in->pages->length : in->length;
     if (!in->text || count <= 0 || in->position >= length)
         return;
     const long long room = (long long)(length - in->position) / min_bytes + 1;
-    util_array_reserve_exact(used + (int)(count < room ? count : room), array, capacity);
+    util_array_reserve_exact_zeroed_by_pool(used + (int)(count < room ? count : room), array,
+                                            capacity, r->workers);
 }
 
 // Reads `count` entries of a section into the growable array (*array,

@@ -104,6 +104,34 @@ TEST(GrowableArray, GrowingOverReusedMemoryStillZeroesTheTail)
     }
 }
 
+TEST(GrowableArray, APoolZeroedReservationIsExactZeroAndKeepsContents)
+{
+    // Sizes below, inside and above the span zeroed by the pool, over
+    // memory that held other data, grown from a few records kept (through a
+    // quarter of the size, on one thread): each block is exactly the size
+    // asked, its old records kept, the rest zero.
+    for (int needed : {1000, 500000, 1900000, 3000000}) {
+        SCOPED_TRACE(needed);
+        const size_t bytes = (size_t)needed * sizeof(record);
+        unsigned char* dirty = static_cast<unsigned char*>(malloc(bytes));
+        ASSERT_NE(nullptr, dirty);
+        memset(dirty, 0xAB, bytes);
+        free(dirty);
+        record* items = nullptr;
+        int capacity = 0;
+        ASSERT_EQ(1, util_array_reserve_exact(3, &items, &capacity));
+        for (int i = 0; i < 3; i++)
+            items[i] = record{i + 1, 2.5};
+        ASSERT_EQ(1, util_array_reserve_exact_zeroed_by_pool(needed / 4, &items, &capacity, 1));
+        ASSERT_EQ(1, util_array_reserve_exact_zeroed_by_pool(needed, &items, &capacity, 4));
+        EXPECT_EQ(needed, capacity);
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(i + 1, items[i].a);
+        EXPECT_TRUE(all_zero_from(items, 3, capacity));
+        free(items);
+    }
+}
+
 TEST(GrowableArray, RefusesAByteSizeBeyondTwoGigabytes)
 {
     char* items = nullptr;
