@@ -1,17 +1,27 @@
-// The worker pool: threads waiting on one condition for the next job, the
-// parts handed out by one counter.
+// The worker pool: threads that wait for the next job, the parts handed
+// out by one counter. Waking a sleeping thread takes a system call (and on
+// a virtual machine an exit to its host) that costs more than a short job,
+// so a thread that finishes a job keeps looking for the next one for a
+// short while before it sleeps, and the asking thread wakes threads only
+// when some sleep; it likewise looks for its helpers to finish for a short
+// while before it sleeps.
 #include "core/util_work_pool.h"
 
 #include <sched.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <exception>
 #include <thread>
 
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -29,6 +39,33 @@ void take_parts(job& j, int worker)
         j.work(j.context, part, worker);
 }
 
+// How long a thread keeps looking before it sleeps: about the gap between
+// the jobs of one task, far below what a person notices of a busy core.
+constexpr std::chrono::microseconds LOOK_BEFORE_SLEEP(100);
+
+// Looks until done() holds or the time is up; whether it holds.
+template <class Done>
+bool look_for(Done done)
+{
+    const auto until = std::chrono::steady_clock::now() + LOOK_BEFORE_SLEEP;
+    for (int i = 1;; i++) {
+        if (done())
+            return true;
+#if defined(__x86_64__) || defined(__i386__)
+        _mm_pause();
+#else
+        std::this_thread::yield();
+#endif
+        if (i % 64 == 0 && std::chrono::steady_clock::now() >= until)
+            return done();
+    }
+}
+
+// Every shared field is atomic with the default (sequentially consistent)
+// order, which the hand-over of a job relies on: a helper counts itself in
+// `working_` before it reads `current_`, and the asking thread clears
+// `current_` before it reads `working_`, so a helper either sees the job
+// closed or is waited for.
 class work_pool {
 public:
     ~work_pool()
@@ -52,19 +89,20 @@ public:
         start_threads(helpers);
         if (helpers > started_)
             helpers = started_;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            current_ = &j;
-            wanted_ = helpers;
-            working_ = 0;
-            generation_++;
+        wanted_ = helpers;
+        current_ = &j;
+        generation_++;
+        if (sleepers_ > 0) {
+            { std::lock_guard<std::mutex> lock(mutex_); }
+            wake_.notify_all();
         }
-        wake_.notify_all();
         take_parts(j, 0);
         // Every helper that joined has left the job before it is freed.
-        std::unique_lock<std::mutex> lock(mutex_);
         current_ = nullptr;
-        done_.wait(lock, [this] { return working_ == 0; });
+        if (!look_for([this] { return working_ == 0; })) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            done_.wait(lock, [this] { return working_ == 0; });
+        }
         return true;
     }
 
@@ -83,36 +121,42 @@ private:
     void serve(int worker)
     {
         unsigned long long seen = 0;
-        std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || (current_ && generation_ != seen); });
+            auto news = [&] { return stopping_ || generation_ != seen; };
+            if (!look_for(news)) {
+                std::unique_lock<std::mutex> lock(mutex_);
+                sleepers_++;
+                wake_.wait(lock, news);
+                sleepers_--;
+            }
             if (stopping_)
                 return;
-            seen = generation_;
-            // Only the first `wanted_` threads help: the job's rooms end there.
-            if (worker > wanted_)
-                continue;
-            job& j = *current_;
+            const unsigned long long generation = generation_;
+            seen = generation;
             working_++;
-            lock.unlock();
-            take_parts(j, worker);
-            lock.lock();
-            if (--working_ == 0)
+            // Only the first `wanted_` threads help: the job's rooms end there.
+            job* j = current_;
+            if (j && generation_ == generation && worker <= wanted_)
+                take_parts(*j, worker);
+            if (--working_ == 0) {
+                { std::lock_guard<std::mutex> lock(mutex_); }
                 done_.notify_all();
+            }
         }
     }
 
     std::mutex run_mutex_; // one job at a time
-    std::mutex mutex_;
+    std::mutex mutex_;     // for sleeping and waking only
     std::condition_variable wake_;
     std::condition_variable done_;
     std::thread threads_[UTIL_WORK_POOL_MAX - 1];
-    int started_ = 0;
-    bool stopping_ = false;
-    job* current_ = nullptr;
-    unsigned long long generation_ = 0;
-    int wanted_ = 0;
-    int working_ = 0;
+    int started_ = 0; // changed by the asking thread alone, under run_mutex_
+    std::atomic<bool> stopping_{false};
+    std::atomic<job*> current_{nullptr};
+    std::atomic<unsigned long long> generation_{0};
+    std::atomic<int> wanted_{0};
+    std::atomic<int> working_{0};
+    std::atomic<int> sleepers_{0};
 };
 
 work_pool& pool()
