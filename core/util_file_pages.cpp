@@ -3,7 +3,10 @@
 #include "core/util_file_pages.h"
 
 #include "core/util_line_reader.h"
+#include "core/util_work_pool.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -31,12 +34,13 @@ size_t page_size()
     return size;
 }
 
-// Reads `size` bytes of `fd` into `buffer`; false on an error or an early end.
-bool read_whole(int fd, char* buffer, size_t size)
+// Reads `size` bytes of `fd` from `offset` into `buffer`; false on an
+// error or an early end.
+bool read_whole(int fd, char* buffer, size_t size, size_t offset)
 {
     size_t got = 0;
     while (got < size) {
-        const ssize_t n = read(fd, buffer + got, size - got);
+        const ssize_t n = pread(fd, buffer + got, size - got, (off_t)(offset + got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -85,14 +89,10 @@ void hand_back_passed(util_paged_text* p)
     }
 }
 
-// Reads the next step of the file; false when a read failed or the file
-// ended early.
-bool read_step(util_paged_text* p)
+// Marks the text read to `end`, or failed when `read` is false.
+bool note_read(util_paged_text* p, size_t end, bool read)
 {
-    const size_t at = (size_t)p->loaded;
-    const size_t end = at + p->step < (size_t)p->length ? at + p->step : (size_t)p->length;
-    reuse_passed_step(p, at);
-    if (!read_whole(p->fd, p->text + at, end - at)) {
+    if (!read) {
         p->failed = true;
         close_file(p);
         return false;
@@ -104,6 +104,50 @@ bool read_step(util_paged_text* p)
         hand_back_passed(p);
     }
     return true;
+}
+
+// Reads the next step of the file; false when a read failed or the file
+// ended early.
+bool read_step(util_paged_text* p)
+{
+    const size_t at = (size_t)p->loaded;
+    const size_t end = at + p->step < (size_t)p->length ? at + p->step : (size_t)p->length;
+    reuse_passed_step(p, at);
+    return note_read(p, end, read_whole(p->fd, p->text + at, end - at, at));
+}
+
+// The next `steps` steps of the file, each read by a thread of the pool
+// into pages of its own.
+struct step_reading {
+    util_paged_text* pages;
+    size_t from;
+    size_t end;
+    std::atomic<bool> failed{false};
+};
+
+void read_one_step(void* context, int k, int)
+{
+    step_reading* r = static_cast<step_reading*>(context);
+    const size_t at = r->from + (size_t)k * r->pages->step;
+    const size_t end = std::min(at + r->pages->step, r->end);
+    if (!read_whole(r->pages->fd, r->pages->text + at, end - at, at))
+        r->failed = true;
+}
+
+// Reads the next `steps` steps at once: a reader that must wait for
+// several steps (the first of a large file, whose pages are all fresh
+// ones that the system zeroes first) waits for about one. False as
+// read_step.
+bool read_steps(util_paged_text* p, int steps)
+{
+    step_reading r;
+    r.pages = p;
+    r.from = (size_t)p->loaded;
+    r.end = std::min(r.from + (size_t)steps * p->step, (size_t)p->length);
+    for (int k = 0; k < steps; k++)
+        reuse_passed_step(p, r.from + (size_t)k * p->step);
+    util_work_pool_run(steps, util_work_pool_size(), read_one_step, &r);
+    return note_read(p, r.end, !r.failed);
 }
 
 // The last place in text[low..high] (high < the bytes read) where a line
@@ -188,7 +232,13 @@ int util_paged_text_lines_past(util_paged_text* pages, long long from)
                 return (int)cut;
             searched_to = pages->loaded;
         }
-        if (!read_step(pages))
+        // The steps up to the one that holds byte from + 1 are read at
+        // once; any after it (to a line end), one at a time.
+        const long long step = (long long)pages->step;
+        const long long wanted = std::min<long long>(from + 1, pages->length) - pages->loaded;
+        const long long steps_wanted = wanted > 0 ? (wanted + step - 1) / step : 0;
+        const int steps = (int)std::min<long long>(steps_wanted, UTIL_WORK_POOL_MAX);
+        if (!(steps >= 2 ? read_steps(pages, steps) : read_step(pages)))
             return -1;
     }
 }

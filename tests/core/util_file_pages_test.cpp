@@ -38,13 +38,15 @@ TEST(PagedText, ReadsWhatTheWholeFileReaderReads)
     util_paged_text pages;
     ASSERT_TRUE(util_paged_text_read(path.c_str(), &pages));
     ASSERT_EQ((int)content.size(), pages.length);
-    EXPECT_EQ(content, std::string(pages.text, (size_t)pages.length));
+    // Compared whole, not printed: a diff of megabytes would not fit in memory.
+    EXPECT_TRUE(content == std::string(pages.text, (size_t)pages.length));
     EXPECT_EQ(0, pages.text[pages.length]);
 
     // Handing back everything before 5 MiB keeps every byte from there on.
     util_paged_text_release(&pages, 5 << 20);
     EXPECT_EQ(4u << 20, pages.released);
-    EXPECT_EQ(content.substr(4u << 20), std::string(pages.text + (4 << 20), content.size() - (4u << 20)));
+    EXPECT_TRUE(content.substr(4u << 20) ==
+                std::string(pages.text + (4 << 20), content.size() - (4u << 20)));
     util_paged_text_release(&pages, 1 << 20); // behind what was handed back: nothing
     EXPECT_EQ(4u << 20, pages.released);
     util_paged_text_free(&pages);
@@ -81,21 +83,28 @@ TEST(PagedText, ReadsOnInStepsToWholeLinesAndReusesPassedPages)
     ASSERT_EQ((int)content.size(), util_write_file(path.c_str(), (int)content.size(), content.data()));
     auto line_end = [](char c) { return c == '\n' || c == '\r'; };
 
-    for (int step_pages : {1, 3}) {
-        SCOPED_TRACE(step_pages);
+    // A reader that moves on by a few hundred bytes, hands back what it
+    // passed and asks for whole lines ahead; and one that moves on and asks
+    // ahead by several steps, which are read at once.
+    struct reader {
+        int step_pages;
+        int move;
+        int ahead;
+    } readers[] = {{1, 300, 1000}, {3, 300, 1000}, {1, 5 * page, 9 * page}, {3, 7 * page, 20 * page}};
+    for (const reader& rd : readers) {
+        SCOPED_TRACE(testing::Message() << rd.step_pages << " pages a step, " << rd.move << " on, "
+                                        << rd.ahead << " ahead");
         util_paged_text pages;
-        ASSERT_TRUE(util_paged_text_open(path.c_str(), &pages, (size_t)step_pages * page));
+        ASSERT_TRUE(util_paged_text_open(path.c_str(), &pages, (size_t)rd.step_pages * page));
         EXPECT_EQ((int)content.size(), pages.length);
         EXPECT_LT(pages.loaded, pages.length);
-        // A reader that moves on by a few hundred bytes, hands back what it
-        // passed and asks for whole lines ahead.
         int end = 0;
-        for (int at = 0; end < pages.length; at += 300) {
+        for (int at = 0; end < pages.length; at += rd.move) {
             util_paged_text_release(&pages, at);
-            end = util_paged_text_lines_past(&pages, at + 1000);
+            end = util_paged_text_lines_past(&pages, at + rd.ahead);
             ASSERT_GT(end, 0);
             if (end < pages.length) {
-                ASSERT_GT(end, at + 1000);
+                ASSERT_GT(end, at + rd.ahead);
                 ASSERT_LE(end, pages.loaded);
                 ASSERT_TRUE(line_end(content[end - 1]) && !line_end(content[end])) << end;
             }
