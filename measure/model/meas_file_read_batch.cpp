@@ -21,7 +21,7 @@ namespace {
 
 enum {
     STRETCH_BYTES = 4 << 20, // text handed out at once: a few steps of a paged text
-    PART_BYTES = 64 << 10,   // least text of one part, so a part outweighs handing it out
+    PART_BYTES = 32 << 10,   // least text of one part, so a part outweighs handing it out
     MAX_PARTS = 256
 };
 
