@@ -1,13 +1,13 @@
-// Reads the entries of a section (measurements, items) on worker threads.
-// A stretch of the text ahead is cut into parts; the threads first count
-// the entry starts (the section's key lines) in each part, which gives
-// every entry its slot in the store's array, then read the entries of each
-// part straight into their slots. The reading thread then takes them in
-// file order, as long as they join into one unbroken run from its
-// position, with every side effect (problem reports, counters, pages
-// handed back) its own. Whatever does not join is put back and read one
-// entry at a time, so that a damaged file fails exactly where and as the
-// one-by-one reading fails.
+// Reads the entries of a section (groups, measurements, items,
+// annotations) on worker threads. A stretch of the text ahead is cut into
+// parts; the threads first count the entry starts (the section's key
+// lines) in each part, which gives every entry its slot in the store's
+// array, then read the entries of each part straight into their slots.
+// The reading thread then takes them in file order, as long as they join
+// into one unbroken run from its position, with every side effect
+// (problem reports, counters, pages handed back) its own. Whatever does
+// not join is put back and read one entry at a time, so that a damaged
+// file fails exactly where and as the one-by-one reading fails.
 #include "measure/model/meas_file_read_parts.h"
 
 #include "core/util_line_reader.h"
