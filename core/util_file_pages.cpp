@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -57,19 +58,84 @@ void close_file(util_paged_text* p)
     p->fd = -1;
 }
 
+#ifdef MREMAP_DONTUNMAP
+// Moves the pages of one step from `from` to `to`; the source keeps its
+// place, empty.
+bool move_step(char* from, char* to, size_t step)
+{
+    return mremap(from, step, step, MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP, to) !=
+           MAP_FAILED;
+}
+
+// The pages of the last steps of texts read whole, kept for the first
+// steps of the next text of huge-page steps: fresh pages must be zeroed by
+// the system first, and on a virtual machine may first have to come from
+// its host (4 MB read into fresh huge pages took 0.6 to 4 ms, into used
+// ones 0.4 ms).
+constexpr int SPARE_STEPS = 6;
+
+struct spare_steps {
+    std::mutex mutex;
+    char* area = nullptr; // SPARE_STEPS huge pages, at a huge page boundary
+    int held = 0;         // steps that hold pages, from the area's start
+};
+
+spare_steps& spare()
+{
+    static spare_steps s;
+    return s;
+}
+
+// Keeps the pages of the step at `from` among the spare steps; false when
+// they are full or the step is not a huge page.
+bool keep_spare(char* from, size_t step)
+{
+    spare_steps& s = spare();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (step != HUGE_PAGE || s.held == SPARE_STEPS)
+        return false;
+    if (!s.area) {
+        void* area = mmap(nullptr, (SPARE_STEPS + 1) * HUGE_PAGE, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (area == MAP_FAILED)
+            return false;
+        s.area = (char*)round_up((size_t)area, HUGE_PAGE);
+        madvise(s.area, SPARE_STEPS * HUGE_PAGE, MADV_HUGEPAGE);
+    }
+    if (!move_step(from, s.area + (size_t)s.held * HUGE_PAGE, HUGE_PAGE))
+        return false;
+    s.held++;
+    return true;
+}
+
+// Moves the pages of a spare step to `to`; false when none is held.
+bool take_spare(char* to, size_t step)
+{
+    spare_steps& s = spare();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (step != HUGE_PAGE || s.held == 0 ||
+        !move_step(s.area + (size_t)(s.held - 1) * HUGE_PAGE, to, HUGE_PAGE))
+        return false;
+    s.held--;
+    return true;
+}
+#endif
+
 // Moves the pages of the oldest passed step, which still hold its old
 // bytes, to `at` in the text, where fresh pages would first have to be
-// zeroed by the system. The source keeps its place in the mapping, empty.
-// Nothing moves when no passed step is left or the system cannot.
+// zeroed by the system; without one, those of a spare step. Nothing moves
+// when neither is left or the system cannot.
 void reuse_passed_step(util_paged_text* p, size_t at)
 {
 #ifdef MREMAP_DONTUNMAP
     const size_t room = (size_t)(p->pages + p->mapped - (p->text + at));
-    if (p->released - p->reused < p->step || room < p->step)
+    if (room < p->step)
         return;
-    void* moved = mremap(p->text + p->reused, p->step, p->step,
-                         MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP, p->text + at);
-    if (moved != MAP_FAILED)
+    if (p->released - p->reused < p->step) {
+        take_spare(p->text + at, p->step);
+        return;
+    }
+    if (move_step(p->text + p->reused, p->text + at, p->step))
         p->reused += p->step;
 #else
     (void)p;
@@ -78,15 +144,21 @@ void reuse_passed_step(util_paged_text* p, size_t at)
 }
 
 // Hands back the pages of passed steps beyond those kept for the text
-// ahead, and all of them once the whole text is read.
+// ahead, and all of them once the whole text is read: then the first ones
+// to the spare steps, as far as they have room.
 void hand_back_passed(util_paged_text* p)
 {
     const size_t kept = p->loaded < p->length ? KEPT_STEPS * p->step : 0;
-    if (p->released - p->reused > kept) {
-        const size_t to = p->released - kept;
+    if (p->released - p->reused <= kept)
+        return;
+    const size_t to = p->released - kept;
+#ifdef MREMAP_DONTUNMAP
+    while (kept == 0 && to - p->reused >= p->step && keep_spare(p->text + p->reused, p->step))
+        p->reused += p->step;
+#endif
+    if (to > p->reused)
         madvise(p->text + p->reused, to - p->reused, MADV_DONTNEED);
-        p->reused = to;
-    }
+    p->reused = to;
 }
 
 // Marks the text read to `end`, or failed when `read` is false.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -128,4 +129,40 @@ TEST(PagedText, ReadsOnInStepsToWholeLinesAndReusesPassedPages)
     EXPECT_TRUE(pages.failed);
     EXPECT_EQ(-1, util_paged_text_lines_past(&pages, 0));
     util_paged_text_free(&pages);
+}
+
+TEST(PagedText, TextsReadOneAfterAnotherEachHoldTheirOwnBytes)
+{
+    // Pages kept from one text serve the first steps of the next: each must
+    // hold its own file's bytes, a short one (less than a step) too, with
+    // its zero byte right after them.
+    temp_folder folder;
+    auto make = [&](const std::string& name, size_t size, char mark) {
+        std::string content;
+        for (int i = 0; content.size() < size; i++)
+            content += std::string(1, mark) + " line " + std::to_string(i) + "\n";
+        const std::string path = folder.path + "/" + name;
+        EXPECT_EQ((int)content.size(),
+                  util_write_file(path.c_str(), (int)content.size(), content.data()));
+        return std::make_pair(path, content);
+    };
+    const auto files = {make("a.txt", 13u << 20, 'a'), make("b.txt", 9u << 20, 'b'),
+                        make("c.txt", 1u << 20, 'c'), make("d.txt", 5u << 20, 'd')};
+    for (int round = 0; round < 2; round++)
+        for (const auto& [path, content] : files) {
+            SCOPED_TRACE(path);
+            util_paged_text pages;
+            ASSERT_TRUE(util_paged_text_read(path.c_str(), &pages));
+            ASSERT_EQ((int)content.size(), pages.length);
+            EXPECT_TRUE(content == std::string(pages.text, (size_t)pages.length));
+            EXPECT_EQ(0, pages.text[pages.length]);
+            // A reader that passed part of it hands the pages before back
+            // (or keeps them for the next text), the bytes after intact.
+            util_paged_text_release(&pages, 5 << 20);
+            const size_t kept = std::min(pages.released, content.size());
+            EXPECT_TRUE(content.substr(kept) ==
+                        std::string(pages.text + kept, content.size() - kept));
+            util_paged_text_release(&pages, pages.length);
+            util_paged_text_free(&pages);
+        }
 }
