@@ -319,6 +319,10 @@ void util_paged_text_release(util_paged_text* pages, int upto)
 {
     if (!pages || !pages->text || upto <= 0 || !pages->step)
         return;
+    // Nothing past the text can be passed: its steps would lie outside
+    // the mapping.
+    if (upto > pages->length)
+        upto = pages->length;
     const size_t end = (size_t)upto / pages->step * pages->step;
     if (end <= pages->released)
         return;
