@@ -24,6 +24,26 @@ struct temp_folder {
     ~temp_folder() { (void)system(("rm -rf '" + path + "'").c_str()); }
 };
 
+// Reads the file at `path` whole into *pages and expects exactly
+// `content`, with a zero byte after it; false when it could not be read or
+// its length differs.
+bool reads_whole(const std::string& path, const std::string& content, util_paged_text* pages)
+{
+    if (!util_paged_text_read(path.c_str(), pages)) {
+        ADD_FAILURE() << "not read: " << path;
+        return false;
+    }
+    if ((int)content.size() != pages->length) {
+        ADD_FAILURE() << "length " << pages->length << ", not " << content.size();
+        util_paged_text_free(pages);
+        return false;
+    }
+    // Compared whole, not printed: a diff of megabytes would not fit in memory.
+    EXPECT_TRUE(content == std::string(pages->text, (size_t)pages->length));
+    EXPECT_EQ(0, pages->text[pages->length]);
+    return true;
+}
+
 } // namespace
 
 TEST(PagedText, ReadsWhatTheWholeFileReaderReads)
@@ -37,11 +57,7 @@ TEST(PagedText, ReadsWhatTheWholeFileReaderReads)
     ASSERT_EQ((int)content.size(), util_write_file(path.c_str(), (int)content.size(), content.data()));
 
     util_paged_text pages;
-    ASSERT_TRUE(util_paged_text_read(path.c_str(), &pages));
-    ASSERT_EQ((int)content.size(), pages.length);
-    // Compared whole, not printed: a diff of megabytes would not fit in memory.
-    EXPECT_TRUE(content == std::string(pages.text, (size_t)pages.length));
-    EXPECT_EQ(0, pages.text[pages.length]);
+    ASSERT_TRUE(reads_whole(path, content, &pages));
 
     // Handing back everything before 5 MiB keeps every byte from there on.
     util_paged_text_release(&pages, 5 << 20);
@@ -152,10 +168,7 @@ TEST(PagedText, TextsReadOneAfterAnotherEachHoldTheirOwnBytes)
         for (const auto& [path, content] : files) {
             SCOPED_TRACE(path);
             util_paged_text pages;
-            ASSERT_TRUE(util_paged_text_read(path.c_str(), &pages));
-            ASSERT_EQ((int)content.size(), pages.length);
-            EXPECT_TRUE(content == std::string(pages.text, (size_t)pages.length));
-            EXPECT_EQ(0, pages.text[pages.length]);
+            ASSERT_TRUE(reads_whole(path, content, &pages));
             // A reader that passed part of it hands the pages before back
             // (or keeps them for the next text), the bytes after intact.
             util_paged_text_release(&pages, 5 << 20);
