@@ -6,6 +6,7 @@
 #include "measure/model/meas_modify_store.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,7 +54,10 @@ struct measure_release {
 void fetch_ahead(const void* block)
 {
     if (block) {
-        __builtin_prefetch(static_cast<const char*>(block) - 16, 1);
+        // The bytes before the block are the allocator's: its address is
+        // worked out as a number, not as a pointer before the block.
+        const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+        __builtin_prefetch(reinterpret_cast<const void*>(start - 16), 1);
         __builtin_prefetch(block, 1);
     }
 }
