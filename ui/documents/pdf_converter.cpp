@@ -151,8 +151,13 @@ pid_t spawn(const std::vector<std::string>& args, int in_fd, int err_fd, bool sc
 int wait_child(pid_t child, int err_fd, int events, int timeout_seconds, std::string* error_line)
 {
     void* token = nullptr;
-    if (events != CONVERTER_NO_EVENTS)
+    if (events != CONVERTER_NO_EVENTS) {
         token = converter_events_begin(events);
+        // The GUI gets its turn once at the start as well: a converter that
+        // ends before the first wait would otherwise run without one, and
+        // a status text set for its run would never be shown.
+        converter_events_process(token);
+    }
     long long deadline = now_ms() + (long long)timeout_seconds * 1000;
     bool line_done = false;
     bool pipe_open = true;
