@@ -71,8 +71,8 @@ int next_entry_start(const char* text, int length, const char* key, int from, in
 {
     const int n = (int)strlen(key);
     const char last = key[n - 1];
-    for (int at = from + n - 1; at < to + n - 1 && at < length;) {
-        const int end = to + n - 1 < length ? to + n - 1 : length;
+    const int end = to + n - 1 < length ? to + n - 1 : length;
+    for (int at = from + n - 1; at < end;) {
         const char* found = static_cast<const char*>(memchr(text + at, last, (size_t)(end - at)));
         if (!found)
             return -1;
@@ -87,7 +87,8 @@ int next_entry_start(const char* text, int length, const char* key, int from, in
 }
 
 // Counts the entry starts in part `index`; the first part starts at the
-// reader's position, whatever its line holds.
+// reader's position, whatever its line holds. The count is written once,
+// as read_part writes its fields (neighbouring parts share cache lines).
 void count_part(void* context, int index, int)
 {
     batch* b = static_cast<batch*>(context);
@@ -96,10 +97,10 @@ void count_part(void* context, int index, int)
     int at = index == 0 ? part->from
                         : next_entry_start(b->text, b->length, key, part->from, part->to);
     part->start = at;
-    while (at >= 0) {
-        part->starts++;
-        at = next_entry_start(b->text, b->length, key, at + 1, part->to);
-    }
+    int starts = 0;
+    for (; at >= 0; at = next_entry_start(b->text, b->length, key, at + 1, part->to))
+        starts++;
+    part->starts = starts;
 }
 
 // Reads the entries that start in part `index` into their slots, up to

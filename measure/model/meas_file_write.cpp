@@ -231,12 +231,7 @@ int written_shape_count(const saved_measure& m)
 {
     saved_measure view = m;
     view.point_count = saved_points(m);
-    vector_saved one;
-    memset(&one, 0, sizeof one);
-    one.measurements = &view;
-    one.measure_count = 1;
-    one.measure_capacity = 1;
-    return mea_read__shape_count(&one, 0);
+    return mea_read__record_shape_count(&view);
 }
 
 // The share line of shape s into `out`; false when the shape has no share
