@@ -5,6 +5,8 @@
 // lists in pieces of the row.
 #include "core/geom_fill.h"
 
+#include "core/geom_fill_plan_run.h"
+
 #include <cassert>
 #include <climits>
 #include <cmath>
@@ -391,65 +393,6 @@ void visit_row(const fill_set* set, int first, int last, int y, fill_row* row, F
     }
 }
 
-// The plan word of a paint: mode in the top byte, then r, g, b.
-uint32_t plan_word(int mode, rgb_color c)
-{
-    return (uint32_t)mode << 24 | (uint32_t)(c.r & 0xFF) << 16 | (uint32_t)(c.g & 0xFF) << 8 |
-           (uint32_t)(c.b & 0xFF);
-}
-
-// The translucent runs' loop, compiled into each version of plan_run.
-// Painted words keep their mode (opaque stays opaque) and take the mean of
-// each colour byte, rounded down: (a >> 1) + (b >> 1) + (a & b & 1) byte by
-// byte, without a branch, so that the loop runs wide.
-inline __attribute__((always_inline)) void mean_run(uint32_t* plan, int g, int h, rgb_color color)
-{
-    const uint32_t empty = plan_word(GEOM_PAINT_TRANSLUCENT, color);
-    const uint32_t rgb = empty & 0xFFFFFF;
-    const uint32_t half = (rgb & 0xFEFEFE) >> 1;
-    for (int x = g; x < h; x++) {
-        const uint32_t old = plan[x];
-        const uint32_t mixed = (old & 0xFF000000) + ((old & 0xFEFEFE) >> 1) + half + (old & rgb & 0x010101);
-        plan[x] = (old >> 24) != GEOM_PAINT_NONE ? mixed : empty;
-    }
-}
-
-// Busy sheets paint most of their layer in mean_run: where the processor
-// has AVX2 it takes eight words a step in place of four. Chosen by a test
-// at run time, not by the loader: a loader-time choice runs before a
-// sanitizer's runtime is ready, and crashes the sanitized test programs.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void mean_run_avx2(uint32_t* plan, int g, int h, rgb_color color)
-{
-    mean_run(plan, g, h, color);
-}
-
-bool has_avx2()
-{
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
-}
-#endif
-
-// One run of a group painted over the plan words [g, h): what
-// paint_run does to the spans, pixel by pixel.
-void plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode)
-{
-    if (mode != GEOM_PAINT_TRANSLUCENT) {
-        const uint32_t word = plan_word(mode, color);
-        for (int x = g; x < h; x++)
-            plan[x] = word;
-        return;
-    }
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (has_avx2()) {
-        mean_run_avx2(plan, g, h, color);
-        return;
-    }
-#endif
-    mean_run(plan, g, h, color);
-}
-
 } // namespace
 
 fill_row* geom_fill_row_create(int width)
@@ -509,7 +452,7 @@ void geom_fill_row_plan(const fill_row* row, uint32_t* plan)
     for (int k = 0; k < row->span_count; k++) {
         const fill_span& span = row->spans[k];
         const int to = k + 1 < row->span_count ? row->spans[k + 1].start : row->width;
-        const uint32_t word = span.mode == GEOM_PAINT_NONE ? 0 : plan_word(span.mode, span.color);
+        const uint32_t word = span.mode == GEOM_PAINT_NONE ? 0 : geom_fill_plan_word(span.mode, span.color);
         for (int x = span.start; x < to; x++)
             plan[x] = word;
     }
@@ -530,7 +473,7 @@ void geom_fill_plan_apply_reach(const fill_set* set, int first, int last, int y,
         const int n = row->crossing_count;
         const int* c = row->crossings;
         for (int k = 0; k < n; k += 2)
-            plan_run(plan, c[k], k + 1 < n ? c[k + 1] : row->width, polygon->color, polygon->mode);
+            geom_fill_plan_run(plan, c[k], k + 1 < n ? c[k + 1] : row->width, polygon->color, polygon->mode);
         if (c[0] < *left)
             *left = c[0];
         const int end = n % 2 ? row->width : c[n - 1];

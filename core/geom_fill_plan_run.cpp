@@ -1,0 +1,155 @@
+// The plan runs, written with vector instructions: GCC at -O2 leaves
+// loops of unknown length scalar, and a scalar translucent run branches
+// on every word's mode. Runs of eight words or more (four without AVX2)
+// are painted a vector at a time; the last vector is worked out from the
+// words as they were before the run and stored last, overlapping the one
+// before it, so that no word is mixed twice and no scalar tail is left.
+#include "core/geom_fill_plan_run.h"
+
+#include "core/geom_fill_types.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KD_PLAN_RUN_X86 1
+#endif
+
+namespace {
+
+// The mean of one word with the colour whose bytes are `rgb`, `half`
+// holding each of them halved: (a >> 1) + (b >> 1) + (a & b & 1) byte by
+// byte; no byte carries into the next.
+inline uint32_t mean_word(uint32_t old, uint32_t empty, uint32_t rgb, uint32_t half)
+{
+    const uint32_t mixed = (old & 0xFF000000) + ((old & 0xFEFEFE) >> 1) + half + (old & rgb & 0x010101);
+    return (old >> 24) != GEOM_PAINT_NONE ? mixed : empty;
+}
+
+void mean_words(uint32_t* p, int n, uint32_t empty, uint32_t rgb, uint32_t half)
+{
+    for (int x = 0; x < n; x++)
+        p[x] = mean_word(p[x], empty, rgb, half);
+}
+
+void solid_words(uint32_t* p, int n, uint32_t word)
+{
+    for (int x = 0; x < n; x++)
+        p[x] = word;
+}
+
+#ifdef KD_PLAN_RUN_X86
+
+// The words' constants of a translucent run in every lane of a vector.
+struct mean_lanes_128 {
+    __m128i empty, half, low_bits, top, colour_bits;
+    mean_lanes_128(uint32_t e, uint32_t rgb, uint32_t h)
+        : empty(_mm_set1_epi32((int)e)), half(_mm_set1_epi32((int)h)),
+          low_bits(_mm_set1_epi32((int)(rgb & 0x010101))), top(_mm_set1_epi32((int)0xFF000000u)),
+          colour_bits(_mm_set1_epi32(0xFEFEFE))
+    {
+    }
+    __m128i mean(__m128i old) const
+    {
+        __m128i mixed = _mm_add_epi32(_mm_and_si128(old, top),
+                                      _mm_srli_epi32(_mm_and_si128(old, colour_bits), 1));
+        mixed = _mm_add_epi32(_mm_add_epi32(mixed, half), _mm_and_si128(old, low_bits));
+        const __m128i none = _mm_cmpeq_epi32(_mm_and_si128(old, top), _mm_setzero_si128());
+        return _mm_or_si128(_mm_and_si128(none, empty), _mm_andnot_si128(none, mixed));
+    }
+};
+
+// Four words a step (SSE2, which every x86-64 processor has).
+void mean_words_128(uint32_t* p, int n, uint32_t empty, uint32_t rgb, uint32_t half)
+{
+    if (n < 4) {
+        mean_words(p, n, empty, rgb, half);
+        return;
+    }
+    const mean_lanes_128 lanes(empty, rgb, half);
+    __m128i* last_at = reinterpret_cast<__m128i*>(p + n - 4);
+    const __m128i last = lanes.mean(_mm_loadu_si128(last_at));
+    for (int x = 0; x + 4 <= n; x += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(p + x);
+        _mm_storeu_si128(at, lanes.mean(_mm_loadu_si128(at)));
+    }
+    _mm_storeu_si128(last_at, last);
+}
+
+void solid_words_128(uint32_t* p, int n, uint32_t word)
+{
+    if (n < 4) {
+        solid_words(p, n, word);
+        return;
+    }
+    const __m128i w = _mm_set1_epi32((int)word);
+    for (int x = 0; x + 4 <= n; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), w);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), w);
+}
+
+// The mean of eight words, as mean_lanes_128::mean does four.
+__attribute__((target("avx2"))) inline __m256i mean_256(__m256i old, __m256i empty, __m256i half,
+                                                        __m256i low_bits)
+{
+    const __m256i top = _mm256_set1_epi32((int)0xFF000000u);
+    __m256i mixed = _mm256_add_epi32(_mm256_and_si256(old, top),
+                                     _mm256_srli_epi32(_mm256_and_si256(old, _mm256_set1_epi32(0xFEFEFE)), 1));
+    mixed = _mm256_add_epi32(_mm256_add_epi32(mixed, half), _mm256_and_si256(old, low_bits));
+    const __m256i none = _mm256_cmpeq_epi32(_mm256_and_si256(old, top), _mm256_setzero_si256());
+    return _mm256_blendv_epi8(mixed, empty, none);
+}
+
+// Eight words a step where the processor has AVX2. Chosen by a test at run
+// time, not by the loader: a loader-time choice runs before a sanitizer's
+// runtime is ready, and crashes the sanitized test programs.
+__attribute__((target("avx2"))) void mean_words_256(uint32_t* p, int n, uint32_t empty,
+                                                    uint32_t rgb, uint32_t half)
+{
+    if (n < 8) {
+        mean_words_128(p, n, empty, rgb, half);
+        return;
+    }
+    const __m256i e = _mm256_set1_epi32((int)empty), hf = _mm256_set1_epi32((int)half),
+                  low_bits = _mm256_set1_epi32((int)(rgb & 0x010101));
+    __m256i* last_at = reinterpret_cast<__m256i*>(p + n - 8);
+    const __m256i last = mean_256(_mm256_loadu_si256(last_at), e, hf, low_bits);
+    for (int x = 0; x + 8 <= n; x += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(p + x);
+        _mm256_storeu_si256(at, mean_256(_mm256_loadu_si256(at), e, hf, low_bits));
+    }
+    _mm256_storeu_si256(last_at, last);
+}
+
+bool has_avx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+#endif
+
+} // namespace
+
+void geom_fill_plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode)
+{
+    if (h <= g)
+        return;
+    if (mode != GEOM_PAINT_TRANSLUCENT) {
+#ifdef KD_PLAN_RUN_X86
+        solid_words_128(plan + g, h - g, geom_fill_plan_word(mode, color));
+#else
+        solid_words(plan + g, h - g, geom_fill_plan_word(mode, color));
+#endif
+        return;
+    }
+    const uint32_t empty = geom_fill_plan_word(GEOM_PAINT_TRANSLUCENT, color);
+    const uint32_t rgb = empty & 0xFFFFFF;
+    const uint32_t half = (rgb & 0xFEFEFE) >> 1;
+#ifdef KD_PLAN_RUN_X86
+    if (has_avx2())
+        mean_words_256(plan + g, h - g, empty, rgb, half);
+    else
+        mean_words_128(plan + g, h - g, empty, rgb, half);
+#else
+    mean_words(plan + g, h - g, empty, rgb, half);
+#endif
+}

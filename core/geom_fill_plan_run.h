@@ -1,0 +1,21 @@
+// One run of a polygon painted over paint plan words, the inner loop of a
+// busy layer: an opaque run sets its word, a translucent one mixes its
+// colour into every painted word and sets the empty ones.
+#pragma once
+
+#include "core/records/rgb_color.h"
+
+#include <cstdint>
+
+// The plan word of a paint: mode in the top byte, then r, g, b.
+inline uint32_t geom_fill_plan_word(int mode, rgb_color c)
+{
+    return (uint32_t)mode << 24 | (uint32_t)(c.r & 0xFF) << 16 | (uint32_t)(c.g & 0xFF) << 8 |
+           (uint32_t)(c.b & 0xFF);
+}
+
+// Paints [g, h) of `plan` with `color` in `mode` (GEOM_PAINT_*). A
+// translucent run keeps each painted word's mode (opaque stays opaque) and
+// takes the mean of each colour byte, rounded down; an empty word takes the
+// translucent colour itself.
+void geom_fill_plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode);

@@ -1,0 +1,55 @@
+// Plan runs painted a vector at a time paint exactly what the word-by-word
+// rule does, at every length and offset, and touch nothing outside the run.
+#include "core/geom_fill_plan_run.h"
+#include "core/geom_fill_types.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+// The rule, one word at a time.
+uint32_t expected_word(uint32_t old, rgb_color color, int mode)
+{
+    const uint32_t word = geom_fill_plan_word(mode, color);
+    if (mode != GEOM_PAINT_TRANSLUCENT)
+        return word;
+    if ((old >> 24) == GEOM_PAINT_NONE)
+        return word;
+    uint32_t out = old & 0xFF000000;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t a = (old >> shift) & 0xFF, b = (word >> shift) & 0xFF;
+        out |= ((a + b) / 2) << shift;
+    }
+    return out;
+}
+
+TEST(PlanRun, EveryLengthAndOffsetPaintsAsWordByWord)
+{
+    std::mt19937 rng(11);
+    const int width = 96;
+    for (int mode : {GEOM_PAINT_TRANSLUCENT, GEOM_PAINT_OPAQUE}) {
+        for (int g = 0; g < 9; g++) {
+            for (int h = g; h <= width - 3; h++) {
+                // Empty, translucent and opaque words mixed, colour bytes
+                // with odd and even values.
+                std::vector<uint32_t> plan(width);
+                for (uint32_t& w : plan) {
+                    const uint32_t kind = rng() % 3;
+                    w = kind == 0 ? 0 : (kind << 24) | (rng() & 0xFFFFFF);
+                }
+                const rgb_color color{(int)(rng() % 256), (int)(rng() % 256), (int)(rng() % 256)};
+                std::vector<uint32_t> expected = plan;
+                for (int x = g; x < h; x++)
+                    expected[x] = expected_word(plan[x], color, mode);
+                geom_fill_plan_run(plan.data(), g, h, color, mode);
+                ASSERT_EQ(plan, expected) << "mode " << mode << ", run [" << g << ", " << h << ")";
+            }
+        }
+    }
+}
+
+} // namespace
