@@ -99,6 +99,11 @@ void report__log(const char* log_path, const char* source_file, int line, int le
     write_line(log_path, source_file, line, message, extra);
 }
 
+bool report__wanted(const char* log_path, int level)
+{
+    return line_wanted(log_path, level);
+}
+
 void report__set_level(int level, const char* log_path)
 {
     report_level = REPORT_LEVEL_ALL;

@@ -27,6 +27,10 @@ enum {
 void report__log(const char* log_path, const char* source_file, int line, int level,
                  const char* message, const char* extra);
 
+// Whether report__log would write a line of `level` to `log_path`: a
+// caller that formats its message first asks this before formatting.
+bool report__wanted(const char* log_path, int level);
+
 // Sets the report level and writes a line saying so (always written).
 void report__set_level(int level, const char* log_path);
 

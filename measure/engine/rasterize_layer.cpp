@@ -31,11 +31,16 @@ void trace(const session_info* s, int line, const char* message)
     report__log(s ? s->log_path : nullptr, "rasterize__vectors", line, 1, message, nullptr);
 }
 
+// Called for every record of a busy sheet: formats only when the line is
+// written.
 void trace_index(const session_info* s, int line, const char* what, int index)
 {
+    const char* log = s ? s->log_path : nullptr;
+    if (!report__wanted(log, REPORT_DETAIL))
+        return;
     char text[64];
     snprintf(text, sizeof text, "rasterize__vectors, %s = %d", what, index);
-    report__log(s ? s->log_path : nullptr, "rasterize__vectors", line, 1, text, nullptr);
+    report__log(log, "rasterize__vectors", line, REPORT_DETAIL, text, nullptr);
 }
 
 // The store's record as a read-only measure view: its plain fields and its
