@@ -16,6 +16,7 @@
 
 #include "core/geom_fill_types.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // A new empty set painting rows of `width` pixels; `xform` (kept, not
@@ -86,6 +87,23 @@ void geom_fill_plan_apply(const fill_set* set, int first, int last, int y, fill_
 // whole layer this way reads and clears only the part of a row it reached.
 void geom_fill_plan_apply_reach(const fill_set* set, int first, int last, int y, fill_row* row,
                                 uint32_t* plan, int* left, int* right);
+
+// Working room for `row_count` rows of `width` pixels painted at once, or
+// null when either is below 1 or memory runs out. Free with
+// geom_fill_rows_destroy.
+fill_rows* geom_fill_rows_create(int width, int row_count);
+
+// Frees the rows; null is allowed.
+void geom_fill_rows_destroy(fill_rows* rows);
+
+// As geom_fill_plan_apply_reach for the `count` rows y0..y0+count-1 at
+// once (count at most rows->row_count): row r's plan words start at
+// plan + r * plan_stride and its reach is left[r], right[r]. Each polygon
+// is visited once for the rows of a band, not once a row; the rows are
+// painted as one by one.
+void geom_fill_plan_apply_rows(const fill_set* set, int first, int last, int y0, int count,
+                               fill_rows* rows, uint32_t* plan, size_t plan_stride, int* left,
+                               int* right);
 
 // The pixel (r, g, b) that plan word `word` leaves of `base`: as
 // geom_fill_row_paint does in 3-byte rows.

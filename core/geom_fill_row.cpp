@@ -5,6 +5,7 @@
 // lists in pieces of the row.
 #include "core/geom_fill.h"
 
+#include "core/geom_fill_crossings.h"
 #include "core/geom_fill_plan_run.h"
 
 #include <cassert>
@@ -15,132 +16,6 @@
 #include <cstring>
 
 namespace {
-
-// Toggles the crossing at x (negative counts as 0): removed when present
-// (two crossings cancel), else inserted in ascending order. A group's
-// crossings on one row are mostly a handful: those are searched and moved
-// from the end in place, longer lists bisected and moved by memmove.
-void geom_fill_row_toggle(int x, fill_row* row)
-{
-    if (x < 0)
-        x = 0;
-    int* c = row->crossings;
-    const int count = row->crossing_count;
-    if (count <= 8) {
-        int i = count;
-        while (i > 0 && c[i - 1] > x)
-            i--;
-        if (i > 0 && c[i - 1] == x) {
-            for (int k = i; k < count; k++)
-                c[k - 1] = c[k];
-            row->crossing_count--;
-            return;
-        }
-        assert(count < row->width);
-        for (int k = count; k > i; k--)
-            c[k] = c[k - 1];
-        c[i] = x;
-        row->crossing_count++;
-        return;
-    }
-    int low = 0, high = count;
-    while (low < high) {
-        int mid = (low + high) / 2;
-        if (c[mid] < x)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    if (low < count && c[low] == x) {
-        memmove(c + low, c + low + 1, (size_t)(count - low - 1) * sizeof(int));
-        row->crossing_count--;
-        return;
-    }
-    assert(count < row->width);
-    memmove(c + low + 1, c + low, (size_t)(count - low) * sizeof(int));
-    c[low] = x;
-    row->crossing_count++;
-}
-
-// The crossing of the edge p -> c with row y, p.x + (y - p.y)(c.x - p.x) /
-// (c.y - p.y), rounded half away from zero on the exact value. Rarely
-// needed, and kept out of line: inlined, its wide arithmetic made every
-// crossing save and restore six registers.
-__attribute__((noinline, cold)) long long exact_rounded_crossing(const fill_vertex* p, const fill_vertex* c, int y)
-{
-    __int128 den = (__int128)c->y - p->y;
-    __int128 num = (__int128)p->x * den + ((__int128)y - p->y) * ((__int128)c->x - p->x);
-    if (den < 0) {
-        den = -den;
-        num = -num;
-    }
-    // floor((2 |num| + den) / (2 den)), with the sign of num put back.
-    __int128 magnitude = ((num < 0 ? -num : num) * 2 + den) / (2 * den);
-    return (long long)(num < 0 ? -magnitude : magnitude);
-}
-
-// Toggles where the edge p -> c crosses row y: x = (y - p.y) * slope + p.x
-// rounded half away from zero; dropped at or beyond the set width. The
-// stored slope serves every row; only where the value lies next to half a
-// pixel, which the double product may miss by a hair either way, is the
-// crossing worked out exactly. The row lies within the edge's rows, so x lies
-// between its ends, inside the int range: its floor is the truncation, one
-// less below zero, and away from half a pixel the nearest whole pixel is
-// the floor or the one after.
-void toggle_edge_crossing(const fill_vertex* p, const fill_vertex* c, int y, int width, fill_row* row)
-{
-    const double x = ((double)y - p->y) * p->inverse_slope + p->x;
-    long long whole = (long long)x;
-    if ((double)whole > x)
-        whole--;
-    const double fraction = x - (double)whole;
-    long long rounded;
-    if (std::fabs(fraction - 0.5) < 1e-6)
-        rounded = exact_rounded_crossing(p, c, y);
-    else
-        rounded = fraction > 0.5 ? whole + 1 : whole;
-    if (rounded >= width)
-        return;
-    geom_fill_row_toggle(rounded < 0 ? 0 : (int)rounded, row);
-}
-
-void toggle_if_inside(int x, int width, fill_row* row)
-{
-    if (x < width)
-        geom_fill_row_toggle(x, row);
-}
-
-// Adds the crossings of one polygon's edges with row y. Each vertex on the
-// row counts once where the outline passes through the row and not at all
-// where it turns back (a local top or bottom); a horizontal edge on the row
-// counts at both ends when the outline goes on upward after it.
-void add_polygon_crossings(const fill_set* set, const fill_polygon* polygon, int y, fill_row* row)
-{
-    const fill_vertex* v = set->vertices + polygon->first_vertex;
-    const int n = polygon->vertex_count;
-    const int width = set->width;
-    if (n <= 0)
-        return;
-    const fill_vertex* p = &v[n - 1];
-    for (int i = 0; i < n; p = &v[i], i++) {
-        const fill_vertex* c = &v[i];
-        if (p->x == c->x && p->y == c->y)
-            continue;
-        if (p->y < c->y ? (y < p->y || y > c->y) : (y < c->y || y > p->y))
-            continue;
-        if (y == p->y) {
-            if (y == c->y && c->up) {
-                toggle_if_inside(p->x, width, row);
-                toggle_if_inside(c->x, width, row);
-            }
-        } else if (y == c->y) {
-            if ((y > p->y) != (c->up != 0))
-                toggle_edge_crossing(p, c, y, width, row);
-        } else {
-            toggle_edge_crossing(p, c, y, width, row);
-        }
-    }
-}
 
 // Rows are painted in pieces of this many pixels, each with a span list of
 // its own: a pixel's paint depends only on the runs that cover it, so the
@@ -352,45 +227,27 @@ void geom_fill_span_paint(unsigned char* pixels, int from, int to, int mode, rgb
     }
 }
 
-// One polygon's part in row y: its crossings when its bounding box touches
-// the row, then `flush` on its group's crossings when it closes the group.
-template <class Flush>
-void visit_polygon(const fill_set* set, int k, int y, fill_row* row, Flush& flush)
+// The row's crossing list.
+fill_crossing_list crossing_list(fill_row* row)
 {
-    const fill_polygon* polygon = &set->polygons[k];
-    if (polygon->min_y <= y && y <= polygon->max_y && polygon->max_x >= 0 && polygon->min_x < set->width)
-        add_polygon_crossings(set, polygon, y, row);
-    if (polygon->flush && row->crossing_count > 0)
-        flush(polygon);
+    return fill_crossing_list{row->crossings, &row->crossing_count, row->width};
 }
 
-// Visits, in drawing order, the polygons first..last-1 of the set that
-// can touch row y: the row's band and the tall polygons, merged.
+// Visits, in drawing order, the polygons first..last-1 of the set that can
+// touch row y: each one's crossings when its bounding box touches the row,
+// then `flush` on its group's crossings when it closes the group.
 template <class Flush>
 void visit_row(const fill_set* set, int first, int last, int y, fill_row* row, Flush& flush)
 {
     row->crossing_count = 0;
-    if (last > set->polygon_count)
-        last = set->polygon_count;
-    const int band = y >= 0 ? y / GEOM_FILL_BAND_ROWS : -1;
-    if (set->unindexed || band < 0 || band >= GEOM_FILL_MAX_BANDS) {
-        for (int k = first < 0 ? 0 : first; k < last; k++)
-            visit_polygon(set, k, y, row, flush);
-        return;
-    }
-    static const fill_index_list no_polygons = {0, 0, nullptr};
-    const fill_index_list* near = band < set->band_count ? &set->bands[band] : &no_polygons;
-    const fill_index_list* tall = &set->tall;
-    int a = 0, b = 0;
-    while (a < near->count || b < tall->count) {
-        int k;
-        if (b >= tall->count || (a < near->count && near->items[a] < tall->items[b]))
-            k = near->items[a++];
-        else
-            k = tall->items[b++];
-        if (k >= first && k < last)
-            visit_polygon(set, k, y, row, flush);
-    }
+    geom_fill_visit_band(set, first, last, y, [&](int k) {
+        const fill_polygon* polygon = &set->polygons[k];
+        if (polygon->min_y <= y && y <= polygon->max_y && polygon->max_x >= 0 &&
+            polygon->min_x < set->width)
+            geom_fill_add_polygon_crossings(set, polygon, y, crossing_list(row));
+        if (polygon->flush && row->crossing_count > 0)
+            flush(polygon);
+    });
 }
 
 } // namespace
@@ -469,19 +326,8 @@ void geom_fill_plan_apply_reach(const fill_set* set, int first, int last, int y,
                                 uint32_t* plan, int* left, int* right)
 {
     assert(set && row && plan && left && right && row->width >= set->width);
-    auto apply = [row, plan, left, right](const fill_polygon* polygon) {
-        const int n = row->crossing_count;
-        const int* c = row->crossings;
-        for (int k = 0; k < n; k += 2)
-            geom_fill_plan_run(plan, c[k], k + 1 < n ? c[k + 1] : row->width, polygon->color, polygon->mode);
-        if (c[0] < *left)
-            *left = c[0];
-        const int end = n % 2 ? row->width : c[n - 1];
-        if (end > *right)
-            *right = end;
-        row->crossing_count = 0;
-    };
-    visit_row(set, first, last, y, row, apply);
+    fill_rows one{row->width, 1, &row->crossing_count, row->crossings};
+    geom_fill_plan_apply_rows(set, first, last, y, 1, &one, plan, 0, left, right);
 }
 
 void geom_fill_row_paint(const fill_row* row, unsigned char* pixels, bool has_alpha)

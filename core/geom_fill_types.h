@@ -98,3 +98,13 @@ struct fill_row {
     int span_count;
     fill_span* spans; // the row's paint plan, ascending starts, the first at 0
 };
+
+// The working state of a band of rows painted polygon by polygon: each
+// row's crossings of the group being gathered. Row r's list starts at
+// crossings + r * width and its length is crossing_counts[r].
+struct fill_rows {
+    int width;
+    int row_count;
+    int* crossing_counts;
+    int* crossings;
+};

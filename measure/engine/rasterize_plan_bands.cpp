@@ -17,14 +17,15 @@ const int k_band_rows = 8;
 // Below this many output rows one thread paints the whole raster.
 const int k_least_rows_to_share = 64;
 
-// One thread's working room: a row and u plan rows, all 0 between bands.
+// One thread's working room: the drawing rows of a band and their plan
+// rows, all 0 between bands.
 struct band_room {
-    fill_row* row = nullptr;
+    fill_rows* rows = nullptr;
     uint32_t* plan = nullptr;
     size_t plan_words = 0;
     ~band_room()
     {
-        geom_fill_row_destroy(row);
+        geom_fill_rows_destroy(rows);
         free(plan);
     }
 };
@@ -36,14 +37,14 @@ band_room* kept_rooms()
     return rooms;
 }
 
-// A row `width` wide and `words` zeroed plan words in `room`; false when
-// memory ran out.
-bool ready_room(band_room& room, int width, size_t words)
+// `row_count` rows `width` wide and `words` zeroed plan words in `room`;
+// false when memory ran out.
+bool ready_room(band_room& room, int width, int row_count, size_t words)
 {
-    if (!room.row || room.row->width != width) {
-        geom_fill_row_destroy(room.row);
-        room.row = geom_fill_row_create(width);
-        if (!room.row)
+    if (!room.rows || room.rows->width != width || room.rows->row_count != row_count) {
+        geom_fill_rows_destroy(room.rows);
+        room.rows = geom_fill_rows_create(width, row_count);
+        if (!room.rows)
             return false;
     }
     if (room.plan_words < words) {
@@ -68,7 +69,7 @@ void paint_band(void* context, int band, int worker)
     const int y0 = band * k_band_rows;
     const int y1 = y0 + k_band_rows < job.h ? y0 + k_band_rows : job.h;
     band_room& room = job.rooms[worker];
-    rasterize__paint_rows_through_plan(job.set, job.u, room.row, room.plan, job.rgb, job.w, y0, y1);
+    rasterize__paint_band_through_plan(job.set, job.u, room.rows, room.plan, job.rgb, job.w, y0, y1);
 }
 
 } // namespace
@@ -78,9 +79,10 @@ bool rasterize__paint_bands_through_plan(const fill_set* set, int u, unsigned ch
     band_room* rooms = kept_rooms();
     int workers = h >= k_least_rows_to_share && set->polygon_count > 0 ? util_work_pool_size() : 1;
     const int width = w * u;
-    const size_t words = (size_t)width * u;
+    const int row_count = k_band_rows * u;
+    const size_t words = (size_t)width * row_count;
     for (int i = 0; i < workers; i++) {
-        if (!ready_room(rooms[i], width, words)) {
+        if (!ready_room(rooms[i], width, row_count, words)) {
             workers = i;
             break;
         }

@@ -59,3 +59,37 @@ void rasterize__paint_rows_through_plan(const fill_set* set, int u, fill_row* ro
             memset(plan + (size_t)k * rw + (size_t)x0 * u, 0, (size_t)(x1 - x0) * u * sizeof(uint32_t));
     }
 }
+
+void rasterize__paint_band_through_plan(const fill_set* set, int u, fill_rows* rows, uint32_t* plan,
+                                        unsigned char* rgb, int w, int y0, int y1)
+{
+    const int rw = w * u;
+    // The drawing rows' reaches, a band's worth at a time.
+    const int most = 64;
+    int left[most], right[most];
+    const int per_pass = (most < rows->row_count ? most : rows->row_count) / u;
+    for (int from = y0; from < y1; from += per_pass) {
+        const int to = from + per_pass < y1 ? from + per_pass : y1;
+        const int count = (to - from) * u;
+        for (int r = 0; r < count; r++)
+            left[r] = INT_MAX, right[r] = INT_MIN;
+        geom_fill_plan_apply_rows(set, 0, set->polygon_count, from * u, count, rows, plan, (size_t)rw,
+                                  left, right);
+        for (int y = from; y < to; y++) {
+            const int r = (y - from) * u;
+            int reach_left = left[r], reach_right = right[r];
+            if (u > 1) {
+                reach_left = left[r + 1] < reach_left ? left[r + 1] : reach_left;
+                reach_right = right[r + 1] > reach_right ? right[r + 1] : reach_right;
+            }
+            if (reach_right <= reach_left)
+                continue;
+            const int x0 = reach_left / u, x1 = (reach_right + u - 1) / u;
+            uint32_t* top = plan + (size_t)r * rw;
+            const uint32_t* pair[2] = {top, top + (u > 1 ? rw : 0)};
+            rasterize__compose_plan_row(pair, u, rgb + (size_t)y * w * 3, x0, x1);
+            for (int k = 0; k < u; k++)
+                memset(top + (size_t)k * rw + (size_t)x0 * u, 0, (size_t)(x1 - x0) * u * sizeof(uint32_t));
+        }
+    }
+}

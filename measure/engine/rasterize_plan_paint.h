@@ -28,3 +28,10 @@ void rasterize__paint_through_plan(const fill_set* set, int u, fill_row* row, ui
 // on threads of their own, each with its own `row` and `plan`.
 void rasterize__paint_rows_through_plan(const fill_set* set, int u, fill_row* row, uint32_t* plan,
                                         unsigned char* rgb, int w, int y0, int y1);
+
+// As rasterize__paint_rows_through_plan, with the drawing rows of the
+// output rows y0..y1-1 gathered at once: `rows` holds at least
+// (y1 - y0) * u rows, `plan` as many plan rows of w * u words, all 0, and
+// is left so. Each polygon is visited once for the rows of its band.
+void rasterize__paint_band_through_plan(const fill_set* set, int u, fill_rows* rows, uint32_t* plan,
+                                        unsigned char* rgb, int w, int y0, int y1);

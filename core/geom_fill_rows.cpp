@@ -1,0 +1,175 @@
+// The polygon fill painted over plan rows a band of rows at a time: each
+// polygon of the band is visited once and its edges walked once for all
+// the band's rows, instead of once a row. Crossings toggle into a set per
+// row, which does not depend on the order of the toggles, so each row ends
+// with the crossings the row-by-row walk finds.
+#include "core/geom_fill.h"
+
+#include "core/geom_fill_crossings.h"
+#include "core/geom_fill_plan_run.h"
+
+#include <cassert>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// The rows y0..y0+count-1, all within one band of the index (or all
+// outside it).
+struct band_rows {
+    const fill_set* set;
+    fill_rows* rows;
+    int y0;
+    int count;
+    uint32_t* plan;
+    size_t plan_stride;
+    int* left;
+    int* right;
+    int dirty_first; // rows holding crossings of the group being gathered
+    int dirty_last;
+
+    fill_crossing_list list(int y) const
+    {
+        const int r = y - y0;
+        return fill_crossing_list{rows->crossings + (size_t)r * rows->width, rows->crossing_counts + r,
+                                  rows->width};
+    }
+};
+
+// The crossings of one polygon's edges with the band's rows ya..yb (within
+// the polygon's rows), by the rule of geom_fill_add_polygon_crossings:
+// a sloped edge crosses the rows strictly between its ends, and its lower
+// or upper end's row when the outline passes through there; a horizontal
+// edge counts at both ends when the outline goes on upward after it.
+void add_edges(band_rows& b, const fill_polygon* polygon, int ya, int yb)
+{
+    const fill_set* set = b.set;
+    const fill_vertex* v = set->vertices + polygon->first_vertex;
+    const int n = polygon->vertex_count;
+    const int width = set->width;
+    if (n <= 0)
+        return;
+    const fill_vertex* p = &v[n - 1];
+    for (int i = 0; i < n; p = &v[i], i++) {
+        const fill_vertex* c = &v[i];
+        if (p->y == c->y) {
+            if (p->x != c->x && c->up && p->y >= ya && p->y <= yb) {
+                geom_fill_toggle_inside(p->x, width, b.list(p->y));
+                geom_fill_toggle_inside(c->x, width, b.list(p->y));
+            }
+            continue;
+        }
+        const int low = p->y < c->y ? p->y : c->y, high = p->y < c->y ? c->y : p->y;
+        const int from = low + 1 > ya ? low + 1 : ya, to = high - 1 < yb ? high - 1 : yb;
+        for (int y = from; y <= to; y++)
+            geom_fill_toggle_edge(p, c, y, width, b.list(y));
+        if (c->y >= ya && c->y <= yb && (c->y > p->y) != (c->up != 0))
+            geom_fill_toggle_edge(p, c, c->y, width, b.list(c->y));
+    }
+}
+
+// Paints the gathered crossings of every row, taken in pairs (an unpaired
+// last one pairs with the row width), in the group's paint, and empties
+// them.
+void flush_rows(band_rows& b, const fill_polygon* polygon)
+{
+    const int width = b.rows->width;
+    for (int r = b.dirty_first; r <= b.dirty_last; r++) {
+        int& n = b.rows->crossing_counts[r];
+        if (n == 0)
+            continue;
+        const int* c = b.rows->crossings + (size_t)r * width;
+        uint32_t* plan = b.plan + r * b.plan_stride;
+        for (int k = 0; k < n; k += 2)
+            geom_fill_plan_run(plan, c[k], k + 1 < n ? c[k + 1] : width, polygon->color, polygon->mode);
+        if (c[0] < b.left[r])
+            b.left[r] = c[0];
+        const int end = n % 2 ? width : c[n - 1];
+        if (end > b.right[r])
+            b.right[r] = end;
+        n = 0;
+    }
+    b.dirty_first = b.count;
+    b.dirty_last = -1;
+}
+
+void apply_band(band_rows& b, int first, int last)
+{
+    const fill_set* set = b.set;
+    const int y_last = b.y0 + b.count - 1;
+    for (int r = 0; r < b.count; r++)
+        b.rows->crossing_counts[r] = 0;
+    b.dirty_first = b.count;
+    b.dirty_last = -1;
+    geom_fill_visit_band(set, first, last, b.y0, [&](int k) {
+        const fill_polygon* polygon = &set->polygons[k];
+        if (polygon->min_y <= y_last && polygon->max_y >= b.y0 && polygon->max_x >= 0 &&
+            polygon->min_x < set->width) {
+            const int ya = polygon->min_y > b.y0 ? polygon->min_y : b.y0;
+            const int yb = polygon->max_y < y_last ? polygon->max_y : y_last;
+            add_edges(b, polygon, ya, yb);
+            if (ya - b.y0 < b.dirty_first)
+                b.dirty_first = ya - b.y0;
+            if (yb - b.y0 > b.dirty_last)
+                b.dirty_last = yb - b.y0;
+        }
+        if (polygon->flush && b.dirty_last >= b.dirty_first)
+            flush_rows(b, polygon);
+    });
+}
+
+// How many rows from y (at most `count`) share y's polygons to visit: the
+// rest of y's band, or every row up to the index's start or from its end.
+int rows_alike(const fill_set* set, int y, int count)
+{
+    int n = count;
+    if (set->unindexed)
+        return n;
+    if (y < 0)
+        n = -(long long)y < n ? -y : n;
+    else if (y / GEOM_FILL_BAND_ROWS < GEOM_FILL_MAX_BANDS)
+        n = GEOM_FILL_BAND_ROWS - y % GEOM_FILL_BAND_ROWS < n ? GEOM_FILL_BAND_ROWS - y % GEOM_FILL_BAND_ROWS : n;
+    return n;
+}
+
+} // namespace
+
+fill_rows* geom_fill_rows_create(int width, int row_count)
+{
+    if (width < 1 || row_count < 1)
+        return nullptr;
+    fill_rows* rows = static_cast<fill_rows*>(calloc(1, sizeof(fill_rows)));
+    if (!rows)
+        return nullptr;
+    rows->width = width;
+    rows->row_count = row_count;
+    rows->crossing_counts = static_cast<int*>(calloc((size_t)row_count, sizeof(int)));
+    rows->crossings = static_cast<int*>(calloc((size_t)width * row_count, sizeof(int)));
+    if (!rows->crossing_counts || !rows->crossings) {
+        geom_fill_rows_destroy(rows);
+        return nullptr;
+    }
+    return rows;
+}
+
+void geom_fill_rows_destroy(fill_rows* rows)
+{
+    if (!rows)
+        return;
+    free(rows->crossing_counts);
+    free(rows->crossings);
+    free(rows);
+}
+
+void geom_fill_plan_apply_rows(const fill_set* set, int first, int last, int y0, int count,
+                               fill_rows* rows, uint32_t* plan, size_t plan_stride, int* left,
+                               int* right)
+{
+    assert(set && rows && plan && left && right && rows->width >= set->width && count <= rows->row_count);
+    for (int at = 0; at < count;) {
+        const int n = rows_alike(set, y0 + at, count - at);
+        band_rows b{set, rows, y0 + at, n, plan + at * plan_stride, plan_stride, left + at, right + at, 0, -1};
+        apply_band(b, first, last);
+        at += n;
+    }
+}
