@@ -7,6 +7,7 @@
 #include "core/geom_fill_plan_run.h"
 
 #include "core/geom_fill_types.h"
+#include "core/util_cpu_features.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -98,9 +99,7 @@ __attribute__((target("avx2"))) inline __m256i mean_256(__m256i old, __m256i emp
     return _mm256_blendv_epi8(mixed, empty, none);
 }
 
-// Eight words a step where the processor has AVX2. Chosen by a test at run
-// time, not by the loader: a loader-time choice runs before a sanitizer's
-// runtime is ready, and crashes the sanitized test programs.
+// Eight words a step where the processor has AVX2.
 __attribute__((target("avx2"))) void mean_words_256(uint32_t* p, int n, uint32_t empty,
                                                     uint32_t rgb, uint32_t half)
 {
@@ -117,12 +116,6 @@ __attribute__((target("avx2"))) void mean_words_256(uint32_t* p, int n, uint32_t
         _mm256_storeu_si256(at, mean_256(_mm256_loadu_si256(at), e, hf, low_bits));
     }
     _mm256_storeu_si256(last_at, last);
-}
-
-bool has_avx2()
-{
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
 }
 
 #endif
@@ -145,7 +138,7 @@ void geom_fill_plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode)
     const uint32_t rgb = empty & 0xFFFFFF;
     const uint32_t half = (rgb & 0xFEFEFE) >> 1;
 #ifdef KD_PLAN_RUN_X86
-    if (has_avx2())
+    if (util_cpu_has_avx2())
         mean_words_256(plan + g, h - g, empty, rgb, half);
     else
         mean_words_128(plan + g, h - g, empty, rgb, half);

@@ -4,36 +4,6 @@
 #include <climits>
 #include <cstring>
 
-void rasterize__compose_plan_row(const uint32_t* const* rows, int u, unsigned char* out, int x0,
-                                 int x1)
-{
-    for (int x = x0; x < x1; x++) {
-        unsigned char* px = out + (size_t)x * 3;
-        const unsigned char base[3] = {px[0], px[1], px[2]};
-        if (u == 1) {
-            geom_fill_plan_pixel(rows[0][x], base, px);
-            continue;
-        }
-        const uint32_t* top = rows[0] + 2 * x;
-        const uint32_t* bottom = rows[1] + 2 * x;
-        if ((top[0] | top[1] | bottom[0] | bottom[1]) == 0)
-            continue; // nothing painted: the sheet pixel stays
-        if (top[0] == top[1] && top[0] == bottom[0] && top[0] == bottom[1]) {
-            geom_fill_plan_pixel(top[0], base, px); // the mean of four equal pixels
-            continue;
-        }
-        int sum[3] = {2, 2, 2};
-        for (int k = 0; k < 2; k++)
-            for (int j = 0; j < 2; j++) {
-                unsigned char c[3];
-                geom_fill_plan_pixel(rows[k][2 * x + j], base, c);
-                sum[0] += c[0], sum[1] += c[1], sum[2] += c[2];
-            }
-        px[0] = (unsigned char)(sum[0] / 4), px[1] = (unsigned char)(sum[1] / 4),
-        px[2] = (unsigned char)(sum[2] / 4);
-    }
-}
-
 void rasterize__paint_through_plan(const fill_set* set, int u, fill_row* row, uint32_t* plan,
                                    unsigned char* rgb, int w, int h)
 {
