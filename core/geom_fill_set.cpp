@@ -9,6 +9,7 @@
 #include <cassert>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -227,4 +228,58 @@ int geom_fill_add_rect(geom_point a, geom_point b, rgb_color color, int alpha, i
 {
     const geom_point corners[4] = {{a.x, a.y}, {a.x, b.y}, {b.x, b.y}, {b.x, a.y}};
     return geom_fill_add_polygon(corners, 4, color, alpha, mode, true, join, set);
+}
+
+int geom_fill_append_set(fill_set* into, const fill_set* from)
+{
+    assert(into && from);
+    if (from->polygon_count == 0)
+        return 1;
+    if (from->polygon_count > INT_MAX - into->polygon_count ||
+        from->vertex_count > INT_MAX - into->vertex_count ||
+        !util_array_reserve(into->polygon_count + from->polygon_count, &into->polygons,
+                            &into->polygon_capacity) ||
+        !util_array_reserve(into->vertex_count + from->vertex_count, &into->vertices,
+                            &into->vertex_capacity))
+        return 0;
+    const int polygon_base = into->polygon_count, vertex_base = into->vertex_count;
+    memcpy(into->vertices + vertex_base, from->vertices, sizeof(fill_vertex) * (size_t)from->vertex_count);
+    for (int k = 0; k < from->polygon_count; k++) {
+        fill_polygon& polygon = into->polygons[polygon_base + k];
+        polygon = from->polygons[k];
+        polygon.first_vertex += vertex_base;
+    }
+    into->polygon_count += from->polygon_count;
+    into->vertex_count += from->vertex_count;
+    into->group_first_band = from->group_first_band;
+    into->group_last_band = from->group_last_band;
+    // The index: each band's and the tall list's entries follow those of
+    // `into`, all of them later in drawing order, so every list ascends.
+    if (from->unindexed)
+        into->unindexed = 1;
+    if (into->unindexed)
+        return 1;
+    auto append_list = [&](fill_index_list* list, const fill_index_list& more) {
+        if (!util_array_reserve(list->count + more.count, &list->items, &list->capacity))
+            return false;
+        for (int i = 0; i < more.count; i++)
+            list->items[list->count++] = more.items[i] + polygon_base;
+        return true;
+    };
+    if (from->band_count > into->band_count) {
+        if (!util_array_reserve(from->band_count, &into->bands, &into->band_capacity)) {
+            into->unindexed = 1;
+            return 1;
+        }
+        into->band_count = from->band_count;
+    }
+    for (int band = 0; band < from->band_count; band++) {
+        if (!append_list(&into->bands[band], from->bands[band])) {
+            into->unindexed = 1;
+            return 1;
+        }
+    }
+    if (!append_list(&into->tall, from->tall))
+        into->unindexed = 1;
+    return 1;
 }

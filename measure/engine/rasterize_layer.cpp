@@ -9,6 +9,7 @@
 #include "imaging/rasterizer.h"
 #include "measure/engine/bridge_item_labels.h"
 #include "measure/engine/rasterize_grid.h"
+#include "measure/engine/rasterize_layer_measures.h"
 #include "measure/engine/rasterize_layer_memory.h"
 #include "measure/engine/rasterize_plan_bands.h"
 #include "measure/model/legend_draw.h"
@@ -29,42 +30,6 @@ const long long k_super_limit = 5000000;
 void trace(const session_info* s, int line, const char* message)
 {
     report__log(s ? s->log_path : nullptr, "rasterize__vectors", line, 1, message, nullptr);
-}
-
-// Called for every record of a busy sheet: formats only when the line is
-// written.
-void trace_index(const session_info* s, int line, const char* what, int index)
-{
-    const char* log = s ? s->log_path : nullptr;
-    if (!report__wanted(log, REPORT_DETAIL))
-        return;
-    char text[64];
-    snprintf(text, sizeof text, "rasterize__vectors, %s = %d", what, index);
-    report__log(log, "rasterize__vectors", line, REPORT_DETAIL, text, nullptr);
-}
-
-// The store's record as a read-only measure view: its plain fields and its
-// own point arrays (nothing to free).
-bool measure_view(const vector_saved* store, int n, measure* out)
-{
-    if (!vector_saved__get_measure(store, n, out))
-        return false;
-    const saved_measure& r = store->measurements[n];
-    out->points = r.points;
-    out->deduct_rects = r.deduct_rects;
-    out->deduct_polys = r.deduct_polys;
-    return true;
-}
-
-// The symbol of index `index` into `cache` unless it holds it already.
-bool load_symbol(const vector_saved* store, int index, symbol_def* cache, int* loaded)
-{
-    if (index == *loaded)
-        return true;
-    if (!vector_saved__get_symbol(store, index, cache))
-        return false;
-    *loaded = index;
-    return true;
 }
 
 // Whether a record is drawn, and whether it gets the history frame.
@@ -184,131 +149,6 @@ struct layer {
     int split_polygon;     // set polygons before it are measurements [first_measure, split_index)
 };
 
-// Whether the box of corners (x0, y0) and (x1, y1) in sheet pixels, grown
-// by the widest reach of a measurement drawn with those fields, meets the
-// raster's part of the sheet.
-bool reach_meets_view(int x0, int y0, int x1, int y1, double line_thickness, double symbol_size,
-                      double line_width, double scale, const layer& L)
-{
-    const double zoom = L.xf.zoom > 0 ? L.xf.zoom : 1;
-    double reach = line_thickness + symbol_size + 8 / zoom;
-    if (line_width > 0 && scale > 0)
-        reach += L.xf.dpi * (line_width / scale);
-    geom_point a, b;
-    rasterizer__rotate_point(&L.xf, geom_point{x0, y0}, &a);
-    rasterizer__rotate_point(&L.xf, geom_point{x1, y1}, &b);
-    const double left = (a.x < b.x ? a.x : b.x) - reach, right = (a.x < b.x ? b.x : a.x) + reach;
-    const double top = (a.y < b.y ? a.y : b.y) - reach, bottom = (a.y < b.y ? b.y : a.y) + reach;
-    const double view_left = -L.offset.x, view_top = -L.offset.y;
-    const double view_right = view_left + L.rw / zoom, view_bottom = view_top + L.rh / zoom;
-    return right >= view_left && left <= view_right && bottom >= view_top && top <= view_bottom;
-}
-
-// False when the record's kept pick box shows that it cannot reach the
-// raster, read from the record without copying it. The pick box holds
-// every point measure_may_show counts (it leaves out fewer), so a record
-// it rules out is one measure_may_show rules out; one without a box that
-// matches its points, or with deductions (which may lie outside its
-// points), is left to measure_may_show.
-bool record_may_show(const saved_measure& r, const layer& L)
-{
-    if (r.box_points != r.points || r.box_point_count != r.point_count || r.box_tool != r.tool ||
-        r.deduct_rect_count > 0 || r.deduct_poly_count > 0 || r.box_right < r.box_left)
-        return true;
-    return reach_meets_view(r.box_left, r.box_top, r.box_right, r.box_bottom, r.line_thickness,
-                            r.symbol_size, r.line_width, r.scale, L);
-}
-
-// Whether any part of a measurement can reach the raster: the bounds of its
-// points and deductions, grown by its widest stroke or symbol, against the
-// raster's part of the sheet. Shapes wholly outside never enter the set.
-bool measure_may_show(const measure& m, const layer& L)
-{
-    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-    auto take = [&](const geom_point* pts, int n) {
-        for (int i = 0; pts && i < n; i++) {
-            const geom_point p = pts[i];
-            if (p.x < 0 && (p.x == -1 || p.x == -2))
-                continue;
-            if (x1 < x0) {
-                x0 = x1 = p.x, y0 = y1 = p.y;
-                continue;
-            }
-            x0 = p.x < x0 ? p.x : x0, x1 = p.x > x1 ? p.x : x1;
-            y0 = p.y < y0 ? p.y : y0, y1 = p.y > y1 ? p.y : y1;
-        }
-    };
-    take(m.points, m.point_count);
-    take(m.deduct_rects, m.deduct_rect_count);
-    take(m.deduct_polys, m.deduct_poly_count);
-    if (x1 < x0)
-        return false;
-    return reach_meets_view(x0, y0, x1, y1, m.line_thickness, m.symbol_size, m.line_width, m.scale, L);
-}
-
-// Step 4: the measurements of the current phase on this sheet.
-bool add_measurements(layer& L)
-{
-    const session_info* s = L.s;
-    const vector* v = L.v;
-    const vector_saved* store = L.store;
-    const bool review_group = s && s->review_mode && !s->review_all && v->current_group_index >= 0;
-    const int review_group_id = review_group ? vector_saved__group_id(store, v->current_group_index) : -1;
-    const bool selecting = v->select_count > 0 && v->select_pairs;
-    int select_group_id = -1, select_kind = -1;
-    if (selecting) {
-        select_group_id = vector_saved__group_id(store, v->select_group_index);
-        select_kind = vector_saved__measure_kind(store, v->select_pairs[0].measure_index);
-    }
-    const bool highlight = review_group && s->review_highlight;
-    geom_rect uni;
-    geom_rect_clear(&uni);
-    const int n = vector_saved__measure_count(store);
-    L.split_polygon = -1;
-    for (int i = L.first_measure; i < n; i++) {
-        if (i == L.split_index)
-            L.split_polygon = L.set->polygon_count;
-        if (vector_saved__measure_sheet_id(store, i) != L.sheet_id)
-            continue;
-        const int group_id = vector_saved__measure_group_id(store, i);
-        if (review_group && group_id != review_group_id)
-            continue;
-        if (selecting &&
-            (group_id != select_group_id || vector_saved__measure_kind(store, i) != select_kind))
-            continue;
-        trace_index(s, __LINE__, "me", i);
-        if (!highlight && !record_may_show(store->measurements[i], L))
-            continue;
-        measure m;
-        if (!measure_view(store, i, &m))
-            return false;
-        if (highlight) {
-            geom_point a, b;
-            rasterizer__measurement_bounds(&m, L.super, L.set, &a, &b);
-            if (a.x != -1 || a.y != -1) {
-                geom_rect_add_point(&uni, a);
-                geom_rect_add_point(&uni, b);
-            }
-        }
-        if (!measure_may_show(m, L))
-            continue;
-        const symbol_def* symbol = nullptr;
-        if (m.tool == MEASURE_TOOL_COUNT) {
-            if (!load_symbol(store, m.symbol_index, L.symbol, &L.symbol_loaded))
-                return false;
-            symbol = L.symbol;
-        }
-        rasterizer__rast_vector_set(s ? s->log_path : nullptr, &m, nullptr, false, symbol, false,
-                                    L.super, i, selecting ? v->select_pairs : nullptr,
-                                    selecting ? v->select_count : 0, L.set);
-    }
-    if (L.split_polygon < 0)
-        L.split_polygon = L.set->polygon_count;
-    if (highlight && !geom_rect_is_empty(&uni))
-        rasterize__outline_rect(uni, L.set);
-    return true;
-}
-
 // Step 5: the sheet's visible annotation records.
 bool add_annotations(layer& L)
 {
@@ -317,7 +157,7 @@ bool add_annotations(layer& L)
     for (int i = 0; i < n; i++) {
         if (vector_saved__annot_sheet_id(store, i) != L.sheet_id || skip_edited(L.v, i))
             continue;
-        trace_index(L.s, __LINE__, "an", i);
+        rasterize__trace_index(L.s, __LINE__, "an", i);
         annot a{};
         if (!vector_saved__copy_annot(store, i, &a)) {
             vector_saved__free_annot(&a);
@@ -329,7 +169,7 @@ bool add_annotations(layer& L)
         if (shown) {
             const symbol_def* symbol = nullptr;
             if (a.type == ANNOT_SYM) {
-                ok = load_symbol(store, a.symbol_index, L.symbol, &L.symbol_loaded);
+                ok = rasterize__load_symbol(store, a.symbol_index, L.symbol, &L.symbol_loaded);
                 symbol = L.symbol;
             }
             if (ok)
@@ -461,7 +301,10 @@ bool build_set(layer& L)
         add_temporary(L);
         return true;
     }
-    bool ok = add_measurements(L);
+    const layer_measures measures{s,     v,      L.store,       L.sheet_id,   &L.xf,
+                                  L.super, L.rw, L.rh, L.offset, L.first_measure, L.split_index};
+    bool ok = rasterize__add_measurements(measures, L.set, L.symbol, &L.symbol_loaded,
+                                          &L.split_polygon);
     trace(s, __LINE__, nullptr);
     if (ok && !(s && s->review_mode))
         ok = add_annotations(L);

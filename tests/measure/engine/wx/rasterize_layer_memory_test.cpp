@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sched.h>
 
 namespace {
 
@@ -345,4 +346,58 @@ TEST(MeasurementLayerMemory, ClicksOnTheNextShapeKeepTheClosedFillsOnly)
     EXPECT_LE(fills, 4); // the three shapes and the first drawn by clicks
     EXPECT_GE(m->more_count, fills);
     EXPECT_TRUE(t.render(false) == t.render(true));
+}
+
+namespace {
+
+// This thread (and the pool's size) held to one core while it lives.
+struct one_core {
+    cpu_set_t saved;
+    one_core()
+    {
+        sched_getaffinity(0, sizeof saved, &saved);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        EXPECT_EQ(0, sched_setaffinity(0, sizeof one, &one));
+    }
+    ~one_core() { sched_setaffinity(0, sizeof saved, &saved); }
+};
+
+} // namespace
+
+TEST(LayerMemory, ABusySheetGatheredInPartsPaintsWhatOneThreadGathers)
+{
+    // Thousands of measurements, as a busy sheet's are gathered in parts on
+    // the pool and put together in order: areas with deduction holes (the
+    // joined polygons must stay within their part), lines, counts, some on
+    // another sheet. Painted whole, and through the kept memory while one
+    // is drawn (its split falls inside a part), the pixels equal those of
+    // the one thread that gathers them all in order.
+    tinted_sheet t;
+    vector_saved* store = t.state.store();
+    for (int i = 0; i < 3600; i++) {
+        const int x = (i * 37) % 360, y = (i * 53) % 260, g = i % 3;
+        switch (i % 4) {
+        case 0:
+            layer_add(store, g, MEASURE_TOOL_POLYGON, {{x, y}, {x + 40, y + 5}, {x + 30, y + 38}, END},
+                      {}, {{x + 10, y + 10}, {x + 25, y + 12}, {x + 20, y + 25}, END});
+            break;
+        case 1: layer_add(store, g, MEASURE_TOOL_RECTANGLE, {{x, y}, {x + 30, y + 20}}, {{x + 5, y + 5}, {x + 12, y + 12}}); break;
+        case 2: layer_add(store, g, MEASURE_TOOL_LINE, {{x, y}, {x + 35, y + 30}, END}, {}, {}, 2); break;
+        default: layer_add(store, 2, MEASURE_TOOL_COUNT, {{x, y}, {x + 20, y + 10}}); break;
+        }
+        if (i % 50 == 0)
+            store->measurements[store->measure_count - 1].sheet_id = LAYER_SHEET + 1;
+    }
+    store->in_progress = 1234;
+    std::vector<unsigned char> whole, kept, kept_again;
+    {
+        one_core alone;
+        whole = t.render(true);
+    }
+    kept = t.render(true);
+    kept_again = t.render(false);
+    EXPECT_TRUE(whole == kept);
+    EXPECT_TRUE(whole == kept_again);
 }

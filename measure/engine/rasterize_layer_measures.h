@@ -1,0 +1,40 @@
+// The measurements of the layer's sheet gathered into its fill set: those
+// of the current phase that can reach the raster, in drawing order. A busy
+// sheet's are gathered on threads of the work pool, each part of the
+// store into a set of its own, and the parts' sets put together in order.
+#pragma once
+
+#include "core/geom_fill.h"
+#include "core/records/vector.h"
+
+struct session_info;
+
+// What the gathering reads of one layer painting.
+struct layer_measures {
+    session_info* s;
+    const vector* v;
+    const vector_saved* store;
+    int sheet_id;
+    const sheet_xform* xf; // the drawing geometry (zoom doubled under super)
+    bool super;
+    int rw, rh;            // the drawing raster's size
+    geom_point offset;
+    int first_measure;     // measurements before it are left out (drawn already)
+    int split_index;       // the measurement whose polygons *split_polygon tells
+};
+
+// Adds the measurements from m.first_measure on to `set`, then, in review
+// with highlight, the frame around the current group's. *split_polygon is
+// the set's polygon count where measurement m.split_index starts (after
+// the last when it lies beyond). `symbol` and `*symbol_loaded` are the
+// caller's symbol cache, used when the gathering runs on the calling
+// thread. False when memory ran out or a record could not be read.
+bool rasterize__add_measurements(const layer_measures& m, fill_set* set, symbol_def* symbol,
+                                 int* symbol_loaded, int* split_polygon);
+
+// The symbol of index `index` into `cache` unless it holds it already
+// (`*loaded` names the one it holds; -1 for none).
+bool rasterize__load_symbol(const vector_saved* store, int index, symbol_def* cache, int* loaded);
+
+// Logs "rasterize__vectors, <what> = <index>" at the detail level.
+void rasterize__trace_index(const session_info* s, int line, const char* what, int index);
