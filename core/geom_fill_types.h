@@ -53,8 +53,8 @@ struct fill_index_list {
 // GEOM_FILL_TALL_BANDS bands is kept in one list visited on every row, and
 // rows beyond GEOM_FILL_MAX_BANDS bands (or above row 0) visit every polygon.
 enum {
-    GEOM_FILL_BAND_ROWS = 16,
-    GEOM_FILL_TALL_BANDS = 64,
+    GEOM_FILL_BAND_ROWS = 32,
+    GEOM_FILL_TALL_BANDS = 32,
     GEOM_FILL_MAX_BANDS = 65536
 };
 

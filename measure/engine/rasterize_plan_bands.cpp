@@ -12,7 +12,9 @@ namespace {
 
 // Output rows per band: small enough that a sheet's busy and empty parts
 // spread over the threads, large enough that handing one out costs little.
-const int k_band_rows = 8;
+// Doubled, they are one band of the fill set's row index, whose polygons
+// are then visited once for all of the band's drawing rows.
+const int k_band_rows = 16;
 
 // Below this many output rows one thread paints the whole raster.
 const int k_least_rows_to_share = 64;
