@@ -51,12 +51,13 @@ int geom_fill_add_polygon(const geom_point* points, int n, rgb_color color, int 
 int geom_fill_add_rect(geom_point a, geom_point b, rgb_color color, int alpha, int mode, bool join,
                        fill_set* set);
 
-// Appends every polygon of `from` to `into` in its order, as if each had
-// been added to `into` after the polygons it holds: `from`'s first polygon
-// must not join (sets made apart from the same view geometry, then put
-// together in drawing order). Returns 1, or 0 when memory ran out (then
-// `into` keeps what it held and stays usable).
-int geom_fill_append_set(fill_set* into, const fill_set* from);
+// Appends every polygon of the `count` sets `from`, in their order, to
+// `into`, as if each had been added to `into` after the polygons it holds:
+// no set's first polygon may join (sets made apart from the same view
+// geometry, then put together in drawing order). The copying is shared
+// with up to `workers` - 1 threads of the work pool. Returns 1, or 0 when
+// memory ran out (then `into` keeps what it held and stays usable).
+int geom_fill_append_sets(fill_set* into, const fill_set* const* from, int count, int workers);
 
 // A row state for rows of `width` pixels (width >= 1), or null when the
 // width is below 1 or memory runs out. Free with geom_fill_row_destroy.

@@ -5,11 +5,14 @@
 
 #include "core/geom_quarter_turn.h"
 #include "core/util_array.h"
+#include "core/util_work_pool.h"
 
+#include <atomic>
 #include <cassert>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -135,6 +138,71 @@ void index_polygon(fill_set* set, int index, bool join)
     }
 }
 
+// Bands of the index put together per part of the pool's work.
+const int k_bands_per_part = 64;
+
+// Appends `more`'s entries, each moved on by `base`, to `list`.
+bool append_list(fill_index_list* list, const fill_index_list& more, int base)
+{
+    if (more.count == 0)
+        return true;
+    if (!util_array_reserve(list->count + more.count, &list->items, &list->capacity))
+        return false;
+    for (int i = 0; i < more.count; i++)
+        list->items[list->count++] = more.items[i] + base;
+    return true;
+}
+
+struct merge_job {
+    fill_set* into;
+    const fill_set* const* from;
+    int count;
+    std::vector<int> polygon_base, vertex_base;
+    int band_parts = 0;
+    std::atomic<bool> failed{false};
+};
+
+// Part p's polygons and vertices into their place in `into`.
+void copy_part(void* context, int p, int)
+{
+    merge_job& job = *static_cast<merge_job*>(context);
+    const fill_set* from = job.from[p];
+    fill_set* into = job.into;
+    if (from->vertex_count > 0)
+        memcpy(into->vertices + job.vertex_base[p], from->vertices,
+               sizeof(fill_vertex) * (size_t)from->vertex_count);
+    for (int k = 0; k < from->polygon_count; k++) {
+        fill_polygon& polygon = into->polygons[job.polygon_base[p] + k];
+        polygon = from->polygons[k];
+        polygon.first_vertex += job.vertex_base[p];
+    }
+}
+
+// The parts' entries of bands [part * k_bands_per_part, ...) appended in
+// order.
+void index_bands(void* context, int part, int)
+{
+    merge_job& job = *static_cast<merge_job*>(context);
+    const int first = part * k_bands_per_part;
+    const int last = first + k_bands_per_part < job.into->band_count ? first + k_bands_per_part
+                                                                    : job.into->band_count;
+    for (int band = first; band < last; band++) {
+        fill_index_list* list = &job.into->bands[band];
+        int more = 0;
+        for (int p = 0; p < job.count; p++)
+            more += band < job.from[p]->band_count ? job.from[p]->bands[band].count : 0;
+        if (more == 0)
+            continue;
+        if (!util_array_reserve(list->count + more, &list->items, &list->capacity)) {
+            job.failed.store(true, std::memory_order_relaxed);
+            return;
+        }
+        for (int p = 0; p < job.count; p++)
+            if (band < job.from[p]->band_count)
+                append_list(list, job.from[p]->bands[band], job.polygon_base[p]);
+    }
+}
+
 } // namespace
 
 fill_set* geom_fill_create(const sheet_xform* xform, int width, geom_point offset)
@@ -230,56 +298,49 @@ int geom_fill_add_rect(geom_point a, geom_point b, rgb_color color, int alpha, i
     return geom_fill_add_polygon(corners, 4, color, alpha, mode, true, join, set);
 }
 
-int geom_fill_append_set(fill_set* into, const fill_set* from)
+int geom_fill_append_sets(fill_set* into, const fill_set* const* from, int count, int workers)
 {
-    assert(into && from);
-    if (from->polygon_count == 0)
-        return 1;
-    if (from->polygon_count > INT_MAX - into->polygon_count ||
-        from->vertex_count > INT_MAX - into->vertex_count ||
-        !util_array_reserve(into->polygon_count + from->polygon_count, &into->polygons,
-                            &into->polygon_capacity) ||
-        !util_array_reserve(into->vertex_count + from->vertex_count, &into->vertices,
-                            &into->vertex_capacity))
-        return 0;
-    const int polygon_base = into->polygon_count, vertex_base = into->vertex_count;
-    memcpy(into->vertices + vertex_base, from->vertices, sizeof(fill_vertex) * (size_t)from->vertex_count);
-    for (int k = 0; k < from->polygon_count; k++) {
-        fill_polygon& polygon = into->polygons[polygon_base + k];
-        polygon = from->polygons[k];
-        polygon.first_vertex += vertex_base;
+    assert(into && (from || count == 0));
+    merge_job job{into, from, count};
+    long long polygons = into->polygon_count, vertices = into->vertex_count;
+    int bands = into->band_count;
+    bool unindexed = into->unindexed;
+    for (int p = 0; p < count; p++) {
+        job.polygon_base.push_back((int)polygons);
+        job.vertex_base.push_back((int)vertices);
+        polygons += from[p]->polygon_count;
+        vertices += from[p]->vertex_count;
+        bands = from[p]->band_count > bands ? from[p]->band_count : bands;
+        unindexed = unindexed || from[p]->unindexed;
     }
-    into->polygon_count += from->polygon_count;
-    into->vertex_count += from->vertex_count;
-    into->group_first_band = from->group_first_band;
-    into->group_last_band = from->group_last_band;
+    if (polygons > INT_MAX || vertices > INT_MAX ||
+        !util_array_reserve((int)polygons, &into->polygons, &into->polygon_capacity) ||
+        !util_array_reserve((int)vertices, &into->vertices, &into->vertex_capacity))
+        return 0;
+    util_work_pool_run(count, workers, copy_part, &job);
+    for (int p = count - 1; p >= 0; p--) {
+        if (from[p]->polygon_count > 0) {
+            into->group_first_band = from[p]->group_first_band;
+            into->group_last_band = from[p]->group_last_band;
+            break;
+        }
+    }
+    into->polygon_count = (int)polygons;
+    into->vertex_count = (int)vertices;
     // The index: each band's and the tall list's entries follow those of
     // `into`, all of them later in drawing order, so every list ascends.
-    if (from->unindexed)
+    if (unindexed || (bands > into->band_count &&
+                      !util_array_reserve(bands, &into->bands, &into->band_capacity))) {
         into->unindexed = 1;
-    if (into->unindexed)
         return 1;
-    auto append_list = [&](fill_index_list* list, const fill_index_list& more) {
-        if (!util_array_reserve(list->count + more.count, &list->items, &list->capacity))
-            return false;
-        for (int i = 0; i < more.count; i++)
-            list->items[list->count++] = more.items[i] + polygon_base;
-        return true;
-    };
-    if (from->band_count > into->band_count) {
-        if (!util_array_reserve(from->band_count, &into->bands, &into->band_capacity)) {
-            into->unindexed = 1;
-            return 1;
-        }
-        into->band_count = from->band_count;
     }
-    for (int band = 0; band < from->band_count; band++) {
-        if (!append_list(&into->bands[band], from->bands[band])) {
-            into->unindexed = 1;
-            return 1;
-        }
-    }
-    if (!append_list(&into->tall, from->tall))
+    into->band_count = bands;
+    job.band_parts = (bands + k_bands_per_part - 1) / k_bands_per_part;
+    util_work_pool_run(job.band_parts, workers, index_bands, &job);
+    bool ok = !job.failed.load(std::memory_order_relaxed);
+    for (int p = 0; ok && p < count; p++)
+        ok = append_list(&into->tall, from[p]->tall, job.polygon_base[p]);
+    if (!ok)
         into->unindexed = 1;
     return 1;
 }

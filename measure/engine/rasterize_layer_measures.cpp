@@ -233,16 +233,17 @@ bool gather_in_parts(const layer_measures& L, const measure_filter& f, int n, fi
                      int* split_polygon)
 {
     parts_job job{&L, &f, set, L.first_measure, n - L.first_measure, &kept(), {}, {}};
-    util_work_pool_run(k_parts, util_work_pool_size(), gather_part, &job);
+    const int workers = util_work_pool_size();
+    util_work_pool_run(k_parts, workers, gather_part, &job);
+    int polygons = set->polygon_count;
     for (int p = 0; p < k_parts; p++) {
         if (!job.ok[p])
             return false;
         if (job.split[p] >= 0)
-            *split_polygon = set->polygon_count + job.split[p];
-        if (!geom_fill_append_set(set, job.kept->sets[p]))
-            return false;
+            *split_polygon = polygons + job.split[p];
+        polygons += job.kept->sets[p]->polygon_count;
     }
-    return true;
+    return geom_fill_append_sets(set, job.kept->sets, k_parts, workers) == 1;
 }
 
 } // namespace

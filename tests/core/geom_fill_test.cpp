@@ -450,3 +450,52 @@ TEST(PolygonFill, APlanOfTheFirstPolygonsWithTheRestPaintedOverItPaintsAsTheWhol
     }
     geom_fill_row_destroy(row);
 }
+
+TEST(PolygonFill, SetsAppendedInOrderPaintAsOneSetOfAllTheirPolygons)
+{
+    // Polygons dealt in runs to parts (each part's first one never joins),
+    // with tall shapes, groups and shapes above row 0, appended after a set
+    // that holds polygons already: the same pixels as one set that took
+    // them all in order, and a part left empty changes nothing; a polygon
+    // added after them may still join the last group.
+    std::mt19937 random(4242);
+    const int width = 40, height = 1500;
+    for (int trial = 0; trial < 20; trial++) {
+        fill_set* whole = new_set(width);
+        fill_set* into = new_set(width);
+        std::vector<fill_set*> parts;
+        for (int p = 0; p < 5; p++)
+            parts.push_back(new_set(width));
+        const rgb_color palette[] = {RED, BLUE, YELLOW};
+        for (int k = 0; k < 60; k++) {
+            // Parts 0, 1, 3 and 4 take 13 polygons each; part 2 none.
+            const int run = (k - 8) / 13;
+            fill_set* target = k < 8 ? into : parts[run < 2 ? run : run + 1];
+            const bool join = target->polygon_count > 0 && random() % 3 == 0;
+            const int x = (int)(random() % 50) - 5, y = (int)(random() % 1600) - 50;
+            const int tall = random() % 7 == 0 ? 1200 : 30;
+            std::vector<geom_point> points;
+            for (int i = 0, n = 3 + (int)(random() % 5); i < n; i++)
+                points.push_back(geom_point{x + (int)(random() % 20), y + (int)(random() % tall)});
+            const rgb_color color = palette[random() % 3];
+            const int mode = 1 + (int)(random() % 2);
+            ASSERT_EQ(1, geom_fill_add_polygon(points.data(), (int)points.size(), color, 64, mode, false,
+                                               join, target));
+            ASSERT_EQ(1, geom_fill_add_polygon(points.data(), (int)points.size(), color, 64, mode, false,
+                                               join, whole));
+        }
+        ASSERT_EQ(0, parts[2]->polygon_count);
+        ASSERT_EQ(1, geom_fill_append_sets(into, parts.data(), (int)parts.size(), 4));
+        // A hole far below joins the last part's last group: the group's rows
+        // carry over.
+        const std::vector<geom_point> hole = {{0, 1400}, {30, 1400}, {30, 1450}, {0, 1450}};
+        for (fill_set* set : {into, whole})
+            ASSERT_EQ(1, geom_fill_add_polygon(hole.data(), 4, BLUE, 64, 1, false, true, set));
+        EXPECT_EQ(paint_raster(whole, width, height, false, 200), paint_raster(into, width, height, false, 200))
+            << "trial " << trial;
+        geom_fill_destroy(whole);
+        geom_fill_destroy(into);
+        for (fill_set* part : parts)
+            geom_fill_destroy(part);
+    }
+}
