@@ -131,10 +131,37 @@ void geom_fill_visit_band(const fill_set* set, int first, int last, int y, Visit
     }
 }
 
-// Adds the crossings of one polygon's edges with row y to `list`. Each
-// vertex on the row counts once where the outline passes through the row
-// and not at all where it turns back (a local top or bottom); a horizontal
-// edge on the row counts at both ends when the outline goes on upward
-// after it.
-void geom_fill_add_polygon_crossings(const fill_set* set, const fill_polygon* polygon, int y,
-                                     fill_crossing_list list);
+// Toggles the crossings of one polygon's edges with the rows ya..yb into
+// list_of(y), row y's list. Each vertex on a row counts once where the
+// outline passes through the row and not at all where it turns back (a
+// local top or bottom): a sloped edge crosses the rows strictly between its
+// ends, and its second end's row when the outline goes on the same way
+// there. A horizontal edge on a row counts at both ends when the outline
+// goes on upward after it.
+template <class ListOf>
+void geom_fill_add_edges(const fill_set* set, const fill_polygon* polygon, int ya, int yb,
+                         ListOf&& list_of)
+{
+    const fill_vertex* v = set->vertices + polygon->first_vertex;
+    const int n = polygon->vertex_count;
+    const int width = set->width;
+    if (n <= 0)
+        return;
+    const fill_vertex* p = &v[n - 1];
+    for (int i = 0; i < n; p = &v[i], i++) {
+        const fill_vertex* c = &v[i];
+        if (p->y == c->y) {
+            if (p->x != c->x && c->up && p->y >= ya && p->y <= yb) {
+                geom_fill_toggle_inside(p->x, width, list_of(p->y));
+                geom_fill_toggle_inside(c->x, width, list_of(p->y));
+            }
+            continue;
+        }
+        const int low = p->y < c->y ? p->y : c->y, high = p->y < c->y ? c->y : p->y;
+        const int from = low + 1 > ya ? low + 1 : ya, to = high - 1 < yb ? high - 1 : yb;
+        for (int y = from; y <= to; y++)
+            geom_fill_toggle_edge(p, c, y, width, list_of(y));
+        if (c->y >= ya && c->y <= yb && (c->y > p->y) != (c->up != 0))
+            geom_fill_toggle_edge(p, c, c->y, width, list_of(c->y));
+    }
+}

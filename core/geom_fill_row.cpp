@@ -1,6 +1,6 @@
-// The polygon fill's row side: the crossings of one output row, the span
-// list that paints them in drawing order, and the painting of the spans
-// into pixels. Nothing is allocated per row: the crossing and span arrays
+// The polygon fill's row side: the span list that paints one output row's
+// crossings in drawing order, the painting of the spans into pixels, and
+// one row's plan words. Nothing is allocated per row: the crossing and span arrays
 // are made once per painting and edited by moving their tails, the span
 // lists in pieces of the row.
 #include "core/geom_fill.h"
@@ -10,7 +10,6 @@
 
 #include <cassert>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -244,7 +243,7 @@ void visit_row(const fill_set* set, int first, int last, int y, fill_row* row, F
         const fill_polygon* polygon = &set->polygons[k];
         if (polygon->min_y <= y && y <= polygon->max_y && polygon->max_x >= 0 &&
             polygon->min_x < set->width)
-            geom_fill_add_polygon_crossings(set, polygon, y, crossing_list(row));
+            geom_fill_add_edges(set, polygon, y, y, [row](int) { return crossing_list(row); });
         if (polygon->flush && row->crossing_count > 0)
             flush(polygon);
     });

@@ -36,38 +36,6 @@ struct band_rows {
     }
 };
 
-// The crossings of one polygon's edges with the band's rows ya..yb (within
-// the polygon's rows), by the rule of geom_fill_add_polygon_crossings:
-// a sloped edge crosses the rows strictly between its ends, and its lower
-// or upper end's row when the outline passes through there; a horizontal
-// edge counts at both ends when the outline goes on upward after it.
-void add_edges(band_rows& b, const fill_polygon* polygon, int ya, int yb)
-{
-    const fill_set* set = b.set;
-    const fill_vertex* v = set->vertices + polygon->first_vertex;
-    const int n = polygon->vertex_count;
-    const int width = set->width;
-    if (n <= 0)
-        return;
-    const fill_vertex* p = &v[n - 1];
-    for (int i = 0; i < n; p = &v[i], i++) {
-        const fill_vertex* c = &v[i];
-        if (p->y == c->y) {
-            if (p->x != c->x && c->up && p->y >= ya && p->y <= yb) {
-                geom_fill_toggle_inside(p->x, width, b.list(p->y));
-                geom_fill_toggle_inside(c->x, width, b.list(p->y));
-            }
-            continue;
-        }
-        const int low = p->y < c->y ? p->y : c->y, high = p->y < c->y ? c->y : p->y;
-        const int from = low + 1 > ya ? low + 1 : ya, to = high - 1 < yb ? high - 1 : yb;
-        for (int y = from; y <= to; y++)
-            geom_fill_toggle_edge(p, c, y, width, b.list(y));
-        if (c->y >= ya && c->y <= yb && (c->y > p->y) != (c->up != 0))
-            geom_fill_toggle_edge(p, c, c->y, width, b.list(c->y));
-    }
-}
-
 // Paints the gathered crossings of every row, taken in pairs (an unpaired
 // last one pairs with the row width), in the group's paint, and empties
 // them.
@@ -107,7 +75,7 @@ void apply_band(band_rows& b, int first, int last)
             polygon->min_x < set->width) {
             const int ya = polygon->min_y > b.y0 ? polygon->min_y : b.y0;
             const int yb = polygon->max_y < y_last ? polygon->max_y : y_last;
-            add_edges(b, polygon, ya, yb);
+            geom_fill_add_edges(set, polygon, ya, yb, [&b](int y) { return b.list(y); });
             if (ya - b.y0 < b.dirty_first)
                 b.dirty_first = ya - b.y0;
             if (yb - b.y0 > b.dirty_last)
@@ -125,9 +93,10 @@ int rows_alike(const fill_set* set, int y, int count)
     int n = count;
     if (set->unindexed)
         return n;
-    if (y < 0)
-        n = -(long long)y < n ? -y : n;
-    else if (y / GEOM_FILL_BAND_ROWS < GEOM_FILL_MAX_BANDS)
+    if (y < 0) {
+        const long long to_zero = -(long long)y;
+        n = to_zero < n ? (int)to_zero : n;
+    } else if (y / GEOM_FILL_BAND_ROWS < GEOM_FILL_MAX_BANDS)
         n = GEOM_FILL_BAND_ROWS - y % GEOM_FILL_BAND_ROWS < n ? GEOM_FILL_BAND_ROWS - y % GEOM_FILL_BAND_ROWS : n;
     return n;
 }
