@@ -19,7 +19,6 @@
 #include "measure/model/vector_saved_access.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
