@@ -158,7 +158,6 @@ struct merge_job {
     const fill_set* const* from;
     int count;
     std::vector<int> polygon_base, vertex_base;
-    int band_parts = 0;
     std::atomic<bool> failed{false};
 };
 
@@ -335,8 +334,7 @@ int geom_fill_append_sets(fill_set* into, const fill_set* const* from, int count
         return 1;
     }
     into->band_count = bands;
-    job.band_parts = (bands + k_bands_per_part - 1) / k_bands_per_part;
-    util_work_pool_run(job.band_parts, workers, index_bands, &job);
+    util_work_pool_run((bands + k_bands_per_part - 1) / k_bands_per_part, workers, index_bands, &job);
     bool ok = !job.failed.load(std::memory_order_relaxed);
     for (int p = 0; ok && p < count; p++)
         ok = append_list(&into->tall, from[p]->tall, job.polygon_base[p]);

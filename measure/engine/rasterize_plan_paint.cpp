@@ -4,6 +4,25 @@
 #include <climits>
 #include <cstring>
 
+namespace {
+
+// One output row composed from its u plan rows (from `top`, rw words
+// apart) where drawing columns left..right-1 were painted, and those plan
+// words cleared for the next row.
+void compose_and_clear(uint32_t* top, int u, int rw, unsigned char* out, int left, int right)
+{
+    if (right <= left)
+        return;
+    // The output columns holding drawing pixels left..right-1.
+    const int x0 = left / u, x1 = (right + u - 1) / u;
+    const uint32_t* rows[2] = {top, top + (u > 1 ? rw : 0)};
+    rasterize__compose_plan_row(rows, u, out, x0, x1);
+    for (int k = 0; k < u; k++)
+        memset(top + (size_t)k * rw + (size_t)x0 * u, 0, (size_t)(x1 - x0) * u * sizeof(uint32_t));
+}
+
+} // namespace
+
 void rasterize__paint_through_plan(const fill_set* set, int u, fill_row* row, uint32_t* plan,
                                    unsigned char* rgb, int w, int h)
 {
@@ -14,19 +33,12 @@ void rasterize__paint_rows_through_plan(const fill_set* set, int u, fill_row* ro
                                         unsigned char* rgb, int w, int y0, int y1)
 {
     const int rw = w * u;
-    const uint32_t* rows[2] = {plan, plan + (u > 1 ? rw : 0)};
     for (int y = y0; y < y1; y++) {
         int left = INT_MAX, right = INT_MIN;
         for (int k = 0; k < u; k++)
             geom_fill_plan_apply_reach(set, 0, set->polygon_count, y * u + k, row,
                                        plan + (size_t)k * rw, &left, &right);
-        if (right <= left)
-            continue;
-        // The output columns holding drawing pixels left..right-1.
-        const int x0 = left / u, x1 = (right + u - 1) / u;
-        rasterize__compose_plan_row(rows, u, rgb + (size_t)y * w * 3, x0, x1);
-        for (int k = 0; k < u; k++)
-            memset(plan + (size_t)k * rw + (size_t)x0 * u, 0, (size_t)(x1 - x0) * u * sizeof(uint32_t));
+        compose_and_clear(plan, u, rw, rgb + (size_t)y * w * 3, left, right);
     }
 }
 
@@ -52,14 +64,8 @@ void rasterize__paint_band_through_plan(const fill_set* set, int u, fill_rows* r
                 reach_left = left[r + 1] < reach_left ? left[r + 1] : reach_left;
                 reach_right = right[r + 1] > reach_right ? right[r + 1] : reach_right;
             }
-            if (reach_right <= reach_left)
-                continue;
-            const int x0 = reach_left / u, x1 = (reach_right + u - 1) / u;
-            uint32_t* top = plan + (size_t)r * rw;
-            const uint32_t* pair[2] = {top, top + (u > 1 ? rw : 0)};
-            rasterize__compose_plan_row(pair, u, rgb + (size_t)y * w * 3, x0, x1);
-            for (int k = 0; k < u; k++)
-                memset(top + (size_t)k * rw + (size_t)x0 * u, 0, (size_t)(x1 - x0) * u * sizeof(uint32_t));
+            compose_and_clear(plan + (size_t)r * rw, u, rw, rgb + (size_t)y * w * 3, reach_left,
+                              reach_right);
         }
     }
 }
