@@ -70,37 +70,30 @@ inline void geom_fill_toggle(int x, fill_crossing_list list)
 // crossing save and restore six registers.
 long long geom_fill_exact_crossing(const fill_vertex* p, const fill_vertex* c, int y);
 
-// Toggles where the edge p -> c crosses row y: x = (y - p.y) * slope + p.x
-// rounded half away from zero; dropped at or beyond `width`. The stored
-// slope serves every row; only where the value lies next to half a pixel,
-// which the double product may miss by a hair either way, is the crossing
-// worked out exactly. The row lies within the edge's rows, so x lies
-// between its ends, inside the int range: its floor is the truncation, one
-// less below zero, and away from half a pixel the nearest whole pixel is
-// the floor or the one after.
-inline void geom_fill_toggle_edge(const fill_vertex* p, const fill_vertex* c, int y, int width,
-                                  fill_crossing_list list)
+// Where the edge p -> c crosses row y: x = (y - p.y) * slope + p.x
+// rounded half away from zero. The stored slope serves every row; only
+// where the value lies next to half a pixel, which the double product may
+// miss by a hair either way, is the crossing worked out exactly. The row
+// lies within the edge's rows, so x lies between its ends, inside the int
+// range: its floor is the truncation, one less below zero, and away from
+// half a pixel the nearest whole pixel is the floor or the one after.
+inline long long geom_fill_edge_crossing(const fill_vertex* p, const fill_vertex* c, int y)
 {
     const double x = ((double)y - p->y) * p->inverse_slope + p->x;
+    // Branch-free: which way a crossing rounds follows no pattern.
     long long whole = (long long)x;
-    if ((double)whole > x)
-        whole--;
+    whole -= (double)whole > x;
     const double fraction = x - (double)whole;
-    long long rounded;
-    if (std::fabs(fraction - 0.5) < 1e-6)
-        rounded = geom_fill_exact_crossing(p, c, y);
-    else
-        rounded = fraction > 0.5 ? whole + 1 : whole;
-    if (rounded >= width)
-        return;
-    geom_fill_toggle(rounded < 0 ? 0 : (int)rounded, list);
+    if (__builtin_expect(std::fabs(fraction - 0.5) < 1e-6, 0))
+        return geom_fill_exact_crossing(p, c, y);
+    return whole + (fraction > 0.5);
 }
 
-inline void geom_fill_toggle_inside(int x, int width, fill_crossing_list list)
-{
-    if (x < width)
-        geom_fill_toggle(x, list);
-}
+// The crossings of the edge p -> c with the rows from..to, each as
+// geom_fill_edge_crossing gives it, into out[0..to-from]; the rows lie
+// within the edge's rows. Four rows a step where the processor has AVX2,
+// with the same double arithmetic, so the same values.
+void geom_fill_edge_crossings(const fill_vertex* p, const fill_vertex* c, int from, int to, int* out);
 
 // Calls visit(k), in drawing order, for the polygons first..last-1 of the
 // set that can touch row y: those of the row's band and the tall ones,
@@ -131,37 +124,53 @@ void geom_fill_visit_band(const fill_set* set, int first, int last, int y, Visit
     }
 }
 
-// Toggles the crossings of one polygon's edges with the rows ya..yb into
-// list_of(y), row y's list. Each vertex on a row counts once where the
-// outline passes through the row and not at all where it turns back (a
-// local top or bottom): a sloped edge crosses the rows strictly between its
-// ends, and its second end's row when the outline goes on the same way
-// there. A horizontal edge on a row counts at both ends when the outline
-// goes on upward after it.
-template <class ListOf>
-void geom_fill_add_edges(const fill_set* set, const fill_polygon* polygon, int ya, int yb,
-                         ListOf&& list_of)
+// Calls take(y, x) for every crossing of one polygon's edges with the rows
+// ya..yb, x within 0..width-1: a crossing left of the row counts at 0, one
+// at or beyond the width is dropped. Each vertex on a row counts once
+// where the outline passes through the row and not at all where it turns
+// back (a local top or bottom): a sloped edge crosses the rows strictly
+// between its ends, and its second end's row when the outline goes on the
+// same way there. A horizontal edge on a row counts at both ends when the
+// outline goes on upward after it. The crossings a row is left with are
+// those taken an odd number of times.
+template <class Take>
+void geom_fill_add_edges(const fill_set* set, const fill_polygon* polygon, int ya, int yb, Take&& take)
 {
     const fill_vertex* v = set->vertices + polygon->first_vertex;
     const int n = polygon->vertex_count;
     const int width = set->width;
     if (n <= 0)
         return;
+    auto at = [&](int y, long long x) {
+        if (x < width)
+            take(y, x < 0 ? 0 : (int)x);
+    };
     const fill_vertex* p = &v[n - 1];
     for (int i = 0; i < n; p = &v[i], i++) {
         const fill_vertex* c = &v[i];
         if (p->y == c->y) {
             if (p->x != c->x && c->up && p->y >= ya && p->y <= yb) {
-                geom_fill_toggle_inside(p->x, width, list_of(p->y));
-                geom_fill_toggle_inside(c->x, width, list_of(p->y));
+                at(p->y, p->x);
+                at(p->y, c->x);
             }
             continue;
         }
         const int low = p->y < c->y ? p->y : c->y, high = p->y < c->y ? c->y : p->y;
         const int from = low + 1 > ya ? low + 1 : ya, to = high - 1 < yb ? high - 1 : yb;
-        for (int y = from; y <= to; y++)
-            geom_fill_toggle_edge(p, c, y, width, list_of(y));
+        // Edges across many rows (the long sides of a stroke, of a fill)
+        // take their crossings a batch at a time.
+        enum { batch = 32 };
+        int y = from;
+        for (; to - y + 1 >= 4;) {
+            int x[batch];
+            const int last = to - y + 1 > batch ? y + batch - 1 : to;
+            geom_fill_edge_crossings(p, c, y, last, x);
+            for (int k = 0; y <= last; y++, k++)
+                at(y, x[k]);
+        }
+        for (; y <= to; y++)
+            at(y, geom_fill_edge_crossing(p, c, y));
         if (c->y >= ya && c->y <= yb && (c->y > p->y) != (c->up != 0))
-            geom_fill_toggle_edge(p, c, c->y, width, list_of(c->y));
+            at(c->y, geom_fill_edge_crossing(p, c, c->y));
     }
 }

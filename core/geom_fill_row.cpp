@@ -243,7 +243,8 @@ void visit_row(const fill_set* set, int first, int last, int y, fill_row* row, F
         const fill_polygon* polygon = &set->polygons[k];
         if (polygon->min_y <= y && y <= polygon->max_y && polygon->max_x >= 0 &&
             polygon->min_x < set->width)
-            geom_fill_add_edges(set, polygon, y, y, [row](int) { return crossing_list(row); });
+            geom_fill_add_edges(set, polygon, y, y,
+                                [row](int, int x) { geom_fill_toggle(x, crossing_list(row)); });
         if (polygon->flush && row->crossing_count > 0)
             flush(polygon);
     });

@@ -61,6 +61,75 @@ void flush_rows(band_rows& b, const fill_polygon* polygon)
     b.dirty_last = -1;
 }
 
+// A polygon that makes a group of its own with few vertices (a stroke
+// piece, a rectangle, a symbol's part) crosses each row a few times: its
+// rows' crossings are kept in a few slots on the stack and painted at once,
+// without the rows' sorted lists. Polygons with more vertices, or rows that
+// need more slots, take the lists.
+enum { ALONE_MOST_VERTICES = 6, ALONE_SLOTS = 4, ALONE_MOST_ROWS = 64 };
+
+// The crossings a row is left with, those taken an odd number of times,
+// ascending, at the start of `x` (n of them taken); returns their count.
+int odd_crossings(int* x, int n)
+{
+    for (int i = 1; i < n; i++)
+        for (int k = i; k > 0 && x[k - 1] > x[k]; k--) {
+            const int t = x[k - 1];
+            x[k - 1] = x[k];
+            x[k] = t;
+        }
+    int kept = 0;
+    for (int i = 0; i < n;) {
+        int same = i + 1;
+        while (same < n && x[same] == x[i])
+            same++;
+        if ((same - i) % 2)
+            x[kept++] = x[i];
+        i = same;
+    }
+    return kept;
+}
+
+// Paints the polygon alone over its rows ya..yb as flush_rows paints a
+// group's gathered crossings; false, with nothing painted, when it is not
+// a polygon for the slots.
+bool paint_alone(band_rows& b, const fill_polygon* polygon, int ya, int yb)
+{
+    const int n = yb - ya + 1;
+    if (polygon->vertex_count > ALONE_MOST_VERTICES || n > ALONE_MOST_ROWS)
+        return false;
+    int x[ALONE_MOST_ROWS][ALONE_SLOTS];
+    int taken[ALONE_MOST_ROWS];
+    for (int r = 0; r < n; r++)
+        taken[r] = 0;
+    bool overflow = false;
+    geom_fill_add_edges(b.set, polygon, ya, yb, [&](int y, int at) {
+        const int r = y - ya;
+        if (taken[r] < ALONE_SLOTS)
+            x[r][taken[r]++] = at;
+        else
+            overflow = true;
+    });
+    if (overflow)
+        return false;
+    const int width = b.rows->width;
+    for (int r = 0; r < n; r++) {
+        const int kept = odd_crossings(x[r], taken[r]);
+        if (kept == 0)
+            continue;
+        const int row = ya - b.y0 + r;
+        uint32_t* plan = b.plan + row * b.plan_stride;
+        for (int k = 0; k < kept; k += 2)
+            geom_fill_plan_run(plan, x[r][k], k + 1 < kept ? x[r][k + 1] : width, polygon->color, polygon->mode);
+        if (x[r][0] < b.left[row])
+            b.left[row] = x[r][0];
+        const int end = kept % 2 ? width : x[r][kept - 1];
+        if (end > b.right[row])
+            b.right[row] = end;
+    }
+    return true;
+}
+
 void apply_band(band_rows& b, int first, int last)
 {
     const fill_set* set = b.set;
@@ -75,7 +144,11 @@ void apply_band(band_rows& b, int first, int last)
             polygon->min_x < set->width) {
             const int ya = polygon->min_y > b.y0 ? polygon->min_y : b.y0;
             const int yb = polygon->max_y < y_last ? polygon->max_y : y_last;
-            geom_fill_add_edges(set, polygon, ya, yb, [&b](int y) { return b.list(y); });
+            // With no crossings gathered before it, a polygon closing its
+            // group paints as a group of its own.
+            if (polygon->flush && b.dirty_last < b.dirty_first && paint_alone(b, polygon, ya, yb))
+                return;
+            geom_fill_add_edges(set, polygon, ya, yb, [&b](int y, int x) { geom_fill_toggle(x, b.list(y)); });
             if (ya - b.y0 < b.dirty_first)
                 b.dirty_first = ya - b.y0;
             if (yb - b.y0 > b.dirty_last)
