@@ -21,6 +21,13 @@ class wxImage;
 void rasterize__vectors(session_info* s, int sheet_id, const sheet_xform* xform, vector* v,
                         bool render_other, wxImage* image, geom_point offset);
 
+// The same layer laid over `sheet` into a frame of its own: `sheet` keeps
+// the sheet pixels only, so that a view may keep them without copying
+// them first. The frame is `sheet` itself, shared, when the layer draws
+// nothing; invalid when memory ran out.
+wxImage rasterize__vectors_over(session_info* s, int sheet_id, const sheet_xform* xform, vector* v,
+                                bool render_other, const wxImage& sheet, geom_point offset);
+
 // True when rasterize__vectors would leave any image as it was for `v`, so
 // that the sheet view need not keep the sheet pixels apart from the layer.
 bool rasterize__vectors_draw_nothing(const vector* v);

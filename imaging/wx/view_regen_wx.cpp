@@ -69,9 +69,9 @@ wxImage for_layer(const wxImage& image, const vector* vec)
     return rasterize__vectors_draw_nothing(vec) ? image : image.Copy();
 }
 
-// The shortcut that matches the view's zoom and pan exactly, or an invalid
-// image; the slot keeps the sheet pixels only.
-wxImage take_shortcut(session_info* s, view* v, const vector* vec)
+// The sheet pixels of the shortcut that matches the view's zoom and pan
+// exactly, shared (nothing draws on them), or an invalid image.
+wxImage take_shortcut(session_info* s, view* v)
 {
     double *zoom, *pan_x, *pan_y;
     wxImage** slot = shortcut_slot(v, &zoom, &pan_x, &pan_y);
@@ -81,23 +81,31 @@ wxImage take_shortcut(session_info* s, view* v, const vector* vec)
         return wxImage();
     if (zoom && (*zoom != v->xform.zoom || *pan_x != v->xform.pan_x || *pan_y != v->xform.pan_y))
         return wxImage();
-    return for_layer(**slot, vec);
+    return **slot;
 }
 
-// Keeps the sheet pixels in the slot of the view's zoom.
-void store_shortcut(session_info* s, view* v, const vector* vec, const wxImage& work)
+// Keeps the sheet pixels `sheet` in the slot of the view's zoom, shared:
+// whatever draws on the sheet draws on a frame or copy of its own.
+void store_shortcut(session_info* s, view* v, const wxImage& sheet)
 {
     double *zoom, *pan_x, *pan_y;
     wxImage** slot = shortcut_slot(v, &zoom, &pan_x, &pan_y);
     if (!zoom)
         VIEW_LOG(s, REPORT_TRACE, "image_regen, updating zoom_min_image");
     delete *slot;
-    *slot = new wxImage(for_layer(work, vec));
+    *slot = new wxImage(sheet);
     if (zoom) {
         *zoom = v->xform.zoom;
         *pan_x = v->xform.pan_x;
         *pan_y = v->xform.pan_y;
     }
+}
+
+// The canvas frame: the measurement layer laid over the sheet pixels
+// `sheet`, which stay as they are; invalid when memory ran out.
+wxImage laid_over(session_info* s, view* v, vector* vec, const wxImage& sheet)
+{
+    return rasterize__vectors_over(s, v->sheet_id, &v->xform, vec, false, sheet, image_vector_offset(v));
 }
 
 // Lays the measurement layer into the canvas image at the view's offset.
@@ -252,13 +260,14 @@ wxImage image_regen_sheet(session_info* s, frame_info* f, view* v, vector* vec)
 {
     if (!shortcuts_allowed(v))
         return wxImage();
-    wxImage work = take_shortcut(s, v, vec);
-    if (work.IsOk())
-        return work;
-    work = made_sheet(s, f, v);
-    if (work.IsOk())
-        store_shortcut(s, v, vec, work);
-    return work;
+    wxImage sheet = take_shortcut(s, v);
+    if (!sheet.IsOk()) {
+        sheet = made_sheet(s, f, v);
+        if (!sheet.IsOk())
+            return sheet;
+        store_shortcut(s, v, sheet);
+    }
+    return for_layer(sheet, vec);
 }
 
 void image_drop_sharp(view* v)
@@ -340,10 +349,15 @@ void image_regen(session_info* s, frame_info* f, view* v, vector* vec)
         return;
     }
     if (shortcuts_allowed(v)) {
-        wxImage work = take_shortcut(s, v, vec);
-        if (work.IsOk()) {
+        const wxImage sheet = take_shortcut(s, v);
+        if (sheet.IsOk()) {
             VIEW_LOG(s, REPORT_TRACE, "image_regen, using shortcut, calling rasterize__vectors");
-            lay_vectors(s, v, vec, &work);
+            const wxImage work = laid_over(s, v, vec, sheet);
+            if (!work.IsOk()) {
+                VIEW_LOG(s, REPORT_TRACE, "image_regen, error");
+                finish(s, f, busy);
+                return;
+            }
             VIEW_LOG(s, REPORT_TRACE, "image_regen, calling image_regen_magnifier");
             image_regen_magnifier(s, v, vec);
             v->client_bmp = new wxBitmap(work);
@@ -363,10 +377,17 @@ void image_regen(session_info* s, frame_info* f, view* v, vector* vec)
         return;
     }
     log_time(s);
-    if (shortcuts_allowed(v))
-        store_shortcut(s, v, vec, work);
-    if (!v->no_vectors)
+    if (shortcuts_allowed(v)) {
+        store_shortcut(s, v, work);
+        work = laid_over(s, v, vec, work);
+        if (!work.IsOk()) {
+            VIEW_LOG(s, REPORT_TRACE, "image_regen, error");
+            finish(s, f, busy);
+            return;
+        }
+    } else if (!v->no_vectors) {
         lay_vectors(s, v, vec, &work);
+    }
     image_regen_magnifier(s, v, vec);
     if (v->offscreen) {
         delete v->offscreen_image;

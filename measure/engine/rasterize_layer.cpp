@@ -122,11 +122,18 @@ void reduce(const unsigned char* big, unsigned char* rgb, int w, int h)
     }
 }
 
-// The set's shapes over `rgb` (w x h), drawn at `u` times the size (1 or
-// 2) and averaged down.
-void paint(const fill_set* set, int u, unsigned char* rgb, int w, int h)
+// The set's shapes over `sheet` into `rgb` (w x h; `sheet` may be `rgb`),
+// drawn at `u` times the size (1 or 2) and averaged down.
+void paint(const fill_set* set, int u, const unsigned char* sheet, unsigned char* rgb, int w, int h)
 {
-    rasterize__paint_bands_through_plan(set, u, rgb, w, h);
+    rasterize__paint_bands_over(set, u, sheet, rgb, w, h);
+}
+
+// The sheet pixels into `rgb` when they are not there yet.
+void take_sheet(const unsigned char* sheet, unsigned char* rgb, int w, int h)
+{
+    if (sheet != rgb)
+        memcpy(rgb, sheet, (size_t)w * h * 3);
 }
 
 struct layer {
@@ -410,9 +417,19 @@ void rasterize__vector_layer(session_info* s, int sheet_id, const sheet_xform* x
                              bool render_other, unsigned char* rgb, int w, int h,
                              geom_point offset)
 {
+    rasterize__vector_layer_over(s, sheet_id, xform, v, render_other, rgb, rgb, w, h, offset);
+}
+
+void rasterize__vector_layer_over(session_info* s, int sheet_id, const sheet_xform* xform,
+                                  vector* v, bool render_other, const unsigned char* sheet,
+                                  unsigned char* rgb, int w, int h, geom_point offset)
+{
     trace(s, __LINE__, nullptr);
-    if (!xform || !rgb || w <= 0 || h <= 0 || rasterize__layer_draws_nothing(v))
+    if (!xform || !rgb || !sheet || w <= 0 || h <= 0 || rasterize__layer_draws_nothing(v)) {
+        if (rgb && sheet && w > 0 && h > 0)
+            take_sheet(sheet, rgb, w, h);
         return;
+    }
     layer L{};
     L.s = s;
     L.sheet_id = sheet_id;
@@ -424,6 +441,11 @@ void rasterize__vector_layer(session_info* s, int sheet_id, const sheet_xform* x
     L.symbol = (symbol_def*)calloc(1, sizeof(symbol_def));
     drawing_size(L, xform, w, h, rasterize__use_super(w, h, v->measuring && v->grid_shown));
     const bool remember = memory_may_serve(L);
+    // Only the doubled drawing without texts paints straight over the
+    // sheet's rows; every other way draws into a copy of the sheet.
+    const bool banded = L.super && !remember && !texts_follow(L);
+    if (!banded)
+        take_sheet(sheet, rgb, w, h);
     if (L.symbol && remember && paint_from_memory(L, rgb)) {
         free(L.symbol);
         trace(s, __LINE__, nullptr);
@@ -440,12 +462,14 @@ void rasterize__vector_layer(session_info* s, int sheet_id, const sheet_xform* x
     if (remember)
         layer_memory__forget(layer_memory__get());
     if (ok && L.super && !texts_follow(L)) {
-        paint(L.set, 2, rgb, w, h);
+        paint(L.set, 2, banded ? sheet : rgb, rgb, w, h);
         free(L.symbol);
         trace(s, __LINE__, nullptr);
         draw_labels(s, sheet_id, xform, v, L.store, rgb, w, h, offset);
         return;
     }
+    if (banded)
+        take_sheet(sheet, rgb, w, h);
     if (ok && L.super) {
         L.raster = enlarge(rgb, w, h);
         if (!L.raster) {
@@ -456,7 +480,7 @@ void rasterize__vector_layer(session_info* s, int sheet_id, const sheet_xform* x
         }
     }
     if (ok) {
-        paint(L.set, 1, L.raster, L.rw, L.rh);
+        paint(L.set, 1, L.raster, L.raster, L.rw, L.rh);
         trace(s, __LINE__, nullptr);
         if (!v->tmp_measure_mode) {
             if (!(s && s->review_mode))

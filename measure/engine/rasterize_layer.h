@@ -27,6 +27,15 @@ void rasterize__vector_layer(session_info* s, int sheet_id, const sheet_xform* x
                              bool render_other, unsigned char* rgb, int w, int h,
                              geom_point offset);
 
+// The same layer over the sheet pixels `sheet` into `rgb`, both w x h:
+// `rgb` ends as rasterize__vector_layer leaves a copy of the sheet, and
+// `sheet` is left as it was. A busy layer copies the sheet rows as it
+// paints them, on the pool's threads, instead of the caller copying the
+// whole sheet first. `sheet` may be `rgb` itself (drawn in place).
+void rasterize__vector_layer_over(session_info* s, int sheet_id, const sheet_xform* xform,
+                                  vector* v, bool render_other, const unsigned char* sheet,
+                                  unsigned char* rgb, int w, int h, geom_point offset);
+
 // The highlight frame around a sheet rectangle: corner segments of navy
 // bands 10 / zoom sheet pixels thick, the rectangle grown by 15 / zoom.
 void rasterize__outline_rect(geom_rect rect, fill_set* set);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -60,6 +61,7 @@ bool ready_room(band_room& room, int width, int row_count, size_t words)
 struct band_job {
     const fill_set* set;
     int u;
+    const unsigned char* sheet;
     unsigned char* rgb;
     int w, h;
     band_room* rooms;
@@ -71,12 +73,22 @@ void paint_band(void* context, int band, int worker)
     const int y0 = band * k_band_rows;
     const int y1 = y0 + k_band_rows < job.h ? y0 + k_band_rows : job.h;
     band_room& room = job.rooms[worker];
+    if (job.sheet != job.rgb) {
+        const size_t row_bytes = (size_t)job.w * 3;
+        memcpy(job.rgb + (size_t)y0 * row_bytes, job.sheet + (size_t)y0 * row_bytes, (size_t)(y1 - y0) * row_bytes);
+    }
     rasterize__paint_band_through_plan(job.set, job.u, room.rows, room.plan, job.rgb, job.w, y0, y1);
 }
 
 } // namespace
 
 bool rasterize__paint_bands_through_plan(const fill_set* set, int u, unsigned char* rgb, int w, int h)
+{
+    return rasterize__paint_bands_over(set, u, rgb, rgb, w, h);
+}
+
+bool rasterize__paint_bands_over(const fill_set* set, int u, const unsigned char* sheet,
+                                 unsigned char* rgb, int w, int h)
 {
     band_room* rooms = kept_rooms();
     int workers = h >= k_least_rows_to_share && set->polygon_count > 0 ? util_work_pool_size() : 1;
@@ -89,9 +101,12 @@ bool rasterize__paint_bands_through_plan(const fill_set* set, int u, unsigned ch
             break;
         }
     }
-    if (workers == 0)
+    if (workers == 0) {
+        if (sheet != rgb)
+            memcpy(rgb, sheet, (size_t)w * h * 3);
         return false;
-    band_job job{set, u, rgb, w, h, rooms};
+    }
+    band_job job{set, u, sheet, rgb, w, h, rooms};
     util_work_pool_run((h + k_band_rows - 1) / k_band_rows, workers, paint_band, &job);
     return true;
 }

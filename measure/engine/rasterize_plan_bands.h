@@ -12,3 +12,11 @@
 // rows (kept for this thread's next painting; no thread keeps a whole
 // raster). False (nothing painted) when memory ran out.
 bool rasterize__paint_bands_through_plan(const fill_set* set, int u, unsigned char* rgb, int w, int h);
+
+// The same painting over the sheet pixels `sheet` into `rgb`, both w x h:
+// each band takes its rows of the sheet before it paints them, so that
+// the sheet is copied on the pool's threads, not in one piece beforehand.
+// `sheet` is left as it was (it may be `rgb` itself, painted in place).
+// False when memory ran out: `rgb` then holds the sheet pixels only.
+bool rasterize__paint_bands_over(const fill_set* set, int u, const unsigned char* sheet,
+                                 unsigned char* rgb, int w, int h);

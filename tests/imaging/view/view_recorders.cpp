@@ -79,6 +79,15 @@ void rasterize__vectors(session_info*, int, const sheet_xform* xform, vector*, b
     }
 }
 
+wxImage rasterize__vectors_over(session_info* s, int sheet_id, const sheet_xform* xform, vector* v,
+                                bool render_other, const wxImage& sheet, geom_point offset)
+{
+    // The layer is asked, as the real one is, even when it draws nothing.
+    wxImage frame = rasterize__vectors_draw_nothing(v) ? sheet : sheet.Copy();
+    rasterize__vectors(s, sheet_id, xform, v, render_other, &frame, offset);
+    return frame;
+}
+
 bool rasterize__vectors_draw_nothing(const vector*)
 {
     return !recorded_view_calls().paint_marker && recorded_view_calls().paint_box.width <= 0;

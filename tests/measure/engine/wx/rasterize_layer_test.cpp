@@ -507,3 +507,64 @@ TEST(MeasurementLayer, WindowsOfTheSheetDrawTheSameWithoutTheStoredBoxes)
         EXPECT_TRUE(culled[k] == render(windows[k]));
     }
 }
+
+TEST(MeasurementLayer, LaidOverTheSheetTheFrameIsTheLayerDrawnInPlaceAndTheSheetStays)
+{
+    // Each way the layer may draw over a sheet kept apart: with texts to
+    // follow the shapes (the fixture's legend and annotations) it draws
+    // into a whole copy; a store without texts takes the sheet's rows band
+    // by band as it paints them, gathered in parts once it is busy; while
+    // measuring, through the kept memory. The frame must be what drawing
+    // into the sheet itself gives, and the sheet must stay as it was.
+    MeasuringState with_texts;
+    layer_fill(with_texts);
+    MeasuringState busy;
+    vector_saved* store = busy.store();
+    fixture_add_scale(store, LAYER_SHEET, 100, 1);
+    const int red = fixture_add_group(store, 1, LAYER_SHEET);
+    layer_set_group(store, red, rgb_color{255, 0, 0}, "Slab");
+    const int blue = fixture_add_group(store, 2, LAYER_SHEET);
+    layer_set_group(store, blue, rgb_color{0, 0, 255}, "Walls");
+    for (int i = 0; i < 2500; i++) {
+        const int x = (i * 37) % (LAYER_W - 40), y = (i * 53) % (LAYER_H - 40);
+        if (i % 2)
+            layer_add(store, red, MEASURE_TOOL_POLYGON, {{x, y}, {x + 30, y + 5}, {x + 12, y + 35}, END});
+        else
+            layer_add(store, blue, MEASURE_TOOL_LINE, {{x, y + 20}, {x + 35, y}, END}, {}, {}, 1);
+    }
+    std::vector<unsigned char> pattern((size_t)LAYER_W * LAYER_H * 3);
+    for (size_t i = 0; i < pattern.size(); i++)
+        pattern[i] = (unsigned char)(100 + (i * 29) % 156);
+    struct way {
+        const char* name;
+        MeasuringState* state;
+        int shapes; // 0: the first 40 measurements only
+        bool measuring;
+    } ways[] = {{"texts", &with_texts, 1, false},
+                {"rows", &busy, 0, false},
+                {"busy rows", &busy, 1, false},
+                {"memory", &busy, 1, true}};
+    for (const way& c : ways) {
+        SCOPED_TRACE(c.name);
+        vector_saved* s = c.state->store();
+        const int all = s->measure_count;
+        if (!c.shapes)
+            s->measure_count = 40;
+        c.state->v()->measuring = c.measuring;
+        const sheet_xform x = layer_xform();
+        const wxImage sheet = layer_image(pattern, LAYER_W, LAYER_H);
+        wxImage in_place = sheet.Copy();
+        rasterize__vectors(nullptr, LAYER_SHEET, &x, c.state->v(), false, &in_place, geom_point{0, 0});
+        for (int again = 0; again < 2; again++) {
+            const wxImage frame = rasterize__vectors_over(nullptr, LAYER_SHEET, &x, c.state->v(), false,
+                                                          sheet, geom_point{0, 0});
+            ASSERT_TRUE(frame.IsOk());
+            EXPECT_NE(sheet.GetData(), frame.GetData());
+            EXPECT_EQ(0, memcmp(in_place.GetData(), frame.GetData(), pattern.size())) << "painting " << again;
+            EXPECT_EQ(0, memcmp(pattern.data(), sheet.GetData(), pattern.size())) << "painting " << again;
+        }
+        EXPECT_NE(0, memcmp(pattern.data(), in_place.GetData(), pattern.size()));
+        s->measure_count = all;
+        c.state->v()->measuring = 0;
+    }
+}
