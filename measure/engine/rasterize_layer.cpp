@@ -122,12 +122,6 @@ void reduce(const unsigned char* big, unsigned char* rgb, int w, int h)
     }
 }
 
-// The set's shapes over `sheet` into `rgb` (w x h; `sheet` may be `rgb`),
-// drawn at `u` times the size (1 or 2) and averaged down.
-void paint(const fill_set* set, int u, const unsigned char* sheet, unsigned char* rgb, int w, int h)
-{
-    rasterize__paint_bands_over(set, u, sheet, rgb, w, h);
-}
 
 // The sheet pixels into `rgb` when they are not there yet.
 void take_sheet(const unsigned char* sheet, unsigned char* rgb, int w, int h)
@@ -153,7 +147,25 @@ struct layer {
     int first_measure;     // measurements before it are left out (drawn already)
     int split_index;       // the measurement whose polygons start at split_polygon
     int split_polygon;     // set polygons before it are measurements [first_measure, split_index)
+    // A busy sheet's measurements gathered in parts and left apart, drawn
+    // before the polygons of `set`: for a painting that tells no split.
+    bool keep_apart;
+    const fill_set* parts[RASTERIZE_MEASURE_PARTS];
+    int part_count;
 };
+
+// The layer's shapes over `sheet` into `rgb` (w x h; `sheet` may be `rgb`),
+// drawn at `u` times the size (1 or 2) and averaged down: the parts kept
+// apart, then the set.
+void paint(const layer& L, int u, const unsigned char* sheet, unsigned char* rgb, int w, int h)
+{
+    const fill_set* sets[RASTERIZE_MEASURE_PARTS + 1];
+    int count = 0;
+    for (int k = 0; k < L.part_count; k++)
+        sets[count++] = L.parts[k];
+    sets[count++] = L.set;
+    rasterize__paint_sets_over(fill_sets{sets, count}, u, sheet, rgb, w, h);
+}
 
 // Step 5: the sheet's visible annotation records.
 bool add_annotations(layer& L)
@@ -300,6 +312,7 @@ bool build_set(layer& L)
     session_info* s = L.s;
     vector* v = L.v;
     L.set = kept_set(&L.xf, L.rw, L.offset);
+    L.part_count = 0;
     L.symbol_loaded = -1;
     if (!L.set)
         return false;
@@ -309,8 +322,10 @@ bool build_set(layer& L)
     }
     const layer_measures measures{s,     v,      L.store,       L.sheet_id,   &L.xf,
                                   L.super, L.rw, L.rh, L.offset, L.first_measure, L.split_index};
-    bool ok = rasterize__add_measurements(measures, L.set, L.symbol, &L.symbol_loaded,
-                                          &L.split_polygon);
+    bool ok = L.keep_apart ? rasterize__add_measurements_apart(measures, L.set, L.symbol, &L.symbol_loaded,
+                                                               L.parts, &L.part_count)
+                           : rasterize__add_measurements(measures, L.set, L.symbol, &L.symbol_loaded,
+                                                         &L.split_polygon);
     trace(s, __LINE__, nullptr);
     if (ok && !(s && s->review_mode))
         ok = add_annotations(L);
@@ -444,6 +459,8 @@ void rasterize__vector_layer_over(session_info* s, int sheet_id, const sheet_xfo
     // Only the doubled drawing without texts paints straight over the
     // sheet's rows; every other way draws into a copy of the sheet.
     const bool banded = L.super && !remember && !texts_follow(L);
+    // Only the kept memory needs the measurements' polygons in one set.
+    L.keep_apart = !remember;
     if (!banded)
         take_sheet(sheet, rgb, w, h);
     if (L.symbol && remember && paint_from_memory(L, rgb)) {
@@ -462,7 +479,7 @@ void rasterize__vector_layer_over(session_info* s, int sheet_id, const sheet_xfo
     if (remember)
         layer_memory__forget(layer_memory__get());
     if (ok && L.super && !texts_follow(L)) {
-        paint(L.set, 2, banded ? sheet : rgb, rgb, w, h);
+        paint(L, 2, banded ? sheet : rgb, rgb, w, h);
         free(L.symbol);
         trace(s, __LINE__, nullptr);
         draw_labels(s, sheet_id, xform, v, L.store, rgb, w, h, offset);
@@ -480,7 +497,7 @@ void rasterize__vector_layer_over(session_info* s, int sheet_id, const sheet_xfo
         }
     }
     if (ok) {
-        paint(L.set, 1, L.raster, L.raster, L.rw, L.rh);
+        paint(L, 1, L.raster, L.raster, L.rw, L.rh);
         trace(s, __LINE__, nullptr);
         if (!v->tmp_measure_mode) {
             if (!(s && s->review_mode))

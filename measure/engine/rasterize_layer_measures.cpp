@@ -21,7 +21,7 @@ const int k_least_to_share = 2048;
 
 // The parts a busy store is cut into: more than the threads, so that parts
 // with many visible measurements spread over them.
-const int k_parts = 32;
+const int k_parts = RASTERIZE_MEASURE_PARTS;
 
 // The store's record as a read-only measure view: its plain fields and its
 // own point arrays (nothing to free).
@@ -228,22 +228,52 @@ void gather_part(void* context, int part, int)
                           k.symbols[part], &loaded, &job.split[part], nullptr);
 }
 
+// The parts gathered on the pool into the kept part sets; false when memory
+// ran out or a record could not be read.
+bool gather_parts(const layer_measures& L, const measure_filter& f, int n, const fill_set* model,
+                  parts_job* job)
+{
+    *job = parts_job{&L, &f, model, L.first_measure, n - L.first_measure, &kept(), {}, {}};
+    util_work_pool_run(k_parts, util_work_pool_size(), gather_part, job);
+    for (int p = 0; p < k_parts; p++)
+        if (!job->ok[p])
+            return false;
+    return true;
+}
+
 // The parts gathered on the pool and put together into `set` in order.
 bool gather_in_parts(const layer_measures& L, const measure_filter& f, int n, fill_set* set,
                      int* split_polygon)
 {
-    parts_job job{&L, &f, set, L.first_measure, n - L.first_measure, &kept(), {}, {}};
-    const int workers = util_work_pool_size();
-    util_work_pool_run(k_parts, workers, gather_part, &job);
+    parts_job job;
+    if (!gather_parts(L, f, n, set, &job))
+        return false;
     int polygons = set->polygon_count;
     for (int p = 0; p < k_parts; p++) {
-        if (!job.ok[p])
-            return false;
         if (job.split[p] >= 0)
             *split_polygon = polygons + job.split[p];
         polygons += job.kept->sets[p]->polygon_count;
     }
-    return geom_fill_append_sets(set, job.kept->sets, k_parts, workers) == 1;
+    return geom_fill_append_sets(set, job.kept->sets, k_parts, util_work_pool_size()) == 1;
+}
+
+// Whether the measurements are gathered in parts on the pool: a busy store
+// outside the highlighted review (whose frame needs the bounds in order).
+bool in_parts(const layer_measures& L, const measure_filter& f, int n)
+{
+    return !f.highlight && n - L.first_measure >= k_least_to_share && util_work_pool_size() > 1;
+}
+
+// The measurements on the calling thread, then the highlight frame.
+bool gather_here(const layer_measures& L, const measure_filter& f, int n, fill_set* set,
+                 symbol_def* symbol, int* symbol_loaded, int* split_polygon)
+{
+    geom_rect uni;
+    geom_rect_clear(&uni);
+    const bool ok = gather(L, f, L.first_measure, n, set, symbol, symbol_loaded, split_polygon, &uni);
+    if (ok && f.highlight && !geom_rect_is_empty(&uni))
+        rasterize__outline_rect(uni, set);
+    return ok;
 }
 
 } // namespace
@@ -254,20 +284,31 @@ bool rasterize__add_measurements(const layer_measures& L, fill_set* set, symbol_
     const measure_filter f(L);
     const int n = vector_saved__measure_count(L.store);
     *split_polygon = -1;
-    bool ok;
-    // The highlight frame's bounds are gathered in order on one thread.
-    if (!f.highlight && n - L.first_measure >= k_least_to_share && util_work_pool_size() > 1) {
-        ok = gather_in_parts(L, f, n, set, split_polygon);
-    } else {
-        geom_rect uni;
-        geom_rect_clear(&uni);
-        ok = gather(L, f, L.first_measure, n, set, symbol, symbol_loaded, split_polygon, &uni);
-        if (ok && f.highlight && !geom_rect_is_empty(&uni))
-            rasterize__outline_rect(uni, set);
-    }
+    const bool ok = in_parts(L, f, n) ? gather_in_parts(L, f, n, set, split_polygon)
+                                      : gather_here(L, f, n, set, symbol, symbol_loaded, split_polygon);
     if (ok && *split_polygon < 0)
         *split_polygon = set->polygon_count;
     return ok;
+}
+
+bool rasterize__add_measurements_apart(const layer_measures& L, fill_set* set, symbol_def* symbol,
+                                       int* symbol_loaded,
+                                       const fill_set* parts[RASTERIZE_MEASURE_PARTS], int* part_count)
+{
+    const measure_filter f(L);
+    const int n = vector_saved__measure_count(L.store);
+    *part_count = 0;
+    if (!in_parts(L, f, n)) {
+        int split = -1;
+        return gather_here(L, f, n, set, symbol, symbol_loaded, &split);
+    }
+    parts_job job;
+    if (!gather_parts(L, f, n, set, &job))
+        return false;
+    for (int p = 0; p < k_parts; p++)
+        parts[p] = job.kept->sets[p];
+    *part_count = k_parts;
+    return true;
 }
 
 bool rasterize__load_symbol(const vector_saved* store, int index, symbol_def* cache, int* loaded)

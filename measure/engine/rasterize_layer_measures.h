@@ -32,6 +32,19 @@ struct layer_measures {
 bool rasterize__add_measurements(const layer_measures& m, fill_set* set, symbol_def* symbol,
                                  int* symbol_loaded, int* split_polygon);
 
+// The most parts a busy sheet's measurements are gathered in.
+enum { RASTERIZE_MEASURE_PARTS = 32 };
+
+// As rasterize__add_measurements, except that a busy sheet's parts are
+// not put together into `set`: they are listed in parts[0..*part_count)
+// (kept by this thread until its next gathering) and come before the
+// polygons of `set` in drawing order. `set` gets the highlight frame, or
+// every measurement when they are gathered on the calling thread
+// (*part_count is then 0). No split is told.
+bool rasterize__add_measurements_apart(const layer_measures& m, fill_set* set, symbol_def* symbol,
+                                       int* symbol_loaded,
+                                       const fill_set* parts[RASTERIZE_MEASURE_PARTS], int* part_count);
+
 // The symbol of index `index` into `cache` unless it holds it already
 // (`*loaded` names the one it holds; -1 for none).
 bool rasterize__load_symbol(const vector_saved* store, int index, symbol_def* cache, int* loaded);

@@ -59,7 +59,7 @@ bool ready_room(band_room& room, int width, int row_count, size_t words)
 }
 
 struct band_job {
-    const fill_set* set;
+    fill_sets sets;
     int u;
     const unsigned char* sheet;
     unsigned char* rgb;
@@ -77,21 +77,24 @@ void paint_band(void* context, int band, int worker)
         const size_t row_bytes = (size_t)job.w * 3;
         memcpy(job.rgb + (size_t)y0 * row_bytes, job.sheet + (size_t)y0 * row_bytes, (size_t)(y1 - y0) * row_bytes);
     }
-    rasterize__paint_band_through_plan(job.set, job.u, room.rows, room.plan, job.rgb, job.w, y0, y1);
+    rasterize__paint_band_through_plan(job.sets, job.u, room.rows, room.plan, job.rgb, job.w, y0, y1);
 }
 
 } // namespace
 
 bool rasterize__paint_bands_through_plan(const fill_set* set, int u, unsigned char* rgb, int w, int h)
 {
-    return rasterize__paint_bands_over(set, u, rgb, rgb, w, h);
+    return rasterize__paint_sets_over(fill_sets{&set, 1}, u, rgb, rgb, w, h);
 }
 
-bool rasterize__paint_bands_over(const fill_set* set, int u, const unsigned char* sheet,
-                                 unsigned char* rgb, int w, int h)
+bool rasterize__paint_sets_over(fill_sets sets, int u, const unsigned char* sheet, unsigned char* rgb,
+                                int w, int h)
 {
+    long long polygons = 0;
+    for (int k = 0; k < sets.count; k++)
+        polygons += sets.items[k]->polygon_count;
     band_room* rooms = kept_rooms();
-    int workers = h >= k_least_rows_to_share && set->polygon_count > 0 ? util_work_pool_size() : 1;
+    int workers = h >= k_least_rows_to_share && polygons > 0 ? util_work_pool_size() : 1;
     const int width = w * u;
     const int row_count = k_band_rows * u;
     const size_t words = (size_t)width * row_count;
@@ -106,7 +109,7 @@ bool rasterize__paint_bands_over(const fill_set* set, int u, const unsigned char
             memcpy(rgb, sheet, (size_t)w * h * 3);
         return false;
     }
-    band_job job{set, u, sheet, rgb, w, h, rooms};
+    band_job job{sets, u, sheet, rgb, w, h, rooms};
     util_work_pool_run((h + k_band_rows - 1) / k_band_rows, workers, paint_band, &job);
     return true;
 }

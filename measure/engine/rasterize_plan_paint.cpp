@@ -42,7 +42,7 @@ void rasterize__paint_rows_through_plan(const fill_set* set, int u, fill_row* ro
     }
 }
 
-void rasterize__paint_band_through_plan(const fill_set* set, int u, fill_rows* rows, uint32_t* plan,
+void rasterize__paint_band_through_plan(fill_sets sets, int u, fill_rows* rows, uint32_t* plan,
                                         unsigned char* rgb, int w, int y0, int y1)
 {
     const int rw = w * u;
@@ -55,8 +55,9 @@ void rasterize__paint_band_through_plan(const fill_set* set, int u, fill_rows* r
         const int count = (to - from) * u;
         for (int r = 0; r < count; r++)
             left[r] = INT_MAX, right[r] = INT_MIN;
-        geom_fill_plan_apply_rows(set, 0, set->polygon_count, from * u, count, rows, plan, (size_t)rw,
-                                  left, right);
+        for (int k = 0; k < sets.count; k++)
+            geom_fill_plan_apply_rows(sets.items[k], 0, sets.items[k]->polygon_count, from * u, count,
+                                      rows, plan, (size_t)rw, left, right);
         for (int y = from; y < to; y++) {
             const int r = (y - from) * u;
             int reach_left = left[r], reach_right = right[r];

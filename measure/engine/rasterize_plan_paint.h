@@ -29,9 +29,18 @@ void rasterize__paint_through_plan(const fill_set* set, int u, fill_row* row, ui
 void rasterize__paint_rows_through_plan(const fill_set* set, int u, fill_row* row, uint32_t* plan,
                                         unsigned char* rgb, int w, int y0, int y1);
 
+// Fill sets of one geometry painted one after another as one set of all
+// their polygons in order: no group of joined polygons runs from one set
+// into the next.
+struct fill_sets {
+    const fill_set* const* items;
+    int count;
+};
+
 // As rasterize__paint_rows_through_plan, with the drawing rows of the
-// output rows y0..y1-1 gathered at once: `rows` holds at least
-// (y1 - y0) * u rows, `plan` as many plan rows of w * u words, all 0, and
-// is left so. Each polygon is visited once for the rows of its band.
-void rasterize__paint_band_through_plan(const fill_set* set, int u, fill_rows* rows, uint32_t* plan,
+// output rows y0..y1-1 gathered at once, over the polygons of `sets`:
+// `rows` holds at least (y1 - y0) * u rows, `plan` as many plan rows of
+// w * u words, all 0, and is left so. Each polygon is visited once for the
+// rows of its band.
+void rasterize__paint_band_through_plan(fill_sets sets, int u, fill_rows* rows, uint32_t* plan,
                                         unsigned char* rgb, int w, int y0, int y1);

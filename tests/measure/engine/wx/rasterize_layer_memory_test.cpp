@@ -366,16 +366,13 @@ struct one_core {
 
 } // namespace
 
-TEST(LayerMemory, ABusySheetGatheredInPartsPaintsWhatOneThreadGathers)
+namespace {
+
+// Thousands of measurements, enough for a busy sheet's gathering in parts
+// on the pool: areas with deduction holes (the joined polygons must stay
+// within their part), lines, counts, some on another sheet.
+void add_busy_measurements(vector_saved* store)
 {
-    // Thousands of measurements, as a busy sheet's are gathered in parts on
-    // the pool and put together in order: areas with deduction holes (the
-    // joined polygons must stay within their part), lines, counts, some on
-    // another sheet. Painted whole, and through the kept memory while one
-    // is drawn (its split falls inside a part), the pixels equal those of
-    // the one thread that gathers them all in order.
-    tinted_sheet t;
-    vector_saved* store = t.state.store();
     for (int i = 0; i < 3600; i++) {
         const int x = (i * 37) % 360, y = (i * 53) % 260, g = i % 3;
         switch (i % 4) {
@@ -390,6 +387,21 @@ TEST(LayerMemory, ABusySheetGatheredInPartsPaintsWhatOneThreadGathers)
         if (i % 50 == 0)
             store->measurements[store->measure_count - 1].sheet_id = LAYER_SHEET + 1;
     }
+}
+
+} // namespace
+
+TEST(LayerMemory, ABusySheetGatheredInPartsPaintsWhatOneThreadGathers)
+{
+    // Thousands of measurements, as a busy sheet's are gathered in parts on
+    // the pool and put together in order: areas with deduction holes (the
+    // joined polygons must stay within their part), lines, counts, some on
+    // another sheet. Painted whole, and through the kept memory while one
+    // is drawn (its split falls inside a part), the pixels equal those of
+    // the one thread that gathers them all in order.
+    tinted_sheet t;
+    vector_saved* store = t.state.store();
+    add_busy_measurements(store);
     store->in_progress = 1234;
     std::vector<unsigned char> whole, kept, kept_again;
     {
@@ -400,4 +412,21 @@ TEST(LayerMemory, ABusySheetGatheredInPartsPaintsWhatOneThreadGathers)
     kept_again = t.render(false);
     EXPECT_TRUE(whole == kept);
     EXPECT_TRUE(whole == kept_again);
+}
+
+TEST(LayerMemory, ABusySheetNotMeasuredPaintsItsPartsApartAsOneThreadGathers)
+{
+    // Without the kept memory the parts gathered on the pool are painted
+    // one after another, not put together into one set first: the pixels
+    // still equal those of the one thread that gathers them all in order.
+    tinted_sheet t;
+    add_busy_measurements(t.state.store());
+    t.state.v()->measuring = 0;
+    std::vector<unsigned char> alone;
+    {
+        one_core one;
+        alone = t.render(true);
+    }
+    EXPECT_TRUE(alone == t.render(true));
+    EXPECT_TRUE(alone != t.sheet_pixels);
 }
