@@ -114,7 +114,19 @@ bool paint_alone(band_rows& b, const fill_polygon* polygon, int ya, int yb)
         return false;
     const int width = b.rows->width;
     for (int r = 0; r < n; r++) {
-        const int kept = odd_crossings(x[r], taken[r]);
+        int kept = taken[r];
+        if (kept == 2) {
+            // Most rows: one run between two crossings, none where they meet.
+            if (x[r][0] == x[r][1])
+                continue;
+            if (x[r][0] > x[r][1]) {
+                const int t = x[r][0];
+                x[r][0] = x[r][1];
+                x[r][1] = t;
+            }
+        } else if (kept > 2) {
+            kept = odd_crossings(x[r], kept);
+        }
         if (kept == 0)
             continue;
         const int row = ya - b.y0 + r;
