@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <exception>
 #include <thread>
 
@@ -83,8 +84,18 @@ public:
     // (nothing run) when another caller's job is running.
     bool run(job& j, int helpers)
     {
-        std::unique_lock<std::mutex> caller(run_mutex_, std::try_to_lock);
-        if (!caller.owns_lock())
+        if (!begin(j, helpers))
+            return false;
+        end(j);
+        return true;
+    }
+
+    // Hands the job to up to `helpers` pool threads and returns; false
+    // (nothing handed out) when another job is running, this caller's own
+    // begun one included.
+    bool begin(job& j, int helpers)
+    {
+        if (taken_.exchange(true))
             return false;
         start_threads(helpers);
         if (helpers > started_)
@@ -96,6 +107,13 @@ public:
             { std::lock_guard<std::mutex> lock(mutex_); }
             wake_.notify_all();
         }
+        return true;
+    }
+
+    // Takes the begun job's parts left on this thread and returns when
+    // every part is done.
+    void end(job& j)
+    {
         take_parts(j, 0);
         // Every helper that joined has left the job before it is freed.
         current_ = nullptr;
@@ -103,7 +121,7 @@ public:
             std::unique_lock<std::mutex> lock(mutex_);
             done_.wait(lock, [this] { return working_ == 0; });
         }
-        return true;
+        taken_ = false;
     }
 
 private:
@@ -145,12 +163,12 @@ private:
         }
     }
 
-    std::mutex run_mutex_; // one job at a time
+    std::atomic<bool> taken_{false}; // one job at a time, from begin to end
     std::mutex mutex_;     // for sleeping and waking only
     std::condition_variable wake_;
     std::condition_variable done_;
     std::thread threads_[UTIL_WORK_POOL_MAX - 1];
-    int started_ = 0; // changed by the asking thread alone, under run_mutex_
+    int started_ = 0; // changed by the asking thread alone, while it holds `taken_`
     std::atomic<bool> stopping_{false};
     std::atomic<job*> current_{nullptr};
     std::atomic<unsigned long long> generation_{0};
@@ -194,6 +212,37 @@ void util_work_pool_run(int parts, int max_workers, void (*work)(void* context, 
         max_workers = UTIL_WORK_POOL_MAX;
     if (max_workers <= 1 || parts == 1 || !pool().run(j, max_workers - 1))
         take_parts(j, 0);
+}
+
+struct util_work_pool_task {
+    job j;
+    bool on_pool = false;
+};
+
+util_work_pool_task* util_work_pool_start(int parts, int max_workers,
+                                          void (*work)(void* context, int part, int worker), void* context)
+{
+    util_work_pool_task* task = new (std::nothrow) util_work_pool_task;
+    if (!task)
+        return nullptr;
+    task->j.parts = parts;
+    task->j.work = work;
+    task->j.context = context;
+    if (max_workers > UTIL_WORK_POOL_MAX)
+        max_workers = UTIL_WORK_POOL_MAX;
+    task->on_pool = parts > 1 && max_workers > 1 && pool().begin(task->j, max_workers - 1);
+    return task;
+}
+
+void util_work_pool_finish(util_work_pool_task* task)
+{
+    if (!task)
+        return;
+    if (task->on_pool)
+        pool().end(task->j);
+    else
+        take_parts(task->j, 0);
+    delete task;
 }
 
 namespace {

@@ -22,6 +22,19 @@ int util_work_pool_size();
 void util_work_pool_run(int parts, int max_workers, void (*work)(void* context, int part, int worker),
                         void* context);
 
+// A job begun on the pool's threads while the thread that asks goes on
+// with other work: util_work_pool_start hands the parts to up to
+// max_workers - 1 pool threads and returns at once; util_work_pool_finish,
+// on the same thread, takes the parts left as worker 0 and returns when
+// every part is done, freeing the task. Until then the pool takes no other
+// job (one asked meanwhile runs on its caller alone). When the pool is busy
+// or has no threads, finish runs every part. Null when memory ran out:
+// nothing is run.
+struct util_work_pool_task;
+util_work_pool_task* util_work_pool_start(int parts, int max_workers,
+                                          void (*work)(void* context, int part, int worker), void* context);
+void util_work_pool_finish(util_work_pool_task* task);
+
 // Zeroes `bytes` bytes at `block` in pieces of 2 MiB on the calling thread
 // and up to max_workers - 1 pool threads: for a block of tens of megabytes
 // that one thread would take a millisecond or more to zero.

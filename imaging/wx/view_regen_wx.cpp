@@ -232,11 +232,10 @@ wxImage color_region(session_info* s, const sheet_images* images, geom_rect r, d
                             r.width / d, r.height / d);
 }
 
-// The shown part of the sheet, cut from the images at the view's zoom and
-// turned, without the measurement layer; invalid on failure.
-wxImage made_sheet(session_info* s, frame_info* f, view* v)
+// The shown part of the sheet, cut from the images held at the view's
+// zoom and turned, without the measurement layer; invalid on failure.
+wxImage cut_sheet(session_info* s, view* v)
 {
-    image__load_res_needed(s, f, v, v->xform.zoom);
     geom_rect r;
     image_visible_rect(v, &r);
     wxImage work;
@@ -252,6 +251,24 @@ wxImage made_sheet(session_info* s, frame_info* f, view* v)
     if (work.IsOk())
         image_wx_rotate(work, v->xform.rotation);
     return work;
+}
+
+// The sheet of the view made at its zoom: the images it needs loaded, then
+// cut.
+wxImage made_sheet(session_info* s, frame_info* f, view* v)
+{
+    image__load_res_needed(s, f, v, v->xform.zoom);
+    return cut_sheet(s, v);
+}
+
+// The measurement layer of the canvas begun before its sheet is cut: the
+// sheet expected is the shown size, turned. Null when nothing was begun.
+vector_layer_begun* begin_layer(session_info* s, view* v, vector* vec)
+{
+    const bool quarter = v->xform.rotation == 1 || v->xform.rotation == 3;
+    const int w = quarter ? v->shown_image_h : v->shown_image_w;
+    const int h = quarter ? v->shown_image_w : v->shown_image_h;
+    return rasterize__vectors_begin(s, v->sheet_id, &v->xform, vec, false, w, h, image_vector_offset(v));
 }
 
 } // namespace
@@ -370,8 +387,14 @@ void image_regen(session_info* s, frame_info* f, view* v, vector* vec)
         }
     }
     log_time(s);
-    wxImage work = made_sheet(s, f, v);
+    image__load_res_needed(s, f, v, v->xform.zoom);
+    // A busy sheet's measurements are gathered on the work pool while the
+    // sheet is cut.
+    vector_layer_begun* layer = shortcuts_allowed(v) ? begin_layer(s, v, vec) : nullptr;
+    wxImage work = cut_sheet(s, v);
     if (!work.IsOk()) {
+        if (layer)
+            rasterize__vectors_end(layer, work);
         VIEW_LOG(s, REPORT_TRACE, "image_regen, error");
         finish(s, f, busy);
         return;
@@ -379,7 +402,7 @@ void image_regen(session_info* s, frame_info* f, view* v, vector* vec)
     log_time(s);
     if (shortcuts_allowed(v)) {
         store_shortcut(s, v, work);
-        work = laid_over(s, v, vec, work);
+        work = layer ? rasterize__vectors_end(layer, work) : laid_over(s, v, vec, work);
         if (!work.IsOk()) {
             VIEW_LOG(s, REPORT_TRACE, "image_regen, error");
             finish(s, f, busy);

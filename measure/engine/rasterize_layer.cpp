@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -152,6 +153,8 @@ struct layer {
     bool keep_apart;
     const fill_set* parts[RASTERIZE_MEASURE_PARTS];
     int part_count;
+    layer_measures measures;       // what the gathering reads (it points into this record)
+    layer_measures_apart* begun;   // the parts' gathering begun on the pool, or null
 };
 
 // The layer's shapes over `sheet` into `rgb` (w x h; `sheet` may be `rgb`),
@@ -311,8 +314,14 @@ bool build_set(layer& L)
 {
     session_info* s = L.s;
     vector* v = L.v;
+    // Parts begun on the pool are finished before the set whose geometry
+    // they take is cleared.
+    const bool begun = L.begun != nullptr;
+    int parts = 0;
+    const bool parts_ok = begun && rasterize__finish_measurements_apart(L.begun, L.parts, &parts);
+    L.begun = nullptr;
     L.set = kept_set(&L.xf, L.rw, L.offset);
-    L.part_count = 0;
+    L.part_count = parts;
     L.symbol_loaded = -1;
     if (!L.set)
         return false;
@@ -320,12 +329,13 @@ bool build_set(layer& L)
         add_temporary(L);
         return true;
     }
-    const layer_measures measures{s,     v,      L.store,       L.sheet_id,   &L.xf,
-                                  L.super, L.rw, L.rh, L.offset, L.first_measure, L.split_index};
-    bool ok = L.keep_apart ? rasterize__add_measurements_apart(measures, L.set, L.symbol, &L.symbol_loaded,
-                                                               L.parts, &L.part_count)
-                           : rasterize__add_measurements(measures, L.set, L.symbol, &L.symbol_loaded,
-                                                         &L.split_polygon);
+    L.measures = layer_measures{s,     v,      L.store,       L.sheet_id,   &L.xf,
+                                L.super, L.rw, L.rh, L.offset, L.first_measure, L.split_index};
+    bool ok = begun        ? parts_ok
+              : L.keep_apart ? rasterize__add_measurements_apart(L.measures, L.set, L.symbol,
+                                                                 &L.symbol_loaded, L.parts, &L.part_count)
+                             : rasterize__add_measurements(L.measures, L.set, L.symbol, &L.symbol_loaded,
+                                                           &L.split_polygon);
     trace(s, __LINE__, nullptr);
     if (ok && !(s && s->review_mode))
         ok = add_annotations(L);
@@ -439,40 +449,98 @@ void rasterize__vector_layer_over(session_info* s, int sheet_id, const sheet_xfo
                                   vector* v, bool render_other, const unsigned char* sheet,
                                   unsigned char* rgb, int w, int h, geom_point offset)
 {
+    layer_painting* p = rasterize__layer_begin(s, sheet_id, xform, v, render_other, w, h, offset);
+    if (p)
+        rasterize__layer_end(p, sheet, rgb);
+    else if (xform && rgb && sheet && w > 0 && h > 0)
+        take_sheet(sheet, rgb, w, h);
+}
+
+struct layer_painting {
+    layer L;
+    sheet_xform xform; // as given
+    int w, h;
+    bool remember;     // through the kept memory
+    bool banded;       // straight over the sheet's rows
+};
+
+layer_painting* rasterize__layer_begin(session_info* s, int sheet_id, const sheet_xform* xform,
+                                       vector* v, bool render_other, int w, int h, geom_point offset)
+{
     trace(s, __LINE__, nullptr);
-    if (!xform || !rgb || !sheet || w <= 0 || h <= 0 || rasterize__layer_draws_nothing(v)) {
-        if (rgb && sheet && w > 0 && h > 0)
-            take_sheet(sheet, rgb, w, h);
-        return;
-    }
-    layer L{};
+    if (!xform || w <= 0 || h <= 0 || rasterize__layer_draws_nothing(v))
+        return nullptr;
+    layer_painting* p = new (std::nothrow) layer_painting{};
+    if (!p)
+        return nullptr;
+    p->xform = *xform;
+    p->w = w;
+    p->h = h;
+    layer& L = p->L;
     L.s = s;
     L.sheet_id = sheet_id;
     L.v = v;
     L.store = v->phase_stores[v->current_phase];
     L.render_other = render_other;
     L.offset = offset;
-    L.raster = rgb;
     L.symbol = (symbol_def*)calloc(1, sizeof(symbol_def));
-    drawing_size(L, xform, w, h, rasterize__use_super(w, h, v->measuring && v->grid_shown));
-    const bool remember = memory_may_serve(L);
+    drawing_size(L, &p->xform, w, h, rasterize__use_super(w, h, v->measuring && v->grid_shown));
+    p->remember = memory_may_serve(L);
     // Only the doubled drawing without texts paints straight over the
     // sheet's rows; every other way draws into a copy of the sheet.
-    const bool banded = L.super && !remember && !texts_follow(L);
-    // Only the kept memory needs the measurements' polygons in one set.
-    L.keep_apart = !remember;
+    p->banded = L.super && !p->remember && !texts_follow(L);
+    // Only the kept memory needs the measurements' polygons in one set;
+    // without it a busy sheet's are gathered from now on, on the pool.
+    L.keep_apart = !p->remember;
+    L.split_index = tail_start(L.store);
+    if (L.symbol && L.keep_apart && !v->tmp_measure_mode) {
+        L.set = kept_set(&L.xf, L.rw, L.offset);
+        if (L.set) {
+            L.measures = layer_measures{s,     v,      L.store,       L.sheet_id,   &L.xf,
+                                        L.super, L.rw, L.rh, L.offset, L.first_measure, L.split_index};
+            L.begun = rasterize__start_measurements_apart(L.measures, L.set);
+        }
+    }
+    return p;
+}
+
+void rasterize__layer_end(layer_painting* p, const unsigned char* sheet, unsigned char* rgb)
+{
+    layer& L = p->L;
+    session_info* s = L.s;
+    vector* v = L.v;
+    const int w = p->w, h = p->h, sheet_id = L.sheet_id;
+    const geom_point offset = L.offset;
+    const sheet_xform* xform = &p->xform;
+    const bool remember = p->remember, banded = p->banded;
+    bool ok = L.symbol && sheet && rgb;
+    if (!ok) {
+        // Nothing to paint on: the gathering begun is only waited for.
+        if (L.begun) {
+            int count = 0;
+            rasterize__finish_measurements_apart(L.begun, L.parts, &count);
+        }
+        if (sheet && rgb)
+            take_sheet(sheet, rgb, w, h);
+        free(L.symbol);
+        delete p;
+        return;
+    }
+    L.raster = rgb;
     if (!banded)
         take_sheet(sheet, rgb, w, h);
-    if (L.symbol && remember && paint_from_memory(L, rgb)) {
+    if (remember && paint_from_memory(L, rgb)) {
         free(L.symbol);
+        delete p;
         trace(s, __LINE__, nullptr);
         return;
     }
     L.split_index = tail_start(L.store);
-    bool ok = L.symbol && build_set(L);
+    ok = build_set(L);
     trace(s, __LINE__, nullptr);
     if (ok && remember && paint_remembered(L, rgb)) {
         free(L.symbol);
+        delete p;
         trace(s, __LINE__, nullptr);
         return;
     }
@@ -483,6 +551,7 @@ void rasterize__vector_layer_over(session_info* s, int sheet_id, const sheet_xfo
         free(L.symbol);
         trace(s, __LINE__, nullptr);
         draw_labels(s, sheet_id, xform, v, L.store, rgb, w, h, offset);
+        delete p;
         return;
     }
     if (banded)
@@ -515,6 +584,7 @@ void rasterize__vector_layer_over(session_info* s, int sheet_id, const sheet_xfo
     trace(s, __LINE__, nullptr);
     if (ok)
         draw_labels(s, sheet_id, xform, v, L.store, rgb, w, h, offset);
+    delete p;
 }
 
 void rasterize__outline_rect(geom_rect rect, fill_set* set)

@@ -36,6 +36,21 @@ void rasterize__vector_layer_over(session_info* s, int sheet_id, const sheet_xfo
                                   vector* v, bool render_other, const unsigned char* sheet,
                                   unsigned char* rgb, int w, int h, geom_point offset);
 
+// The same layer begun before the sheet pixels under it are made: a busy
+// sheet's measurements are gathered on the work pool while the calling
+// thread makes them, and rasterize__layer_end paints over them. The store
+// and `v` must not change in between. Null when the layer draws nothing
+// (or memory ran out): the sheet pixels are then the frame.
+struct layer_painting;
+layer_painting* rasterize__layer_begin(session_info* s, int sheet_id, const sheet_xform* xform,
+                                       vector* v, bool render_other, int w, int h, geom_point offset);
+
+// Ends the layer painting `p` over `sheet` into `rgb` (both of the size
+// given to the begin) as rasterize__vector_layer_over paints, on the
+// thread that began it, and frees it. With no sheet (it could not be made)
+// nothing is painted.
+void rasterize__layer_end(layer_painting* p, const unsigned char* sheet, unsigned char* rgb);
+
 // The highlight frame around a sheet rectangle: corner segments of navy
 // bands 10 / zoom sheet pixels thick, the rectangle grown by 15 / zoom.
 void rasterize__outline_rect(geom_rect rect, fill_set* set);

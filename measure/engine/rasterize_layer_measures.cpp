@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -291,24 +292,57 @@ bool rasterize__add_measurements(const layer_measures& L, fill_set* set, symbol_
     return ok;
 }
 
+struct layer_measures_apart {
+    measure_filter f;
+    parts_job job;
+    util_work_pool_task* task;
+    explicit layer_measures_apart(const layer_measures& L) : f(L), job{}, task(nullptr) {}
+};
+
+layer_measures_apart* rasterize__start_measurements_apart(const layer_measures& L, const fill_set* model)
+{
+    const int n = vector_saved__measure_count(L.store);
+    if (!in_parts(L, measure_filter(L), n))
+        return nullptr;
+    layer_measures_apart* g = new (std::nothrow) layer_measures_apart(L);
+    if (!g)
+        return nullptr;
+    g->job = parts_job{&L, &g->f, model, L.first_measure, n - L.first_measure, &kept(), {}, {}};
+    g->task = util_work_pool_start(k_parts, util_work_pool_size(), gather_part, &g->job);
+    if (!g->task) {
+        delete g;
+        return nullptr;
+    }
+    return g;
+}
+
+bool rasterize__finish_measurements_apart(layer_measures_apart* g,
+                                          const fill_set* parts[RASTERIZE_MEASURE_PARTS], int* part_count)
+{
+    *part_count = 0;
+    util_work_pool_finish(g->task);
+    bool ok = true;
+    for (int p = 0; p < k_parts; p++) {
+        ok = ok && g->job.ok[p];
+        parts[p] = g->job.kept->sets[p];
+    }
+    delete g;
+    if (ok)
+        *part_count = k_parts;
+    return ok;
+}
+
 bool rasterize__add_measurements_apart(const layer_measures& L, fill_set* set, symbol_def* symbol,
                                        int* symbol_loaded,
                                        const fill_set* parts[RASTERIZE_MEASURE_PARTS], int* part_count)
 {
-    const measure_filter f(L);
-    const int n = vector_saved__measure_count(L.store);
     *part_count = 0;
-    if (!in_parts(L, f, n)) {
-        int split = -1;
-        return gather_here(L, f, n, set, symbol, symbol_loaded, &split);
-    }
-    parts_job job;
-    if (!gather_parts(L, f, n, set, &job))
-        return false;
-    for (int p = 0; p < k_parts; p++)
-        parts[p] = job.kept->sets[p];
-    *part_count = k_parts;
-    return true;
+    layer_measures_apart* g = rasterize__start_measurements_apart(L, set);
+    if (g)
+        return rasterize__finish_measurements_apart(g, parts, part_count);
+    const measure_filter f(L);
+    int split = -1;
+    return gather_here(L, f, vector_saved__measure_count(L.store), set, symbol, symbol_loaded, &split);
 }
 
 bool rasterize__load_symbol(const vector_saved* store, int index, symbol_def* cache, int* loaded)

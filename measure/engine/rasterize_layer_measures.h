@@ -35,6 +35,24 @@ bool rasterize__add_measurements(const layer_measures& m, fill_set* set, symbol_
 // The most parts a busy sheet's measurements are gathered in.
 enum { RASTERIZE_MEASURE_PARTS = 32 };
 
+// A busy sheet's measurements being gathered apart on the work pool's
+// threads while the calling thread does other work.
+struct layer_measures_apart;
+
+// Starts the gathering of rasterize__add_measurements_apart on the pool;
+// `m`, what it points to and `model` (the set whose geometry the parts
+// take) stay as they are until it is finished. Null when the measurements
+// are not gathered in parts (the calling thread gathers them then) or
+// memory ran out.
+layer_measures_apart* rasterize__start_measurements_apart(const layer_measures& m, const fill_set* model);
+
+// Waits for the parts, taking those left on this thread (the one that
+// started the gathering), and lists them as rasterize__add_measurements_apart
+// does; false when memory ran out or a record could not be read. Frees the
+// gathering.
+bool rasterize__finish_measurements_apart(layer_measures_apart* g,
+                                          const fill_set* parts[RASTERIZE_MEASURE_PARTS], int* part_count);
+
 // As rasterize__add_measurements, except that a busy sheet's parts are
 // not put together into `set`: they are listed in parts[0..*part_count)
 // (kept by this thread until its next gathering) and come before the

@@ -115,3 +115,34 @@ TEST(WorkPool, AJobAskedWhileThePoolIsBusyRunsWholeOnTheAskingThread)
     expect_each_part_once(a);
     expect_each_part_once(b);
 }
+
+TEST(WorkPool, AJobBegunRunsWhileItsAskerWorksAndFinishesWhole)
+{
+    // Begun, the parts run on the pool's threads while the asking thread
+    // goes on; a job it asks meanwhile (the pool being taken by its own)
+    // runs whole on it, and the finish leaves every part of the first run
+    // once. Rounds again reuse the pool, and a second asking thread's job
+    // meanwhile runs whole too.
+    for (int workers : {1, 3, (int)UTIL_WORK_POOL_MAX})
+        for (int parts : {0, 1, 400}) {
+            SCOPED_TRACE("workers " + std::to_string(workers) + ", parts " + std::to_string(parts));
+            tally t(parts, workers);
+            util_work_pool_task* task = util_work_pool_start(parts, workers, count_part, &t);
+            ASSERT_NE(nullptr, task);
+            nested n;
+            inner_job meanwhile{&n, std::this_thread::get_id()};
+            util_work_pool_run(9, UTIL_WORK_POOL_MAX, inner_part, &meanwhile);
+            tally other(200, UTIL_WORK_POOL_MAX);
+            std::thread asker([&] { util_work_pool_run(200, UTIL_WORK_POOL_MAX, count_part, &other); });
+            asker.join();
+            util_work_pool_finish(task);
+            expect_each_part_once(t);
+            expect_each_part_once(other);
+            EXPECT_EQ(9, n.inner_parts.load());
+            // A single part or a single worker leaves the pool free.
+            if (parts > 1 && workers > 1) {
+                EXPECT_EQ(0, n.off_thread.load());
+            }
+        }
+    util_work_pool_finish(nullptr);
+}

@@ -88,6 +88,30 @@ wxImage rasterize__vectors_over(session_info* s, int sheet_id, const sheet_xform
     return frame;
 }
 
+struct vector_layer_begun {
+    session_info* s;
+    int sheet_id;
+    sheet_xform xform;
+    vector* v;
+    bool render_other;
+    geom_point offset;
+};
+
+vector_layer_begun* rasterize__vectors_begin(session_info* s, int sheet_id, const sheet_xform* xform,
+                                             vector* v, bool render_other, int, int, geom_point offset)
+{
+    return new vector_layer_begun{s, sheet_id, *xform, v, render_other, offset};
+}
+
+wxImage rasterize__vectors_end(vector_layer_begun* begun, const wxImage& sheet)
+{
+    const vector_layer_begun b = *begun;
+    delete begun;
+    if (!sheet.IsOk())
+        return wxImage();
+    return rasterize__vectors_over(b.s, b.sheet_id, &b.xform, b.v, b.render_other, sheet, b.offset);
+}
+
 bool rasterize__vectors_draw_nothing(const vector*)
 {
     return !recorded_view_calls().paint_marker && recorded_view_calls().paint_box.width <= 0;

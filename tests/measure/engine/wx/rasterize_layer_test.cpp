@@ -508,18 +508,14 @@ TEST(MeasurementLayer, WindowsOfTheSheetDrawTheSameWithoutTheStoredBoxes)
     }
 }
 
-TEST(MeasurementLayer, LaidOverTheSheetTheFrameIsTheLayerDrawnInPlaceAndTheSheetStays)
+namespace {
+
+// Thousands of small areas and lines without texts: a busy sheet whose
+// layer is gathered in parts on the pool and painted straight over the
+// sheet's rows.
+void fill_busy(MeasuringState& state)
 {
-    // Each way the layer may draw over a sheet kept apart: with texts to
-    // follow the shapes (the fixture's legend and annotations) it draws
-    // into a whole copy; a store without texts takes the sheet's rows band
-    // by band as it paints them, gathered in parts once it is busy; while
-    // measuring, through the kept memory. The frame must be what drawing
-    // into the sheet itself gives, and the sheet must stay as it was.
-    MeasuringState with_texts;
-    layer_fill(with_texts);
-    MeasuringState busy;
-    vector_saved* store = busy.store();
+    vector_saved* store = state.store();
     fixture_add_scale(store, LAYER_SHEET, 100, 1);
     const int red = fixture_add_group(store, 1, LAYER_SHEET);
     layer_set_group(store, red, rgb_color{255, 0, 0}, "Slab");
@@ -532,9 +528,32 @@ TEST(MeasurementLayer, LaidOverTheSheetTheFrameIsTheLayerDrawnInPlaceAndTheSheet
         else
             layer_add(store, blue, MEASURE_TOOL_LINE, {{x, y + 20}, {x + 35, y}, END}, {}, {}, 1);
     }
+}
+
+// Sheet pixels of the layer's size with a pattern the tints multiply.
+std::vector<unsigned char> patterned_sheet()
+{
     std::vector<unsigned char> pattern((size_t)LAYER_W * LAYER_H * 3);
     for (size_t i = 0; i < pattern.size(); i++)
         pattern[i] = (unsigned char)(100 + (i * 29) % 156);
+    return pattern;
+}
+
+} // namespace
+
+TEST(MeasurementLayer, LaidOverTheSheetTheFrameIsTheLayerDrawnInPlaceAndTheSheetStays)
+{
+    // Each way the layer may draw over a sheet kept apart: with texts to
+    // follow the shapes (the fixture's legend and annotations) it draws
+    // into a whole copy; a store without texts takes the sheet's rows band
+    // by band as it paints them, gathered in parts once it is busy; while
+    // measuring, through the kept memory. The frame must be what drawing
+    // into the sheet itself gives, and the sheet must stay as it was.
+    MeasuringState with_texts;
+    layer_fill(with_texts);
+    MeasuringState busy;
+    fill_busy(busy);
+    const std::vector<unsigned char> pattern = patterned_sheet();
     struct way {
         const char* name;
         MeasuringState* state;
@@ -567,4 +586,38 @@ TEST(MeasurementLayer, LaidOverTheSheetTheFrameIsTheLayerDrawnInPlaceAndTheSheet
         s->measure_count = all;
         c.state->v()->measuring = 0;
     }
+}
+
+TEST(MeasurementLayer, BegunBeforeItsSheetIsMadeTheFrameIsTheSame)
+{
+    // Begun before the sheet is made, a busy sheet's measurements are
+    // gathered on the pool meanwhile: the frame is the one laid over the
+    // sheet at once, the sheet stays as it was, and so again on the next
+    // painting. A sheet of another size than expected is painted anew; no
+    // sheet made, no frame.
+    MeasuringState busy;
+    fill_busy(busy);
+    const sheet_xform x = layer_xform();
+    const wxImage sheet = layer_image(patterned_sheet(), LAYER_W, LAYER_H);
+    const wxImage at_once =
+        rasterize__vectors_over(nullptr, LAYER_SHEET, &x, busy.v(), false, sheet, geom_point{0, 0});
+    ASSERT_TRUE(at_once.IsOk());
+    const size_t bytes = (size_t)LAYER_W * LAYER_H * 3;
+    struct expected {
+        int w, h;
+    } sizes[] = {{LAYER_W, LAYER_H}, {LAYER_W, LAYER_H}, {LAYER_H, LAYER_W}};
+    for (const expected& e : sizes) {
+        SCOPED_TRACE(testing::Message() << e.w << " x " << e.h << " expected");
+        vector_layer_begun* begun =
+            rasterize__vectors_begin(nullptr, LAYER_SHEET, &x, busy.v(), false, e.w, e.h, geom_point{0, 0});
+        ASSERT_NE(nullptr, begun);
+        const wxImage frame = rasterize__vectors_end(begun, sheet);
+        ASSERT_TRUE(frame.IsOk());
+        EXPECT_EQ(0, memcmp(at_once.GetData(), frame.GetData(), bytes));
+        EXPECT_EQ(0, memcmp(patterned_sheet().data(), sheet.GetData(), bytes));
+    }
+    vector_layer_begun* begun =
+        rasterize__vectors_begin(nullptr, LAYER_SHEET, &x, busy.v(), false, LAYER_W, LAYER_H, geom_point{0, 0});
+    ASSERT_NE(nullptr, begun);
+    EXPECT_FALSE(rasterize__vectors_end(begun, wxImage()).IsOk());
 }
