@@ -123,7 +123,6 @@ void reduce(const unsigned char* big, unsigned char* rgb, int w, int h)
     }
 }
 
-
 // The sheet pixels into `rgb` when they are not there yet.
 void take_sheet(const unsigned char* sheet, unsigned char* rgb, int w, int h)
 {
