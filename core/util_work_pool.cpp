@@ -27,6 +27,7 @@
 namespace {
 
 struct job {
+    bool begun = false; // handed out by util_work_pool_start
     int parts = 0;
     void (*work)(void*, int, int) = nullptr;
     void* context = nullptr;
@@ -44,11 +45,17 @@ void take_parts(job& j, int worker)
 // the jobs of one task, far below what a person notices of a busy core.
 constexpr std::chrono::microseconds LOOK_BEFORE_SLEEP(100);
 
+// How long the asking thread looks for its helpers to finish their last
+// parts before it sleeps, and a helper done with a begun job looks for the
+// asker to end it (and ask for the next job of its task, which it then
+// starts on at once instead of being woken): a few parts' worth.
+constexpr std::chrono::microseconds LOOK_FOR_ASKER(3000);
+
 // Looks until done() holds or the time is up; whether it holds.
 template <class Done>
-bool look_for(Done done)
+bool look_for(Done done, std::chrono::microseconds how_long = LOOK_BEFORE_SLEEP)
 {
-    const auto until = std::chrono::steady_clock::now() + LOOK_BEFORE_SLEEP;
+    const auto until = std::chrono::steady_clock::now() + how_long;
     for (int i = 1;; i++) {
         if (done())
             return true;
@@ -103,9 +110,12 @@ public:
         wanted_ = helpers;
         current_ = &j;
         generation_++;
+        // One sleeper is woken here and wakes the others: each wake-up is a
+        // system call the asking thread would otherwise make for every
+        // thread before it takes its own parts or goes on with its work.
         if (sleepers_ > 0) {
             { std::lock_guard<std::mutex> lock(mutex_); }
-            wake_.notify_all();
+            wake_.notify_one();
         }
         return true;
     }
@@ -117,7 +127,7 @@ public:
         take_parts(j, 0);
         // Every helper that joined has left the job before it is freed.
         current_ = nullptr;
-        if (!look_for([this] { return working_ == 0; })) {
+        if (!look_for([this] { return working_ == 0; }, LOOK_FOR_ASKER)) {
             std::unique_lock<std::mutex> lock(mutex_);
             done_.wait(lock, [this] { return working_ == 0; });
         }
@@ -146,6 +156,10 @@ private:
                 sleepers_++;
                 wake_.wait(lock, news);
                 sleepers_--;
+                const bool others_sleep = sleepers_ > 0;
+                lock.unlock();
+                if (others_sleep)
+                    wake_.notify_all();
             }
             if (stopping_)
                 return;
@@ -154,8 +168,11 @@ private:
             working_++;
             // Only the first `wanted_` threads help: the job's rooms end there.
             job* j = current_;
-            if (j && generation_ == generation && worker <= wanted_)
+            if (j && generation_ == generation && worker <= wanted_) {
                 take_parts(*j, worker);
+                if (j->begun)
+                    look_for([&] { return current_ != j; }, LOOK_FOR_ASKER);
+            }
             if (--working_ == 0) {
                 { std::lock_guard<std::mutex> lock(mutex_); }
                 done_.notify_all();
@@ -225,6 +242,7 @@ util_work_pool_task* util_work_pool_start(int parts, int max_workers,
     util_work_pool_task* task = new (std::nothrow) util_work_pool_task;
     if (!task)
         return nullptr;
+    task->j.begun = true;
     task->j.parts = parts;
     task->j.work = work;
     task->j.context = context;
