@@ -5,6 +5,7 @@
 #include "core/util_work_pool.h"
 #include "measure/engine/rasterize_plan_paint.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,9 @@ bool ready_room(band_room& room, int width, int row_count, size_t words)
     return room.plan != nullptr;
 }
 
+// The most bands handed out busiest first; a taller raster's go in order.
+const int k_most_ordered_bands = 1024;
+
 struct band_job {
     fill_sets sets;
     int u;
@@ -65,11 +69,45 @@ struct band_job {
     unsigned char* rgb;
     int w, h;
     band_room* rooms;
+    const int* order; // the band of each part
 };
 
-void paint_band(void* context, int band, int worker)
+// How many polygons the painting of band `band` visits, as the index of
+// each set tells it: the band's drawing rows' index bands and the tall list.
+long long band_polygons(fill_sets sets, int u, int band, int h)
+{
+    const int y0 = band * k_band_rows * u;
+    const int y1 = (band * k_band_rows + k_band_rows < h ? band * k_band_rows + k_band_rows : h) * u - 1;
+    long long polygons = 0;
+    for (int k = 0; k < sets.count; k++) {
+        const fill_set* set = sets.items[k];
+        if (set->unindexed) {
+            polygons += set->polygon_count;
+            continue;
+        }
+        polygons += set->tall.count;
+        for (int b = y0 / GEOM_FILL_BAND_ROWS; b <= y1 / GEOM_FILL_BAND_ROWS && b < set->band_count; b++)
+            polygons += set->bands[b].count;
+    }
+    return polygons;
+}
+
+// The bands busiest first, so that those handed out last are short and the
+// threads finish together instead of waiting for one busy band at the end.
+void busiest_first(fill_sets sets, int u, int h, int bands, int* order)
+{
+    long long polygons[k_most_ordered_bands];
+    for (int b = 0; b < bands; b++) {
+        order[b] = b;
+        polygons[b] = band_polygons(sets, u, b, h);
+    }
+    std::stable_sort(order, order + bands, [&](int a, int b) { return polygons[a] > polygons[b]; });
+}
+
+void paint_band(void* context, int part, int worker)
 {
     const band_job& job = *static_cast<const band_job*>(context);
+    const int band = job.order ? job.order[part] : part;
     const int y0 = band * k_band_rows;
     const int y1 = y0 + k_band_rows < job.h ? y0 + k_band_rows : job.h;
     band_room& room = job.rooms[worker];
@@ -109,7 +147,12 @@ bool rasterize__paint_sets_over(fill_sets sets, int u, const unsigned char* shee
             memcpy(rgb, sheet, (size_t)w * h * 3);
         return false;
     }
-    band_job job{sets, u, sheet, rgb, w, h, rooms};
-    util_work_pool_run((h + k_band_rows - 1) / k_band_rows, workers, paint_band, &job);
+    const int bands = (h + k_band_rows - 1) / k_band_rows;
+    int order[k_most_ordered_bands];
+    const bool ordered = workers > 1 && bands <= k_most_ordered_bands;
+    if (ordered)
+        busiest_first(sets, u, h, bands, order);
+    band_job job{sets, u, sheet, rgb, w, h, rooms, ordered ? order : nullptr};
+    util_work_pool_run(bands, workers, paint_band, &job);
     return true;
 }
