@@ -154,7 +154,14 @@ struct layer {
     int part_count;
     layer_measures measures;       // what the gathering reads (it points into this record)
     layer_measures_apart* begun;   // the parts' gathering begun on the pool, or null
+    plan_ahead* ahead;             // bands painted by the parts as they are gathered, or null
 };
+
+// The bands painted ahead by the parts, on the pool's threads.
+void paint_ahead(void* context, int k, fill_sets parts, int worker)
+{
+    rasterize__paint_ahead(static_cast<plan_ahead*>(context), parts, k, worker);
+}
 
 // The layer's shapes over `sheet` into `rgb` (w x h; `sheet` may be `rgb`),
 // drawn at `u` times the size (1 or 2) and averaged down: the parts kept
@@ -166,7 +173,10 @@ void paint(const layer& L, int u, const unsigned char* sheet, unsigned char* rgb
     for (int k = 0; k < L.part_count; k++)
         sets[count++] = L.parts[k];
     sets[count++] = L.set;
-    rasterize__paint_sets_over(fill_sets{sets, count}, u, sheet, rgb, w, h);
+    if (L.ahead && L.part_count > 0)
+        rasterize__paint_sets_over_ahead(fill_sets{sets, count}, L.part_count, L.ahead, u, sheet, rgb, w, h);
+    else
+        rasterize__paint_sets_over(fill_sets{sets, count}, u, sheet, rgb, w, h);
 }
 
 // Step 5: the sheet's visible annotation records.
@@ -497,7 +507,14 @@ layer_painting* rasterize__layer_begin(session_info* s, int sheet_id, const shee
         if (L.set) {
             L.measures = layer_measures{s,     v,      L.store,       L.sheet_id,   &L.xf,
                                         L.super, L.rw, L.rh, L.offset, L.first_measure, L.split_index};
-            L.begun = rasterize__start_measurements_apart(L.measures, L.set);
+            // While the sheet is cut, the threads done with the parts paint
+            // the busiest bands' plan rows.
+            if (p->banded)
+                L.ahead = rasterize__plan_ahead(2, w, h, RASTERIZE_MOST_AHEAD);
+            const measures_then then{L.ahead ? paint_ahead : nullptr, L.ahead, L.ahead ? RASTERIZE_MOST_AHEAD : 0};
+            L.begun = rasterize__start_measurements_apart(L.measures, L.set, then);
+            if (!L.begun)
+                L.ahead = nullptr;
         }
     }
     return p;

@@ -12,7 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -202,16 +204,57 @@ struct parts_job {
     kept_parts* kept;
     int split[k_parts];
     bool ok[k_parts];
+    measures_then then;              // handed out after the parts
+    std::atomic<int> gathered{0};    // parts done
 };
+
+// Sets the job up for the measurements [L.first_measure, n).
+void set_up(parts_job* job, const layer_measures& L, const measure_filter& f, int n, const fill_set* model,
+            measures_then then)
+{
+    job->L = &L;
+    job->f = &f;
+    job->model = model;
+    job->from = L.first_measure;
+    job->count = n - L.first_measure;
+    job->kept = &kept();
+    job->then = then;
+    job->gathered = 0;
+}
 
 int part_start(const parts_job& job, int part)
 {
     return job.from + (int)((long long)job.count * part / k_parts);
 }
 
-void gather_part(void* context, int part, int)
+void gather_part(void* context, int part, int worker);
+
+// The work after the parts: parts are handed out in order, so when this
+// one is taken every part has been taken, and is waited for here.
+void then_part(parts_job& job, int k, int worker)
+{
+    while (job.gathered.load(std::memory_order_acquire) < k_parts)
+        std::this_thread::yield();
+    for (int p = 0; p < k_parts; p++)
+        if (!job.ok[p])
+            return;
+    const fill_set* sets[k_parts];
+    for (int p = 0; p < k_parts; p++)
+        sets[p] = job.kept->sets[p];
+    job.then.work(job.then.context, k, fill_sets{sets, k_parts}, worker);
+}
+
+void gather_part(void* context, int part, int worker)
 {
     parts_job& job = *static_cast<parts_job*>(context);
+    if (part >= k_parts) {
+        then_part(job, part - k_parts, worker);
+        return;
+    }
+    struct count_done {
+        parts_job& job;
+        ~count_done() { job.gathered.fetch_add(1, std::memory_order_release); }
+    } done{job};
     kept_parts& k = *job.kept;
     job.ok[part] = false;
     job.split[part] = -1;
@@ -234,7 +277,7 @@ void gather_part(void* context, int part, int)
 bool gather_parts(const layer_measures& L, const measure_filter& f, int n, const fill_set* model,
                   parts_job* job)
 {
-    *job = parts_job{&L, &f, model, L.first_measure, n - L.first_measure, &kept(), {}, {}};
+    set_up(job, L, f, n, model, measures_then{});
     util_work_pool_run(k_parts, util_work_pool_size(), gather_part, job);
     for (int p = 0; p < k_parts; p++)
         if (!job->ok[p])
@@ -296,10 +339,11 @@ struct layer_measures_apart {
     measure_filter f;
     parts_job job;
     util_work_pool_task* task;
-    explicit layer_measures_apart(const layer_measures& L) : f(L), job{}, task(nullptr) {}
+    explicit layer_measures_apart(const layer_measures& L) : f(L), task(nullptr) {}
 };
 
-layer_measures_apart* rasterize__start_measurements_apart(const layer_measures& L, const fill_set* model)
+layer_measures_apart* rasterize__start_measurements_apart(const layer_measures& L, const fill_set* model,
+                                                          measures_then then)
 {
     const int n = vector_saved__measure_count(L.store);
     if (!in_parts(L, measure_filter(L), n))
@@ -307,8 +351,9 @@ layer_measures_apart* rasterize__start_measurements_apart(const layer_measures& 
     layer_measures_apart* g = new (std::nothrow) layer_measures_apart(L);
     if (!g)
         return nullptr;
-    g->job = parts_job{&L, &g->f, model, L.first_measure, n - L.first_measure, &kept(), {}, {}};
-    g->task = util_work_pool_start(k_parts, util_work_pool_size(), gather_part, &g->job);
+    set_up(&g->job, L, g->f, n, model, then);
+    g->task = util_work_pool_start(k_parts + (then.work ? then.count : 0), util_work_pool_size(),
+                                   gather_part, &g->job);
     if (!g->task) {
         delete g;
         return nullptr;

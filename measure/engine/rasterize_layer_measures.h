@@ -6,6 +6,7 @@
 
 #include "core/geom_fill.h"
 #include "core/records/vector.h"
+#include "measure/engine/rasterize_plan_paint.h"
 
 struct session_info;
 
@@ -39,12 +40,24 @@ enum { RASTERIZE_MEASURE_PARTS = 32 };
 // threads while the calling thread does other work.
 struct layer_measures_apart;
 
+// Work handed out on the pool with a begun gathering once every part is
+// gathered: work(context, k, parts, worker) for k in [0, count), with the
+// parts' sets in order (not called when a part failed). `worker` names the
+// thread's working room as the pool does.
+struct measures_then {
+    void (*work)(void* context, int k, fill_sets parts, int worker);
+    void* context;
+    int count;
+};
+
 // Starts the gathering of rasterize__add_measurements_apart on the pool;
 // `m`, what it points to and `model` (the set whose geometry the parts
 // take) stay as they are until it is finished. Null when the measurements
 // are not gathered in parts (the calling thread gathers them then) or
 // memory ran out.
-layer_measures_apart* rasterize__start_measurements_apart(const layer_measures& m, const fill_set* model);
+// `then` is handed out after the parts.
+layer_measures_apart* rasterize__start_measurements_apart(const layer_measures& m, const fill_set* model,
+                                                          measures_then then = measures_then{});
 
 // Waits for the parts, taking those left on this thread (the one that
 // started the gathering), and lists them as rasterize__add_measurements_apart

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -59,6 +60,27 @@ bool ready_room(band_room& room, int width, int row_count, size_t words)
     return room.plan != nullptr;
 }
 
+// A band whose plan rows are painted ahead, and its drawing rows' reaches.
+struct ahead_room {
+    uint32_t* plan = nullptr;
+    size_t plan_words = 0;
+    bool dirty = false; // holds paint of a painting left unfinished
+    int band = -1;      // the band painted; -1: none
+    int left[RASTERIZE_MOST_PASS_ROWS];
+    int right[RASTERIZE_MOST_PASS_ROWS];
+    ~ahead_room() { free(plan); }
+};
+
+} // namespace
+
+struct plan_ahead {
+    int u, w, h, count;
+    band_room* rooms; // the working rooms of the painting thread's pool
+    ahead_room bands[RASTERIZE_MOST_AHEAD];
+};
+
+namespace {
+
 // The most bands handed out busiest first; a taller raster's go in order.
 const int k_most_ordered_bands = 1024;
 
@@ -70,6 +92,9 @@ struct band_job {
     int w, h;
     band_room* rooms;
     const int* order; // the band of each part
+    plan_ahead* ahead;
+    int ahead_sets;   // the sets the bands ahead were painted by
+    int ahead_of[k_most_ordered_bands]; // the room ahead of each band, or -1
 };
 
 // How many polygons the painting of band `band` visits, as the index of
@@ -115,7 +140,18 @@ void paint_band(void* context, int part, int worker)
         const size_t row_bytes = (size_t)job.w * 3;
         memcpy(job.rgb + (size_t)y0 * row_bytes, job.sheet + (size_t)y0 * row_bytes, (size_t)(y1 - y0) * row_bytes);
     }
-    rasterize__paint_band_through_plan(job.sets, job.u, room.rows, room.plan, job.rgb, job.w, y0, y1);
+    const int k = job.ahead ? job.ahead_of[band] : -1;
+    if (k < 0) {
+        rasterize__paint_band_through_plan(job.sets, job.u, room.rows, room.plan, job.rgb, job.w, y0, y1);
+        return;
+    }
+    // Painted ahead by the first sets: the rest painted over, then composed.
+    ahead_room& ahead = job.ahead->bands[k];
+    const fill_sets rest{job.sets.items + job.ahead_sets, job.sets.count - job.ahead_sets};
+    rasterize__paint_band_plan(rest, job.u, room.rows, ahead.plan, job.w, y0, y1, ahead.left, ahead.right);
+    rasterize__compose_band(ahead.plan, job.u, job.w, job.rgb, y0, y1, ahead.left, ahead.right);
+    ahead.dirty = false;
+    ahead.band = -1;
 }
 
 } // namespace
@@ -152,7 +188,92 @@ bool rasterize__paint_sets_over(fill_sets sets, int u, const unsigned char* shee
     const bool ordered = workers > 1 && bands <= k_most_ordered_bands;
     if (ordered)
         busiest_first(sets, u, h, bands, order);
-    band_job job{sets, u, sheet, rgb, w, h, rooms, ordered ? order : nullptr};
+    band_job job{sets, u, sheet, rgb, w, h, rooms, ordered ? order : nullptr, nullptr, 0, {}};
+    util_work_pool_run(bands, workers, paint_band, &job);
+    return true;
+}
+
+plan_ahead* rasterize__plan_ahead(int u, int w, int h, int count)
+{
+    static thread_local plan_ahead kept{};
+    plan_ahead* ahead = &kept;
+    const int bands = (h + k_band_rows - 1) / k_band_rows;
+    const int workers = util_work_pool_size();
+    if (u < 1 || u > 2 || w < 1 || h < k_least_rows_to_share || workers < 2 || bands > k_most_ordered_bands)
+        return nullptr;
+    count = count < RASTERIZE_MOST_AHEAD ? count : RASTERIZE_MOST_AHEAD;
+    count = count < bands ? count : bands;
+    const int width = w * u;
+    const int row_count = k_band_rows * u;
+    const size_t words = (size_t)width * row_count;
+    ahead->rooms = kept_rooms();
+    for (int i = 0; i < workers; i++)
+        if (!ready_room(ahead->rooms[i], width, row_count, words))
+            return nullptr;
+    for (int k = 0; k < count; k++) {
+        ahead_room& room = ahead->bands[k];
+        room.band = -1;
+        if (room.plan_words < words) {
+            free(room.plan);
+            room.plan = static_cast<uint32_t*>(calloc(words, sizeof(uint32_t)));
+            room.plan_words = room.plan ? words : 0;
+            room.dirty = false;
+            if (!room.plan)
+                return nullptr;
+        }
+    }
+    ahead->u = u;
+    ahead->w = w;
+    ahead->h = h;
+    ahead->count = count;
+    return ahead;
+}
+
+void rasterize__paint_ahead(plan_ahead* ahead, fill_sets sets, int k, int worker)
+{
+    if (!ahead || k >= ahead->count)
+        return;
+    const int bands = (ahead->h + k_band_rows - 1) / k_band_rows;
+    int order[k_most_ordered_bands];
+    busiest_first(sets, ahead->u, ahead->h, bands, order);
+    ahead_room& room = ahead->bands[k];
+    const int u = ahead->u;
+    const size_t words = (size_t)ahead->w * u * k_band_rows * u;
+    if (room.dirty)
+        memset(room.plan, 0, words * sizeof(uint32_t));
+    room.dirty = true;
+    const int y0 = order[k] * k_band_rows;
+    const int y1 = y0 + k_band_rows < ahead->h ? y0 + k_band_rows : ahead->h;
+    for (int r = 0; r < (y1 - y0) * u; r++)
+        room.left[r] = INT_MAX, room.right[r] = INT_MIN;
+    rasterize__paint_band_plan(sets, u, ahead->rooms[worker].rows, room.plan, ahead->w, y0, y1, room.left,
+                               room.right);
+    room.band = order[k];
+}
+
+bool rasterize__paint_sets_over_ahead(fill_sets sets, int ahead_sets, plan_ahead* ahead, int u,
+                                      const unsigned char* sheet, unsigned char* rgb, int w, int h)
+{
+    if (!ahead || ahead->u != u || ahead->w != w || ahead->h != h)
+        return rasterize__paint_sets_over(sets, u, sheet, rgb, w, h);
+    band_room* rooms = kept_rooms();
+    const int workers = util_work_pool_size();
+    for (int i = 0; i < workers; i++)
+        if (!ready_room(rooms[i], w * u, k_band_rows * u, (size_t)w * u * k_band_rows * u))
+            return rasterize__paint_sets_over(sets, u, sheet, rgb, w, h);
+    const int bands = (h + k_band_rows - 1) / k_band_rows;
+    int order[k_most_ordered_bands];
+    busiest_first(sets, u, h, bands, order);
+    // The bands painted ahead go last: little is left of them to paint.
+    int ahead_of[k_most_ordered_bands];
+    for (int b = 0; b < bands; b++)
+        ahead_of[b] = -1;
+    for (int k = 0; k < ahead->count; k++)
+        if (ahead->bands[k].band >= 0)
+            ahead_of[ahead->bands[k].band] = k;
+    std::stable_partition(order, order + bands, [&](int b) { return ahead_of[b] < 0; });
+    band_job job{sets, u, sheet, rgb, w, h, rooms, order, ahead, ahead_sets, {}};
+    memcpy(job.ahead_of, ahead_of, sizeof(int) * bands);
     util_work_pool_run(bands, workers, paint_band, &job);
     return true;
 }

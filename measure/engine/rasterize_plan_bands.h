@@ -22,3 +22,24 @@ bool rasterize__paint_bands_through_plan(const fill_set* set, int u, unsigned ch
 // then holds the sheet pixels only.
 bool rasterize__paint_sets_over(fill_sets sets, int u, const unsigned char* sheet, unsigned char* rgb,
                                 int w, int h);
+
+// Bands whose plan rows are painted ahead, before the sheet pixels under
+// them are made, by the first sets of a painting (a busy sheet's parts,
+// while the sheet is cut); their painting ends with the rest of the sets.
+// One per thread that paints, kept for its next painting.
+enum { RASTERIZE_MOST_AHEAD = 16 };
+struct plan_ahead;
+
+// Readies, on the thread that will paint, up to `count` bands ahead for a
+// raster w x h drawn at `u` times the size; null when it is not painted in
+// bands on the pool or memory ran out.
+plan_ahead* rasterize__plan_ahead(int u, int w, int h, int count);
+
+// Paints the plan rows of the k-th busiest band by `sets`, on any thread;
+// `worker` names its working room as the pool does.
+void rasterize__paint_ahead(plan_ahead* ahead, fill_sets sets, int k, int worker);
+
+// rasterize__paint_sets_over, the bands painted ahead by sets[0,
+// ahead_sets) taking the rest of the sets only.
+bool rasterize__paint_sets_over_ahead(fill_sets sets, int ahead_sets, plan_ahead* ahead, int u,
+                                      const unsigned char* sheet, unsigned char* rgb, int w, int h);

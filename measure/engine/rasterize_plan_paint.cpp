@@ -42,31 +42,43 @@ void rasterize__paint_rows_through_plan(const fill_set* set, int u, fill_row* ro
     }
 }
 
+void rasterize__paint_band_plan(fill_sets sets, int u, fill_rows* rows, uint32_t* plan, int w, int y0,
+                                int y1, int* left, int* right)
+{
+    const int rw = w * u;
+    const int count = (y1 - y0) * u;
+    for (int k = 0; k < sets.count; k++)
+        geom_fill_plan_apply_rows(sets.items[k], 0, sets.items[k]->polygon_count, y0 * u, count, rows, plan,
+                                  (size_t)rw, left, right);
+}
+
+void rasterize__compose_band(uint32_t* plan, int u, int w, unsigned char* rgb, int y0, int y1,
+                             const int* left, const int* right)
+{
+    const int rw = w * u;
+    for (int y = y0; y < y1; y++) {
+        const int r = (y - y0) * u;
+        int reach_left = left[r], reach_right = right[r];
+        if (u > 1) {
+            reach_left = left[r + 1] < reach_left ? left[r + 1] : reach_left;
+            reach_right = right[r + 1] > reach_right ? right[r + 1] : reach_right;
+        }
+        compose_and_clear(plan + (size_t)r * rw, u, rw, rgb + (size_t)y * w * 3, reach_left, reach_right);
+    }
+}
+
 void rasterize__paint_band_through_plan(fill_sets sets, int u, fill_rows* rows, uint32_t* plan,
                                         unsigned char* rgb, int w, int y0, int y1)
 {
-    const int rw = w * u;
     // The drawing rows' reaches, a band's worth at a time.
-    const int most = 64;
-    int left[most], right[most];
-    const int per_pass = (most < rows->row_count ? most : rows->row_count) / u;
+    int left[RASTERIZE_MOST_PASS_ROWS], right[RASTERIZE_MOST_PASS_ROWS];
+    const int per_pass =
+        (RASTERIZE_MOST_PASS_ROWS < rows->row_count ? RASTERIZE_MOST_PASS_ROWS : rows->row_count) / u;
     for (int from = y0; from < y1; from += per_pass) {
         const int to = from + per_pass < y1 ? from + per_pass : y1;
-        const int count = (to - from) * u;
-        for (int r = 0; r < count; r++)
+        for (int r = 0; r < (to - from) * u; r++)
             left[r] = INT_MAX, right[r] = INT_MIN;
-        for (int k = 0; k < sets.count; k++)
-            geom_fill_plan_apply_rows(sets.items[k], 0, sets.items[k]->polygon_count, from * u, count,
-                                      rows, plan, (size_t)rw, left, right);
-        for (int y = from; y < to; y++) {
-            const int r = (y - from) * u;
-            int reach_left = left[r], reach_right = right[r];
-            if (u > 1) {
-                reach_left = left[r + 1] < reach_left ? left[r + 1] : reach_left;
-                reach_right = right[r + 1] > reach_right ? right[r + 1] : reach_right;
-            }
-            compose_and_clear(plan + (size_t)r * rw, u, rw, rgb + (size_t)y * w * 3, reach_left,
-                              reach_right);
-        }
+        rasterize__paint_band_plan(sets, u, rows, plan, w, from, to, left, right);
+        rasterize__compose_band(plan, u, w, rgb, from, to, left, right);
     }
 }

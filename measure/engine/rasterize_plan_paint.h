@@ -44,3 +44,16 @@ struct fill_sets {
 // rows of its band.
 void rasterize__paint_band_through_plan(fill_sets sets, int u, fill_rows* rows, uint32_t* plan,
                                         unsigned char* rgb, int w, int y0, int y1);
+
+// The most drawing rows painted before they are composed.
+enum { RASTERIZE_MOST_PASS_ROWS = 64 };
+
+// The two halves of one pass of it, for output rows y0..y1-1 ((y1 - y0) * u
+// drawing rows, at most RASTERIZE_MOST_PASS_ROWS and rows->row_count):
+// their plan rows painted by `sets` over what they hold, the drawing
+// columns painted widening left/right ((y1 - y0) * u each); then the
+// output rows composed where left/right tell, the plan words cleared.
+void rasterize__paint_band_plan(fill_sets sets, int u, fill_rows* rows, uint32_t* plan, int w, int y0,
+                                int y1, int* left, int* right);
+void rasterize__compose_band(uint32_t* plan, int u, int w, unsigned char* rgb, int y0, int y1,
+                             const int* left, const int* right);
