@@ -18,14 +18,14 @@ struct fill_crossing_list {
     int capacity;
 };
 
-// Toggles the crossing at x (negative counts as 0): removed when present
-// (two crossings cancel), else inserted in ascending order. A group's
-// crossings on one row are mostly a handful: those are searched and moved
-// from the end in place, longer lists bisected and moved by memmove.
+// Toggles the crossing at x (within the row, as geom_fill_add_edges hands
+// it): removed when present (two crossings cancel), else inserted in
+// ascending order. A group's crossings on one row are mostly a handful:
+// those are searched and moved from the end in place, longer lists
+// bisected and moved by memmove.
 inline void geom_fill_toggle(int x, fill_crossing_list list)
 {
-    if (x < 0)
-        x = 0;
+    assert(x >= 0);
     int* c = list.items;
     const int count = *list.count;
     if (count <= 8) {

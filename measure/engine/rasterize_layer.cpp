@@ -509,7 +509,7 @@ layer_painting* rasterize__layer_begin(session_info* s, int sheet_id, const shee
                                         L.super, L.rw, L.rh, L.offset, L.first_measure, L.split_index};
             // While the sheet is cut, the threads done with the parts paint
             // the busiest bands' plan rows.
-            if (p->banded)
+            if (p->banded && rasterize__measurements_in_parts(L.measures))
                 L.ahead = rasterize__plan_ahead(2, w, h, RASTERIZE_MOST_AHEAD);
             const measures_then then{L.ahead ? paint_ahead : nullptr, L.ahead, L.ahead ? RASTERIZE_MOST_AHEAD : 0};
             L.begun = rasterize__start_measurements_apart(L.measures, L.set, then);

@@ -335,6 +335,11 @@ bool rasterize__add_measurements(const layer_measures& L, fill_set* set, symbol_
     return ok;
 }
 
+bool rasterize__measurements_in_parts(const layer_measures& L)
+{
+    return in_parts(L, measure_filter(L), vector_saved__measure_count(L.store));
+}
+
 struct layer_measures_apart {
     measure_filter f;
     parts_job job;

@@ -40,6 +40,10 @@ enum { RASTERIZE_MEASURE_PARTS = 32 };
 // threads while the calling thread does other work.
 struct layer_measures_apart;
 
+// Whether the measurements `m` asks for are gathered in parts on the pool
+// (a busy store, outside the highlighted review).
+bool rasterize__measurements_in_parts(const layer_measures& m);
+
 // Work handed out on the pool with a begun gathering once every part is
 // gathered: work(context, k, parts, worker) for k in [0, count), with the
 // parts' sets in order (not called when a part failed). `worker` names the

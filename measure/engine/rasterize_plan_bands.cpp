@@ -81,6 +81,18 @@ struct plan_ahead {
 
 namespace {
 
+// The bands of a raster `h` output rows tall.
+int band_count(int h)
+{
+    return (h + k_band_rows - 1) / k_band_rows;
+}
+
+// The plan words of a band's drawing rows, `w` output pixels wide.
+size_t band_words(int u, int w)
+{
+    return (size_t)w * u * k_band_rows * u;
+}
+
 // The most bands handed out busiest first; a taller raster's go in order.
 const int k_most_ordered_bands = 1024;
 
@@ -164,51 +176,23 @@ bool rasterize__paint_bands_through_plan(const fill_set* set, int u, unsigned ch
 bool rasterize__paint_sets_over(fill_sets sets, int u, const unsigned char* sheet, unsigned char* rgb,
                                 int w, int h)
 {
-    long long polygons = 0;
-    for (int k = 0; k < sets.count; k++)
-        polygons += sets.items[k]->polygon_count;
-    band_room* rooms = kept_rooms();
-    int workers = h >= k_least_rows_to_share && polygons > 0 ? util_work_pool_size() : 1;
-    const int width = w * u;
-    const int row_count = k_band_rows * u;
-    const size_t words = (size_t)width * row_count;
-    for (int i = 0; i < workers; i++) {
-        if (!ready_room(rooms[i], width, row_count, words)) {
-            workers = i;
-            break;
-        }
-    }
-    if (workers == 0) {
-        if (sheet != rgb)
-            memcpy(rgb, sheet, (size_t)w * h * 3);
-        return false;
-    }
-    const int bands = (h + k_band_rows - 1) / k_band_rows;
-    int order[k_most_ordered_bands];
-    const bool ordered = workers > 1 && bands <= k_most_ordered_bands;
-    if (ordered)
-        busiest_first(sets, u, h, bands, order);
-    band_job job{sets, u, sheet, rgb, w, h, rooms, ordered ? order : nullptr, nullptr, 0, {}};
-    util_work_pool_run(bands, workers, paint_band, &job);
-    return true;
+    return rasterize__paint_sets_over_ahead(sets, 0, nullptr, u, sheet, rgb, w, h);
 }
 
 plan_ahead* rasterize__plan_ahead(int u, int w, int h, int count)
 {
     static thread_local plan_ahead kept{};
     plan_ahead* ahead = &kept;
-    const int bands = (h + k_band_rows - 1) / k_band_rows;
+    const int bands = band_count(h);
     const int workers = util_work_pool_size();
     if (u < 1 || u > 2 || w < 1 || h < k_least_rows_to_share || workers < 2 || bands > k_most_ordered_bands)
         return nullptr;
     count = count < RASTERIZE_MOST_AHEAD ? count : RASTERIZE_MOST_AHEAD;
     count = count < bands ? count : bands;
-    const int width = w * u;
-    const int row_count = k_band_rows * u;
-    const size_t words = (size_t)width * row_count;
+    const size_t words = band_words(u, w);
     ahead->rooms = kept_rooms();
     for (int i = 0; i < workers; i++)
-        if (!ready_room(ahead->rooms[i], width, row_count, words))
+        if (!ready_room(ahead->rooms[i], w * u, k_band_rows * u, words))
             return nullptr;
     for (int k = 0; k < count; k++) {
         ahead_room& room = ahead->bands[k];
@@ -233,14 +217,12 @@ void rasterize__paint_ahead(plan_ahead* ahead, fill_sets sets, int k, int worker
 {
     if (!ahead || k >= ahead->count)
         return;
-    const int bands = (ahead->h + k_band_rows - 1) / k_band_rows;
     int order[k_most_ordered_bands];
-    busiest_first(sets, ahead->u, ahead->h, bands, order);
+    busiest_first(sets, ahead->u, ahead->h, band_count(ahead->h), order);
     ahead_room& room = ahead->bands[k];
     const int u = ahead->u;
-    const size_t words = (size_t)ahead->w * u * k_band_rows * u;
     if (room.dirty)
-        memset(room.plan, 0, words * sizeof(uint32_t));
+        memset(room.plan, 0, band_words(u, ahead->w) * sizeof(uint32_t));
     room.dirty = true;
     const int y0 = order[k] * k_band_rows;
     const int y1 = y0 + k_band_rows < ahead->h ? y0 + k_band_rows : ahead->h;
@@ -254,26 +236,41 @@ void rasterize__paint_ahead(plan_ahead* ahead, fill_sets sets, int k, int worker
 bool rasterize__paint_sets_over_ahead(fill_sets sets, int ahead_sets, plan_ahead* ahead, int u,
                                       const unsigned char* sheet, unsigned char* rgb, int w, int h)
 {
-    if (!ahead || ahead->u != u || ahead->w != w || ahead->h != h)
-        return rasterize__paint_sets_over(sets, u, sheet, rgb, w, h);
+    long long polygons = 0;
+    for (int k = 0; k < sets.count; k++)
+        polygons += sets.items[k]->polygon_count;
     band_room* rooms = kept_rooms();
-    const int workers = util_work_pool_size();
-    for (int i = 0; i < workers; i++)
-        if (!ready_room(rooms[i], w * u, k_band_rows * u, (size_t)w * u * k_band_rows * u))
-            return rasterize__paint_sets_over(sets, u, sheet, rgb, w, h);
-    const int bands = (h + k_band_rows - 1) / k_band_rows;
+    int workers = h >= k_least_rows_to_share && polygons > 0 ? util_work_pool_size() : 1;
+    for (int i = 0; i < workers; i++) {
+        if (!ready_room(rooms[i], w * u, k_band_rows * u, band_words(u, w))) {
+            workers = i;
+            break;
+        }
+    }
+    if (workers == 0) {
+        if (sheet != rgb)
+            memcpy(rgb, sheet, (size_t)w * h * 3);
+        return false;
+    }
+    const int bands = band_count(h);
+    if (ahead && (ahead->u != u || ahead->w != w || ahead->h != h))
+        ahead = nullptr;
+    band_job job{sets, u, sheet, rgb, w, h, rooms, nullptr, ahead, ahead_sets, {}};
+    if (ahead) {
+        for (int b = 0; b < bands; b++)
+            job.ahead_of[b] = -1;
+        for (int k = 0; k < ahead->count; k++)
+            if (ahead->bands[k].band >= 0)
+                job.ahead_of[ahead->bands[k].band] = k;
+    }
     int order[k_most_ordered_bands];
-    busiest_first(sets, u, h, bands, order);
-    // The bands painted ahead go last: little is left of them to paint.
-    int ahead_of[k_most_ordered_bands];
-    for (int b = 0; b < bands; b++)
-        ahead_of[b] = -1;
-    for (int k = 0; k < ahead->count; k++)
-        if (ahead->bands[k].band >= 0)
-            ahead_of[ahead->bands[k].band] = k;
-    std::stable_partition(order, order + bands, [&](int b) { return ahead_of[b] < 0; });
-    band_job job{sets, u, sheet, rgb, w, h, rooms, order, ahead, ahead_sets, {}};
-    memcpy(job.ahead_of, ahead_of, sizeof(int) * bands);
+    if (workers > 1 && bands <= k_most_ordered_bands) {
+        busiest_first(sets, u, h, bands, order);
+        // The bands painted ahead go last: little is left of them to paint.
+        if (ahead)
+            std::stable_partition(order, order + bands, [&](int b) { return job.ahead_of[b] < 0; });
+        job.order = order;
+    }
     util_work_pool_run(bands, workers, paint_band, &job);
     return true;
 }
