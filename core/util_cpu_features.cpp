@@ -9,3 +9,14 @@ bool util_cpu_has_avx2()
     return false;
 #endif
 }
+
+bool util_cpu_has_sha()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool yes = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1") &&
+                            __builtin_cpu_supports("ssse3");
+    return yes;
+#else
+    return false;
+#endif
+}

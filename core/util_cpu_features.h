@@ -6,3 +6,7 @@
 // by the loader: a loader-time choice runs before a sanitizer's runtime is
 // ready, and crashes the sanitized test programs.
 bool util_cpu_has_avx2();
+
+// True when the processor runs the SHA instructions (with the SSE4.1 and
+// SSSE3 shuffles their loops need).
+bool util_cpu_has_sha();

@@ -3,61 +3,16 @@
 #include "core/util_sha.h"
 
 #include "core/util_file_stream.h"
+#include "core/util_sha1_blocks.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-uint32_t rotate_left(uint32_t value, int bits)
-{
-    return (value << bits) | (value >> (32 - bits));
-}
-
-// The word of the message schedule for step t, kept in a ring of sixteen:
-// the first sixteen are the block's, each later one is made in place of the
-// one sixteen steps back.
-inline uint32_t schedule(uint32_t* w, int t)
-{
-    if (t < 16)
-        return w[t];
-    w[t & 15] = rotate_left(w[(t + 13) & 15] ^ w[(t + 8) & 15] ^ w[(t + 2) & 15] ^ w[t & 15], 1);
-    return w[t & 15];
-}
-
 void process_block(sha1_context* c)
 {
-    static const uint32_t K[4] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
-    uint32_t w[16];
-    for (int t = 0; t < 16; t++)
-        w[t] = (uint32_t)c->block[t * 4] << 24 | (uint32_t)c->block[t * 4 + 1] << 16 |
-               (uint32_t)c->block[t * 4 + 2] << 8 | (uint32_t)c->block[t * 4 + 3];
-
-    uint32_t a = c->intermediate[0], b = c->intermediate[1], cc = c->intermediate[2],
-             d = c->intermediate[3], e = c->intermediate[4];
-    // The four rounds of twenty steps, each with its own function: no
-    // choice of function inside the loops.
-    auto step = [&](uint32_t f, uint32_t k, uint32_t word) {
-        const uint32_t temp = rotate_left(a, 5) + f + e + word + k;
-        e = d;
-        d = cc;
-        cc = rotate_left(b, 30);
-        b = a;
-        a = temp;
-    };
-    for (int t = 0; t < 20; t++)
-        step((b & cc) | (~b & d), K[0], schedule(w, t));
-    for (int t = 20; t < 40; t++)
-        step(b ^ cc ^ d, K[1], schedule(w, t));
-    for (int t = 40; t < 60; t++)
-        step((b & cc) | (b & d) | (cc & d), K[2], schedule(w, t));
-    for (int t = 60; t < 80; t++)
-        step(b ^ cc ^ d, K[3], schedule(w, t));
-    c->intermediate[0] += a;
-    c->intermediate[1] += b;
-    c->intermediate[2] += cc;
-    c->intermediate[3] += d;
-    c->intermediate[4] += e;
+    sha1_blocks(c->intermediate, c->block, 1);
     c->block_index = 0;
 }
 
@@ -122,9 +77,10 @@ void sha1_input(sha1_context* c, const void* bytes, uint32_t count)
         if (c->block_index == 64)
             process_block(c);
     }
-    for (; count >= 64; p += 64, count -= 64) {
-        memcpy(c->block, p, 64);
-        process_block(c);
+    if (count >= 64) {
+        sha1_blocks(c->intermediate, p, count / 64);
+        p += count & ~63u;
+        count &= 63;
     }
     if (count > 0) {
         memcpy(c->block, p, count);

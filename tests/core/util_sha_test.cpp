@@ -1,4 +1,5 @@
 #include "core/util_sha.h"
+#include "core/util_sha1_blocks.h"
 
 #include "tests/support/test_env.h"
 
@@ -114,5 +115,33 @@ TEST(Digests, Sha1InPiecesOfAnySizeMatchesTheSystemTool)
         snprintf(hex, sizeof hex, "%08x%08x%08x%08x%08x", context.intermediate[0], context.intermediate[1],
                  context.intermediate[2], context.intermediate[3], context.intermediate[4]);
         EXPECT_EQ(expected, hex);
+    }
+}
+
+// The processor's SHA instructions and the plain rounds give the same
+// chaining words, from one block to many, from the standard start and
+// from words a previous block left.
+TEST(Digests, Sha1BlocksOfTheProcessorMatchThePlainRounds)
+{
+    std::string data(64 * 40, 0);
+    unsigned state = 7;
+    for (char& c : data) {
+        state = state * 1103515245u + 12345u;
+        c = (char)(state >> 16);
+    }
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(data.data());
+    const uint32_t start[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+    const uint32_t later[5] = {0xFFFFFFFF, 0x80000000, 0x12345678, 0, 0xDEADBEEF};
+    for (const uint32_t* from : {start, later}) {
+        for (size_t blocks : {1, 2, 3, 40}) {
+            SCOPED_TRACE(std::to_string(blocks) + " blocks");
+            uint32_t plain[5], fast[5];
+            std::copy(from, from + 5, plain);
+            std::copy(from, from + 5, fast);
+            sha1_blocks_plain(plain, bytes, blocks);
+            if (!sha1_blocks_sha_ni(fast, bytes, blocks))
+                GTEST_SKIP() << "the processor has no SHA instructions";
+            EXPECT_TRUE(std::equal(plain, plain + 5, fast));
+        }
     }
 }

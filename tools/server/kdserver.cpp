@@ -114,10 +114,9 @@ void handle(kdserver* server, const httplib::Request& req, httplib::Response& re
     logged.body_size = req.body.size();
     logged.body = req.body.substr(0, KDSERVER_LOG_BODY_MAX);
 
-    kdserver_call call;
+    kdserver_call call(req.body);
     call.method = req.method;
     call.params = logged.params;
-    call.body = req.body;
     call.origin = kdserver_origin(server);
 
     bool refused = false;
@@ -253,6 +252,11 @@ kdserver* kdserver_start(const kdserver_options& options)
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // A reply is written as its header and then its body. With Nagle's
+    // algorithm on, the body waits for the header's acknowledgement, which
+    // the client may delay by 40 ms: a small reply on a kept connection
+    // would often take 40 ms instead of a fraction of one.
+    http.set_tcp_nodelay(true);
     auto handler = [server](const httplib::Request& req, httplib::Response& res) {
         handle(server, req, res);
     };

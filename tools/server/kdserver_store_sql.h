@@ -25,10 +25,14 @@ struct kdserver_statement {
     {
         sqlite3_bind_text(stmt, index, value.data(), (int)value.size(), SQLITE_TRANSIENT);
     }
+    // Bound in place, not copied (a stored upload can be hundreds of
+    // megabytes): the value must outlive the statement's step, so a
+    // temporary is refused.
     void blob(int index, const std::string& value)
     {
-        sqlite3_bind_blob(stmt, index, value.data(), (int)value.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(stmt, index, value.data(), (int)value.size(), SQLITE_STATIC);
     }
+    void blob(int index, std::string&& value) = delete;
     void integer(int index, long long value) { sqlite3_bind_int64(stmt, index, value); }
     std::string column_bytes(int index)
     {

@@ -29,9 +29,12 @@ struct kdserver_reply {
 
 // One request as the answering functions see it.
 struct kdserver_call {
+    // The body stays the request's own: an uploaded sheet of hundreds of
+    // megabytes is not copied to be read.
+    explicit kdserver_call(const std::string& request_body) : body(request_body) {}
     std::string method;                                      // "GET" or "POST"
     std::vector<std::pair<std::string, std::string>> params; // decoded, in order
-    std::string body;
+    const std::string& body;
     int account_id = 0; // user id of the Basic-authenticated account; 0 on /kds/
     kdserver_fault fault; // the fault switch that caught the request (kind none: none)
     std::string origin;   // the server's own origin, for addresses it hands out
