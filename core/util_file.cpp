@@ -3,9 +3,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +88,32 @@ int util_unlink_at(int folder_fd, const char* name)
         return 0;
     }
     return unlinkat(folder_fd, name, 0) == 0 ? 1 : 0;
+}
+
+namespace {
+
+void* close_handle(void* fd)
+{
+    close((int)(intptr_t)fd);
+    return nullptr;
+}
+
+} // namespace
+
+void util_close_later(int fd)
+{
+    if (fd < 0)
+        return;
+    pthread_attr_t attributes;
+    pthread_t thread;
+    bool started = false;
+    if (pthread_attr_init(&attributes) == 0) {
+        started = pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0 &&
+                  pthread_create(&thread, &attributes, close_handle, (void*)(intptr_t)fd) == 0;
+        pthread_attr_destroy(&attributes);
+    }
+    if (!started)
+        close(fd);
 }
 
 int util_rename_replace(const char* target, const char* source)

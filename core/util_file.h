@@ -38,6 +38,11 @@ int util_unlink(const char* path);
 // util_unlink of `name` taken relative to the open folder `folder_fd`.
 int util_unlink_at(int folder_fd, const char* name);
 
+// Closes `fd` on a thread of its own, or here when no thread can be
+// started; a negative fd is ignored. For the last handle of a large file
+// whose names are gone: the file system frees its blocks as it closes.
+void util_close_later(int fd);
+
 // Renames `source` over `target` in one step: the target is replaced when
 // the rename succeeds and left as it was when it fails. 1 on success.
 int util_rename_replace(const char* target, const char* source);

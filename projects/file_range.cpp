@@ -2,6 +2,7 @@
 #include "projects/file_range.h"
 
 #include "core/util_file_range.h"
+#include "core/util_work_pool.h"
 
 #include <cerrno>
 #include <string>
@@ -66,6 +67,27 @@ bool crc32_of_range(int fd, long long offset, long long size, unsigned long* crc
     return true;
 }
 
+// A range checksummed on one thread while another copies it.
+struct checked_copy {
+    int from;
+    long long from_offset;
+    int to;
+    long long to_offset;
+    long long size;
+    unsigned long* crc;
+    bool summed;
+    bool copied;
+};
+
+void sum_or_copy(void* context, int part, int)
+{
+    checked_copy* c = static_cast<checked_copy*>(context);
+    if (part == 0)
+        c->summed = crc32_of_range(c->from, c->from_offset, c->size, c->crc);
+    else
+        c->copied = copy_in_kernel(c->from, c->from_offset, c->to, c->to_offset, c->size);
+}
+
 } // namespace
 
 bool file_copy_range(int from, long long from_offset, int to, long long to_offset, long long size,
@@ -74,9 +96,11 @@ bool file_copy_range(int from, long long from_offset, int to, long long to_offse
     if (!crc)
         return copy_in_kernel(from, from_offset, to, to_offset, size);
     // The CRC is read from the source (its pages are in the cache for the
-    // copy anyway) and the bytes are copied in the kernel: a writer through
-    // a buffer is throttled far below that.
-    if (!crc32_of_range(from, from_offset, size, crc))
-        return false;
-    return copy_in_kernel(from, from_offset, to, to_offset, size);
+    // copy anyway) while the bytes are copied in the kernel, each on its
+    // own thread where the pool has one free: a writer through a buffer is
+    // throttled far below the kernel's copy, and the sum alone takes about
+    // as long as the copy.
+    checked_copy job = {from, from_offset, to, to_offset, size, crc, false, false};
+    util_work_pool_run(2, 2, sum_or_copy, &job);
+    return job.summed && job.copied;
 }

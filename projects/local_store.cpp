@@ -20,6 +20,7 @@
 #include "volume/zad_store.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -171,8 +172,14 @@ int volume_aux__make_backup(const char* project_path, const char* file, long lon
     if (!file || !file[0])
         return 0;
     std::string backup = backup_path(project_path);
+    // Held open across the rename, the old backup is not freed by it: the
+    // file system frees a large archive's blocks when the handle closes, on
+    // another thread, and closing the project does not wait for that.
+    const int old_backup = backup.empty() ? -1 : open(backup.c_str(), O_RDONLY | O_CLOEXEC);
     // Renamed over the old backup: there is never a moment without one.
-    if (backup.empty() || !util_rename_replace(backup.c_str(), file))
+    const bool renamed = !backup.empty() && util_rename_replace(backup.c_str(), file);
+    util_close_later(old_backup);
+    if (!renamed)
         return 0;
     util_set_file_mtime(backup.c_str(), time);
     return 1;

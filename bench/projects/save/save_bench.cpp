@@ -69,8 +69,11 @@ void full_save_pair(saved_project& p, long long bytes)
 {
     // Each round edits the open project (its first change), and then the
     // full save at closing, which closes it, is timed against cp of the
-    // same archive; the next round opens it again.
-    std::string copy = p.root + "copy.zad";
+    // same archive; the next round opens it again. Once edited, the
+    // project's own archive is its small partial form until the full save
+    // writes it whole again, so cp copies a whole copy taken before.
+    std::string copy = p.root + "copy.zad", whole = p.root + "whole.zad";
+    copy_archive(p.archive, whole, true);
     std::vector<double> to_cp, to_cp_sync, ours_times, cp_times, cp_sync_times;
     const int rounds = bench_rounds();
     for (int i = 0; i < rounds; i++) {
@@ -86,10 +89,10 @@ void full_save_pair(saved_project& p, long long bytes)
         };
         auto run_cp = [&] {
             sync();
-            cp = bench_seconds([&] { copy_archive(p.archive, copy, false); });
+            cp = bench_seconds([&] { copy_archive(whole, copy, false); });
             util_unlink(copy.c_str());
             sync();
-            cp_sync = bench_seconds([&] { copy_archive(p.archive, copy, true); });
+            cp_sync = bench_seconds([&] { copy_archive(whole, copy, true); });
             util_unlink(copy.c_str());
         };
         if (i % 2 == 0) {
@@ -99,6 +102,7 @@ void full_save_pair(saved_project& p, long long bytes)
             run_cp();
             run_ours();
         }
+        fprintf(stderr, "round ours %.0f cp %.0f cp_sync %.0f\n", ours * 1e3, cp * 1e3, cp_sync * 1e3);
         to_cp.push_back(ours / cp);
         to_cp_sync.push_back(ours / cp_sync);
         ours_times.push_back(ours);
