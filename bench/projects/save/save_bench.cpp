@@ -102,7 +102,6 @@ void full_save_pair(saved_project& p, long long bytes)
             run_cp();
             run_ours();
         }
-        fprintf(stderr, "round ours %.0f cp %.0f cp_sync %.0f\n", ours * 1e3, cp * 1e3, cp_sync * 1e3);
         to_cp.push_back(ours / cp);
         to_cp_sync.push_back(ours / cp_sync);
         ours_times.push_back(ours);
