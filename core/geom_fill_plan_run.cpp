@@ -4,6 +4,8 @@
 // are painted a vector at a time; the last vector is worked out from the
 // words as they were before the run and stored last, overlapping the one
 // before it, so that no word is mixed twice and no scalar tail is left.
+// With AVX2 a shorter run is one masked vector, and a row's runs are
+// painted in one call with the polygon's paint worked out once.
 #include "core/geom_fill_plan_run.h"
 
 #include "core/geom_fill_types.h"
@@ -99,50 +101,90 @@ __attribute__((target("avx2"))) inline __m256i mean_256(__m256i old, __m256i emp
     return _mm256_blendv_epi8(mixed, empty, none);
 }
 
-// Eight words a step where the processor has AVX2.
-__attribute__((target("avx2"))) void mean_words_256(uint32_t* p, int n, uint32_t empty,
-                                                    uint32_t rgb, uint32_t half)
+// The lanes of a run shorter than a vector: those below `n`.
+__attribute__((target("avx2"))) inline __m256i first_lanes(int n)
 {
-    if (n < 8) {
-        mean_words_128(p, n, empty, rgb, half);
-        return;
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// A row's runs, eight words a step. A run shorter than eight words is one
+// masked load and store, with no word outside it read or written.
+__attribute__((target("avx2"))) void row_runs_256(uint32_t* plan, const int* x, int count, int width,
+                                                 const fill_run_paint& paint)
+{
+    const __m256i word = _mm256_set1_epi32((int)paint.word), half = _mm256_set1_epi32((int)paint.half),
+                  low_bits = _mm256_set1_epi32((int)paint.low_bits);
+    for (int k = 0; k < count; k += 2) {
+        const int g = x[k], n = (k + 1 < count ? x[k + 1] : width) - g;
+        if (n <= 0)
+            continue;
+        uint32_t* p = plan + g;
+        if (n < 8) {
+            const __m256i lanes = first_lanes(n);
+            __m256i out = word;
+            if (paint.translucent)
+                out = mean_256(_mm256_maskload_epi32(reinterpret_cast<const int*>(p), lanes), word, half, low_bits);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(p), lanes, out);
+            continue;
+        }
+        __m256i* last_at = reinterpret_cast<__m256i*>(p + n - 8);
+        if (!paint.translucent) {
+            for (int i = 0; i + 8 <= n; i += 8)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), word);
+            _mm256_storeu_si256(last_at, word);
+            continue;
+        }
+        const __m256i last = mean_256(_mm256_loadu_si256(last_at), word, half, low_bits);
+        for (int i = 0; i + 8 <= n; i += 8) {
+            __m256i* at = reinterpret_cast<__m256i*>(p + i);
+            _mm256_storeu_si256(at, mean_256(_mm256_loadu_si256(at), word, half, low_bits));
+        }
+        _mm256_storeu_si256(last_at, last);
     }
-    const __m256i e = _mm256_set1_epi32((int)empty), hf = _mm256_set1_epi32((int)half),
-                  low_bits = _mm256_set1_epi32((int)(rgb & 0x010101));
-    __m256i* last_at = reinterpret_cast<__m256i*>(p + n - 8);
-    const __m256i last = mean_256(_mm256_loadu_si256(last_at), e, hf, low_bits);
-    for (int x = 0; x + 8 <= n; x += 8) {
-        __m256i* at = reinterpret_cast<__m256i*>(p + x);
-        _mm256_storeu_si256(at, mean_256(_mm256_loadu_si256(at), e, hf, low_bits));
-    }
-    _mm256_storeu_si256(last_at, last);
 }
 
 #endif
 
 } // namespace
 
-void geom_fill_plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode)
+fill_run_paint geom_fill_run_paint(rgb_color color, int mode)
 {
-    if (h <= g)
-        return;
-    if (mode != GEOM_PAINT_TRANSLUCENT) {
+    fill_run_paint paint;
+    paint.translucent = mode == GEOM_PAINT_TRANSLUCENT;
+    paint.word = geom_fill_plan_word(mode, color);
+    paint.half = (paint.word & 0xFEFEFE) >> 1;
+    paint.low_bits = paint.word & 0x010101;
+    return paint;
+}
+
+void geom_fill_plan_row_runs(uint32_t* plan, const int* x, int count, int width, const fill_run_paint& paint)
+{
 #ifdef KD_PLAN_RUN_X86
-        solid_words_128(plan + g, h - g, geom_fill_plan_word(mode, color));
-#else
-        solid_words(plan + g, h - g, geom_fill_plan_word(mode, color));
-#endif
+    if (util_cpu_has_avx2()) {
+        row_runs_256(plan, x, count, width, paint);
         return;
     }
-    const uint32_t empty = geom_fill_plan_word(GEOM_PAINT_TRANSLUCENT, color);
-    const uint32_t rgb = empty & 0xFFFFFF;
-    const uint32_t half = (rgb & 0xFEFEFE) >> 1;
-#ifdef KD_PLAN_RUN_X86
-    if (util_cpu_has_avx2())
-        mean_words_256(plan + g, h - g, empty, rgb, half);
-    else
-        mean_words_128(plan + g, h - g, empty, rgb, half);
-#else
-    mean_words(plan + g, h - g, empty, rgb, half);
 #endif
+    for (int k = 0; k < count; k += 2) {
+        const int g = x[k], n = (k + 1 < count ? x[k + 1] : width) - g;
+        if (n <= 0)
+            continue;
+#ifdef KD_PLAN_RUN_X86
+        if (paint.translucent)
+            mean_words_128(plan + g, n, paint.word, paint.word & 0xFFFFFF, paint.half);
+        else
+            solid_words_128(plan + g, n, paint.word);
+#else
+        if (paint.translucent)
+            mean_words(plan + g, n, paint.word, paint.word & 0xFFFFFF, paint.half);
+        else
+            solid_words(plan + g, n, paint.word);
+#endif
+    }
+}
+
+void geom_fill_plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode)
+{
+    const int x[2] = {g, h};
+    geom_fill_plan_row_runs(plan, x, 2, h, geom_fill_run_paint(color, mode));
 }

@@ -19,3 +19,17 @@ inline uint32_t geom_fill_plan_word(int mode, rgb_color c)
 // takes the mean of each colour byte, rounded down; an empty word takes the
 // translucent colour itself.
 void geom_fill_plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode);
+
+// A polygon's paint worked out once for all its runs.
+struct fill_run_paint {
+    uint32_t word;     // the plan word of the paint (an empty word's new value)
+    uint32_t half;     // each colour byte halved
+    uint32_t low_bits; // each colour byte's lowest bit
+    bool translucent;
+};
+fill_run_paint geom_fill_run_paint(rgb_color color, int mode);
+
+// Paints the runs of one row as geom_fill_plan_run does: [x[0], x[1]),
+// [x[2], x[3]) and so on, an unpaired last crossing running to `width`.
+void geom_fill_plan_row_runs(uint32_t* plan, const int* x, int count, int width,
+                             const fill_run_paint& paint);

@@ -42,14 +42,13 @@ struct band_rows {
 void flush_rows(band_rows& b, const fill_polygon* polygon)
 {
     const int width = b.rows->width;
+    const fill_run_paint paint = geom_fill_run_paint(polygon->color, polygon->mode);
     for (int r = b.dirty_first; r <= b.dirty_last; r++) {
         int& n = b.rows->crossing_counts[r];
         if (n == 0)
             continue;
         const int* c = b.rows->crossings + (size_t)r * width;
-        uint32_t* plan = b.plan + r * b.plan_stride;
-        for (int k = 0; k < n; k += 2)
-            geom_fill_plan_run(plan, c[k], k + 1 < n ? c[k + 1] : width, polygon->color, polygon->mode);
+        geom_fill_plan_row_runs(b.plan + r * b.plan_stride, c, n, width, paint);
         if (c[0] < b.left[r])
             b.left[r] = c[0];
         const int end = n % 2 ? width : c[n - 1];
@@ -113,6 +112,7 @@ bool paint_alone(band_rows& b, const fill_polygon* polygon, int ya, int yb)
     if (overflow)
         return false;
     const int width = b.rows->width;
+    const fill_run_paint paint = geom_fill_run_paint(polygon->color, polygon->mode);
     for (int r = 0; r < n; r++) {
         int kept = taken[r];
         if (kept == 2) {
@@ -130,9 +130,7 @@ bool paint_alone(band_rows& b, const fill_polygon* polygon, int ya, int yb)
         if (kept == 0)
             continue;
         const int row = ya - b.y0 + r;
-        uint32_t* plan = b.plan + row * b.plan_stride;
-        for (int k = 0; k < kept; k += 2)
-            geom_fill_plan_run(plan, x[r][k], k + 1 < kept ? x[r][k + 1] : width, polygon->color, polygon->mode);
+        geom_fill_plan_row_runs(b.plan + row * b.plan_stride, x[r], kept, width, paint);
         if (x[r][0] < b.left[row])
             b.left[row] = x[r][0];
         const int end = kept % 2 ? width : x[r][kept - 1];

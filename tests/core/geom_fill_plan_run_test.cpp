@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -49,6 +50,34 @@ TEST(PlanRun, EveryLengthAndOffsetPaintsAsWordByWord)
                 ASSERT_EQ(plan, expected) << "mode " << mode << ", run [" << g << ", " << h << ")";
             }
         }
+    }
+}
+
+// A row's runs painted in one call paint what its runs painted one by one
+// do: short and long runs, runs that meet, and an unpaired last crossing
+// that runs to the row's end.
+TEST(PlanRun, ARowsRunsInOneCallPaintAsTheRunsOneByOne)
+{
+    std::mt19937 rng(5);
+    const int width = 120;
+    for (int round = 0; round < 400; round++) {
+        std::vector<uint32_t> plan(width + 8);
+        for (uint32_t& w : plan) {
+            const uint32_t kind = rng() % 3;
+            w = kind == 0 ? 0 : (kind << 24) | (rng() & 0xFFFFFF);
+        }
+        const int count = 1 + (int)(rng() % 7);
+        std::vector<int> x(count);
+        for (int& at : x)
+            at = (int)(rng() % (width + 1));
+        std::sort(x.begin(), x.end());
+        const rgb_color color{(int)(rng() % 256), (int)(rng() % 256), (int)(rng() % 256)};
+        const int mode = round % 2 ? GEOM_PAINT_OPAQUE : GEOM_PAINT_TRANSLUCENT;
+        std::vector<uint32_t> expected = plan;
+        for (int k = 0; k < count; k += 2)
+            geom_fill_plan_run(expected.data(), x[k], k + 1 < count ? x[k + 1] : width, color, mode);
+        geom_fill_plan_row_runs(plan.data(), x.data(), count, width, geom_fill_run_paint(color, mode));
+        ASSERT_EQ(plan, expected) << "round " << round;
     }
 }
 
