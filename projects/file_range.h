@@ -8,7 +8,7 @@
 // inside the kernel where it can (copy_file_range), else through a buffer.
 // When `crc` is given, the CRC-32 of the bytes copied is carried on in it
 // (zlib's running form: start from crc32(0, NULL, 0)), read from the
-// source before the copy. False at a read or write error or the end of
-// `from`.
+// source on a pool thread while the bytes are copied. False at a read or
+// write error or the end of `from`.
 bool file_copy_range(int from, long long from_offset, int to, long long to_offset, long long size,
                      unsigned long* crc = nullptr);

@@ -20,8 +20,8 @@
 #include "volume/zad_store.h"
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <strings.h>
 #include <unistd.h>
