@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -24,7 +25,18 @@ bool cache_id_store(const char* cache_folder, int file_id, const char* url)
         return false;
     char path[1024];
     cache_id_path(cache_folder, file_id, path, sizeof path);
-    return util_write_file(path, (int)strlen(url), url) > 0;
+    // A file that holds this address already is only touched: every fetch
+    // of a sheet, from the cache too, stores its address, and rewriting
+    // and flushing the same bytes cost more than the fetch from the cache.
+    // The touch keeps it as fresh as a rewrite for the cache's clean-up.
+    const size_t length = strlen(url);
+    // Room for one byte more than the address, so that a longer content
+    // is never cut down to it.
+    std::vector<char> held(length + 2);
+    if (length > 0 && cache_id_check_cache(cache_folder, file_id, held.data(), (int)held.size()) &&
+        strcmp(held.data(), url) == 0 && util_touch(path))
+        return true;
+    return util_write_file(path, (int)length, url) > 0;
 }
 
 bool cache_id_check_cache(const char* cache_folder, int file_id, char* buffer, int size)

@@ -35,8 +35,9 @@ enum {
 };
 
 // Writes the cache id file of `file_id` in `cache_folder` (ending in a
-// separator) with `url` as its whole content. True when any byte was
-// written.
+// separator) with `url` as its whole content; a file that holds it
+// already only has its times set to now. True when any byte was written
+// or the file was touched.
 bool cache_id_store(const char* cache_folder, int file_id, const char* url);
 
 // Clears `buffer` (of `size` bytes), then reads the cache id file of

@@ -7,6 +7,8 @@
 #include "core/util_sha.h"
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -187,6 +189,29 @@ TEST(CacheIdFile, PresentOnlyWhenItFitsTheBufferAndIsNotEmpty)
     EXPECT_STREQ("", buffer);
     ASSERT_TRUE(cache_id_store(folder.c_str(), 6, "https://host/f/6"));
     EXPECT_EQ("https://host/f/6", kd_test_read_file(folder + "kendavor_file_id_6.data"));
+}
+
+// Storing an address over an id file leaves exactly that address, whatever
+// the file held: the same address (only touched, so that the cache's
+// clean-up sees it as fresh), a longer or shorter one, or one that goes on
+// past it by a byte or two.
+TEST(CacheIdFile, StoringLeavesExactlyTheAddressAndFreshensTheFile)
+{
+    std::string folder = kd_test_make_dir("cache_id_store") + "/";
+    const std::string path = folder + "kendavor_file_id_7.data";
+    const std::string url = "https://host/f/7";
+    for (const std::string& held : {url, url + "x", url + "xy", url + "/long/address/beyond",
+                                    std::string("https://host/"), std::string()}) {
+        SCOPED_TRACE(held);
+        kd_test_write_file(path, held);
+        struct timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), old_times, 0));
+        ASSERT_TRUE(cache_id_store(folder.c_str(), 7, url.c_str()));
+        EXPECT_EQ(url, kd_test_read_file(path));
+        struct stat info;
+        ASSERT_EQ(0, stat(path.c_str(), &info));
+        EXPECT_GT((long long)info.st_mtime, 1000000000LL);
+    }
 }
 
 } // namespace
