@@ -37,7 +37,23 @@ struct private_display {
     std::string name;   // ":N", empty when the server did not start
     bool managed = false;
 
+    // Another server is started when the window manager cannot open the
+    // display the first one named. With many X servers started and ended
+    // at once (the parallel window tests), now and then a client is
+    // refused by a server that has just written its display number: plain
+    // Xvfb and openbox met it once in 150 starts on 10 parallel loops, and
+    // a server started again serves.
     private_display()
+    {
+        for (int attempt = 0; attempt < 3 && !managed; attempt++) {
+            if (attempt > 0)
+                stop();
+            start(attempt < 2 ? 20000 : 60000);
+        }
+    }
+    ~private_display() { stop(); }
+
+    void start(int wait_ms)
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -83,15 +99,18 @@ struct private_display {
         managed = kd_test_wait_for([&] {
             return x_query("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
                    std::string::npos;
-        }, 60000, 100);
+        }, wait_ms, 100);
     }
-    ~private_display()
+    void stop()
     {
-        for (pid_t pid : {manager, server})
-            if (pid > 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
+        for (pid_t* pid : {&manager, &server})
+            if (*pid > 0) {
+                kill(*pid, SIGTERM);
+                waitpid(*pid, nullptr, 0);
+                *pid = -1;
             }
+        name.clear();
+        managed = false;
     }
     std::string x_query(const std::string& command) const
     {
