@@ -182,9 +182,3 @@ void geom_fill_plan_row_runs(uint32_t* plan, const int* x, int count, int width,
 #endif
     }
 }
-
-void geom_fill_plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode)
-{
-    const int x[2] = {g, h};
-    geom_fill_plan_row_runs(plan, x, 2, h, geom_fill_run_paint(color, mode));
-}

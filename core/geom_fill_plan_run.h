@@ -1,6 +1,6 @@
-// One run of a polygon painted over paint plan words, the inner loop of a
-// busy layer: an opaque run sets its word, a translucent one mixes its
-// colour into every painted word and sets the empty ones.
+// A polygon's runs painted over paint plan words, the inner loop of a busy
+// layer: an opaque run sets its word, a translucent one mixes its colour
+// into every painted word and sets the empty ones.
 #pragma once
 
 #include "core/records/rgb_color.h"
@@ -14,12 +14,6 @@ inline uint32_t geom_fill_plan_word(int mode, rgb_color c)
            (uint32_t)(c.b & 0xFF);
 }
 
-// Paints [g, h) of `plan` with `color` in `mode` (GEOM_PAINT_*). A
-// translucent run keeps each painted word's mode (opaque stays opaque) and
-// takes the mean of each colour byte, rounded down; an empty word takes the
-// translucent colour itself.
-void geom_fill_plan_run(uint32_t* plan, int g, int h, rgb_color color, int mode);
-
 // A polygon's paint worked out once for all its runs.
 struct fill_run_paint {
     uint32_t word;     // the plan word of the paint (an empty word's new value)
@@ -29,7 +23,10 @@ struct fill_run_paint {
 };
 fill_run_paint geom_fill_run_paint(rgb_color color, int mode);
 
-// Paints the runs of one row as geom_fill_plan_run does: [x[0], x[1]),
-// [x[2], x[3]) and so on, an unpaired last crossing running to `width`.
+// Paints the runs of one row, [x[0], x[1]), [x[2], x[3]) and so on, an
+// unpaired last crossing running to `width`, with `paint` (made from a
+// colour and a GEOM_PAINT_* mode). A translucent run keeps each painted
+// word's mode (opaque stays opaque) and takes the mean of each colour
+// byte, rounded down; an empty word takes the translucent colour itself.
 void geom_fill_plan_row_runs(uint32_t* plan, const int* x, int count, int width,
                              const fill_run_paint& paint);

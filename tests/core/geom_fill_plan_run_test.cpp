@@ -46,17 +46,18 @@ TEST(PlanRun, EveryLengthAndOffsetPaintsAsWordByWord)
                 std::vector<uint32_t> expected = plan;
                 for (int x = g; x < h; x++)
                     expected[x] = expected_word(plan[x], color, mode);
-                geom_fill_plan_run(plan.data(), g, h, color, mode);
+                const int run[2] = {g, h};
+                geom_fill_plan_row_runs(plan.data(), run, 2, width, geom_fill_run_paint(color, mode));
                 ASSERT_EQ(plan, expected) << "mode " << mode << ", run [" << g << ", " << h << ")";
             }
         }
     }
 }
 
-// A row's runs painted in one call paint what its runs painted one by one
-// do: short and long runs, runs that meet, and an unpaired last crossing
-// that runs to the row's end.
-TEST(PlanRun, ARowsRunsInOneCallPaintAsTheRunsOneByOne)
+// A row's runs painted in one call paint each run word by word: short and
+// long runs, runs that meet, and an unpaired last crossing that runs to
+// the row's end; nothing past the row's end is touched.
+TEST(PlanRun, ARowsRunsInOneCallPaintEachRunAsWordByWord)
 {
     std::mt19937 rng(5);
     const int width = 120;
@@ -75,7 +76,8 @@ TEST(PlanRun, ARowsRunsInOneCallPaintAsTheRunsOneByOne)
         const int mode = round % 2 ? GEOM_PAINT_OPAQUE : GEOM_PAINT_TRANSLUCENT;
         std::vector<uint32_t> expected = plan;
         for (int k = 0; k < count; k += 2)
-            geom_fill_plan_run(expected.data(), x[k], k + 1 < count ? x[k + 1] : width, color, mode);
+            for (int at = x[k]; at < (k + 1 < count ? x[k + 1] : width); at++)
+                expected[at] = expected_word(plan[at], color, mode);
         geom_fill_plan_row_runs(plan.data(), x.data(), count, width, geom_fill_run_paint(color, mode));
         ASSERT_EQ(plan, expected) << "round " << round;
     }
