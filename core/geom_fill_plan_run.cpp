@@ -4,8 +4,9 @@
 // are painted a vector at a time; the last vector is worked out from the
 // words as they were before the run and stored last, overlapping the one
 // before it, so that no word is mixed twice and no scalar tail is left.
-// With AVX2 a shorter run is one masked vector, and a row's runs are
-// painted in one call with the polygon's paint worked out once.
+// With AVX2 a shorter run is one masked vector. The rows of one polygon
+// are painted in one call with its paint worked out once: a call per row,
+// with its choice of instructions, cost about as much as a short run.
 #include "core/geom_fill_plan_run.h"
 
 #include "core/geom_fill_types.h"
@@ -145,6 +146,33 @@ __attribute__((target("avx2"))) void row_runs_256(uint32_t* plan, const int* x, 
 
 #endif
 
+// Every row of `rows` painted by `row_runs`, with the reach of its runs.
+template <class RowRuns>
+inline void each_row(const fill_row_runs& rows, int width, RowRuns&& row_runs)
+{
+    for (int r = 0; r < rows.rows; r++) {
+        const int n = rows.counts[r];
+        if (n == 0)
+            continue;
+        const int* x = rows.x + r * rows.x_stride;
+        row_runs(rows.plan + r * rows.plan_stride, x, n);
+        if (x[0] < rows.left[r])
+            rows.left[r] = x[0];
+        const int end = n % 2 ? width : x[n - 1];
+        if (end > rows.right[r])
+            rows.right[r] = end;
+    }
+}
+
+#ifdef KD_PLAN_RUN_X86
+__attribute__((target("avx2"))) void rows_runs_256(const fill_row_runs& rows, int width,
+                                                  const fill_run_paint& paint)
+{
+    each_row(rows, width,
+             [&](uint32_t* plan, const int* x, int n) { row_runs_256(plan, x, n, width, paint); });
+}
+#endif
+
 } // namespace
 
 fill_run_paint geom_fill_run_paint(rgb_color color, int mode)
@@ -181,4 +209,17 @@ void geom_fill_plan_row_runs(uint32_t* plan, const int* x, int count, int width,
             solid_words(plan + g, n, paint.word);
 #endif
     }
+}
+
+void geom_fill_plan_rows_runs(const fill_row_runs& rows, int width, const fill_run_paint& paint)
+{
+#ifdef KD_PLAN_RUN_X86
+    if (util_cpu_has_avx2()) {
+        rows_runs_256(rows, width, paint);
+        return;
+    }
+#endif
+    each_row(rows, width, [&](uint32_t* plan, const int* x, int n) {
+        geom_fill_plan_row_runs(plan, x, n, width, paint);
+    });
 }

@@ -5,6 +5,7 @@
 
 #include "core/records/rgb_color.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The plan word of a paint: mode in the top byte, then r, g, b.
@@ -30,3 +31,21 @@ fill_run_paint geom_fill_run_paint(rgb_color color, int mode);
 // byte, rounded down; an empty word takes the translucent colour itself.
 void geom_fill_plan_row_runs(uint32_t* plan, const int* x, int count, int width,
                              const fill_run_paint& paint);
+
+// The runs of several rows of one polygon, its paint worked out once: row
+// r's `counts[r]` crossings (ascending, as geom_fill_plan_row_runs takes
+// them) start at x + r * x_stride and are painted into plan + r *
+// plan_stride. Each row painted widens [left[r], right[r]) to hold its runs;
+// a row without crossings is left alone.
+struct fill_row_runs {
+    const int* x;
+    size_t x_stride;
+    const int* counts;
+    int rows;
+    uint32_t* plan;
+    size_t plan_stride;
+    int* left;
+    int* right;
+};
+void geom_fill_plan_rows_runs(const fill_row_runs& rows, int width, const fill_run_paint& paint);
+

@@ -41,21 +41,18 @@ struct band_rows {
 // them.
 void flush_rows(band_rows& b, const fill_polygon* polygon)
 {
-    const int width = b.rows->width;
-    const fill_run_paint paint = geom_fill_run_paint(polygon->color, polygon->mode);
-    for (int r = b.dirty_first; r <= b.dirty_last; r++) {
-        int& n = b.rows->crossing_counts[r];
-        if (n == 0)
-            continue;
-        const int* c = b.rows->crossings + (size_t)r * width;
-        geom_fill_plan_row_runs(b.plan + r * b.plan_stride, c, n, width, paint);
-        if (c[0] < b.left[r])
-            b.left[r] = c[0];
-        const int end = n % 2 ? width : c[n - 1];
-        if (end > b.right[r])
-            b.right[r] = end;
-        n = 0;
-    }
+    const int first = b.dirty_first, width = b.rows->width;
+    const fill_row_runs rows{b.rows->crossings + (size_t)first * width,
+                             (size_t)width,
+                             b.rows->crossing_counts + first,
+                             b.dirty_last - first + 1,
+                             b.plan + first * b.plan_stride,
+                             b.plan_stride,
+                             b.left + first,
+                             b.right + first};
+    geom_fill_plan_rows_runs(rows, width, geom_fill_run_paint(polygon->color, polygon->mode));
+    for (int r = first; r <= b.dirty_last; r++)
+        b.rows->crossing_counts[r] = 0;
     b.dirty_first = b.count;
     b.dirty_last = -1;
 }
@@ -111,15 +108,13 @@ bool paint_alone(band_rows& b, const fill_polygon* polygon, int ya, int yb)
     });
     if (overflow)
         return false;
-    const int width = b.rows->width;
-    const fill_run_paint paint = geom_fill_run_paint(polygon->color, polygon->mode);
     for (int r = 0; r < n; r++) {
-        int kept = taken[r];
+        int& kept = taken[r];
         if (kept == 2) {
             // Most rows: one run between two crossings, none where they meet.
-            if (x[r][0] == x[r][1])
-                continue;
-            if (x[r][0] > x[r][1]) {
+            if (x[r][0] == x[r][1]) {
+                kept = 0;
+            } else if (x[r][0] > x[r][1]) {
                 const int t = x[r][0];
                 x[r][0] = x[r][1];
                 x[r][1] = t;
@@ -127,16 +122,11 @@ bool paint_alone(band_rows& b, const fill_polygon* polygon, int ya, int yb)
         } else if (kept > 2) {
             kept = odd_crossings(x[r], kept);
         }
-        if (kept == 0)
-            continue;
-        const int row = ya - b.y0 + r;
-        geom_fill_plan_row_runs(b.plan + row * b.plan_stride, x[r], kept, width, paint);
-        if (x[r][0] < b.left[row])
-            b.left[row] = x[r][0];
-        const int end = kept % 2 ? width : x[r][kept - 1];
-        if (end > b.right[row])
-            b.right[row] = end;
     }
+    const int row = ya - b.y0;
+    const fill_row_runs rows{x[0], ALONE_SLOTS, taken, n, b.plan + row * b.plan_stride, b.plan_stride,
+                             b.left + row, b.right + row};
+    geom_fill_plan_rows_runs(rows, b.rows->width, geom_fill_run_paint(polygon->color, polygon->mode));
     return true;
 }
 

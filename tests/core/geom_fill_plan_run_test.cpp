@@ -83,4 +83,41 @@ TEST(PlanRun, ARowsRunsInOneCallPaintEachRunAsWordByWord)
     }
 }
 
+// A polygon's rows painted in one call: each row as the row painter paints
+// it, from its own crossings and into its own plan row (strides apart), its
+// reach widened to its runs; a row without crossings keeps its plan and
+// its reach. Rows: none, one unpaired, a single run, two runs, and a run
+// inside the reach held already.
+TEST(PlanRun, APolygonsRowsInOneCallPaintAndReachEachRowAsItsOwn)
+{
+    const int width = 40, stride = 48, slots = 4, rows = 5;
+    const int counts[rows] = {0, 1, 2, 4, 2};
+    const int x[rows][slots] = {{7, 9}, {33}, {3, 30}, {0, 5, 12, 13}, {10, 12}};
+    int left[rows] = {width, width, 20, width, 8};
+    int right[rows] = {0, 0, 21, 0, 16};
+    std::vector<uint32_t> plan((size_t)stride * rows);
+    for (size_t i = 0; i < plan.size(); i++)
+        plan[i] = i % 3 == 0 ? 0 : (uint32_t)(1 + i % 2) << 24 | (uint32_t)(i * 2654435761u & 0xFFFFFF);
+    const rgb_color color{200, 31, 90};
+    for (int mode : {GEOM_PAINT_TRANSLUCENT, GEOM_PAINT_OPAQUE}) {
+        const fill_run_paint paint = geom_fill_run_paint(color, mode);
+        std::vector<uint32_t> expected = plan;
+        for (int r = 0; r < rows; r++)
+            geom_fill_plan_row_runs(expected.data() + (size_t)r * stride, x[r], counts[r], width, paint);
+        std::vector<uint32_t> painted = plan;
+        int l[rows], rt[rows];
+        std::copy(left, left + rows, l);
+        std::copy(right, right + rows, rt);
+        const fill_row_runs polygon_rows{x[0], slots, counts, rows, painted.data(), stride, l, rt};
+        geom_fill_plan_rows_runs(polygon_rows, width, paint);
+        EXPECT_EQ(expected, painted) << "mode " << mode;
+        const int want_left[rows] = {width, 33, 3, 0, 8};
+        const int want_right[rows] = {0, width, 30, 13, 16};
+        for (int r = 0; r < rows; r++) {
+            EXPECT_EQ(want_left[r], l[r]) << "row " << r;
+            EXPECT_EQ(want_right[r], rt[r]) << "row " << r;
+        }
+    }
+}
+
 } // namespace
