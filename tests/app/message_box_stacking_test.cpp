@@ -119,12 +119,20 @@ struct private_display {
 };
 
 // Runs the toolkit's events for a moment (the window manager answers).
+// Before the first dialog no event loop runs: a loop of our own is made
+// active for the while, else the main window's requests would stay unsent
+// and the window manager would never see it.
 void settle(int milliseconds)
 {
     auto start = kd_test_clock::now();
     while (kd_test_elapsed_ms(start) < milliseconds) {
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
             loop->YieldFor(wxEVT_CATEGORY_ALL);
+        } else {
+            wxGUIEventLoop own;
+            wxEventLoopActivator active(&own);
+            own.YieldFor(wxEVT_CATEGORY_ALL);
+        }
         wxMilliSleep(20);
     }
 }
