@@ -48,4 +48,3 @@ struct fill_row_runs {
     int* right;
 };
 void geom_fill_plan_rows_runs(const fill_row_runs& rows, int width, const fill_run_paint& paint);
-
