@@ -146,6 +146,27 @@ __attribute__((target("avx2"))) void row_runs_256(uint32_t* plan, const int* x, 
 
 #endif
 
+// A row's runs without AVX2: four words a step on x86-64 (SSE2), else one.
+void row_runs_narrow(uint32_t* plan, const int* x, int count, int width, const fill_run_paint& paint)
+{
+    for (int k = 0; k < count; k += 2) {
+        const int g = x[k], n = (k + 1 < count ? x[k + 1] : width) - g;
+        if (n <= 0)
+            continue;
+#ifdef KD_PLAN_RUN_X86
+        if (paint.translucent)
+            mean_words_128(plan + g, n, paint.word, paint.word & 0xFFFFFF, paint.half);
+        else
+            solid_words_128(plan + g, n, paint.word);
+#else
+        if (paint.translucent)
+            mean_words(plan + g, n, paint.word, paint.word & 0xFFFFFF, paint.half);
+        else
+            solid_words(plan + g, n, paint.word);
+#endif
+    }
+}
+
 // Every row of `rows` painted by `row_runs`, with the reach of its runs.
 template <class RowRuns>
 inline void each_row(const fill_row_runs& rows, int width, RowRuns&& row_runs)
@@ -193,22 +214,7 @@ void geom_fill_plan_row_runs(uint32_t* plan, const int* x, int count, int width,
         return;
     }
 #endif
-    for (int k = 0; k < count; k += 2) {
-        const int g = x[k], n = (k + 1 < count ? x[k + 1] : width) - g;
-        if (n <= 0)
-            continue;
-#ifdef KD_PLAN_RUN_X86
-        if (paint.translucent)
-            mean_words_128(plan + g, n, paint.word, paint.word & 0xFFFFFF, paint.half);
-        else
-            solid_words_128(plan + g, n, paint.word);
-#else
-        if (paint.translucent)
-            mean_words(plan + g, n, paint.word, paint.word & 0xFFFFFF, paint.half);
-        else
-            solid_words(plan + g, n, paint.word);
-#endif
-    }
+    row_runs_narrow(plan, x, count, width, paint);
 }
 
 void geom_fill_plan_rows_runs(const fill_row_runs& rows, int width, const fill_run_paint& paint)
@@ -219,7 +225,6 @@ void geom_fill_plan_rows_runs(const fill_row_runs& rows, int width, const fill_r
         return;
     }
 #endif
-    each_row(rows, width, [&](uint32_t* plan, const int* x, int n) {
-        geom_fill_plan_row_runs(plan, x, n, width, paint);
-    });
+    each_row(rows, width,
+             [&](uint32_t* plan, const int* x, int n) { row_runs_narrow(plan, x, n, width, paint); });
 }
