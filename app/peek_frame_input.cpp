@@ -121,8 +121,10 @@ void PeekFrame::OnCanvasMouse(wxMouseEvent& event)
     if (!owner)
         return;
     session_info* s = &owner->session_info;
-    const int x = event.GetX(), y = event.GetY();
-    const double scale = view.content_scale > 0 ? view.content_scale : 1.0;
+    // Physical canvas pixels, as the view counts them: a drag moves the
+    // sheet as far as the pointer went on the screen.
+    const geom_point physical = image_logical_to_physical(&view, event.GetX(), event.GetY());
+    const int x = physical.x, y = physical.y;
     const wxEventType type = event.GetEventType();
 
     if (type == wxEVT_MOTION && event.ButtonIsDown(wxMOUSE_BTN_ANY)) {
@@ -160,17 +162,16 @@ void PeekFrame::OnCanvasMouse(wxMouseEvent& event)
     }
 
     // Free motion, the wheel and every other pointer event.
-    const int px = (int)(x * scale), py = (int)(y * scale);
     if (type == wxEVT_MOTION) {
-        vector.pointer_raw = geom_point{px, py};
+        vector.pointer_raw = physical;
         vector.pointer = vector.pointer_raw;
     }
-    frame_info.wheel_x = px;
-    frame_info.wheel_y = py;
+    frame_info.wheel_x = x;
+    frame_info.wheel_y = y;
     mouse__wheel_rot(s, &frame_info, &view, &vector, true, owner->wheel_correction, event.GetWheelRotation());
     if (vector_ruler__shown(&frame_info)) {
-        frame_info.ruler_point_x = px - view.client_bmp_x;
-        frame_info.ruler_point_y = py - view.client_bmp_y;
+        frame_info.ruler_point_x = x - view.client_bmp_x;
+        frame_info.ruler_point_y = y - view.client_bmp_y;
         if (frame_info.ruler_anchor_x != -1 && frame_info.ruler_anchor_y != -1 && type == wxEVT_MOTION)
             vector_ruler__show_angle(s, &frame_info);
         image__refresh(s, &frame_info, &view, nullptr, false);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -314,23 +315,16 @@ static void count_row(const uint16_t* runs, int limit, int c0, int c1, const int
     }
 }
 
-// The reduction by `s` of the window at (x, y) (reduced pixels), one grey
-// byte per pixel repeated `channels` times per pixel.
+// A reduction of the runs to grey: output column k covers the source
+// columns bounds[k] .. bounds[k+1] (exclusive), output row j the source rows
+// from the end of row j - 1 (row 0: from `first_row`) to row_ends[j]
+// (exclusive). Rows the image ends before (or whose source rows were never
+// stored), and columns that cover nothing, stay white. One grey byte per pixel, repeated `channels` times; a new
+// buffer (free()), or null when memory runs out.
 template <int channels>
-static unsigned char* render_grey(const rle_mono_image* image, double s, int x, int y, int width,
-                                  int height, int* out_width, int* out_height)
+static unsigned char* reduce_grey(const rle_mono_image* image, const int* bounds, int width,
+                                  int first_row, const int* row_ends, int height)
 {
-    const double reduced_width = image->width / s, reduced_height = image->height / s;
-    if (width == -1)
-        width = (int)reduced_width;
-    if (reduced_width < (double)x + width)
-        width = (int)(reduced_width - x);
-    if (height == -1)
-        height = (int)reduced_height;
-    if (reduced_height < (double)y + height)
-        height = (int)(reduced_height - y);
-    if (width <= 0 || height <= 0)
-        return nullptr;
     const size_t row_bytes = (size_t)width * channels;
     const size_t total = image_buffer_bytes((long long)row_bytes, height);
     if (total == 0)
@@ -338,12 +332,7 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
     unsigned char* out = (unsigned char*)std::malloc(total);
     if (!out)
         return nullptr;
-    // Column k of the output covers source columns bounds[k] .. bounds[k+1].
-    std::vector<int> bounds((size_t)width + 1);
-    const int c0 = (int)(x * s);
-    for (int k = 0; k <= width; ++k)
-        bounds[k] = std::min(c0 + (int)(k * s), image->width);
-    const int c1 = std::min((int)((x + width) * s), image->width);
+    const int c0 = bounds[0], c1 = bounds[width];
     // The output column of each source column from c0 to c1: the last k
     // whose bounds[k] is at or before it (0 when none is).
     std::vector<int> column_of(c1 > c0 ? (size_t)(c1 - c0) : 0);
@@ -364,8 +353,8 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
     uint32_t held_times = 0;
     auto count_held = [&] {
         if (held_times)
-            count_row(held, held_limit, c0, c1, bounds.data(), column_of.data(), width,
-                      held_times, counts);
+            count_row(held, held_limit, c0, c1, bounds, column_of.data(), width, held_times,
+                      counts);
         held_times = 0;
     };
     const size_t most_runs = (size_t)image->width + 2;
@@ -382,65 +371,197 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
         int since_last;
         int row;
     } recent[2] = {{nullptr, 0, 0}, {nullptr, 0, 0}};
-    int counted = 0, since_last = 0, written = 0;
-    for (int source = (int)(y * s); source < image->height && written < height; ++source) {
-        const uint16_t* runs = rle_mono_image_row_runs(image, source);
-        if (!runs)
+    int since_last = 0, written = 0;
+    for (int source = std::max(first_row, 0); written < height;) {
+        if (source < row_ends[written] && source < image->height) {
+            const uint16_t* runs = rle_mono_image_row_runs(image, source);
+            // Rows never stored end the sheet: what they would have made stays white.
+            if (!runs)
+                break;
+            {
+                const int limit = row_run_limit(image, source);
+                if (held && limit == held_limit && (size_t)limit <= most_runs &&
+                    std::memcmp(runs, held, (size_t)limit * sizeof *runs) == 0) {
+                    ++held_times;
+                } else {
+                    count_held();
+                    held = runs;
+                    held_limit = limit;
+                    held_times = 1;
+                }
+                ++since_last;
+            }
+            ++source;
             continue;
-        const int limit = row_run_limit(image, source);
-        if (held && limit == held_limit && (size_t)limit <= most_runs &&
-            std::memcmp(runs, held, (size_t)limit * sizeof *runs) == 0) {
-            ++held_times;
+        }
+        if (source < row_ends[written])
+            break; // the sheet ends before this output row does
+        unsigned char* row = out + row_bytes * written;
+        // An output row made of one source row only, as often as an
+        // earlier output row was made of it, is that row again.
+        const bool one_row = since_last > 0 && held_times == (uint32_t)since_last;
+        single_row_output* same = nullptr;
+        for (single_row_output& earlier : recent)
+            if (one_row && earlier.runs == held && earlier.since_last == since_last)
+                same = &earlier;
+        if (same) {
+            std::memcpy(row, out + row_bytes * same->row, row_bytes);
+            held_times = 0;
         } else {
             count_held();
-            held = runs;
-            held_limit = limit;
-            held_times = 1;
+            for (int w = 0; w <= widest; ++w)
+                by_width[w] = levels.of_cover((long long)since_last * w);
+            write_grey_row<channels>(row, counts, widths.data(), width, since_last,
+                                     by_width.data());
         }
-        ++counted;
-        ++since_last;
-        if (counted / s >= written) {
-            unsigned char* row = out + row_bytes * written;
-            // An output row made of one source row only, as often as an
-            // earlier output row was made of it, is that row again.
-            const bool one_row = held_times == (uint32_t)since_last;
-            single_row_output* same = nullptr;
-            for (single_row_output& earlier : recent)
-                if (one_row && earlier.runs == held && earlier.since_last == since_last)
-                    same = &earlier;
-            if (same) {
-                std::memcpy(row, out + row_bytes * same->row, row_bytes);
-                held_times = 0;
+        if (one_row) {
+            // Kept per count of source rows: a reduction by 7.2 makes
+            // rows of 7 and of 8 source rows in turn.
+            const single_row_output made{held, since_last, written};
+            if (recent[0].since_last == since_last) {
+                recent[0] = made;
+            } else if (recent[1].since_last == since_last) {
+                recent[1] = made;
             } else {
-                count_held();
-                for (int w = 0; w <= widest; ++w)
-                    by_width[w] = levels.of_cover((long long)since_last * w);
-                write_grey_row<channels>(row, counts, widths.data(), width, since_last,
-                                         by_width.data());
+                recent[0] = recent[1];
+                recent[1] = made;
             }
-            if (one_row) {
-                // Kept per count of source rows: a reduction by 7.2 makes
-                // rows of 7 and of 8 source rows in turn.
-                const single_row_output made{held, since_last, written};
-                if (recent[0].since_last == since_last) {
-                    recent[0] = made;
-                } else if (recent[1].since_last == since_last) {
-                    recent[1] = made;
-                } else {
-                    recent[0] = recent[1];
-                    recent[1] = made;
-                }
-            }
-            since_last = 0;
-            ++written;
         }
+        since_last = 0;
+        ++written;
     }
     // Rows the sheet ran out before stay white.
     if (written < height)
         std::memset(out + row_bytes * written, 255, row_bytes * (size_t)(height - written));
-    *out_width = width;
-    *out_height = height;
     return out;
+}
+
+// The reduction by `s` of the window at (x, y) (reduced pixels), one grey
+// byte per pixel repeated `channels` times per pixel. Output row 0 is made
+// of the window's first source row; row j of the source rows counted up
+// to the first count n with n / s >= j.
+template <int channels>
+static unsigned char* render_grey(const rle_mono_image* image, double s, int x, int y, int width,
+                                  int height, int* out_width, int* out_height)
+{
+    const double reduced_width = image->width / s, reduced_height = image->height / s;
+    if (width == -1)
+        width = (int)reduced_width;
+    if (reduced_width < (double)x + width)
+        width = (int)(reduced_width - x);
+    if (height == -1)
+        height = (int)reduced_height;
+    if (reduced_height < (double)y + height)
+        height = (int)(reduced_height - y);
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    std::vector<int> bounds((size_t)width + 1);
+    const int c0 = (int)(x * s);
+    for (int k = 0; k <= width; ++k)
+        bounds[k] = std::min(c0 + (int)(k * s), image->width);
+    const int r0 = (int)(y * s);
+    std::vector<int> row_ends((size_t)height);
+    for (int j = 0, n = 0; j < height; ++j) {
+        do
+            ++n;
+        while (n / s < j);
+        row_ends[j] = r0 + n;
+    }
+    unsigned char* out = reduce_grey<channels>(image, bounds.data(), width, r0, row_ends.data(), height);
+    if (out) {
+        *out_width = width;
+        *out_height = height;
+    }
+    return out;
+}
+
+// The source pixel of each output pixel along one axis: output pixel i of
+// a view that starts at `origin` with `step` source pixels an output pixel
+// shows the source pixel under its centre, -1 outside 0 .. size - 1.
+static std::vector<int> sampled_axis(double origin, double step, int count, int size)
+{
+    std::vector<int> at((size_t)count);
+    for (int i = 0; i < count; ++i) {
+        const double c = std::floor(origin + (i + 0.5) * step);
+        at[(size_t)i] = c >= 0 && c < size ? (int)c : -1;
+    }
+    return at;
+}
+
+// Box edges of a reduced view along one axis: output pixel i covers the
+// source pixels from edge i to edge i + 1, held to 0 .. size. An edge is
+// the source pixel boundary nearest the output pixel's edge, so that a
+// box is centred on its output pixel on the average.
+static std::vector<int> box_edges(double origin, double step, int count, int size)
+{
+    std::vector<int> edges((size_t)count + 1);
+    for (int i = 0; i <= count; ++i) {
+        const double e = std::floor(origin + i * step + 0.5);
+        edges[(size_t)i] = e < 0 ? 0 : (e > size ? size : (int)e);
+    }
+    return edges;
+}
+
+// 24-bit pixels of a view at `step` <= 1: each output pixel black or white
+// as the source pixel under its centre.
+static unsigned char* sample_rgb(const rle_mono_image* image, double step, double x, double y,
+                                 int width, int height)
+{
+    const size_t row_bytes = (size_t)width * 3;
+    const size_t total = image_buffer_bytes((long long)row_bytes, height);
+    unsigned char* out = total ? (unsigned char*)std::malloc(total) : nullptr;
+    if (!out)
+        return nullptr;
+    const std::vector<int> columns = sampled_axis(x, step, width, image->width);
+    const std::vector<int> rows = sampled_axis(y, step, height, image->height);
+    int lo = image->width, hi = -1;
+    for (int c : columns)
+        if (c >= 0) {
+            lo = std::min(lo, c);
+            hi = std::max(hi, c);
+        }
+    // The black source pixels of columns lo .. hi of the row last expanded.
+    std::vector<unsigned char> ink(hi >= lo ? (size_t)(hi - lo + 1) : 0);
+    for (int j = 0; j < height; ++j) {
+        unsigned char* row = out + row_bytes * j;
+        if (j > 0 && rows[j] == rows[j - 1]) {
+            std::memcpy(row, row - row_bytes, row_bytes);
+            continue;
+        }
+        const uint16_t* runs = rows[j] >= 0 ? rle_mono_image_row_runs(image, rows[j]) : nullptr;
+        std::memset(row, 255, row_bytes);
+        if (!runs || hi < lo)
+            continue;
+        std::fill(ink.begin(), ink.end(), 0);
+        const int limit = row_run_limit(image, rows[j]);
+        int column = 0;
+        for (int i = 0; i < limit && column <= hi; ++i) {
+            const int end = column + runs[i];
+            if (i & 1) {
+                const int a = std::max(column, lo), b = std::min(end, hi + 1);
+                if (b > a)
+                    std::memset(ink.data() + (a - lo), 1, (size_t)(b - a));
+            }
+            column = end;
+        }
+        for (int k = 0; k < width; ++k)
+            if (columns[k] >= 0 && ink[(size_t)(columns[k] - lo)])
+                std::memset(row + (size_t)k * 3, 0, 3);
+    }
+    return out;
+}
+
+unsigned char* image_mono_view_rgb(const rle_mono_image* image, double step, double x, double y,
+                                   int width, int height)
+{
+    if (!image || !image->blocks || width <= 0 || height <= 0 || !(step > 0) ||
+        !std::isfinite(step) || !std::isfinite(x) || !std::isfinite(y))
+        return nullptr;
+    if (step <= 1)
+        return sample_rgb(image, step, x, y, width, height);
+    const std::vector<int> bounds = box_edges(x, step, width, image->width);
+    const std::vector<int> rows = box_edges(y, step, height, image->height);
+    return reduce_grey<3>(image, bounds.data(), width, rows[0], rows.data() + 1, height);
 }
 
 unsigned char* image_mono_render(const rle_mono_image* image, bool polarity, double scale, int x,

@@ -95,6 +95,17 @@ unsigned char* image_mono_render_rgb(const rle_mono_image* image, double scale, 
                                      int width, int height, int* out_width, int* out_height,
                                      int* out_dpi);
 
+// The sheet as a canvas shows it: output pixel (k, j) stands for the source
+// pixels from (x + k * step, y + j * step) to (x + (k + 1) * step, y + (j +
+// 1) * step), the origin (x, y) in source pixels and not necessarily whole.
+// With `step` above 1 each output pixel is the grey of the share of black
+// among the source pixels it covers; up to 1, black or white as the source
+// pixel under its centre. Pixels beyond the image are white. 24-bit pixels,
+// rows of width * 3 bytes, in a new buffer (free()); null for a missing
+// image, a size or step that is not positive, or no memory.
+unsigned char* image_mono_view_rgb(const rle_mono_image* image, double step, double x, double y,
+                                   int width, int height);
+
 // Makes `destination` an independent copy of `source`, freeing it first.
 // Returns 1, or 0 when the source is missing or has no block table or a
 // block cannot be allocated (the destination then holds only what it

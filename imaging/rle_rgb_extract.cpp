@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -36,50 +37,44 @@ struct row_source {
     }
 };
 
-void extract_nearest(row_source& source, int source_width, int source_height, double zoom,
-                     int x, int y, int out_width, int out_height, unsigned char* out)
+// Output pixel (k, j) is the source pixel (columns[k], rows[j]); -1 on
+// either axis is white.
+void extract_nearest(row_source& source, const std::vector<int>& columns,
+                     const std::vector<int>& rows, unsigned char* out)
 {
-    std::vector<int> columns((size_t)out_width);
-    for (int k = 0; k < out_width; ++k) {
-        long long c = x + (long long)(k / zoom);
-        columns[(size_t)k] = (int)(c < source_width - 1 ? c : source_width - 1);
-    }
-    for (int j = 0; j < out_height; ++j) {
-        long long r = y + (long long)(j / zoom);
-        // A window moved from a negative origin may reach below the last row.
-        const unsigned char* row = source.row((int)(r < source_height - 1 ? r : source_height - 1));
-        unsigned char* target = out + (size_t)j * (size_t)out_width * 3;
-        for (int k = 0; k < out_width; ++k)
-            std::memcpy(target + (size_t)k * 3, row + (size_t)columns[(size_t)k] * 3, 3);
+    const size_t out_width = columns.size();
+    for (size_t j = 0; j < rows.size(); ++j) {
+        unsigned char* target = out + j * out_width * 3;
+        if (rows[j] < 0) {
+            std::memset(target, 255, out_width * 3);
+            continue;
+        }
+        const unsigned char* row = source.row(rows[j]);
+        for (size_t k = 0; k < out_width; ++k) {
+            if (columns[k] < 0)
+                std::memset(target + k * 3, 255, 3);
+            else
+                std::memcpy(target + k * 3, row + (size_t)columns[k] * 3, 3);
+        }
     }
 }
 
-// End (exclusive) of box k of a reduction that starts at `origin`.
-inline int box_end(int origin, int k, double zoom, int limit)
+// Output pixel (k, j) is the average of the source box from column
+// col_edges[k] and row row_edges[j] to (not including) col_edges[k + 1]
+// and row_edges[j + 1]; an empty box is white.
+void extract_boxes(row_source& source, const std::vector<int>& col_edges,
+                   const std::vector<int>& row_edges, unsigned char* out)
 {
-    long long end = origin + (long long)((k + 1) / zoom);
-    return (int)(end < limit ? end : limit);
-}
-
-void extract_boxes(row_source& source, int source_width, int source_height, double zoom, int x,
-                   int y, int out_width, int out_height, unsigned char* out)
-{
-    std::vector<int> starts((size_t)out_width), ends((size_t)out_width);
-    for (int k = 0, s = x; k < out_width; ++k) {
-        starts[(size_t)k] = s;
-        ends[(size_t)k] = box_end(x, k, zoom, source_width);
-        s = ends[(size_t)k];
-    }
+    const int out_width = (int)col_edges.size() - 1, out_height = (int)row_edges.size() - 1;
     // Per output column: red, green, blue sums and the pixel count.
     std::vector<uint64_t> sums((size_t)out_width * 4);
-    for (int j = 0, t = y; j < out_height; ++j) {
-        const int u = box_end(y, j, zoom, source_height);
+    for (int j = 0; j < out_height; ++j) {
         std::fill(sums.begin(), sums.end(), 0);
-        for (int r = t; r < u; ++r) {
+        for (int r = row_edges[(size_t)j]; r < row_edges[(size_t)j + 1]; ++r) {
             const unsigned char* row = source.row(r);
             uint64_t* sum = sums.data();
             for (int k = 0; k < out_width; ++k, sum += 4) {
-                const int s = starts[(size_t)k], e = ends[(size_t)k];
+                const int s = col_edges[(size_t)k], e = col_edges[(size_t)k + 1];
                 if (s >= e)
                     continue;
                 uint64_t red = 0, green = 0, blue = 0;
@@ -106,8 +101,52 @@ void extract_boxes(row_source& source, int source_width, int source_height, doub
             target[1] = (unsigned char)(sum[1] / sum[3]);
             target[2] = (unsigned char)(sum[2] / sum[3]);
         }
-        t = u > t ? u : t;
     }
+}
+
+// Box edges from `origin` stepping by 1 / zoom, each held to `limit`: the
+// edges of the boxes a reduction averages (edges only grow, so a box past
+// the limit is empty). `nearest`: each edge the source pixel boundary
+// nearest the output pixel's edge, else the one at or before it.
+std::vector<int> edges_from(double origin, double zoom, int count, int limit, bool nearest)
+{
+    const double shift = nearest ? 0.5 : 0;
+    std::vector<int> edges((size_t)count + 1);
+    for (int k = 0; k <= count; ++k) {
+        const double e = std::floor(origin + k / zoom + shift);
+        edges[(size_t)k] = e < 0 ? 0 : (e > limit ? limit : (int)e);
+    }
+    return edges;
+}
+
+// The source buffers of one extraction: the output buffer and, for a run
+// image, the row buffer. False (nothing left allocated) when memory ran out.
+bool buffers_for(int ow, int oh, const unsigned char* pixels, const rle_rgb_image* image,
+                 int source_width, unsigned char** out, row_source* source)
+{
+    size_t bytes = image_buffer_bytes((long long)image_row_bytes(ow, 24), oh);
+    *out = bytes ? (unsigned char*)std::malloc(bytes) : nullptr;
+    if (!*out)
+        return false;
+    *source = row_source{pixels, image, source_width, nullptr, -1};
+    if (!pixels) {
+        source->buffer = (unsigned char*)std::malloc((size_t)source_width * 3);
+        if (!source->buffer) {
+            std::free(*out);
+            *out = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the source of an extraction is usable.
+bool source_ok(const unsigned char* pixels, const rle_rgb_image* image, int source_width,
+               int source_height)
+{
+    if (source_width < 1 || source_height < 1)
+        return false;
+    return pixels || (image && image->width == source_width && image->height == source_height);
 }
 }  // namespace
 
@@ -120,10 +159,8 @@ unsigned char* rle_rgb_image_extract(const unsigned char* pixels, const rle_rgb_
         *out_width = 0;
     if (out_height)
         *out_height = 0;
-    if (!out_width || !out_height || !(zoom > 0) || !std::isfinite(zoom) || source_width < 1 ||
-        source_height < 1)
-        return nullptr;
-    if (!pixels && (!image || image->width != source_width || image->height != source_height))
+    if (!out_width || !out_height || !(zoom > 0) || !std::isfinite(zoom) ||
+        !source_ok(pixels, image, source_width, source_height))
         return nullptr;
     long long grab_w = grab_width, grab_h = grab_height;
     if (source_width < (long long)x + grab_w)
@@ -140,24 +177,56 @@ unsigned char* rle_rgb_image_extract(const unsigned char* pixels, const rle_rgb_
         y = 0;
     if (x >= source_width || y >= source_height)
         return nullptr;
-    size_t bytes = image_buffer_bytes((long long)image_row_bytes(ow, 24), oh);
-    unsigned char* out = bytes ? (unsigned char*)std::malloc(bytes) : nullptr;
-    if (!out)
+    unsigned char* out = nullptr;
+    row_source source;
+    if (!buffers_for(ow, oh, pixels, image, source_width, &out, &source))
         return nullptr;
-    row_source source = {pixels, image, source_width, nullptr, -1};
-    if (!pixels) {
-        source.buffer = (unsigned char*)std::malloc((size_t)source_width * 3);
-        if (!source.buffer) {
-            std::free(out);
-            return nullptr;
-        }
+    if (zoom >= 1) {
+        // Asked beyond the source: its last row or column again.
+        std::vector<int> columns((size_t)ow), rows((size_t)oh);
+        for (int k = 0; k < ow; ++k)
+            columns[(size_t)k] = (int)std::min<long long>(x + (long long)(k / zoom), source_width - 1);
+        for (int j = 0; j < oh; ++j)
+            rows[(size_t)j] = (int)std::min<long long>(y + (long long)(j / zoom), source_height - 1);
+        extract_nearest(source, columns, rows, out);
+    } else {
+        extract_boxes(source, edges_from(x, zoom, ow, source_width, false),
+                      edges_from(y, zoom, oh, source_height, false), out);
     }
-    if (zoom >= 1)
-        extract_nearest(source, source_width, source_height, zoom, x, y, ow, oh, out);
-    else
-        extract_boxes(source, source_width, source_height, zoom, x, y, ow, oh, out);
     std::free(source.buffer);
     *out_width = ow;
     *out_height = oh;
+    return out;
+}
+
+unsigned char* rle_rgb_image_view(const unsigned char* pixels, const rle_rgb_image* image,
+                                  int source_width, int source_height, double zoom, double x,
+                                  double y, int width, int height)
+{
+    if (!(zoom > 0) || !std::isfinite(zoom) || !std::isfinite(x) || !std::isfinite(y) ||
+        width < 1 || height < 1 || width > IMAGE_MAX_SIDE || height > IMAGE_MAX_SIDE ||
+        !source_ok(pixels, image, source_width, source_height))
+        return nullptr;
+    unsigned char* out = nullptr;
+    row_source source;
+    if (!buffers_for(width, height, pixels, image, source_width, &out, &source))
+        return nullptr;
+    if (zoom >= 1) {
+        // The source pixel under each output pixel's centre.
+        auto centres = [zoom](double origin, int count, int size) {
+            std::vector<int> at((size_t)count);
+            for (int i = 0; i < count; ++i) {
+                const double c = std::floor(origin + (i + 0.5) / zoom);
+                at[(size_t)i] = c >= 0 && c < size ? (int)c : -1;
+            }
+            return at;
+        };
+        extract_nearest(source, centres(x, width, source_width), centres(y, height, source_height),
+                        out);
+    } else {
+        extract_boxes(source, edges_from(x, zoom, width, source_width, true),
+                      edges_from(y, zoom, height, source_height, true), out);
+    }
+    std::free(source.buffer);
     return out;
 }

@@ -21,3 +21,16 @@ unsigned char* rle_rgb_image_extract(const unsigned char* pixels, const rle_rgb_
                                      int source_width, int source_height, double zoom, int x,
                                      int y, int grab_width, int grab_height, int* out_width,
                                      int* out_height);
+
+// The sheet as a canvas shows it: output pixel (k, j) of the `width` x
+// `height` output stands for the source pixels from (x + k / zoom, y + j /
+// zoom) to (x + (k + 1) / zoom, y + (j + 1) / zoom), the origin (x, y) in
+// source pixels and not necessarily whole. A zoom of 1 or more takes the
+// source pixel under each output pixel's centre, a smaller one averages
+// the pixels each output pixel covers. Pixels beyond the source are white.
+// The source is given as for rle_rgb_image_extract. Returns a new buffer
+// of width x height x 3 bytes (free()), or null for a missing source, a
+// size or zoom that is not positive or too large, or memory shortage.
+unsigned char* rle_rgb_image_view(const unsigned char* pixels, const rle_rgb_image* image,
+                                  int source_width, int source_height, double zoom, double x,
+                                  double y, int width, int height);

@@ -75,9 +75,9 @@ void image__pan(session_info* s, frame_info* f, view* v, vector* vec, bool keep_
     double old_x = x->pan_x;
     double old_y = x->pan_y;
     if (dx != 0 && x->pan_range_x > 0)
-        x->pan_x = clamp01(x->pan_x - 2.0 * dx / x->pan_range_x);
+        x->pan_x = clamp01(x->pan_x - (double)dx / x->pan_range_x);
     if (dy != 0 && x->pan_range_y > 0)
-        x->pan_y = clamp01(x->pan_y - 2.0 * dy / x->pan_range_y);
+        x->pan_y = clamp01(x->pan_y - (double)dy / x->pan_range_y);
     if (x->pan_x == old_x && x->pan_y == old_y)
         return;
     VIEW_LOG(s, REPORT_DETAIL, "image__pan, calling image_regen");
@@ -124,7 +124,7 @@ void image_zoom(session_info* s, frame_info* f, view* v, vector* vec, bool keep_
         image_pan_point_to_screen(v, sheet, anchor);
         if (pointer && had_margin && x->zoom > old_zoom && f) {
             geom_point c;
-            image_sheet_to_screen(x, geom_point{v->margin_x, v->margin_y}, sheet, &c);
+            image_pixel_to_screen(v, sheet, &c);
             mouse_warp(v, f->window, c);
             image_note_pointer_moved(s, f, vec, c);
         }

@@ -15,8 +15,9 @@ struct sheet_images;
 struct vector;
 struct view;
 
-// Pans by (dx, dy) canvas pixels: each fraction moves by 2 * delta / range
-// (clamped to 0..1) on an axis that can pan.
+// Pans by (dx, dy) canvas pixels: the sheet moves with the pointer that
+// drags it, each fraction by delta / range (clamped to 0..1) on an axis
+// that can pan.
 void image__pan(session_info* s, frame_info* f, view* v, vector* vec, bool keep_hooks, int dx,
                 int dy, bool immediate);
 

@@ -3,6 +3,8 @@
 
 #include "core/records/view.h"
 
+#include <cmath>
+
 namespace {
 
 // True for the quarter turns that swap width and height.
@@ -11,29 +13,73 @@ bool turned(int rotation)
     return rotation == 1 || rotation == 3;
 }
 
-// Shown size, margin and pan range of one view axis.
-void axis_layout(int client, double scaled, int32_t* shown, int32_t* margin, double* range)
+// The physical margin `margin` moved back to where the canvas can draw the
+// sheet bitmap: with `scale` physical pixels to a logical one the bitmap
+// is drawn at whole logical pixels, so the margin is the nearest at or
+// before it that is a whole number of logical and of physical pixels
+// alike; else a click would map to a sheet point off the one painted.
+int drawable_margin(int margin, double scale)
 {
-    if (client > scaled) {
-        *shown = (int)scaled;
-        *margin = (int)((client - scaled) * 0.5);
-    } else {
-        *shown = client;
-        *margin = 0;
+    if (scale <= 0 || scale == 1.0)
+        return margin;
+    for (int logical = (int)(margin / scale); logical > 0 && margin - logical * scale < 8 * scale; logical--) {
+        const double physical = logical * scale;
+        if (std::fabs(physical - std::round(physical)) < 1e-9)
+            return (int)std::round(physical);
     }
-    *range = scaled - *shown;
+    return (int)((int)(margin / scale) * scale);
 }
 
-// The smaller of two.
-int min_int(int a, int b)
+// The shown size `size` grown (up to `limit`) to one the canvas draws at
+// the view's own scale: a whole number of logical and of physical pixels
+// alike. A bitmap of another size is stretched to whole logical pixels
+// when drawn, and its far side moves off the sheet points the clicks map to.
+int drawable_size(int size, double scale, int limit)
 {
-    return a < b ? a : b;
+    if (scale <= 0 || scale == 1.0)
+        return size;
+    for (int physical = size; physical <= limit && physical < size + 8 * scale; physical++) {
+        const double logical = physical / scale;
+        if (std::fabs(logical - std::round(logical)) < 1e-9)
+            return physical;
+    }
+    return size;
+}
+
+// Shown size, margin and pan range of one view axis.
+void axis_layout(int client, double scaled, double scale, int32_t* shown, int32_t* margin,
+                 double* range)
+{
+    if (client > scaled) {
+        *margin = drawable_margin((int)((client - scaled) * 0.5), scale);
+        // What the bitmap shows beyond the sheet's edge is paper.
+        *shown = drawable_size((int)scaled, scale, client - *margin);
+        *range = scaled > *shown ? scaled - *shown : 0;
+        return;
+    }
+    *shown = client;
+    *margin = 0;
+    *range = scaled - *shown;
 }
 
 // Holds a pan fraction to 0..1.
 double clamp01(double f)
 {
     return f < 0 ? 0 : (f > 1 ? 1 : f);
+}
+
+// The pan fraction of one axis (`range` canvas pixels at `zoom`) that
+// shows sheet pixel `p` under canvas pixel `c` (counted from the shown
+// sheet's edge): the whole-pixel origin that puts the pixel's centre
+// nearest the canvas pixel's centre, held to the pan range. The fraction
+// names the origin with half a pixel to spare, so that the truncation that
+// reads the origin back finds it whatever the rounding of the product.
+double pan_for_point(int p, int c, double zoom, double range)
+{
+    if (range <= 0 || zoom <= 0)
+        return 0.5;
+    const double origin = std::floor(p + 0.5 - (c + 0.5) / zoom + 0.5);
+    return clamp01((origin + 0.5) * zoom / range);
 }
 
 } // namespace
@@ -54,21 +100,44 @@ void image_update_geometry(view* v)
     v->rot_image_h = t ? x->image_w : x->image_h;
     v->scaled_rot_w = v->rot_image_w * x->zoom;
     v->scaled_rot_h = v->rot_image_h * x->zoom;
-    axis_layout(v->phy_client_w, v->scaled_rot_w, &v->shown_w, &v->margin_x, &x->pan_range_x);
-    axis_layout(v->phy_client_h, v->scaled_rot_h, &v->shown_h, &v->margin_y, &x->pan_range_y);
+    axis_layout(v->phy_client_w, v->scaled_rot_w, v->content_scale, &v->shown_w, &v->margin_x,
+                &x->pan_range_x);
+    axis_layout(v->phy_client_h, v->scaled_rot_h, v->content_scale, &v->shown_h, &v->margin_y,
+                &x->pan_range_y);
     if (t) {
-        v->shown_image_w = min_int(v->phy_client_h, (int)v->scaled_w);
-        v->shown_image_h = min_int(v->phy_client_w, (int)v->scaled_h);
+        // The shown part in image orientation is the shown part turned: the
+        // bitmap cut to it becomes the shown part when it is turned.
+        v->shown_image_w = v->shown_h;
+        v->shown_image_h = v->shown_w;
     } else {
         v->shown_image_w = v->shown_w;
         v->shown_image_h = v->shown_h;
     }
 }
 
+geom_point image_view_origin(const sheet_xform* x)
+{
+    if (x->zoom == 0)
+        return geom_point{0, 0};
+    return geom_point{(int)(x->pan_range_x / x->zoom * x->pan_x),
+                      (int)(x->pan_range_y / x->zoom * x->pan_y)};
+}
+
 void image_sheet_to_screen(const sheet_xform* x, geom_point margin, geom_point p, geom_point* out)
 {
-    out->x = (int)(p.x * x->zoom - x->pan_range_x * x->pan_x) + margin.x;
-    out->y = (int)(p.y * x->zoom - x->pan_range_y * x->pan_y) + margin.y;
+    // The same arithmetic as the measurement layer's, so that a point and
+    // the shape drawn through it land on one canvas pixel.
+    const geom_point origin = image_view_origin(x);
+    out->x = (int)(((double)p.x - origin.x) * x->zoom) + margin.x;
+    out->y = (int)(((double)p.y - origin.y) * x->zoom) + margin.y;
+}
+
+void image_pixel_to_screen(const view* v, geom_point p, geom_point* out)
+{
+    const sheet_xform* x = &v->xform;
+    const geom_point origin = image_view_origin(x);
+    out->x = (int)std::floor((p.x - origin.x + 0.5) * x->zoom) + v->margin_x;
+    out->y = (int)std::floor((p.y - origin.y + 0.5) * x->zoom) + v->margin_y;
 }
 
 bool image_screen_to_sheet(const view* v, geom_point c, geom_point* out)
@@ -76,8 +145,10 @@ bool image_screen_to_sheet(const view* v, geom_point c, geom_point* out)
     const sheet_xform* x = &v->xform;
     if (x->zoom == 0)
         return false;
-    out->x = (int)((c.x - v->margin_x + x->pan_range_x * x->pan_x + 0.5) / x->zoom);
-    out->y = (int)((c.y - v->margin_y + x->pan_range_y * x->pan_y + 0.5) / x->zoom);
+    // The sheet pixel painted under the centre of canvas pixel c.
+    const geom_point origin = image_view_origin(x);
+    out->x = origin.x + (int)std::floor((c.x - v->margin_x + 0.5) / x->zoom);
+    out->y = origin.y + (int)std::floor((c.y - v->margin_y + 0.5) / x->zoom);
     return true;
 }
 
@@ -99,13 +170,13 @@ bool image_screen_to_sheet_clamped(const view* v, geom_point c, geom_point* out)
 void image_pan_point_to_screen(view* v, geom_point p, geom_point c)
 {
     sheet_xform* x = &v->xform;
-    x->pan_x = x->pan_range_x == 0 ? 0.5 : clamp01((p.x * x->zoom - c.x) / x->pan_range_x);
-    x->pan_y = x->pan_range_y == 0 ? 0.5 : clamp01((p.y * x->zoom - c.y) / x->pan_range_y);
+    x->pan_x = pan_for_point(p.x, c.x - v->margin_x, x->zoom, x->pan_range_x);
+    x->pan_y = pan_for_point(p.y, c.y - v->margin_y, x->zoom, x->pan_range_y);
 }
 
 void image_pan_to_point(view* v, geom_point p)
 {
-    image_pan_point_to_screen(v, p, geom_point{v->shown_w / 2, v->shown_h / 2});
+    image_pan_point_to_screen(v, p, geom_point{v->margin_x + v->shown_w / 2, v->margin_y + v->shown_h / 2});
 }
 
 void image_visible_rect(const view* v, geom_rect* out)
@@ -116,26 +187,40 @@ void image_visible_rect(const view* v, geom_rect* out)
         return;
     out->width = (int)(v->shown_image_w / x->zoom);
     out->height = (int)(v->shown_image_h / x->zoom);
-    double rx = x->pan_range_x / x->zoom;
-    double ry = x->pan_range_y / x->zoom;
-    double fx = x->pan_x;
-    double fy = x->pan_y;
+    double ox = 0, oy = 0;
+    image_shown_origin(v, &ox, &oy);
+    out->x = (int)std::floor(ox);
+    out->y = (int)std::floor(oy);
+}
+
+void image_shown_origin(const view* v, double* x_out, double* y_out)
+{
+    const sheet_xform* x = &v->xform;
+    const geom_point o = image_view_origin(x);
+    if (x->zoom == 0) {
+        *x_out = *y_out = 0;
+        return;
+    }
+    // The shown part's far edges in the view, as sheet pixels: a turn
+    // counts the image's axes from the view's far side.
+    const double right = o.x + v->shown_w / x->zoom;
+    const double bottom = o.y + v->shown_h / x->zoom;
     switch (x->rotation) {
     case 1:
-        out->x = (int)(ry * fy);
-        out->y = (int)(rx * (1 - fx));
+        *x_out = o.y;
+        *y_out = x->image_h - right;
         break;
     case 2:
-        out->x = (int)(rx * (1 - fx));
-        out->y = (int)(ry * (1 - fy));
+        *x_out = x->image_w - right;
+        *y_out = x->image_h - bottom;
         break;
     case 3:
-        out->x = (int)(ry * (1 - fy));
-        out->y = (int)(rx * fx);
+        *x_out = x->image_w - bottom;
+        *y_out = o.x;
         break;
     default:
-        out->x = (int)(rx * fx);
-        out->y = (int)(ry * fy);
+        *x_out = o.x;
+        *y_out = o.y;
         break;
     }
 }
@@ -178,9 +263,18 @@ geom_point image_turn_point(geom_point p, int w, int h, bool clockwise)
 
 geom_point image_vector_offset(const view* v)
 {
-    const sheet_xform* x = &v->xform;
-    if (x->zoom == 0)
-        return geom_point{0, 0};
-    return geom_point{-(int)(x->pan_range_x / x->zoom * x->pan_x),
-                      -(int)(x->pan_range_y / x->zoom * x->pan_y)};
+    const geom_point origin = image_view_origin(&v->xform);
+    return geom_point{-origin.x, -origin.y};
+}
+
+geom_point image_logical_to_physical(const view* v, int x, int y)
+{
+    const double scale = v && v->content_scale > 0 ? v->content_scale : 1.0;
+    return geom_point{(int)std::floor((x + 0.5) * scale), (int)std::floor((y + 0.5) * scale)};
+}
+
+geom_point image_physical_to_logical(const view* v, geom_point p)
+{
+    const double scale = v && v->content_scale > 0 ? v->content_scale : 1.0;
+    return geom_point{(int)std::floor((p.x + 0.5) / scale), (int)std::floor((p.y + 0.5) / scale)};
 }

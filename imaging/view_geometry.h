@@ -34,27 +34,52 @@ bool image_is_loaded(const sheet_images* images);
 // client size: turned and scaled sizes, shown sizes, margins, pan ranges.
 void image_update_geometry(view* v);
 
-// Canvas point of a sheet point: trunc(p * zoom - range * fraction) + margin.
+// The view's origin: the sheet pixel (view orientation) whose top-left
+// corner lies at the top-left corner of the shown sheet, per axis
+// trunc(range / zoom * fraction). The pan moves the sheet by whole sheet
+// pixels: the sheet image, the measurement layer and the mapping below all
+// count from this one point, so that what is painted under a canvas pixel
+// is what a click there stores. (0, 0) at zoom 0.
+geom_point image_view_origin(const sheet_xform* xform);
+
+// Canvas point of a sheet point: trunc((p - origin) * zoom) + margin, the
+// measurement layer's own arithmetic.
 void image_sheet_to_screen(const sheet_xform* xform, geom_point margin, geom_point sheet,
                            geom_point* out);
 
-// Sheet point under canvas point `canvas`: trunc((c - margin + range *
-// fraction + 0.5) / zoom). Returns false, writing nothing, at zoom 0.
+// The canvas pixel under the centre of sheet pixel `p`: where the pointer
+// goes to rest on that pixel, which image_screen_to_sheet maps back to `p`
+// at every zoom up to 1 (above 1 the pixel covers several canvas pixels
+// and this is the one at its middle).
+void image_pixel_to_screen(const view* v, geom_point p, geom_point* out);
+
+// Sheet point under canvas point `canvas`: the sheet pixel painted under the
+// centre of that canvas pixel, origin + floor((c - margin + 0.5) / zoom).
+// Returns false, writing nothing, at zoom 0.
 bool image_screen_to_sheet(const view* v, geom_point canvas, geom_point* out);
 
 // image_screen_to_sheet with each coordinate clamped into the turned sheet
 // (0 .. rot_image_w - 1, 0 .. rot_image_h - 1).
 bool image_screen_to_sheet_clamped(const view* v, geom_point canvas, geom_point* out);
 
-// Sets the pan fractions so that `sheet` comes under `canvas` (clamped to
-// 0..1; 0.5 on an axis whose pan range is 0).
+// Sets the pan fractions so that `sheet` comes under `canvas`: the whole
+// pixel origin that puts the sheet pixel's centre nearest the canvas
+// pixel's centre, held to the pan range (0.5 on an axis whose pan range is 0).
 void image_pan_point_to_screen(view* v, geom_point sheet, geom_point canvas);
 
 // image_pan_point_to_screen with the centre of the shown area.
 void image_pan_to_point(view* v, geom_point sheet);
 
-// The part of the sheet shown, in image orientation (height, width, x, y).
+// The part of the sheet shown, in image orientation (height, width, x, y):
+// its size truncated, its origin that of image_shown_origin rounded down.
 void image_visible_rect(const view* v, geom_rect* out);
+
+// Where the shown sheet begins in image orientation (before the turns), in
+// full-resolution sheet pixels: the point of the image under the corner
+// of the shown sheet that a turn of the canvas bitmap takes to its top-left.
+// Not whole pixels when the sheet is turned and the shown width is not a
+// whole number of sheet pixels.
+void image_shown_origin(const view* v, double* x, double* y);
 
 // The zoom at which the whole sheet fits the physical client area, at most
 // 1; 0 while the sheet or the client area has no size.
@@ -72,6 +97,15 @@ geom_point image_center_sheet_point(const view* v);
 // size was `w` x `h` before it: clockwise (h - y, x), else (y, w - x).
 geom_point image_turn_point(geom_point p, int w, int h, bool clockwise);
 
-// The vector-layer offset of the canvas bitmap: per axis the negated
-// trunc(range / zoom * fraction). (0, 0) at zoom 0.
+// The vector-layer offset of the canvas bitmap: the negated view origin.
 geom_point image_vector_offset(const view* v);
+
+// The physical canvas pixel under the centre of the logical pixel (x, y)
+// the toolkit reports a pointer at: on a display that shows several
+// physical pixels to a logical one, the pointer stands for the middle of
+// its logical pixel. The pixel itself at content scale 1.
+geom_point image_logical_to_physical(const view* v, int x, int y);
+
+// The logical pixel that holds the centre of physical pixel `p`: where the
+// pointer goes to rest on it.
+geom_point image_physical_to_logical(const view* v, geom_point p);

@@ -59,11 +59,11 @@ bool box_axis(int c, int offset, int size, int client, int32_t* origin, int* poi
     return false;
 }
 
-// The canvas point of sheet point `p` with the view's margins.
+// The canvas pixel that shows sheet pixel `p`, where the pointer rests on it.
 geom_point canvas_point(const view* v, geom_point p)
 {
     geom_point c;
-    image_sheet_to_screen(&v->xform, geom_point{v->margin_x, v->margin_y}, p, &c);
+    image_pixel_to_screen(v, p, &c);
     return c;
 }
 
@@ -165,7 +165,7 @@ void image_zoom_for_point(session_info* s, frame_info* f, view* v, vector* vec, 
         }
         v->xform.zoom = place_zoom(action, v->xform.zoom);
         image_update_geometry(v);
-        image_pan_point_to_screen(v, p, geom_point{v->shown_w / 2, v->shown_h / 2});
+        image_pan_to_point(v, p);
         if (!keep_pointer)
             move_pointer(s, f, v, vec, canvas_point(v, p));
         v->regen_needed = 1;

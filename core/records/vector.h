@@ -29,6 +29,14 @@ enum {
     VECTOR_EDIT_UNDO_MAX = 10000  // entries of the point-edit undo stack
 };
 
+// What the last left release of measuring added, for the double click it
+// may be the first click of.
+enum {
+    VECTOR_CLICK_NOTHING = 0,     // no point (it finished the shape, or was refused)
+    VECTOR_CLICK_REPEAT = 1,      // a point on the shape's point before it
+    VECTOR_CLICK_NEW = 2          // a point somewhere new
+};
+
 // One tool's shapes in the copy buffer. Point lists are offsets in sheet
 // pixels (sheet orientation) from the copy's base point.
 struct copy_entry {
@@ -120,6 +128,7 @@ struct vector {
     unsigned char right_down;
     unsigned char ignore_left_up;  // the next left release is ignored
     unsigned char skip_motion;     // the next motion event is ignored
+    unsigned char click_added;     // what the last measuring click added: VECTOR_CLICK_*
     geom_point pointer_raw;        // window pixels
     geom_point pointer;            // window pixels; raised by 0.75 x screen DPI in touch mode
     geom_point touch_mark;         // where the touch pointer mark was drawn; 0 when none

@@ -144,65 +144,34 @@ void finish(session_info* s, frame_info* f, bool busy)
     report__stopwatch_delay(log_of(s), __FILE__, __LINE__, REPORT_DETAIL, 3);
 }
 
-// value / by, truncated.
-int trunc_div(int value, double by)
+// The pixels of a canvas of `width` x `height` whose pixel (k, j) stands
+// for the full-resolution sheet pixels from (x + k / zoom, y + j / zoom) to
+// (x + (k + 1) / zoom, y + (j + 1) / zoom), image orientation: from the
+// mono image at the resolution it is held in, reduced or sampled; from the
+// colour image held at the resolution the zoom needs (`prefer_small`:
+// quarter up to 0.25 and half up to 0.5 before the full image, as the
+// canvas does), else from any colour image held. Invalid on failure.
+wxImage sheet_pixels(session_info* s, const sheet_images* images, double zoom, double x,
+                     double y, int width, int height, bool prefer_small)
 {
-    return (int)(value / by);
-}
-
-// The mono sheet's rectangle `r` (full-resolution pixels) at `zoom`, sized
-// to out_w x out_h: reduced straight from the runs when the zoom asks for
-// a reduction of more than the held image's own, else cut at the held
-// resolution and scaled.
-wxImage mono_region(session_info* s, const sheet_images* images, geom_rect r, double zoom,
-                    int out_w, int out_h)
-{
-    int held = images->mono_half ? 2 : 1;
-    double f = zoom < 1 ? 1 / zoom : 0;
-    double scale = f > 0 ? f / held : 0;
-    int ow = 0, oh = 0, odpi = 0, bits = 0;
-    wxImage out;
-    VIEW_LOG(s, REPORT_DETAIL, "image_regen, calling image_mono_render");
-    if (scale > 1) {
-        VIEW_LOG(s, REPORT_DETAIL, "image_regen, mono reduction = %g", scale);
-        // Reduced straight into 24-bit pixels that the toolkit image takes over.
-        unsigned char* rgb = image_mono_render_rgb(images->mono_image, scale, trunc_div(r.x, f),
-                                                   trunc_div(r.y, f), trunc_div(r.width, f),
-                                                   trunc_div(r.height, f), &ow, &oh, &odpi);
+    if (width <= 0 || height <= 0 || !(zoom > 0))
+        return wxImage();
+    if (images->mono_image) {
+        const int held = images->mono_half ? 2 : 1;
+        const double step = 1 / (zoom * held);
+        VIEW_LOG(s, REPORT_DETAIL, "image_regen, calling image_mono_render, step = %g", step);
+        unsigned char* rgb =
+            image_mono_view_rgb(images->mono_image, step, x / held, y / held, width, height);
         if (!rgb)
             return wxImage();
-        out = wxImage(ow, oh, rgb, false);
+        // The toolkit image takes the buffer over (it was made by malloc).
+        wxImage out(width, height, rgb, false);
         if (!out.IsOk())
             return wxImage();
-        image_wx_set_resolution(out, odpi);
-    } else {
-        // Scale 1: the window one bit per held pixel.
-        unsigned char* pixels = image_mono_render(
-            images->mono_image, false, 1, r.x / held, r.y / held,
-            r.width / held > 0 ? r.width / held : 1, r.height / held > 0 ? r.height / held : 1,
-            &ow, &oh, &odpi, &bits);
-        if (!pixels)
-            return wxImage();
-        wxImage* made = image_raw_2_wx(pixels, bits == 1, ow, oh, odpi, bits);
-        free(pixels);
-        VIEW_LOG(s, REPORT_DETAIL, "back from calling image_raw_2_wx");
-        if (!made)
-            return wxImage();
-        out = *made;
-        delete made;
+        const int dpi = images->mono_image->dpi;
+        image_wx_set_resolution(out, step > 1 ? (int)(dpi / step) : dpi);
+        return out;
     }
-    if (out_w > 0 && out_h > 0 && (out.GetWidth() != out_w || out.GetHeight() != out_h))
-        out.Rescale(out_w, out_h, wxIMAGE_QUALITY_NORMAL);
-    return out;
-}
-
-// The colour sheet's rectangle `r` at `zoom` from the image held at the
-// resolution the zoom needs (`prefer_small`: quarter up to 0.25 and half
-// up to 0.5 before the full image, as the canvas does), else from any
-// image held.
-wxImage color_region(session_info* s, const sheet_images* images, geom_rect r, double zoom,
-                     bool prefer_small)
-{
     struct source {
         const wxImage* image;
         const rle_rgb_image* color;
@@ -227,26 +196,24 @@ wxImage color_region(session_info* s, const sheet_images* images, geom_rect r, d
     }
     if (!chosen)
         return wxImage();
-    int d = chosen->divisor;
-    return wx_image_prepare(s, chosen->image, chosen->color, zoom * d, r.x / d, r.y / d,
-                            r.width / d, r.height / d);
+    const int d = chosen->divisor;
+    return wx_image_prepare(s, chosen->image, chosen->color, zoom * d, x / d, y / d, width,
+                            height);
 }
 
 // The shown part of the sheet, cut from the images held at the view's
 // zoom and turned, without the measurement layer; invalid on failure.
+// Canvas pixel (k, j) of the shown part stands for the view's sheet pixels
+// from origin + k / zoom on, the origin the view's (image_view_origin):
+// where the measurement layer and the pointer's mapping put them too.
 wxImage cut_sheet(session_info* s, view* v)
 {
-    geom_rect r;
-    image_visible_rect(v, &r);
-    wxImage work;
-    if (v->images.mono_image) {
-        work = mono_region(s, &v->images, r, v->xform.zoom, v->shown_image_w, v->shown_image_h);
-        VIEW_LOG(s, REPORT_DETAIL, " after image_mono_render");
-    } else {
-        work = color_region(s, &v->images, r, v->xform.zoom, true);
-        if (work.IsOk() && v->mono_output)
-            image_wx_to_mono_g4(work);
-    }
+    double x = 0, y = 0;
+    image_shown_origin(v, &x, &y);
+    wxImage work = sheet_pixels(s, &v->images, v->xform.zoom, x, y, v->shown_image_w,
+                                v->shown_image_h, true);
+    if (work.IsOk() && !v->images.mono_image && v->mono_output)
+        image_wx_to_mono_g4(work);
     VIEW_LOG(s, REPORT_TRACE, "image_regen");
     if (work.IsOk())
         image_wx_rotate(work, v->xform.rotation);
@@ -296,7 +263,7 @@ void image_drop_sharp(view* v)
 }
 
 wxImage wx_image_prepare(session_info* s, const wxImage* source, const rle_rgb_image* color,
-                         double zoom, int x, int y, int grab_w, int grab_h)
+                         double zoom, double x, double y, int width, int height)
 {
     VIEW_LOG(s, REPORT_TRACE, "wx_image_prepare top");
     report__stopwatch_start(log_of(s), __FILE__, __LINE__, REPORT_DETAIL, 2);
@@ -318,17 +285,13 @@ wxImage wx_image_prepare(session_info* s, const wxImage* source, const rle_rgb_i
     }
     VIEW_LOG(s, REPORT_DETAIL,
              "wx_image_prepare, calling image_prepare: src_w = %d, src_h = %d, zoom = %g, "
-             "grab_offset_x = %d, grab_offset_y = %d, grab_width = %d, grab_height = %d",
-             sw, sh, zoom, x, y, grab_w, grab_h);
-    int ow = 0, oh = 0;
-    unsigned char* out =
-        rle_rgb_image_extract(pixels, color, sw, sh, zoom, x, y, grab_w, grab_h, &ow, &oh);
+             "grab_offset_x = %g, grab_offset_y = %g, width = %d, height = %d",
+             sw, sh, zoom, x, y, width, height);
+    unsigned char* out = rle_rgb_image_view(pixels, color, sw, sh, zoom, x, y, width, height);
     if (!out)
         return wxImage();
-    VIEW_LOG(s, REPORT_DETAIL, "wx_image_prepare, back from image_color_prepare: dst_w = %d, dst_h = %d",
-             ow, oh);
     // The toolkit image takes the buffer over (it was made by malloc).
-    wxImage image(ow, oh, out, false);
+    wxImage image(width, height, out, false);
     VIEW_LOG(s, REPORT_DETAIL, "wx_image_prepare, bottom, zoom = %g", zoom);
     report__stopwatch_delay(log_of(s), __FILE__, __LINE__, REPORT_DETAIL, 2);
     return image;
@@ -445,14 +408,9 @@ wxImage image_render_rect(session_info* s, frame_info* f, view* v, vector* vec,
         r.x = W - r.width;
     if (r.y + r.height > H)
         r.y = H - r.height;
-    wxImage out;
-    if (images->mono_image) {
-        out = mono_region(s, images, r, z, (int)(r.width * z), (int)(r.height * z));
-        if (!out.IsOk())
-            VIEW_LOG(s, REPORT_TRACE, "image_render_rect, error");
-    } else {
-        out = color_region(s, images, r, z, false);
-    }
+    wxImage out = sheet_pixels(s, images, z, r.x, r.y, (int)(r.width * z), (int)(r.height * z), false);
+    if (!out.IsOk())
+        VIEW_LOG(s, REPORT_TRACE, "image_render_rect, error");
     if (out.IsOk() && draw_vectors) {
         sheet_xform x = v->xform;
         x.rotation = 0;

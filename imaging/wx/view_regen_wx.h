@@ -18,11 +18,13 @@ struct vector;
 struct view;
 class wxWindow;
 
-// The grab rectangle (source pixels) of `source_color` (when given) or
-// `source` scaled by `zoom`, as a new 24-bit image; an invalid image on
-// failure (a toolkit image without pixels is also reported as a problem).
+// `width` x `height` pixels of `source_color` (when given) or `source`
+// at `zoom`, pixel (k, j) standing for the source pixels from (x + k / zoom,
+// y + j / zoom) on (rle_rgb_image_view), as a new 24-bit image; an invalid
+// image on failure (a toolkit image without pixels is also reported as a
+// problem).
 wxImage wx_image_prepare(session_info* s, const wxImage* source, const rle_rgb_image* source_color,
-                         double zoom, int grab_x, int grab_y, int grab_width, int grab_height);
+                         double zoom, double x, double y, int width, int height);
 
 // The sheet pixels of the view as they are now, without the measurement
 // layer, as image_regen makes them: from the shortcut slot that matches,

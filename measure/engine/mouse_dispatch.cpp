@@ -169,7 +169,9 @@ void raw_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_point 
                 m_next_sheet(s, f, w, v, &initial, false, false, vector__main_frame(f));
             }
             else
-                image__pan(s, f, w, v, false, 0, (int)(-0.375 * w->phy_client_h), true);
+                // Three quarters of a canvas down: the next part of a
+                // narrow page with a little of this one still in view.
+                image__pan(s, f, w, v, false, 0, (int)(-0.75 * w->phy_client_h), true);
         } else if (mouse__history_corner_hit(w, v, raw)) {
             history_window_toggle(vector__main_frame(f));
         } else if (context_mode) {
@@ -185,8 +187,7 @@ void mouse__dispatch(session_info* s, frame_info* f, view* w, vector* v, double*
                      const mouse_input* e)
 {
     if (!w || !v || !e || flag(s, &session_info::canvas_input_off)) return;
-    const double scale = w->content_scale > 0 ? w->content_scale : 1;
-    const geom_point pos = {(int)(e->x * scale), (int)(e->y * scale)};
+    const geom_point pos = image_logical_to_physical(w, e->x, e->y);
     const bool ctrl = e->ctrl && !e->shift && !e->alt && !e->meta;
     geom_point adj = pos;
     if (flag(s, &session_info::touch_mode) && f) adj.y = (int)(pos.y - 0.75 * f->display_dpi);
@@ -237,11 +238,21 @@ void mouse__dispatch(session_info* s, frame_info* f, view* w, vector* v, double*
             w->drag_y = pos.y;
         }
         break;
-    case MOUSE_LEFT_UP:
+    case MOUSE_LEFT_UP: {
         trace(s, "mouse: left up");
         v->left_down = 0;
-        raw_left_up(s, f, w, v, pos, adj, ctrl, inside);
+        // A release queued before the press moved the pointer (a place-point
+        // zoom, a magnifier pulled inside the canvas) still carries the
+        // position of the press: the button came up where the pointer was
+        // put, on the point the press chose.
+        if (v->skip_motion) {
+            const bool moved_in = vector__in_magnifier(v, v->pointer);
+            raw_left_up(s, f, w, v, v->pointer_raw, v->pointer, ctrl, moved_in);
+        } else {
+            raw_left_up(s, f, w, v, pos, adj, ctrl, inside);
+        }
         break;
+    }
     case MOUSE_MIDDLE_DOWN:
         start_press(f, w, &v->middle_down, &w->middle_drag_pending, pos);
         break;

@@ -178,10 +178,11 @@ void vector_copy__ghost_bounds(view* w, vector* v, geom_point g)
     const double hi_x = box.x + box.width + grow, hi_y = box.y + box.height + grow;
     geom_unrotate_point(&w->xform, g, &v->ghost_point);
     const geom_point margin = image_offset(w);
-    v->ghost_box[0] = (int)(lo_x * zoom - w->xform.pan_range_x * w->xform.pan_x) + margin.x;
-    v->ghost_box[1] = (int)(lo_y * zoom - w->xform.pan_range_y * w->xform.pan_y) + margin.y;
-    v->ghost_box[2] = (int)(hi_x * zoom - w->xform.pan_range_x * w->xform.pan_x) + margin.x;
-    v->ghost_box[3] = (int)(hi_y * zoom - w->xform.pan_range_y * w->xform.pan_y) + margin.y;
+    const geom_point origin = image_view_origin(&w->xform);
+    v->ghost_box[0] = (int)((lo_x - origin.x) * zoom) + margin.x;
+    v->ghost_box[1] = (int)((lo_y - origin.y) * zoom) + margin.y;
+    v->ghost_box[2] = (int)((hi_x - origin.x) * zoom) + margin.x;
+    v->ghost_box[3] = (int)((hi_y - origin.y) * zoom) + margin.y;
     v->ghost_zoom = w->xform.zoom;
     v->ghost_pan[0] = w->xform.pan_x;
     v->ghost_pan[1] = w->xform.pan_y;

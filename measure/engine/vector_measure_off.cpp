@@ -3,10 +3,14 @@
 #include "measure/engine/vector_measure.h"
 
 #include "core/geom_measure.h"
+#include "core/bridge_status_text.h"
 #include "core/geom_rect.h"
 #include "core/records/session_info.h"
 #include "core/records/view.h"
 #include "core/report_log.h"
+#include "core/util_string.h"
+
+#include <cstdio>
 #include "measure/engine/bridge_annot.h"
 #include "measure/engine/frame_calls.h"
 #include "measure/engine/modes.h"
@@ -68,6 +72,49 @@ void measure_cancel(session_info* s, frame_info* f, view* w, vector* v)
     report__log(log, "vector", __LINE__, REPORT_TRACE, "done measure_cancel", nullptr);
 }
 
+// The open shape that ending measuring is about to drop: its tool and its
+// points (0 when nothing is open). A shape is kept once it is finished;
+// what was clicked of an unfinished one goes.
+static void open_shape(vector* v, int* tool, int* points)
+{
+    *tool = v->tool;
+    *points = 0;
+    if (v->annot_mode || v->deduct_mode) return;
+    if (v->tmp_measure_mode) {
+        const measure* t = vector_tmp__last(v);
+        if (t) {
+            *tool = t->tool;
+            *points = t->open_shape_points;
+        }
+        return;
+    }
+    measure m{};
+    if (meas_modify__get_current_measure(v, &m)) {
+        *tool = m.tool;
+        *points = vector__is_rect_tool(m.tool) ? m.point_count % 2 : m.open_shape_points;
+    }
+    vector_saved__free_measure_copy(&m);
+}
+
+// The status line's word of what ending measuring dropped, so that points
+// clicked do not vanish without a word; false when nothing was dropped.
+static bool dropped_text(int tool, int points, char* out, int size)
+{
+    if (points <= 0) return false;
+    if (vector__is_rect_tool(tool)) {
+        util_strncpy(out, "Stopped: the rectangle's first corner was not kept (a rectangle needs its second corner).",
+                     size);
+        return true;
+    }
+    const char* noun = tool == MEASURE_TOOL_LINE ? "line" : tool == MEASURE_TOOL_POLYGON ? "area" : "outline";
+    const char* how = tool == MEASURE_TOOL_LINE
+                          ? "finish a line by clicking its last point again or double-clicking it"
+                          : "close it by clicking its first point or double-clicking its last";
+    snprintf(out, size, "Stopped: the unfinished %s of %d point%s was not kept (%s).", noun, points,
+             points == 1 ? "" : "s", how);
+    return true;
+}
+
 // Keeps the measurement in progress with its totals (pushing it on the
 // undo list with keep_undo) or drops it when it has no points.
 static void commit_in_progress(session_info* s, vector* v, bool keep_undo)
@@ -119,6 +166,8 @@ void vector__measure_off(session_info* s, frame_info* f, view* w, vector* v, boo
     if (f) f->measuring_cursor = 0;
     v->warn_radius = 0;
     v->rect_angle = 0;
+    int dropped_tool = 0, dropped_points = 0;
+    open_shape(v, &dropped_tool, &dropped_points);
     measure_cancel(s, f, w, v);
     commit_in_progress(s, v, keep_undo);
     v->measuring = 0;
@@ -134,6 +183,9 @@ void vector__measure_off(session_info* s, frame_info* f, view* w, vector* v, boo
     if (!v->basic_mode && w) vector_annot_aux__legend_refresh(v, w->sheet_id);
     m_setup_tool_state(vector__main_frame(f));
     vector__show_status(f, w, v);
+    char dropped[200];
+    if (dropped_text(dropped_tool, dropped_points, dropped, sizeof dropped))
+        bridge_status_text(vector__main_frame(f), 0, dropped);
     vector__regen_all(s, f, w, false);
     report__log(log, "vector", __LINE__, REPORT_TRACE, "done vector__measure_off", nullptr);
 }

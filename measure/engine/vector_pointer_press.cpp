@@ -86,7 +86,16 @@ void vector_left_double(session_info* s, frame_info* f, view* w, vector* v, geom
     } else if (v->edit_mode) {
         vector_edit__double_click(s, f, w, v, pointer);
     } else {
-        vector_undo__point(s, f, w, v);
+        // The double click's first click took back, as long as it added a
+        // point: one that finished the shape added none, and undoing then
+        // would reopen the finished measurement and take its last point.
+        // A line keeps the end the double click put down; on any other
+        // shape the double click closes what was there before it.
+        const unsigned char added = v->click_added;
+        v->click_added = VECTOR_CLICK_NOTHING;
+        const bool line = v->tool == MEASURE_TOOL_LINE && !v->deduct_mode;
+        if (added == VECTOR_CLICK_REPEAT || (added == VECTOR_CLICK_NEW && !line))
+            vector_undo__point(s, f, w, v);
         vector__new(s, f, w, v, false, true);
     }
     report__log(log, "vector", __LINE__, REPORT_TRACE, "done vector_left_double", nullptr);

@@ -32,12 +32,15 @@ struct click {
     double tol;        // snap tolerance, sheet pixels
     geom_rect rect;    // collected repaint rectangle
     bool changed;      // something was added or finished
+    unsigned char added; // VECTOR_CLICK_*: what the click added
 };
 
-bool add(click& c)
+bool add(click& c, bool repeats = false)
 {
     const bool added = vector__add_point(c.s, c.f, c.w, c.v, c.p, &c.rect);
     c.changed |= added;
+    if (added)
+        c.added = repeats ? VECTOR_CLICK_REPEAT : VECTOR_CLICK_NEW;
     return added;
 }
 
@@ -67,7 +70,7 @@ void click_tool(click& c, const measure& m, bool temporary)
         if (open > 2 && near(c, shape[0]))
             finish_shape(c, temporary);
         else
-            add(c);
+            add(c, open > 0 && near(c, shape[open - 1]));
         return;
     case MEASURE_TOOL_LINE:
         report__log(c.s ? c.s->log_path : nullptr, "vector", __LINE__, REPORT_TRACE, "length", nullptr);
@@ -133,7 +136,7 @@ void vector_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_poi
         return;
     }
     click c{s, f, w, v, vector__sheet_point(w, v, pointer, in_magnifier), vector__tolerance(w, v), {},
-            false};
+            false, VECTOR_CLICK_NOTHING};
     geom_rect_clear(&c.rect);
     bool whole = false;
     if (v->known_distance) {
@@ -171,6 +174,7 @@ void vector_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_poi
             add(c);
         }
     }
+    v->click_added = c.added;
     if (image_unzoom_for_point(s, f, w, v, c.p, in_magnifier, false)) {
         vector__regen_all(s, f, w, false);
     } else if (whole) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -418,4 +419,57 @@ TEST(RleMonoImage, ReductionMatchesAPixelCount)
         EXPECT_EQ(nullptr, image_mono_render_rgb(&image, 2, 400, 0, -1, -1, &w, &h, &dpi));
         rle_mono_image_free(&image);
     }
+}
+
+// A canvas view of the runs shows one black pixel in the output pixel that
+// stands for it, wherever the view's origin falls between source pixels:
+// sampled (step up to 1) where an output pixel's centre lies on it, boxed
+// (step above 1) in the one output pixel whose source box holds it, nowhere
+// else, and outside the image only white.
+TEST(RleMonoImage, AViewShowsAPixelWhereItsOriginPutsIt)
+{
+    const int W = 40, H = 30, px = 17, py = 11;
+    rle_mono_image image;
+    ASSERT_EQ(1, rle_mono_image_init(&image, W, H, 150));
+    for (int y = 0; y < H; ++y) {
+        std::vector<uint8_t> row(W, 0);
+        if (y == py)
+            row[px] = 1;
+        std::vector<uint16_t> runs = runs_of(row, false);
+        ASSERT_EQ(1, rle_mono_image_append_row(&image, (int)runs.size(), runs.data(), nullptr));
+    }
+    struct {
+        double step, x, y;
+    } cases[] = {
+        {1, 10, 5},      {1, 13, 2},      {0.25, 16.5, 10.25}, {0.4, 15.3, 9.9},
+        {2, 0, 0},       {2.5, 1.3, 0.7}, {3.7, -5.2, -4.4},  {1.5, 16.75, 10.75},
+        {0.5, 12.5, 8},  {6, -14.1, -8.9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step << " from " << c.x << "," << c.y);
+        const int w = 12, h = 10;
+        unsigned char* rgb = image_mono_view_rgb(&image, c.step, c.x, c.y, w, h);
+        ASSERT_NE(nullptr, rgb);
+        auto covers = [&](double origin, int i, int p) {
+            if (c.step <= 1)
+                return (int)std::floor(origin + (i + 0.5) * c.step) == p;
+            return std::floor(origin + i * c.step + 0.5) <= p && p < std::floor(origin + (i + 1) * c.step + 0.5);
+        };
+        int dark = 0, shown = 0;
+        for (int j = 0; j < h; ++j)
+            for (int k = 0; k < w; ++k) {
+                const unsigned char* p = rgb + ((size_t)j * w + k) * 3;
+                const bool here = covers(c.x, k, px) && covers(c.y, j, py);
+                EXPECT_EQ(here, p[0] < 255) << "output pixel " << k << "," << j;
+                EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]);
+                dark += p[0] < 255;
+                shown += here;
+            }
+        EXPECT_EQ(shown, dark);
+        EXPECT_GT(shown, 0) << "the case does not show the pixel";
+        std::free(rgb);
+    }
+    EXPECT_EQ(nullptr, image_mono_view_rgb(&image, 0, 0, 0, 4, 4));
+    EXPECT_EQ(nullptr, image_mono_view_rgb(&image, 1, 0, 0, 0, 4));
+    rle_mono_image_free(&image);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -239,4 +240,47 @@ TEST(RleRgbJpeg, ReducedCopiesHaveHalfAndQuarterSizeAndDensity)
     }
     EXPECT_EQ(0, rle_rgb_image_write_reduced(nullptr, 2, (rle_rgb_extract_fixture_dir() + "/x").c_str()));
     EXPECT_EQ(0, rle_rgb_image_write_reduced(runs.image, 2, nullptr));
+}
+
+// A canvas view of a colour sheet: at a zoom of 1 or more each output pixel
+// is the source pixel under its centre, below 1 the average of its box,
+// centred on the source area the output pixel stands for, with origins
+// between source pixels; pixels and run image alike, white beyond the sheet.
+TEST(RleRgbExtract, AViewShowsEachPixelWhereItsOriginPutsIt)
+{
+    const int width = 60, height = 50;
+    std::vector<uint8_t> rgb = coordinates(width, height);
+    run_image runs(rgb, width, height);
+    struct {
+        double zoom, x, y;
+    } cases[] = {{1, 0, 0}, {1, 2.5, 3.5}, {3, 4.2, 6.7}, {1.7, -2.3, -1.2},
+                 {0.5, 0, 0}, {0.4, 3.3, 1.6}, {0.27, -4.5, 10.25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " from " << c.x << "," << c.y);
+        const int w = 14, h = 11;
+        unsigned char* a = rle_rgb_image_view(rgb.data(), nullptr, width, height, c.zoom, c.x, c.y, w, h);
+        unsigned char* b = rle_rgb_image_view(nullptr, runs.image, width, height, c.zoom, c.x, c.y, w, h);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(0, std::memcmp(a, b, (size_t)w * h * 3)) << "run image differs";
+        for (int j = 0; j < h; ++j)
+            for (int k = 0; k < w; ++k) {
+                const unsigned char* p = a + ((size_t)j * w + k) * 3;
+                const double cx = c.x + (k + 0.5) / c.zoom, cy = c.y + (j + 0.5) / c.zoom;
+                if (cx < 0 || cy < 0 || cx >= width || cy >= height) {
+                    if (c.zoom >= 1)
+                        EXPECT_EQ(255, p[2]) << "beyond the sheet at " << k << "," << j;
+                    continue;
+                }
+                if (p[2] == 255)
+                    continue; // a box partly beyond the sheet averages only what it holds
+                // Red is the source column, green the source row.
+                const double slack = c.zoom >= 1 ? 0.5 : 0.5 + 0.5;
+                EXPECT_NEAR(cx - 0.5, p[0], slack) << "output pixel " << k << "," << j;
+                EXPECT_NEAR(cy - 0.5, p[1], slack) << "output pixel " << k << "," << j;
+            }
+        std::free(a);
+        std::free(b);
+    }
+    EXPECT_EQ(nullptr, rle_rgb_image_view(rgb.data(), nullptr, width, height, 0, 0, 0, 4, 4));
+    EXPECT_EQ(nullptr, rle_rgb_image_view(rgb.data(), nullptr, width, height, 1, 0, 0, 0, 4));
 }

@@ -59,9 +59,8 @@ void find_show_hit(session_info* session, frame_info* frame, view* v, vector* ve
     geom_rect visible;
     image_visible_rect(v, &visible);
     const geom_point distance = find_pan_distance(wanted, visible);
-    // The pan moves by twice the delta it is given.
-    const int dx = (int)(distance.x * v->xform.zoom) / 2;
-    const int dy = (int)(distance.y * v->xform.zoom) / 2;
+    const int dx = (int)(distance.x * v->xform.zoom);
+    const int dy = (int)(distance.y * v->xform.zoom);
     if (dx != 0 || dy != 0)
         image__pan(session, frame, v, vec, false, dx, dy, false);
 }

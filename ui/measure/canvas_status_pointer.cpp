@@ -5,6 +5,7 @@
 #include "core/bridge_status_text.h"
 #include "core/records/session_info.h"
 #include "core/records/view.h"
+#include "imaging/view_geometry.h"
 
 #include <wx/frame.h>
 #include <wx/utils.h>
@@ -31,7 +32,7 @@ void mouse_get_position(frame_info* f, view* w, geom_point* out)
 {
     const wxPoint screen = wxGetMousePosition();
     const wxPoint client = f->window->ScreenToClient(screen);
-    *out = geom_point{(int)(client.x * w->content_scale), (int)(client.y * w->content_scale)};
+    *out = image_logical_to_physical(w, client.x, client.y);
 }
 
 void mouse_warp(view* w, wxFrame* main_frame, geom_point window_pt)
@@ -40,8 +41,8 @@ void mouse_warp(view* w, wxFrame* main_frame, geom_point window_pt)
     // to move.
     if (!main_frame)
         return;
-    const double scale = w && w->content_scale > 0 ? w->content_scale : 1;
-    main_frame->WarpPointer((int)(window_pt.x / scale), (int)(window_pt.y / scale));
+    const geom_point at = image_physical_to_logical(w, window_pt);
+    main_frame->WarpPointer(at.x, at.y);
 }
 
 void mouse_warp_and_refresh(frame_info* f, view* w, geom_point window_pt)

@@ -90,6 +90,13 @@ void view_sheet(KendavorFrame* frame, int code)
             m_open_turbo_edit(frame);
             return;
         }
+        // The sheet's keys (the tools' digits, the arrows) work at once: the
+        // canvas takes the keyboard once the dialog has gone and its frame
+        // is given back the focus.
+        frame->CallAfter([frame] {
+            if (frame->frame_info.canvas)
+                frame->frame_info.canvas->SetFocus();
+        });
         if (!f->choose_page_pending)
             return;
         f->choose_page_pending = 0;

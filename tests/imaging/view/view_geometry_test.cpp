@@ -202,14 +202,20 @@ TEST(ViewZoom, NothingHappensUntilTheCanvasHasASizeAndTheFirstSizeFits)
     EXPECT_FALSE(h.v.regen_needed);
 }
 
-TEST(ViewPan, PanMovesTheFractionByTwiceTheDeltaAndStopsAtTheEdges)
+TEST(ViewPan, TheSheetMovesAsFarAsThePointerAndStopsAtTheEdges)
 {
     view_harness h;
     view_give_blank_sheet(&h, 2000, 1000, 800, 600);
     view_set_zoom(h, 1);  // ranges 1200 x 400
+    const geom_point mark{1000, 500};
+    geom_point before{0, 0}, after{0, 0};
+    image_sheet_to_screen(&h.v.xform, geom_point{h.v.margin_x, h.v.margin_y}, mark, &before);
     image__pan(&h.s, &h.f, &h.v, &h.vec, false, 60, -40, false);
-    EXPECT_NEAR(h.v.xform.pan_x, 0.5 - 120.0 / 1200, 1e-12);
-    EXPECT_NEAR(h.v.xform.pan_y, 0.5 + 80.0 / 400, 1e-12);
+    image_sheet_to_screen(&h.v.xform, geom_point{h.v.margin_x, h.v.margin_y}, mark, &after);
+    EXPECT_EQ(after.x - before.x, 60);
+    EXPECT_EQ(after.y - before.y, -40);
+    EXPECT_NEAR(h.v.xform.pan_x, 0.5 - 60.0 / 1200, 1e-12);
+    EXPECT_NEAR(h.v.xform.pan_y, 0.5 + 40.0 / 400, 1e-12);
     EXPECT_EQ(recorded_view_calls().view_changed, 1);
     image__pan(&h.s, &h.f, &h.v, &h.vec, false, -100000, 0, false);
     EXPECT_EQ(h.v.xform.pan_x, 1.0);

@@ -148,24 +148,24 @@ TEST_F(ViewRegen, TheSlotsHoldSheetPixelsOnlyNeverTheMeasurementLayer)
     EXPECT_FALSE(recorded_view_calls().last_render_other);
 }
 
-TEST_F(ViewRegen, AQuarterImageServesZoomPointTwoWithGrabNumbersAQuarterOfTheRect)
+TEST_F(ViewRegen, AQuarterImageServesZoomPointTwoFromAQuarterOfTheOrigin)
 {
     std::string path = kd_test_make_dir("quarter") + "/big.jpg";
     ASSERT_TRUE(write_jpeg_sheet(path, 4000, 3200, 300));
     load_and_show(path, VIEW_NO_ZOOM, 600, 400);
     ASSERT_NE(h.v.images.quarter_image, nullptr);
     set_zoom(0.2, 0.3, 0.7);
-    geom_rect r;
-    image_visible_rect(&h.v, &r);
+    double x = 0, y = 0;
+    image_shown_origin(&h.v, &x, &y);
     h.clear_log();
     wxImage out = regen();
     ASSERT_TRUE(out.IsOk());
     EXPECT_EQ(h.v.images.color_image, nullptr);  // nothing larger was loaded
     char line[300];
     snprintf(line, sizeof line,
-             "src_w = 1000, src_h = 800, zoom = 0.8, grab_offset_x = %d, grab_offset_y = %d, "
-             "grab_width = %d, grab_height = %d",
-             r.x / 4, r.y / 4, r.width / 4, r.height / 4);
+             "src_w = 1000, src_h = 800, zoom = 0.8, grab_offset_x = %g, grab_offset_y = %g, "
+             "width = %d, height = %d",
+             x / 4, y / 4, h.v.shown_image_w, h.v.shown_image_h);
     EXPECT_EQ(h.count_and_clear(line), 1) << line;
 }
 
@@ -180,7 +180,7 @@ TEST_F(ViewRegen, AMonoSheetHeldAtHalfResolutionIsReducedByHalfTheFactor)
     wxImage out = regen();
     ASSERT_TRUE(out.IsOk());
     EXPECT_EQ(out.GetWidth(), h.v.shown_w);
-    EXPECT_EQ(h.count_and_clear("image_regen, mono reduction = 2.5"), 1);
+    EXPECT_EQ(h.count_and_clear("image_regen, calling image_mono_render, step = 2.5"), 1);
 }
 
 TEST_F(ViewRegen, AnOffscreenViewMakesItsImageButNoBitmapAndNoShortcuts)

@@ -121,7 +121,7 @@ TEST(CanvasMouse, ElevenPixelsAreAClickTwelvePan)
             EXPECT_DOUBLE_EQ(0.5, c.w()->xform.pan_x);
             EXPECT_EQ(0, c.w()->left_drag_pending); // taken by the click
         } else {
-            EXPECT_NEAR(0.5 - 12 * 2 / 1000.0, c.w()->xform.pan_x, 1e-9);
+            EXPECT_NEAR(0.5 - 12 / 1000.0, c.w()->xform.pan_x, 1e-9); // as far as the pointer went
         }
         EXPECT_FALSE(c.v()->ignore_left_up); // the release after a pan was ignored and consumed
         EXPECT_FALSE(c.v()->left_down);
