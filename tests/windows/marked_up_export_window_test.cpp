@@ -1,13 +1,20 @@
 // The PDF of sheets with their measurements on the real main frame: the
 // marked-up run over a volume's checked sheets, read back by qpdf,
 // pdfimages and the pixels of pdftoppm; a sheet that cannot be loaded; a
-// cancel mid-run; the road from the toolbar's Export; and the one-page
-// export while the History window is open.
+// cancel mid-run; the road from the toolbar's Export; the one-page
+// export while the History window is open; and a specification
+// document's pages, listed in the tree when it is expanded or checked and
+// exported page by page.
 #include "tests/support/local_project_files.h"
+#include "tests/support/sha1_text.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
 #include "tests/windows/item_windows.h"
 #include "tests/windows/measuring_sheet.h"
+#include "tests/windows/volume_projects.h"
+#include "tools/server/kdserver.h"
+#include "tools/server/kdserver_static.h"
+#include "tools/server/kdserver_store.h"
 
 #include "app/kendavor_app.h"
 #include "app/kendavor_dialog.h"
@@ -21,6 +28,8 @@
 #include "ui/print/download_request.h"
 #include "ui/print/wx/download_marked_up.h"
 #include "ui/print/wx/download_tree.h"
+#include "volume/volume_aux.h"
+#include "volume/volume_set.h"
 #include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +39,11 @@
 #include <wx/treectrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +117,79 @@ download_result run_into(KendavorFrame* frame, const std::string& pdf)
     s->download_folder[0] = 0;
     download_request_now().marked_up = 0;
     return result;
+}
+
+// The tree's labels, depth first, indented two blanks per level, with
+// their check states.
+std::string export_tree_text(wxTreeCtrl* tree, wxTreeItemId at, int depth = 0)
+{
+    std::string text;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(at, cookie); child.IsOk();
+         child = tree->GetNextChild(at, cookie)) {
+        int state = tree->GetItemState(child);
+        text += std::string(depth * 2, ' ') + std::string(tree->GetItemText(child).utf8_str()) +
+                " [" + std::to_string(state < 0 ? 0 : state) + "]\n";
+        text += export_tree_text(tree, child, depth + 1);
+    }
+    return text;
+}
+
+// A click on the check box of `item`, as the tree reports it.
+void export_click_check_box(wxTreeCtrl* tree, wxTreeItemId item)
+{
+    wxTreeEvent click(wxEVT_TREE_STATE_IMAGE_CLICK, tree, item);
+    tree->GetEventHandler()->ProcessEvent(click);
+}
+
+// The share of the pixels of `picture` inside the box (fractions of its
+// width and height) that are dark, or with `colour` strongly coloured (a
+// measurement's fill, never the black and grey of a drawing).
+double export_pixel_share(const wxImage& picture, double x0, double y0, double x1, double y1,
+                          bool colour)
+{
+    int count = 0, total = 0;
+    for (int y = int(y0 * picture.GetHeight()); y < int(y1 * picture.GetHeight()); y++)
+        for (int x = int(x0 * picture.GetWidth()); x < int(x1 * picture.GetWidth()); x++) {
+            const int r = picture.GetRed(x, y), g = picture.GetGreen(x, y),
+                      b = picture.GetBlue(x, y);
+            const bool counted = colour ? std::max({r, g, b}) - std::min({r, g, b}) > 60
+                                        : r + g + b < 3 * 100;
+            count += counted ? 1 : 0;
+            total++;
+        }
+    return total ? double(count) / total : 0;
+}
+
+// The index of the local volume `name`; -1 when none.
+int export_volume_index(const session_info* s, const char* name)
+{
+    for (int i = 0; i < s->local_volume_count; i++)
+        if (std::string(s->local_volumes[i].name) == name)
+            return i;
+    return -1;
+}
+
+// Opens the download dialog from the toolbar's Export in marked-up mode
+// and runs `act` inside it; true once `act` ran and the dialog closed.
+bool export_in_marked_up_dialog(KendavorFrame* frame, const std::function<void(wxWindow*)>& act)
+{
+    session_info* s = &frame->session_info;
+    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 1);
+    bool acted = false;
+    window_test_when_shown("DLG_DownloadExport", [&](wxWindow* dialog) {
+        act(dialog);
+        acted = true;
+        if (window_test_is_open(frame->DLG_DownloadExport)) {
+            ADD_FAILURE() << "the dialog is still open";
+            frame->DLG_DownloadExport->EndModal(wxID_CANCEL);
+        }
+    });
+    items_send_tool(frame, "ID_Export");
+    const bool done = window_test_run_until(
+        [&] { return acted && !window_test_is_open(frame->DLG_DownloadExport); }, 120000);
+    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 0);
+    return done;
 }
 
 } // namespace
@@ -300,4 +384,223 @@ TEST(MarkedUpExport, HistoryOpenExportsTheShownSheetAlone)
     EXPECT_EQ(0, coloured_pixels(page, 20, 20, 80, 60));
     // The main window still shows its sheet.
     EXPECT_EQ(0, frame->view.sheet_index);
+}
+
+// Two specification documents (copies of the two-page sample set, the
+// second with a rectangle on its second page): expanding the first lists
+// its pages in place of its placeholder; a click on the second's check box
+// lists its pages checked, the measured one by phase, and clears the
+// first; Start writes the second's two pages in order, the measured one
+// with its rectangle.
+TEST(MarkedUpExport, ACheckedSpecificationDocumentIsWrittenPageByPage)
+{
+    std::string folder;
+    KendavorFrame* frame = open_volume_project({{"Specs", true}, {"Addenda", true}}, &folder, 1);
+    ASSERT_NE(nullptr, frame);
+    session_info* s = &frame->session_info;
+    frame_info* f = &frame->frame_info;
+    vector* v = &frame->vector;
+    const int addenda = export_volume_index(s, "Addenda");
+    ASSERT_GE(addenda, 0);
+    ASSERT_EQ(1, volume_aux__set_tmp_volumes(s->local_volume_count, s->local_volumes, f));
+    ASSERT_EQ(1, volume__set(s, f, &frame->view, v, addenda, 0, frame, frame));
+    ASSERT_EQ(1, volume_sheet__set(s, 0, f, &frame->view, v, 1, 0, nullptr));
+    const view& page = frame->view;
+    const int w = page.xform.image_w, h = page.xform.image_h;
+    ASSERT_GT(w, 0);
+    ASSERT_TRUE(meas_modify__set_scale(v, page.sheet_id, 4, "Feet", w, h, true));
+    ASSERT_TRUE(group__new(s, page.sheet_id, v));
+    ASSERT_TRUE(meas_modify__keep_group(v, v->current_group_index));
+    // In the margin, white on both pages of the sample.
+    items_add_rectangle(frame, v->current_group_index, {w * 5 / 100, h * 6 / 100},
+                        {w * 12 / 100, h * 14 / 100}, 1.0);
+    ASSERT_TRUE(vector__save_to_server(s, f, v, false, nullptr));
+
+    const std::string pdf = kd_test_make_dir("marked_up_document") + "/Addenda.pdf";
+    window_test_answers answers;
+    std::string before, listed, checked;
+    ASSERT_TRUE(export_in_marked_up_dialog(frame, [&](wxWindow* dialog) {
+        auto* tree = window_test_control<wxTreeCtrl>(dialog, "dl_file_tree");
+        if (!tree)
+            return;
+        const wxTreeItemId root = tree->GetRootItem();
+        before = export_tree_text(tree, root);
+        wxTreeItemId specs = tree_find_label(tree, root, "Specs (2 pages)");
+        wxTreeItemId second = tree_find_label(tree, root, "Addenda (2 pages)");
+        if (!specs.IsOk() || !second.IsOk())
+            return;
+        tree->Expand(specs);
+        listed = export_tree_text(tree, root);
+        kd_screenshot_window(dialog, "DLG_DownloadExport_document_pages.png");
+        export_click_check_box(tree, specs);
+        export_click_check_box(tree, second);
+        checked = export_tree_text(tree, root);
+        window_test_answer_file_dialog(pdf);
+        window_test_click(dialog, "dl_start");
+    }));
+    EXPECT_EQ("Plans  (1 Sheet) [0]\n"
+              "  A-101 [0]\n"
+              "Specs (2 pages) [0]\n"
+              "  <Loading Sheets> (2) [0]\n"
+              "Addenda (2 pages) [0]\n"
+              "  <Loading Sheets> (3) [0]\n",
+              before);
+    EXPECT_EQ("Plans  (1 Sheet) [0]\n"
+              "  A-101 [0]\n"
+              "Specs (2 pages) [0]\n"
+              "  Page 1 [0]\n"
+              "  Page 2 [0]\n"
+              "Addenda (2 pages) [0]\n"
+              "  <Loading Sheets> (3) [0]\n",
+              listed);
+    EXPECT_EQ("Plans  (1 Sheet) [0]\n"
+              "  A-101 [0]\n"
+              "Specs (2 pages) [0]\n"
+              "  Page 1 [0]\n"
+              "  Page 2 [0]\n"
+              "Addenda (2 pages) [2]\n"
+              "  Page 1 [2]\n"
+              "  * Page 2 - Base [2]\n",
+              checked);
+    EXPECT_EQ(std::vector<std::string>{"Download Complete"}, answers.texts);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(qpdf_clean(pdf));
+    EXPECT_EQ(2, pdf_pages(pdf));
+    // The sample's pages are 24 x 18 inches.
+    const std::string sizes = shell_output("pdfinfo -f 1 -l 2 '" + pdf + "'");
+    EXPECT_NE(std::string::npos, sizes.find("Page    1 size:  1728 x 1296 pts")) << sizes;
+    EXPECT_NE(std::string::npos, sizes.find("Page    2 size:  1728 x 1296 pts")) << sizes;
+    std::string outline = shell_output("qpdf --json --json-key=outlines '" + pdf + "'");
+    EXPECT_NE(std::string::npos, outline.find("Page 2")) << outline;
+
+    // The site plan's black building is on the second page only; the
+    // rectangle is coloured on the second page and nowhere on the first.
+    wxImage first = page_picture(pdf, 1);
+    wxImage second = page_picture(pdf, 2);
+    ASSERT_TRUE(first.IsOk() && second.IsOk());
+    EXPECT_LT(export_pixel_share(first, 0.35, 0.49, 0.44, 0.57, false), 0.3);
+    EXPECT_GT(export_pixel_share(second, 0.35, 0.49, 0.44, 0.57, false), 0.9);
+    EXPECT_EQ(0, export_pixel_share(first, 0, 0, 1, 1, true));
+    EXPECT_GT(export_pixel_share(second, 0.06, 0.07, 0.11, 0.13, true), 0.8);
+}
+
+// A document whose file is gone keeps its placeholder when expanded or
+// checked; Start then says that nothing is to be written, leaves the
+// dialog open and writes no file. Once the file is back, expanding lists
+// the pages, checked as the document is.
+TEST(MarkedUpExport, ADocumentThatCannotBeReadKeepsItsPlaceholderAndStartSaysSo)
+{
+    std::string folder;
+    KendavorFrame* frame = open_volume_project({{"Specs", true}}, &folder, 1);
+    ASSERT_NE(nullptr, frame);
+    session_info* s = &frame->session_info;
+    const int specs_index = export_volume_index(s, "Specs");
+    ASSERT_GE(specs_index, 0);
+    const std::string file = folder + "/" + s->local_volumes[specs_index].file_base;
+    std::filesystem::rename(file, file + ".away");
+
+    const std::string pdf = kd_test_make_dir("marked_up_unreadable") + "/Specs.pdf";
+    window_test_answers answers;
+    std::string expanded, checked, after_start, relisted;
+    bool open_after_start = false;
+    ASSERT_TRUE(export_in_marked_up_dialog(frame, [&](wxWindow* dialog) {
+        auto* tree = window_test_control<wxTreeCtrl>(dialog, "dl_file_tree");
+        wxTreeItemId specs = tree ? tree_find_label(tree, tree->GetRootItem(), "Specs (2 pages)")
+                                  : wxTreeItemId();
+        if (!specs.IsOk())
+            return;
+        tree->Expand(specs);
+        expanded = export_tree_text(tree, specs);
+        export_click_check_box(tree, specs);
+        checked = export_tree_text(tree, specs);
+        window_test_answer_file_dialog(pdf);
+        window_test_click(dialog, "dl_start");
+        open_after_start = window_test_is_open(dialog);
+        std::filesystem::rename(file + ".away", file);
+        tree->Collapse(specs);
+        tree->Expand(specs);
+        relisted = export_tree_text(tree, specs);
+        window_test_click(dialog, "dl_close_download");
+    }));
+    EXPECT_EQ("<Loading Sheets> (2) [0]\n", expanded);
+    EXPECT_EQ("<Loading Sheets> (2) [2]\n", checked);
+    EXPECT_TRUE(open_after_start);
+    EXPECT_EQ(std::vector<std::string>{"Nothing to export: no sheet or page is checked."},
+              answers.texts);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_EQ("Page 1 [2]\nPage 2 [2]\n", relisted);
+}
+
+// A server project's specification document: checking it fetches the
+// document from the server, lists its pages checked, and Start writes
+// them.
+TEST(MarkedUpExport, AServerProjectsDocumentIsFetchedListedAndWritten)
+{
+    KendavorFrame* frame = window_test_frame();
+    window_test_close_project(frame);
+    ASSERT_TRUE(window_test_sign_in(frame));
+    kdserver* server = window_test_server();
+    const int project_id = 7401;
+    kdserver_volume volume;
+    volume.project_id = project_id;
+    volume.name = "Specifications.pdf";
+    volume.sort = 1;
+    const int volume_id = kdserver_add_volume(server, volume);
+    ASSERT_GT(volume_id, 0);
+    ASSERT_EQ(1, kdserver_set_value(server, "volume:" + std::to_string(volume_id), "type",
+                                    "specs"));
+    const std::string document =
+        kd_test_read_file(std::string(KD_SOURCE_DIR) + "/samples/kendavor_sample_plans.pdf");
+    kdserver_sheet file;
+    file.volume_id = volume_id;
+    file.sheet_id = 1;
+    file.file_id = 7402;
+    file.file_size = (int)document.size();
+    file.page_count = 2;
+    file.sort = 1;
+    file.description = "Specifications.pdf";
+    file.mime_type = "application/pdf";
+    file.file_sha = sha1_of(document);
+    file.upload_status = "done";
+    ASSERT_EQ(1, kdserver_put_sheet(server, file));
+    kdserver_put_static(server, kdserver_server_file_path(file.file_id), document, 1700000000);
+    session_info* s = &frame->session_info;
+    s->project_kind = 1;
+    s->project.project_id = project_id;
+    s->phase_count = 1;
+    s->project.phase_count = 1;
+
+    kdserver_clear_requests(server);
+    const std::string pdf = kd_test_make_dir("marked_up_server") + "/Specifications.pdf";
+    window_test_answers answers;
+    std::string checked;
+    const bool ran = export_in_marked_up_dialog(frame, [&](wxWindow* dialog) {
+        auto* tree = window_test_control<wxTreeCtrl>(dialog, "dl_file_tree");
+        if (!tree)
+            return;
+        wxTreeItemIdValue cookie;
+        wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie);
+        if (!item.IsOk())
+            return;
+        export_click_check_box(tree, item);
+        checked = export_tree_text(tree, tree->GetRootItem());
+        window_test_answer_file_dialog(pdf);
+        window_test_click(dialog, "dl_start");
+    });
+    volume_aux__unload_volume(s, &frame->frame_info, &frame->view, &frame->vector, 0);
+    s->project_kind = 0;
+    s->project.project_id = 0;
+    s->phase_count = 0;
+    ASSERT_TRUE(ran);
+    EXPECT_EQ("Specifications.pdf (1 page) [2]\n"
+              "  Page 1 [2]\n"
+              "  Page 2 [2]\n",
+              checked);
+    int fetched = 0;
+    for (const kdserver_request& request : kdserver_requests(server))
+        fetched += request.path == kdserver_server_file_path(file.file_id) ? 1 : 0;
+    EXPECT_GE(fetched, 1);
+    EXPECT_EQ(std::vector<std::string>{"Download Complete"}, answers.texts);
+    EXPECT_TRUE(qpdf_clean(pdf));
+    EXPECT_EQ(2, pdf_pages(pdf));
 }

@@ -3,6 +3,7 @@
 // its close (by the close box and by a window manager) hiding it alive.
 #include "tests/support/screen_capture.h"
 #include "tests/support/window_fixture.h"
+#include "tests/windows/document_center_steps.h"
 #include "tests/windows/volume_projects.h"
 
 #include "app/bridge_session.h"
@@ -481,4 +482,71 @@ TEST(PeekWindow, ThePagesOfASpecificationDocument)
     send_peek_tool(peek, "ID_Prior");
     ASSERT_TRUE(window_test_run_until([&] { return peek->view.sheet_index == 1; }, 20000));
     s->phase_count = 2;
+}
+
+// Large Toolbar switched in Project Options while the Peek window shows a
+// sheet: the Peek window's tools change size with the main window's, on
+// and off, within the same run.
+TEST(PeekWindow, LargeToolbarFromProjectOptionsResizesItsToolsToo)
+{
+    KendavorFrame* frame = open_project();
+    session_info* s = &frame->session_info;
+    s->large_toolbar = 0;
+    PeekFrame* peek = peek_from_select_sheet(frame);
+    wxToolBar* peek_tools = peek->GetToolBar();
+    ASSERT_NE(nullptr, peek_tools);
+    auto sizes = [&](wxToolBar* toolbar, std::initializer_list<const char*> names) {
+        std::string text;
+        for (const char* name : names) {
+            const wxToolBarToolBase* tool = toolbar->FindById(wxXmlResource::GetXRCID(name));
+            text += std::string(name) + "=" +
+                    (tool ? std::to_string(tool->GetNormalBitmap().GetHeight()) : "none") + " ";
+        }
+        return text;
+    };
+    auto peek_sizes = [&] {
+        return sizes(peek_tools, {"ID_Select", "ID_Prior", "ID_Next", "ID_Zoom100", "ID_ZoomIn",
+                                  "ID_ZoomOut", "ID_ZoomFit", "ID_Rotate"});
+    };
+    auto main_sizes = [&] {
+        return sizes(frame->GetToolBar(), {"ID_Projects", "ID_Select", "ID_Rotate"});
+    };
+    EXPECT_EQ("ID_Select=32 ID_Prior=32 ID_Next=32 ID_Zoom100=32 ID_ZoomIn=32 ID_ZoomOut=32 "
+              "ID_ZoomFit=32 ID_Rotate=32 ",
+              peek_sizes());
+    const int small_height = peek_tools->GetSize().GetHeight();
+    const wxImage before = kd_capture_window(peek);
+
+    // The switch, as a user makes it: document center, Options, the check
+    // box, Save.
+    for (int large : {1, 0}) {
+        SCOPED_TRACE(large);
+        with_document_center(frame, [&](wxWindow* center) {
+            bool saved = false;
+            window_test_when_shown("DLG_ProjectOptions", [&](wxWindow* dialog) {
+                window_test_click(dialog, "lg_toolbar");
+                window_test_click(dialog, "project_options_save");
+                saved = true;
+            });
+            window_test_click(center, "project_options");
+            ASSERT_TRUE(window_test_run_until(
+                [&] { return saved && !window_test_is_open(frame->DLG_ProjectOptions); }));
+            window_test_click(center, "ID_close_projects");
+        });
+        ASSERT_EQ(large, s->large_toolbar);
+        const std::string height = std::to_string(large ? 48 : 32);
+        EXPECT_EQ("ID_Select=" + height + " ID_Prior=" + height + " ID_Next=" + height +
+                      " ID_Zoom100=" + height + " ID_ZoomIn=" + height + " ID_ZoomOut=" + height +
+                      " ID_ZoomFit=" + height + " ID_Rotate=" + height + " ",
+                  peek_sizes());
+        EXPECT_EQ("ID_Projects=" + height + " ID_Select=" + height + " ID_Rotate=" + height + " ",
+                  main_sizes());
+        if (large) {
+            // The toolbar itself grew to hold the larger tools.
+            window_test_pump(200);
+            EXPECT_GT(peek_tools->GetSize().GetHeight(), small_height);
+            EXPECT_TRUE(peek->IsShown());
+            kd_screenshot_window(peek, "peek_toolbar_large.png", &before);
+        }
+    }
 }

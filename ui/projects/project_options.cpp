@@ -7,6 +7,7 @@
 #include "app/frame_handlers.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "app/peek_frame.h"
 #include "app/toolbar_build.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_session_state.h"
@@ -114,9 +115,15 @@ void KendavorFrame::OnProjectOptions_ModalClose(wxWindowModalDialogEvent& event)
     update_window_title(s, &frame_info, &view, 0);
     m_projects_labels(s, DLG_Projects);
     setup_projects_dialog(s, &frame_info, &view, &vector, DLG_Projects, this);
-    m_build_toolbar(s, &frame_info, nullptr, s->large_toolbar, DLG_BitmapHost);
+    // The Peek window's tools follow the main window's size; while it has
+    // no toolbar yet its build takes the size from the setting.
+    m_build_toolbar(s, &frame_info, peek_frame, s->large_toolbar, DLG_BitmapHost);
     if (wxToolBar* toolbar = GetToolBar())
         toolbar->Realize();
+    if (wxToolBar* toolbar = peek_frame ? peek_frame->GetToolBar() : nullptr) {
+        toolbar->Realize();
+        peek_frame->Layout();
+    }
 
     if (font_sizing != s->font_sizing) {
         s->font_sizing = font_sizing;

@@ -113,6 +113,17 @@ void tell_pdf_not_made(const session_info* s, wxWindow* parent)
                        MB_OK | MB_ICON_INFORMATION, parent);
 }
 
+// A run that finds no page to write keeps the dialog open; without a word
+// the user could not tell that no file was made.
+download_result nothing_to_write(const session_info* s, wxWindow* parent)
+{
+    trace(s, __LINE__, "nothing to export");
+    MessageBox_replace("Nothing to export: no sheet or page is checked.",
+                       app_title(s->organizer_mode, "Download"),
+                       MB_OK | MB_ICON_INFORMATION, parent);
+    return DOWNLOAD_RESULT_NOTHING;
+}
+
 } // namespace
 
 void download_page_title(const char* description, char* out, int out_size)
@@ -169,16 +180,16 @@ download_result download_marked_up_run(KendavorFrame* frame)
     wxTreeCtrl* tree = download_tree(frame);
     const int index = tree_checked_volume(tree);
     if (index < 0)
-        return DOWNLOAD_RESULT_NOTHING;
+        return nothing_to_write(s, dialog);
     const int kind = s->project_kind;
     if (kind == 3 || kind == 4) {
         if (!volume_aux__set_tmp_volumes(s->local_volume_count, s->local_volumes, f))
-            return DOWNLOAD_RESULT_NOTHING;
+            return nothing_to_write(s, dialog);
     } else if (kind != 1) {
-        return DOWNLOAD_RESULT_NOTHING;
+        return nothing_to_write(s, dialog);
     }
     if (index >= f->tmp_volume_ct || f->tmp_volumes[index].sheet_count <= 0)
-        return DOWNLOAD_RESULT_NOTHING;
+        return nothing_to_write(s, dialog);
     download_tree_checks(tree, false).volume_reached(index, "");
 
     // The server table stays for the dialog's tree; a copy of a stored
@@ -190,11 +201,11 @@ download_result download_marked_up_run(KendavorFrame* frame)
     }
     meas_write__mark_sheets(s, &frame->vector, f->volume_id, f->sheet_ct, f->sheets, 1);
     if (f->sheet_ct <= 0 || !f->sheets)
-        return DOWNLOAD_RESULT_NOTHING;
+        return nothing_to_write(s, dialog);
     const int phases = s->phase_count > 0 ? (s->phase_count < 12 ? s->phase_count : 12) : 1;
     std::vector<page_key> pages = checked_pages(tree, index, f->sheet_ct, phases);
     if (pages.empty())
-        return DOWNLOAD_RESULT_NOTHING;
+        return nothing_to_write(s, dialog);
 
     const std::string output = s->download_folder;
     pdf_writer* writer =

@@ -1,31 +1,46 @@
 // The download dialog's check tree: building it from the open project's
-// volumes, the check states and their propagation, the two selection
-// buttons, and the run's view of it.
+// volumes, a specification document's pages listed when a marked-up
+// export opens or checks it, the check states and their propagation, the
+// two selection buttons, and the run's view of it.
 #include "ui/print/wx/download_tree.h"
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "core/bridge_busy_cursor.h"
+#include "core/bridge_volume_fetch.h"
+#include "core/records/pdf_page_info.h"
 #include "core/records/session_info.h"
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
+#include "core/util_pages_to_entries.h"
+#include "imaging/pdf_fetch_page.h"
 #include "measure/model/meas_write_sheets.h"
 #include "ui/print/wx/download_dialog.h"
 #include "ui/print/download_request.h"
+#include "ui/sheets/volume_rules.h"
 #include "volume/download_files.h"
+#include "volume/sheet_files.h"
 #include "volume/volume_aux.h"
 
 #include <wx/treectrl.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-enum { KEY_VOLUME = -2, KEY_DOCUMENT = -1 };
+enum { KEY_PAGES = -3, KEY_VOLUME = -2, KEY_DOCUMENT = -1 };
 enum { IMAGE_FOLDER = 0, IMAGE_FOLDER_OPEN = 1, IMAGE_FILE = 2, IMAGE_PDF = 3 };
 
+// The label of a document's only child until its pages are listed; the
+// number after it is the document's volume index counted from 1.
+const char PLACEHOLDER_PREFIX[] = "<Loading Sheets> (";
+
 // The key of a tree item: a sheet leaf (volume, sheet, phase), a plan
-// volume's item (volume, KEY_VOLUME) or a document's (volume, KEY_DOCUMENT).
+// volume's item (volume, KEY_VOLUME), a document's leaf (volume,
+// KEY_DOCUMENT), or a document whose pages are its children (volume,
+// KEY_PAGES; not a leaf, so no look-up of a leaf ever finds it).
 struct item_key : public wxTreeItemData {
     item_key(int v, int s, int p) : volume(v), sheet(s), phase(p) {}
     int volume, sheet, phase;
@@ -147,6 +162,9 @@ void check_not_downloaded(KendavorFrame* frame, wxTreeCtrl* tree, bool documents
     }
 }
 
+// A specification document: a leaf, or in a marked-up export of the
+// program's own project an item whose pages are listed on demand (listing
+// may need a download and a run of the PDF converter).
 void add_document(const session_info* s, wxTreeCtrl* tree, const volume_record& volume,
                   int index, bool internet)
 {
@@ -159,7 +177,66 @@ void add_document(const session_info* s, wxTreeCtrl* tree, const volume_record& 
     int pages = volume.page_count;
     if (pages > 0)
         last += " (" + std::to_string(pages) + " page" + (pages == 1 ? ")" : "s)");
-    add_leaf(tree, folder, last, IMAGE_PDF, new item_key(index, KEY_DOCUMENT, 0));
+    if (internet || !download_request_now().marked_up) {
+        add_leaf(tree, folder, last, IMAGE_PDF, new item_key(index, KEY_DOCUMENT, 0));
+        return;
+    }
+    wxTreeItemId item = add_leaf(tree, folder, last, IMAGE_PDF, new item_key(index, KEY_PAGES, 0));
+    add_leaf(tree, item, PLACEHOLDER_PREFIX + std::to_string(index + 1) + ")", IMAGE_FILE, nullptr);
+}
+
+// The volume index a placeholder's label names; -1 for any other label.
+int placeholder_volume(const wxString& label)
+{
+    const std::string text(label.utf8_str());
+    const size_t prefix = sizeof PLACEHOLDER_PREFIX - 1;
+    if (text.size() <= prefix + 1 || text.compare(0, prefix, PLACEHOLDER_PREFIX) != 0)
+        return -1;
+    return std::atoi(text.substr(prefix, text.size() - prefix - 1).c_str()) - 1;
+}
+
+// Unchecks every item below `item` except `kept` and what lies below it.
+void uncheck_tree_others(wxTreeCtrl* tree, wxTreeItemId item, wxTreeItemId kept)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+         child = tree->GetNextChild(item, cookie)) {
+        if (child == kept)
+            continue;
+        if (state_of(tree, child) != 0)
+            tree->SetItemState(child, 0);
+        uncheck_tree_others(tree, child, kept);
+    }
+}
+
+// The converter's page-listing resolution of the Sheet Options' import
+// choice: 400 or 300 for the two maxima, -1 (each page its own) otherwise.
+int listing_resolution(const session_info* s)
+{
+    switch (sheet_options__dpi_choice(s->import_dpi, s->import_ask_dpi != 0)) {
+    case 2:
+        return 400;
+    case 1:
+        return 300;
+    default:
+        return -1;
+    }
+}
+
+// Makes specification document `volume` of the open project a local file
+// in `path`. False when it cannot be had.
+bool document_file(KendavorFrame* frame, const volume_record& volume, char* path, int path_size)
+{
+    session_info* s = &frame->session_info;
+    path[0] = 0;
+    if (s->project_kind == 1)
+        return volume_get__file_by_id(s, volume.volume_id, -1, volume.spec_file_id,
+                                      volume.spec_sha1, path, path_size, nullptr, 0, 0, 1, 0,
+                                      frame, frame->DLG_DownloadExport) == 1 &&
+               path[0];
+    return volume_zad__get_file(s, volume.new_file, volume.file_base, volume.old_file_name, path,
+                                path_size) == 1 &&
+           path[0];
 }
 
 void add_plan_volume(KendavorFrame* frame, wxTreeCtrl* tree, volume_record& volume, int index,
@@ -253,6 +330,99 @@ void m_download_fill_tree(KendavorFrame* frame)
             add_plan_volume(frame, tree, volumes[i], i, internet);
     }
     tree->Thaw();
+}
+
+void m_download_load_sheets(KendavorFrame* frame, wxTreeCtrl* tree, wxTreeItemId item)
+{
+    if (!tree || !item.IsOk())
+        return;
+    wxTreeItemIdValue cookie;
+    wxTreeItemId placeholder = tree->GetFirstChild(item, cookie);
+    if (!placeholder.IsOk())
+        return;
+    const int index = placeholder_volume(tree->GetItemText(placeholder));
+    if (index < 0)
+        return;
+    trace(frame, __LINE__, "m_download_load_sheets");
+    session_info* s = &frame->session_info;
+    const int kind = s->project_kind;
+    if (s->kdv_loaded > 0 || (kind != 1 && kind != 3 && kind != 4))
+        return;
+    int count = 0;
+    volume_record* volumes = download_volumes(s, &frame->frame_info, &count);
+    if (!volumes || index >= count || !volumes[index].spec ||
+        !download_volume_present(volumes[index], false))
+        return;
+    volume_record& volume = volumes[index];
+
+    busy_cursor_scope busy;
+    char path[SHEET_PATH_SIZE];
+    if (!document_file(frame, volume, path, sizeof path)) {
+        trace(frame, __LINE__, "m_download_load_sheets, document not available");
+        return;
+    }
+    int page_count = 0, first_oversized = 0;
+    uint8_t password_needed = 0;
+    pdf_page_info* pages = pdf_get_page_info(
+        s->pdf2image_path, s->server_cache_path, false, path, false, 0, &page_count,
+        listing_resolution(s), &first_oversized, s->log_path, &password_needed, nullptr,
+        frame->DLG_DownloadExport);
+    if (!pages || page_count <= 0) {
+        free(pages);
+        trace(frame, __LINE__, "m_download_load_sheets, no pages");
+        return;
+    }
+    int sheet_count = 0;
+    sheet_record* sheets = nullptr;
+    util_wx_pages_to_entries(page_count, &pages, &sheet_count, &sheets);
+    if (!sheets || sheet_count <= 0) {
+        free(sheets);
+        return;
+    }
+    volume_aux__number_sheets_if_any(sheet_count, sheets);
+    const bool marked_up = download_request_now().marked_up != 0;
+    if (marked_up)
+        meas_write__mark_sheets(s, &frame->vector, volume.volume_id, sheet_count, sheets, 1);
+
+    // The pages take the placeholder's check state, so that a document
+    // checked before its pages could be listed stays checked throughout.
+    const int state = state_of(tree, placeholder);
+    const int phases = s->phase_count > 0 ? (s->phase_count < 12 ? s->phase_count : 12) : 1;
+    bool placed = false;
+    auto place = [&](const std::string& label, int sheet, int phase) {
+        if (!placed) {
+            tree->SetItemText(placeholder, wxString::FromUTF8(label));
+            tree->SetItemData(placeholder, new item_key(index, sheet, phase));
+            placed = true;
+            return;
+        }
+        wxTreeItemId page =
+            add_leaf(tree, item, label, IMAGE_FILE, new item_key(index, sheet, phase));
+        tree->SetItemState(page, state);
+    };
+    tree->Freeze();
+    for (int j = 0; j < sheet_count; j++) {
+        const sheet_record& sheet = sheets[j];
+        char name[256];
+        volume_aux__numbered_name(sheet.description, sheet.dup_number, 0, name, sizeof name);
+        bool made = false;
+        for (int p = 0; marked_up && p < phases; p++) {
+            if (!sheet.phase_marks[p][0])
+                continue;
+            std::string phase = s->phase_count > 0 ? s->phases[p].name : "";
+            place(std::string("* ") + name + " - " + phase, j, p);
+            made = true;
+        }
+        if (!made && !download_request_now().with_meas)
+            place(name, j, 0);
+    }
+    tree->Thaw();
+
+    // From now on the volume holds its pages as its sheets.
+    free(volume.sheets);
+    volume.sheets = sheets;
+    volume.sheet_count = sheet_count;
+    volume.sheet_capacity = sheet_count;
 }
 
 wxTreeItemId tree_find_item(wxTreeCtrl* tree, wxTreeItemId from, int volume, int sheet, int phase)
@@ -361,7 +531,10 @@ int download_tree_checks::document_state(int volume, const char*)
 
 void download_tree_checks::volume_reached(int volume, const char*)
 {
+    // A marked-up export reaches a document with its pages as a volume.
     wxTreeItemId item = find_key(tree_, tree_->GetRootItem(), volume, KEY_VOLUME, 0);
+    if (!item.IsOk())
+        item = find_key(tree_, tree_->GetRootItem(), volume, KEY_PAGES, 0);
     if (item.IsOk())
         tree_->SetItemState(item, 0);
 }
@@ -396,39 +569,27 @@ void KendavorFrame::TreeState(wxTreeEvent& event)
     const int state = state_of(tree, item) == 2 ? 0 : 2;
     tree->SetItemState(item, state);
     const bool marked_up = download_request_now().marked_up;
-    // A marked-up export is one PDF of one volume: checking elsewhere
-    // clears the other volumes.
-    wxTreeItemId keep = tree->ItemHasChildren(item) ? item : tree->GetItemParent(item);
-    if (tree->ItemHasChildren(item))
+    // A marked-up export is one PDF of one volume or document: checking
+    // elsewhere clears every other one.
+    if (tree->ItemHasChildren(item)) {
+        if (marked_up)
+            m_download_load_sheets(this, tree, item);
         check_tree_children(tree, item, state);
-    if (marked_up && state == 2) {
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId v = tree->GetFirstChild(tree->GetRootItem(), cookie); v.IsOk();
-             v = tree->GetNextChild(tree->GetRootItem(), cookie)) {
-            std::vector<wxTreeItemId> open{v};
-            while (!open.empty()) {
-                wxTreeItemId at = open.back();
-                open.pop_back();
-                const item_key* key = key_of(tree, at);
-                if (at != keep && key && key->sheet == KEY_VOLUME) {
-                    tree->SetItemState(at, 0);
-                    check_tree_children(tree, at, 0);
-                    continue;
-                }
-                wxTreeItemIdValue inner;
-                for (wxTreeItemId c = tree->GetFirstChild(at, inner); c.IsOk();
-                     c = tree->GetNextChild(at, inner))
-                    open.push_back(c);
-            }
-        }
+        if (marked_up)
+            uncheck_tree_others(tree, tree->GetRootItem(), item);
+    } else if (marked_up) {
+        uncheck_tree_others(tree, tree->GetRootItem(), tree->GetItemParent(item));
     }
     check_tree_parents(tree, item);
     m_download_select_labels(this);
 }
 
-void KendavorFrame::TreeExpand(wxTreeEvent&)
+void KendavorFrame::TreeExpand(wxTreeEvent& event)
 {
     trace(this, __LINE__, "TreeExpand");
+    if (session_info.kdv_loaded > 0 || !download_request_now().marked_up)
+        return;
+    m_download_load_sheets(this, download_tree(this), event.GetItem());
 }
 
 void KendavorFrame::OnDownload_SelectAll(wxCommandEvent&)
@@ -442,9 +603,15 @@ void KendavorFrame::OnDownload_SelectAll(wxCommandEvent&)
     if (session_info.kdv_loaded > 0 && download_request_now().destination) {
         check_not_downloaded(this, tree, true);
     } else if (download_request_now().marked_up && count > 1) {
+        // The checked volume whole: a plan volume's sheets or a
+        // document's listed pages.
         int v = tree_checked_volume(tree);
-        wxTreeItemId item = v < 0 ? wxTreeItemId()
-                                  : find_key(tree, tree->GetRootItem(), v, KEY_VOLUME, 0);
+        wxTreeItemId item;
+        if (v >= 0) {
+            item = find_key(tree, tree->GetRootItem(), v, KEY_VOLUME, 0);
+            if (!item.IsOk())
+                item = find_key(tree, tree->GetRootItem(), v, KEY_PAGES, 0);
+        }
         if (item.IsOk()) {
             tree->SetItemState(item, 2);
             check_tree_children(tree, item, 2);
@@ -471,7 +638,9 @@ void KendavorFrame::OnDownload_SelectDrawings(wxCommandEvent&)
     volume_record* volumes = download_volumes(&session_info, &frame_info, &count);
     const int only = download_request_now().marked_up ? std::max(0, tree_checked_volume(tree)) : -1;
     for (int i = 0; i < count; i++) {
-        if ((only >= 0 && i != only) || volumes[i].spec ||
+        // A document counts only in a marked-up export, once its pages
+        // are listed as its sheets.
+        if ((only >= 0 && i != only) || (only < 0 && volumes[i].spec) ||
             !download_volume_present(volumes[i], session_info.kdv_loaded > 0))
             continue;
         if (only < 0) {

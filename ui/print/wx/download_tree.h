@@ -25,6 +25,14 @@ volume_record* download_volumes(session_info* s, frame_info* f, int* count);
 
 // Rebuilds the tree with nothing checked.
 void m_download_fill_tree(KendavorFrame* frame);
+// When the first child of `item` is a specification document's
+// "<Loading Sheets>" placeholder (a marked-up export of a server, local or
+// file-server project): makes the document local, lists its pages through
+// the PDF converter and puts a leaf per page (one per marked phase) in the
+// placeholder's place; the page list becomes the volume's sheet list.
+// Nothing for any other item; a document that cannot be had or has no page
+// keeps its placeholder, so that a later try can list it.
+void m_download_load_sheets(KendavorFrame* frame, wxTreeCtrl* tree, wxTreeItemId item);
 // The leaf of (volume, sheet, phase) below `from`, or an invalid item.
 wxTreeItemId tree_find_item(wxTreeCtrl* tree, wxTreeItemId from, int volume, int sheet, int phase);
 // The item labelled `label` below `from` (depth first), or an invalid item.
