@@ -2,6 +2,7 @@
 #include "app/dialog_setup.h"
 
 #include "XRC_resource/ui_manifest.h"
+#include "app/dialog_escape.h"
 #include "app/dialog_load.h"
 #include "app/generic_list.h"
 #include "app/kendavor_list_ctrl.h"
@@ -148,15 +149,18 @@ bool setup_symbol_design(ui_load_host* host, wxWindow* window, std::string* erro
     return true;
 }
 
-// The Item Summary's list gets horizontal rules; the Generate Item
-// Numbers list gets them too, and a plain click there toggles a
-// description's selection (the descriptions are picked one click each).
+// The Item Summary's list gets horizontal rules, and Escape closes the
+// summary as its caption's close box does. The Generate Item Numbers list
+// gets rules too, and a plain click there toggles a description's
+// selection (the descriptions are picked one click each).
 bool setup_item_summary(wxWindow* window, std::string* error)
 {
     auto* list = ui_find<KendavorGenericList>(window, "ID_quantity_list", error);
-    if (!list)
+    auto* dialog = dynamic_cast<wxDialog*>(window);
+    if (!list || !dialog)
         return false;
     list->SetWindowStyleFlag(list->GetWindowStyleFlag() | wxLC_HRULES);
+    dialog_escape_closes(dialog);
     return true;
 }
 

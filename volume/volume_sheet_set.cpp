@@ -199,7 +199,7 @@ int volume_sheet__set(session_info* session, int peek, frame_info* frame, view* 
     update_toolbar(session, frame, v, peek);
     trace(session, __LINE__, "volume_sheet__set, line 1276");
     char scale[201] = "";
-    vector_aux__describe_scale(v, vec, -1, scale, sizeof scale);
+    vector_aux__scale_status(v, vec, scale, sizeof scale);
     bridge_status_text(frame->window, 1, scale);
     volume_sheet__show_sheet_info(frame, v, vec);
     report__stopwatch_delay(session->log_path, __FILE__, __LINE__, REPORT_TRACE, 1);

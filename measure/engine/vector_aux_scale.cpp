@@ -2,6 +2,7 @@
 #include "measure/engine/vector_aux_scale.h"
 
 #include "core/bridge_status_text.h"
+#include "core/bridge_translate.h"
 #include "core/geom_hit.h"
 #include "core/records/session_info.h"
 #include "core/records/view.h"
@@ -303,6 +304,19 @@ void vector_aux__describe_scale(const view* w, const vector* v, int index, char*
         }
         util_strncat(buffer, units, size);
     }
+}
+
+void vector_aux__scale_status(const view* w, const vector* v, char* buffer, int size)
+{
+    if (!buffer || size <= 0) return;
+    buffer[0] = 0;
+    const vector_saved* store = meas_modify__current_store(v);
+    if (!store || !w) return;
+    const sheet_scale* scale = meas_modify__sheet_scale(store, w->sheet_id);
+    if (scale && scale->valid)
+        vector_aux__describe_scale(w, v, -1, buffer, size);
+    else
+        util_strncpy(buffer, bridge_translate("Scale Not Set"), size);
 }
 
 bool vector_aux__sheet_scales_differ(const view* w, const vector* v)

@@ -55,6 +55,13 @@ void vector_aux__localize_decimal(char* text);
 // describe (callers pass 201 characters).
 void vector_aux__describe_scale(const view* w, const vector* v, int index, char* buffer, int size);
 
+// The scale of the view's sheet as status field 1 shows it: its
+// description (as vector_aux__describe_scale) once the scale is set, else
+// "Scale Not Set" (translated). A sheet without a set scale still holds the
+// default that the scale window starts from, 12 inches to the foot, which
+// would read like a real scale. Empty without a loaded store.
+void vector_aux__scale_status(const view* w, const vector* v, char* buffer, int size);
+
 // Whether the groups or measurements on the view's sheet disagree on units
 // or scale, or one of them has none.
 bool vector_aux__sheet_scales_differ(const view* w, const vector* v);

@@ -45,6 +45,7 @@
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
@@ -291,6 +292,30 @@ TEST(ItemSummaryWindow, ToolbarAndKeyOpenTheListOfEveryPhase)
             window_test_click(w, "ID_close_summary");
         },
         [&] { frame->CallAfter([frame] { m_key_shortcut('5', frame); }); }));
+}
+
+TEST(ItemSummaryWindow, EscapeClosesItAsItsCloseButtonDoes)
+{
+    KendavorFrame* frame = open_summary_project();
+    fill_items(frame);
+    ASSERT_TRUE(in_summary(frame, [&](wxWindow* w) {
+        // A row selected, as one is after a look at the list: Escape still
+        // closes, it does not go to the row's group.
+        select_rows(w, {0});
+        w->Raise();
+        quantity_list(w)->SetFocus();
+        window_test_pump(100);
+        wxUIActionSimulator keys;
+        keys.Char(WXK_ESCAPE);
+        const bool closed = window_test_run_until([&] { return !window_test_is_open(w); }, 3000);
+        EXPECT_TRUE(closed) << "Escape left the Item Summary open";
+        if (!closed)
+            window_test_click(w, "ID_close_summary");
+    }));
+    EXPECT_EQ(wxID_CANCEL, frame->DLG_ItemSummary->GetReturnCode());
+    EXPECT_EQ(0, frame->session_info.summary_row_count);
+    window_test_pump(200);
+    EXPECT_FALSE(window_test_is_open(frame->DLG_ItemCreator));
 }
 
 TEST(ItemSummaryWindow, OptionsRebuildTheListAndTheirChoicesAreKept)

@@ -18,6 +18,7 @@
 #include <string>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -69,9 +70,11 @@ TEST(KnownDistanceWindow, ALineOfKnownLengthSetsTheScale)
     EXPECT_EQ(1, frame->frame_info.measuring_cursor);
     EXPECT_EQ("Select Two Points to define a Known Distance for setting the scale",
               frame->GetStatusBar()->GetStatusText(0).utf8_string());
-    // The provisional scale: stored, not yet valid.
+    // The provisional scale: stored, not yet valid, and the status bar
+    // does not give it out as the sheet's scale.
     EXPECT_DOUBLE_EQ(4, current_sheet_scale(frame)->factor);
     EXPECT_EQ(0, current_sheet_scale(frame)->valid);
+    EXPECT_EQ("Scale Not Set", frame->GetStatusBar()->GetStatusText(1).utf8_string());
 
     wxImage before = kd_capture_window(frame);
     bool shown = false;
@@ -96,6 +99,52 @@ TEST(KnownDistanceWindow, ALineOfKnownLengthSetsTheScale)
     window_test_close_project(frame);
     const std::string file = kd_test_run("cat '" + folder + "'/*measurements.txt");
     EXPECT_NE(std::string::npos, file.find("units=Feet\nfactor=8\n")) << file;
+}
+
+TEST(KnownDistanceWindow, EnterInTheLengthPressesContinue)
+{
+    KendavorFrame* frame = calibrating(nullptr);
+    window_test_click(frame->WIN_MeasureScale, "ID_MeasureKnown");
+    bool typed = false;
+    window_test_when_shown("DLG_MeasureKnown", [&](wxWindow* dialog) {
+        auto* length = window_test_control<wxTextCtrl>(dialog, "ID_length");
+        window_test_answers answers;
+        // Typed over the proposed length, as a user does, then Enter: a
+        // refused length gets Continue's message and the dialog stays.
+        const struct {
+            const char* keys;
+            size_t messages;
+            bool open;
+        } rows[] = {{"0", 1, true}, {"20", 1, false}};
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.keys);
+            dialog->Raise();
+            length->SetFocus();
+            length->SelectAll();
+            window_test_pump(100);
+            wxUIActionSimulator keys;
+            keys.Text(r.keys);
+            window_test_run_until([&] { return length->GetValue() == r.keys; }, 3000);
+            EXPECT_EQ(r.keys, length->GetValue().utf8_string());
+            if (!r.open)
+                kd_screenshot_window(dialog, "DLG_MeasureKnown_typed.png");
+            keys.Char(WXK_RETURN);
+            window_test_run_until([&] {
+                return answers.texts.size() == r.messages && window_test_is_open(dialog) == r.open;
+            }, 3000);
+            EXPECT_EQ(r.messages, answers.texts.size());
+            EXPECT_EQ(r.open, window_test_is_open(dialog));
+        }
+        if (window_test_is_open(dialog))
+            window_test_click(dialog, "ID_close_known_distance");
+        typed = true;
+    });
+    window_test_click_sheet(frame, k_start);
+    window_test_click_sheet(frame, k_end);
+    ASSERT_TRUE(window_test_run_until([&] { return typed && frame->vector.known_distance == 0; }));
+    EXPECT_DOUBLE_EQ(8, current_sheet_scale(frame)->factor);
+    EXPECT_EQ(1, current_sheet_scale(frame)->valid);
+    ASSERT_TRUE(window_test_close_when_shown("DLG_ItemCreator", "ID_close_groups"));
 }
 
 TEST(KnownDistanceWindow, RefusedLengthsCloseAndTheProposedLength)

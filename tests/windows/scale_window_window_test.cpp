@@ -96,6 +96,10 @@ TEST(ScaleWindow, TheKey7OpensItAndSetStoresTheScale)
     wxWindow* window = scale_window(frame);
     ASSERT_NE(nullptr, window);
     ASSERT_FALSE(window->IsShown());
+    // The sheet shows without a scale: the status bar says so, where it
+    // will later show the scale set.
+    EXPECT_EQ("Scale Not Set", frame->GetStatusBar()->GetStatusText(1).utf8_string());
+    kd_screenshot_window(frame->GetStatusBar(), "status_bar_scale_not_set.png");
     wxImage before = kd_capture_screen();
     window_test_key_on_canvas(frame, '7');
     ASSERT_TRUE(window_test_run_until([&] { return window->IsShown(); }, 5000));

@@ -136,7 +136,7 @@ void set_system(const scale_window_target& t, int system)
 void describe_scale(const scale_window_target& t)
 {
     char text[201] = "";
-    vector_aux__describe_scale(t.w, t.v, -1, text, sizeof text);
+    vector_aux__scale_status(t.w, t.v, text, sizeof text);
     bridge_status_text(t.owner, 1, text);
 }
 

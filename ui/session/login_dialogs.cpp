@@ -4,6 +4,7 @@
 #include "app/ui_find.h"
 
 #include "app/browser_open.h"
+#include "app/dialog_escape.h"
 #include "app/kendavor_frame.h"
 #include "core/records/session_info.h"
 #include "core/records/user_list_entry.h"
@@ -87,27 +88,6 @@ void end_dialog(KendavorFrame* frame, const char* name, int code)
         dialog->EndModal(code);
 }
 
-// Escape closes the dialog as its title bar's close box does (it ends with
-// Cancel). The toolkit maps Escape only to a Cancel or OK button, and these
-// dialogs have neither: their close buttons are hidden.
-void close_on_escape(wxKeyEvent& event)
-{
-    auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
-    wxWindow* dialog = window ? wxGetTopLevelParent(window) : nullptr;
-    if (dialog && event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
-        dialog->Close();
-        return;
-    }
-    event.Skip();
-}
-
-void escape_closes(wxDialog* dialog)
-{
-    // Bound once however often the dialog is shown.
-    dialog->Unbind(wxEVT_CHAR_HOOK, close_on_escape);
-    dialog->Bind(wxEVT_CHAR_HOOK, close_on_escape);
-}
-
 void login_text_changed(KendavorFrame* frame)
 {
     wxWindow* dialog = frame->m_find_dialog("DLG_Login");
@@ -153,7 +133,7 @@ void login_do_dlg(KendavorFrame* frame)
         enable(dialog, "ID_continue", false);
     }
     user_field->SetFocus();
-    escape_closes(dialog);
+    dialog_escape_closes(dialog);
     tip_show_on_login(s, dialog);
     util_wx_fit_xrc_bitmap(1, "ID_close_login", dialog);
     dialog->Layout();
@@ -220,7 +200,7 @@ void select_user_show(KendavorFrame* frame, int last)
         return;
     if (wxWindow* focus = dialog->FindWindow(last == -1 ? "ID_userlist" : "ID_UserContinue"))
         focus->SetFocus();
-    escape_closes(dialog);
+    dialog_escape_closes(dialog);
     util_wx_fit_xrc_bitmap(0, "ID_refresh_users", dialog);
     util_wx_fit_xrc_bitmap(1, "ID_close_users", dialog);
     dialog->Layout();

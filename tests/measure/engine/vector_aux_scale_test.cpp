@@ -164,6 +164,38 @@ TEST(ScaleDescriptions, NameTheScaleOfASheetOrMeasurement)
     EXPECT_STREQ("kept", text);
 }
 
+TEST(ScaleDescriptions, TheStatusBarSaysWhenNoScaleIsSet)
+{
+    // An unset scale still holds the scale window's starting default: 12
+    // inches to the foot, or one pixel to the foot without a resolution.
+    const struct {
+        unsigned char valid;
+        double factor;
+        int dpi;
+        const char* expected;
+    } cases[] = {
+        {1, 4, 100, "1/4 Inch = 1 Foot"},
+        {0, 0.083333, 100, "Scale Not Set"},
+        {0, 1, 1, "Scale Not Set"},
+        {1, 1, 1, "1 Pixels = 1 Foot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        Engine e;
+        e.v()->unit_system = 1;
+        set_scale(e, c.factor, "Feet", c.dpi);
+        e.store()->scales[0].valid = c.valid;
+        char text[201] = "old text";
+        vector_aux__scale_status(e.w(), e.v(), text, sizeof text);
+        EXPECT_STREQ(c.expected, text);
+    }
+    Engine none;
+    none.v()->current_phase = -1;
+    char text[201] = "old text";
+    vector_aux__scale_status(none.w(), none.v(), text, sizeof text);
+    EXPECT_STREQ("", text);
+}
+
 TEST(ScaleDescriptions, ScalesOnASheetDifferWhenUnitsOrFactorsDo)
 {
     Engine e;
