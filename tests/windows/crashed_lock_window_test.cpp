@@ -26,7 +26,7 @@
 
 namespace {
 
-const int k_lock_seconds = 6;
+const int k_lock_seconds = 8;
 
 // A local project "Crashed Office" of the sample A-101 in the projects
 // folder, opened with one rectangle measured on its sheet and saved,
