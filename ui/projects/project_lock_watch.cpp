@@ -6,6 +6,7 @@
 #include "core/bridge_message_box.h"
 #include "core/records/project_record.h"
 #include "core/util_clock.h"
+#include "core/wx/modal_stack.h"
 #include "projects/project_lock.h"
 #include "ui/projects/projects_dlg.h"
 
@@ -65,6 +66,12 @@ void lock_expiry_timer::Notify()
     wxWindow* dialog = frame->DLG_Projects;
     if (!projects_frame_live(s) || !dialog || !dialog->IsShown())
         return;
+    if (modal_stack__innermost() != dialog) {
+        // A dialog or message over the document center may be working on
+        // the listed projects: the list is rebuilt once it has closed.
+        StartOnce(1000);
+        return;
+    }
     projects_trace(s, __LINE__, "projects_lock_watch: a lock ran out, refreshing the list");
     setup_projects_dialog(s, &frame->frame_info, &frame->view, &frame->vector, dialog, dialog);
 }

@@ -27,7 +27,8 @@ bool projects_tell_locked(KendavorFrame* frame, const project_record& p);
 // among its listed local and file-server projects runs out (a second
 // after), or stops it when none is live. When the timer fires while the
 // document center is still open, the list is built again (as Refresh
-// does) and the timer armed anew for the locks still live.
+// does) and the timer armed anew for the locks still live; while another
+// dialog or message is open over it, a second later.
 void projects_lock_watch(KendavorFrame* frame);
 
 // Stops that timer (the document center has closed).
