@@ -5,6 +5,7 @@
 #include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "core/util_clock.h"
+#include "core/util_config.h"
 #include "core/util_file.h"
 #include "core/util_path.h"
 #include "core/util_string.h"
@@ -41,15 +42,55 @@ int volume_zad__lock_path(const char* path, int archive, char* lock_path, int si
     return 1;
 }
 
-int volume_zad__lock_is_live(const char* path, int archive)
+namespace {
+
+// The lifetime of a lock in this program; one value for the whole process,
+// as every program sharing a project must judge its lock alike.
+int lock_seconds = PROJECT_LOCK_SECONDS;
+
+// The modification time of the project's lock file; -1 when there is none
+// (or no lock path can be made).
+long long lock_modified(const char* path, int archive)
 {
     char lock_path[4200];
     if (!volume_zad__lock_path(path, archive, lock_path, sizeof lock_path))
-        return 0;
-    long long modified = util_file_mtime(lock_path);
+        return -1;
+    return util_file_mtime(lock_path);
+}
+
+} // namespace
+
+int volume_zad__lock_seconds()
+{
+    return lock_seconds;
+}
+
+void volume_zad__read_lock_setting(wxConfigBase* config)
+{
+    int seconds = PROJECT_LOCK_SECONDS;
+    util_wx_config_read_int(config, "/DebugSettings/ProjectLockSeconds", &seconds,
+                            PROJECT_LOCK_SECONDS);
+    lock_seconds = seconds > 0 ? seconds : PROJECT_LOCK_SECONDS;
+}
+
+int volume_zad__lock_is_live(const char* path, int archive)
+{
+    long long modified = lock_modified(path, archive);
     if (modified < 0)
         return 0;
-    return modified >= util_clock_now() - PROJECT_LOCK_SECONDS ? 1 : 0;
+    return modified >= util_clock_now() - lock_seconds ? 1 : 0;
+}
+
+long long volume_zad__lock_free_at(const char* path, int archive)
+{
+    if (!volume_zad__lock_is_live(path, archive))
+        return 0;
+    return lock_modified(path, archive) + lock_seconds + 1;
+}
+
+int volume_zad__lock_left_behind(const char* path, int archive)
+{
+    return lock_modified(path, archive) >= 0 && !volume_zad__lock_is_live(path, archive) ? 1 : 0;
 }
 
 int volume_zad__touch_lock(session_info* session)

@@ -8,6 +8,7 @@
 #include "core/util_sha.h"
 #include "core/util_string.h"
 #include "volume/kds_verb.h"
+#include "volume/kendavor_script.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -92,7 +93,13 @@ int kds_pull_library(session_info* session, int library_user_id, const char* pat
 {
     std::string query = kds_query("read=user_gz_library", session->user_id);
     kds_add_param_number(&query, "library_user_id", library_user_id);
-    return kds_send_file(session, query, path, parent);
+    int got = kendavor_script_file_if_held(session, query.c_str(), path, parent);
+    // An empty file is no library either: an account that never saved one.
+    if (got == 1 && util_file_size(path) == 0) {
+        util_unlink(path);
+        return -1;
+    }
+    return got;
 }
 
 int kds_push_library(session_info* session, const char* path, wxWindow* parent)

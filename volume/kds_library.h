@@ -22,10 +22,16 @@ int kds_get_labor_unit(session_info* session, const char* code, double* labor_un
 int kds_set_labor_unit(session_info* session, const char* code, double labor_unit,
                        wxWindow* parent);
 
-// File requests: the account's labour units, its hidden entries, a user's
-// compressed library. 1 when the file was received or found unchanged.
+// File requests: the account's labour units, its hidden entries. 1 when
+// the file was received or found unchanged.
 int kds_get_account_labor(session_info* session, const char* path, wxWindow* parent);
 int kds_get_account_hides(session_info* session, const char* path, wxWindow* parent);
+
+// GET "read=user_gz_library" with library_user_id: that user's compressed
+// library into `path`. 1 when received or found unchanged; -1 when the
+// server holds none for that user (HTTP 404, an empty reply or an empty
+// file: an account that never saved a library), told to nobody, with no
+// file at `path` afterwards when it was empty; 0 on failure.
 int kds_pull_library(session_info* session, int library_user_id, const char* path,
                      wxWindow* parent);
 

@@ -227,17 +227,20 @@ char* read_tag_reply(const request_context* context, char* reply, int reply_leng
     return reply;
 }
 
-} // namespace
-
-char* const kendavor_script_success = &success_marker;
-
-char* kendavor_script(const request_context* context, const char* query, const char* body,
-                      int body_size, int* length_out, const char* result_path, int keep,
-                      int return_errors, int short_timeout, wxWindow* parent, int verbose)
+// The request of kendavor_script. With `absent` (file requests only), a
+// server that answers it holds no such file (HTTP 404, or a reply without a
+// byte) sets it to 1 and returns null without a message: for such a file
+// that is an answer, not a failure to reach the server.
+char* send_request(const request_context* context, const char* query, const char* body,
+                   int body_size, int* length_out, const char* result_path, int keep,
+                   int return_errors, int short_timeout, wxWindow* parent, int verbose,
+                   int* absent)
 {
     if (!length_out)
         return nullptr;
     *length_out = 0;
+    if (absent)
+        *absent = 0;
     if (!context || !query)
         return nullptr;
     trace(context, __LINE__, REPORT_DETAIL, "server comm:", query);
@@ -298,6 +301,15 @@ char* kendavor_script(const request_context* context, const char* query, const c
     }
 
     if (!reply || reply_length <= 0) {
+        if (absent && result_path &&
+            (status == 404 || (status == 200 && result == CURLE_OK))) {
+            trace(context, __LINE__, REPORT_TRACE, "kendavor_script, the server holds no such file:",
+                  query);
+            free(reply);
+            free(previous);
+            *absent = 1;
+            return nullptr;
+        }
         if (!strstr(query, "%20")) {
             char counts[80];
             snprintf(counts, sizeof counts, " bytes_read = %d, time = %lld", reply_length,
@@ -319,4 +331,34 @@ char* kendavor_script(const request_context* context, const char* query, const c
                                keep, previous, previous_length, verbose);
     return read_tag_reply(context, reply, reply_length, length_out, return_errors, parent,
                           verbose);
+}
+
+} // namespace
+
+char* const kendavor_script_success = &success_marker;
+
+char* kendavor_script(const request_context* context, const char* query, const char* body,
+                      int body_size, int* length_out, const char* result_path, int keep,
+                      int return_errors, int short_timeout, wxWindow* parent, int verbose)
+{
+    return send_request(context, query, body, body_size, length_out, result_path, keep,
+                        return_errors, short_timeout, parent, verbose, nullptr);
+}
+
+int kendavor_script_file_if_held(const request_context* context, const char* query,
+                                 const char* result_path, wxWindow* parent)
+{
+    if (!result_path || !*result_path)
+        return 0;
+    int length = 0;
+    int absent = 0;
+    char* reply = send_request(context, query, nullptr, 0, &length, result_path, 0, 0, 0, parent,
+                               0, &absent);
+    if (absent)
+        return -1;
+    if (!reply)
+        return 0;
+    if (reply != kendavor_script_success)
+        free(reply);
+    return 1;
 }

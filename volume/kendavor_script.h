@@ -41,3 +41,12 @@ char* kendavor_script(const request_context* context, const char* query, const c
                       int body_size, int* length_out, const char* result_path, int keep,
                       int return_errors, int short_timeout, wxWindow* parent, int verbose);
 
+
+// A file request (GET, without keep) for a file the server may not hold:
+// as kendavor_script, except that a server answering that it holds no such
+// file (HTTP 404, or a reply without a byte) is no failure and shows no
+// message. 1 when the file was received or found unchanged, -1 when the
+// server holds none (the file at `result_path` is left as it was), 0 on
+// failure (told as kendavor_script tells it).
+int kendavor_script_file_if_held(const request_context* context, const char* query,
+                                 const char* result_path, wxWindow* parent);

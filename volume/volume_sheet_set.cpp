@@ -5,6 +5,7 @@
 
 #include "core/bridge_message_box.h"
 #include "core/bridge_status_text.h"
+#include "core/bridge_translate.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "core/records/view.h"
@@ -203,6 +204,16 @@ int volume_sheet__set(session_info* session, int peek, frame_info* frame, view* 
     bridge_status_text(frame->window, 1, scale);
     volume_sheet__show_sheet_info(frame, v, vec);
     report__stopwatch_delay(session->log_path, __FILE__, __LINE__, REPORT_TRACE, 1);
-    bridge_status_text(frame->window, 0, "");
+    if (!peek && session->recovered_after_unclosed) {
+        // The first sheet shown of a project that its last session never
+        // closed: its measurements are what that session saved.
+        session->recovered_after_unclosed = 0;
+        trace(session, __LINE__, "volume_sheet__set: the measurements of an unclosed session");
+        bridge_status_text(frame->window, 0,
+                           bridge_translate("Saved measurements recovered: the project's last "
+                                            "session ended without closing it."));
+    } else {
+        bridge_status_text(frame->window, 0, "");
+    }
     return 1;
 }

@@ -373,6 +373,9 @@ struct session_info : request_context {
 
     // opening after a load (command line, project links, imports)
     uint8_t show_projects_after_load;  // run the document center after the next load
+    uint8_t recovered_after_unclosed;  // the local project checked out had been left open by
+                                       // a session that ended without closing it: the first
+                                       // sheet shown of it says its measurements were recovered
     char goto_url[2048];             // a project link's document to show
     char goto_search_term[256];      // text to search in it
     int32_t goto_page;               // its page, from 1

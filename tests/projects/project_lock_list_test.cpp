@@ -2,6 +2,7 @@
 // lists, the Online status, counting volumes and the information cache.
 #include "projects/project_list_local.h"
 
+#include "core/util_file.h"
 #include "core/util_string.h"
 #include "projects/project_lock.h"
 #include "projects/project_xml_write.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
+
+#include <wx/fileconf.h>
 
 namespace {
 
@@ -49,10 +52,14 @@ TEST(ProjectLock, LiveForOneHundredEightySeconds)
 {
     std::string folder = kd_test_make_dir("locks");
     std::string archive = folder + "/job.ZAD";
+    // A lock that is there but not live was left by a session that never
+    // closed its project; a live one is free a second after its 180.
     struct row {
         const char* touch_date;
         int live;
-    } rows[] = {{"179 seconds ago", 1}, {"181 seconds ago", 0}, {"1 hour", 1}, {nullptr, 0}};
+        int left_behind;
+    } rows[] = {{"179 seconds ago", 1, 0}, {"181 seconds ago", 0, 1}, {"1 hour", 1, 0},
+                {nullptr, 0, 0}};
     for (const row& r : rows) {
         SCOPED_TRACE(r.touch_date ? r.touch_date : "no lock");
         kd_test_run("rm -f '" + folder + "/job.lock' '" + folder + "/project.lock'");
@@ -61,10 +68,38 @@ TEST(ProjectLock, LiveForOneHundredEightySeconds)
                         folder + "/project.lock'");
         EXPECT_EQ(r.live, volume_zad__lock_is_live(archive.c_str(), 1));
         EXPECT_EQ(r.live, volume_zad__lock_is_live(folder.c_str(), 0));
+        EXPECT_EQ(r.left_behind, volume_zad__lock_left_behind(archive.c_str(), 1));
+        EXPECT_EQ(r.left_behind, volume_zad__lock_left_behind(folder.c_str(), 0));
+        long long modified = util_file_mtime((folder + "/project.lock").c_str());
+        EXPECT_EQ(r.live ? modified + 181 : 0, volume_zad__lock_free_at(folder.c_str(), 0));
     }
     kd_test_run("touch '" + folder + "/job.lock'");
     EXPECT_EQ(0, volume_zad__lock_is_live((folder + "/job.zip").c_str(), 1));
     EXPECT_EQ(0, volume_zad__lock_is_live((folder + "/job").c_str(), 1));
+}
+
+TEST(ProjectLock, TheSettingShortensTheLifetimeForTheWholeProgram)
+{
+    std::string folder = kd_test_make_dir("lock_setting");
+    kd_test_run("touch -d '10 seconds ago' '" + folder + "/project.lock'");
+    wxFileConfig config(wxString(), wxString(), wxString::FromUTF8(folder + "/settings.conf"),
+                        wxString(), wxCONFIG_USE_LOCAL_FILE);
+    struct row {
+        long setting;   // 0: none stored
+        int seconds;
+        int live;
+    } rows[] = {{5, 5, 0}, {60, 60, 1}, {0, 180, 1}, {-4, 180, 1}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.setting);
+        config.DeleteAll();
+        if (r.setting)
+            config.Write("/DebugSettings/ProjectLockSeconds", r.setting);
+        volume_zad__read_lock_setting(&config);
+        EXPECT_EQ(r.seconds, volume_zad__lock_seconds());
+        EXPECT_EQ(r.live, volume_zad__lock_is_live(folder.c_str(), 0));
+    }
+    volume_zad__read_lock_setting(nullptr);
+    EXPECT_EQ(PROJECT_LOCK_SECONDS, volume_zad__lock_seconds());
 }
 
 TEST(ProjectLock, TouchRefreshesButNeverCreates)

@@ -45,9 +45,21 @@ void kdserver_verb_lib_uses(kdserver_store* store, const kdserver_call& call, kd
 void kdserver_verb_pull_library(kdserver_store* store, const kdserver_call& call,
                                 kdserver_reply* reply)
 {
-    kdserver_file_reply(store, call,
-                        key("library", kdserver_to_int(param(call, "library_user_id"))),
-                        "No library", reply);
+    std::string bytes;
+    int rc = kdserver_store_get_file(
+        store, key("library", kdserver_to_int(param(call, "library_user_id"))), &bytes);
+    if (rc < 0) {
+        // An account that never saved a library has none: not found.
+        reply->status = 404;
+        reply->form = kdserver_reply_form::text;
+        reply->body = "No library\n";
+        return;
+    }
+    if (rc != 1) {
+        kdserver_error_reply(reply, "Store failed");
+        return;
+    }
+    kdserver_file_reply(call, bytes, reply);
 }
 
 void kdserver_verb_push_library(kdserver_store* store, const kdserver_call& call,

@@ -4,7 +4,8 @@
 // request acts for.
 //
 //   "lib_uses/%d"       the flat tag reply of read=lib_uses
-//   "library/%d"        a user's gzip library (read and write=user_gz_library)
+//   "library/%d"        a user's gzip library (read and write=user_gz_library;
+//                       read answers HTTP 404 for a user who never saved one)
 //   "lib_subst/%d"      write=get_lib_subst's file
 //   "account_labor/%d"  read=account_labor's file
 //   "account_hides/%d"  read=account_hides's file

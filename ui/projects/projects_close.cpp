@@ -17,6 +17,7 @@
 #include "ui/projects/project_delete.h"
 #include "ui/projects/phases_dlg.h"
 #include "ui/projects/project_dialogs.h"
+#include "ui/projects/project_lock_watch.h"
 #include "ui/projects/projects_dlg.h"
 #include "ui/projects/project_options.h"
 #include "ui/projects/bulk_archive.h"
@@ -142,6 +143,7 @@ void KendavorFrame::OnProject_ModalClose(wxWindowModalDialogEvent& event)
     char line[48];
     snprintf(line, sizeof line, "select_project, rc = %d", code);
     projects_trace(&session_info, __LINE__, line);
+    projects_lock_watch_stop(this);
     // The first-project video is offered over the document center: once it
     // has closed, an offer still waiting for the main timer would open over
     // nothing and hold up whatever the user does next.

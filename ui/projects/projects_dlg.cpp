@@ -12,7 +12,9 @@
 #include "core/util_config.h"
 #include "core/util_string.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
+#include "projects/project_lock.h"
 #include "ui/projects/project_list_rules.h"
+#include "ui/projects/project_lock_watch.h"
 #include "ui/projects/projects_controls.h"
 #include "volume/kds_project.h"
 #include "volume/projects_aux.h"
@@ -320,11 +322,13 @@ int projects_refill(KendavorFrame* frame, bool refetch, bool prefer_current)
         kind = s->project_kind;
         path = s->project.path;
     }
-    return fill_proj_list(s, &frame->frame_info, &frame->view, &frame->vector, refetch,
-                          projects_list(dialog), id, path, kind,
-                          ui_control<wxStaticText>(dialog, "shown_count"),
-                          ui_control<wxStaticText>(dialog, "hidden_count"),
-                          ui_control<wxStaticText>(dialog, "archived_count"), dialog);
+    int index = fill_proj_list(s, &frame->frame_info, &frame->view, &frame->vector, refetch,
+                               projects_list(dialog), id, path, kind,
+                               ui_control<wxStaticText>(dialog, "shown_count"),
+                               ui_control<wxStaticText>(dialog, "hidden_count"),
+                               ui_control<wxStaticText>(dialog, "archived_count"), dialog);
+    projects_lock_watch(frame);
+    return index;
 }
 
 int setup_projects_dialog(session_info* s, frame_info* f, view* v, vector* vec, wxWindow* dialog,
@@ -357,6 +361,9 @@ int setup_projects_dialog(session_info* s, frame_info* f, view* v, vector* vec, 
     proj_enable(dialog, "ID_select_file", !working);
     proj_set_label(dialog, "ID_project_checkout",
                    wxGetTranslation(basic ? "Open Project" : "Check Out"));
+    if (auto* owned = dynamic_cast<KendavorDialog*>(dialog))
+        if (owned->owner)
+            projects_lock_watch(owned->owner);
     return index;
 }
 
@@ -387,6 +394,7 @@ void select_project(KendavorFrame* frame)
     s->project_filter[0] = 0;
 
     m_projects_labels(s, dialog);
+    volume_zad__read_lock_setting(s->config);
     setup_projects_dialog(s, &frame->frame_info, &frame->view, &frame->vector, dialog, frame);
 
     char origin[160];

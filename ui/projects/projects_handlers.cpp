@@ -10,6 +10,7 @@
 #include "core/util_string.h"
 #include "ui/measure/measure_help.h"
 #include "ui/projects/project_list_rules.h"
+#include "ui/projects/project_lock_watch.h"
 #include "ui/projects/projects_controls.h"
 #include "ui/projects/projects_dlg.h"
 #include "ui/projects/project_status.h"
@@ -251,8 +252,12 @@ void KendavorFrame::OnProject_Activated(wxListEvent&)
         return;
     if (project_open(s) && !s->basic_mode)
         return;
-    if (s->project_list[index].status[0])
+    if (s->project_list[index].status[0]) {
+        // Held by another session: say why it does not open, and when it
+        // can (a crashed session's lock runs out by itself).
+        projects_tell_locked(this, s->project_list[index]);
         return;
+    }
     end_projects(this, END_OPEN);
 }
 

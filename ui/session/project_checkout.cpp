@@ -83,6 +83,9 @@ bool open_local(session_info* s, project_record* project, wxWindow* parent)
              parent);
         return false;
     }
+    // A lock that is there but no longer live was left by a session that
+    // never closed the project: what it saved is what this open brings back.
+    const bool left_open = volume_zad__lock_left_behind(project->path, project->zipped) != 0;
     project_record scratch;
     memset(&scratch, 0, sizeof scratch);
     if (!volume_zad__read_project_xml(s, s->organizer_mode, project->path, project->zipped,
@@ -107,6 +110,9 @@ bool open_local(session_info* s, project_record* project, wxWindow* parent)
         return false;
     }
     volume_zad__reset_save_flags(s);
+    s->recovered_after_unclosed = left_open ? 1 : 0;
+    if (left_open)
+        trace(s, __LINE__, REPORT_TRACE, "check-out: the project's last session did not close it");
     return true;
 }
 
@@ -224,6 +230,7 @@ bool project_checkout(session_info* s, frame_info* f, view* v, vector* vec,
     if (f)
         f->volume_id = -1;
     projects_aux__reset_project_flags(s);
+    s->recovered_after_unclosed = 0;
     if (projects_aux__is_external_kind((uint32_t)s->project_kind) || s->basic_mode)
         close_open_document(s, f, v, vec, parent);
     s->last_input_time = projects_check__now();

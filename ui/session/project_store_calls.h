@@ -17,6 +17,10 @@ int volume_zad__lock_path(const char* path, int archive, char* lock_path, int si
 // 1 when the project's lock file exists and was modified at most 180 s ago.
 int volume_zad__lock_is_live(const char* path, int archive);
 
+// 1 when the project's lock file exists but is not live: left by a session
+// that never closed the project.
+int volume_zad__lock_left_behind(const char* path, int archive);
+
 // Refreshes the times of the open project's lock file; 0 when it is gone.
 int volume_zad__touch_lock(session_info* session);
 

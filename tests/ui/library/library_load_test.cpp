@@ -4,6 +4,7 @@
 
 #include "core/util_file.h"
 #include "ui/library/store/library_db.h"
+#include "ui/library/store/library_edit.h"
 #include "ui/library/store/library_load.h"
 
 #include <gmock/gmock.h>
@@ -152,6 +153,12 @@ TEST_F(LibraryLoad, FailedStepsTellTheUserAndStop)
          "Kendavor Load: Failed to retreive user library file from Kendavor Server"},
         {"wrong checksum of the library", "user_gz_library", kdserver_fault_kind::wrong_sha1,
          "Kendavor Load: Failed to retreive user library file from Kendavor Server"},
+        {"server error on the library", "user_gz_library", kdserver_fault_kind::server_error,
+         "Kendavor Load: Failed to retreive user library file from Kendavor Server"},
+        {"library cut off", "user_gz_library", kdserver_fault_kind::dropped_connection,
+         "Kendavor Load: Failed to retreive user library file from Kendavor Server"},
+        {"a page in place of the library", "user_gz_library", kdserver_fault_kind::html_page,
+         "Kendavor Load: Failed to retreive user library file from Kendavor Server"},
     };
     int other = kdserver_add_account(server, "publisher", "pw");
     set_uses(uses({use(other, "Pub", "t")}));
@@ -174,6 +181,71 @@ TEST_F(LibraryLoad, FailedStepsTellTheUserAndStop)
             told = told || m == c.message;
         EXPECT_EQ(c.message[0] != 0, told);
     }
+}
+
+// An account that never saved a library (the server has none for it: not
+// found, an empty reply or an empty file) has an empty library, and so has
+// a shared library whose owner never saved one: the load goes through
+// without a word, and the own library can take new entries.
+TEST_F(LibraryLoad, AnAccountThatNeverSavedALibraryLoadsAnEmptyOne)
+{
+    struct new_account_case {
+        const char* name;
+        bool stored_empty;          // the server keeps a file of no bytes
+        kdserver_fault_kind answer; // none: the server's own answer
+    } cases[] = {
+        {"nothing stored", false, kdserver_fault_kind::none},
+        {"an empty file stored", true, kdserver_fault_kind::none},
+        {"an empty reply", false, kdserver_fault_kind::canned_reply},
+        {"not found", false, kdserver_fault_kind::not_found},
+    };
+    int other = kdserver_add_account(server, "newcomer", "pw");
+    set_uses(uses({use(other, "Newcomer's", "t")}));
+    for (const new_account_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bridge_recorder_reset();
+        kdserver_clear_requests(server);
+        unload_library(s, v);
+        kd_test_run("rm -f '" + folder + "'/user_*");
+        if (c.stored_empty) {
+            put_file("library/" + std::to_string(s->user_id), "");
+            put_file("library/" + std::to_string(other), "");
+        }
+        kdserver_fault fault;
+        fault.kind = c.answer;
+        fault.count = 0;
+        kdserver_set_fault(server, "user_gz_library", fault);
+        ASSERT_EQ(1, library_load_all(s, v, nullptr, parent));
+        kdserver_clear_faults(server);
+        EXPECT_TRUE(bridge_recorder_message_boxes().empty());
+        EXPECT_EQ(0, count("SELECT count ( * ) FROM entries"));
+        ASSERT_NE(nullptr, v->library);
+        EXPECT_EQ(1, v->library->next_entry_id);
+        char name[256] = "";
+        EXPECT_EQ(1, library_db__get_shared_name(&s->item_db, other, name, sizeof name));
+        EXPECT_STREQ("Newcomer's", name);
+        // The load went on to the production rates and hides; nothing
+        // was reported as a problem.
+        EXPECT_THAT(verbs(), Contains("read=account_hides"));
+        for (const std::string& verb : verbs())
+            EXPECT_EQ(std::string::npos, verb.find("issue:")) << verb;
+        EXPECT_LT(util_file_size(v->library_path_z), 1);
+    }
+}
+
+// A library text a save wrote and never uploaded (the program ended in
+// between) is newer than anything the server holds: when the server has
+// no library it is read, and the next save uploads it.
+TEST_F(LibraryLoad, AnUnuploadedOwnLibraryIsReadWhenTheServerHasNone)
+{
+    set_uses(uses({}));
+    std::string text = cache("user_" + std::to_string(s->user_id) + "_library.txt");
+    std::string saved = library_text({"N1|Kerb|Paving"});
+    ASSERT_EQ((int)saved.size(), util_write_file(text.c_str(), (int)saved.size(), saved.data()));
+    ASSERT_EQ(1, library_load_all(s, v, nullptr, parent));
+    EXPECT_EQ(1, own_count());
+    EXPECT_EQ(1, library__is_changed(v));
+    EXPECT_TRUE(bridge_recorder_message_boxes().empty());
 }
 
 TEST_F(LibraryLoad, DamagedOwnLibraryIsDeletedAndReported)

@@ -25,6 +25,11 @@ int load_library(sqlite3** db, vector* vec, const char* path, int source_id, int
                  const lib_subst* substs, int subst_count, wxWindow* parent,
                  const char* log_path);
 
+// Makes the own library an empty one, as a new account has: allocates
+// vec->library when there is none, with the next entry id 1. 1, or 0 when
+// memory ran out.
+int library__start_empty_own(vector* vec);
+
 // Writes the own library (entries, own symbols, own generic descriptions,
 // own aliases) as a version 11 file to the library path of `vec`, through a
 // temporary file renamed over the old one. 1 when the whole file was

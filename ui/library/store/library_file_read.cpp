@@ -327,6 +327,20 @@ static std::string upgrade_version_1(const char* path, bool own)
     return path;
 }
 
+int library__start_empty_own(vector* vec)
+{
+    if (!vec)
+        return 0;
+    if (!vec->library) {
+        vec->library = (library_saved*)calloc(1, sizeof(library_saved));
+        if (!vec->library)
+            return 0;
+    }
+    if (vec->library->next_entry_id <= 0)
+        vec->library->next_entry_id = 1;
+    return 1;
+}
+
 int load_library(sqlite3** db, vector* vec, const char* path, int source_id, int global,
                  const lib_subst* substs, int subst_count, wxWindow* parent, const char* log_path)
 {

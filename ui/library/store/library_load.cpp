@@ -13,6 +13,7 @@
 #include "imaging/symbol_text.h"
 #include "measure/model/library_paths.h"
 #include "ui/library/store/library_db.h"
+#include "ui/library/store/library_edit.h"
 #include "ui/library/store/library_file.h"
 #include "ui/library/store/library_json.h"
 #include "ui/library/store/library_sql.h"
@@ -111,7 +112,16 @@ static bool load_shared(session_info* s, vector* v, int user_id, const char* nam
         return false;
     std::string gz_path = std::string(text_path) + ".gz";
     bool ok = false;
-    if (!kds_pull_library(s, user_id, gz_path.c_str(), parent)) {
+    int pulled = kds_pull_library(s, user_id, gz_path.c_str(), parent);
+    if (pulled < 0) {
+        // Its owner never saved a library: it is in use, with no entries.
+        // Copies cached from an earlier library of the owner go too.
+        trace(s, __LINE__, "library_load_all, shared library not on the server: empty");
+        util_unlink(text_path);
+        util_unlink(gz_path.c_str());
+        library_db__insert_shared_name(&s->item_db, user_id, name);
+        ok = true;
+    } else if (!pulled) {
         report__issue(s, "Failed to retreive user library file from Kendavor Server", 1, 0);
         tell("Failed to retreive user library file from Kendavor Server", parent);
     } else if (expand_if_stale(s, gz_path.c_str(), text_path, false, parent)) {
@@ -151,12 +161,20 @@ static bool load_own(session_info* s, vector* v, wxWindow* parent)
     set_path(&v->library_path, text_path);
     set_path(&v->library_path_z, (std::string(text_path) + ".gz").c_str());
     free(text_path);
-    if (!kds_pull_library(s, s->user_id, v->library_path_z, parent)) {
+    int pulled = kds_pull_library(s, s->user_id, v->library_path_z, parent);
+    if (!pulled) {
         trace(s, __LINE__, "library_load_all, failed to retrieve own library");
         tell("Failed to retreive user library file from Kendavor Server", parent);
         return false;
     }
-    if (!expand_if_stale(s, v->library_path_z, v->library_path, true, parent))
+    if (pulled < 0 && util_file_mtime(v->library_path) < 0) {
+        // A new account: nothing saved yet is an empty library, which the
+        // first save uploads. (A text file a save left behind is newer than
+        // anything the server holds, and is read as below.)
+        trace(s, __LINE__, "library_load_all, no own library on the server: empty");
+        return library__start_empty_own(v) == 1;
+    }
+    if (pulled > 0 && !expand_if_stale(s, v->library_path_z, v->library_path, true, parent))
         return false;
     if (!load_library(&s->item_db, v, nullptr, 0, 0, nullptr, 0, parent, s->log_path)) {
         char message[128];
@@ -168,8 +186,11 @@ static bool load_own(session_info* s, vector* v, wxWindow* parent)
         util_unlink(v->library_path_z);
         return false;
     }
-    // Only the compressed copy stays; the writer makes the text anew.
+    // Only the compressed copy stays; the writer makes the text anew. A
+    // text the server never got is kept by the next save's upload.
     util_unlink(v->library_path);
+    if (pulled < 0)
+        library__set_changed(v);
     return true;
 }
 

@@ -14,7 +14,8 @@ class wxWindow;
 // with a `parent`. 1 when every library loaded and its symbols got their
 // checksums, also when the production rates or hides could not be read;
 // 0 otherwise, what was loaded before the failing step then staying in the
-// tables. `frame` is not used.
+// tables. A library the server holds none of (an account that never saved
+// one) is an empty library, not a failure. `frame` is not used.
 int library_load_all(session_info* session, vector* vec, wxWindow* frame, wxWindow* parent);
 
 // Empties the company hides and, with `fetch`, downloads the hides file
