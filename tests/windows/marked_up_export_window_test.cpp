@@ -334,7 +334,8 @@ TEST(MarkedUpExport, AFolderTypedWithTheFileNameIsKept)
     for (const row& r : rows) {
         SCOPED_TRACE(r.typed);
         util_wx_config_write_text(s->config, "/Export/Marked_Up_Output_Folder", base.c_str());
-        const std::string before = shell_output("cd '" + base + "' && find . | sort && md5sum Plans/*");
+        const std::string listing = "cd '" + base + "' && find . | sort && md5sum Plans/*";
+        const std::string before = shell_output(listing);
         window_test_answers answers;
         answers.answer = [](const std::string& text) {
             return text.find("already exists") != std::string::npos ? wxID_NO : wxID_OK;
@@ -352,7 +353,8 @@ TEST(MarkedUpExport, AFolderTypedWithTheFileNameIsKept)
         });
         items_send_tool(frame, "ID_Export");
         ASSERT_TRUE(window_test_run_until([&] {
-            return acted && typing && typing->done && !window_test_is_open(frame->DLG_DownloadExport);
+            return acted && typing && typing->done &&
+                   !window_test_is_open(frame->DLG_DownloadExport);
         }));
         char remembered[1024] = "";
         util_wx_config_read_text(s->config, "/Export/Marked_Up_Output_Folder", remembered,
@@ -371,7 +373,7 @@ TEST(MarkedUpExport, AFolderTypedWithTheFileNameIsKept)
                       ? std::vector<std::string>{"\"Typed.pdf\" already exists.\nDo you want to replace it?"}
                       : std::vector<std::string>{},
                   answers.texts);
-        EXPECT_EQ(before, shell_output("cd '" + base + "' && find . | sort && md5sum Plans/*"));
+        EXPECT_EQ(before, shell_output(listing));
     }
     util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 0);
 }

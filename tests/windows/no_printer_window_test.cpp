@@ -94,7 +94,6 @@ TEST(NoPrinterWindow, ExportWritesItsPdfsAndPrintWritesTheNamedPdfFile)
     window_test_answers answers;
     std::shared_ptr<window_test_file_typing> typing;
     bool acted = false;
-    wxImage before = kd_capture_window(frame->DLG_Print);
     window_test_when_shown("DLG_Print", [&](wxWindow* dialog) {
         acted = true;
         auto* choice = window_test_control<wxChoice>(dialog, "printer_choice");
@@ -103,7 +102,7 @@ TEST(NoPrinterWindow, ExportWritesItsPdfsAndPrintWritesTheNamedPdfFile)
         EXPECT_EQ("PDF File", choice->GetStringSelection().utf8_string());
         EXPECT_EQ("Letter (8.5x11.0)", control_label(dialog, "paper_size"));
         EXPECT_TRUE(control_enabled(dialog, "ID_print_now"));
-        kd_screenshot_window(dialog, "DLG_Print_no_printer.png", &before);
+        kd_screenshot_window(dialog, "DLG_Print_no_printer.png");
         typing = window_test_type_in_file_dialog(folder + "/Floor Plan");
         window_test_click(dialog, "ID_print_now");
     });

@@ -7,9 +7,9 @@
 // (hundredths of a millimetre; the name is the rest of the line; the first
 // media is the default; a fail line makes the printer refuse that stage of
 // a job; the device address says what the printer stands for, as CUPS
-// reports a queue's device). The file "default" names the default printer. Each finished job
-// is kept beside the printer file as "<name>.job<N>.pdf". Tests use it in
-// place of a print server.
+// reports a queue's device). The file "default" names the default printer.
+// Each finished job is kept beside the printer file as "<name>.job<N>.pdf".
+// Tests use it in place of a print server.
 #include "ui/print/print_backend_impl.h"
 
 #include "core/util_string.h"

@@ -9,15 +9,15 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-const char* chosen_printer(const print_info* info)
+const char* print_chosen_printer(const print_info* info)
 {
     if (!info->printer_list || info->printer_index < 0 ||
         info->printer_index >= info->printer_list_count)
         return "";
     return info->printer_list[info->printer_index].name;
 }
+
+namespace {
 
 bool landscape(const print_devmode* dm)
 {
@@ -60,7 +60,7 @@ void measure(print_job* job, const print_media& media, bool turned)
 
 print_open_result print_job_open(print_info* info, const char* output_file)
 {
-    const char* printer = chosen_printer(info);
+    const char* printer = print_chosen_printer(info);
     const bool to_file = print_backend_is_file_destination(printer);
     if (to_file && (!output_file || !*output_file))
         return PRINT_OPEN_NO_DOCUMENT;

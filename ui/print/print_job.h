@@ -28,6 +28,10 @@ struct print_job {
     int32_t dest_w, dest_h;       // its size on the device
 };
 
+// The name of the printer at `printer_index` as the listing gave it; ""
+// when none is listed there.
+const char* print_chosen_printer(const print_info* info);
+
 enum print_open_result { PRINT_OPEN_OK, PRINT_OPEN_NO_DEVICE, PRINT_OPEN_NO_DOCUMENT };
 
 // Opens the job on the printer of `info` (at `printer_index`) into

@@ -216,9 +216,15 @@ TEST(PrintDevice, WritesFiles)
         int writes;
     };
     const device_case cases[] = {
-        {"cups-pdf:/", 1},       {"file:///home/estimator/out.prn", 1}, {"file:/tmp/out.prn", 1},
-        {"file:/dev/null", 0},   {"file:///dev/null", 0},             {"ipp://printer.local/ipp/print", 0},
-        {"socket://10.0.0.5", 0}, {"", 0},                              {nullptr, 0},
+        {"cups-pdf:/", 1},
+        {"file:///home/estimator/out.prn", 1},
+        {"file:/tmp/out.prn", 1},
+        {"file:/dev/null", 0},
+        {"file:///dev/null", 0},
+        {"ipp://printer.local/ipp/print", 0},
+        {"socket://plotter.local:9100", 0},
+        {"", 0},
+        {nullptr, 0},
     };
     for (const device_case& c : cases)
         EXPECT_EQ(c.writes, print_device_writes_files(c.uri)) << (c.uri ? c.uri : "(null)");

@@ -23,9 +23,9 @@ std::string pdf_file_ask(wxWindow* parent, const char* message, const char* fold
         return "";
     const std::string path = download_output_pdf(chosen);
     if (path != chosen && wxFileName::FileExists(wxString::FromUTF8(path))) {
-        std::string question =
-            "\"" + std::string(wxFileName(wxString::FromUTF8(path)).GetFullName().utf8_str()) +
-            "\"" + std::string(wxGetTranslation(" already exists.\nDo you want to replace it?").utf8_str());
+        const wxString name = wxFileName(wxString::FromUTF8(path)).GetFullName();
+        const wxString rest = wxGetTranslation(" already exists.\nDo you want to replace it?");
+        const std::string question = ("\"" + name + "\"" + rest).utf8_string();
         if (MessageBox_replace(question.c_str(), caption, MB_YES_NO | MB_ICON_QUESTION, parent) !=
             MB_YES)
             return "";

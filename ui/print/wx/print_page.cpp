@@ -9,10 +9,10 @@
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
 #include "imaging/view_regen.h"
+#include "ui/print/print_backend.h"
 #include "ui/print/print_fit.h"
 #include "ui/print/print_job.h"
 #include "ui/print/print_layout.h"
-#include "ui/print/print_backend.h"
 #include "ui/print/print_printers.h"
 #include "ui/print/wx/pdf_file_choice.h"
 #include "volume/download_files.h"
@@ -56,14 +56,6 @@ print_layout_input layout_input(const print_info* info, const view* v, const pri
 }
 
 const char pdf_folder_key[] = "/UserPreferences/Drawing_Print/PDF_Folder";
-
-const char* chosen_printer(const print_info* info)
-{
-    if (!info->printer_list || info->printer_index < 0 ||
-        info->printer_index >= info->printer_list_count)
-        return "";
-    return info->printer_list[info->printer_index].name;
-}
 
 // The file a print to the file destination writes, asked when its job
 // opens: named after the sheet shown, in the folder of the last one.
@@ -144,7 +136,7 @@ bool print_sheet(session_info* s, frame_info* f, view* v, vector* vec, wxWindow*
         return false;
     if (!info->job) {
         std::string output;
-        if (print_backend_is_file_destination(chosen_printer(info))) {
+        if (print_backend_is_file_destination(print_chosen_printer(info))) {
             output = ask_output_file(s, f, v, window);
             if (output.empty()) {
                 trace(s, __LINE__, "print_sheet, no file chosen");
