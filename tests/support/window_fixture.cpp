@@ -25,6 +25,7 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
@@ -257,6 +258,165 @@ void window_test_answer_file_dialog(const std::string& path, int timeout_ms)
         }
     });
     timer->Start(20);
+}
+
+namespace {
+
+// The calls of the toolkit's GTK that typing into its file chooser needs,
+// found in this process without the GTK headers.
+struct gtk_chooser_calls {
+    struct list {  // GList
+        void* data;
+        list* next;
+        list* prev;
+    };
+    void (*set_current_name)(void* chooser, const char* name) = nullptr;
+    void* (*focus_of)(void* window) = nullptr;
+    const char* (*type_name)(void* instance) = nullptr;
+    const char* (*entry_text)(void* entry) = nullptr;
+    list* (*toplevels)() = nullptr;
+    void (*free_list)(list* l) = nullptr;
+    int (*visible)(void* widget) = nullptr;
+    void (*respond)(void* dialog, int response) = nullptr;
+    void (*get_property)(void* object, const char* name, ...) = nullptr;
+    void (*free)(void* memory) = nullptr;
+
+    gtk_chooser_calls()
+    {
+        find(set_current_name, "gtk_file_chooser_set_current_name");
+        find(focus_of, "gtk_window_get_focus");
+        find(type_name, "g_type_name_from_instance");
+        find(entry_text, "gtk_entry_get_text");
+        find(toplevels, "gtk_window_list_toplevels");
+        find(free_list, "g_list_free");
+        find(visible, "gtk_widget_get_visible");
+        find(respond, "gtk_dialog_response");
+        find(get_property, "g_object_get");
+        find(free, "g_free");
+    }
+    bool ok() const
+    {
+        return set_current_name && focus_of && type_name && entry_text && toplevels &&
+               free_list && visible && respond && get_property && free;
+    }
+    // The text of the chooser's own message box when one is shown (its
+    // main and secondary lines), and that box.
+    void* shown_message(std::string* text) const
+    {
+        void* found = nullptr;
+        list* all = toplevels();
+        for (list* at = all; at && !found; at = at->next)
+            if (std::string(type_name(at->data)) == "GtkMessageDialog" && visible(at->data))
+                found = at->data;
+        free_list(all);
+        if (found) {
+            char *main_text = nullptr, *detail = nullptr;
+            get_property(found, "text", &main_text, "secondary-text", &detail, nullptr);
+            *text = std::string(main_text ? main_text : "") + "\n" + (detail ? detail : "");
+            free(main_text);
+            free(detail);
+        }
+        return found;
+    }
+
+private:
+    template <class F>
+    static void find(F& call, const char* name)
+    {
+        call = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+    }
+};
+
+} // namespace
+
+std::shared_ptr<window_test_file_typing> window_test_type_in_file_dialog(const std::string& name,
+                                                                         int timeout_ms)
+{
+    auto outcome = std::make_shared<window_test_file_typing>();
+    auto watch = std::make_shared<file_dialog_watch>();
+    watch->Register();
+    auto* timer = new wxTimer();
+    auto waited = std::make_shared<int>(0);
+    auto shown_for = std::make_shared<int>(0);
+    auto typed_for = std::make_shared<int>(-1);
+    auto typed = std::make_shared<bool>(false);
+    auto finish = [timer, watch, outcome] {
+        timer->Stop();
+        watch->Unregister();
+        outcome->done = true;
+        wxTheApp->CallAfter([timer] { delete timer; });
+    };
+    timer->Bind(wxEVT_TIMER, [=](wxTimerEvent&) {
+        static const gtk_chooser_calls gtk;
+        *waited += 20;
+        wxFileDialog* dialog = watch->shown;
+        if (*typed && !dialog) {
+            finish();
+            return;
+        }
+        if (!dialog || !dialog->IsShown()) {
+            if (*waited > timeout_ms) {
+                finish();
+                ADD_FAILURE() << "no file dialog was shown within " << timeout_ms << " ms";
+            }
+            return;
+        }
+        if (!gtk.ok()) {
+            finish();
+            ADD_FAILURE() << "the toolkit's GTK calls were not found";
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        void* chooser = dialog->GetHandle();
+        if (*typed) {
+            // Enter was pressed: the chooser ends, or refuses the name with a
+            // message box of its own.
+            std::string text;
+            if (void* box = gtk.shown_message(&text)) {
+                outcome->refusal = text;
+                gtk.respond(box, -5);  // its OK
+                return;
+            }
+            if (!outcome->refusal.empty()) {
+                finish();
+                dialog->EndModal(wxID_CANCEL);
+            } else if (*waited > timeout_ms) {
+                finish();
+                ADD_FAILURE() << "the file dialog neither took nor refused " << name;
+                dialog->EndModal(wxID_CANCEL);
+            }
+            return;
+        }
+        // The chooser maps and gives its name field the focus in its own time.
+        *shown_for += 20;
+        void* field = gtk.focus_of(chooser);
+        if (*shown_for < 300 || !field)
+            return;
+        if (*typed_for < 0) {
+            outcome->offered = gtk.entry_text(field);
+            gtk.set_current_name(chooser, name.c_str());
+            if (std::string(gtk.entry_text(field)) != name) {
+                finish();
+                ADD_FAILURE() << "the name field does not hold " << name;
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+            *typed_for = 0;
+            return;
+        }
+        // A person's pause between the last key of the name and Enter: the
+        // chooser takes in what was typed in its own time.
+        *typed_for += 20;
+        if (*typed_for < 300)
+            return;
+        *typed = true;
+        *waited = 0;
+        // Enter on the keyboard: it reaches the name field only when the
+        // chooser holds the keyboard, as it must for a user.
+        kd_test_run("xdotool key Return");
+    });
+    timer->Start(20);
+    return outcome;
 }
 
 namespace {

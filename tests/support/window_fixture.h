@@ -13,6 +13,7 @@
 #include "tests/support/window_driver.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,23 @@ void window_test_key_on_canvas(KendavorFrame* frame, int key_code, int modifiers
 // happen. Fails the running test when no file dialog shows within
 // `timeout_ms`.
 void window_test_answer_file_dialog(const std::string& path, int timeout_ms = 10000);
+
+// What became of a name typed into a file dialog.
+struct window_test_file_typing {
+    std::string offered;  // the name field's text when the dialog showed
+    std::string refusal;  // the chooser's own message refusing the name; empty when none
+    bool done = false;    // the file dialog has ended
+};
+
+// Types `name` into the name field of the next file dialog (wxFileDialog)
+// that shows and presses Enter there, as a user does: the toolkit's
+// chooser takes the field's text whole, a folder part included. When the
+// chooser refuses the name with a message box of its own (a folder that
+// does not exist), the box's text is kept, its OK pressed and the file
+// dialog cancelled. Returns at once; run the loop until `done`. Fails the
+// running test when no file dialog shows within `timeout_ms`.
+std::shared_ptr<window_test_file_typing> window_test_type_in_file_dialog(const std::string& name,
+                                                                         int timeout_ms = 10000);
 
 // Answers the next folder dialog (wxDirDialog) that shows, as a user does
 // who picks the folder `path` and presses OK, or with an empty `path`

@@ -604,3 +604,79 @@ TEST(MarkedUpExport, AServerProjectsDocumentIsFetchedListedAndWritten)
     EXPECT_TRUE(qpdf_clean(pdf));
     EXPECT_EQ(2, pdf_pages(pdf));
 }
+
+// The PDF file's name typed into the export's file dialog with a folder
+// in it, then Enter: a folder relative to the dialog's own, or a whole
+// path, is where the PDF goes. A folder that does not exist is refused by
+// the dialog, and a bare name whose ".pdf" file exists is asked about, since
+// the dialog only asked about the name as typed; either way nothing is
+// written and no run is reported.
+TEST(MarkedUpExport, AFolderTypedWithTheFileNameIsKept)
+{
+    measuring_sheet sheet(plain_sheets(2));
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    session_info* s = &frame->session_info;
+    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 1);
+    const std::string base = kd_test_make_dir("typed_export");
+    std::filesystem::create_directories(base + "/Plans");
+    std::filesystem::create_directories(base + "/Elsewhere");
+    enum outcome { WRITTEN, REFUSED, NOT_REPLACED };
+    struct row {
+        std::string typed;
+        outcome result;
+        std::string written;  // under `base`
+        std::string remembered;
+    };
+    const row rows[] = {
+        {"Plans/Typed", WRITTEN, "/Plans/Typed.pdf", base + "/Plans"},
+        {base + "/Elsewhere/Named.PDF", WRITTEN, "/Elsewhere/Named.PDF", base + "/Elsewhere"},
+        {"Missing/Plan", REFUSED, "", base},
+        {"Plans/Typed", NOT_REPLACED, "/Plans/Typed.pdf", base},  // the first row's file
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        util_wx_config_write_text(s->config, "/Export/Marked_Up_Output_Folder", base.c_str());
+        const std::string listing = "cd '" + base + "' && find . | sort && md5sum Plans/*";
+        const std::string before = shell_output(listing);
+        window_test_answers answers;
+        answers.answer = [](const std::string& text) {
+            return text.find("already exists") != std::string::npos ? wxID_NO : wxID_OK;
+        };
+        std::shared_ptr<window_test_file_typing> typing;
+        bool acted = false;
+        window_test_when_shown("DLG_DownloadExport", [&](wxWindow* dialog) {
+            acted = true;
+            window_test_click(dialog, "dl_select_all");
+            typing = window_test_type_in_file_dialog(r.typed);
+            window_test_click(dialog, "dl_start");
+            // A name not taken leaves the export dialog as it was.
+            if (window_test_is_open(frame->DLG_DownloadExport))
+                window_test_click(dialog, "dl_close_download");
+        });
+        items_send_tool(frame, "ID_Export");
+        ASSERT_TRUE(window_test_run_until([&] {
+            return acted && typing && typing->done &&
+                   !window_test_is_open(frame->DLG_DownloadExport);
+        }));
+        char remembered[1024] = "";
+        util_wx_config_read_text(s->config, "/Export/Marked_Up_Output_Folder", remembered,
+                                 sizeof remembered, "");
+        EXPECT_EQ(r.remembered, remembered);
+        EXPECT_EQ(r.result == REFUSED, typing->refusal.find("No such file or directory") !=
+                                           std::string::npos)
+            << typing->refusal;
+        if (r.result == WRITTEN) {
+            EXPECT_EQ(std::vector<std::string>{"Download Complete"}, answers.texts);
+            EXPECT_TRUE(qpdf_clean(base + r.written));
+            EXPECT_EQ(2, pdf_pages(base + r.written));
+            continue;
+        }
+        EXPECT_EQ(r.result == NOT_REPLACED
+                      ? std::vector<std::string>{"\"Typed.pdf\" already exists.\nDo you want to replace it?"}
+                      : std::vector<std::string>{},
+                  answers.texts);
+        EXPECT_EQ(before, shell_output(listing));
+    }
+    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 0);
+}

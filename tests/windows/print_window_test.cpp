@@ -94,7 +94,9 @@ TEST(PrintWindow, ToolbarPrintOpensTheDialogAndPrintsTheSheetAsOnePage)
     ASSERT_TRUE(in_print(frame, [&](wxWindow* w) {
         auto* choice = window_test_control<wxChoice>(w, "printer_choice");
         ASSERT_NE(nullptr, choice);
-        ASSERT_EQ(2u, choice->GetCount());
+        // The two printers, then the PDF file.
+        ASSERT_EQ(3u, choice->GetCount());
+        EXPECT_EQ("PDF File", std::string(choice->GetString(2).utf8_str()));
         EXPECT_EQ("Office", std::string(choice->GetStringSelection().utf8_str()));
         EXPECT_EQ("Letter (8.5x11.0)", control_label(w, "paper_size"));
         // The whole sheet is in the window: Current View is not offered.

@@ -1,6 +1,9 @@
 // The print backend seam: what the printing code asks of the system's
 // printers. CUPS serves the program; a folder of printer files serves the
-// tests (print_backend_use_folder).
+// tests (print_backend_use_folder). Beside the system's printers the list
+// offers our own file destination, which writes the printed pages to a
+// PDF file the user chooses, unless the system already lists a destination
+// that writes files: printing never needs an installed printer.
 #pragma once
 
 #include "core/records/print_info.h"
@@ -56,12 +59,32 @@ void print_measure_of_media(const print_media* media, int landscape, double dpi_
 void print_devmode_from_media(const print_media* media, print_devmode* settings);
 
 // The printers the system offers, in its order, and the default printer's
-// name ("" when there is none). Returns 1, or 0 when the list cannot be
-// obtained. CUPS: the scheduler's destinations; a driverless printer named
-// by its address in the PRINTER environment variable is offered too and is
-// then the default. Folder: every "<name>.printer" file, by name; the file
-// "default" holds the default printer's name.
+// name ("" when there is none). CUPS: the scheduler's destinations; a
+// driverless printer named by its address in the PRINTER environment
+// variable is offered too and is then the default. Folder: every
+// "<name>.printer" file, by name; the file "default" holds the default
+// printer's name. The file destination comes last unless a listed
+// destination writes files; it is the default when nothing else is listed.
+// Returns 1; when the system's list cannot be obtained the file
+// destination is still offered alone.
 int print_backend_list(std::vector<std::string>* names, std::string* default_name);
+
+// The name of our file destination, as listed and as saved in the
+// configuration (shown translated).
+extern const char print_file_destination[];
+
+// 1 when `printer` is our file destination, else 0.
+int print_backend_is_file_destination(const char* printer);
+
+// 1 when a destination whose device address is `device_uri` writes files
+// rather than paper (CUPS's own PDF writer "cups-pdf:", a "file:" device),
+// else 0 (also for null).
+int print_device_writes_files(const char* device_uri);
+
+// The paper our file destination starts with: the system's default paper
+// (PAPERSIZE, else /etc/papersize) when it is A4, else Letter. Fills
+// `media` with no margins.
+void print_file_destination_paper(print_media* media);
 
 // 1 when `printer` can be reached for its settings now, else 0.
 int print_backend_opens(const char* printer);

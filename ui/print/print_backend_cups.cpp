@@ -61,8 +61,10 @@ http_t* connect_to(const char* printer, cups_dest_t* dest, bool* own)
 
 }  // namespace
 
-int print_cups_list(std::vector<std::string>* names, std::string* default_name)
+int print_cups_list(std::vector<std::string>* names, std::string* default_name,
+                    int* writes_files)
 {
+    *writes_files = 0;
     cups_dest_t* dests = nullptr;
     int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     if (count < 0)
@@ -73,6 +75,9 @@ int print_cups_list(std::vector<std::string>* names, std::string* default_name)
         names->push_back(dests[k].name);
         if (dests[k].is_default)
             *default_name = dests[k].name;
+        if (print_device_writes_files(
+                cupsGetOption("device-uri", dests[k].num_options, dests[k].options)))
+            *writes_files = 1;
     }
     cupsFreeDests(count, dests);
     // A driverless printer named by its address, the system's way of

@@ -3,11 +3,13 @@
 //   resolution <x dpi> <y dpi>
 //   media <width> <length> <bottom> <left> <right> <top> <name>
 //   fail <create|start_doc|start_page|end_page|end_doc>
+//   device <address>
 // (hundredths of a millimetre; the name is the rest of the line; the first
 // media is the default; a fail line makes the printer refuse that stage of
-// a job). The file "default" names the default printer. Each finished job
-// is kept beside the printer file as "<name>.job<N>.pdf". Tests use it in
-// place of a print server.
+// a job; the device address says what the printer stands for, as CUPS
+// reports a queue's device). The file "default" names the default printer.
+// Each finished job is kept beside the printer file as "<name>.job<N>.pdf".
+// Tests use it in place of a print server.
 #include "ui/print/print_backend_impl.h"
 
 #include "core/util_string.h"
@@ -54,11 +56,29 @@ std::string printer_path(const char* folder, const char* printer)
 
 const char* const stage_words[] = {"create", "start_doc", "start_page", "end_page", "end_doc"};
 
+// 1 when the printer file names a device that writes files.
+int writes_files(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (!file)
+        return 0;
+    char line[512];
+    int found = 0;
+    while (!found && std::fgets(line, sizeof line, file)) {
+        util_strip_line_end(line);
+        if (std::strncmp(line, "device ", 7) == 0)
+            found = print_device_writes_files(line + 7);
+    }
+    std::fclose(file);
+    return found;
+}
+
 }  // namespace
 
 int print_folder_list(const char* folder, std::vector<std::string>* names,
-                      std::string* default_name)
+                      std::string* default_name, int* writes_files_out)
 {
+    *writes_files_out = 0;
     std::error_code error;
     std::filesystem::directory_iterator it(folder, error), end;
     if (error)
@@ -69,8 +89,11 @@ int print_folder_list(const char* folder, std::vector<std::string>* names,
         std::string file = it->path().filename().string();
         const std::string suffix = ".printer";
         if (file.size() > suffix.size() &&
-            file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0) {
             names->push_back(file.substr(0, file.size() - suffix.size()));
+            if (writes_files(it->path().string()))
+                *writes_files_out = 1;
+        }
     }
     std::sort(names->begin(), names->end());
     FILE* file = std::fopen((std::string(folder) + "/default").c_str(), "r");

@@ -1,20 +1,23 @@
 #include "ui/print/print_job.h"
 
+#include "core/util_file.h"
 #include "imaging/scratch_folder.h"
 #include "ui/print/print_backend.h"
 
 #include <cmath>
 #include <utility>
 
-namespace {
+#include <sys/stat.h>
 
-const char* chosen_printer(const print_info* info)
+const char* print_chosen_printer(const print_info* info)
 {
     if (!info->printer_list || info->printer_index < 0 ||
         info->printer_index >= info->printer_list_count)
         return "";
     return info->printer_list[info->printer_index].name;
 }
+
+namespace {
 
 bool landscape(const print_devmode* dm)
 {
@@ -55,9 +58,12 @@ void measure(print_job* job, const print_media& media, bool turned)
 
 }  // namespace
 
-print_open_result print_job_open(print_info* info)
+print_open_result print_job_open(print_info* info, const char* output_file)
 {
-    const char* printer = chosen_printer(info);
+    const char* printer = print_chosen_printer(info);
+    const bool to_file = print_backend_is_file_destination(printer);
+    if (to_file && (!output_file || !*output_file))
+        return PRINT_OPEN_NO_DOCUMENT;
     print_media media{};
     double dpi_x = 0, dpi_y = 0, w = -1, h = -1;
     asked_size(info->devmode, &w, &h);
@@ -66,6 +72,8 @@ print_open_result print_job_open(print_info* info)
         return PRINT_OPEN_NO_DEVICE;
     print_job* job = new print_job{};
     job->printer = printer;
+    if (to_file)
+        job->output_file = output_file;
     job->dpi_x = dpi_x;
     job->dpi_y = dpi_y;
     measure(job, media, landscape(info->devmode));
@@ -141,7 +149,15 @@ bool print_job_finish(print_info* info)
         return true;
     }
     bool closed = print_pdf_close(&job->pdf);
-    bool sent = closed && print_backend_submit(job->printer.c_str(), job->path.c_str(), "Kendavor");
+    bool sent = false;
+    if (!job->output_file.empty()) {
+        // The scratch document is private (0600); the user's own file
+        // takes the usual mode of a new file.
+        sent = closed && chmod(job->path.c_str(), 0666) == 0 &&
+               util_copy_file(job->output_file.c_str(), job->path.c_str()) == 1;
+    } else {
+        sent = closed && print_backend_submit(job->printer.c_str(), job->path.c_str(), "Kendavor");
+    }
     scratch_folder_remove(job->folder);
     delete job;
     info->job = nullptr;

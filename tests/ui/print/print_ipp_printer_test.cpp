@@ -76,7 +76,7 @@ TEST_F(IppPrinter, ThreePagesGoOutAsOneJobOfPaperSizedPages)
     print_info info{};
     info.printer_list = &entry;
     info.printer_list_count = 1;
-    ASSERT_EQ(PRINT_OPEN_OK, print_job_open(&info));
+    ASSERT_EQ(PRINT_OPEN_OK, print_job_open(&info, nullptr));
     for (int page = 0; page < 3; ++page) {
         ASSERT_TRUE(print_job_start_page(&info));
         print_job_place(&info, std::vector<uint8_t>(30 * 20 * 3, uint8_t(60 * page)), 30, 20, 600, 400);

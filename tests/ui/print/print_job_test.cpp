@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,7 @@ TEST_F(PrintJob, PagesAreThePaperWithThePictureAtThePrintableCorner)
     if (!kd_test_have_program("qpdf") || !kd_test_have_program("pdftoppm"))
         GTEST_SKIP() << "qpdf or poppler-utils is not installed";
     printer();
-    ASSERT_EQ(PRINT_OPEN_OK, print_job_open(&info_));
+    ASSERT_EQ(PRINT_OPEN_OK, print_job_open(&info_, nullptr));
     EXPECT_EQ(4800, info_.job->device_w);
     EXPECT_EQ(6300, info_.job->device_h);
     // A red picture 2 x 1 inches, and a blue one on the next page.
@@ -167,7 +168,7 @@ TEST_F(PrintJob, StagesThePrinterRefuses)
     int kept = 0;
     for (const row& r : rows) {
         printer(r.fail);
-        EXPECT_EQ(r.opened, print_job_open(&info_)) << r.fail;
+        EXPECT_EQ(r.opened, print_job_open(&info_, nullptr)) << r.fail;
         if (r.opened != PRINT_OPEN_OK) {
             EXPECT_EQ(nullptr, info_.job) << r.fail;
             continue;
@@ -184,17 +185,68 @@ TEST_F(PrintJob, StagesThePrinterRefuses)
 
     // The printer is gone: no device.
     std::filesystem::remove(folder_ + "/Office.printer");
-    EXPECT_EQ(PRINT_OPEN_NO_DEVICE, print_job_open(&info_));
+    EXPECT_EQ(PRINT_OPEN_NO_DEVICE, print_job_open(&info_, nullptr));
 }
 
 TEST_F(PrintJob, PrinterGoneMidJobLosesOnlyThatJob)
 {
     printer();
-    ASSERT_EQ(PRINT_OPEN_OK, print_job_open(&info_));
+    ASSERT_EQ(PRINT_OPEN_OK, print_job_open(&info_, nullptr));
     ASSERT_TRUE(print_job_start_page(&info_));
     ASSERT_TRUE(print_job_end_page(&info_));
     std::filesystem::remove(folder_ + "/Office.printer");
     EXPECT_FALSE(print_job_start_page(&info_));
     EXPECT_FALSE(print_job_finish(&info_));
     EXPECT_FALSE(std::filesystem::exists(job(1)));
+}
+
+// The file destination writes the document over the chosen file, at the
+// paper's full size with the picture from its very corner; without a file
+// it opens no job, and a file it cannot write fails the job.
+TEST_F(PrintJob, TheFileDestinationWritesTheChosenFile)
+{
+    if (!kd_test_have_program("pdfinfo") || !kd_test_have_program("pdftoppm"))
+        GTEST_SKIP() << "poppler-utils is not installed";
+    setenv("PAPERSIZE", "letter", 1);
+    std::strcpy(list_[0].name, print_file_destination);
+    EXPECT_EQ(PRINT_OPEN_NO_DOCUMENT, print_job_open(&info_, nullptr));
+    EXPECT_EQ(nullptr, info_.job);
+
+    const std::string chosen = folder_ + "/Plans/A-101.pdf";
+    std::filesystem::create_directories(folder_ + "/Plans");
+    ASSERT_EQ(PRINT_OPEN_OK, print_job_open(&info_, chosen.c_str()));
+    EXPECT_EQ(2550, info_.job->device_w);
+    EXPECT_EQ(3300, info_.job->device_h);
+    ASSERT_TRUE(print_job_start_page(&info_));
+    print_job_place(&info_, solid(20, 10, 255, 0, 0), 20, 10, 600, 300);
+    ASSERT_TRUE(print_job_end_page(&info_));
+    ASSERT_TRUE(print_job_finish(&info_));
+
+    std::string info = kd_test_run("pdfinfo '" + chosen + "'");
+    EXPECT_NE(std::string::npos, collapsed(info).find("Pages: 1\n")) << info;
+    EXPECT_NE(std::string::npos, collapsed(info).find("Page size: 612 x 792 pts")) << info;
+    std::string out = folder_ + "/file_page";
+    kd_test_run("pdftoppm -r 72 '" + chosen + "' '" + out + "'");
+    rgb_picture page = read_ppm(out + "-1.ppm");
+    ASSERT_EQ(612, page.width);
+    EXPECT_EQ(0, page.at(1, 1)[2]);     // red from the corner
+    EXPECT_EQ(255, page.at(1, 1)[0]);
+    EXPECT_EQ(255, page.at(150, 1)[2]); // paper past the picture's 144 points
+    // A new file of the user's gets the usual mode, not the job's private one.
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat made{};
+    ASSERT_EQ(0, stat(chosen.c_str(), &made));
+    EXPECT_EQ(0666 & ~mask, made.st_mode & 07777);
+    // Nothing is sent to any printer.
+    EXPECT_FALSE(std::filesystem::exists(job(1)));
+
+    // A folder that is gone by the end: the job fails, nothing is made.
+    const std::string lost = folder_ + "/Gone/A-101.pdf";
+    ASSERT_EQ(PRINT_OPEN_OK, print_job_open(&info_, lost.c_str()));
+    ASSERT_TRUE(print_job_start_page(&info_));
+    ASSERT_TRUE(print_job_end_page(&info_));
+    EXPECT_FALSE(print_job_finish(&info_));
+    EXPECT_FALSE(std::filesystem::exists(folder_ + "/Gone"));
+    unsetenv("PAPERSIZE");
 }

@@ -10,6 +10,7 @@
 #include <wx/fileconf.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,7 @@ protected:
     {
         print_save_settings(&session_, &info_);
         print_backend_use_folder(nullptr);
+        unsetenv("PAPERSIZE");
     }
     void add_printer(const std::string& name, const char* lines = letter)
     {
@@ -72,7 +74,8 @@ TEST_F(PrintPrinters, TwentyFivePrintersAndTheDefaultTwentyThirdIsTakenUpAndList
     set_default("P23");
     ASSERT_TRUE(print_get_info(&session_, &frame_, nullptr));
     EXPECT_EQ(20, info_.printer_count);
-    EXPECT_EQ(25, info_.printer_list_count);
+    EXPECT_EQ(26, info_.printer_list_count);  // the PDF file comes last
+    EXPECT_STREQ(print_file_destination, info_.printer_list[25].name);
     EXPECT_EQ(22, info_.printer_index);
     EXPECT_STREQ("P23", info_.printer_list[info_.printer_index].name);
     EXPECT_STREQ("P23", info_.printer_name);
@@ -114,12 +117,7 @@ TEST_F(PrintPrinters, SavedPrinterAndItsSettingsComeBack)
 
 TEST_F(PrintPrinters, ListingFailuresAndTheirMessages)
 {
-    // No printer at all.
-    EXPECT_FALSE(print_get_info(&session_, &frame_, nullptr));
-    EXPECT_EQ(std::vector<std::string>{"Error - could not find any installed printers"}, messages());
-
     // A default printer the listing does not hold: the lists are emptied.
-    bridge_recorder_reset();
     add_printer("Office");
     set_default("Elsewhere");
     EXPECT_TRUE(print_get_info(&session_, &frame_, nullptr));
@@ -161,4 +159,73 @@ TEST_F(PrintPrinters, ChoosingAnotherPrinter)
     EXPECT_FALSE(print_load_settings(&session_, &frame_, 0, nullptr));
     EXPECT_STREQ("", info_.printer_name);
     EXPECT_EQ(std::vector<std::string>{"Error - could not open printer"}, messages());
+}
+
+// Without any printer the PDF file is the one destination, chosen at once
+// on the system's paper with no unprintable edge; a listed printer that
+// writes files itself takes its place.
+TEST_F(PrintPrinters, ThePdfFileIsOfferedUnlessAPrinterWritesFiles)
+{
+    struct paper_case {
+        const char* papersize;
+        const char* paper_text;
+        double width_in, height_in;
+    };
+    const paper_case papers[] = {
+        {"letter", "Letter (8.5x11.0)", 8.5, 11.0},
+        {"a4", "A4 (8.3x11.7)", 8.26667, 11.69},  // whole dots of 300 dpi
+        {"A4", "A4 (8.3x11.7)", 8.26667, 11.69},
+        {"legal", "Letter (8.5x11.0)", 8.5, 11.0},
+    };
+    for (const paper_case& c : papers) {
+        SCOPED_TRACE(c.papersize);
+        setenv("PAPERSIZE", c.papersize, 1);
+        ASSERT_TRUE(print_get_info(&session_, &frame_, nullptr));
+        ASSERT_EQ(1, info_.printer_list_count);
+        EXPECT_STREQ(print_file_destination, info_.printer_list[0].name);
+        EXPECT_STREQ(print_file_destination, info_.printer_name);
+        EXPECT_STREQ(c.paper_text, info_.paper_text);
+        EXPECT_NEAR(c.width_in, info_.paper_width_in, 1e-4);
+        EXPECT_NEAR(c.height_in, info_.paper_height_in, 1e-4);
+        EXPECT_DOUBLE_EQ(300, info_.printer_dpi);
+        print_save_settings(&session_, &info_);
+    }
+    EXPECT_TRUE(messages().empty());
+
+    // Beside printers it comes last and is not the default.
+    add_printer("Office");
+    add_printer("Plotter");
+    ASSERT_TRUE(print_get_info(&session_, &frame_, nullptr));
+    ASSERT_EQ(3, info_.printer_list_count);
+    EXPECT_STREQ(print_file_destination, info_.printer_list[2].name);
+    EXPECT_STREQ("", info_.printer_name);
+    print_save_settings(&session_, &info_);
+
+    // CUPS's own PDF writer is offered in its place.
+    add_printer("PDF", (std::string(letter) + "device cups-pdf:/\n").c_str());
+    ASSERT_TRUE(print_get_info(&session_, &frame_, nullptr));
+    ASSERT_EQ(3, info_.printer_list_count);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_STRNE(print_file_destination, info_.printer_list[k].name);
+}
+
+TEST(PrintDevice, WritesFiles)
+{
+    struct device_case {
+        const char* uri;
+        int writes;
+    };
+    const device_case cases[] = {
+        {"cups-pdf:/", 1},
+        {"file:///home/estimator/out.prn", 1},
+        {"file:/tmp/out.prn", 1},
+        {"file:/dev/null", 0},
+        {"file:///dev/null", 0},
+        {"ipp://printer.local/ipp/print", 0},
+        {"socket://plotter.local:9100", 0},
+        {"", 0},
+        {nullptr, 0},
+    };
+    for (const device_case& c : cases)
+        EXPECT_EQ(c.writes, print_device_writes_files(c.uri)) << (c.uri ? c.uri : "(null)");
 }

@@ -27,11 +27,11 @@
 #include "measure/model/meas_write_sheets.h"
 #include "ui/print/download_words.h"
 #include "ui/print/wx/download_tree.h"
+#include "ui/print/wx/pdf_file_choice.h"
 #include "volume/volume_aux.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
 
-#include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/treectrl.h>
 
@@ -276,13 +276,11 @@ void review_export(session_info* s, frame_info* f, view* v, vector* vec, wxWindo
     char folder[1024] = "";
     util_wx_config_read_text(s->config, "/Export/Marked_Up_Output_Folder", folder, sizeof folder,
                              "");
-    wxFileDialog chooser(parent, wxGetTranslation("Select Export PDF File Name"),
-                         wxString::FromUTF8(folder), wxString(), "*.pdf;*.PDF",
-                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR);
-    if (chooser.ShowModal() != wxID_OK)
+    const std::string output =
+        pdf_file_ask(parent, "Select Export PDF File Name", folder, "",
+                     app_title(s->organizer_mode, "Download"));
+    if (output.empty())
         return;
-    std::string name = download_output_pdf(std::string(chooser.GetFilename().utf8_str()));
-    std::string output = std::string(chooser.GetDirectory().utf8_str()) + "/" + name;
     pdf_writer* writer = pdf_writer_open(output.c_str(), 1, producer(s).c_str(), true);
     if (!writer) {
         tell_pdf_not_made(s, parent);

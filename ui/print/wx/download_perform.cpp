@@ -25,9 +25,9 @@
 #include "ui/print/download_run.h"
 #include "ui/print/wx/download_tree.h"
 #include "ui/print/download_words.h"
+#include "ui/print/wx/pdf_file_choice.h"
 
 #include <wx/dirdlg.h>
-#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/treectrl.h>
 
@@ -92,14 +92,9 @@ std::string choose_output(KendavorFrame* frame)
     if (download_request_now().marked_up) {
         util_wx_config_read_text(s->config, "/Export/Marked_Up_Output_Folder", folder,
                                  sizeof folder, "");
-        wxFileDialog dialog(frame->DLG_DownloadExport,
-                            wxGetTranslation("Select Export PDF File Name"),
-                            wxString::FromUTF8(folder), wxString(), "*.pdf;*.PDF",
-                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR);
-        if (dialog.ShowModal() != wxID_OK)
-            return "";
-        std::string name = download_output_pdf(std::string(dialog.GetFilename().utf8_str()));
-        return std::string(dialog.GetDirectory().utf8_str()) + "/" + name;
+        std::string caption = app_title(s->organizer_mode, "Download");
+        return pdf_file_ask(frame->DLG_DownloadExport, "Select Export PDF File Name", folder, "",
+                            caption.c_str());
     }
     util_wx_config_read_text(s->config, "/Export/Output_Folder", folder, sizeof folder, "");
     wxDirDialog dialog(frame->DLG_DownloadExport, wxGetTranslation("Select Export Output Folder"),

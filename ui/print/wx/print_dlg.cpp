@@ -14,6 +14,7 @@
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "imaging/view_geometry.h"
 #include "ui/measure/measure_frame.h"
+#include "ui/print/print_backend.h"
 #include "ui/print/print_dialog_rules.h"
 #include "ui/print/print_fit.h"
 #include "ui/print/print_printers.h"
@@ -77,8 +78,12 @@ void fill_printer_choice(KendavorFrame* frame)
         choice->Append(wxGetTranslation("<None Selected>"));
     // Every printer is offered: a default printer past the first 20 must
     // be the entry the list shows as chosen.
-    for (int k = 0; k < info->printer_list_count; ++k)
-        choice->Append(wxString::FromUTF8(info->printer_list[k].name));
+    for (int k = 0; k < info->printer_list_count; ++k) {
+        const char* name = info->printer_list[k].name;
+        choice->Append(print_backend_is_file_destination(name)
+                           ? wxGetTranslation(wxString::FromUTF8(name))
+                           : wxString::FromUTF8(name));
+    }
     choice->SetSelection(info->none_entry ? 0 : info->printer_index);
 }
 

@@ -1,13 +1,21 @@
 #include "ui/print/wx/print_page.h"
 
+#include "core/bridge_translate.h"
+#include "core/records/volume_records.h"
 #include "core/report_log.h"
+#include "core/util_config.h"
+#include "core/util_file_name.h"
+#include "core/util_string.h"
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
 #include "imaging/view_regen.h"
+#include "ui/print/print_backend.h"
 #include "ui/print/print_fit.h"
 #include "ui/print/print_job.h"
 #include "ui/print/print_layout.h"
 #include "ui/print/print_printers.h"
+#include "ui/print/wx/pdf_file_choice.h"
+#include "volume/download_files.h"
 
 #include <wx/image.h>
 
@@ -45,6 +53,30 @@ print_layout_input layout_input(const print_info* info, const view* v, const pri
     in.dpi_x = job->dpi_x;
     in.dpi_y = job->dpi_y;
     return in;
+}
+
+const char pdf_folder_key[] = "/UserPreferences/Drawing_Print/PDF_Folder";
+
+// The file a print to the file destination writes, asked when its job
+// opens: named after the sheet shown, in the folder of the last one.
+// Empty when the user cancelled.
+std::string ask_output_file(session_info* s, frame_info* f, view* v, wxWindow* window)
+{
+    char sheet[256] = "";
+    if (f->sheets && v->sheet_index >= 0 && v->sheet_index < f->sheet_ct)
+        util_strncpy(sheet, f->sheets[v->sheet_index].description, sizeof sheet);
+    util_cut_doc_extension(sheet);
+    volume_aux__clean_name(sheet, sizeof sheet);
+    char name[300] = "";
+    util_make_file_name(name, sizeof name, 0, *sheet ? sheet : "Sheet", ".pdf", false);
+    char folder[1024] = "";
+    util_wx_config_read_text(s->config, pdf_folder_key, folder, sizeof folder, "");
+    std::string path = pdf_file_ask(window, "Save the Printed Sheets as a PDF File", folder, name,
+                                    print_caption(s->organizer_mode));
+    if (!path.empty())
+        util_wx_config_write_text(s->config, pdf_folder_key,
+                                  path.substr(0, path.rfind('/')).c_str());
+    return path;
 }
 
 // The rendered picture as unpadded RGB rows, copied in one pass.
@@ -103,7 +135,16 @@ bool print_sheet(session_info* s, frame_info* f, view* v, vector* vec, wxWindow*
     if (!info)
         return false;
     if (!info->job) {
-        print_open_result opened = print_job_open(info);
+        std::string output;
+        if (print_backend_is_file_destination(print_chosen_printer(info))) {
+            output = ask_output_file(s, f, v, window);
+            if (output.empty()) {
+                trace(s, __LINE__, "print_sheet, no file chosen");
+                info->keep_settings = 0;
+                return false;
+            }
+        }
+        print_open_result opened = print_job_open(info, output.empty() ? nullptr : output.c_str());
         if (opened == PRINT_OPEN_NO_DEVICE)
             return fail(s, info,
                         "Error - CreateDC returned null, printer not configured or reachable",
@@ -124,11 +165,18 @@ void print_end_doc(int organizer, print_info* info, wxWindow* window)
 {
     if (!info || !info->job)
         return;
+    const std::string file = info->job->output_file;
     if (!print_job_finish(info)) {
-        print_message(organizer,
-                      "Error - EndDocument returned error code.\nThis indicates that there was a\n"
-                      "problem finishing your print job.",
-                      window);
+        if (!file.empty()) {
+            std::string text =
+                std::string(bridge_translate("Error - could not write the PDF file:\n")) + file;
+            print_message(organizer, text.c_str(), window);
+        } else {
+            print_message(organizer,
+                          "Error - EndDocument returned error code.\nThis indicates that there "
+                          "was a\nproblem finishing your print job.",
+                          window);
+        }
         info->keep_settings = 0;
     }
 }
