@@ -5,7 +5,10 @@
 // pixels to the foot) the scale is set from the drawn scale bar, OFFICE 101
 // is measured with a deduction, the corridor wall as a length and four room
 // labels as a count, and the Item Summary's quantities are checked against
-// values worked out by hand from the drawing's dimensions.
+// values worked out by hand from the drawing's dimensions. The main road
+// starts where `scripts/run` starts: the sample project Sample Office,
+// copied into the projects folder and named on the command line; its
+// quantities are still there after the project is closed and opened again.
 #include "tests/windows/context_commands.h"
 #include "tests/windows/item_windows.h"
 
@@ -14,6 +17,7 @@
 
 #include "app/generic_list.h"
 #include "core/wx/modal_stack.h"
+#include "ui/session/project_checkout.h"
 #include "measure/model/vector_saved_access.h"
 #include "ui/measure/context_menu_build.h"
 #include "ui/print/print_backend.h"
@@ -22,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -30,6 +35,7 @@
 
 #include <wx/config.h>
 #include <wx/image.h>
+#include <wx/listctrl.h>
 #include <wx/statusbr.h>
 
 namespace {
@@ -256,8 +262,10 @@ double number_in(const std::string& text)
 // deduction, the corridor wall, the four room labels; the Item Creator and
 // the Item Summary checked against the quantities worked out by hand.
 // With `pictures`, the screenshots of the measured sheet, the Item Creator
-// and the Item Summary are kept.
-void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pictures)
+// and the Item Summary are kept. The Item Summary's rows go to `*summary`
+// when given.
+void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pictures,
+                        std::vector<listed_item>* summary = nullptr)
 {
     vector_saved* store = items_store(frame);
     ASSERT_EQ(0, store->group_count);
@@ -410,22 +418,86 @@ void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pi
     // cent of its two digits.
     EXPECT_NEAR(1.1 * number_in(by_item["09-6800L"].quantity), number_in(by_item["09-6800"].quantity),
                 0.011);
+    if (summary)
+        *summary = rows;
+}
+
+// The Item Summary's rows of the shown sheet's volume, as a user opens it
+// (the toolbar's Item Summary) and closes it.
+std::vector<listed_item> item_summary(KendavorFrame* frame)
+{
+    std::vector<listed_item> rows;
+    EXPECT_TRUE(through_windows([&] { items_send_tool(frame, "ID_Items"); },
+                                {{"DLG_ItemSummary", [&](wxWindow* w) {
+                                      rows = listed_items(w);
+                                      window_test_click(w, "ID_close_summary");
+                                  }}}));
+    return rows;
+}
+
+// The sample project as `scripts/run` starts it: samples/proj_sample_office
+// copied into the projects folder (a copy from an earlier test replaced).
+// Its folder.
+std::string copy_sample_project(KendavorFrame* frame)
+{
+    const std::string folder =
+        std::string(frame->session_info.local_projects_path) + "proj_sample_office";
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(KD_SOURCE_DIR "/samples/proj_sample_office", folder);
+    return folder;
+}
+
+// Opens the project folder as the program does with the folder named on
+// its command line, then the sheet `sheet` from Select Sheet with a double
+// click, as a user does. True when the sheet shows.
+bool open_as_from_command_line(KendavorFrame* frame, const std::string& folder,
+                               const std::string& sheet)
+{
+    bool chosen = false;
+    if (!through_windows([&] { frame->m_open_file_or_link(wxString::FromUTF8(folder)); },
+                         {{"DLG_SelectSheet", [&](wxWindow* w) {
+                               auto* list = window_test_control<wxListCtrl>(w, "ID_sheets_list");
+                               for (long r = 0; list && r < list->GetItemCount(); r++)
+                                   if (list->GetItemText(r, 1).utf8_string() == sheet) {
+                                       window_test_select_row(w, "ID_sheets_list", r, true);
+                                       chosen = true;
+                                   }
+                               if (!chosen)
+                                   window_test_click(w, "ID_close_sheets");
+                           }}}))
+        return false;
+    return chosen && window_test_run_until(
+               [&] { return frame->frame_info.volume_id > 0 && frame->view.sheet_id > 0; });
+}
+
+// Checks the open project in, as closing the program does: its last save,
+// its lock given back.
+void check_in(KendavorFrame* frame)
+{
+    project_checkin(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector, 0,
+                    frame);
+    window_test_pump(100);
 }
 
 } // namespace
 
-TEST(TakeoffWindow, TheSampleSheetMeasuredThroughTheWindows)
+TEST(TakeoffWindow, TheSampleProjectMeasuredThroughTheWindowsAndKept)
 {
-    window_test_sheet sample;
-    sample.file = KD_TEST_DATA_DIR "/../../samples/kendavor_sample_a101.tif";
     KendavorFrame* frame = window_test_frame();
     window_test_close_project(frame);
-    ASSERT_TRUE(window_test_open_project(frame, {sample}));
+    ASSERT_TRUE(window_test_sign_in(frame));
+    const std::string folder = copy_sample_project(frame);
+    ASSERT_TRUE(open_as_from_command_line(frame, folder, "A-101"));
+    EXPECT_STREQ("Sample Office", frame->session_info.project.name);
     ASSERT_EQ(4800, frame->view.xform.image_w);
     ASSERT_EQ(3600, frame->view.xform.image_h);
-    measure_the_sample(frame, sample_sheet(), true);
+    std::vector<listed_item> measured;
+    measure_the_sample(frame, sample_sheet(), true, &measured);
     if (HasFatalFailure())
         return;
+    for (const listed_item& row : measured)
+        printf("Item Summary: %s | %s | %s\n", row.item_num.c_str(), row.quantity.c_str(),
+               row.production.c_str());
 
     // Printed to the file printer: the page holds the sheet with its
     // measurements, OFFICE 101's fill a 24 x 22 box (turned or not).
@@ -454,7 +526,19 @@ TEST(TakeoffWindow, TheSampleSheetMeasuredThroughTheWindows)
     const double ratio = (double)std::max(office.width, office.height) /
                          std::min(office.width, office.height);
     EXPECT_NEAR(24.0 / 22.0, ratio, 0.06) << office.width << " x " << office.height;
-    window_test_close_project(frame);
+
+    // Closed (its last save) and opened again the same way: the Item
+    // Summary lists the same items with the same quantities.
+    check_in(frame);
+    ASSERT_TRUE(open_as_from_command_line(frame, folder, "A-101"));
+    std::vector<listed_item> reopened = item_summary(frame);
+    ASSERT_EQ(measured.size(), reopened.size());
+    for (size_t i = 0; i < measured.size(); i++) {
+        EXPECT_EQ(measured[i].item_num, reopened[i].item_num);
+        EXPECT_EQ(measured[i].quantity, reopened[i].quantity) << measured[i].item_num;
+        EXPECT_EQ(measured[i].production, reopened[i].production) << measured[i].item_num;
+    }
+    check_in(frame);
 }
 
 namespace {
