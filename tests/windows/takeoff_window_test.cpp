@@ -17,7 +17,7 @@
 
 #include "app/generic_list.h"
 #include "core/wx/modal_stack.h"
-#include "ui/session/project_checkout.h"
+#include "app/bridge_session.h"
 #include "measure/model/vector_saved_access.h"
 #include "ui/measure/context_menu_build.h"
 #include "ui/print/print_backend.h"
