@@ -11,6 +11,7 @@
 // quantities are still there after the project is closed and opened again.
 #include "tests/windows/context_commands.h"
 #include "tests/windows/item_windows.h"
+#include "tests/windows/sample_project_steps.h"
 
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
@@ -435,41 +436,6 @@ std::vector<listed_item> item_summary(KendavorFrame* frame)
     return rows;
 }
 
-// The sample project as `scripts/run` starts it: samples/proj_sample_office
-// copied into the projects folder (a copy from an earlier test replaced).
-// Its folder.
-std::string copy_sample_project(KendavorFrame* frame)
-{
-    const std::string folder =
-        std::string(frame->session_info.local_projects_path) + "proj_sample_office";
-    std::filesystem::remove_all(folder);
-    std::filesystem::copy(KD_SOURCE_DIR "/samples/proj_sample_office", folder);
-    return folder;
-}
-
-// Opens the project folder as the program does with the folder named on
-// its command line, then the sheet `sheet` from Select Sheet with a double
-// click, as a user does. True when the sheet shows.
-bool open_as_from_command_line(KendavorFrame* frame, const std::string& folder,
-                               const std::string& sheet)
-{
-    bool chosen = false;
-    if (!through_windows([&] { frame->m_open_file_or_link(wxString::FromUTF8(folder)); },
-                         {{"DLG_SelectSheet", [&](wxWindow* w) {
-                               auto* list = window_test_control<wxListCtrl>(w, "ID_sheets_list");
-                               for (long r = 0; list && r < list->GetItemCount(); r++)
-                                   if (list->GetItemText(r, 1).utf8_string() == sheet) {
-                                       window_test_select_row(w, "ID_sheets_list", r, true);
-                                       chosen = true;
-                                   }
-                               if (!chosen)
-                                   window_test_click(w, "ID_close_sheets");
-                           }}}))
-        return false;
-    return chosen && window_test_run_until(
-               [&] { return frame->frame_info.volume_id > 0 && frame->view.sheet_id > 0; });
-}
-
 // Checks the open project in, as closing the program does: its last save,
 // its lock given back.
 void check_in(KendavorFrame* frame)
@@ -486,8 +452,8 @@ TEST(TakeoffWindow, TheSampleProjectMeasuredThroughTheWindowsAndKept)
     KendavorFrame* frame = window_test_frame();
     window_test_close_project(frame);
     ASSERT_TRUE(window_test_sign_in(frame));
-    const std::string folder = copy_sample_project(frame);
-    ASSERT_TRUE(open_as_from_command_line(frame, folder, "A-101"));
+    const std::string folder = sample_project_copy(frame);
+    ASSERT_TRUE(sample_project_open(frame, folder, "A-101"));
     EXPECT_STREQ("Sample Office", frame->session_info.project.name);
     ASSERT_EQ(4800, frame->view.xform.image_w);
     ASSERT_EQ(3600, frame->view.xform.image_h);
@@ -530,7 +496,7 @@ TEST(TakeoffWindow, TheSampleProjectMeasuredThroughTheWindowsAndKept)
     // Closed (its last save) and opened again the same way: the Item
     // Summary lists the same items with the same quantities.
     check_in(frame);
-    ASSERT_TRUE(open_as_from_command_line(frame, folder, "A-101"));
+    ASSERT_TRUE(sample_project_open(frame, folder, "A-101"));
     std::vector<listed_item> reopened = item_summary(frame);
     ASSERT_EQ(measured.size(), reopened.size());
     for (size_t i = 0; i < measured.size(); i++) {
