@@ -8,10 +8,8 @@
 #include "volume/projects_aux.h"
 #include "app/kendavor_app.h"
 #include "app/kendavor_frame.h"
-#include "app/main_timer.h"
 #include "app/program_path.h"
 #include "app/session_calls.h"
-#include "core/records/project_record.h"
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
 #include "core/wx/message_box_wx.h"
@@ -118,18 +116,6 @@ void KendavorFrame::m_after_load_show_sheet()
             }
         }
         m_volume_select_sheet(this);
-        return;
-    }
-    // A project that the opening checked out (a project archive or folder)
-    // has no volume loaded yet: its sheet is chosen in Select Sheet, as
-    // after an open from the document center.
-    const int kind = session_info.project_kind;
-    if (frame_info.volume_id < 0 && kind >= project_kind_server &&
-        kind <= project_kind_file_server) {
-        trace(session_info.log_path, __LINE__, "project opened: select sheet");
-        frame_info.toolbar_hold = 0;
-        update_toolbar(&session_info, &frame_info, &view, 0);
-        main_timer_defer(&session_info, &session_info.pending_select_sheet, 250);
         return;
     }
     if (frame_info.sheet_ct > 0)

@@ -292,9 +292,10 @@ TEST(OpenDispatch, AProjectArchiveInBasicModeOpensNothingAndSaysNothing)
 }
 
 // A folder named on the command line: a local project folder is checked out
-// (signed in, or in basic mode for viewing) under its absolute path; a
-// project that cannot be opened is said so and sends the user on to the
-// document center; any other folder is no document.
+// (signed in, or in basic mode for viewing) under its absolute path with
+// its plan volume loaded; a project that cannot be opened is said so and
+// sends the user on to the document center; any other folder is no
+// document.
 TEST(OpenDispatch, AProjectFolderIsCheckedOutAndAnyOtherFolderRefused)
 {
     dispatch d;
@@ -351,7 +352,11 @@ TEST(OpenDispatch, AProjectFolderIsCheckedOutAndAnyOtherFolderRefused)
             ASSERT_EQ(1, d.s.local_volume_count);
             EXPECT_EQ(2, d.s.local_volumes[0].sheet_count);
             EXPECT_EQ(c.basic, d.s.project_read_only != 0);
+            EXPECT_EQ(c.basic, d.frame->vector.basic_mode != 0);
             EXPECT_TRUE(path_exists(lock));
+            // The plan volume is loaded, for the load's follow-up to show.
+            EXPECT_EQ(1, d.frame->frame_info.volume_id);
+            EXPECT_EQ(2, d.frame->frame_info.sheet_ct);
         }
         project_checkin(&d.s, &d.frame->frame_info, &d.frame->view, &d.frame->vector, 0, d.frame);
         // A lock held by another session stays theirs.

@@ -207,7 +207,7 @@ bool open_folder(session_info* s, frame_info* f, view* v, vector* vec, const std
                  wxFrame* main_frame)
 {
     if (file_is_project_folder(path.c_str()))
-        return file_open_project_folder(s, f, v, vec, path.c_str(),
+        return file_open_project_folder(s, f, v, vec, path.c_str(), main_frame,
                                         bridge_frame_window(main_frame));
     trace(s, __LINE__, "File not valid Image", path.c_str());
     tell(s, tr("File not valid Image: ") + path, main_frame);

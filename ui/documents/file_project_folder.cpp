@@ -4,8 +4,10 @@
 #include "core/bridge_message_box.h"
 #include "core/records/project_record.h"
 #include "core/records/session_info.h"
+#include "core/records/volume_records.h"
 #include "core/report_log.h"
 #include "ui/documents/documents_calls.h"
+#include "volume/volume_set.h"
 
 #include <climits>
 #include <cstdlib>
@@ -51,7 +53,7 @@ bool file_is_project_folder(const char* path)
 }
 
 bool file_open_project_folder(session_info* s, frame_info* f, view* v, vector* vec,
-                              const char* path, wxWindow* parent)
+                              const char* path, wxFrame* main_frame, wxWindow* parent)
 {
     trace(s, __LINE__, "file_open_project_folder", path);
     // The working folder changes with the file dialogs: the project keeps
@@ -71,6 +73,15 @@ bool file_open_project_folder(session_info* s, frame_info* f, view* v, vector* v
         trace(s, __LINE__, "project folder not checked out", folder.c_str());
         s->show_projects_after_load = 1;
         return false;
+    }
+    // A check-out loads no volume; the load's follow-up shows the loaded
+    // volume's first sheet, so the first plan volume is made current.
+    for (int i = 0; i < s->local_volume_count; i++) {
+        if (s->local_volumes[i].spec)
+            continue;
+        if (volume__set(s, f, v, vec, i, 0, main_frame, parent) != 1)
+            trace(s, __LINE__, "first plan volume not loaded", folder.c_str());
+        break;
     }
     return true;
 }
