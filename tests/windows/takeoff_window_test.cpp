@@ -262,8 +262,9 @@ double number_in(const std::string& text)
 // groups yet: the scale from the drawn scale bar, OFFICE 101 with its
 // deduction, the corridor wall, the four room labels; the Item Creator and
 // the Item Summary checked against the quantities worked out by hand.
-// With `pictures`, the screenshots of the measured sheet, the Item Creator
-// and the Item Summary are kept. The Item Summary's rows go to `*summary`
+// With `pictures`, screenshots of the road are kept: the Measure Scale
+// window, Known Distance, Create Item, the measured sheet, the Item Creator
+// and the Item Summary. The Item Summary's rows go to `*summary`
 // when given.
 void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pictures,
                         std::vector<listed_item>* summary = nullptr)
@@ -277,15 +278,19 @@ void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pi
     items_send_tool(frame, "ID_Measure");
     ASSERT_TRUE(window_test_run_until([&] { return window_test_is_open(frame->WIN_MeasureScale); }));
     ASSERT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
+    if (pictures)
+        kd_screenshot_window(frame->WIN_MeasureScale, "takeoff_measure_scale.png");
     window_test_click(frame->WIN_MeasureScale, "ID_MeasureKnown");
     ASSERT_EQ(1, frame->vector.known_distance);
     EXPECT_EQ("Select Two Points to define a Known Distance for setting the scale",
               status->GetStatusText(0).utf8_string());
     bool calibrated = false;
-    std::vector<window_step> flooring = new_group_with_item("Flooring", "create_area", [](wxWindow* w) {
+    std::vector<window_step> flooring = new_group_with_item("Flooring", "create_area", [=](wxWindow* w) {
         window_test_type(w, "item_num", "09-6800");
         window_test_type(w, "item_description", "Carpet tile, 10% waste");
         window_test_type(w, "multiplier_2", "1.1");
+        if (pictures)
+            kd_screenshot_window(w, "takeoff_create_item.png");
     }) + std::vector<window_step>{
         {"DLG_ItemCreator", [](wxWindow* creator) { window_test_click(creator, "create_area"); }},
         {"DLG_CreateItem", [](wxWindow* w) {
@@ -298,6 +303,8 @@ void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pi
          }}} + draw_with("tool_poly");
     std::vector<window_step> road{{"DLG_MeasureKnown", [&](wxWindow* dialog) {
                                        window_test_type(dialog, "ID_length", "16");
+                                       if (pictures)
+                                           kd_screenshot_window(dialog, "takeoff_known_distance.png");
                                        window_test_click(dialog, "ID_KnownContinue");
                                        calibrated = true;
                                    }}};
