@@ -24,7 +24,7 @@ namespace {
 const std::string SHIPPED_SAMPLE_PROJECT = KD_SOURCE_DIR "/samples/proj_sample_office";
 
 // The files of `folder` (name and bytes), to tell whether it changed.
-std::map<std::string, std::string> files_of(const std::string& folder)
+std::map<std::string, std::string> shipped_files_of(const std::string& folder)
 {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -33,7 +33,7 @@ std::map<std::string, std::string> files_of(const std::string& folder)
 }
 
 // The child of `parent` whose command is `name`, or -1.
-pid_t child_named(pid_t parent, const std::string& name)
+pid_t session_child_named(pid_t parent, const std::string& name)
 {
     const std::string task = "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent);
     std::istringstream children(kd_test_read_file(task + "/children"));
@@ -47,7 +47,7 @@ pid_t child_named(pid_t parent, const std::string& name)
 }
 
 // The names of the `files` that `folder` does not hold as they are.
-std::vector<std::string> differing(const std::map<std::string, std::string>& files,
+std::vector<std::string> shipped_files_changed(const std::map<std::string, std::string>& files,
                                    const std::string& folder)
 {
     std::vector<std::string> names;
@@ -69,7 +69,7 @@ bool start_session(program_user& user, pid_t* script)
     if (!user.spawn("/bin/bash", {KD_SOURCE_DIR "/scripts/sample-session", KD_BUILD_DIR "/bin"},
                     script))
         return false;
-    return user.wait_for([&] { return (user.pid = child_named(*script, "kendavor")) > 0; });
+    return user.wait_for([&] { return (user.pid = session_child_named(*script, "kendavor")) > 0; });
 }
 
 // Ends the program with SIGTERM; the session's exit status, or -1 when it
@@ -96,7 +96,7 @@ TEST(SampleSession, OpensTheSampleProjectSignedInAndNeverReplacesTheUsersCopy)
     if (kd_test_on_own_display())
         return;
     program_user user;
-    const auto shipped = files_of(SHIPPED_SAMPLE_PROJECT);
+    const auto shipped = shipped_files_of(SHIPPED_SAMPLE_PROJECT);
     const std::string data = user.home + "/.local/share/Kendavor";
     const std::string copy = data + "/local_projects/proj_sample_office";
 
@@ -108,7 +108,7 @@ TEST(SampleSession, OpensTheSampleProjectSignedInAndNeverReplacesTheUsersCopy)
     EXPECT_EQ(std::string::npos, user.titles().find("Log In")) << user.titles();
     EXPECT_EQ(std::string::npos, user.titles().find("Basic Mode")) << user.titles();
     EXPECT_TRUE(user.log_has("Checked out project: id = -1, storage = 3")) << user.log();
-    EXPECT_EQ(std::vector<std::string>{}, differing(shipped, copy));
+    EXPECT_EQ(std::vector<std::string>{}, shipped_files_changed(shipped, copy));
     const pid_t server = atoi(kd_test_read_file(data + "/sample_server/server.pid").c_str());
     EXPECT_TRUE(session_process_running(server));
     // The session's settings are its own: the user's are not made.
@@ -123,6 +123,6 @@ TEST(SampleSession, OpensTheSampleProjectSignedInAndNeverReplacesTheUsersCopy)
     EXPECT_EQ("the user's own", kd_test_read_file(copy + "/notes.txt"));
     EXPECT_EQ(0, end_session(user, script));
     // What the repository ships is never written.
-    EXPECT_EQ(std::vector<std::string>{}, differing(shipped, SHIPPED_SAMPLE_PROJECT));
-    EXPECT_EQ(shipped.size(), files_of(SHIPPED_SAMPLE_PROJECT).size());
+    EXPECT_EQ(std::vector<std::string>{}, shipped_files_changed(shipped, SHIPPED_SAMPLE_PROJECT));
+    EXPECT_EQ(shipped.size(), shipped_files_of(SHIPPED_SAMPLE_PROJECT).size());
 }

@@ -23,7 +23,7 @@
 namespace {
 
 // The tip the user sees over control `name` (a picker's is its button's).
-std::string tip_of(wxWindow* window, const char* name)
+std::string basic_tip_of(wxWindow* window, const char* name)
 {
     wxWindow* control = window_test_find_control(window, name);
     if (auto* picker = dynamic_cast<wxPickerBase*>(control))
@@ -32,23 +32,23 @@ std::string tip_of(wxWindow* window, const char* name)
 }
 
 // Each of `names` in `window` is greyed and says that basic mode is why.
-void expect_greyed_with_reason(wxWindow* window, const std::vector<const char*>& names)
+void expect_basic_greyed_with_reason(wxWindow* window, const std::vector<const char*>& names)
 {
     const std::string reason = basic_mode_tip().utf8_string();
     for (const char* name : names) {
         EXPECT_FALSE(items_enabled(window, name)) << name;
-        EXPECT_EQ(reason, tip_of(window, name)) << name;
+        EXPECT_EQ(reason, basic_tip_of(window, name)) << name;
     }
 }
 
 // The Item Creator's inputs for a group's attributes, which a temporary
 // measurement in basic mode never has.
-const std::vector<const char*> k_group_inputs = {
+const std::vector<const char*> k_basic_group_inputs = {
     "ID_group_work_type", "ID_group_work_type_pd", "ID_group_location", "ID_group_location_pd",
     "ID_line_width", "line_color", "ID_group_symbol", "ID_library", "ID_group_delete"};
 
 // Create Item's factors and production rate.
-const std::vector<const char*> k_formula_inputs = {"multiplier_1", "multiplier_2", "divisor_1",
+const std::vector<const char*> k_basic_formula_inputs = {"multiplier_1", "multiplier_2", "divisor_1",
                                                    "divisor_2", "labor_unit_top",
                                                    "labor_unit_bot"};
 
@@ -73,16 +73,16 @@ TEST(BasicModeTipsWindow, GreyedInputsSayWhyAndGetTheirOwnTipsBack)
     // the group's attributes are not.
     bool created = false;
     window_test_when_shown("DLG_ItemCreator", [&](wxWindow* w) {
-        expect_greyed_with_reason(w, k_group_inputs);
-        expect_greyed_with_reason(w, {"create_area", "ID_current_location", "ID_mini_creator"});
+        expect_basic_greyed_with_reason(w, k_basic_group_inputs);
+        expect_basic_greyed_with_reason(w, {"create_area", "ID_current_location", "ID_mini_creator"});
         window_test_click(w, "ID_group_new");
         EXPECT_TRUE(items_enabled(w, "create_area"));
-        EXPECT_EQ("Use this Summed Quantity to create a Quantity Item", tip_of(w, "create_area"));
-        expect_greyed_with_reason(w, k_group_inputs);
+        EXPECT_EQ("Use this Summed Quantity to create a Quantity Item", basic_tip_of(w, "create_area"));
+        expect_basic_greyed_with_reason(w, k_basic_group_inputs);
         window_test_when_shown("DLG_CreateItem", [&](wxWindow* item) {
-            expect_greyed_with_reason(item, k_formula_inputs);
+            expect_basic_greyed_with_reason(item, k_basic_formula_inputs);
             EXPECT_TRUE(items_enabled(item, "item_num"));
-            EXPECT_EQ("Item #", tip_of(item, "item_num"));
+            EXPECT_EQ("Item #", basic_tip_of(item, "item_num"));
             // The tip as the user sees it, over the greyed second multiplier.
             wxWindow* field = window_test_find_control(item, "multiplier_2");
             wxUIActionSimulator pointer;
@@ -103,7 +103,7 @@ TEST(BasicModeTipsWindow, GreyedInputsSayWhyAndGetTheirOwnTipsBack)
     // The Item Summary: numbering needs the stores.
     bool summarised = false;
     window_test_when_shown("DLG_ItemSummary", [&](wxWindow* w) {
-        expect_greyed_with_reason(w, {"gen_item_nums"});
+        expect_basic_greyed_with_reason(w, {"gen_item_nums"});
         window_test_click(w, "ID_close_summary");
         summarised = true;
     });
@@ -118,12 +118,12 @@ TEST(BasicModeTipsWindow, GreyedInputsSayWhyAndGetTheirOwnTipsBack)
     items_add_group(frame, "Flooring");
     frame->vector.current_group_index = 0;
     ASSERT_TRUE(items_in_item_creator(frame, [&](wxWindow* w) {
-        for (const char* name : k_group_inputs) {
+        for (const char* name : k_basic_group_inputs) {
             EXPECT_TRUE(items_enabled(w, name)) << name;
-            EXPECT_NE(reason, tip_of(w, name)) << name;
+            EXPECT_NE(reason, basic_tip_of(w, name)) << name;
         }
-        EXPECT_EQ("Select the color for all the Measurements in this Group", tip_of(w, "line_color"));
-        EXPECT_EQ("", tip_of(w, "ID_group_work_type"));
+        EXPECT_EQ("Select the color for all the Measurements in this Group", basic_tip_of(w, "line_color"));
+        EXPECT_EQ("", basic_tip_of(w, "ID_group_work_type"));
         window_test_click(w, "ID_close_groups");
     }));
     window_test_close_project(frame);
