@@ -50,12 +50,19 @@ struct program_user {
 
     // Starts build/bin/kendavor with `args` in this user's folders (the log
     // of an earlier run is removed first, unless `keep_log`: a start after a
-    // crash finds it). posix_spawn, not fork: the test process runs the
-    // stand-in server's threads.
+    // crash finds it).
     bool start(std::vector<std::string> args = {}, bool keep_log = false)
     {
         if (!keep_log)
             unlink(log_path().c_str());
+        return spawn(KD_BUILD_DIR "/bin/kendavor", std::move(args), &pid);
+    }
+
+    // Starts `program` with `args` in this user's folders and its own
+    // environment; its process id goes to *started. posix_spawn, not fork:
+    // the test process runs the stand-in server's threads.
+    bool spawn(std::string program, std::vector<std::string> args, pid_t* started) const
+    {
         std::string runtime = home + "/run";
         mkdir(runtime.c_str(), 0700);
         std::vector<std::string> env = {"HOME=" + home,
@@ -71,7 +78,6 @@ struct program_user {
         for (const char* name : {"DISPLAY", "XAUTHORITY", "PATH"})
             if (const char* value = getenv(name))
                 env.push_back(std::string(name) + "=" + value);
-        std::string program = KD_BUILD_DIR "/bin/kendavor";
         std::vector<char*> argv{&program[0]};
         for (std::string& a : args)
             argv.push_back(&a[0]);
@@ -80,7 +86,7 @@ struct program_user {
         for (std::string& e : env)
             envp.push_back(&e[0]);
         envp.push_back(nullptr);
-        return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0;
+        return posix_spawn(started, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0;
     }
 
     // Polls `done` every 100 ms for at most `seconds`; whether it held.

@@ -1,13 +1,13 @@
 // The real program measuring as an estimator does, killed in the middle of
 // the next measurement: started in a private HOME signed in to the stand-in
-// server, it opens a local project of the sample floor plan A-101 from the
-// document center, and everything after that goes through the keyboard and
-// the mouse on its windows (XTEST). The main timer writes the measurement
+// server, as `scripts/run` starts it (the sample project Sample Office
+// copied into the projects folder and named on the command line), it opens
+// the sample floor plan A-101 from Select Sheet, and everything after that
+// goes through the keyboard and the mouse on its windows (XTEST). The main timer writes the measurement
 // file; SIGKILL lands while a second area has two of its corners; the next
 // start finds the crash, keeps what the killed run left, and shows the
 // saved measurement with the same quantities.
 #include "tests/app/program_user.h"
-#include "tests/support/local_project_files.h"
 #include "tests/support/test_env.h"
 #include "tools/server/kdserver.h"
 
@@ -36,7 +36,7 @@
 
 namespace {
 
-const char* const SAMPLE = KD_SOURCE_DIR "/samples/kendavor_sample_a101.tif";
+const char* const SAMPLE_PROJECT = KD_SOURCE_DIR "/samples/proj_sample_office";
 
 // Today as the program writes a day into its settings ("%x").
 std::string today()
@@ -261,28 +261,23 @@ void stop_drawing(program_user& user, const std::string& main_window)
     ASSERT_TRUE(user.wait_for([&] { return measure_tool(user, 0).empty(); }));
 }
 
-// Opens the project "Sample Office" from the document center and its sheet
-// A-101 from Select Sheet, as a user double-clicks them; *main gets the
-// main window's id once the sheet shows.
+// The project named on the command line opens on Select Sheet; its sheet
+// A-101 (the first row) is opened with a double click, as a user does; *main
+// gets the main window's id once the sheet shows.
 void open_sample_sheet(program_user& user, std::string* main)
 {
-    std::string center = user.wait_for_window("Kendavor Document Center - Select Project", 60);
-    ASSERT_NE("", center) << user.log();
-    // The list is filled once the window shows.
-    ASSERT_TRUE(user.wait_for([&] { return user.log_has("fill_proj_list, bottom"); }));
+    std::string sheets = user.wait_for_window("Select Sheet.*", 60);
+    ASSERT_NE("", sheets) << user.titles() << user.log();
     usleep(500000);
     // On a loaded machine the two clicks can reach the list as two single
     // clicks: the row is selected and nothing opens. A person double-clicks
     // again; so does the test, only when the program took no double click.
-    const auto activations = [&] { return occurrences(user.log(), "OnProject_Activated"); };
+    const auto activations = [&] { return occurrences(user.log(), "OnVolumes_SheetActivated"); };
     const size_t before = activations();
     for (int attempt = 0; attempt < 3 && activations() == before; attempt++) {
-        program_user::double_click(center, 60, 117);
+        program_user::double_click(sheets, 614, 171);
         user.wait_for([&] { return activations() > before; }, 10);
     }
-    std::string sheets = user.wait_for_window("Select Sheet.*");
-    ASSERT_NE("", sheets) << user.log();
-    program_user::double_click(sheets, 614, 171);
     ASSERT_TRUE(user.wait_for([&] { return user.window("Select Sheet.*").empty(); }));
     ASSERT_TRUE(user.wait_for([&] { return user.log_has("volume_sheet__set, line 1276"); }))
         << user.log();
@@ -311,9 +306,10 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
                       "Remember_Login_and_User_Date=" + today() +
                       "\nKendavor_Server_Username=estimator\nKendavor_Server_Password=take-off\n"
                       "Kendavor_Server_Last_User_ID=" + std::to_string(account) + "\n");
-    const std::string folder = user.home + "/.local/share/Kendavor/local_projects/proj_takeoff";
-    std::filesystem::create_directories(folder);
-    ASSERT_TRUE(kd_test_write_local_project(folder, "Sample Office", {{"A-101", SAMPLE}}));
+    // The sample project where `scripts/run` puts it.
+    const std::string folder = user.home + "/.local/share/Kendavor/local_projects/proj_sample_office";
+    std::filesystem::create_directories(folder + "/..");
+    std::filesystem::copy(SAMPLE_PROJECT, folder);
     // A new account's item library, empty, as the server keeps it.
     const std::string library = kd_test_make_dir("library");
     kd_test_write_file(library + "/library.txt",
@@ -323,8 +319,8 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     ASSERT_EQ(1, kdserver_put_file(server, "library/" + std::to_string(account),
                                    kd_test_read_file(library + "/library.txt.gz")));
 
-    // 1. The project from the document center, its sheet from Select Sheet.
-    ASSERT_TRUE(user.start());
+    // 1. The project named on the command line, its sheet from Select Sheet.
+    ASSERT_TRUE(user.start({folder}));
     std::string main_window;
     open_sample_sheet(user, &main_window);
     if (HasFatalFailure())
@@ -424,7 +420,7 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     // program says so); the estimator starts again after them.
     kd_test_run("touch -d '-4 minutes' '" + folder + "/project.lock'");
     const std::string killed_log = user.log();
-    ASSERT_TRUE(user.start({}, true));
+    ASSERT_TRUE(user.start({folder}, true));
     open_sample_sheet(user, &main_window);
     if (HasFatalFailure())
         return;

@@ -12,6 +12,7 @@
 #include "ui/documents/file_kdv.h"
 #include "tools/server/kdserver.h"
 #include "tools/server/kdserver_static.h"
+#include "app/bridge_session.h"
 #include "volume/projects_aux.h"
 #include "tests/windows/window_helpers.h"
 
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <wx/filefn.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 #include <zlib.h>
@@ -287,4 +289,79 @@ TEST(OpenDispatch, AProjectArchiveInBasicModeOpensNothingAndSaysNothing)
     EXPECT_GE(d.frame->vector.current_phase, 0);
     d.s.basic_mode = was;
     d.frame->vector.basic_mode = 0;
+}
+
+// A folder named on the command line: a local project folder is checked out
+// (signed in, or in basic mode for viewing) under its absolute path with
+// its plan volume loaded; a project that cannot be opened is said so and
+// sends the user on to the document center; any other folder is no
+// document.
+TEST(OpenDispatch, AProjectFolderIsCheckedOutAndAnyOtherFolderRefused)
+{
+    dispatch d;
+    ASSERT_TRUE(window_test_sign_in(d.frame));
+    const std::string projects = kd_test_make_dir("folders");
+    const std::string sample = projects + "/proj_sample_office";
+    kd_test_run("cp -R '" + SAMPLES + "proj_sample_office' '" + sample + "'");
+    const std::string plain = projects + "/drawings", damaged = projects + "/proj_damaged";
+    kd_test_run("mkdir -p '" + plain + "' '" + damaged + "'");
+    kd_test_write_file(damaged + "/project.xml", "<Project><Name>cut");
+    const std::string lock = sample + "/project.lock";
+    const std::string locked =
+        "This project is already locked by another user. (If you crashed out, wait 3 minutes.)";
+    const std::string basic_locked =
+        "This project is already locked. (If you crashed out, wait 3 minutes.)";
+    struct {
+        const char* name;
+        std::string input;   // relative inputs are named from `projects`
+        bool basic, held;    // in basic mode; the lock held by another session
+        int kind;
+        std::vector<std::string> messages;  // "*": a message of the store's own
+    } cases[] = {
+        {"project", sample, false, false, 3, {}},
+        {"relative name", "proj_sample_office", false, false, 3, {}},
+        {"basic mode", sample, true, false, 3, {}},
+        {"locked", sample, false, true, 0, {locked}},
+        {"locked in basic mode", sample, true, true, 0, {basic_locked}},
+        {"damaged", damaged, false, false, 0, {"*", "Error loading project file: " + damaged}},
+        {"plain folder", plain, false, false, 0, {"File not valid Image: " + plain}},
+    };
+    const std::string home = wxGetCwd().utf8_string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(lock.c_str());
+        if (c.held)
+            kd_test_write_file(lock, "");
+        d.s.basic_mode = c.basic;
+        d.s.show_projects_after_load = 0;
+        window_test_answers answers;
+        wxSetWorkingDirectory(wxString::FromUTF8(projects));
+        d.open(c.input);
+        wxSetWorkingDirectory(wxString::FromUTF8(home));
+        std::vector<std::string> got = answers.texts;
+        if (!c.messages.empty() && c.messages[0] == "*" && !got.empty())
+            got[0] = "*";
+        EXPECT_EQ(c.messages, got);
+        EXPECT_EQ(c.kind, d.s.project_kind);
+        // Only a project that could not be opened sends the user on to the
+        // document center.
+        EXPECT_EQ(c.kind == 0 && c.input != plain, d.s.show_projects_after_load != 0);
+        if (c.kind == 3) {
+            EXPECT_STREQ("Sample Office", d.s.project.name);
+            EXPECT_EQ(sample, d.s.project.path);
+            ASSERT_EQ(1, d.s.local_volume_count);
+            EXPECT_EQ(2, d.s.local_volumes[0].sheet_count);
+            EXPECT_EQ(c.basic, d.s.project_read_only != 0);
+            EXPECT_EQ(c.basic, d.frame->vector.basic_mode != 0);
+            EXPECT_TRUE(path_exists(lock));
+            // The plan volume is loaded, for the load's follow-up to show.
+            EXPECT_EQ(1, d.frame->frame_info.volume_id);
+            EXPECT_EQ(2, d.frame->frame_info.sheet_ct);
+        }
+        project_checkin(&d.s, &d.frame->frame_info, &d.frame->view, &d.frame->vector, 0, d.frame);
+        // A lock held by another session stays theirs.
+        EXPECT_EQ(c.held, path_exists(lock));
+    }
+    d.s.basic_mode = 0;
+    d.s.show_projects_after_load = 0;
 }

@@ -5,15 +5,20 @@
 // pixels to the foot) the scale is set from the drawn scale bar, OFFICE 101
 // is measured with a deduction, the corridor wall as a length and four room
 // labels as a count, and the Item Summary's quantities are checked against
-// values worked out by hand from the drawing's dimensions.
+// values worked out by hand from the drawing's dimensions. The main road
+// starts where `scripts/run` starts: the sample project Sample Office,
+// copied into the projects folder and named on the command line; its
+// quantities are still there after the project is closed and opened again.
 #include "tests/windows/context_commands.h"
 #include "tests/windows/item_windows.h"
+#include "tests/windows/sample_project_steps.h"
 
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
 
 #include "app/generic_list.h"
 #include "core/wx/modal_stack.h"
+#include "app/bridge_session.h"
 #include "measure/model/vector_saved_access.h"
 #include "ui/measure/context_menu_build.h"
 #include "ui/print/print_backend.h"
@@ -22,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -30,6 +36,7 @@
 
 #include <wx/config.h>
 #include <wx/image.h>
+#include <wx/listctrl.h>
 #include <wx/statusbr.h>
 
 namespace {
@@ -255,9 +262,12 @@ double number_in(const std::string& text)
 // groups yet: the scale from the drawn scale bar, OFFICE 101 with its
 // deduction, the corridor wall, the four room labels; the Item Creator and
 // the Item Summary checked against the quantities worked out by hand.
-// With `pictures`, the screenshots of the measured sheet, the Item Creator
-// and the Item Summary are kept.
-void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pictures)
+// With `pictures`, screenshots of the road are kept: the Measure Scale
+// window, Known Distance, Create Item, the measured sheet, the Item Creator
+// and the Item Summary. The Item Summary's rows go to `*summary`
+// when given.
+void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pictures,
+                        std::vector<listed_item>* summary = nullptr)
 {
     vector_saved* store = items_store(frame);
     ASSERT_EQ(0, store->group_count);
@@ -268,15 +278,19 @@ void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pi
     items_send_tool(frame, "ID_Measure");
     ASSERT_TRUE(window_test_run_until([&] { return window_test_is_open(frame->WIN_MeasureScale); }));
     ASSERT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
+    if (pictures)
+        kd_screenshot_window(frame->WIN_MeasureScale, "takeoff_measure_scale.png");
     window_test_click(frame->WIN_MeasureScale, "ID_MeasureKnown");
     ASSERT_EQ(1, frame->vector.known_distance);
     EXPECT_EQ("Select Two Points to define a Known Distance for setting the scale",
               status->GetStatusText(0).utf8_string());
     bool calibrated = false;
-    std::vector<window_step> flooring = new_group_with_item("Flooring", "create_area", [](wxWindow* w) {
+    std::vector<window_step> flooring = new_group_with_item("Flooring", "create_area", [=](wxWindow* w) {
         window_test_type(w, "item_num", "09-6800");
         window_test_type(w, "item_description", "Carpet tile, 10% waste");
         window_test_type(w, "multiplier_2", "1.1");
+        if (pictures)
+            kd_screenshot_window(w, "takeoff_create_item.png");
     }) + std::vector<window_step>{
         {"DLG_ItemCreator", [](wxWindow* creator) { window_test_click(creator, "create_area"); }},
         {"DLG_CreateItem", [](wxWindow* w) {
@@ -289,6 +303,8 @@ void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pi
          }}} + draw_with("tool_poly");
     std::vector<window_step> road{{"DLG_MeasureKnown", [&](wxWindow* dialog) {
                                        window_test_type(dialog, "ID_length", "16");
+                                       if (pictures)
+                                           kd_screenshot_window(dialog, "takeoff_known_distance.png");
                                        window_test_click(dialog, "ID_KnownContinue");
                                        calibrated = true;
                                    }}};
@@ -410,22 +426,51 @@ void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pi
     // cent of its two digits.
     EXPECT_NEAR(1.1 * number_in(by_item["09-6800L"].quantity), number_in(by_item["09-6800"].quantity),
                 0.011);
+    if (summary)
+        *summary = rows;
+}
+
+// The Item Summary's rows of the shown sheet's volume, as a user opens it
+// (the toolbar's Item Summary) and closes it.
+std::vector<listed_item> item_summary(KendavorFrame* frame)
+{
+    std::vector<listed_item> rows;
+    EXPECT_TRUE(through_windows([&] { items_send_tool(frame, "ID_Items"); },
+                                {{"DLG_ItemSummary", [&](wxWindow* w) {
+                                      rows = listed_items(w);
+                                      window_test_click(w, "ID_close_summary");
+                                  }}}));
+    return rows;
+}
+
+// Checks the open project in, as closing the program does: its last save,
+// its lock given back.
+void check_in(KendavorFrame* frame)
+{
+    project_checkin(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector, 0,
+                    frame);
+    window_test_pump(100);
 }
 
 } // namespace
 
-TEST(TakeoffWindow, TheSampleSheetMeasuredThroughTheWindows)
+TEST(TakeoffWindow, TheSampleProjectMeasuredThroughTheWindowsAndKept)
 {
-    window_test_sheet sample;
-    sample.file = KD_TEST_DATA_DIR "/../../samples/kendavor_sample_a101.tif";
     KendavorFrame* frame = window_test_frame();
     window_test_close_project(frame);
-    ASSERT_TRUE(window_test_open_project(frame, {sample}));
+    ASSERT_TRUE(window_test_sign_in(frame));
+    const std::string folder = sample_project_copy(frame);
+    ASSERT_TRUE(sample_project_open(frame, folder, "A-101"));
+    EXPECT_STREQ("Sample Office", frame->session_info.project.name);
     ASSERT_EQ(4800, frame->view.xform.image_w);
     ASSERT_EQ(3600, frame->view.xform.image_h);
-    measure_the_sample(frame, sample_sheet(), true);
+    std::vector<listed_item> measured;
+    measure_the_sample(frame, sample_sheet(), true, &measured);
     if (HasFatalFailure())
         return;
+    for (const listed_item& row : measured)
+        printf("Item Summary: %s | %s | %s\n", row.item_num.c_str(), row.quantity.c_str(),
+               row.production.c_str());
 
     // Printed to the file printer: the page holds the sheet with its
     // measurements, OFFICE 101's fill a 24 x 22 box (turned or not).
@@ -454,7 +499,19 @@ TEST(TakeoffWindow, TheSampleSheetMeasuredThroughTheWindows)
     const double ratio = (double)std::max(office.width, office.height) /
                          std::min(office.width, office.height);
     EXPECT_NEAR(24.0 / 22.0, ratio, 0.06) << office.width << " x " << office.height;
-    window_test_close_project(frame);
+
+    // Closed (its last save) and opened again the same way: the Item
+    // Summary lists the same items with the same quantities.
+    check_in(frame);
+    ASSERT_TRUE(sample_project_open(frame, folder, "A-101"));
+    std::vector<listed_item> reopened = item_summary(frame);
+    ASSERT_EQ(measured.size(), reopened.size());
+    for (size_t i = 0; i < measured.size(); i++) {
+        EXPECT_EQ(measured[i].item_num, reopened[i].item_num);
+        EXPECT_EQ(measured[i].quantity, reopened[i].quantity) << measured[i].item_num;
+        EXPECT_EQ(measured[i].production, reopened[i].production) << measured[i].item_num;
+    }
+    check_in(frame);
 }
 
 namespace {

@@ -1,8 +1,10 @@
 // The kdserver program: runs the stand-in project server by hand on
-// 127.0.0.1 until it is interrupted, or adds an account to its store.
+// 127.0.0.1 until it is interrupted, adds an account to its store, or
+// stores a file (an account's library, say) under a key.
 //
 //   kdserver [--data FOLDER] [--port N] [--https CERT KEY]
 //   kdserver --data FOLDER --add-account USER   (password on standard input)
+//   kdserver --data FOLDER --put-file KEY       (the bytes on standard input)
 #include "tools/server/kdserver.h"
 #include "tools/server/kdserver_store.h"
 
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -20,7 +23,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: kdserver [--data FOLDER] [--port N] [--https CERT KEY]\n"
-                 "       kdserver --data FOLDER --add-account USER  (password on standard input)\n");
+                 "       kdserver --data FOLDER --add-account USER  (password on standard input)\n"
+                 "       kdserver --data FOLDER --put-file KEY  (the bytes on standard input)\n");
     return 2;
 }
 
@@ -29,7 +33,7 @@ int usage()
 int main(int argc, char** argv)
 {
     kdserver_options options;
-    std::string new_user;
+    std::string new_user, file_key;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
             options.data_folder = argv[++i];
@@ -42,6 +46,8 @@ int main(int argc, char** argv)
             options.key_path = argv[++i];
         } else if (std::strcmp(argv[i], "--add-account") == 0 && i + 1 < argc) {
             new_user = argv[++i];
+        } else if (std::strcmp(argv[i], "--put-file") == 0 && i + 1 < argc) {
+            file_key = argv[++i];
         } else {
             return usage();
         }
@@ -53,6 +59,23 @@ int main(int argc, char** argv)
     sigaddset(&stop_signals, SIGINT);
     sigaddset(&stop_signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+    if (!file_key.empty()) {
+        if (options.data_folder.empty() || !new_user.empty()) return usage();
+        kdserver_store* store = kdserver_store_open(options.data_folder);
+        if (!store) {
+            std::fprintf(stderr, "kdserver: cannot open the store in %s\n", options.data_folder.c_str());
+            return 1;
+        }
+        std::string bytes((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+        int stored = kdserver_store_put_file(store, file_key, bytes);
+        kdserver_store_close(store);
+        if (stored != 1) {
+            std::fprintf(stderr, "kdserver: cannot store the file\n");
+            return 1;
+        }
+        return 0;
+    }
 
     if (!new_user.empty()) {
         if (options.data_folder.empty()) return usage();

@@ -14,6 +14,7 @@
 #include "core/util_string.h"
 #include "measure/model/meas_write_volume.h"
 #include "ui/documents/file_kdv.h"
+#include "ui/documents/file_project_folder.h"
 #include "ui/documents/file_zip.h"
 #include "ui/documents/link_address.h"
 #include "imaging/image_check.h"
@@ -194,6 +195,25 @@ bool open_link(session_info* s, frame_info* f, view* v, vector* vec, const std::
     return true;
 }
 
+bool is_folder(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A folder is no document: a local project folder is checked out, any
+// other folder refused.
+bool open_folder(session_info* s, frame_info* f, view* v, vector* vec, const std::string& path,
+                 wxFrame* main_frame)
+{
+    if (file_is_project_folder(path.c_str()))
+        return file_open_project_folder(s, f, v, vec, path.c_str(), main_frame,
+                                        bridge_frame_window(main_frame));
+    trace(s, __LINE__, "File not valid Image", path.c_str());
+    tell(s, tr("File not valid Image: ") + path, main_frame);
+    return false;
+}
+
 } // namespace
 
 std::string file_open_scratch_copy(const session_info* s, const std::string& extension)
@@ -254,6 +274,13 @@ int file_load_random_file(session_info* s, frame_info* f, view* v, vector* vec, 
         beside = (slash == std::string::npos ? std::string() : beside.substr(0, slash + 1)) + file;
         if (file_size(beside) >= 0)
             file = beside;
+    }
+
+    if (!fetched && is_folder(file)) {
+        clear_identity(s, f);
+        bool opened = open_folder(s, f, v, vec, file, main_frame);
+        trace(s, __LINE__, "");
+        return opened ? 1 : 0;
     }
 
     int verdict = image__check_wx(s->log_path, file.c_str(), s->server_cache_path, false, nullptr,

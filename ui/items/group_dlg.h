@@ -50,6 +50,10 @@ void group_dlg_show_count_rows(session_info* s, wxWindow* dialog);
 // Fits the bitmaps of the dialog's six bitmap buttons to their controls.
 void group_dlg_fit_bitmaps(wxWindow* dialog);
 
+// In basic mode the inputs the dialog greys say why in their tips; outside
+// it they carry their own. Called after every change of enable states.
+void group_dlg_basic_mode_tips(const session_info* s, wxWindow* dialog);
+
 // Fills the session's raw totals record from the current group: its sums
 // (left as they were when the group index is out of range) and the raw
 // kinds its items use.

@@ -3,6 +3,7 @@
 // shared entry (from the Kenda-Library), or again after the symbol chooser
 // (mode 0, which keeps what the user typed). Also the buttons that only
 // end the dialog with their end code.
+#include "app/basic_mode_tips.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/feature_windows.h"
@@ -257,6 +258,17 @@ const char* const k_formula_inputs[] = {
     "tag2_label",     "tag3_label",       "ID_library_tag1_pd", "ID_library_tag2_pd",
     "ID_library_tag3_pd"};
 
+// The inputs that a view-only phase greys; in basic mode their tips say why.
+void explain_greyed(const ::session_info* s, wxWindow* dialog)
+{
+    basic_mode_explain_greyed(dialog, s->basic_mode != 0, k_formula_inputs,
+                              sizeof k_formula_inputs / sizeof k_formula_inputs[0]);
+    basic_mode_explain_greyed(dialog, s->basic_mode != 0,
+                              {"ID_raw_select_pd", "ID_create_item", "ID_item_del",
+                               "ID_edit_generic", "color_to_lib", "symbol_to_lib",
+                               "line_width_to_lib"});
+}
+
 void enable_states(::session_info* s, ::vector* v, int mode, wxWindow* dialog, bool has_color)
 {
     measure_item* item = &s->create_item;
@@ -270,6 +282,7 @@ void enable_states(::session_info* s, ::vector* v, int mode, wxWindow* dialog, b
         for (const char* name : {"ID_edit_generic", "color_to_lib", "symbol_to_lib",
                                  "line_width_to_lib"})
             item_enable(dialog, name, false);
+        explain_greyed(s, dialog);
         return;
     }
     item_enable(dialog, "ID_raw_select_pd", true);
@@ -286,6 +299,7 @@ void enable_states(::session_info* s, ::vector* v, int mode, wxWindow* dialog, b
         item_enable(dialog, "precision", !item->round_up);
     }
     item_enable(dialog, "ID_item_del", mode != CREATE_MODE_SHARED_ENTRY);
+    explain_greyed(s, dialog);
 }
 
 void fit_and_show(::session_info* s, wxWindow* dialog_window)

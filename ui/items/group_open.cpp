@@ -196,6 +196,7 @@ void m_run_item_creator_dlg(KendavorFrame* frame)
     if (working_phase)
         if (wxWindow* button = ui_control<wxWindow>(dialog, "ID_group_new"))
             button->SetFocus();
+    group_dlg_basic_mode_tips(s, dialog);
 
     dialog->Layout();
     dialog->Fit();

@@ -15,6 +15,7 @@
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/vector_saved_access.h"
+#include "app/basic_mode_tips.h"
 #include "ui/items/group_dlg.h"
 #include "ui/items/group_rules.h"
 #include "ui/items/item_controls.h"
@@ -219,6 +220,17 @@ void group_dlg_fit_bitmaps(wxWindow* dialog)
     util_wx_fit_xrc_bitmap(0, "ID_group_symbol", dialog);
 }
 
+void group_dlg_basic_mode_tips(const session_info* s, wxWindow* dialog)
+{
+    basic_mode_explain_greyed(
+        dialog, s && s->basic_mode,
+        {"ID_current_location", "ID_current_location_pd", "ID_mini_creator", "create_area",
+         "create_length", "create_count", "create_area_count", "create_length_count",
+         "ID_group_location", "ID_group_location_pd", "ID_group_work_type", "ID_group_work_type_pd",
+         "ID_line_width", "ID_group_delete", "line_color", "ID_library", "ID_group_symbol",
+         "ID_group_measure", "ID_review_group", "copy_area_count", "copy_length_count"});
+}
+
 void setup_group_dlg(session_info* s, frame_info*, view* w, vector* v, bool refill_list,
                      wxWindow* dialog)
 {
@@ -252,5 +264,6 @@ void setup_group_dlg(session_info* s, frame_info*, view* w, vector* v, bool refi
         show_no_group(s, w, v, dialog);
     else
         show_group(s, v, dialog);
+    group_dlg_basic_mode_tips(s, dialog);
     dialog->Layout();
 }

@@ -7,6 +7,7 @@
 // cycle of windows never nests modal loops.
 #include "ui/items/item_summary.h"
 
+#include "app/basic_mode_tips.h"
 #include "app/browser_open.h"
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
@@ -259,6 +260,7 @@ void items__open_dlg(KendavorFrame* frame)
         item_set_label(dialog, "ID_edit_group", wxGetTranslation("View Measurement"));
         item_show(dialog, "db_out", false);
     }
+    basic_mode_explain_greyed(dialog, s->basic_mode != 0, {"gen_item_nums", "ID_generic"});
     item_set_label(dialog, "item_summary_title", title);
     frame->DLG_ItemSummary->SetTitle(title);
 

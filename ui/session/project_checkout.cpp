@@ -205,6 +205,11 @@ void set_view_flags(session_info* s)
     s->view_only_project = s->basic_mode && kind == project_kind_server;
     s->project_read_only = s->basic_mode ? 1 : 0;
     s->phase_read_only = s->project_read_only;
+    // The working phase is shown first. A project of one phase never
+    // switches phases, so this is its state for good: a state left by an
+    // earlier project (its other phase viewed) must not carry over, nor
+    // may basic mode measure into the project's stores.
+    s->read_only = s->project_read_only;
     if (timer)
         timer_start_continuous(s->timer_main, MAIN_TIMER_PERIOD_MS);
 }

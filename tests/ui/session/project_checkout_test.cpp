@@ -220,6 +220,8 @@ TEST_F(CheckOut, ModeAndKindSetTheViewFlagsAndTheTimer)
         f.session->basic_mode = (uint8_t)c.basic;
         f.session->view_only_project = 7;
         f.session->editable_phase = 4;
+        // An earlier project's phase left the other state behind.
+        f.session->read_only = (uint8_t)!c.read_only;
         kdserver_clear_requests(a->server);
         project_record p = folder_project("kind" + std::to_string(n++), c.kind);
         if (c.kind == (int)project_kind_server) {
@@ -233,6 +235,7 @@ TEST_F(CheckOut, ModeAndKindSetTheViewFlagsAndTheTimer)
         EXPECT_EQ(c.view_only, s->view_only_project);
         EXPECT_EQ(c.read_only, s->project_read_only);
         EXPECT_EQ(c.read_only, s->phase_read_only);
+        EXPECT_EQ(c.read_only, s->read_only);
         EXPECT_EQ(0, s->editable_phase);
         EXPECT_EQ(c.timer ? std::vector<std::string>{"timer_start 60000"} : std::vector<std::string>{},
                   session_double_calls());
