@@ -469,15 +469,15 @@ bool window_driver_key_on_canvas(KendavorFrame* frame, int key_code, int modifie
 wxPoint window_test_sheet_to_canvas(KendavorFrame* frame, geom_point sheet)
 {
     const ::view& v = frame->view;
-    geom_point margin{v.margin_x, v.margin_y};
     // Sheet points are the sheet's own; the canvas shows the sheet as the
-    // view turns it.
+    // view turns it. A click lands on the sheet pixel under the middle of
+    // the canvas pixel it is made on: the pixel at the sheet pixel's middle.
     geom_point turned{0, 0};
     rasterizer__rotate_point(&v.xform, sheet, &turned);
     geom_point out{0, 0};
-    image_sheet_to_screen(&v.xform, margin, turned, &out);
-    double scale = v.content_scale > 0 ? v.content_scale : 1.0;
-    return wxPoint((int)(out.x / scale), (int)(out.y / scale));
+    image_pixel_to_screen(&v, turned, &out);
+    const geom_point logical = image_physical_to_logical(&v, out);
+    return wxPoint(logical.x, logical.y);
 }
 
 void window_test_click_sheet(KendavorFrame* frame, geom_point sheet, bool double_click)

@@ -77,7 +77,8 @@ bool window_driver_click(wxWindow* window, const char* name);
 // `modifiers` held. False when the frame has no canvas.
 bool window_driver_key_on_canvas(KendavorFrame* frame, int key_code, int modifiers = 0);
 
-// Canvas point of sheet point `sheet` in the view as it is now.
+// The canvas point (logical pixels) a click on sheet point `sheet` is made
+// at: the canvas pixel over the middle of that sheet pixel as the view is now.
 wxPoint window_test_sheet_to_canvas(KendavorFrame* frame, geom_point sheet);
 
 // Left click (down and up) on the canvas at sheet point `sheet`; a double

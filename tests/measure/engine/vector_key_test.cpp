@@ -108,7 +108,7 @@ TEST(CanvasKeys, UndoKeysStraightenFinishAndPan)
     e.w()->xform.pan_range_x = 1000;
     e.w()->xform.pan_x = 0.5;
     EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, KEY_LEFT)); // a 75-pixel drag to the left
-    EXPECT_NEAR(0.5 + 75 * 2 / 1000.0, e.w()->xform.pan_x, 1e-9);
+    EXPECT_NEAR(0.5 + 75 / 1000.0, e.w()->xform.pan_x, 1e-9);
     e.w()->images.quarter_image = nullptr;
     EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, KEY_PAGE_DOWN));
     EXPECT_TRUE(vector_key(e.s(), e.f(), e.w(), v, KEY_HOME));

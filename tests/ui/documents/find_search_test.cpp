@@ -451,8 +451,8 @@ TEST(FindShowHit, TheAreaKeptInViewAndHowFarTheViewMoves)
         EXPECT_EQ(d.y, c.dy) << c.name;
     }
 
-    // The view pans by half the distance times the zoom: the pan applies
-    // twice what it is given. The shown part is 500..900 x 500..800.
+    // The view pans by the distance times the zoom: the pan moves the sheet
+    // as far as it is given. The shown part is 500..900 x 500..800.
     std::unique_ptr<view> v(new view());
     v->xform.zoom = 1;
     v->xform.dpi = 300;
@@ -468,8 +468,8 @@ TEST(FindShowHit, TheAreaKeptInViewAndHowFarTheViewMoves)
     sheet_set = sheet_set_record();
     find_show_hit(nullptr, nullptr, v.get(), vec.get());
     EXPECT_EQ(sheet_set.pans, 1);
-    EXPECT_EQ(sheet_set.pan_dx, (500 - -1) / 2);
-    EXPECT_EQ(sheet_set.pan_dy, (500 - 100) / 2);
+    EXPECT_EQ(sheet_set.pan_dx, 500 - -1);
+    EXPECT_EQ(sheet_set.pan_dy, 500 - 100);
     // A current hit outside the page's list pans nowhere.
     vec->find_current_hit = 5;
     find_show_hit(nullptr, nullptr, v.get(), vec.get());

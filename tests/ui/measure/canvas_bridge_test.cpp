@@ -67,15 +67,19 @@ TEST(CanvasBridge, PointerConvertsByTheContentScale)
     frame_info f{};
     f.window = frame.get();
     f.canvas = frame.get();
+    // The pointer goes to the logical pixel holding the physical pixel's
+    // centre: 301.5 / 1.5 = 201, 299.5 / 1.5 = 199.67.
     mouse_warp(&v, frame.get(), geom_point{301, 299});
     wxYield();
     const wxPoint logical = frame->ScreenToClient(wxGetMousePosition());
-    EXPECT_EQ(200, logical.x);
+    EXPECT_EQ(201, logical.x);
     EXPECT_EQ(199, logical.y);
+    // And it stands for the physical pixel under its own centre:
+    // 201.5 x 1.5 = 302.25, 199.5 x 1.5 = 299.25.
     geom_point physical{};
     mouse_get_position(&f, &v, &physical);
-    EXPECT_EQ(300, physical.x);
-    EXPECT_EQ(298, physical.y);
+    EXPECT_EQ(302, physical.x);
+    EXPECT_EQ(299, physical.y);
     mouse_warp_and_refresh(&f, &v, geom_point{150, 150});
     wxYield();
     EXPECT_EQ(100, frame->ScreenToClient(wxGetMousePosition()).x);

@@ -7,6 +7,8 @@
 #include "tests/support/measure_ui_doubles.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
@@ -32,13 +34,24 @@ struct Canvas : Engine {
         frame->main_frame = window;
         frame->window = window;
         frame->canvas = canvas;
-        for (const wxEventTypeTag<wxMouseEvent>& t :
-             {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
-              wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_MOUSEWHEEL})
+        for (const wxEventTypeTag<wxMouseEvent>& t : mouse_events())
             canvas->Bind(t, &Canvas::on_mouse, this);
         window->Show();
     }
-    ~Canvas() { window->Destroy(); }
+    // The window goes at the next idle time; a motion the X server sends
+    // before then (after a warp of the pointer) must not reach the records
+    // that go now.
+    ~Canvas()
+    {
+        for (const wxEventTypeTag<wxMouseEvent>& t : mouse_events())
+            canvas->Unbind(t, &Canvas::on_mouse, this);
+        window->Destroy();
+    }
+    static std::vector<wxEventTypeTag<wxMouseEvent>> mouse_events()
+    {
+        return {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP,   wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
+                wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION,      wxEVT_MOUSEWHEEL};
+    }
 
     void on_mouse(wxMouseEvent& event) { mouse__on_event(s(), f(), w(), v(), wheel_factor, event); }
 
