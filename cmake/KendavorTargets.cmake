@@ -16,7 +16,7 @@
 #   after SINGLE and every suite of a program without GUI are registered
 #   test by test.
 #   NO_UNITY compiles the program's files one by one even when
-#   KD_UNITY_TESTS batches them (files whose helpers still share names).
+#   KD_UNITY_BUILD batches them (files whose helpers still share names).
 #   OWN_DISPLAY runs each entry on an X server of its own
 #   (scripts/own-display), for tests that read the screen or the clipboard
 #   while others run in parallel. PROPERTIES are given to each entry
@@ -102,14 +102,19 @@ function(kd_test_code target)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
 endfunction()
 
-# Test programs compile their files in batches (KD_UNITY_TESTS): each batch
-# is one translation unit that includes several test files, so the test
-# framework, the toolkit and the standard headers they share are parsed and
+# Test programs, the stand-in server and the PDF converter compile their
+# files in batches (KD_UNITY_BUILD): each batch is one translation unit that
+# includes several files of one folder, so the test framework, the toolkit,
+# the HTTP library and the standard headers they share are parsed and
 # instantiated once per batch instead of once per file. Files of one batch
 # share a scope: helpers in anonymous namespaces need names of their own.
+# The product libraries are not batched: test programs link single members
+# of them beside bridge doubles (tests/support), and a member holding a
+# whole batch would bring in the real bridges, and the code they call, as
+# well.
 set(KD_UNITY_BATCH_SIZE 8)
 function(kd_unity_batches target)
-  if(KD_UNITY_TESTS)
+  if(KD_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KD_UNITY_BATCH_SIZE})
     # GCC takes a batched file for a header and warns on every test whose
