@@ -32,13 +32,31 @@ struct Canvas : Engine {
         frame->main_frame = window;
         frame->window = window;
         frame->canvas = canvas;
-        for (const wxEventTypeTag<wxMouseEvent>& t :
-             {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
-              wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_MOUSEWHEEL})
-            canvas->Bind(t, &Canvas::on_mouse, this);
+        hook(true);
         window->Show();
     }
-    ~Canvas() { window->Destroy(); }
+    // Destroy() only queues the window for deletion at the next idle time:
+    // the engine is unhooked first, so that a pointer event that reaches
+    // the window before then (the next test warps the pointer over it)
+    // does not call into the records of a test that has ended.
+    ~Canvas()
+    {
+        hook(false);
+        window->Destroy();
+    }
+
+    // Sends the canvas's mouse events to the engine (on) or stops (off).
+    void hook(bool on)
+    {
+        for (const wxEventTypeTag<wxMouseEvent>& t :
+             {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
+              wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_MOUSEWHEEL}) {
+            if (on)
+                canvas->Bind(t, &Canvas::on_mouse, this);
+            else
+                canvas->Unbind(t, &Canvas::on_mouse, this);
+        }
+    }
 
     void on_mouse(wxMouseEvent& event) { mouse__on_event(s(), f(), w(), v(), wheel_factor, event); }
 
