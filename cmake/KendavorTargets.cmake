@@ -93,6 +93,36 @@ if(KD_BUILD_TESTS)
                             ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
 endif()
 
+# Sets `out` to TRUE when linking the targets `ARGN` brings in the toolkit
+# (kd_wx, directly or through the libraries they link), else FALSE.
+function(kd_links_toolkit out)
+  set(queue ${ARGN})
+  set(seen "")
+  set(found FALSE)
+  while(queue)
+    list(POP_FRONT queue lib)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+    if(lib STREQUAL "kd_wx")
+      set(found TRUE)
+      break()
+    endif()
+    if(NOT TARGET ${lib} OR lib IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(aliased ${lib} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND queue ${aliased})
+      continue()
+    endif()
+    get_target_property(deps ${lib} INTERFACE_LINK_LIBRARIES)
+    if(deps)
+      list(APPEND queue ${deps})
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # Marks `target` as test code: unoptimised (kd_use_wx_pch then gives it
 # the toolkit and test framework's precompiled header).
 function(kd_test_code target)
@@ -152,6 +182,13 @@ function(kd_test_suite name)
     target_link_libraries(${name} PRIVATE kd_test_main)
     add_dependencies(kd_plain_tests ${name})
     set_property(GLOBAL APPEND PROPERTY KD_PLAIN_TEST_SUITES ${name})
+    # A suite without a display that still links the toolkit compiles with
+    # the toolkit's definitions, so it can share the precompiled header of
+    # the toolkit and the test framework (a third off each batch).
+    kd_links_toolkit(links_toolkit ${ARG_LINK})
+    if(links_toolkit)
+      kd_use_wx_pch(${name})
+    endif()
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
