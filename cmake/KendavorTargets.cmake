@@ -184,7 +184,7 @@ function(kd_test_suite name)
     set_property(GLOBAL APPEND PROPERTY KD_PLAIN_TEST_SUITES ${name})
     # A suite without a display that still links the toolkit compiles with
     # the toolkit's definitions, so it can share the precompiled header of
-    # the toolkit and the test framework (a third off each batch).
+    # the toolkit and the test framework (about a quarter off each batch).
     kd_links_toolkit(links_toolkit ${ARG_LINK})
     if(links_toolkit)
       kd_use_wx_pch(${name})
