@@ -16,7 +16,7 @@
 #   after SINGLE and every suite of a program without GUI are registered
 #   test by test.
 #   NO_UNITY compiles the program's files one by one even when
-#   KD_UNITY_TESTS batches them (files whose helpers still share names).
+#   KD_UNITY_BUILD batches them (files whose helpers still share names).
 #   OWN_DISPLAY runs each entry on an X server of its own
 #   (scripts/own-display), for tests that read the screen or the clipboard
 #   while others run in parallel. PROPERTIES are given to each entry
@@ -93,6 +93,36 @@ if(KD_BUILD_TESTS)
                             ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
 endif()
 
+# Sets `out` to TRUE when linking the targets `ARGN` brings in the toolkit
+# (kd_wx, directly or through the libraries they link), else FALSE.
+function(kd_links_toolkit out)
+  set(queue ${ARGN})
+  set(seen "")
+  set(found FALSE)
+  while(queue)
+    list(POP_FRONT queue lib)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+    if(lib STREQUAL "kd_wx")
+      set(found TRUE)
+      break()
+    endif()
+    if(NOT TARGET ${lib} OR lib IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(aliased ${lib} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND queue ${aliased})
+      continue()
+    endif()
+    get_target_property(deps ${lib} INTERFACE_LINK_LIBRARIES)
+    if(deps)
+      list(APPEND queue ${deps})
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # Marks `target` as test code: unoptimised (kd_use_wx_pch then gives it
 # the toolkit and test framework's precompiled header).
 function(kd_test_code target)
@@ -102,14 +132,19 @@ function(kd_test_code target)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
 endfunction()
 
-# Test programs compile their files in batches (KD_UNITY_TESTS): each batch
-# is one translation unit that includes several test files, so the test
-# framework, the toolkit and the standard headers they share are parsed and
+# Test programs, the stand-in server and the PDF converter compile their
+# files in batches (KD_UNITY_BUILD): each batch is one translation unit that
+# includes several files of one folder, so the test framework, the toolkit,
+# the HTTP library and the standard headers they share are parsed and
 # instantiated once per batch instead of once per file. Files of one batch
 # share a scope: helpers in anonymous namespaces need names of their own.
+# The product libraries are not batched: test programs link single members
+# of them beside bridge doubles (tests/support), and a member holding a
+# whole batch would bring in the real bridges, and the code they call, as
+# well.
 set(KD_UNITY_BATCH_SIZE 8)
 function(kd_unity_batches target)
-  if(KD_UNITY_TESTS)
+  if(KD_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KD_UNITY_BATCH_SIZE})
     # GCC takes a batched file for a header and warns on every test whose
@@ -147,6 +182,13 @@ function(kd_test_suite name)
     target_link_libraries(${name} PRIVATE kd_test_main)
     add_dependencies(kd_plain_tests ${name})
     set_property(GLOBAL APPEND PROPERTY KD_PLAIN_TEST_SUITES ${name})
+    # A suite without a display that still links the toolkit compiles with
+    # the toolkit's definitions, so it can share the precompiled header of
+    # the toolkit and the test framework (about a quarter off each batch).
+    kd_links_toolkit(links_toolkit ${ARG_LINK})
+    if(links_toolkit)
+      kd_use_wx_pch(${name})
+    endif()
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE

@@ -1,12 +1,13 @@
 // Included once by the fuzz targets of the library beyond its file: quiet
 // definitions of the bridges the library reaches (message box, program
-// title, the transfer's cancel check) and the library file's services as
-// the tests use them.
+// title, the transfer's cancel check, the library window's list) and the
+// library file's services as the tests use them.
 #pragma once
 
 #include "core/bridge_app_title.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_yield_check_cancel.h"
+#include "ui/library/library_window_calls.h"
 
 #include "tests/ui/library/store/library_file_services_double.cpp"
 
@@ -24,3 +25,5 @@ int yield_check_cancel()
 {
     return 0;
 }
+
+void library__fill_entries_list(session_info*, vector*, bool, wxWindow*) {}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -14,6 +15,17 @@ std::string jpeg_fixture_dir()
 {
     static std::string dir = kd_test_make_dir("jpeg");
     return dir;
+}
+
+// The descriptors this process holds open now.
+int open_descriptor_count()
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        count++;
+    }
+    return count;
 }
 
 // A smooth colour picture with a white margin, as a 24-bit raster.
@@ -227,11 +239,11 @@ TEST(JpegRead, NotAJpegGivesNothing)
     // A truncated file still decodes (libjpeg pads it) or fails, never more.
     unsigned char* pixels = c_jpeg_read_file(cut.c_str(), 1, &mono, &w, &h, &dpi, &bits);
     std::free(pixels);
-    // No descriptor is left open by the failures.
-    std::string fds = kd_test_run("ls /proc/" + std::to_string(getpid()) + "/fd | wc -l");
-    int before = std::atoi(fds.c_str());
+    // No descriptor is left open by the failures. Counted from inside the
+    // process: a shell started to count them would race the pipe that
+    // starts it, which the parent may not have closed yet.
+    int before = open_descriptor_count();
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(nullptr, c_jpeg_read_file(text.c_str(), 1, &mono, &w, &h, &dpi, &bits));
-    fds = kd_test_run("ls /proc/" + std::to_string(getpid()) + "/fd | wc -l");
-    EXPECT_EQ(before, std::atoi(fds.c_str()));
+    EXPECT_EQ(before, open_descriptor_count());
 }
