@@ -5,6 +5,7 @@
 #include "imaging/image_kind.h"
 #include "imaging/image_size.h"
 #include "imaging/rle_mono_block_pool.h"
+#include "imaging/view_axis.h"
 
 #include <algorithm>
 #include <cassert>
@@ -475,33 +476,6 @@ static unsigned char* render_grey(const rle_mono_image* image, double s, int x, 
     return out;
 }
 
-// The source pixel of each output pixel along one axis: output pixel i of
-// a view that starts at `origin` with `step` source pixels an output pixel
-// shows the source pixel under its centre, -1 outside 0 .. size - 1.
-static std::vector<int> sampled_axis(double origin, double step, int count, int size)
-{
-    std::vector<int> at((size_t)count);
-    for (int i = 0; i < count; ++i) {
-        const double c = std::floor(origin + (i + 0.5) * step);
-        at[(size_t)i] = c >= 0 && c < size ? (int)c : -1;
-    }
-    return at;
-}
-
-// Box edges of a reduced view along one axis: output pixel i covers the
-// source pixels from edge i to edge i + 1, held to 0 .. size. An edge is
-// the source pixel boundary nearest the output pixel's edge, so that a
-// box is centred on its output pixel on the average.
-static std::vector<int> box_edges(double origin, double step, int count, int size)
-{
-    std::vector<int> edges((size_t)count + 1);
-    for (int i = 0; i <= count; ++i) {
-        const double e = std::floor(origin + i * step + 0.5);
-        edges[(size_t)i] = e < 0 ? 0 : (e > size ? size : (int)e);
-    }
-    return edges;
-}
-
 // 24-bit pixels of a view at `step` <= 1: each output pixel black or white
 // as the source pixel under its centre.
 static unsigned char* sample_rgb(const rle_mono_image* image, double step, double x, double y,
@@ -512,8 +486,8 @@ static unsigned char* sample_rgb(const rle_mono_image* image, double step, doubl
     unsigned char* out = total ? (unsigned char*)std::malloc(total) : nullptr;
     if (!out)
         return nullptr;
-    const std::vector<int> columns = sampled_axis(x, step, width, image->width);
-    const std::vector<int> rows = sampled_axis(y, step, height, image->height);
+    const std::vector<int> columns = view_axis_centres(x, step, width, image->width);
+    const std::vector<int> rows = view_axis_centres(y, step, height, image->height);
     int lo = image->width, hi = -1;
     for (int c : columns)
         if (c >= 0) {
@@ -559,8 +533,8 @@ unsigned char* image_mono_view_rgb(const rle_mono_image* image, double step, dou
         return nullptr;
     if (step <= 1)
         return sample_rgb(image, step, x, y, width, height);
-    const std::vector<int> bounds = box_edges(x, step, width, image->width);
-    const std::vector<int> rows = box_edges(y, step, height, image->height);
+    const std::vector<int> bounds = view_axis_edges(x, step, width, image->width);
+    const std::vector<int> rows = view_axis_edges(y, step, height, image->height);
     return reduce_grey<3>(image, bounds.data(), width, rows[0], rows.data() + 1, height);
 }
 

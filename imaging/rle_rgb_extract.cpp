@@ -6,6 +6,7 @@
 #include "imaging/image_kind.h"
 #include "imaging/image_size.h"
 #include "imaging/rle_rgb_image.h"
+#include "imaging/view_axis.h"
 
 #include <cmath>
 #include <cstdint>
@@ -105,15 +106,14 @@ void extract_boxes(row_source& source, const std::vector<int>& col_edges,
 }
 
 // Box edges from `origin` stepping by 1 / zoom, each held to `limit`: the
-// edges of the boxes a reduction averages (edges only grow, so a box past
-// the limit is empty). `nearest`: each edge the source pixel boundary
-// nearest the output pixel's edge, else the one at or before it.
-std::vector<int> edges_from(double origin, double zoom, int count, int limit, bool nearest)
+// edges of the boxes a reduction averages, each the source pixel boundary
+// at or before the output pixel's edge (edges only grow, so a box past the
+// limit is empty).
+std::vector<int> edges_from(int origin, double zoom, int count, int limit)
 {
-    const double shift = nearest ? 0.5 : 0;
     std::vector<int> edges((size_t)count + 1);
     for (int k = 0; k <= count; ++k) {
-        const double e = std::floor(origin + k / zoom + shift);
+        const double e = std::floor(origin + k / zoom);
         edges[(size_t)k] = e < 0 ? 0 : (e > limit ? limit : (int)e);
     }
     return edges;
@@ -190,8 +190,8 @@ unsigned char* rle_rgb_image_extract(const unsigned char* pixels, const rle_rgb_
             rows[(size_t)j] = (int)std::min<long long>(y + (long long)(j / zoom), source_height - 1);
         extract_nearest(source, columns, rows, out);
     } else {
-        extract_boxes(source, edges_from(x, zoom, ow, source_width, false),
-                      edges_from(y, zoom, oh, source_height, false), out);
+        extract_boxes(source, edges_from(x, zoom, ow, source_width),
+                      edges_from(y, zoom, oh, source_height), out);
     }
     std::free(source.buffer);
     *out_width = ow;
@@ -211,22 +211,13 @@ unsigned char* rle_rgb_image_view(const unsigned char* pixels, const rle_rgb_ima
     row_source source;
     if (!buffers_for(width, height, pixels, image, source_width, &out, &source))
         return nullptr;
-    if (zoom >= 1) {
-        // The source pixel under each output pixel's centre.
-        auto centres = [zoom](double origin, int count, int size) {
-            std::vector<int> at((size_t)count);
-            for (int i = 0; i < count; ++i) {
-                const double c = std::floor(origin + (i + 0.5) / zoom);
-                at[(size_t)i] = c >= 0 && c < size ? (int)c : -1;
-            }
-            return at;
-        };
-        extract_nearest(source, centres(x, width, source_width), centres(y, height, source_height),
-                        out);
-    } else {
-        extract_boxes(source, edges_from(x, zoom, width, source_width, true),
-                      edges_from(y, zoom, height, source_height, true), out);
-    }
+    const double step = 1 / zoom;
+    if (zoom >= 1)
+        extract_nearest(source, view_axis_centres(x, step, width, source_width),
+                        view_axis_centres(y, step, height, source_height), out);
+    else
+        extract_boxes(source, view_axis_edges(x, step, width, source_width),
+                      view_axis_edges(y, step, height, source_height), out);
     std::free(source.buffer);
     return out;
 }
