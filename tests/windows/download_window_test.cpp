@@ -272,22 +272,6 @@ std::string label_of(wxWindow* dialog, const char* name)
     return control ? std::string(control->GetLabel().utf8_str()) : "<missing>";
 }
 
-// The tree's labels, depth first, indented two blanks per level, with
-// their check states.
-std::string tree_text(wxTreeCtrl* tree, wxTreeItemId at, int depth = 0)
-{
-    std::string text;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = tree->GetFirstChild(at, cookie); child.IsOk();
-         child = tree->GetNextChild(at, cookie)) {
-        int state = tree->GetItemState(child);
-        text += std::string(depth * 2, ' ') + std::string(tree->GetItemText(child).utf8_str()) +
-                " [" + std::to_string(state < 0 ? 0 : state) + "]\n";
-        text += tree_text(tree, child, depth + 1);
-    }
-    return text;
-}
-
 // Gives the open local project a second plan volume, named with folders,
 // that shares the first volume's sheet files.
 void add_site_volume(KendavorFrame* frame)

@@ -119,22 +119,6 @@ download_result run_into(KendavorFrame* frame, const std::string& pdf)
     return result;
 }
 
-// The tree's labels, depth first, indented two blanks per level, with
-// their check states.
-std::string export_tree_text(wxTreeCtrl* tree, wxTreeItemId at, int depth = 0)
-{
-    std::string text;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = tree->GetFirstChild(at, cookie); child.IsOk();
-         child = tree->GetNextChild(at, cookie)) {
-        int state = tree->GetItemState(child);
-        text += std::string(depth * 2, ' ') + std::string(tree->GetItemText(child).utf8_str()) +
-                " [" + std::to_string(state < 0 ? 0 : state) + "]\n";
-        text += export_tree_text(tree, child, depth + 1);
-    }
-    return text;
-}
-
 // A click on the check box of `item`, as the tree reports it.
 void export_click_check_box(wxTreeCtrl* tree, wxTreeItemId item)
 {
@@ -424,17 +408,17 @@ TEST(MarkedUpExport, ACheckedSpecificationDocumentIsWrittenPageByPage)
         if (!tree)
             return;
         const wxTreeItemId root = tree->GetRootItem();
-        before = export_tree_text(tree, root);
+        before = tree_text(tree, root);
         wxTreeItemId specs = tree_find_label(tree, root, "Specs (2 pages)");
         wxTreeItemId second = tree_find_label(tree, root, "Addenda (2 pages)");
         if (!specs.IsOk() || !second.IsOk())
             return;
         tree->Expand(specs);
-        listed = export_tree_text(tree, root);
+        listed = tree_text(tree, root);
         kd_screenshot_window(dialog, "DLG_DownloadExport_document_pages.png");
         export_click_check_box(tree, specs);
         export_click_check_box(tree, second);
-        checked = export_tree_text(tree, root);
+        checked = tree_text(tree, root);
         window_test_answer_file_dialog(pdf);
         window_test_click(dialog, "dl_start");
     }));
@@ -510,16 +494,16 @@ TEST(MarkedUpExport, ADocumentThatCannotBeReadKeepsItsPlaceholderAndStartSaysSo)
         if (!specs.IsOk())
             return;
         tree->Expand(specs);
-        expanded = export_tree_text(tree, specs);
+        expanded = tree_text(tree, specs);
         export_click_check_box(tree, specs);
-        checked = export_tree_text(tree, specs);
+        checked = tree_text(tree, specs);
         window_test_answer_file_dialog(pdf);
         window_test_click(dialog, "dl_start");
         open_after_start = window_test_is_open(dialog);
         std::filesystem::rename(file + ".away", file);
         tree->Collapse(specs);
         tree->Expand(specs);
-        relisted = export_tree_text(tree, specs);
+        relisted = tree_text(tree, specs);
         window_test_click(dialog, "dl_close_download");
     }));
     EXPECT_EQ("<Loading Sheets> (2) [0]\n", expanded);
@@ -583,7 +567,7 @@ TEST(MarkedUpExport, AServerProjectsDocumentIsFetchedListedAndWritten)
         if (!item.IsOk())
             return;
         export_click_check_box(tree, item);
-        checked = export_tree_text(tree, tree->GetRootItem());
+        checked = tree_text(tree, tree->GetRootItem());
         window_test_answer_file_dialog(pdf);
         window_test_click(dialog, "dl_start");
     });

@@ -18,6 +18,7 @@
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/xrc/xmlres.h>
 
 // The control `name` of `window`; a failure of the running test when there
@@ -110,4 +111,20 @@ inline void send_frame_tool(KendavorFrame* frame, const char* name)
         event.SetEventObject(frame);
         frame->GetEventHandler()->ProcessEvent(event);
     });
+}
+
+// The labels of a tree's items under `at`, depth first, indented two blanks
+// per level, each with its check state in brackets.
+inline std::string tree_text(wxTreeCtrl* tree, wxTreeItemId at, int depth = 0)
+{
+    std::string text;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(at, cookie); child.IsOk();
+         child = tree->GetNextChild(at, cookie)) {
+        int state = tree->GetItemState(child);
+        text += std::string(depth * 2, ' ') + std::string(tree->GetItemText(child).utf8_str()) +
+                " [" + std::to_string(state < 0 ? 0 : state) + "]\n";
+        text += tree_text(tree, child, depth + 1);
+    }
+    return text;
 }
