@@ -194,7 +194,7 @@ KendavorFrame* annot_frame(const frame_info* f)
 wxWindow* frame_info_annot_window(const frame_info* f)
 {
     KendavorFrame* frame = annot_frame(f);
-    return frame ? frame->WIN_Annotation : nullptr;
+    return frame ? frame->WIN_Annotation.get() : nullptr;
 }
 
 wxWindow* annot_loaded_window()

@@ -108,7 +108,7 @@ library_options_state* library_options__state(KendavorFrame*)
 
 wxDialog* library_options_window(KendavorFrame* frame)
 {
-    return frame ? frame->DLG_LibraryOptions : nullptr;
+    return frame ? frame->DLG_LibraryOptions.get() : nullptr;
 }
 
 void library_options_end(KendavorFrame* frame, int code)

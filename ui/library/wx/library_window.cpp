@@ -93,7 +93,7 @@ wxBitmap blank_icon()
 
 wxDialog* library_window(KendavorFrame* frame)
 {
-    return frame ? frame->DLG_KendaLibrary : nullptr;
+    return frame ? frame->DLG_KendaLibrary.get() : nullptr;
 }
 
 std::vector<long> library__selected_rows(wxWindow* window)
