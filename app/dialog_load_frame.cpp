@@ -85,6 +85,10 @@ void KendavorFrame::m_load_ui(int client_width, int client_height, double displa
         autotype_text_focus(this, row, event);
     };
     host.on_failure = [this](const std::string& error) { stop_on_failure(error, session_info.log_path); };
+    ui_window_by_name = [](wxWindow* main_frame, const char* name) -> wxTopLevelWindow* {
+        auto* frame = dynamic_cast<KendavorFrame*>(main_frame);
+        return frame ? dialog_load__member(frame, name) : nullptr;
+    };
     ui_display display{client_width, client_height, display_scale, font_sizing, large_display != 0};
     modal_stack__install();
     std::string error;

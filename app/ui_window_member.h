@@ -12,6 +12,8 @@
 #pragma once
 
 struct ui_load_host;
+class wxTopLevelWindow;
+class wxWindow;
 
 // Makes the window `name` of the loader's frame when it has not been made,
 // storing it in its member. Nothing when `loader` is null (the user
@@ -19,6 +21,13 @@ struct ui_load_host;
 // window the resources cannot make is reported through the loader's
 // failure action (the program stops, as at start-up).
 void dialog_load__on_demand(ui_load_host* loader, const char* name);
+
+// The window member `name` of the main frame `main_frame`, made when it
+// has not been (null for another window or name). For code that knows the
+// main frame only as a window and is linked also into programs that have
+// no main frame (the measuring engine's dialog bridges); the main frame
+// sets it when it loads its user interface.
+inline wxTopLevelWindow* (*ui_window_by_name)(wxWindow* main_frame, const char* name) = nullptr;
 
 template <class T>
 class ui_window_member {
