@@ -5,6 +5,9 @@ XRC_resource/manifest.txt.
 usage: generate.py MANIFEST OUTDIR
 
 OUTDIR/kendavor_fixed.xrc        the document (bitmaps as ./icons/NAME.png)
+OUTDIR/NAME.window.xrc           each top-level object of the document alone,
+                                 as the program embeds and loads them (one
+                                 when its window is first made)
 OUTDIR/ui_manifest_tables.cpp    the windows, controls, tools, columns, icons,
                                  load order and close buttons as C++ tables
 OUTDIR/ui_frame_members.inc      the main frame's window members, in order
@@ -28,6 +31,8 @@ from xml.sax.saxutils import escape
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from manifest import EVENT_KINDS, ManifestError, dispatch_entries, hide_close_owner, read_manifest  # noqa: E402
 
+# The ending of each window's own document.
+WINDOW_DOCUMENT = ".window.xrc"
 MNEMONIC_LABELS = {"wxButton", "wxCheckBox", "wxRadioButton", "wxRadioBox", "wxStaticText", "tool"}
 PNG_COLOR_TYPES = {"rgba": 6, "rgb": 2, "palette": 3}
 
@@ -499,8 +504,12 @@ def main():
         return 1
     name_plain_labels(m)
     xrc = XrcWriter()
+    window_documents = {}
     for w in m.windows:
         xrc.window(w)
+        alone = XrcWriter()
+        alone.window(w)
+        window_documents[f"{w.name}{WINDOW_DOCUMENT}"] = alone.text()
     members, member_table, member_table_of = member_files(m)
     outputs = {
         "kendavor_fixed.xrc": xrc.text(),
@@ -510,9 +519,14 @@ def main():
         "ui_frame_member_table_of.inc": member_table_of,
     }
     outputs.update(dispatch_files(m))
+    outputs.update(window_documents)
     os.makedirs(outdir, exist_ok=True)
     for name, text in outputs.items():
         write_if_changed(os.path.join(outdir, name), text)
+    # A window gone from the manifest leaves no document to embed.
+    for name in os.listdir(outdir):
+        if name.endswith(WINDOW_DOCUMENT) and name not in window_documents:
+            os.remove(os.path.join(outdir, name))
     return 0
 
 

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include <wx/config.h>
 #include <wx/filesys.h>
@@ -61,8 +62,14 @@ extern void InitXmlResource();
 
 namespace {
 
-const char* const document_path = "memory:XRC_resource/resource$kendavor_fixed.xrc";
 const char* const main_toolbar_name = "main_toolbar";
+
+// Where the resource compiler put the document of the window `name`
+// (XRC_resource/embed_windows.py).
+std::string document_of(const char* name)
+{
+    return std::string("memory:XRC_resource/resource$") + name + ".window.xrc";
+}
 
 // Ids that the pass gives to windows it makes itself.
 const int sheet_name_text_id = -31780;
@@ -70,7 +77,7 @@ const int timer_worker_id = -31792;
 
 bool fail(std::string* error, const std::string& text)
 {
-    if (error->empty())
+    if (error && error->empty())
         *error = text;
     return false;
 }
@@ -194,6 +201,8 @@ bool load_window(ui_load_host* host, const ui_window_entry& entry, const ui_wind
             return fail(error, std::string("The window \"") + entry.name + "\" needs its parent \"" +
                                    entry.parent + "\" loaded first.");
     }
+    if (!dialog_load__resource(entry.name, error))
+        return false;
     // The bitmap holder is never shown and raises no events.
     bool holder = strcmp(entry.name, "DLG_BitmapHost") == 0;
     bool loaded = false;
@@ -240,9 +249,9 @@ bool check_windows(const ui_load_host* host, std::string* error)
         const char* name = ui_load_order[i];
         if (!ui_window_find(name) || !slot_named(host, name))
             return fail(error, std::string("The main frame has no member for the window \"") + name + "\".");
-        if (!wxXmlResource::Get()->GetResourceNode(name))
-            return fail(error, std::string("The window \"") + name +
-                                   "\" could not be loaded from the user interface document.");
+        wxFileSystem fs;
+        if (!std::unique_ptr<wxFSFile>(fs.OpenFile(document_of(name))))
+            return fail(error, std::string("The window \"") + name + "\" is not in the user interface document.");
     }
     return true;
 }
@@ -485,25 +494,42 @@ void dialog_load__register_handlers()
 
 bool dialog_load__init_resource(std::string* error)
 {
-    // The document lives for the whole run; a second pass (the tests load
-    // the interface more than once) finds it in place.
-    static bool loaded = false;
-    if (!loaded) {
+    // The documents live for the whole run; a second pass (the tests load
+    // the interface more than once) finds them in place.
+    static bool registered = false;
+    if (!registered) {
         InitXmlResource();
-        loaded = true;
+        registered = true;
     }
-    // The resource compiler's loader ignores a document that does not
-    // parse. One that parsed holds the main toolbar; only when it does not
-    // is the document read again (it is large) to say what is wrong.
-    if (wxXmlResource::Get()->GetResourceNode(main_toolbar_name))
+    if (dialog_load__resource(main_toolbar_name, nullptr))
         return true;
     wxFileSystem fs;
-    std::unique_ptr<wxFSFile> file(fs.OpenFile(document_path));
+    std::unique_ptr<wxFSFile> file(fs.OpenFile(document_of(main_toolbar_name)));
     if (!file)
         return fail(error, "The user interface document is not in the program.");
-    wxXmlDocument doc;
-    if (!doc.Load(*file->GetStream()) || !doc.GetRoot() || doc.GetRoot()->GetName() != "resource")
-        return fail(error, "The user interface document does not parse.");
+    return fail(error, "The user interface document does not parse.");
+}
+
+bool dialog_load__resource(const char* name, std::string* error)
+{
+    // The resource object is the process's: a document loaded stays loaded.
+    static std::set<std::string> loaded;
+    if (loaded.count(name))
+        return true;
+    const std::string path = document_of(name);
+    {
+        wxFileSystem fs;
+        std::unique_ptr<wxFSFile> file(fs.OpenFile(path));
+        if (!file)
+            return fail(error, std::string("The window \"") + name + "\" is not in the user interface document.");
+    }
+    // A document that does not parse is only logged by the toolkit: the
+    // window it should hold is then missing.
+    wxXmlResource* resource = wxXmlResource::Get();
+    if (!resource->Load(path) || !resource->GetResourceNode(name))
+        return fail(error, std::string("The window \"") + name +
+                               "\" could not be loaded from the user interface document.");
+    loaded.insert(name);
     return true;
 }
 

@@ -134,9 +134,15 @@ int dialog_load__host_bitmap_side(bool large_display);
 // Registers the XRC handlers of every class the document uses, ours last.
 void dialog_load__register_handlers();
 
-// Puts the embedded document and its icons into the memory file system,
-// loads the document and checks that it parses.
+// Puts the embedded documents and their icons into the memory file system
+// and loads the main toolbar's document, checking that it parses.
 bool dialog_load__init_resource(std::string* error);
+
+// Loads the document of the window or toolbar `name` (each has its own),
+// once per process: LoadDialog, LoadFrame and LoadToolBar find it then.
+// False with `error` (when given) naming the window when it is missing or
+// does not parse.
+bool dialog_load__resource(const char* name, std::string* error);
 
 // The main frame's window member named `name`, made when it has not been
 // (null when there is none, or before the user interface is loaded).
