@@ -93,6 +93,7 @@ void check_terms(KendavorFrame* frame, int index)
     list->Check(index, false);
     if (!dialog)
         return;
+    util_wx_fit_xrc_bitmap(1, "ID_close_terms", dialog);
     dialog->CentreOnParent(wxBOTH);
     dialog->ShowWindowModal();
 }
@@ -145,7 +146,6 @@ void KendavorFrame::OnLibrary_Options(wxCommandEvent&)
     }
     fill(this, status);
     state->terms_agreed_count = 0;
-    util_wx_fit_xrc_bitmap(1, "ID_close_terms", DLG_LibraryTerms);
     util_wx_fit_xrc_bitmap(1, "ID_close_rec_options", dialog);
     dialog->Layout();
     dialog->Fit();
