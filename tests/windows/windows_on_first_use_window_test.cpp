@@ -5,26 +5,26 @@
 #include "tests/support/screen_capture.h"
 #include "tests/support/window_fixture.h"
 #include "tests/windows/context_commands.h"
-#include "tests/windows/item_windows.h"
 #include "tests/windows/document_center_steps.h"
+#include "tests/windows/item_windows.h"
 #include "tests/windows/library_windows.h"
 #include "tests/windows/volume_projects.h"
 #include "tests/windows/window_helpers.h"
 
 #include "XRC_resource/ui_manifest.h"
 #include "app/dialog_load.h"
+#include "app/document_calls.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
-#include "app/document_calls.h"
 #include "app/shell_calls.h"
 #include "core/bridge_upgrade_required.h"
-#include "core/wx/modal_stack.h"
 #include "core/util_string.h"
+#include "core/wx/modal_stack.h"
+#include "measure/engine/bridge_measure_dialogs.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/model/item_calc_group.h"
-#include "measure/engine/bridge_measure_dialogs.h"
-#include "ui/measure/history_window.h"
 #include "ui/measure/annot_link_dialog.h"
+#include "ui/measure/history_window.h"
 #include "ui/print/print_backend.h"
 #include "ui/projects/share_dlg.h"
 #include "volume/kds_project.h"
@@ -332,8 +332,9 @@ TEST(WindowsOnFirstUse, EachWindowOpensFromItsOpenerAndIsMadeThen)
     // Message boxes met on the way (a question before a window) are
     // answered as a user goes on: OK, or Yes.
     window_test_answers answers;
-    // A signed-in session on a three-sheet project in two phases, its
-    // sheet scaled, with a group that has an item and a measurement.
+    // A signed-in session on a project in two phases of three plan sheets
+    // and a specification document, its first sheet scaled, with a group
+    // that has an item and a measurement.
     session_info* s = &frame->session_info;
     ASSERT_TRUE(window_test_sign_in(frame));
     const int account = s->user_id;
