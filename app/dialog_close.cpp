@@ -99,7 +99,7 @@ wxDialog* modal_close_find(KendavorFrame* frame)
             return box;
     }
     for (int i = 0; i < modal_close_order_count; i++) {
-        wxDialog* d = frame->m_find_dialog(modal_close_order[i]);
+        wxDialog* d = frame->m_find_dialog_if_created(modal_close_order[i]);
         if (shown_modally(d))
             return d;
     }

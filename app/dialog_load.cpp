@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include <wx/config.h>
 #include <wx/filesys.h>
@@ -61,8 +62,14 @@ extern void InitXmlResource();
 
 namespace {
 
-const char* const document_path = "memory:XRC_resource/resource$kendavor_fixed.xrc";
 const char* const main_toolbar_name = "main_toolbar";
+
+// Where the resource compiler put the document of the window `name`
+// (XRC_resource/embed_windows.py).
+std::string document_of(const char* name)
+{
+    return std::string("memory:XRC_resource/resource$") + name + ".window.xrc";
+}
 
 // Ids that the pass gives to windows it makes itself.
 const int sheet_name_text_id = -31780;
@@ -70,15 +77,26 @@ const int timer_worker_id = -31792;
 
 bool fail(std::string* error, const std::string& text)
 {
-    if (error->empty())
+    if (error && error->empty())
         *error = text;
     return false;
 }
 
+} // namespace
+
 // The six dialog fonts, made from the frame's font after the size step.
-struct dialog_fonts {
+struct ui_dialog_fonts {
     wxFont base, bold, large, heading, small, small_bold;
 };
+
+namespace {
+
+using dialog_fonts = ui_dialog_fonts;
+
+// The windows the start itself needs: the bitmap holder's pictures are
+// painted on the canvas (the PDF page hints, the history corner) and are
+// the large toolbar's.
+const char* const made_at_start[] = {"DLG_BitmapHost"};
 
 wxFont changed_by(const wxFont& font, double points)
 {
@@ -147,51 +165,93 @@ bool apply_fonts_and_columns(wxWindow* window, const char* name, const dialog_fo
     return true;
 }
 
-bool load_window(ui_load_host* host, const ui_window_entry& entry, const ui_window_slot& member,
-                 const dialog_fonts& fonts, std::string* error)
+const ui_window_slot* slot_named(const ui_load_host* host, const char* name)
 {
+    for (int i = 0; i < host->slot_count; i++)
+        if (strcmp(host->slots[i].name, name) == 0)
+            return &host->slots[i];
+    return nullptr;
+}
+
+// Hides the window's own close buttons: the dialogs are closed through
+// their caption's close box and their own buttons.
+bool hide_close_buttons(wxWindow* window, const char* name, std::string* error)
+{
+    for (int i = 0; i < ui_hide_close_count; i++) {
+        if (strcmp(ui_hide_close[i].window, name) != 0)
+            continue;
+        wxWindow* button = ui_find<wxWindow>(window, ui_hide_close[i].control, error);
+        if (!button)
+            return false;
+        button->Hide();
+    }
+    return true;
+}
+
+bool load_window(ui_load_host* host, const ui_window_entry& entry, const ui_window_slot& member,
+                 std::string* error)
+{
+    const dialog_fonts& fonts = *host->fonts;
     wxWindow* parent = host->frame;
     if (strcmp(entry.parent, "frame") != 0) {
+        if (!dialog_load__window(host, entry.parent, error))
+            return false;
         parent = dialog_load__slot(host, entry.parent);
         if (!parent || !parent->GetHandle())
             return fail(error, std::string("The window \"") + entry.name + "\" needs its parent \"" +
                                    entry.parent + "\" loaded first.");
     }
+    if (!dialog_load__resource(entry.name, error))
+        return false;
     // The bitmap holder is never shown and raises no events.
     bool holder = strcmp(entry.name, "DLG_BitmapHost") == 0;
     bool loaded = false;
     wxTopLevelWindow* window = nullptr;
     if (strcmp(entry.load, "KendavorModeless") == 0 && member.modeless) {
-        auto* frame = *member.modeless ? *member.modeless : (*member.modeless = new KendavorModeless);
+        auto* frame = new KendavorModeless;
         frame->owner = host->owner;
         frame->SetFont(fonts.base);
         loaded = wxXmlResource::Get()->LoadFrame(frame, parent, entry.name);
         window = frame;
+        if (loaded)
+            *member.modeless = frame;
     } else if (strcmp(entry.load, "KendavorDialog") == 0 && member.dialog) {
-        auto* dialog = *member.dialog ? *member.dialog : (*member.dialog = new KendavorDialog);
+        auto* dialog = new KendavorDialog;
         if (!holder) {
             dialog->owner = host->owner;
             dialog->SetFont(fonts.base);
         }
         loaded = wxXmlResource::Get()->LoadDialog(dialog, parent, entry.name);
         window = dialog;
+        if (loaded)
+            *member.dialog = dialog;
     }
-    if (!loaded)
+    if (!loaded) {
+        // Nothing holds it: a window half made goes as windows go.
+        if (window && window->GetHandle())
+            window->Destroy();
+        else
+            delete window;
         return fail(error, std::string("The window \"") + entry.name +
                                "\" could not be loaded from the user interface document.");
+    }
     dialog_load__restore_leading_blanks(window, entry.name);
     return apply_fonts_and_columns(window, entry.name, fonts, error) &&
-           dialog_setup__window(host, entry.name, window, error);
+           dialog_setup__window(host, entry.name, window, error) &&
+           hide_close_buttons(window, entry.name, error);
 }
 
-bool hide_close_buttons(ui_load_host* host, std::string* error)
+// Every window of the load order has a member and a resource: a document
+// or a frame that lacks one stops the start rather than a later click.
+bool check_windows(const ui_load_host* host, std::string* error)
 {
-    for (int i = 0; i < ui_hide_close_count; i++) {
-        wxWindow* button = ui_find<wxWindow>(dialog_load__slot(host, ui_hide_close[i].window),
-                                             ui_hide_close[i].control, error);
-        if (!button)
-            return false;
-        button->Hide();
+    for (int i = 0; i < ui_load_order_count; i++) {
+        const char* name = ui_load_order[i];
+        if (!ui_window_find(name) || !slot_named(host, name))
+            return fail(error, std::string("The main frame has no member for the window \"") + name + "\".");
+        wxFileSystem fs;
+        if (!std::unique_ptr<wxFSFile>(fs.OpenFile(document_of(name))))
+            return fail(error, std::string("The window \"") + name + "\" is not in the user interface document.");
     }
     return true;
 }
@@ -343,15 +403,53 @@ void dialog_load__release_kept_bitmaps(session_info* session, vector* vec)
 
 wxTopLevelWindow* dialog_load__slot(const ui_load_host* host, const char* name)
 {
-    for (int i = 0; i < host->slot_count; i++) {
-        const ui_window_slot& s = host->slots[i];
-        if (strcmp(s.name, name) != 0)
-            continue;
-        if (s.dialog)
-            return *s.dialog;
-        return s.modeless ? *s.modeless : nullptr;
-    }
-    return nullptr;
+    const ui_window_slot* s = host ? slot_named(host, name) : nullptr;
+    if (!s)
+        return nullptr;
+    if (s->dialog)
+        return *s->dialog;
+    return s->modeless ? *s->modeless : nullptr;
+}
+
+bool dialog_load__is_loaded_window(const char* name)
+{
+    for (int i = 0; i < ui_load_order_count; i++)
+        if (strcmp(ui_load_order[i], name) == 0)
+            return true;
+    return false;
+}
+
+bool dialog_load__window(ui_load_host* host, const char* name, std::string* error)
+{
+    if (dialog_load__slot(host, name))
+        return true;
+    const ui_window_entry* entry = ui_window_find(name);
+    const ui_window_slot* member = slot_named(host, name);
+    if (!entry || !member || !dialog_load__is_loaded_window(name))
+        return fail(error, std::string("The main frame has no member for the window \"") + name + "\".");
+    if (!host->fonts)
+        return fail(error, std::string("The window \"") + name +
+                               "\" was asked for before the user interface was loaded.");
+    if (host->session)
+        report__log(host->session->log_path, __FILE__, __LINE__, REPORT_TRACE, "loading window", name);
+    return load_window(host, *entry, *member, error);
+}
+
+bool dialog_load__all(ui_load_host* host, std::string* error)
+{
+    for (int i = 0; i < ui_load_order_count; i++)
+        if (!dialog_load__window(host, ui_load_order[i], error))
+            return false;
+    return true;
+}
+
+void dialog_load__on_demand(ui_load_host* loader, const char* name)
+{
+    if (!loader || !name || !dialog_load__is_loaded_window(name))
+        return;
+    std::string error;
+    if (!dialog_load__window(loader, name, &error) && loader->on_failure)
+        loader->on_failure(error);
 }
 
 void dialog_load__register_handlers()
@@ -396,25 +494,42 @@ void dialog_load__register_handlers()
 
 bool dialog_load__init_resource(std::string* error)
 {
-    // The document lives for the whole run; a second pass (the tests load
-    // the interface more than once) finds it in place.
-    static bool loaded = false;
-    if (!loaded) {
+    // The documents live for the whole run; a second pass (the tests load
+    // the interface more than once) finds them in place.
+    static bool registered = false;
+    if (!registered) {
         InitXmlResource();
-        loaded = true;
+        registered = true;
     }
-    // The resource compiler's loader ignores a document that does not
-    // parse. One that parsed holds the main toolbar; only when it does not
-    // is the document read again (it is large) to say what is wrong.
-    if (wxXmlResource::Get()->GetResourceNode(main_toolbar_name))
+    if (dialog_load__resource(main_toolbar_name, nullptr))
         return true;
     wxFileSystem fs;
-    std::unique_ptr<wxFSFile> file(fs.OpenFile(document_path));
+    std::unique_ptr<wxFSFile> file(fs.OpenFile(document_of(main_toolbar_name)));
     if (!file)
         return fail(error, "The user interface document is not in the program.");
-    wxXmlDocument doc;
-    if (!doc.Load(*file->GetStream()) || !doc.GetRoot() || doc.GetRoot()->GetName() != "resource")
-        return fail(error, "The user interface document does not parse.");
+    return fail(error, "The user interface document does not parse.");
+}
+
+bool dialog_load__resource(const char* name, std::string* error)
+{
+    // The resource object is the process's: a document loaded stays loaded.
+    static std::set<std::string> loaded;
+    if (loaded.count(name))
+        return true;
+    const std::string path = document_of(name);
+    {
+        wxFileSystem fs;
+        std::unique_ptr<wxFSFile> file(fs.OpenFile(path));
+        if (!file)
+            return fail(error, std::string("The window \"") + name + "\" is not in the user interface document.");
+    }
+    // A document that does not parse is only logged by the toolkit: the
+    // window it should hold is then missing.
+    wxXmlResource* resource = wxXmlResource::Get();
+    if (!resource->Load(path) || !resource->GetResourceNode(name))
+        return fail(error, std::string("The window \"") + name +
+                               "\" could not be loaded from the user interface document.");
+    loaded.insert(name);
     return true;
 }
 
@@ -426,7 +541,9 @@ bool dialog_load__run(ui_load_host* host, const ui_display& display, std::string
     if (!dialog_load__init_resource(error))
         return false;
 
-    dialog_fonts fonts = make_fonts(host->frame, display);
+    if (!check_windows(host, error))
+        return false;
+    host->fonts = std::make_shared<dialog_fonts>(make_fonts(host->frame, display));
 
     wxToolBar* toolbar = wxXmlResource::Get()->LoadToolBar(host->frame, main_toolbar_name);
     if (!toolbar)
@@ -436,20 +553,9 @@ bool dialog_load__run(ui_load_host* host, const ui_display& display, std::string
     host->info->toolbar = toolbar;
     host->info->toolbar_hold = 1;
 
-    for (int i = 0; i < ui_load_order_count; i++) {
-        const char* name = ui_load_order[i];
-        const ui_window_entry* entry = ui_window_find(name);
-        const ui_window_slot* member = nullptr;
-        for (int j = 0; j < host->slot_count; j++)
-            if (strcmp(host->slots[j].name, name) == 0)
-                member = &host->slots[j];
-        if (!entry || !member)
-            return fail(error, std::string("The main frame has no member for the window \"") + name + "\".");
-        if (!load_window(host, *entry, *member, fonts, error))
+    for (const char* name : made_at_start)
+        if (!dialog_load__window(host, name, error))
             return false;
-    }
-    if (!hide_close_buttons(host, error))
-        return false;
 
     host->info->canvas = host->create_canvas ? host->create_canvas(host->frame) : new wxWindow(host->frame, wxID_ANY);
     host->info->canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);

@@ -1,16 +1,22 @@
-// Loading the user interface at start-up: every dialog and tool window of
-// the XRC document into its member of the main frame, the main toolbar, the
-// dialog fonts, the per-window set-up, the sheet canvas, the status bar, the
-// toolbar size and the worker timer.
+// Loading the user interface: at start-up the main toolbar, the dialog
+// fonts, the sheet canvas, the status bar, the toolbar size and the worker
+// timer; each dialog and tool window of the XRC document is loaded into its
+// member of the main frame, with its fonts, list columns and per-window
+// set-up, the first time it is used (app/ui_window_member.h).
 //
 // Every load and every control look-up is checked: a document that does not
-// parse, a window or a control that is missing stops the pass with a text
-// naming the object, and start-up stops with that message rather than
-// leaving members that handlers would use.
+// parse, a window without its member or its resource stops the start-up
+// pass with a text naming the object; a window or control that fails when
+// the window is made later stops the program with that text rather than
+// leaving a member that handlers would use.
 #pragma once
 
+#include "app/ui_window_member.h"
+
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 class KendavorFrame;
 class wxFrame;
@@ -33,7 +39,10 @@ struct ui_window_slot {
     KendavorModeless** modeless;
 };
 
-// What the pass loads into and fills.
+struct ui_dialog_fonts;
+
+// What the pass loads into and fills. The frame keeps it for the windows
+// it makes later.
 struct ui_load_host {
     wxFrame* frame;              // the main frame: parent, toolbar and status bar
     KendavorFrame* owner;        // given to every window as its owner
@@ -55,6 +64,13 @@ struct ui_load_host {
     // Set by the pass from the display: the bitmap holder's pictures are
     // scaled larger on a large display.
     bool large_display;
+    // Made by the pass from the frame's font; every window gets them.
+    std::shared_ptr<ui_dialog_fonts> fonts;
+    // What a window that cannot be made later does (null: nothing more
+    // than leaving its member empty).
+    std::function<void(const std::string& error)> on_failure;
+    // The slot rows when the host owns them (the main frame's).
+    std::vector<ui_window_slot> owned_slots;
 };
 
 // The display the main window is on, as start-up measured it.
@@ -66,9 +82,27 @@ struct ui_display {
     bool large_display;          // client area wider than 2999 pixels
 };
 
-// Runs the whole pass. True when everything loaded; false with `error`
+// Runs the start-up pass: checks that every window of the load order has a
+// member and a resource, makes the fonts, the toolbar, the windows that
+// the start needs (the bitmap holder), the canvas and the status bar, and
+// starts the worker timer. The other windows are made when first used
+// (dialog_load__window). True when everything loaded; false with `error`
 // naming the first object that could not be loaded or found.
 bool dialog_load__run(ui_load_host* host, const ui_display& display, std::string* error);
+
+// Makes the window `name` when it has not been made: its parent first, then
+// the resource loaded into its member with the base font, its fonts and
+// list columns, its set-up and its own close button hidden. True when the
+// window exists afterwards; false with `error` naming what failed (or the
+// window when it is not one the pass loads).
+bool dialog_load__window(ui_load_host* host, const char* name, std::string* error);
+
+// Makes every window of the load order that has not been made. True when
+// all exist; false with `error` naming the first that failed.
+bool dialog_load__all(ui_load_host* host, std::string* error);
+
+// Whether the window `name` is one the pass loads (the load order holds it).
+bool dialog_load__is_loaded_window(const char* name);
 
 // Logs `error` and shows it to the user: start-up cannot go on.
 void dialog_load__report_failure(const std::string& error, const char* log_path);
@@ -100,14 +134,24 @@ int dialog_load__host_bitmap_side(bool large_display);
 // Registers the XRC handlers of every class the document uses, ours last.
 void dialog_load__register_handlers();
 
-// Puts the embedded document and its icons into the memory file system,
-// loads the document and checks that it parses.
+// Puts the embedded documents and their icons into the memory file system
+// and loads the main toolbar's document, checking that it parses.
 bool dialog_load__init_resource(std::string* error);
 
-// The main frame's window member named `name` (null when there is none or
-// the pass has not made it yet).
+// Loads the document of the window or toolbar `name` (each has its own),
+// once per process: LoadDialog, LoadFrame and LoadToolBar find it then.
+// False with `error` (when given) naming the window when it is missing or
+// does not parse.
+bool dialog_load__resource(const char* name, std::string* error);
+
+// The main frame's window member named `name`, made when it has not been
+// (null when there is none, or before the user interface is loaded).
 wxTopLevelWindow* dialog_load__member(KendavorFrame* frame, const char* name);
 
+// The main frame's window member named `name` when it has been made, else
+// null; never makes it.
+wxTopLevelWindow* dialog_load__member_if_created(KendavorFrame* frame, const char* name);
+
 // The window member named `name` among the host's slots (null when there
-// is none or the pass has not made it yet).
+// is none or it has not been made yet); never makes it.
 wxTopLevelWindow* dialog_load__slot(const ui_load_host* host, const char* name);

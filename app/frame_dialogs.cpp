@@ -174,6 +174,11 @@ wxDialog* KendavorFrame::m_find_dialog(const char* name)
     return dynamic_cast<wxDialog*>(dialog_load__member(this, name));
 }
 
+wxDialog* KendavorFrame::m_find_dialog_if_created(const char* name)
+{
+    return dynamic_cast<wxDialog*>(dialog_load__member_if_created(this, name));
+}
+
 void KendavorFrame::m_checkout_question(const char* reply)
 {
     wxDialog* dialog = m_find_dialog("DLG_Question");
@@ -216,10 +221,10 @@ void KendavorFrame::m_show_upgrade_dialog(const wxString& message, uint8_t resum
 
 namespace {
 
-// Ends the frame's dialog `name` with `code`, when it is loaded.
+// Ends the frame's dialog `name` with `code`, when it has been made.
 void end_dialog(KendavorFrame* frame, const char* name, int code)
 {
-    if (wxDialog* dialog = frame->m_find_dialog(name))
+    if (wxDialog* dialog = frame->m_find_dialog_if_created(name))
         dialog->EndModal(code);
 }
 

@@ -198,6 +198,8 @@ KendavorFrame::KendavorFrame(const wxString& title, const wxPoint& position, con
 // which leaves the trace log path and the argument copies.
 KendavorFrame::~KendavorFrame()
 {
+    // No window is made once the frame is going.
+    m_release_ui_loader();
     free(session_info.log_path);
     session_info.log_path = nullptr;
     for (int i = 0; m_argv && i < m_argc; i++)

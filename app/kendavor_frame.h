@@ -13,6 +13,7 @@
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "app/frame_records.h"
+#include "app/ui_window_member.h"
 #include "core/records/view.h"
 
 #include <curl/curl.h>
@@ -104,10 +105,13 @@ public:
     thread_end_flag* worker_thread_end = nullptr;
     thread_end_flag* speed_thread_end = nullptr;
 
-    // The tool windows and dialogs, in loading order. Null until the user
-    // interface is loaded; they live as long as the frame.
-    // (generated from the manifest of the user interface, in its member
-    // order; the one never loaded is DLG_PrintPaper)
+    // What loads the user interface, kept for the windows made when first
+    // used (made by m_load_ui, freed with the frame).
+    ui_load_host* ui_loader = nullptr;
+    // The tool windows and dialogs, each made from the resources the first
+    // time it is used (app/ui_window_member.h) and living as long as the
+    // frame. (generated from the manifest of the user interface, in its
+    // member order; the one never loaded is DLG_PrintPaper)
 #include "XRC_resource/ui_frame_members.inc"
 
     ::frame_info frame_info;
@@ -167,9 +171,12 @@ public:
     // when it closes; `daily` offers "Not Today".
     void m_show_upgrade_dialog(const wxString& message, uint8_t resume, uint8_t daily);
 
-    // The top-level dialog of this frame whose window name is `name` (the
-    // name it was loaded under), or null.
+    // The dialog member of this frame whose window name is `name` (the name
+    // it is loaded under), made when it has not been; null when there is
+    // none.
     wxDialog* m_find_dialog(const char* name);
+    // The same when it has been made, else null; never makes it.
+    wxDialog* m_find_dialog_if_created(const char* name);
 
     // ---- every handler the manifest of the user interface names: the
     // dialogs' and tool windows' controls and the frame's own table (its
@@ -180,9 +187,12 @@ public:
 
     // ---- owned by other modules (declared here, defined by them) ----
 
-    // Loads every dialog, tool window, the canvas, status bar and toolbar.
+    // Loads the canvas, status bar and toolbar, and keeps the loader that
+    // makes each dialog and tool window when it is first used.
     void m_load_ui(int client_width, int client_height, double display_scale, int font_sizing,
                    uint8_t large_display);
+    // Frees the loader (the frame's destructor).
+    void m_release_ui_loader();
     // Closes the tool windows: Measure Scale, Find, Review, History, the
     // Kenda-Creator (unless kept), Zizar Avir and the annotation window;
     // clears the multiple selection unless kept.

@@ -1,6 +1,7 @@
 // The Peek window's construction, its frame events and its unloading (see
 // peek_frame.h).
 #include "app/peek_frame.h"
+#include "app/dialog_load.h"
 #include "app/dialog_load_blanks.h"
 #include "app/peek_calls.h"
 
@@ -108,7 +109,8 @@ bool PeekFrame::m_load_scale_window()
     // The owner is set before the window can raise an event.
     modeless->owner = this;
     modeless->SetFont(GetFont());
-    if (!wxXmlResource::Get()->LoadFrame(modeless, this, "WIN_MeasureScalePeek"))
+    if (!dialog_load__resource("WIN_MeasureScalePeek", nullptr) ||
+        !wxXmlResource::Get()->LoadFrame(modeless, this, "WIN_MeasureScalePeek"))
         return false;
     dialog_load__restore_leading_blanks(modeless, "WIN_MeasureScalePeek");
     return true;

@@ -96,7 +96,8 @@ void PeekFrame::m_build_resources()
     m_load_scale_window();
 
     // 3. The toolbar, with the sheet name's label after the tools.
-    wxXmlResource::Get()->LoadToolBar(this, "peek_toolbar");
+    if (dialog_load__resource("peek_toolbar", nullptr))
+        wxXmlResource::Get()->LoadToolBar(this, "peek_toolbar");
     frame_info.toolbar = GetToolBar();
     if (frame_info.toolbar) {
         frame_info.toolbar->AddControl(new wxStaticText(frame_info.toolbar, ID_SHEET_NAME_LABEL, "",
@@ -108,7 +109,8 @@ void PeekFrame::m_build_resources()
     // 4. The chooser.
     dialog->owner = this;
     dialog->SetFont(GetFont());
-    if (wxXmlResource::Get()->LoadDialog(dialog, this, "DLG_PeekSelectSheet")) {
+    if (dialog_load__resource("DLG_PeekSelectSheet", nullptr) &&
+        wxXmlResource::Get()->LoadDialog(dialog, this, "DLG_PeekSelectSheet")) {
         dialog_load__restore_leading_blanks(dialog, "DLG_PeekSelectSheet");
         if (wxWindow* header = dialog->FindWindow(wxXmlResource::GetXRCID("peek_sel_sht_hdr")))
             header->SetFont(header_font);

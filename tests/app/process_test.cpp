@@ -103,6 +103,20 @@ struct user_home {
     std::vector<std::string> env;
 };
 
+// The windows the program has made so far, in the order of its log lines
+// ("loading window NAME").
+std::vector<std::string> windows_made(const user_home& user)
+{
+    std::vector<std::string> made;
+    const std::string log = kd_test_read_file(user.log());
+    const std::string mark = "loading window ";
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+        const size_t start = at + mark.size();
+        made.push_back(log.substr(start, log.find('\n', start) - start));
+    }
+    return made;
+}
+
 // Polls `done` every 50 ms for at most `seconds`.
 template <typename F> bool wait_until(F done, int seconds = 20)
 {
@@ -241,6 +255,10 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
     EXPECT_TRUE(wait_until([&] {
         return user.x_tool("-list", pid).find("Select Sheet") != std::string::npos;
     }));
+    // The start made only the windows it uses: the bitmap holder, whose
+    // pictures the canvas paints, and Select Sheet; every other window waits
+    // for its first use.
+    EXPECT_EQ((std::vector<std::string>{"DLG_BitmapHost", "DLG_SelectSheet"}), windows_made(user));
     user.x_tool("Select Sheet - Kendavor File Server Project", pid);
     EXPECT_TRUE(wait_until([&] {
         return user.x_tool("-list", pid).find("Select Sheet") == std::string::npos;

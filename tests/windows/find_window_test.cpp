@@ -86,7 +86,7 @@ struct open_pdf {
 
 wxWindow* find_window(KendavorFrame* frame)
 {
-    return window_test_window("WIN_Find");
+    return frame->WIN_Find;
 }
 
 std::string find_status(KendavorFrame* frame)

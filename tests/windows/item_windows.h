@@ -84,8 +84,8 @@ inline void items_send_tool(KendavorFrame* frame, const char* name)
 // Neither the Item Creator nor Create Item is open.
 inline bool items_windows_closed(KendavorFrame* frame)
 {
-    return !window_test_is_open(frame->DLG_ItemCreator) &&
-           !window_test_is_open(frame->DLG_CreateItem);
+    return !window_test_is_open(frame->DLG_ItemCreator.if_created()) &&
+           !window_test_is_open(frame->DLG_CreateItem.if_created());
 }
 
 // Create Item opened on a library entry goes back to the Kenda-Library

@@ -196,7 +196,7 @@ TEST(ReviewWindow, ClosingReturnsWhereItWasOpenedFrom)
 TEST(ReviewWindow, RemembersWhereItWasMovedAndFallsBackOnADisplay)
 {
     KendavorFrame* frame = review_project();
-    auto* w = frame->WIN_Review;
+    auto* w = frame->WIN_Review.get();
     frame->vector.current_group_index = 0;
     // A place whose centre is on no display gives the default place.
     kd_test_config()->Write("/UserPreferences/ReviewWindow/Left", 9000L);

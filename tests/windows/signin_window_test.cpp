@@ -131,7 +131,7 @@ struct signin_window : ::testing::Test {
     {
         projects_closer.Stop();
         for (const char* name : {"DLG_Login", "DLG_SelectUser", "DLG_DebugOffer", "DLG_Projects"}) {
-            wxDialog* dialog = frame->m_find_dialog(name);
+            wxDialog* dialog = frame->m_find_dialog_if_created(name);
             if (window_test_is_open(dialog))
                 dialog->EndModal(wxID_CANCEL);
         }

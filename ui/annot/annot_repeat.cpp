@@ -27,7 +27,8 @@ void annot_after_actions(session_info* s, frame_info* f, vector* v)
     if (!frame) return;
     if (s->annot_add_link) {
         // The repeat, when chosen, follows when the link dialog closes.
-        if (m_run_annot_link_dlg(frame, -1) && frame->WIN_Annotation) frame->WIN_Annotation->Hide();
+        if (m_run_annot_link_dlg(frame, -1))
+            if (wxWindow* window = frame->WIN_Annotation.if_created()) window->Hide();
     } else if (s->annot_auto_repeat) {
         autorepeat(frame);
     }

@@ -194,13 +194,13 @@ KendavorFrame* annot_frame(const frame_info* f)
 wxWindow* frame_info_annot_window(const frame_info* f)
 {
     KendavorFrame* frame = annot_frame(f);
-    return frame ? frame->WIN_Annotation : nullptr;
+    return frame ? frame->WIN_Annotation.get() : nullptr;
 }
 
 wxWindow* annot_loaded_window()
 {
     if (auto* frame = dynamic_cast<KendavorFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr))
-        if (frame->WIN_Annotation) return frame->WIN_Annotation;
+        if (wxWindow* window = frame->WIN_Annotation.if_created()) return window;
     return wxWindow::FindWindowByName("WIN_Annotation");
 }
 
@@ -211,7 +211,7 @@ bool annot_volume_loaded(const vector* v)
 
 void annot_open(KendavorFrame* frame)
 {
-    if (!frame || !frame->WIN_Annotation) return;
+    if (!frame || !frame->WIN_Annotation.get()) return;
     session_info* s = &frame->session_info;
     vector* v = &frame->vector;
     wxWindow* window = frame->WIN_Annotation;
@@ -262,13 +262,15 @@ void annot_close(session_info* s, frame_info* f, view* w, vector* v, wxWindow* w
 void annot_close(KendavorFrame* frame)
 {
     if (!frame) return;
-    annot_close(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector, frame->WIN_Annotation);
+    annot_close(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector,
+                frame->WIN_Annotation.if_created());
 }
 
 void annot_window_save_position(KendavorFrame* frame)
 {
-    if (!frame || !frame->WIN_Annotation) return;
-    const wxPoint at = frame->WIN_Annotation->GetPosition();
+    wxWindow* window = frame ? frame->WIN_Annotation.if_created() : nullptr;
+    if (!window) return;
+    const wxPoint at = window->GetPosition();
     wxConfigBase* config = frame->session_info.config;
     util_wx_config_write_int(config, "/UserPreferences/AnnotWindow/Left", at.x);
     util_wx_config_write_int(config, "/UserPreferences/AnnotWindow/Top", at.y);

@@ -122,7 +122,7 @@ void search_and_show(KendavorFrame* frame)
 
 void m_open_find_window(KendavorFrame* frame, const char* search_term)
 {
-    if (!frame || !frame->WIN_Find)
+    if (!frame || !frame->WIN_Find.get())
         return;
     session_info* s = &frame->session_info;
     frame_info* f = &frame->frame_info;
@@ -168,8 +168,8 @@ void m_find_close(KendavorFrame* frame)
     if (!s->find_window_open)
         return;
     s->find_window_open = 0;
-    if (frame->WIN_Find)
-        frame->WIN_Find->Hide();
+    if (wxWindow* window = frame->WIN_Find.if_created())
+        window->Hide();
     if (frame->vector.find_hit_count) {
         frame->vector.find_hit_count = 0;
         image__refresh(s, &frame->frame_info, &frame->view, nullptr, false);

@@ -127,7 +127,7 @@ void delete_entry(KendavorFrame* frame)
 {
     ::session_info* s = &frame->session_info;
     ::vector* v = &frame->vector;
-    wxWindow* library = frame->DLG_KendaLibrary ? (wxWindow*)frame->DLG_KendaLibrary : frame;
+    wxWindow* library = frame->DLG_KendaLibrary.if_created() ? (wxWindow*)frame->DLG_KendaLibrary : frame;
     if (MessageBox_replace("Are you sure you want to delete this entry?",
                            item_tr("Kendavor Kenda-Library").c_str(), MB_YES_NO | MB_ICON_QUESTION,
                            library) != MB_YES)
@@ -151,7 +151,7 @@ void save_entry(KendavorFrame* frame, wxWindow* dialog)
         item->symbol_id = 0;
     if (!checked(dialog, "line_width_to_lib"))
         item->line_width = 0;
-    wxWindow* library = frame->DLG_KendaLibrary ? (wxWindow*)frame->DLG_KendaLibrary : frame;
+    wxWindow* library = frame->DLG_KendaLibrary.if_created() ? (wxWindow*)frame->DLG_KendaLibrary : frame;
     library__edit_entry(s, &frame->vector, s->create_entry_source_id, s->create_entry_id,
                         s->create_entry_alias_rowid, item, library);
 }

@@ -31,7 +31,7 @@ void trace(::session_info* s, int line, const char* text)
 
 void end_generic(KendavorFrame* frame, int code)
 {
-    if (frame->DLG_GenericDesc && frame->DLG_GenericDesc->IsModal())
+    if (frame->DLG_GenericDesc.if_created() && frame->DLG_GenericDesc->IsModal())
         frame->DLG_GenericDesc->EndModal(code);
 }
 

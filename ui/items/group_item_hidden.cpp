@@ -153,7 +153,7 @@ void KendavorFrame::OnCreateItem_HideEntry(wxCommandEvent&)
                             DLG_CreateItem);
     hides__report_failures(ok ? 0 : 1, 1, DLG_CreateItem);
     library__load_hides(s, 0, this);
-    if (DLG_CreateItem && DLG_CreateItem->IsModal())
+    if (DLG_CreateItem.if_created() && DLG_CreateItem->IsModal())
         DLG_CreateItem->EndModal(wxID_CANCEL);
 }
 
@@ -206,7 +206,7 @@ void KendavorFrame::OnShowHidden_Unhide(wxCommandEvent&)
 
 void KendavorFrame::OnShowHidden_Close(wxCommandEvent&)
 {
-    if (DLG_ShowHidden && DLG_ShowHidden->IsModal())
+    if (DLG_ShowHidden.if_created() && DLG_ShowHidden->IsModal())
         DLG_ShowHidden->EndModal(wxID_CANCEL);
 }
 

@@ -325,7 +325,7 @@ void fit_and_show(::session_info* s, wxWindow* dialog_window)
 // Ends Create Item with `code` while it is shown.
 void end_create_item(KendavorFrame* frame, int code)
 {
-    if (frame->DLG_CreateItem && frame->DLG_CreateItem->IsModal())
+    if (frame->DLG_CreateItem.if_created() && frame->DLG_CreateItem->IsModal())
         frame->DLG_CreateItem->EndModal(code);
 }
 

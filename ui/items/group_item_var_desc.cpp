@@ -28,7 +28,7 @@ void trace(::session_info* s, int line, const char* text)
 
 void end_var_desc(KendavorFrame* frame, int code)
 {
-    if (frame->DLG_VarDesc && frame->DLG_VarDesc->IsModal())
+    if (frame->DLG_VarDesc.if_created() && frame->DLG_VarDesc->IsModal())
         frame->DLG_VarDesc->EndModal(code);
 }
 

@@ -281,7 +281,7 @@ wxPoint opening_position(KendavorFrame* frame, wxWindow* window)
 
 void measure_mini_dialog_open(KendavorFrame* frame)
 {
-    if (!frame || !frame->WIN_KendaCreator)
+    if (!frame || !frame->WIN_KendaCreator.get())
         return;
     ::session_info* s = &frame->session_info;
     wxWindow* window = frame->WIN_KendaCreator;
@@ -310,18 +310,20 @@ void measure_mini_dialog_open(KendavorFrame* frame)
 
 void measure_mini_dialog_close(KendavorFrame* frame)
 {
-    if (!frame || !frame->WIN_KendaCreator)
+    if (!frame)
         return;
-    if (frame->WIN_KendaCreator->IsShown())
-        frame->WIN_KendaCreator->Hide();
+    wxWindow* window = frame->WIN_KendaCreator.if_created();
+    if (window && window->IsShown())
+        window->Hide();
     frame->vector.mini_open = 0;
 }
 
 void measure_mini_save_position(KendavorFrame* frame)
 {
-    if (!frame || !frame->WIN_KendaCreator)
+    wxWindow* window = frame ? frame->WIN_KendaCreator.if_created() : nullptr;
+    if (!window)
         return;
-    const wxPoint at = frame->WIN_KendaCreator->GetPosition();
+    const wxPoint at = window->GetPosition();
     wxConfigBase* config = frame->session_info.config;
     util_wx_config_write_int(config, k_left_key, at.x);
     util_wx_config_write_int(config, k_top_key, at.y);
@@ -330,7 +332,7 @@ void measure_mini_save_position(KendavorFrame* frame)
 
 void measure_mini_sheet_change(KendavorFrame* frame)
 {
-    if (!frame || !frame->WIN_KendaCreator || !frame->WIN_KendaCreator->IsShown())
+    if (!frame || !frame->WIN_KendaCreator.if_created() || !frame->WIN_KendaCreator->IsShown())
         return;
     if (m_check_sheet_scale(frame, 3))
         refresh(frame);
@@ -389,8 +391,9 @@ void setup_tool_state(::session_info* s, frame_info* f, ::view* w, ::vector* v, 
 
 void m_setup_tool_state(wxFrame* main_frame)
 {
+    // A window never made is not open: nothing to follow.
     auto* frame = dynamic_cast<KendavorFrame*>(main_frame);
-    if (frame)
+    if (frame && frame->WIN_KendaCreator.created())
         setup_tool_state(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector,
                          frame->WIN_KendaCreator);
 }

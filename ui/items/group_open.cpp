@@ -132,7 +132,7 @@ wxWindow* group_dlg_window(KendavorFrame* frame)
 
 void m_run_item_creator_dlg(KendavorFrame* frame)
 {
-    if (!frame || !frame->DLG_ItemCreator)
+    if (!frame || !frame->DLG_ItemCreator.get())
         return;
     session_info* s = &frame->session_info;
     frame_info* f = &frame->frame_info;

@@ -127,7 +127,7 @@ void step_sheet(KendavorFrame* frame, bool forward)
 
 void group_review__open(KendavorFrame* frame, int return_to)
 {
-    if (!frame || !frame->WIN_Review)
+    if (!frame || !frame->WIN_Review.get())
         return;
     session_info* s = &frame->session_info;
     frame_info* f = &frame->frame_info;
@@ -209,8 +209,8 @@ void group_review__show(KendavorFrame* frame)
 void group_review__close(KendavorFrame* frame)
 {
     session_info* s = &frame->session_info;
-    if (frame->WIN_Review && frame->WIN_Review->IsShown())
-        frame->WIN_Review->Hide();
+    if (wxWindow* window = frame->WIN_Review.if_created(); window && window->IsShown())
+        window->Hide();
     s->review_mode = 0;
     if (s->project_kind == 0)
         return;
@@ -233,9 +233,10 @@ void group_review__close_if_open(KendavorFrame* frame)
 
 void group_review__save_position(KendavorFrame* frame)
 {
-    if (!frame || !frame->WIN_Review)
+    wxWindow* window = frame ? frame->WIN_Review.if_created() : nullptr;
+    if (!window)
         return;
-    const wxPoint at = frame->WIN_Review->GetPosition();
+    const wxPoint at = window->GetPosition();
     util_wx_config_write_int(frame->session_info.config, LEFT_KEY, at.x);
     util_wx_config_write_int(frame->session_info.config, TOP_KEY, at.y);
     util_wx_config_flush(frame->session_info.config);

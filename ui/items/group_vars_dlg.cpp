@@ -157,12 +157,15 @@ void take_values(KendavorFrame* frame)
 
 void group_vars__open_dlg(KendavorFrame* frame)
 {
-    if (!frame || !frame->DLG_Vars)
+    if (!frame)
         return;
     session_info* s = &frame->session_info;
     trace(s, __LINE__, "group_vars__open_dlg");
-    wxDialog* dialog = frame->DLG_Vars;
+    // A group without variables to ask opens nothing (nor makes the window).
     if (!group__collect_variables(s, &frame->vector, frame->vector.current_group_index))
+        return;
+    wxDialog* dialog = frame->DLG_Vars;
+    if (!dialog)
         return;
     item_set_label(dialog, "var_desc_list", wxString());
     int with_last = 0;

@@ -159,7 +159,7 @@ bool item_status__apply(vector* v, wxWindow* dialog)
 
 void item_status__open_dlg(KendavorFrame* frame)
 {
-    if (!frame || !frame->DLG_ItemStatus)
+    if (!frame || !frame->DLG_ItemStatus.get())
         return;
     session_info* s = &frame->session_info;
     vector* v = &frame->vector;

@@ -131,7 +131,7 @@ void history_window_close(session_info* s, frame_info* f, view* w, vector* vec)
     if (!window_open)
         return;
     auto* frame = dynamic_cast<KendavorFrame*>(f->main_frame);
-    wxTopLevelWindow* window = frame ? history_of(frame) : nullptr;
+    wxTopLevelWindow* window = frame ? measure_window_if_created(frame, "WIN_History") : nullptr;
     if (window) {
         const wxPoint at = window->GetPosition();
         util_wx_config_write_int(s->config, left_key, at.x);

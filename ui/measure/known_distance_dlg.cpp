@@ -131,8 +131,8 @@ void KendavorFrame::OnMeasureKnown_Continue(wxCommandEvent&)
 
 void KendavorFrame::OnMeasureKnown_Close(wxCommandEvent&)
 {
-    if (DLG_MeasureKnown)
-        DLG_MeasureKnown->EndModal(wxID_CANCEL);
+    if (wxDialog* dialog = DLG_MeasureKnown.if_created())
+        dialog->EndModal(wxID_CANCEL);
 }
 
 void KendavorFrame::OnMeasureKnown_ModalClose(wxWindowModalDialogEvent& event)

@@ -30,7 +30,7 @@ wxDialog* measure_dialog(KendavorFrame* frame, const char* name)
 
 void measure_end_dialog(KendavorFrame* frame, const char* name, int code)
 {
-    if (wxDialog* dialog = measure_dialog(frame, name))
+    if (wxDialog* dialog = frame->m_find_dialog_if_created(name))
         dialog->EndModal(code);
 }
 

@@ -1,6 +1,7 @@
 // Finding the measuring windows and opening their help pages.
 #include "ui/measure/measure_windows.h"
 
+#include "app/ui_window_member.h"
 #include "core/bridge_busy_cursor.h"
 #include "core/platform_web_page.h"
 #include "core/records/session_info.h"
@@ -23,7 +24,7 @@ bool belongs_to(wxWindow* window, wxWindow* main_frame)
 
 } // namespace
 
-wxTopLevelWindow* measure_window(wxWindow* main_frame, const char* name)
+wxTopLevelWindow* measure_window_if_created(wxWindow* main_frame, const char* name)
 {
     if (!main_frame || !name)
         return nullptr;
@@ -33,9 +34,17 @@ wxTopLevelWindow* measure_window(wxWindow* main_frame, const char* name)
     return nullptr;
 }
 
+wxTopLevelWindow* measure_window(wxWindow* main_frame, const char* name)
+{
+    if (main_frame && ui_window_by_name)
+        if (wxTopLevelWindow* member = ui_window_by_name(main_frame, name))
+            return member;
+    return measure_window_if_created(main_frame, name);
+}
+
 bool measure_window_shown(wxWindow* main_frame, const char* name)
 {
-    wxTopLevelWindow* window = measure_window(main_frame, name);
+    wxTopLevelWindow* window = measure_window_if_created(main_frame, name);
     return window && window->IsShown();
 }
 

@@ -11,11 +11,16 @@
 struct session_info;
 class wxTopLevelWindow;
 
-// The loaded top-level window `name` that belongs to `main_frame` (the
-// frame itself, a child or a child's child); null when there is none.
+// The top-level window `name` that belongs to `main_frame` (the frame
+// itself, a child or a child's child): a window member of the main frame
+// is made when it has not been; null when there is none.
 wxTopLevelWindow* measure_window(wxWindow* main_frame, const char* name);
 
-// Whether that window exists and is shown.
+// The same when the window has been made, else null; never makes it (for
+// closing and "is it open?" checks: a window never made is not open).
+wxTopLevelWindow* measure_window_if_created(wxWindow* main_frame, const char* name);
+
+// Whether that window has been made and is shown.
 bool measure_window_shown(wxWindow* main_frame, const char* name);
 
 // Opens the help page `page` (such as "measuretool.php") under

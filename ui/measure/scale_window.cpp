@@ -197,7 +197,7 @@ void scale_resume_request(KendavorFrame* frame, int request, bool ruler)
     });
 }
 
-scale_window_target scale_target_main(KendavorFrame* frame)
+scale_window_target scale_target_main(KendavorFrame* frame, bool make_window)
 {
     scale_window_target t{};
     t.s = &frame->session_info;
@@ -205,7 +205,7 @@ scale_window_target scale_target_main(KendavorFrame* frame)
     t.w = &frame->view;
     t.v = &frame->vector;
     t.other = frame->peek_frame ? &frame->peek_frame->vector : nullptr;
-    t.window = frame->WIN_MeasureScale;
+    t.window = make_window ? frame->WIN_MeasureScale.get() : frame->WIN_MeasureScale.if_created();
     t.owner = frame;
     t.metric_unit_index = &frame->metric_unit_index;
     t.main = frame;

@@ -33,7 +33,9 @@ struct scale_window_target {
     PeekFrame* peek;            // the Peek window, for the Peek copy only
 };
 
-scale_window_target scale_target_main(KendavorFrame* frame);
+// The main window's target; with `make_window` false its window is null
+// when it has never been made (checks and closing need none).
+scale_window_target scale_target_main(KendavorFrame* frame, bool make_window = true);
 scale_window_target scale_target_peek(PeekFrame* peek);
 
 // The sheet's scale DPI in the current phase's store; -1 without a store or

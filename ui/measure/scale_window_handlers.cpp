@@ -13,7 +13,7 @@
 
 bool scale_window_check(KendavorFrame* frame, int request)
 {
-    return frame && scale_target_check(scale_target_main(frame), request);
+    return frame && scale_target_check(scale_target_main(frame, false), request);
 }
 
 bool scale_window_check_peek(PeekFrame* peek, int request)
@@ -37,7 +37,7 @@ void peek_measure_scale_open(PeekFrame* peek, int request)
 void m_measure_scale_close(KendavorFrame* frame, int code)
 {
     if (frame)
-        scale_target_close(scale_target_main(frame), code);
+        scale_target_close(scale_target_main(frame, false), code);
 }
 
 void peek_measure_scale_close(PeekFrame* peek, int code)

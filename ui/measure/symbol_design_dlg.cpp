@@ -101,7 +101,7 @@ void refresh(KendavorFrame* frame)
 
 void end_designer(KendavorFrame* frame, int code)
 {
-    if (auto* dialog = frame->DLG_SymbolDesign)
+    if (auto* dialog = frame->DLG_SymbolDesign.if_created())
         dialog->EndModal(code);
 }
 

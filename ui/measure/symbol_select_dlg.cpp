@@ -40,14 +40,16 @@ wxListCtrl* symbol_list(KendavorFrame* frame)
 
 void end_chooser(KendavorFrame* frame, int code)
 {
-    if (frame->DLG_SelectSymbol)
-        frame->DLG_SelectSymbol->EndModal(code);
+    if (wxDialog* dialog = frame->DLG_SelectSymbol.if_created())
+        dialog->EndModal(code);
 }
 
 void show_annotation_window(KendavorFrame* frame)
 {
-    if (frame->session_info.annotation_window_open && frame->WIN_Annotation)
-        frame->WIN_Annotation->Show();
+    if (!frame->session_info.annotation_window_open)
+        return;
+    if (wxWindow* window = frame->WIN_Annotation.if_created())
+        window->Show();
 }
 
 // Opens the caller's window again, after the chooser's loop has ended.

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <wx/choice.h>
@@ -55,6 +56,19 @@ void select_region(wxChoice* state, const share_region* table, int count, const 
 {
     int index = share_region_index(table, count, code);
     state->SetSelection(index < 0 ? 0 : index + 1);
+}
+
+// The details dialog's header: the shared project's bid date and title.
+void details_header(session_info* s, wxWindow* details)
+{
+    std::string when = s->project.bid_date;
+    if (s->project.bid_time[0]) {
+        when += std::string(" ") + s->project.bid_time;
+        if (s->project.bid_zone[0])
+            when += std::string(" ") + s->project.bid_zone;
+    }
+    proj_set_label(details, "bid_date", wxString::FromUTF8(when.c_str()));
+    proj_set_label(details, "project_title", wxString::FromUTF8(s->project.name));
 }
 
 } // namespace
@@ -116,6 +130,7 @@ void KendavorFrame::OnShare_Details(wxCommandEvent&)
 {
     ::session_info* s = &session_info;
     wxWindow* dialog = DLG_EditDetails;
+    details_header(s, dialog);
     std::vector<char> text(SHARE_DETAILS_CAP + 1);
     char country[26] = "", state_code[3] = "", category[76] = "";
     if (!kds_get_details(s, text.data(), (int)text.size(), country, sizeof country, state_code,

@@ -138,18 +138,6 @@ void apply_publish_switch(session_info* s, wxWindow* dialog)
     proj_show(dialog, "ID_account_options_share", !on);
 }
 
-void details_header(session_info* s, wxWindow* details)
-{
-    std::string when = s->project.bid_date;
-    if (s->project.bid_time[0]) {
-        when += std::string(" ") + s->project.bid_time;
-        if (s->project.bid_zone[0])
-            when += std::string(" ") + s->project.bid_zone;
-    }
-    proj_set_label(details, "bid_date", wxString::FromUTF8(when.c_str()));
-    proj_set_label(details, "project_title", wxString::FromUTF8(s->project.name));
-}
-
 void clear_current(session_info* s)
 {
     s->project_kind = 0;
@@ -337,7 +325,6 @@ void m_share_dlg(KendavorFrame* frame, project_record* project)
         book->ChangeSelection((size_t)share_page_from_setting(page));
     if (auto* code = ui_control<wxTextCtrl>(dialog, "enter_code"))
         code->ChangeValue(wxString());
-    details_header(s, frame->DLG_EditDetails);
 
     util_wx_fit_xrc_bitmap(0, "ID_refresh_shares", dialog);
     util_wx_fit_xrc_bitmap(1, "ID_sharing_help", dialog);

@@ -133,8 +133,9 @@ bool load_document_volume(KendavorFrame* frame, int row)
 void end_with(KendavorFrame* frame, int code, const char* line)
 {
     trace(&frame->session_info, __LINE__, line);
-    if (frame->DLG_SelectSheet && frame->DLG_SelectSheet->IsModal())
-        frame->DLG_SelectSheet->EndModal(code);
+    wxDialog* dialog = frame->DLG_SelectSheet.if_created();
+    if (dialog && dialog->IsModal())
+        dialog->EndModal(code);
 }
 
 } // namespace
@@ -145,13 +146,13 @@ void m_volume_select_sheet(KendavorFrame* frame)
         return;
     session_info* s = &frame->session_info;
     frame_info* f = &frame->frame_info;
-    wxWindow* d = frame->DLG_SelectSheet;
     trace(s, __LINE__, "top: m_volume_select_sheet");
     if (s->project_kind == 0) {
         select_project(frame);
         return;
     }
-    if (!d || frame->DLG_SelectSheet->IsShown())
+    wxWindow* d = frame->DLG_SelectSheet;
+    if (!d || d->IsShown())
         return;
     f->with_meas_only = 0;
     f->sheet_filter[0] = 0;

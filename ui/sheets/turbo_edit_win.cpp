@@ -228,7 +228,7 @@ void m_close_turbo_edit(KendavorFrame* frame)
     session_info* s = &frame->session_info;
     if (!s->turbo_edit_open)
         return;
-    wxWindow* window = frame->WIN_TurboEdit;
+    wxWindow* window = frame->WIN_TurboEdit.if_created();
     if (window && window->IsShown()) {
         turbo_save(s, &frame->frame_info, &frame->view, window);
         update_window_title(s, &frame->frame_info, &frame->view, 0);
@@ -241,15 +241,16 @@ void m_close_turbo_edit(KendavorFrame* frame)
 
 void m_turbo_edit_sheet_changed(KendavorFrame* frame)
 {
-    if (frame->WIN_TurboEdit && frame->WIN_TurboEdit->IsShown())
+    if (frame->WIN_TurboEdit.if_created() && frame->WIN_TurboEdit->IsShown())
         setup_turbo_dlg(frame);
 }
 
 void m_turbo_save_position(KendavorFrame* frame)
 {
-    if (!frame->WIN_TurboEdit)
+    wxWindow* window = frame->WIN_TurboEdit.if_created();
+    if (!window)
         return;
-    const wxPoint at = frame->WIN_TurboEdit->GetPosition();
+    const wxPoint at = window->GetPosition();
     wxConfigBase* config = frame->session_info.config;
     util_wx_config_write_int(config, TURBO_LEFT_KEY, at.x);
     util_wx_config_write_int(config, TURBO_TOP_KEY, at.y);

@@ -112,6 +112,7 @@ bench_state* state()
         return b;
     }
     b->dialog = new wxDialog();
+    dialog_load__resource("DLG_ItemCreator", nullptr);
     wxXmlResource::Get()->LoadDialog(b->dialog, nullptr, "DLG_ItemCreator");
     // The list columns the start-up pass gives the dialog.
     for (int i = 0; i < ui_column_count; i++) {

@@ -101,6 +101,7 @@ bench_state* state()
         return b;
     }
     b->dialog = new wxDialog();
+    dialog_load__resource("DLG_Projects", nullptr);
     wxXmlResource::Get()->LoadDialog(b->dialog, nullptr, "DLG_Projects");
     b->list = dynamic_cast<KendavorGenericList*>(
         b->dialog->FindWindow(wxXmlResource::GetXRCID("ID_project_list")));

@@ -63,6 +63,8 @@ struct peek_windows {
     PeekDialog* sheets = new PeekDialog;
     peek_windows()
     {
+        dialog_load__resource("WIN_MeasureScalePeek", nullptr);
+        dialog_load__resource("DLG_PeekSelectSheet", nullptr);
         wxXmlResource::Get()->LoadFrame(scale, frame, "WIN_MeasureScalePeek");
         wxXmlResource::Get()->LoadDialog(sheets, frame, "DLG_PeekSelectSheet");
     }

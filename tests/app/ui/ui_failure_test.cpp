@@ -27,16 +27,16 @@ TEST(UiFailure, AMissingMemberStopsThePassNamingTheWindow)
     host.vec = &vec;
     host.slots = slots.data();
     host.slot_count = (int)slots.size();
+    frame->ui_loader = &host;
     std::string error;
     EXPECT_FALSE(dialog_load__run(&host, ui_display{1920, 1080, 1, 1, false}, &error));
     EXPECT_EQ("The main frame has no member for the window \"DLG_Grid\".", error);
-    // The windows before it are loaded, nothing after it.
-    ASSERT_NE(nullptr, frame->DLG_SymbolDesign);
-    EXPECT_NE(nullptr, frame->DLG_SymbolDesign->GetHandle());
-    EXPECT_EQ(nullptr, frame->DLG_MeasureTool);
+    // The start stops before anything is made, and no window is made later.
+    EXPECT_EQ(nullptr, frame->DLG_BitmapHost.if_created());
+    EXPECT_EQ(nullptr, frame->DLG_SymbolDesign.get());
     EXPECT_EQ(nullptr, session.timer_worker);
     EXPECT_EQ(nullptr, info.canvas);
-    dialog_load__release_kept_bitmaps(&session, &vec);
+    frame->ui_loader = nullptr;
     frame->Destroy();
 }
 

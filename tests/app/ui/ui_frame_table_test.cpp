@@ -2,6 +2,7 @@
 // both toolbars, on the real main frame.
 #include "XRC_resource/ui_dispatch.h"
 #include "XRC_resource/ui_manifest.h"
+#include "app/dialog_load.h"
 #include "app/kendavor_canvas.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
@@ -104,6 +105,7 @@ TEST(UiFrameTable, LargeThenSmallRestoresEachToolsOwnBitmapOnBothToolbars)
 {
     KendavorFrame* frame = window_test_frame();
     auto* peek = new PeekFrame("Peek", wxDefaultPosition, wxSize(400, 300), frame, 1.0, 0);
+    ASSERT_TRUE(dialog_load__resource("peek_toolbar", nullptr));
     ASSERT_NE(nullptr, wxXmlResource::Get()->LoadToolBar(peek, "peek_toolbar"));
     wxWindow* host = frame->DLG_BitmapHost;
     session_info* s = &frame->session_info;

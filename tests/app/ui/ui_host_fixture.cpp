@@ -71,7 +71,9 @@ ui_host_state& ui_host()
     state.host.slot_count = (int)state.frame->slots.size();
     state.host.symbol_canvas_mouse = [](wxMouseEvent&) { ui_host().canvas_mouse_events++; };
     ui_display display{1920, 1080, 1.0, -1, false};
-    state.loaded = dialog_load__run(&state.host, display, &state.error);
+    state.frame->ui_loader = &state.host;
+    state.loaded = dialog_load__run(&state.host, display, &state.error) &&
+                   dialog_load__all(&state.host, &state.error);
     // The load writes its own entries (the toolbar's size): later tests of
     // this process start from them, as the test that loaded did.
     kd_test_keep_config();

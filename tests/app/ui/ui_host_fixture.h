@@ -13,11 +13,13 @@
 
 #include <wx/frame.h>
 
-// Holds the window members as the main frame does (pointers the pass fills).
+// Holds the window members as the main frame does (made by the pass, or by
+// the loader set in `ui_loader` when first used).
 class UiHostFrame : public wxFrame {
 public:
     UiHostFrame();
 
+    ui_load_host* ui_loader = nullptr;
 #include "XRC_resource/ui_frame_members.inc"
 
     std::vector<ui_window_slot> slots;
@@ -34,8 +36,9 @@ struct ui_host_state {
     int canvas_mouse_events = 0;
 };
 
-// The loaded interface of this test program (loaded on first use, on a
-// 1920 x 1080 display at scale 1 with automatic font sizing).
+// The loaded interface of this test program (loaded on first use, every
+// window of the load order made, on a 1920 x 1080 display at scale 1 with
+// automatic font sizing).
 ui_host_state& ui_host();
 
 // The loaded member window `name`.

@@ -239,6 +239,8 @@ TEST(UiLoad, PeekWindowsLoadIntoPeekClassesAndMatchTheirEntries)
     wxFrame* peek = new wxFrame(nullptr, wxID_ANY, "peek");
     auto* scale = new PeekModeless;
     auto* sheets = new PeekDialog;
+    for (const char* name : {"WIN_MeasureScalePeek", "DLG_PeekSelectSheet", "peek_toolbar", "DLG_PrintPaper"})
+        ASSERT_TRUE(dialog_load__resource(name, nullptr)) << name;
     ASSERT_TRUE(wxXmlResource::Get()->LoadFrame(scale, peek, "WIN_MeasureScalePeek"));
     ASSERT_TRUE(wxXmlResource::Get()->LoadDialog(sheets, peek, "DLG_PeekSelectSheet"));
     wxToolBar* toolbar = wxXmlResource::Get()->LoadToolBar(peek, "peek_toolbar");
@@ -341,9 +343,14 @@ TEST(UiLoad, IconsStayReadableFromTheMemoryFileSystem)
     ASSERT_NE(nullptr, file);
     wxImage image(*file->GetStream(), wxBITMAP_TYPE_PNG);
     EXPECT_EQ(wxSize(54, 54), image.GetSize());
-    std::unique_ptr<wxFSFile> doc(fs.OpenFile("memory:XRC_resource/resource$kendavor_fixed.xrc"));
-    ASSERT_NE(nullptr, doc);
-    EXPECT_EQ("text/xml", doc->GetMimeType());
+    // Each window of the document is embedded on its own, to be loaded
+    // when the window is first made.
+    for (int i = 0; i < ui_window_count; i++) {
+        const std::string name = ui_windows[i].name;
+        std::unique_ptr<wxFSFile> doc(fs.OpenFile("memory:XRC_resource/resource$" + name + ".window.xrc"));
+        ASSERT_NE(nullptr, doc) << name;
+        EXPECT_EQ("text/xml", doc->GetMimeType()) << name;
+    }
 }
 
 TEST(UiLoad, TheToolbarAfterLoading)

@@ -155,7 +155,7 @@ void KendavorFrame::OnLibraryCustom_Delete(wxCommandEvent&)
 
 void KendavorFrame::OnLibraryCustom_Close(wxCommandEvent&)
 {
-    if (DLG_LibraryCustom && DLG_LibraryCustom->IsModal())
+    if (DLG_LibraryCustom.if_created() && DLG_LibraryCustom->IsModal())
         DLG_LibraryCustom->EndModal(5101);
 }
 
@@ -211,7 +211,7 @@ void KendavorFrame::OnEditCustom_Save(wxCommandEvent&)
 
 void KendavorFrame::OnEditCustom_Close(wxCommandEvent&)
 {
-    if (DLG_EditCustom && DLG_EditCustom->IsModal())
+    if (DLG_EditCustom.if_created() && DLG_EditCustom->IsModal())
         DLG_EditCustom->EndModal(5101);
 }
 

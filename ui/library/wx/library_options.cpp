@@ -93,6 +93,7 @@ void check_terms(KendavorFrame* frame, int index)
     list->Check(index, false);
     if (!dialog)
         return;
+    util_wx_fit_xrc_bitmap(1, "ID_close_terms", dialog);
     dialog->CentreOnParent(wxBOTH);
     dialog->ShowWindowModal();
 }
@@ -108,7 +109,7 @@ library_options_state* library_options__state(KendavorFrame*)
 
 wxDialog* library_options_window(KendavorFrame* frame)
 {
-    return frame ? frame->DLG_LibraryOptions : nullptr;
+    return frame ? frame->DLG_LibraryOptions.get() : nullptr;
 }
 
 void library_options_end(KendavorFrame* frame, int code)
@@ -145,7 +146,6 @@ void KendavorFrame::OnLibrary_Options(wxCommandEvent&)
     }
     fill(this, status);
     state->terms_agreed_count = 0;
-    util_wx_fit_xrc_bitmap(1, "ID_close_terms", DLG_LibraryTerms);
     util_wx_fit_xrc_bitmap(1, "ID_close_rec_options", dialog);
     dialog->Layout();
     dialog->Fit();

@@ -57,7 +57,7 @@ void open_chooser(KendavorFrame* frame, int level)
 {
     session_info* s = &frame->session_info;
     wxDialog* library = library_window(frame);
-    if (!s->running_marker[0] || !library || !frame->DLG_LibraryTagAdd)
+    if (!s->running_marker[0] || !library || !frame->DLG_LibraryTagAdd.get())
         return;
     char line[48];
     snprintf(line, sizeof line, "open tag chooser, level %d", level);
@@ -73,7 +73,7 @@ void open_chooser(KendavorFrame* frame, int level)
 
 void end_chooser(KendavorFrame* frame, int code)
 {
-    wxDialog* chooser = frame->DLG_LibraryTagAdd;
+    wxDialog* chooser = frame->DLG_LibraryTagAdd.if_created();
     if (chooser && chooser->IsModal())
         chooser->EndModal(code);
 }
@@ -214,7 +214,7 @@ void KendavorFrame::OnLibraryTagAdd_ModalClose(wxWindowModalDialogEvent& event)
     if (code == TAG_ADD_END_NEXT && s->tag_add_level < 3) {
         s->tag_add_level++;
         CallAfter([this] {
-            if (session_info.running_marker[0] && DLG_LibraryTagAdd)
+            if (session_info.running_marker[0] && DLG_LibraryTagAdd.get())
                 show_chooser(&session_info, DLG_LibraryTagAdd);
         });
     }

@@ -93,7 +93,7 @@ wxBitmap blank_icon()
 
 wxDialog* library_window(KendavorFrame* frame)
 {
-    return frame ? frame->DLG_KendaLibrary : nullptr;
+    return frame ? frame->DLG_KendaLibrary.get() : nullptr;
 }
 
 std::vector<long> library__selected_rows(wxWindow* window)
@@ -316,6 +316,9 @@ int library__open_dlg(wxWindow* main_frame)
         box->SetValue(s->lib_auto_close != 0);
 
     library__group_status(v, window);
+    // The sample takes the size of the annotation window's tool pictures,
+    // which that window measures when it is made.
+    frame->WIN_Annotation.get();
     library__show_current_sample(v, window);
     library__set_list_headers(s, v, window);
     library__fill_entries_list(s, v, false, window);

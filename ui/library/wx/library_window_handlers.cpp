@@ -234,10 +234,13 @@ void KendavorFrame::OnLibrary_ListKeyDown(wxListEvent& event)
 
 void KendavorFrame::OnTimerLibrary(wxTimerEvent&)
 {
-    if (!set_up(&session_info))
+    // The library's own list starts the timer: without the window there is
+    // no selection to follow.
+    wxDialog* library = DLG_KendaLibrary.if_created();
+    if (!set_up(&session_info) || !library)
         return;
     trace(&session_info, __LINE__, "OnTimerLibrary");
-    library__update_selection(&session_info, &vector, library_window(this));
+    library__update_selection(&session_info, &vector, library);
     trace(&session_info, __LINE__, "OnTimerLibrary, done");
 }
 

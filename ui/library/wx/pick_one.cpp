@@ -34,7 +34,7 @@ void trace(session_info* s, int line, const char* text)
 
 wxDialog* pick_window(KendavorFrame* frame)
 {
-    return frame ? frame->DLG_PickOne : nullptr;
+    return frame ? frame->DLG_PickOne.get() : nullptr;
 }
 
 long selected(wxListCtrl* list)

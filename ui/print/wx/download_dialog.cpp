@@ -45,7 +45,8 @@ std::string tr(const char* english)
 
 wxWindow* control(KendavorFrame* frame, const char* name)
 {
-    return frame->DLG_DownloadExport ? frame->DLG_DownloadExport->FindWindow(name) : nullptr;
+    wxWindow* dialog = frame->DLG_DownloadExport;
+    return dialog ? dialog->FindWindow(name) : nullptr;
 }
 
 void show(KendavorFrame* frame, const char* name, bool shown)
@@ -136,8 +137,8 @@ void m_download_update_controls(KendavorFrame* frame)
         set_label(frame, "already_notice", tr("* Already Downloaded"));
         show(frame, "already_notice", true);
     }
-    if (frame->DLG_DownloadExport)
-        frame->DLG_DownloadExport->Layout();
+    if (wxWindow* dialog = frame->DLG_DownloadExport)
+        dialog->Layout();
 }
 
 void m_download_select_labels(KendavorFrame* frame)
@@ -162,14 +163,14 @@ void m_download_select_labels(KendavorFrame* frame)
 void m_download_dlg(KendavorFrame* frame, int from_sheet_dialog)
 {
     session_info* s = &frame->session_info;
-    wxDialog* dialog = frame->DLG_DownloadExport;
-    if (!dialog)
-        return;
     trace(frame, __LINE__, "m_download_dlg");
-    if (window_shown(frame->WIN_Review) || window_shown(frame->WIN_History)) {
+    if (window_shown(frame->WIN_Review.if_created()) || window_shown(frame->WIN_History.if_created())) {
         review_export(s, &frame->frame_info, &frame->view, &frame->vector, frame);
         return;
     }
+    wxDialog* dialog = frame->DLG_DownloadExport;
+    if (!dialog)
+        return;
     if (is_internet(s) && s->kdv_limited)
         return;
     if (s->project_kind == 1 && !is_internet(s))

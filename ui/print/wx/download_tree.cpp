@@ -284,9 +284,8 @@ void add_plan_volume(KendavorFrame* frame, wxTreeCtrl* tree, volume_record& volu
 
 wxTreeCtrl* download_tree(KendavorFrame* frame)
 {
-    if (!frame || !frame->DLG_DownloadExport)
-        return nullptr;
-    return dynamic_cast<wxTreeCtrl*>(frame->DLG_DownloadExport->FindWindow("dl_file_tree"));
+    wxWindow* dialog = frame ? frame->DLG_DownloadExport.get() : nullptr;
+    return dialog ? dynamic_cast<wxTreeCtrl*>(dialog->FindWindow("dl_file_tree")) : nullptr;
 }
 
 volume_record* download_volumes(session_info* s, frame_info* f, int* count)

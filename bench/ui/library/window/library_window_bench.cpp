@@ -86,6 +86,7 @@ bench_state* state()
         abort();
     }
     b->window = new wxDialog();
+    dialog_load__resource("DLG_KendaLibrary", nullptr);
     if (!wxXmlResource::Get()->LoadDialog(b->window, nullptr, "DLG_KendaLibrary"))
         abort();
     ui_load_host host{};
