@@ -37,7 +37,9 @@ struct lock_timer_holder : public wxClientData {
 
 lock_expiry_timer* dialog_timer(KendavorFrame* frame, bool make)
 {
-    wxWindow* dialog = frame ? frame->DLG_Projects : nullptr;
+    // Only a timer to be made needs the document center; one never opened
+    // has no timer to stop.
+    wxWindow* dialog = !frame ? nullptr : make ? frame->DLG_Projects.get() : frame->DLG_Projects.if_created();
     if (!dialog)
         return nullptr;
     auto* holder = dynamic_cast<lock_timer_holder*>(dialog->GetClientObject());
