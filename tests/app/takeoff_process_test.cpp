@@ -3,10 +3,17 @@
 // server, as `scripts/run` starts it (the sample project Sample Office
 // copied into the projects folder and named on the command line), it opens
 // the sample floor plan A-101 from Select Sheet, and everything after that
-// goes through the keyboard and the mouse on its windows (XTEST). The main timer writes the measurement
-// file; SIGKILL lands while a second area has two of its corners; the next
-// start finds the crash, keeps what the killed run left, and shows the
-// saved measurement with the same quantities.
+// goes through the keyboard and the mouse on its windows (XTEST), along the
+// README's first take-off: the scale from the drawn scale bar, the flooring
+// group and its priced item, OFFICE 101 clicked at the whole sheet's zoom.
+// The main timer writes the measurement file; SIGKILL lands while a second
+// area has two of its corners. The next start finds the crash and keeps
+// what the killed run left; the killed run's lock keeps the project closed
+// for its lifetime (shortened here by a setting), and the program says so,
+// at the start and again in the document center; once the lock runs out
+// the project opens with the saved measurement and the same quantities,
+// and the status bar says they were recovered. The README's pictures of
+// the crash are this test's.
 #include "tests/app/program_user.h"
 #include "tests/support/test_env.h"
 #include "tools/server/kdserver.h"
@@ -51,9 +58,8 @@ std::string today()
 // build/screenshots/ for a person to look at.
 wxImage shot(const std::string& id, const std::string& name)
 {
-    const std::string folder = KD_BUILD_DIR "/screenshots";
-    std::filesystem::create_directories(folder);
-    const std::string path = folder + "/" + name + ".png";
+    const std::string path = KD_BUILD_DIR "/screenshots/" + name + ".png";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     kd_test_run("import -window " + id + " '" + path + "' 2>/dev/null");
     wxImage image;
     if (!wxImage::CanRead(path) || !image.LoadFile(path, wxBITMAP_TYPE_PNG))
@@ -92,8 +98,14 @@ wxRect sheet_box(const wxImage& window)
 
 // The sample's drawing in pixels of its 200 dpi scan (4800 x 3600): the
 // plan's origin 3" from the left and 4.5" from the bottom, 50 pixels to the
-// foot. OFFICE 101 is 24' x 22'.
+// foot. OFFICE 101 is 24' x 22'; the scale bar under the plan is 16' long.
 const geom_point k_office[4] = {{600, 1600}, {1800, 1600}, {1800, 2700}, {600, 2700}};
+const geom_point k_bar[2] = {{600, 3320}, {1400, 3320}};
+
+// The lifetime of a project's lock in this test, in seconds (three minutes
+// by default): long enough for a loaded machine to start the program again
+// and reach the document center inside it.
+const int k_lock_seconds = 45;
 const int k_sheet_w = 4800, k_sheet_h = 3600;
 
 // Where the sheet lies in the main window: the box of its white paper.
@@ -195,15 +207,18 @@ quantities quantities_of(const std::string& text)
     return q;
 }
 
-// The shown window of the program without a title (the Item Creator,
-// Create Item and the Measure Tool have none) whose width lies between
-// `narrowest` and `widest`, waited for up to `seconds`; its id or "".
-std::string untitled_window(const program_user& user, int narrowest, int widest, int seconds = 30)
+// The shown window of the program titled exactly `title` (empty: without a
+// title, as the Item Creator, Create Item and the Measure Tool are) whose
+// width lies between `narrowest` and `widest`, waited for up to `seconds`;
+// its id or "".
+std::string window_of_width(const program_user& user, const std::string& title, int narrowest,
+                            int widest, int seconds = 30)
 {
     std::string found;
     program_user::wait_for([&] {
-        const std::string ids = kd_test_run("xdotool search --all --onlyvisible --pid " +
-                                            std::to_string(user.pid) + " --name '^$' 2>/dev/null");
+        const std::string ids =
+            kd_test_run("xdotool search --all --onlyvisible --pid " + std::to_string(user.pid) +
+                        " --name '^" + title + "$' 2>/dev/null");
         size_t at = 0;
         while (at < ids.size()) {
             size_t end = ids.find('\n', at);
@@ -226,6 +241,11 @@ std::string untitled_window(const program_user& user, int narrowest, int widest,
     return found;
 }
 
+std::string untitled_window(const program_user& user, int narrowest, int widest, int seconds = 30)
+{
+    return window_of_width(user, "", narrowest, widest, seconds);
+}
+
 std::string item_creator(const program_user& user) { return untitled_window(user, 1201, 3000); }
 std::string create_item(const program_user& user, int seconds = 30)
 {
@@ -233,7 +253,11 @@ std::string create_item(const program_user& user, int seconds = 30)
 }
 std::string measure_tool(const program_user& user, int seconds = 30)
 {
-    return untitled_window(user, 400, 799, seconds);
+    return untitled_window(user, 481, 799, seconds);
+}
+std::string known_distance(const program_user& user, int seconds = 30)
+{
+    return untitled_window(user, 300, 480, seconds);
 }
 
 // From the Item Creator (`creator`, or the one the last step opened):
@@ -285,6 +309,38 @@ void open_sample_sheet(program_user& user, std::string* main)
     ASSERT_NE("", *main);
 }
 
+// Double-clicks the first row of the document center (window `center`)
+// until the program takes it as a double click (see open_sample_sheet).
+void double_click_first_project(program_user& user, const std::string& center)
+{
+    const auto activations = [&] { return occurrences(user.log(), "OnProject_Activated"); };
+    const size_t before = activations();
+    for (int attempt = 0; attempt < 3 && activations() == before; attempt++) {
+        program_user::double_click(center, 600, 119);
+        user.wait_for([&] { return activations() > before; }, 10);
+    }
+    EXPECT_GT(activations(), before) << user.log();
+}
+
+// The program's message box (caption "Kendavor", as the main window's
+// own until a sheet shows, but narrower), waited for up to `seconds`.
+std::string message_box(const program_user& user, int seconds = 30)
+{
+    return window_of_width(user, "Kendavor", 100, 900, seconds);
+}
+
+// Waits for the program's message box, keeps its picture as `picture` and
+// presses its OK with Enter.
+void picture_and_ok(program_user& user, const std::string& picture)
+{
+    std::string box = message_box(user, 60);
+    ASSERT_NE("", box) << user.titles() << user.log();
+    usleep(500000);
+    shot(box, picture);
+    program_user::keys(box, "Return");
+    ASSERT_TRUE(user.wait_for([&] { return message_box(user, 0).empty(); })) << user.titles();
+}
+
 } // namespace
 
 TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
@@ -305,7 +361,9 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
                       "\n[UserPreferences]\nRemember_Login_and_User=1\n"
                       "Remember_Login_and_User_Date=" + today() +
                       "\nKendavor_Server_Username=estimator\nKendavor_Server_Password=take-off\n"
-                      "Kendavor_Server_Last_User_ID=" + std::to_string(account) + "\n");
+                      "Kendavor_Server_Last_User_ID=" + std::to_string(account) +
+                      "\n[DebugSettings]\nProjectLockSeconds=" + std::to_string(k_lock_seconds) +
+                      "\n");
     // The sample project where `scripts/run` puts it.
     const std::string folder = user.home + "/.local/share/Kendavor/local_projects/proj_sample_office";
     std::filesystem::create_directories(folder + "/..");
@@ -319,30 +377,37 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     ASSERT_EQ(1, kdserver_put_file(server, "library/" + std::to_string(account),
                                    kd_test_read_file(library + "/library.txt.gz")));
 
-    // 1. The project named on the command line, its sheet from Select Sheet.
+    // 1. The project named on the command line, its sheet from Select Sheet;
+    // the first sheet of the day offers the video on measuring: No.
     ASSERT_TRUE(user.start({folder}));
     std::string main_window;
     open_sample_sheet(user, &main_window);
     if (HasFatalFailure())
         return;
-    shot(main_window, "takeoff_process_opened");
-
-    // 2. The scale from the Measure Scale window's presets (key 7): a sheet
-    // starts at 12 inches to the foot.
-    program_user::keys(main_window, "7");
-    // A first measuring step offers the video on measuring: No.
     std::string offer = user.wait_for_window("Kendavor Message", 10);
     ASSERT_NE("", offer) << user.titles();
     shot(offer, "takeoff_process_video_offer");
     program_user::click(offer, 364, 152);
     ASSERT_TRUE(user.wait_for([&] { return user.window("Kendavor Message").empty(); }));
-    // The keyboard goes back to the canvas with a click on the paper's margin.
-    find_sheet(main_window).click(main_window, {4700, 60}, false);
-    program_user::keys(main_window, "7");
+    const sheet_on_screen sheet = find_sheet(main_window);
+    ASSERT_TRUE(sheet.found());
+
+    // 2. The scale: the ruler (key 4) finds none and opens the Measure Scale
+    // window; Known Distance, the scale bar's two ends, 16 feet and Enter.
+    // The keyboard goes to the canvas with a click on the paper's margin.
+    sheet.click(main_window, {4700, 60}, false);
+    program_user::keys(main_window, "4");
     std::string scale = user.wait_for_window("Measure Scale");
     ASSERT_NE("", scale) << user.titles();
-    program_user::click(scale, 80, 312);    // "1/4 Inch = 1 Foot"
-    program_user::click(scale, 48, 197);    // Set
+    program_user::click(scale, 176, 197);   // Known Distance
+    ASSERT_TRUE(user.wait_for([&] { return user.window("Measure Scale").empty(); }));
+    sheet.click(main_window, k_bar[0], false);
+    sheet.click(main_window, k_bar[1], false);
+    std::string known = known_distance(user);
+    ASSERT_NE("", known) << user.log();
+    program_user::keys(known, "ctrl+a");
+    program_user::type(known, "16");
+    program_user::keys(known, "Return");
     // The scale set, the Item Creator opens by itself.
 
     // 3. A group with a priced item: New Measurement Group, its work type,
@@ -369,12 +434,9 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     if (HasFatalFailure())
         return;
 
-    // 4. OFFICE 101 clicked corner by corner on the whole sheet; the key 1
-    // and Stop end the drawing.
-    const sheet_on_screen sheet = find_sheet(main_window);
-    ASSERT_TRUE(sheet.found());
-    // The four corners, then a double click on the last one closes the area
-    // (the double click's own point is taken back).
+    // 4. OFFICE 101 clicked corner by corner on the whole sheet, the last
+    // corner double-clicked to close the area (the double click's own point
+    // is taken back); the key 1 and Stop end the drawing.
     for (int i = 0; i < 4; i++)
         sheet.click(main_window, k_office[i], false);
     sheet.click(main_window, k_office[3], true);
@@ -392,12 +454,13 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     const std::string saved_path = measurement_path(folder);
     const quantities before = quantities_of(saved);
     // 24' x 22' at the whole sheet's zoom: a canvas pixel is some 3.5
-    // sheet pixels, a fifteenth of a foot.
+    // sheet pixels, a fifteenth of a foot, and the scale is as near as the
+    // bar's two clicks.
     EXPECT_NEAR(528, before.area, 528 * 0.03);
     EXPECT_NEAR(before.area * 1.1, before.item, 0.01);
 
     // 6. A second area started (two corners of OFFICE 102), and the program
-    // killed before it is finished.
+    // killed before it is finished, just after the lock's last refresh.
     program_user::keys(main_window, "4");
     creator = item_creator(user);
     ASSERT_NE("", creator) << user.log();
@@ -411,19 +474,38 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     waitpid(user.pid, &status, 0);
     user.pid = -1;
     ASSERT_TRUE(WIFSIGNALED(status));
+    kd_test_run("touch '" + folder + "/project.lock'");
     EXPECT_EQ(saved, kd_test_read_file(saved_path));
 
-    // 7. The next start finds the crash: it keeps the killed run's log
-    // beside the new one and reports the crash to the server;
-    // the sheet shows the saved area, and the file holds it unchanged.
-    // The killed run's lock keeps the project closed for three minutes (the
-    // program says so); the estimator starts again after them.
-    kd_test_run("touch -d '-4 minutes' '" + folder + "/project.lock'");
+    // 7. Started again at once: the killed run's lock is live. The program
+    // says so, then shows the document center, where a double click says
+    // when the lock runs out; the list frees the project when it does, and
+    // a double click then opens it.
     const std::string killed_log = user.log();
     ASSERT_TRUE(user.start({folder}, true));
+    picture_and_ok(user, "takeoff/12-locked");
+    if (HasFatalFailure())
+        return;
+    std::string center = user.wait_for_window("Kendavor Document Center - Select Project", 60);
+    ASSERT_NE("", center) << user.titles();
+    usleep(500000);
+    double_click_first_project(user, center);
+    picture_and_ok(user, "takeoff/13-lock-runs-out");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(user.wait_for([&] { return user.log_has("a lock ran out, refreshing the list"); },
+                              k_lock_seconds + 30))
+        << user.log();
+    usleep(500000);
+    double_click_first_project(user, center);
     open_sample_sheet(user, &main_window);
     if (HasFatalFailure())
         return;
+
+    // The next start found the crash: it kept the killed run's log beside
+    // the new one and reported the crash to the server; the sheet shows the
+    // saved area, the status bar says it was recovered, and the file holds
+    // it unchanged.
     EXPECT_EQ(killed_log, kd_test_read_file(user.log_path() + ".crash"));
     // The measurement file of the phase being measured is kept as it was.
     EXPECT_EQ(saved, kd_test_read_file(saved_path + ".pre_crash"));
@@ -431,7 +513,9 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     for (const kdserver_request& r : kdserver_requests(server))
         reported = reported || r.param("crash") == "1";
     EXPECT_TRUE(reported);
-    const wxImage reopened = shot(main_window, "takeoff_process_reopened");
+    EXPECT_TRUE(user.log_has("volume_sheet__set: the measurements of an unclosed session"));
+    usleep(500000);
+    const wxImage reopened = shot(main_window, "takeoff/14-recovered");
     EXPECT_GT(fill_pixels(reopened, find_sheet(main_window), k_office[0], k_office[2]), 0.5);
     EXPECT_EQ(saved, kd_test_read_file(saved_path));
     const quantities after = quantities_of(kd_test_read_file(saved_path));

@@ -9,6 +9,7 @@
 #include "app/kendavor_frame.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <wx/listctrl.h>
@@ -26,14 +27,18 @@ inline std::string sample_project_copy(KendavorFrame* frame)
 
 // Opens the project folder as the program opens the folder named on its
 // command line, then the sheet named `sheet` from Select Sheet with a
-// double click. True when the sheet shows; Select Sheet is closed when the
-// sheet is not listed.
+// double click. `on_show`, when given, looks at Select Sheet as it shows,
+// before the double click. True when the sheet shows; Select Sheet is
+// closed when the sheet is not listed.
 inline bool sample_project_open(KendavorFrame* frame, const std::string& folder,
-                                const std::string& sheet)
+                                const std::string& sheet,
+                                const std::function<void(wxWindow*)>& on_show = nullptr)
 {
     bool shown = false, chosen = false;
     window_test_when_shown("DLG_SelectSheet", [&](wxWindow* w) {
         shown = true;
+        if (on_show)
+            on_show(w);
         auto* list = window_test_control<wxListCtrl>(w, "ID_sheets_list");
         for (long r = 0; list && !chosen && r < list->GetItemCount(); r++)
             if (list->GetItemText(r, 1).utf8_string() == sheet) {

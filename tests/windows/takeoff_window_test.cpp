@@ -1,17 +1,20 @@
 // A whole take-off on the real main frame, driven only through what a user
-// touches: the toolbar, the scale window, the dialogs' controls, the mouse
-// wheel and clicks on the canvas, the context menu's commands. On the
-// sample floor plan A-101 (200 dpi, drawn at 1/4" = 1'-0", so 50 sheet
-// pixels to the foot) the scale is set from the drawn scale bar, OFFICE 101
-// is measured with a deduction, the corridor wall as a length and four room
-// labels as a count, and the Item Summary's quantities are checked against
-// values worked out by hand from the drawing's dimensions. The main road
-// starts where `scripts/run` starts: the sample project Sample Office,
-// copied into the projects folder and named on the command line; its
-// quantities are still there after the project is closed and opened again.
+// touches: Select Sheet, the toolbar, the scale window, the dialogs'
+// controls, the mouse wheel and clicks on the canvas, the context menu's
+// commands. It is the README's first take-off, step by step: the sample
+// project Sample Office as `scripts/run` opens it (copied into the projects
+// folder and named on the command line), its sheet A-101 from Select Sheet
+// (a 200 dpi scan drawn at 1/4" = 1'-0", so 50 sheet pixels to the foot),
+// the video offer answered No, the scale set from the drawn scale bar,
+// OFFICE 101 measured with its shaft deducted, the corridor wall as a length
+// and four room names as a count, the Item Summary's figures, the sheet
+// printed to a PDF file on a machine without a printer, and the same
+// figures after the project is closed and opened again. The main road keeps
+// one picture a step under build/screenshots/takeoff/, the README's.
 #include "tests/windows/context_commands.h"
 #include "tests/windows/item_windows.h"
 #include "tests/windows/sample_project_steps.h"
+#include "tests/windows/window_helpers.h"
 
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
@@ -34,10 +37,15 @@
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/config.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/statusbr.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
 
 namespace {
 
@@ -49,7 +57,7 @@ const double k_px_per_foot = 50;
 const geom_point k_bar_start{600, 3320};     // the scale bar's 0, 1.4" up
 const geom_point k_bar_end{1400, 3320};      // its 16 FT, 4" further
 const geom_point k_office[4] = {{600, 1600}, {1800, 1600}, {1800, 2700}, {600, 2700}};
-const geom_point k_closet[2] = {{700, 1700}, {900, 1950}};   // 4' x 5' inside the office
+const geom_point k_shaft[2] = {{700, 1700}, {900, 1950}};    // 4' x 5', drawn inside the office
 const geom_point k_wall[2] = {{1800, 700}, {1800, 2700}};    // west block / corridor, 40'
 const geom_point k_labels[4] = {{1200, 2150}, {1200, 1150}, {2475, 2300}, {3225, 2300}};
 
@@ -258,20 +266,87 @@ double number_in(const std::string& text)
     return atof(text.c_str());
 }
 
+// Where the road's pictures go: one a step, under build/screenshots/
+// (`scripts/takeoff-pictures` copies them, reduced, beside the README).
+std::string step_picture(const char* name)
+{
+    return std::string("takeoff/") + name + ".png";
+}
+
+// Shows the whole sheet, then turns the wheel `notches` notches over sheet
+// point `p` and saves a picture of the main frame as step picture `name`.
+void picture_of_sheet(KendavorFrame* frame, geom_point p, int notches, const char* name)
+{
+    zoom_on(frame, p, notches);
+    frame->Raise();
+    window_test_pump(300);
+    kd_screenshot_window(frame, step_picture(name));
+}
+
+// Saves as step picture `name` the main frame's part of the screen, with
+// the window `over` raised and painted over it (a capture of the frame
+// itself would raise the frame over it).
+void picture_of_frame_under(KendavorFrame* frame, wxWindow* over, const char* name)
+{
+    window_test_wait_mapped(over);
+    for (int tries = 0; tries < 50 && kd_picture_is_uniform(kd_capture_window(over)); tries++)
+        window_test_pump(100);
+    const wxImage screen = kd_capture_screen();
+    const wxRect rect =
+        frame->GetScreenRect().Intersect(wxRect(0, 0, screen.GetWidth(), screen.GetHeight()));
+    ASSERT_FALSE(rect.IsEmpty());
+    EXPECT_TRUE(screen.GetSubImage(rect).SaveFile(kd_screenshot_path(step_picture(name)),
+                                                  wxBITMAP_TYPE_PNG));
+}
+
+// Ends the next message box that shows with `answer` once a picture of the
+// main frame with the box over it is saved as step picture `name`; the
+// box's text goes to `*text`. Returns at once; run the loop to let it
+// happen. No box within 10 s fails the running test.
+void answer_message_after_picture(KendavorFrame* frame, const char* name, int answer,
+                                  std::shared_ptr<std::string> text)
+{
+    auto* timer = new wxTimer();
+    auto waited = std::make_shared<int>(0);
+    timer->Bind(wxEVT_TIMER, [=](wxTimerEvent&) {
+        *waited += 30;
+        wxGenericMessageDialog* box = nullptr;
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* shown = dynamic_cast<wxGenericMessageDialog*>(w);
+            if (shown && shown->IsModal())
+                box = shown;
+        }
+        if (!box && *waited < 10000)
+            return;
+        // Stopped before the picture, whose waits run the loop.
+        timer->Stop();
+        if (box) {
+            *text = box->GetMessage().utf8_string();
+            picture_of_frame_under(frame, box, name);
+            box->EndModal(answer);
+        } else {
+            ADD_FAILURE() << "no message box showed for " << name;
+        }
+        wxTheApp->CallAfter([timer] { delete timer; });
+    });
+    timer->Start(30);
+}
+
 // The whole road on the sample page shown in `frame`, whose project has no
-// groups yet: the scale from the drawn scale bar, OFFICE 101 with its
-// deduction, the corridor wall, the four room labels; the Item Creator and
-// the Item Summary checked against the quantities worked out by hand.
-// With `pictures`, screenshots of the road are kept: the Measure Scale
-// window, Known Distance, Create Item, the measured sheet, the Item Creator
-// and the Item Summary. The Item Summary's rows go to `*summary`
-// when given.
+// groups yet: the scale from the drawn scale bar, OFFICE 101 with its shaft
+// deducted, the corridor wall, the four room names; the Item Creator and
+// the Item Summary checked against the quantities worked out by hand. With
+// `pictures`, the road's step pictures are kept: the Measure Scale window,
+// Known Distance, Create Item, the Item Creator with the flooring items,
+// the office measured, the whole sheet measured and the Item Summary. The
+// Item Summary's rows go to `*summary` when given.
 void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pictures,
                         std::vector<listed_item>* summary = nullptr)
 {
     vector_saved* store = items_store(frame);
     ASSERT_EQ(0, store->group_count);
     wxStatusBar* status = frame->GetStatusBar();
+    EXPECT_EQ("Scale Not Set", status->GetStatusText(1).utf8_string());
 
     // 1. The scale: the Item Creator asks for one first. Zoomed on the scale
     // bar, Known Distance, its two ends clicked, 16 feet typed.
@@ -279,7 +354,7 @@ void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pi
     ASSERT_TRUE(window_test_run_until([&] { return window_test_is_open(frame->WIN_MeasureScale); }));
     ASSERT_TRUE(window_test_wait_mapped(frame->WIN_MeasureScale));
     if (pictures)
-        kd_screenshot_window(frame->WIN_MeasureScale, "takeoff_measure_scale.png");
+        kd_screenshot_window(frame->WIN_MeasureScale, step_picture("03-measure-scale"));
     window_test_click(frame->WIN_MeasureScale, "ID_MeasureKnown");
     ASSERT_EQ(1, frame->vector.known_distance);
     EXPECT_EQ("Select Two Points to define a Known Distance for setting the scale",
@@ -290,7 +365,7 @@ void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pi
         window_test_type(w, "item_description", "Carpet tile, 10% waste");
         window_test_type(w, "multiplier_2", "1.1");
         if (pictures)
-            kd_screenshot_window(w, "takeoff_create_item.png");
+            kd_screenshot_window(w, step_picture("05-create-item"));
     }) + std::vector<window_step>{
         {"DLG_ItemCreator", [](wxWindow* creator) { window_test_click(creator, "create_area"); }},
         {"DLG_CreateItem", [](wxWindow* w) {
@@ -300,11 +375,26 @@ void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pi
              const bool rate_on_top = items_label(w, "labor_top_label") == "Production Rate:";
              window_test_type(w, rate_on_top ? "labor_unit_top" : "labor_unit_bot", "50");
              window_test_click(w, "ID_create_item");
-         }}} + draw_with("tool_poly");
+         }},
+        // The flooring group with its two items, before Draw Measurements.
+        {"DLG_ItemCreator", [=](wxWindow* creator) {
+             EXPECT_EQ("Flooring", items_cell(creator, "measurement_groups", 0, 2));
+             EXPECT_EQ("09-6800", items_cell(creator, "ID_group_quantity_items", 0, 0));
+             EXPECT_EQ("09-6800L", items_cell(creator, "ID_group_quantity_items", 1, 0));
+             if (pictures)
+                 kd_screenshot_window(creator, step_picture("06-item-creator"));
+             window_test_click(creator, "ID_group_measure");
+         }},
+        {"DLG_MeasureTool", [](wxWindow* tool) {
+             window_test_click(tool, "tool_poly");
+             window_test_click(tool, "ID_MeasureStart");
+         }}};
     std::vector<window_step> road{{"DLG_MeasureKnown", [&](wxWindow* dialog) {
+                                       EXPECT_EQ("You just placed a line 4.00 inches long.",
+                                                 control_label(dialog, "ID_intro"));
                                        window_test_type(dialog, "ID_length", "16");
                                        if (pictures)
-                                           kd_screenshot_window(dialog, "takeoff_known_distance.png");
+                                           picture_of_frame_under(frame, dialog, "04-known-distance");
                                        window_test_click(dialog, "ID_KnownContinue");
                                        calibrated = true;
                                    }}};
@@ -324,8 +414,8 @@ void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pi
     EXPECT_EQ("1/4 Inch = 1 Foot", status->GetStatusText(1).utf8_string());
     ASSERT_TRUE(frame->vector.measuring);
 
-    // 2. OFFICE 101, 24' x 22', as a polygon, zoomed so that it fills the
-    // canvas; then a 4' x 5' deduction rectangle inside it.
+    // 2. OFFICE 101, 24' x 22', as a polygon, each corner zoomed in on;
+    // then the 4' x 5' shaft drawn inside it as a deduction rectangle.
     click_shape(frame, sheet, k_office, 4);
     ASSERT_EQ(1, store->measure_count);
     // Each corner where it was clicked (the closing double click's point is
@@ -338,16 +428,18 @@ void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pi
     ASSERT_TRUE(stop_measuring(frame));
     context_command(frame, sheet.at({1200, 2300}), CONTEXT_DRAW_DEDUCT_RECT);
     ASSERT_TRUE(frame->vector.deduct_mode);
-    click_closely(frame, sheet.at(k_closet[0]));
-    click_closely(frame, sheet.at(k_closet[1]));
+    click_closely(frame, sheet.at(k_shaft[0]));
+    click_closely(frame, sheet.at(k_shaft[1]));
     context_command(frame, sheet.at({1200, 2300}), CONTEXT_CANCEL_DEDUCT);
     EXPECT_FALSE(frame->vector.deduct_mode);
     ASSERT_EQ(1, store->measure_count);
     EXPECT_EQ(2, store->measurements[0].deduct_rect_count);   // one rectangle's two corners
     const int flooring_group = frame->vector.current_group_index;
+    if (pictures)
+        picture_of_sheet(frame, sheet.at({1200, 2150}), 3, "07-office");
 
-    // 3. The corridor wall, 40', as a length; 4. the four room labels as a
-    // count. Both at the zoom that shows the whole plan.
+    // 3. The corridor wall, 40', as a length; 4. the four room names as a
+    // count, at the zoom that shows the whole plan.
     ASSERT_TRUE(through_windows([&] { items_send_tool(frame, "ID_Measure"); },
                                 new_group_with_item("Walls", "create_length", [](wxWindow* w) {
                                     window_test_type(w, "item_num", "09-6500");
@@ -368,7 +460,7 @@ void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pi
     ASSERT_EQ(3, store->measure_count);
 
     // The hand-worked quantities. A click lands within its canvas pixel:
-    // each edge of the office and the closet may move by that much, and the
+    // each edge of the office and the shaft may move by that much, and the
     // scale by what its two clicks allow over the bar's 800 pixels.
     const double px_per_foot = k_px_per_foot * sheet.factor;
     const double sq_px = px_per_foot * px_per_foot;
@@ -382,22 +474,16 @@ void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pi
     EXPECT_NEAR(area, totals.area, area_tolerance);
 
     // The measured sheet, as the estimator sees it.
-    frame->Raise();
-    window_test_pump(300);
     if (pictures)
-        kd_screenshot_window(frame, "takeoff_sheet.png");
+        picture_of_sheet(frame, sheet.at({2400, 1800}), 0, "08-sheet");
 
-    // The Item Creator with the flooring group and its two items.
+    // The Item Creator lists the three groups.
     frame->vector.current_group_index = flooring_group;
     ASSERT_TRUE(through_windows([&] { items_send_tool(frame, "ID_Measure"); },
                                 {{"DLG_ItemCreator", [&](wxWindow* w) {
                                       EXPECT_EQ("Flooring", items_cell(w, "measurement_groups", 0, 2));
                                       EXPECT_EQ("Walls", items_cell(w, "measurement_groups", 1, 2));
                                       EXPECT_EQ("Signs", items_cell(w, "measurement_groups", 2, 2));
-                                      EXPECT_EQ("09-6800", items_cell(w, "ID_group_quantity_items", 0, 0));
-                                      EXPECT_EQ("09-6800L", items_cell(w, "ID_group_quantity_items", 1, 0));
-                                      if (pictures)
-                                          kd_screenshot_window(w, "takeoff_item_creator.png");
                                       window_test_click(w, "ID_close_groups");
                                   }}}));
 
@@ -407,7 +493,7 @@ void measure_the_sample(KendavorFrame* frame, const sample_sheet& sheet, bool pi
                                 {{"DLG_ItemSummary", [&](wxWindow* w) {
                                       rows = listed_items(w);
                                       if (pictures)
-                                          kd_screenshot_window(w, "takeoff_item_summary.png");
+                                          kd_screenshot_window(w, step_picture("09-item-summary"));
                                       window_test_click(w, "ID_close_summary");
                                   }}}));
     ASSERT_EQ(4u, rows.size());
@@ -452,58 +538,121 @@ void check_in(KendavorFrame* frame)
     window_test_pump(100);
 }
 
+// The row of Select Sheet's sheet list that is selected, and the sheet
+// list's marker and name of row `row`.
+long selected_sheet_row(wxWindow* select_sheet)
+{
+    auto* list = window_test_control<wxListCtrl>(select_sheet, "ID_sheets_list");
+    return list ? list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
+}
+
+std::string sheet_cell(wxWindow* select_sheet, long row, int column)
+{
+    auto* list = window_test_control<wxListCtrl>(select_sheet, "ID_sheets_list");
+    return list && row >= 0 ? list->GetItemText(row, column).utf8_string() : std::string();
+}
+
+// A machine with no printer: the print backend finds none.
+struct no_printer_installed {
+    std::string folder = kd_test_make_dir("takeoff_no_printers");
+    no_printer_installed() { print_backend_use_folder(folder.c_str()); }
+    ~no_printer_installed() { print_backend_use_folder(nullptr); }
+};
+
 } // namespace
 
+// The README's first take-off, step by step, with its figures exactly as
+// the Item Summary gives them for corners clicked at full size.
 TEST(TakeoffWindow, TheSampleProjectMeasuredThroughTheWindowsAndKept)
 {
     KendavorFrame* frame = window_test_frame();
     window_test_close_project(frame);
     ASSERT_TRUE(window_test_sign_in(frame));
+    // The first sheet of the day offers the video on measuring, as on a
+    // fresh machine.
+    wxConfigBase* config = frame->session_info.config;
+    config->Write("/TrainingVideos/Offered/KendaStart 2", 0);
+    config->DeleteEntry("/Daily_Message/Offer KendaStart 2");
+    config->DeleteEntry("/UserPreferences/First/Measurement");
+    config->DeleteEntry("/UserPreferences/First/ExplicitNewGroup");
     const std::string folder = sample_project_copy(frame);
-    ASSERT_TRUE(sample_project_open(frame, folder, "A-101"));
+
+    // Select Sheet shows the plan volume with A-101 chosen; a double click
+    // opens it.
+    ASSERT_TRUE(sample_project_open(frame, folder, "A-101", [](wxWindow* sheets) {
+        EXPECT_EQ("A-101", sheet_cell(sheets, selected_sheet_row(sheets), 1));
+        kd_screenshot_window(sheets, step_picture("01-select-sheet"));
+    }));
     EXPECT_STREQ("Sample Office", frame->session_info.project.name);
     ASSERT_EQ(4800, frame->view.xform.image_w);
     ASSERT_EQ(3600, frame->view.xform.image_h);
+    auto offer = std::make_shared<std::string>();
+    answer_message_after_picture(frame, "02-video-offer", wxID_NO, offer);
+    ASSERT_TRUE(window_test_run_until([&] { return !offer->empty(); }));
+    window_test_pump(200);
+    EXPECT_EQ("Would you like to watch a video:\nMaking your first Measurements in Kendavor?\n\n"
+              "  (four minutes)\n\nYou may watch it later by pressing the help button in Item "
+              "Creator.",
+              *offer);
+    EXPECT_EQ("18.0 x 24.0 Inches,  200 dpi", frame->GetStatusBar()->GetStatusText(2).utf8_string());
+
     std::vector<listed_item> measured;
     measure_the_sample(frame, sample_sheet(), true, &measured);
     if (HasFatalFailure())
         return;
-    for (const listed_item& row : measured)
-        printf("Item Summary: %s | %s | %s\n", row.item_num.c_str(), row.quantity.c_str(),
-               row.production.c_str());
+    // The figures the README gives.
+    const std::vector<std::vector<std::string>> readme = {{"09-6800", "558.80 Sq. Feet", ""},
+                                                          {"09-6800L", "508.00 Sq. Feet", "50"},
+                                                          {"09-6500", "40.00 Feet", ""},
+                                                          {"10-1400", "4 Each", ""}};
+    ASSERT_EQ(readme.size(), measured.size());
+    for (size_t i = 0; i < readme.size(); i++) {
+        EXPECT_EQ(readme[i][0], measured[i].item_num);
+        EXPECT_EQ(readme[i][1], measured[i].quantity) << readme[i][0];
+        EXPECT_EQ(readme[i][2], measured[i].production) << readme[i][0];
+    }
 
-    // Printed to the file printer: the page holds the sheet with its
-    // measurements, OFFICE 101's fill a 24 x 22 box (turned or not).
-    const std::string printers = kd_test_make_dir("takeoff_printers");
-    kd_test_write_file(printers + "/Office.printer",
-                       "resolution 600 600\nmedia 21590 27940 635 635 635 635 Letter\n");
-    kd_test_write_file(printers + "/default", "Office");
-    print_backend_use_folder(printers.c_str());
-    frame->session_info.config->DeleteEntry("/UserPreferences/Drawing_Print/Scale_Choice");
-    ASSERT_TRUE(through_windows([&] { items_send_tool(frame, "ID_Print"); },
-                                {{"DLG_Print", [](wxWindow* w) {
-                                      window_test_choose(w, "ID_print_scale_choice", 0);   // Fit to Page
-                                      window_test_click(w, "ID_print_now");
-                                  }}}));
-    ASSERT_TRUE(window_test_run_until([&] { return !frame->frame_info.print_ctx; }));
-    print_backend_use_folder(nullptr);
-    const std::string job = printers + "/Office.job1.pdf";
-    ASSERT_TRUE(std::filesystem::exists(job));
-    kd_test_run("pdftoppm -r 50 -png -singlefile '" + job + "' '" + printers + "/page'");
-    wxImage page;
-    ASSERT_TRUE(page.LoadFile(printers + "/page.png", wxBITMAP_TYPE_PNG));
-    page.SaveFile(std::string(KD_BUILD_DIR) + "/screenshots/takeoff_printed_page.png",
-                  wxBITMAP_TYPE_PNG);
-    const wxRect office = fill_box(page);
-    ASSERT_FALSE(office.IsEmpty());
-    const double ratio = (double)std::max(office.width, office.height) /
-                         std::min(office.width, office.height);
-    EXPECT_NEAR(24.0 / 22.0, ratio, 0.06) << office.width << " x " << office.height;
+    // Printed without a printer: the destination is the PDF file, the whole
+    // sheet fitted to the page, written where the user names it; the page
+    // holds the sheet with its measurements, OFFICE 101's fill a 24 x 22
+    // box (turned or not).
+    {
+        no_printer_installed no_printer;
+        const std::string printed = kd_test_make_dir("takeoff_printed") + "/A-101";
+        std::shared_ptr<window_test_file_typing> typing;
+        ASSERT_TRUE(through_windows([&] { items_send_tool(frame, "ID_Print"); },
+                                    {{"DLG_Print", [&](wxWindow* w) {
+                                          auto* printer = window_test_control<wxChoice>(w, "printer_choice");
+                                          ASSERT_NE(nullptr, printer);
+                                          EXPECT_EQ("PDF File", printer->GetStringSelection().utf8_string());
+                                          window_test_choose(w, "ID_print_include", 0);        // Full Sheet
+                                          window_test_choose(w, "ID_print_scale_choice", 0);   // Fit to Page
+                                          kd_screenshot_window(w, step_picture("10-print"));
+                                          typing = window_test_type_in_file_dialog(printed);
+                                          window_test_click(w, "ID_print_now");
+                                      }}}));
+        ASSERT_TRUE(window_test_run_until(
+            [&] { return typing && typing->done && !frame->frame_info.print_ctx; }));
+        EXPECT_EQ("A-101.pdf", typing->offered);
+        ASSERT_TRUE(std::filesystem::exists(printed + ".pdf"));
+        kd_test_run("pdftoppm -r 50 -png -singlefile '" + printed + ".pdf' '" + printed + "'");
+        wxImage page;
+        ASSERT_TRUE(page.LoadFile(printed + ".png", wxBITMAP_TYPE_PNG));
+        page.SaveFile(kd_screenshot_path(step_picture("11-printed-page")), wxBITMAP_TYPE_PNG);
+        const wxRect office = fill_box(page);
+        ASSERT_FALSE(office.IsEmpty());
+        const double ratio = (double)std::max(office.width, office.height) /
+                             std::min(office.width, office.height);
+        EXPECT_NEAR(24.0 / 22.0, ratio, 0.06) << office.width << " x " << office.height;
+    }
 
-    // Closed (its last save) and opened again the same way: the Item
-    // Summary lists the same items with the same quantities.
+    // Closed (its last save) and opened again the same way: Select Sheet
+    // marks A-101 as holding measurements, and the Item Summary lists the
+    // same items with the same quantities.
     check_in(frame);
-    ASSERT_TRUE(sample_project_open(frame, folder, "A-101"));
+    ASSERT_TRUE(sample_project_open(frame, folder, "A-101", [](wxWindow* sheets) {
+        EXPECT_EQ("*", sheet_cell(sheets, selected_sheet_row(sheets), 0));
+    }));
     std::vector<listed_item> reopened = item_summary(frame);
     ASSERT_EQ(measured.size(), reopened.size());
     for (size_t i = 0; i < measured.size(); i++) {
