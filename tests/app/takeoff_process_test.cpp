@@ -514,9 +514,16 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
         reported = reported || r.param("crash") == "1";
     EXPECT_TRUE(reported);
     EXPECT_TRUE(user.log_has("volume_sheet__set: the measurements of an unclosed session"));
-    usleep(500000);
-    const wxImage reopened = shot(main_window, "takeoff/14-recovered");
-    EXPECT_GT(fill_pixels(reopened, find_sheet(main_window), k_office[0], k_office[2]), 0.5);
+    // The sheet is painted in its own time after it is set, later on a
+    // loaded machine: the test looks again until the area shows, as a
+    // person would.
+    double recovered = 0;
+    user.wait_for([&] {
+        const wxImage reopened = shot(main_window, "takeoff/14-recovered");
+        recovered = fill_pixels(reopened, find_sheet(main_window), k_office[0], k_office[2]);
+        return recovered > 0.5;
+    }, 20);
+    EXPECT_GT(recovered, 0.5);
     EXPECT_EQ(saved, kd_test_read_file(saved_path));
     const quantities after = quantities_of(kd_test_read_file(saved_path));
     EXPECT_EQ(before.areas, after.areas);
