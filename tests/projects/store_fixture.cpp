@@ -4,6 +4,7 @@
 #include "core/util_clock.h"
 #include "core/util_file.h"
 #include "core/util_string.h"
+#include "core/wx/util_wx_file_stream.h"
 #include "projects/local_store.h"
 #include "projects/project_open.h"
 #include "projects/project_xml_read.h"
@@ -28,9 +29,11 @@ long long fixed_clock()
 
 bool fixture_write_archive(const std::string& path, const archive_members& members, long long time)
 {
-    wxFFileOutputStream file(wxString::FromUTF8(path));
-    if (!file.IsOk())
+    // By the path's bytes: tests name archives in other encodings too.
+    std::unique_ptr<wxFFileOutputStream> opened = util_wx_write_stream(path.c_str());
+    if (!opened || !opened->IsOk())
         return false;
+    wxFFileOutputStream& file = *opened;
     wxZipOutputStream zip(file);
     for (const auto& member : members) {
         wxDateTime stamp = time > 0 ? wxDateTime((time_t)time) : wxDateTime::Now();
