@@ -150,7 +150,7 @@ void m_perform_download(KendavorFrame* frame, int defer)
     if (internet && download_request_now().destination)
         result = download_into_project(frame, checks);
     else if (!internet && download_request_now().marked_up)
-        result = download_marked_up_run(frame);
+        result = download_marked_up_run(frame, &failure);
     else
         result = download_run_files(context, checks);
 
