@@ -148,7 +148,7 @@ void m_perform_download(KendavorFrame* frame, int defer)
     download_run_context context{s, &frame->frame_info, frame, dialog, &download_cancel,
                                  &failure};
     if (internet && download_request_now().destination)
-        result = download_into_project(frame, checks);
+        result = download_into_project(frame, checks, &failure);
     else if (!internet && download_request_now().marked_up)
         result = download_marked_up_run(frame, &failure);
     else
