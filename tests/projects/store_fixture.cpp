@@ -96,13 +96,13 @@ void fixture_clock_clear()
 }
 
 open_archive::open_archive(int sheets, const std::string& sheet_bytes,
-                           const std::string& projects_folder)
+                           const std::string& projects_folder, const std::string& name)
 {
     if (!projects_folder.empty())
         util_strncpy(f.session->local_projects_path, (projects_folder + "/").c_str(),
                      sizeof f.session->local_projects_path);
     folder = f.session->local_projects_path;
-    archive = folder + "proj_job.zad";
+    archive = folder + name;
     archive_members members = fixture_full_members(fixture_project("Job"), sheets);
     if (!sheet_bytes.empty())
         for (auto& member : members)
