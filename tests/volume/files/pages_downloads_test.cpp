@@ -11,8 +11,12 @@
 #include "volume/sheet_pages.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 // The program's title for message captions.
 const char* app_title(int, const char* text)
@@ -330,6 +334,27 @@ TEST_F(Downloads, AFailedStoreSaysWhy)
     pdf_file(pdf, 1);
     EXPECT_EQ(0, volume_aux__copy_sheet_pdf(session.get(), "Specs", pdf.c_str()));
     EXPECT_STREQ(strerror(ENOTDIR), session->download_failure);
+
+    // A write cut short (the file size limit stands in for a full disk,
+    // for root as for a user) says what the writer met.
+    util_strncpy(session->download_folder, (folder + "out/").c_str(),
+                 sizeof session->download_folder);
+    session->download_type = DOWNLOAD_ORIGINAL;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int stored = volume_aux__save_download_sheet(session.get(), ".jpg", "Plans - A-101", 0,
+                                                     "A-101", jpeg.c_str());
+        _exit(stored == 0 && strcmp(session->download_failure, strerror(EFBIG)) == 0 ? 7 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(7, WEXITSTATUS(status));
+    EXPECT_EQ("", kd_test_run("find '" + folder + "out' -type f"));
 }
 
 TEST_F(Downloads, EachFormIsARealFileOfItsKind)
