@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
@@ -409,6 +410,14 @@ TEST(DownloadDialogWindow, AFailedExportNamesTheSheetAndWhy)
         SCOPED_TRACE(c.what);
         util_strncpy(s->local_volumes[0].name, c.volume.c_str(), sizeof s->local_volumes[0].name);
         window_test_answers answers;
+        // The closing message as the user sees it.
+        answers.answer = [&](const std::string&) {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* box = dynamic_cast<wxGenericMessageDialog*>(w); box && box->IsModal())
+                    kd_screenshot_window(box, std::string("download_failure_") +
+                                                  (c.files.empty() ? "folder" : "long") + ".png");
+            return wxID_OK;
+        };
         bool acted = false;
         window_test_when_shown("DLG_DownloadExport", [&](wxWindow* dialog) {
             acted = true;
