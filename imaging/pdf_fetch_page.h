@@ -6,6 +6,7 @@
 #include "core/records/pdf_page_info.h"
 
 #include <cstdint>
+#include <string>
 
 class wxFrame;
 class wxWindow;
@@ -20,12 +21,15 @@ class wxWindow;
 // set, or null with *page_count 0. *password_needed is 1 when the PDF needs
 // a password or `password` is wrong; *first_oversized the first page over
 // 6000 square inches, 0 when none. The converter-missing message is shown
-// only with a `parent`.
+// only with a `parent`. With `reason`, a null result sets it to why the
+// converter could not read the file, in its own words ("" when it gave
+// none).
 pdf_page_info* pdf_get_page_info(const char* converter, const char* work_folder, bool responsive,
                                  const char* pdf_path, bool forced_mode, uint8_t mode,
                                  int* page_count, int resolution, int* first_oversized,
                                  const char* log_path, uint8_t* password_needed,
-                                 const char* password, wxWindow* parent);
+                                 const char* password, wxWindow* parent,
+                                 std::string* reason = nullptr);
 
 // Renders pages of `pdf_path` with the converter `converter` into files
 // named after `output_base` (a path without extension):

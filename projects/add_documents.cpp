@@ -10,6 +10,7 @@
 #include "core/util_file.h"
 #include "core/util_file_name.h"
 #include "core/util_string.h"
+#include "core/wx/util_wx_file_stream.h"
 #include "imaging/image_check.h"
 #include "projects/local_store.h"
 #include "projects/local_volumes.h"
@@ -270,8 +271,8 @@ wxZipOutputStream* volume_zad__open_newfiles(session_info* session, std::vector<
     if (temporary.empty() || newfiles.empty())
         return nullptr;
     wxLogNull quiet;
-    auto* file = new wxFFileOutputStream(wxString::FromUTF8(temporary), "wb");
-    if (!file->IsOk()) {
+    wxFFileOutputStream* file = util_wx_write_stream(temporary.c_str()).release();
+    if (!file || !file->IsOk()) {
         delete file;
         return nullptr;
     }

@@ -2,6 +2,7 @@
 #include "projects/archive_writer.h"
 
 #include "core/util_file_replace.h"
+#include "core/wx/util_wx_file_stream.h"
 
 #include <unistd.h>
 #include <wx/log.h>
@@ -22,7 +23,9 @@ int volume_zad__write_archive_beside(const char* target,
     int ok = 1;
     {
         wxLogNull quiet;
-        wxFFileOutputStream file(wxString::FromUTF8(replacement.temp_path));
+        std::unique_ptr<wxFFileOutputStream> opened = util_wx_write_stream(replacement.temp_path);
+        wxFFileOutputStream closed_stream(static_cast<FILE*>(nullptr));
+        wxFFileOutputStream& file = opened ? *opened : closed_stream;
         wxZipOutputStream zip(file, -1, wxConvUTF8);
         ok = file.IsOk() && fill(&zip);
         if (!zip.Close())

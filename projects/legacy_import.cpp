@@ -12,6 +12,7 @@
 #include "core/util_file.h"
 #include "core/util_folder.h"
 #include "core/util_zip.h"
+#include "core/wx/util_wx_file_stream.h"
 #include "core/wx/util_wx_folders.h"
 #include "projects/legacy_config.h"
 #include "projects/legacy_project.h"
@@ -247,5 +248,6 @@ bool volume_zad_copy__import_dialog(session_info* session, frame_info* frame, wx
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    return volume_zad_copy__import_project(session, frame, dialog.GetPath().utf8_str(), parent);
+    return volume_zad_copy__import_project(session, frame,
+                                           util_wx_path_bytes(dialog.GetPath()).c_str(), parent);
 }

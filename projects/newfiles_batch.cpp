@@ -3,6 +3,7 @@
 
 #include "core/records/session_info.h"
 #include "core/util_file.h"
+#include "core/wx/util_wx_file_stream.h"
 #include "projects/add_documents.h"
 #include "projects/local_store.h"
 #include "projects/project_housekeeping.h"
@@ -104,8 +105,8 @@ bool newfiles_batch_open(session_info* session, std::vector<std::string>* names,
     close(batch->temp.fd);
     batch->temp.fd = -1;
     wxLogNull quiet;
-    auto* file = new wxFFileOutputStream(wxString::FromUTF8(batch->temp.temp_path), "wb");
-    if (!file->IsOk()) {
+    wxFFileOutputStream* file = util_wx_write_stream(batch->temp.temp_path).release();
+    if (!file || !file->IsOk()) {
         delete file;
         newfiles_batch_discard(session, batch);
         return false;

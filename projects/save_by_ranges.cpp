@@ -3,6 +3,7 @@
 
 #include "core/report_log.h"
 #include "core/util_file_replace.h"
+#include "core/wx/util_wx_file_stream.h"
 #include "projects/member_name.h"
 #include "projects/project_open.h"
 #include "projects/project_save.h"
@@ -146,7 +147,9 @@ int volume_zad__save_full_by_ranges(const char* target, const std::string& s_pat
     int result = 0;
     {
         wxLogNull quiet;
-        wxFFileOutputStream file(wxString::FromUTF8(scratch.file.temp_path));
+        std::unique_ptr<wxFFileOutputStream> opened = util_wx_write_stream(scratch.file.temp_path);
+        wxFFileOutputStream closed_stream(static_cast<FILE*>(nullptr));
+        wxFFileOutputStream& file = opened ? *opened : closed_stream;
         wxZipOutputStream zip(file, -1, wxConvUTF8);
         range_sink sink(&s, n_path.empty() ? nullptr : &n, &zip, out.file.fd);
         int filled = file.IsOk() && fill(sink);

@@ -157,11 +157,18 @@ int volume_aux__classify_pdf_pages(const char* path, int* page_count, const char
         return refuse("File not a pdf file");
     int pages = 0, oversized = 0;
     uint8_t password = 0;
+    std::string words;
     pdf_page_info* info = pdf_get_page_info(converter, work_folder, false, path, false, 0, &pages, -1,
-                                            &oversized, log_path, &password, nullptr, parent);
+                                            &oversized, log_path, &password, nullptr, parent,
+                                            &words);
     if (!info) {
-        return refuse(password ? "PDF has password, not supported to store in Kendavor"
-                               : "Error reading PDF file");
+        if (password)
+            return refuse("PDF has password, not supported to store in Kendavor");
+        // The converter's own words say why it could not read the file.
+        std::string text = "Error reading PDF file";
+        if (!words.empty())
+            text += "\n" + words;
+        return refuse(text.c_str());
     }
     int counts[3] = {0, 0, 0};
     for (int i = 0; i < pages; i++)
@@ -180,7 +187,7 @@ int volume_aux__add_spec_pdf(session_info* session, const char* name, const char
     int size_mb = util_file_size_mb(path);
     if (size_mb <= session->spec_max_mb) {
         int pages = 0;
-        char reason[200];
+        char reason[1200];
         int page_class = volume_aux__classify_pdf_pages(path, &pages, session->pdf2image_path,
                                                         session->server_cache_path, 0, reason,
                                                         sizeof reason, session->log_path, parent);

@@ -4,6 +4,7 @@
 #include "projects/zip_member.h"
 
 #include "core/util_file.h"
+#include "core/wx/util_wx_file_stream.h"
 #include "projects/member_name.h"
 #include "projects/zip_directory.h"
 
@@ -49,8 +50,8 @@ wxZipInputStream* zip_open_reader(const char* path)
     if (!path || !path[0])
         return nullptr;
     wxLogNull quiet;
-    auto* file = new wxFFileInputStream(wxString::FromUTF8(path));
-    if (!file->IsOk()) {
+    wxFFileInputStream* file = util_wx_read_stream(path).release();
+    if (!file || !file->IsOk()) {
         delete file;
         return nullptr;
     }
@@ -192,9 +193,10 @@ int zip_add_file_member(wxZipOutputStream* zip, const char* path, const char* na
     if (!zip || size < 0 || size > PROJECT_MEMBER_MAX_BYTES)
         return 0;
     wxLogNull quiet;
-    wxFFileInputStream input(wxString::FromUTF8(path));
-    if (!input.IsOk())
+    std::unique_ptr<wxFFileInputStream> opened = util_wx_read_stream(path);
+    if (!opened || !opened->IsOk())
         return 0;
+    wxFFileInputStream& input = *opened;
     if (time == -1)
         time = util_file_mtime(path);
     if (!zip->PutNextEntry(wxString::FromUTF8(name), wxDateTime((time_t)time)))

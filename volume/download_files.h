@@ -6,7 +6,9 @@
 // download_subfolders, download_preserve_sort, download_folder).
 //
 // Every operation returns 0 on failure without removing what it wrote
-// before; only volume_aux__download_file shows messages. GUI thread only.
+// before; only volume_aux__download_file shows messages. The operations
+// that store a file set session->download_failure to why one could not be
+// stored ("" when it was, or when no cause is known). GUI thread only.
 #pragma once
 
 struct pdf_writer;
@@ -23,6 +25,7 @@ enum {
 };
 
 enum { DOWNLOAD_MAX_NUMBER = 9999 };  // the highest " (n)" a unique name gets
+enum { DOWNLOAD_NAME_MAX = 255 };    // the longest file or folder name, in bytes
 
 // Fetches the document of internet volume `volume_index` (its own address
 // for a specification volume, else that of sheet `sheet_index`) into the
@@ -40,8 +43,10 @@ void volume_aux__clean_name(char* text, int size);
 
 // Appends `suffix` to `path` (a buffer of `size` bytes); while a file of
 // that name exists, " (1)" up to " (9999)" goes between the base and the
-// suffix. 1 with a free name in `path`; 0 (and an empty path) when every
-// number is taken, so that no user's file is overwritten.
+// suffix. The base's last name is cut (at a character boundary) so that
+// it stays within DOWNLOAD_NAME_MAX bytes with the number and the suffix.
+// 1 with a free name in `path`; 0 (and an empty path) when every number is
+// taken, so that no user's file is overwritten.
 int volume_aux__unique_path(char* path, int size, const char* suffix);
 
 // `name` with " (n)" added when n is not 0: before a .jpg, .kdi, .tif,
@@ -64,9 +69,10 @@ void volume_aux__download_sheet_name(session_info* session, const char* volume_n
                                      const char* sheet_name, char* out, int out_size);
 
 // `download_folder` followed by the relative `name` made safe: every
-// segment between "/" or "\" cleaned as a file name, empty, "." and ".."
-// segments dropped. 1 with the path in `out` when it lies inside the
-// download folder; 0 (and an empty `out`) otherwise. Creates nothing.
+// segment between "/" or "\" cleaned as a file name and cut to
+// DOWNLOAD_NAME_MAX bytes, empty, "." and ".." segments dropped. 1 with
+// the path in `out` when it lies inside the download folder; 0 (and an
+// empty `out`) otherwise. Creates nothing.
 int volume_aux__download_target(session_info* session, const char* name, char* out,
                                 int out_size);
 
@@ -78,6 +84,13 @@ int volume_aux__download_pdf_path(session_info* session, char* out, const char* 
 // The free ".pdf" path (1024 bytes) for one cleaned name, with its folders
 // created. 1, or 0.
 int volume_aux__download_sheet_pdf_path(session_info* session, char* out, const char* name);
+
+// Sets session->download_failure to why the file `path` (`bytes` long, 0
+// when unknown) could not be stored: the errno `error` the failed writer
+// left when it names a cause, else what a look at the place finds; "" when
+// neither does.
+void volume_aux__note_store_failure(session_info* session, const char* path, int error,
+                                    long long bytes);
 
 // Copies `file` to the path of volume_aux__download_pdf_path or
 // volume_aux__download_sheet_pdf_path. 1 when the copy is complete.

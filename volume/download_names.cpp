@@ -8,7 +8,9 @@
 #include "core/util_folder.h"
 #include "core/util_path.h"
 #include "core/util_string.h"
+#include "core/util_write_failure.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -60,6 +62,24 @@ std::string replace_all(std::string text, const std::string& find, const std::st
     return text;
 }
 
+// Room a joined name leaves for " (9999)" and the longest extension.
+const int NUMBER_AND_EXTENSION_BYTES = 12;
+
+// `first` + `separator` + `rest`, with `first` (the volume's part) cut at
+// its end when the whole would not fit one file name with a number and an
+// extension: the sheet's part is what tells the files apart. A sheet's
+// part too long for that keeps the volume's whole; the name is then cut at
+// its end when it is stored.
+std::string join_within_limit(std::string first, const char* separator, const std::string& rest)
+{
+    const int limit = DOWNLOAD_NAME_MAX - NUMBER_AND_EXTENSION_BYTES;
+    const int room = limit - (int)strlen(separator) - (int)rest.size();
+    if (strcmp(separator, "/") != 0 && room > 0 &&
+        (int)(first.size() + strlen(separator) + rest.size()) > limit)
+        first.resize((size_t)util_utf8_prefix_length(first.c_str(), room));
+    return first + separator + rest;
+}
+
 bool path_exists(const std::string& path)
 {
     return util_file_size(path.c_str()) >= 0;
@@ -102,15 +122,27 @@ int volume_aux__unique_path(char* path, int size, const char* suffix)
         return 0;
     std::string base = path;
     std::string ending = suffix ? suffix : "";
-    std::string candidate = base + ending;
-    for (int n = 1; path_exists(candidate); n++) {
+    size_t slash = base.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "" : base.substr(0, slash + 1);
+    std::string name = base.substr(folder.size());
+    // A joined volume and sheet name can outgrow what the file system takes
+    // for one name: its end gives way to the number and the extension.
+    auto candidate_of = [&](const std::string& number) {
+        int room = DOWNLOAD_NAME_MAX - (int)number.size() - (int)ending.size();
+        std::string kept = name;
+        if ((int)kept.size() > room)
+            kept.resize(room > 0 ? (size_t)util_utf8_prefix_length(kept.c_str(), room) : 0);
+        return kept.empty() && !name.empty() ? std::string() : folder + kept + number + ending;
+    };
+    std::string candidate = candidate_of("");
+    for (int n = 1; !candidate.empty() && path_exists(candidate); n++) {
         if (n > DOWNLOAD_MAX_NUMBER) {
             path[0] = 0;
             return 0;
         }
-        candidate = base + " (" + std::to_string(n) + ")" + ending;
+        candidate = candidate_of(" (" + std::to_string(n) + ")");
     }
-    if ((int)candidate.size() >= size) {
+    if (candidate.empty() || (int)candidate.size() >= size) {
         path[0] = 0;
         return 0;
     }
@@ -147,7 +179,7 @@ void volume_aux__download_name(session_info* session, const char* volume_name, i
                                  ? file_name_of(sheet, sheet_index + 1)
                                  : std::string(sheet);
     const char* separator = session->download_subfolders ? "/" : " - ";
-    std::string whole = with_repeat(volume_name, repeat) + separator + sheet_part;
+    std::string whole = join_within_limit(with_repeat(volume_name, repeat), separator, sheet_part);
     util_strncpy(out, file_name_of(whole, 0).c_str(), out_size);
 }
 
@@ -164,7 +196,7 @@ void volume_aux__download_sheet_name(session_info* session, const char* volume_n
     if (!session->download_preserve_sort) {
         std::string first = session->download_subfolders ? full : name;
         const char* separator = session->download_subfolders ? "/" : " - ";
-        result = file_name_of(cut_doc_extension(first + separator + sheet), 0);
+        result = file_name_of(cut_doc_extension(join_within_limit(first, separator, sheet)), 0);
     } else {
         result = file_name_of(cut_doc_extension(full + "/" + sheet), 0);
         size_t last = result.rfind('/');
@@ -201,6 +233,8 @@ int volume_aux__download_target(session_info* session, const char* name, char* o
         }
         std::string clean = file_name_of(segment, 0);
         segment.clear();
+        if (clean.size() > DOWNLOAD_NAME_MAX)
+            clean.resize((size_t)util_utf8_prefix_length(clean.c_str(), DOWNLOAD_NAME_MAX));
         if (clean.empty() || clean == "." || clean == "..")
             continue;
         if (!relative.empty())
@@ -246,17 +280,47 @@ int volume_aux__download_sheet_pdf_path(session_info* session, char* out, const 
     return free_target(session, file_name_of(text, 0), ".pdf", out);
 }
 
+void volume_aux__note_store_failure(session_info* session, const char* path, int error,
+                                    long long bytes)
+{
+    if (!session)
+        return;
+    int cause = util_write_failure(path, error, bytes);
+    util_strncpy(session->download_failure, util_write_failure_text(cause),
+                 sizeof session->download_failure);
+}
+
+namespace {
+
+// Copies `file` to the free path `path` found by `found`; a failed copy
+// notes why.
+int copy_to(session_info* session, int found, const char* path, const char* file)
+{
+    if (!session)
+        return 0;
+    session->download_failure[0] = 0;
+    if (!found)
+        return 0;
+    errno = 0;
+    if (util_copy_file(path, file) == 1)
+        return 1;
+    volume_aux__note_store_failure(session, path, errno, util_file_size(file));
+    return 0;
+}
+
+} // namespace
+
 int volume_aux__copy_volume_pdf(session_info* session, const char* name, const char* full_name,
                                 const char* file)
 {
     char path[1024];
-    return volume_aux__download_pdf_path(session, path, name, full_name) &&
-           util_copy_file(path, file) == 1;
+    int found = volume_aux__download_pdf_path(session, path, name, full_name);
+    return copy_to(session, found, path, file);
 }
 
 int volume_aux__copy_sheet_pdf(session_info* session, const char* name, const char* file)
 {
     char path[1024];
-    return volume_aux__download_sheet_pdf_path(session, path, name) &&
-           util_copy_file(path, file) == 1;
+    int found = volume_aux__download_sheet_pdf_path(session, path, name);
+    return copy_to(session, found, path, file);
 }

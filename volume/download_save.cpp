@@ -26,6 +26,7 @@
 #include "imaging/view_load.h"
 #include "volume/sheet_files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -198,6 +199,7 @@ int volume_aux__save_download_sheet(session_info* session, const char* extension
 {
     if (!session || !target_name || !image_path)
         return 0;
+    session->download_failure[0] = 0;
     char target[1024];
     if (!volume_aux__download_target(session, target_name, target, sizeof target)) {
         trace(session, __LINE__, "download target outside the download folder:", target_name);
@@ -211,6 +213,7 @@ int volume_aux__save_download_sheet(session_info* session, const char* extension
     int type = session->download_type;
     int kind = image_type_of_file(image_path);
     int ok = 0;
+    errno = 0;
     if (is_image_kind(kind)) {
         if (type == DOWNLOAD_SHEET_PDF) {
             ok = save_sheet_pdf(session, base, rotation, page_title, image_path, original);
@@ -232,8 +235,11 @@ int volume_aux__save_download_sheet(session_info* session, const char* extension
     } else {
         ok = copy_unique(base, original, image_path);
     }
-    if (!ok)
+    if (!ok) {
+        volume_aux__note_store_failure(session, target, errno, util_file_size(image_path));
         trace(session, __LINE__, "saving the download sheet failed:", target);
+        trace(session, __LINE__, "reason:", session->download_failure);
+    }
     return ok;
 }
 

@@ -489,6 +489,8 @@ struct session_info : request_context {
     uint8_t download_subfolders;     // 1: sub-folders per volume ("/"), 0: names joined by " - "
     uint8_t download_preserve_sort;  // prefix sheet names with their position
     char download_folder[1024];      // target folder of downloads, with a trailing separator
+    char download_failure[256];      // why the last download file could not be stored, in
+                                     // words for the user; "" when it was, or no cause is known
 
     // sheet loading and volume switching
     uint8_t kdv_pdf_expanded;        // the internet project's multi-page PDF sheets were made

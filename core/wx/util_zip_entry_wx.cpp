@@ -3,6 +3,7 @@
 // Callers that check many members read the listing once and test it in
 // memory, so that checking a large archive stays linear in its size.
 #include "core/util_zip.h"
+#include "core/wx/util_wx_file_stream.h"
 
 #include <string>
 #include <wx/log.h>
@@ -15,9 +16,10 @@ bool util_wx_zip_read_listing(const char* archive_path, util_zip_listing* listin
     if (!archive_path)
         return false;
     wxLogNull quiet; // damaged archives are answered by the result alone
-    wxFFileInputStream file(wxString::FromUTF8(archive_path), "rb");
-    if (!file.IsOk())
+    std::unique_ptr<wxFFileInputStream> opened = util_wx_read_stream(archive_path);
+    if (!opened || !opened->IsOk())
         return false;
+    wxFFileInputStream& file = *opened;
     wxZipInputStream zip(file, wxConvUTF8);
     if (!zip.IsOk())
         return false;

@@ -4,6 +4,7 @@
 #include "core/util_zip.h"
 
 #include "core/util_file.h"
+#include "core/wx/util_wx_file_stream.h"
 
 #include <climits>
 #include <cstdint>
@@ -134,9 +135,10 @@ std::set<std::string> link_entry_names(const char* archive_path)
 bool write_entry(wxZipInputStream& zip, const std::string& target, long long* total,
                  long long cap)
 {
-    wxFFileOutputStream out(wxString::FromUTF8(target.c_str()), "wb");
-    if (!out.IsOk())
+    std::unique_ptr<wxFFileOutputStream> opened = util_wx_write_stream(target.c_str());
+    if (!opened || !opened->IsOk())
         return true;
+    wxFFileOutputStream& out = *opened;
     char block[65536];
     for (;;) {
         zip.Read(block, sizeof block);
@@ -186,10 +188,10 @@ bool write_link_entry(wxZipInputStream& zip, const std::string& folder, const st
         return false;
     *total += size;
     {
-        wxFFileOutputStream out(wxString::FromUTF8(target.c_str()), "wb");
-        if (!out.IsOk())
+        std::unique_ptr<wxFFileOutputStream> out = util_wx_write_stream(target.c_str());
+        if (!out || !out->IsOk())
             return true;
-        out.Write(text.data(), text.size());
+        out->Write(text.data(), text.size());
     }
     if (linked_is_file)
         util_copy_file(target.c_str(), linked.c_str());
@@ -218,9 +220,10 @@ int util_wx_unzip_capped(const char* archive_path, const char* folder_path, long
     if (root.back() != '/')
         root += '/';
 
-    wxFFileInputStream file(wxString::FromUTF8(archive_path), "rb");
-    if (!file.IsOk())
+    std::unique_ptr<wxFFileInputStream> opened = util_wx_read_stream(archive_path);
+    if (!opened || !opened->IsOk())
         return 1;
+    wxFFileInputStream& file = *opened;
     wxZipInputStream zip(file, wxConvUTF8);
     if (!zip.IsOk())
         return 1;

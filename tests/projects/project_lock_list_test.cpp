@@ -5,6 +5,8 @@
 #include "core/util_file.h"
 #include "core/util_string.h"
 #include "projects/project_lock.h"
+#include "projects/project_open.h"
+#include "volume/zad_store.h"
 #include "projects/project_xml_write.h"
 #include "tests/projects/store_fixture.h"
 #include "tests/support/test_env.h"
@@ -136,6 +138,27 @@ TEST(LocalProjectList, ListsTheThreeFolderSpellingsAndTwoArchiveSpellings)
         EXPECT_EQ(r.name[0] == 'a' || r.name[0] == 'A' ? 1 : 0, r.zipped) << r.name;
         EXPECT_EQ(r.zipped ? 2 : 0, r.volume_count) << r.name;
     }
+}
+
+// An archive whose file name is not UTF-8 (Latin-1 "caf\xe9") is listed
+// and opens by its own bytes, as a folder of such a name does.
+TEST(LocalProjectList, AnArchiveNamedInLatin1IsListedAndOpens)
+{
+    fixture_session f;
+    const std::string archive = std::string(f.session->local_projects_path) + "caf\xe9.zad";
+    make_archive_project(archive, "Cafe", 2);
+    EXPECT_EQ((std::multiset<std::string>{"Cafe"}), listed(f.session.get()));
+    ASSERT_EQ(1, f.session->project_count);
+    EXPECT_EQ(archive, f.session->project_list[0].path);
+    EXPECT_EQ(2, f.session->project_list[0].volume_count);
+    int count = 0, capacity = 0;
+    volume_record* volumes = nullptr;
+    EXPECT_EQ(1, volume_zad__open_project(f.session.get(), &count, &capacity, &volumes, 1,
+                                          archive.c_str(), 1, 3));
+    EXPECT_EQ(2, count);
+    ASSERT_NE(nullptr, volumes);
+    EXPECT_EQ(2, volumes[1].sheet_count);
+    volume_aux__free_volume_list(&count, &volumes);
 }
 
 TEST(LocalProjectList, FileServerArchivesOutsideBasicModeAndOnlineLocks)

@@ -59,6 +59,22 @@ TEST(SaveLocalProject, FirstChangePeriodicAndFinalSaves)
     EXPECT_EQ(0, s->changed_meas_count);
 }
 
+// An archive whose file name is not UTF-8 (Latin-1 "caf\xe9") is saved,
+// partly and whole, into its own file and its side files beside it.
+TEST(SaveLocalProject, AnArchiveNamedInLatin1SavesUnderItsOwnName)
+{
+    open_archive p(2, "", "", "caf\xe9.zad");
+    session_info* s = p.f.session.get();
+    ASSERT_EQ(1, volume_aux__open_editing_copy(s));
+    ASSERT_TRUE(p.edit(1, "kendavor measurements:\nphase two\n"));
+    ASSERT_EQ(1, volume_aux__save_local_project(s, 0, nullptr));
+    EXPECT_EQ("1_plans_01_measurements.txt project.xml ", p.members());
+    ASSERT_EQ(1, volume_aux__save_local_project(s, 1, nullptr));
+    EXPECT_TRUE(unzip_test(p.archive));
+    EXPECT_EQ("kendavor measurements:\nphase two\n", p.member("1_plans_01_measurements.txt"));
+    EXPECT_EQ("caf\xe9.backup\ncaf\xe9.zad\n", kd_test_run("ls -A '" + p.folder + "'"));
+}
+
 TEST(SaveLocalProject, ClosingAfterAPartialSaveWritesTheFullFormWithoutChanges)
 {
     open_archive p;

@@ -129,6 +129,7 @@ TEST(SpecPdf, ALetterPdfBecomesASpecificationVolumeOfTheArchive)
                                           &pending, nullptr, nullptr));
     EXPECT_EQ(0, pending.count);
     ASSERT_FALSE(bridge_recorder_message_boxes().empty());
-    EXPECT_EQ("Can not process file:\nBroken\n - Error reading PDF file",
+    EXPECT_EQ("Can not process file:\nBroken\n - Error reading PDF file\ncannot read the PDF file " +
+                  p.folder + "../broken.pdf",
               bridge_recorder_message_boxes().back().message);
 }

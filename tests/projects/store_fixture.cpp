@@ -4,6 +4,7 @@
 #include "core/util_clock.h"
 #include "core/util_file.h"
 #include "core/util_string.h"
+#include "core/wx/util_wx_file_stream.h"
 #include "projects/local_store.h"
 #include "projects/project_open.h"
 #include "projects/project_xml_read.h"
@@ -28,9 +29,11 @@ long long fixed_clock()
 
 bool fixture_write_archive(const std::string& path, const archive_members& members, long long time)
 {
-    wxFFileOutputStream file(wxString::FromUTF8(path));
-    if (!file.IsOk())
+    // By the path's bytes: tests name archives in other encodings too.
+    std::unique_ptr<wxFFileOutputStream> opened = util_wx_write_stream(path.c_str());
+    if (!opened || !opened->IsOk())
         return false;
+    wxFFileOutputStream& file = *opened;
     wxZipOutputStream zip(file);
     for (const auto& member : members) {
         wxDateTime stamp = time > 0 ? wxDateTime((time_t)time) : wxDateTime::Now();
@@ -93,13 +96,13 @@ void fixture_clock_clear()
 }
 
 open_archive::open_archive(int sheets, const std::string& sheet_bytes,
-                           const std::string& projects_folder)
+                           const std::string& projects_folder, const std::string& name)
 {
     if (!projects_folder.empty())
         util_strncpy(f.session->local_projects_path, (projects_folder + "/").c_str(),
                      sizeof f.session->local_projects_path);
     folder = f.session->local_projects_path;
-    archive = folder + "proj_job.zad";
+    archive = folder + name;
     archive_members members = fixture_full_members(fixture_project("Job"), sheets);
     if (!sheet_bytes.empty())
         for (auto& member : members)

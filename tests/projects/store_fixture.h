@@ -49,8 +49,10 @@ struct open_archive {
     std::string folder;
     std::string archive;
 
+    // The archive is `name` in the projects folder.
     explicit open_archive(int sheets = 2, const std::string& sheet_bytes = "",
-                          const std::string& projects_folder = "");
+                          const std::string& projects_folder = "",
+                          const std::string& name = "proj_job.zad");
     // Opens the archive again into the session (flags cleared).
     bool reopen();
     // Writes the working copy of (volume 1, phase) and marks it changed.

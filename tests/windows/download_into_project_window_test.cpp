@@ -187,10 +187,13 @@ TEST(DownloadIntoProject, ASheetTheServerDoesNotHaveStopsTheRun)
 
     all_checked checks;
     window_test_answers answers;
-    EXPECT_EQ(DOWNLOAD_RESULT_ERROR, download_into_project(frame, checks));
-    // The fetcher says which file it could not have.
+    std::string failure;
+    EXPECT_EQ(DOWNLOAD_RESULT_ERROR, download_into_project(frame, checks, &failure));
+    // The fetcher says which file it could not have; the closing message
+    // which sheet stopped the run.
     ASSERT_FALSE(answers.texts.empty());
     EXPECT_NE(std::string::npos, answers.texts.back().find("/plans/A-102.tif"));
+    EXPECT_EQ("Sheet \"A-102\" of \"Arch\" could not be fetched", failure);
     EXPECT_EQ((std::vector<std::string>{"0:0*"}), checks.done);
     EXPECT_EQ(0, s->kdv_loaded);
     // What was fetched before the stop stays in the own project.

@@ -22,11 +22,13 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -369,6 +371,73 @@ TEST(DownloadDialogWindow, ExportFromTheToolbarWritesEverySheetIntoTheChosenFold
     util_wx_config_read_text(s->config, "/Export/Output_Folder", remembered, sizeof remembered, "");
     EXPECT_EQ(parent, remembered);
     EXPECT_EQ(0, s->download_folder[0]);
+}
+
+// A run that cannot store a sheet ends with "Error during Download", the
+// sheet and the reason; a joined name over the file system's limit is cut
+// and stored. (A folder under a regular file fails for root as for a
+// user.)
+TEST(DownloadDialogWindow, AFailedExportNamesTheSheetAndWhy)
+{
+    if (kd_test_on_own_display())
+        return;
+    KendavorFrame* frame = open_sheets(2);
+    session_info* s = &frame->session_info;
+    util_wx_config_write_text(s->config, "Download_Settings/File_Type", "SINGLE_PDFS");
+    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 0);
+    util_wx_config_write_int(s->config, "Download_Settings/Save_Subfolders", 0);
+    util_wx_config_write_int(s->config, "Download_Settings/Save_Sort", 0);
+    const std::string parent = kd_test_make_dir("export_failing");
+    kd_test_write_file(parent + "/plain", "x");
+    const std::string long_volume(260, 'L');
+    struct {
+        const char* what;
+        std::string volume;
+        std::string folder;
+        std::vector<std::string> messages;
+        std::string files;  // what the folder holds afterwards
+    } cases[] = {
+        {"folder under a file", "Plans", parent + "/plain/Job12",
+         {std::string("Error during Download\nSheet \"A-101\" of \"Plans\" could not be saved: ") +
+          strerror(ENOTDIR)},
+         ""},
+        {"joined name over 255 bytes", long_volume, parent + "/long",
+         {"Download Complete"},
+         "./" + long_volume.substr(0, 235) + " - A-101.pdf\n./" + long_volume.substr(0, 235) +
+             " - A-102.pdf\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        util_strncpy(s->local_volumes[0].name, c.volume.c_str(), sizeof s->local_volumes[0].name);
+        window_test_answers answers;
+        // The closing message as the user sees it.
+        answers.answer = [&](const std::string&) {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* box = dynamic_cast<wxGenericMessageDialog*>(w); box && box->IsModal())
+                    kd_screenshot_window(box, std::string("download_failure_") +
+                                                  (c.files.empty() ? "folder" : "long") + ".png");
+            return wxID_OK;
+        };
+        bool acted = false;
+        window_test_when_shown("DLG_DownloadExport", [&](wxWindow* dialog) {
+            acted = true;
+            window_test_click(dialog, "dl_select_all");
+            window_test_answer_dir_dialog(c.folder);
+            window_test_click(dialog, "dl_start");
+            if (window_test_is_open(frame->DLG_DownloadExport)) {
+                ADD_FAILURE() << "the run did not end the dialog";
+                frame->DLG_DownloadExport->EndModal(wxID_CANCEL);
+            }
+        });
+        send_export_tool(frame);
+        ASSERT_TRUE(window_test_run_until([&] {
+            return acted && !window_test_is_open(frame->DLG_DownloadExport);
+        }));
+        EXPECT_EQ(c.messages, answers.texts);
+        if (!c.files.empty())
+            EXPECT_EQ(c.files, shell_output("cd '" + c.folder + "' && find . -type f | LC_ALL=C sort"));
+    }
+    util_strncpy(s->local_volumes[0].name, "Plans", sizeof s->local_volumes[0].name);
 }
 
 // The two Change buttons open the option dialogs set up from the request;

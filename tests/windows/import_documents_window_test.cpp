@@ -14,6 +14,7 @@
 #include "core/records/volume_records.h"
 #include "core/util_string.h"
 #include "imaging/jpeg_exif.h"
+#include "imaging/pdf_writer.h"
 #include "tools/server/kdserver.h"
 #include "ui/documents/import_file.h"
 #include "ui/documents/new_volume.h"
@@ -193,6 +194,14 @@ TEST(ImportFileWindow, ImagesAndRefusedDocuments)
     kd_test_write_file(folder + "broken.pdf", "%PDF-1.4\nthis is no PDF body at all\n");
     make_pdf(folder + "open.pdf", 1);
     shell_output("qpdf --encrypt secret secret 256 -- '" + folder + "open.pdf' '" + folder + "locked.pdf'");
+    // One image of 40 x 30 pixels: over a budget of 100 pixels a page.
+    {
+        std::vector<unsigned char> pixels(40 * 30 * 3, 200);
+        pdf_writer* writer = pdf_writer_open((folder + "huge.pdf").c_str(), 1, "test", false);
+        ASSERT_NE(nullptr, writer);
+        ASSERT_EQ(1, pdf_writer_add_page(writer, pixels.data(), 40, 30, 24, false, 10, 0, "Huge"));
+        ASSERT_EQ(1, pdf_writer_close(writer));
+    }
 
     struct Case {
         const char* source;
@@ -202,26 +211,38 @@ TEST(ImportFileWindow, ImagesAndRefusedDocuments)
         const char* check;      // command whose output holds `expect`
         const char* expect;
         const char* box;        // message shown, "" none
+        const char* reason;     // the converter's words under the path ("%s": the path)
+        const char* budget;     // the converter's pixel budget, null for its default
     } cases[] = {
-        {"photo.jpg", false, true, "zad_0001.jpg", "identify", "JPEG 300x200", ""},
-        {"photo.jpg", true, true, "zad_0001.jpg", "identify", "JPEG 300x200", ""},  // a photo stays colour
-        {"dot.png", false, true, "zad_0001.png", "identify", "PNG 1x1", ""},
-        {"scan.tif", true, true, "zad_0001.tif", "tiffinfo", "CCITT Group 4", ""},
-        {"mono.bmp", false, true, "zad_0001.tif", "tiffinfo", "CCITT Group 4", ""},
-        {"empty.pdf", false, false, "", "", "", "File not valid Image:\n"},
-        {"notes.jpg", false, false, "", "", "", "File not valid Image:\n"},
-        {"broken.pdf", false, false, "", "", "", "Error reading PDF file:\n"},
-        {"locked.pdf", false, true, "", "", "", ""},
+        {"photo.jpg", false, true, "zad_0001.jpg", "identify", "JPEG 300x200", "", "", nullptr},
+        {"photo.jpg", true, true, "zad_0001.jpg", "identify", "JPEG 300x200", "", "", nullptr},  // a photo stays colour
+        {"dot.png", false, true, "zad_0001.png", "identify", "PNG 1x1", "", "", nullptr},
+        {"scan.tif", true, true, "zad_0001.tif", "tiffinfo", "CCITT Group 4", "", "", nullptr},
+        {"mono.bmp", false, true, "zad_0001.tif", "tiffinfo", "CCITT Group 4", "", "", nullptr},
+        {"empty.pdf", false, false, "", "", "", "File not valid Image:\n", "", nullptr},
+        {"notes.jpg", false, false, "", "", "", "File not valid Image:\n", "", nullptr},
+        {"broken.pdf", false, false, "", "", "", "Error reading PDF file:\n",
+         "cannot read the PDF file %s", nullptr},
+        {"huge.pdf", false, false, "", "", "", "Error reading PDF file:\n",
+         "page 1 has images of 1200 pixels, more than the 100 allowed", "100"},
+        {"locked.pdf", false, true, "", "", "", "", "", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.source) + (c.force_mono ? " mono" : ""));
         std::string dest = kd_test_make_dir("import_images_out") + "/";
+        if (c.budget)
+            setenv("PDF2IMAGE_IMAGE_PIXELS", c.budget, 1);
         imported r = import_one(frame, folder, c.source, dest, c.force_mono);
+        unsetenv("PDF2IMAGE_IMAGE_PIXELS");
         EXPECT_EQ(c.ok, r.ok);
         EXPECT_EQ(std::string(c.out_name), r.call.out_name);
         if (c.box[0]) {
             ASSERT_EQ(1u, r.boxes.size());
-            EXPECT_EQ(c.box + folder + c.source, r.boxes[0]);
+            std::string reason = c.reason;
+            if (reason.find("%s") != std::string::npos)
+                reason.replace(reason.find("%s"), 2, folder + c.source);
+            EXPECT_EQ(c.box + folder + c.source + (reason.empty() ? "" : "\n" + reason),
+                      r.boxes[0]);
         } else {
             EXPECT_TRUE(r.boxes.empty()) << r.boxes[0];
         }

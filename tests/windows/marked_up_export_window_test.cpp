@@ -40,7 +40,9 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -109,11 +111,12 @@ std::vector<window_test_sheet> plain_sheets(int count)
     return std::vector<window_test_sheet>(count, window_test_sheet());
 }
 
-download_result run_into(KendavorFrame* frame, const std::string& pdf)
+download_result run_into(KendavorFrame* frame, const std::string& pdf,
+                         std::string* failure = nullptr)
 {
     session_info* s = &frame->session_info;
     util_strncpy(s->download_folder, pdf.c_str(), sizeof s->download_folder);
-    download_result result = download_marked_up_run(frame);
+    download_result result = download_marked_up_run(frame, failure);
     s->download_folder[0] = 0;
     download_request_now().marked_up = 0;
     return result;
@@ -239,7 +242,11 @@ TEST(MarkedUpExport, ASheetThatCannotBeLoadedLeavesNoPdf)
         std::string pdf = kd_test_make_dir("marked_up_failing") + "/Job.pdf";
         std::ofstream(pdf) << "an older export";
         window_test_answers answers;
-        EXPECT_EQ(DOWNLOAD_RESULT_ERROR, run_into(frame, pdf));
+        std::string failure;
+        EXPECT_EQ(DOWNLOAD_RESULT_ERROR, run_into(frame, pdf, &failure));
+        EXPECT_EQ(std::string("Sheet \"") + s->local_volumes[0].sheets[1].description + "\" of \"" +
+                      s->local_volumes[0].name + "\" could not be loaded",
+                  failure);
         EXPECT_FALSE(std::filesystem::exists(pdf));
         EXPECT_EQ("", shell_output("ls -A '" + pdf.substr(0, pdf.rfind('/')) + "'"));
         EXPECT_EQ(0, s->prefetch_paused);
@@ -248,6 +255,25 @@ TEST(MarkedUpExport, ASheetThatCannotBeLoadedLeavesNoPdf)
         EXPECT_EQ(0, tree->GetItemState(tree_find_item(tree, tree->GetRootItem(), 0, 0, 0)));
         EXPECT_EQ(2, tree->GetItemState(tree_find_item(tree, tree->GetRootItem(), 0, 1, 0)));
     }
+}
+
+// A PDF that cannot be made says which file and why (a folder under a
+// regular file fails for root as for a user), and the dialog stays open.
+TEST(MarkedUpExport, APdfThatCannotBeMadeSaysWhereAndWhy)
+{
+    measuring_sheet sheet(plain_sheets(1));
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    measure_and_check_all(sheet);
+    const std::string folder = kd_test_make_dir("marked_up_unwritable");
+    std::ofstream(folder + "/plain") << "x";
+    const std::string pdf = folder + "/plain/Job.pdf";
+    window_test_answers answers;
+    std::string failure;
+    EXPECT_EQ(DOWNLOAD_RESULT_NOTHING, run_into(frame, pdf, &failure));
+    EXPECT_EQ(std::vector<std::string>{"Error creating PDF file\n" + pdf + ": " + strerror(ENOTDIR)},
+              answers.texts);
+    EXPECT_EQ("plain\n", shell_output("ls -A '" + folder + "'"));
 }
 
 // The close button pressed while the run yields after its first page: the

@@ -204,6 +204,34 @@ TEST(OpenDispatch, EachKindOfInputTakesItsRoad)
     EXPECT_EQ(missing, d.frame->frame_info.sheets[0].source_url);
 }
 
+// A PDF named on the command line that the converter cannot read says so,
+// with the converter's reason, and opens nothing.
+TEST(OpenDispatch, AnUnreadablePdfSaysWhyInTheConvertersWords)
+{
+    std::string folder = kd_test_make_dir("bad_pdfs");
+    struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"not_a_pdf.pdf", "These are not plans, only a note about them.\n"},
+        {"header_only.pdf", "%PDF-1.4\n"},
+        {"empty.pdf", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = folder + "/" + c.name;
+        kd_test_write_file(path, c.bytes);
+        dispatch d;
+        window_test_answers answers;
+        EXPECT_EQ(0, d.open(path));
+        EXPECT_EQ(std::vector<std::string>{"Error reading PDF file:\n" + path +
+                                           "\ncannot read the PDF file " + path},
+                  answers.texts);
+        EXPECT_EQ(0, d.s.project_kind);
+        EXPECT_EQ(0, d.password_needed);
+    }
+}
+
 TEST(OpenDispatch, ArchivesAreJudgedByTheirEntriesAndHostileOnesRefused)
 {
     std::string folder = kd_test_make_dir("archives");
@@ -364,4 +392,33 @@ TEST(OpenDispatch, AProjectFolderIsCheckedOutAndAnyOtherFolderRefused)
     }
     d.s.basic_mode = 0;
     d.s.show_projects_after_load = 0;
+}
+
+// An archive project whose file name is not UTF-8 (Latin-1 "caf\xe9.zad")
+// is judged by its entries and checked out from its own bytes, as its
+// twin named in UTF-8 is.
+TEST(OpenDispatch, AnArchiveNamedInLatin1IsCheckedOutAsItsUtf8Twin)
+{
+    dispatch d;
+    ASSERT_TRUE(window_test_sign_in(d.frame));
+    for (const char* stem : {"cafe", "caf\xe9"}) {
+        SCOPED_TRACE(stem);
+        const std::string folder = kd_test_make_dir("archive_names");
+        const std::string archive = folder + "/" + stem + ".zad";
+        kd_test_run("cd '" + SAMPLES + "proj_sample_office' && zip -q -X '" + archive + "' *");
+        ASSERT_TRUE(path_exists(archive));
+        window_test_answers answers;
+        EXPECT_EQ(1, d.open(archive));
+        EXPECT_TRUE(answers.texts.empty()) << answers.texts[0];
+        EXPECT_EQ(3, d.s.project_kind);
+        EXPECT_STREQ("Sample Office", d.s.project.name);
+        ASSERT_EQ(1, d.s.local_volume_count);
+        EXPECT_EQ(2, d.s.local_volumes[0].sheet_count);
+        std::string opened = d.s.project.path;
+        project_checkin(&d.s, &d.frame->frame_info, &d.frame->view, &d.frame->vector, 0, d.frame);
+        EXPECT_TRUE(answers.texts.empty()) << answers.texts[0];
+        // The archive's copy is kept beside it under its own bytes.
+        EXPECT_EQ(std::string(stem) + ".backup\n", kd_test_run("ls -A '" + folder + "'"));
+        kd_test_run("rm -rf '" + opened + "'");
+    }
 }

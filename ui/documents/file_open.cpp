@@ -11,6 +11,7 @@
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
 #include "core/util_pages_to_entries.h"
+#include "core/util_path.h"
 #include "core/util_string.h"
 #include "measure/model/meas_write_volume.h"
 #include "ui/documents/file_kdv.h"
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/frame.h>
@@ -121,10 +123,11 @@ bool open_pdf(session_info* s, frame_info* f, vector* vec, const std::string& pa
 {
     int pages = 0, oversized = 0;
     uint8_t password = 0;
+    std::string reason;
     pdf_page_info* info = pdf_get_page_info(s->pdf2image_path, s->server_cache_path, false,
                                             path.c_str(), false, 1, &pages, s->import_dpi,
                                             &oversized, s->log_path, &password, s->pdf_password,
-                                            parent);
+                                            parent, &reason);
     *password_needed = password;
     if (oversized > 0) {
         free(info);
@@ -137,8 +140,18 @@ bool open_pdf(session_info* s, frame_info* f, vector* vec, const std::string& pa
                            MB_OK | MB_ICON_INFORMATION, bridge_frame_window(parent));
         return false;
     }
-    if (!info)
+    if (!info) {
+        // A protected PDF asks for its password next; any other file the
+        // converter could not read is said, with the converter's reason.
+        if (!password) {
+            std::string text = tr("Error reading PDF file:\n") + path;
+            if (!reason.empty())
+                text += "\n" + reason;
+            trace(s, __LINE__, "pdf not read:", reason.c_str());
+            tell(s, text, parent);
+        }
         return false;
+    }
     util_wx_pages_to_entries(pages, &info, &f->sheet_ct, &f->sheets);
     f->volume_id = -1;
     util_strncpy(f->volume_doc_path, path.c_str(), sizeof f->volume_doc_path);
@@ -286,6 +299,11 @@ int file_load_random_file(session_info* s, frame_info* f, view* v, vector* vec, 
     int verdict = image__check_wx(s->log_path, file.c_str(), s->server_cache_path, false, nullptr,
                                   nullptr, nullptr, nullptr, 0, s->import_dpi);
     clear_identity(s, f);
+    // A file named as a PDF but too short for the check to tell (empty, a
+    // header only) goes to the converter, whose words say what is wrong.
+    const char* extension = util_extension(file.c_str());
+    if (verdict == IMAGE_CHECK_REFUSED && extension && strcasecmp(extension, "pdf") == 0)
+        verdict = IMAGE_CHECK_PDF;
 
     bool opened = false;
     switch (verdict) {

@@ -4,6 +4,7 @@
 #include "core/bridge_message_box.h"
 #include "core/records/project_record.h"
 #include "core/records/session_info.h"
+#include "core/wx/util_wx_file_stream.h"
 #include "ui/documents/documents_calls.h"
 
 #include <cstring>
@@ -24,9 +25,10 @@ enum archive_kind { ARCHIVE_UNREADABLE, ARCHIVE_EMPTY, ARCHIVE_OTHER, ARCHIVE_PR
 // "project_information.txt" decides.
 archive_kind classify(const char* path)
 {
-    wxFFileInputStream file(wxString::FromUTF8(path), "rb");
-    if (!file.IsOk())
+    std::unique_ptr<wxFFileInputStream> opened = util_wx_read_stream(path);
+    if (!opened || !opened->IsOk())
         return ARCHIVE_UNREADABLE;
+    wxFFileInputStream& file = *opened;
     wxZipInputStream zip(file);
     if (!zip.IsOk())
         return ARCHIVE_UNREADABLE;

@@ -132,9 +132,10 @@ bool import_pdf(session_info* s, import_file_call* c, const std::string& source)
     int dpi = image_render_dpi(c->dpi_300_max, c->force_mono, s->import_dpi);
     int too_large = 0;
     uint8_t password = 0;
+    std::string reason;
     c->pages = pdf_get_page_info(s->pdf2image_path, s->server_cache_path, c->quiet, source.c_str(),
                                  c->force_mono, c->no_kdi ? 1 : 0, &c->page_count, dpi, &too_large,
-                                 s->log_path, &password, s->pdf_password, parent);
+                                 s->log_path, &password, s->pdf_password, parent, &reason);
     if (too_large > 0) {
         wxString text = wxString::Format(
             wxGetTranslation("Error, page %d exceeds 52x40 inches maximum page size:\n"), too_large);
@@ -148,7 +149,10 @@ bool import_pdf(session_info* s, import_file_call* c, const std::string& source)
     }
     if (!c->pages || c->page_count < 1) {
         drop_pages(c);
-        tell("Error reading PDF file:\n", source, parent);
+        // The converter knows why (not a PDF, a page over its pixel
+        // budget, ...): its words go under the file's name.
+        tell("Error reading PDF file:\n", reason.empty() ? source : source + "\n" + reason,
+             parent);
         return false;
     }
     if (!c->scaled_warned && s->plan_format != 2) {

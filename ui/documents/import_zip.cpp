@@ -2,6 +2,7 @@
 #include "ui/documents/volume_import.h"
 
 #include "core/util_file.h"
+#include "core/wx/util_wx_file_stream.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,9 +17,10 @@ bool volume_import_unzip(const char* zip_path, const char* folder, long long max
 {
     // A damaged archive is told in the caller's words, never in a log window.
     wxLogNull quiet;
-    wxFFileInputStream file(wxString::FromUTF8(zip_path));
-    if (!file.IsOk())
+    std::unique_ptr<wxFFileInputStream> opened = util_wx_read_stream(zip_path);
+    if (!opened || !opened->IsOk())
         return false;
+    wxFFileInputStream& file = *opened;
     wxZipInputStream zip(file);
     if (!zip.IsOk())
         return false;

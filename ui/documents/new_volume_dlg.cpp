@@ -14,6 +14,7 @@
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "core/util_string.h"
+#include "core/wx/util_wx_file_stream.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "ui/documents/bridge_import_upload.h"
 #include "ui/documents/volume_import.h"
@@ -60,7 +61,7 @@ std::vector<std::string> pick_documents(wxWindow* parent, const char* title)
     wxArrayString chosen;
     dialog.GetPaths(chosen);
     for (const wxString& path : chosen)
-        paths.push_back(path.utf8_string());
+        paths.push_back(util_wx_path_bytes(path));
     volume_import_sort_paths(&paths);
     return paths;
 }

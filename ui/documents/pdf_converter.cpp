@@ -248,6 +248,17 @@ std::string pdf2image_command_text(const std::vector<std::string>& argv)
     return text;
 }
 
+std::string pdf2image_reason(const std::string& error_line)
+{
+    static const char PREFIX[] = "pdf2image: ";
+    std::string text = error_line;
+    if (text.compare(0, sizeof PREFIX - 1, PREFIX) == 0)
+        text.erase(0, sizeof PREFIX - 1);
+    size_t first = text.find_first_not_of(" \t\r\n");
+    size_t last = text.find_last_not_of(" \t\r\n");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
 int pdf2image_run(const pdf2image_call& call)
 {
     trace(call.log_path, __LINE__, call.trace_text, nullptr);
@@ -295,6 +306,8 @@ int pdf2image_run(const pdf2image_call& call)
     char text[400];
     snprintf(text, sizeof text, "pdf2image ended, exit code %d:", result);
     trace(call.log_path, __LINE__, text, error_line.c_str());
+    if (call.reason)
+        *call.reason = result == PDF2IMAGE_EXIT_OK ? std::string() : pdf2image_reason(error_line);
     const char* message = failure_message(result);
     if (message && call.parent)
         MessageBox_replace(message, "Kendavor", MB_OK | MB_ICON_INFORMATION, call.parent);

@@ -46,6 +46,8 @@ struct pdf2image_call {
     wxWindow* parent = nullptr;         // parent of the failure message; none without
     bool scratch_output = false;        // the output is read at once and deleted: not
                                         // flushed to disk (PDF2IMAGE_SCRATCH_OUTPUT=1)
+    std::string* reason = nullptr;      // when given: why a failed run failed, in the
+                                        // converter's own words ("" when it gave none)
 };
 
 // Writes the trace text and the command line (never the password) to the
@@ -56,6 +58,10 @@ struct pdf2image_call {
 // for while another one is going on (events processed during a run may ask)
 // is refused. Returns the exit code (0..255) or a pdf2image_failure.
 int pdf2image_run(const pdf2image_call& call);
+
+// The converter's standard error line as a reason for a person: without
+// its "pdf2image: " prefix and surrounding blanks.
+std::string pdf2image_reason(const std::string& error_line);
 
 // The command line as one text for the trace: each argument in double
 // quotes, separated by blanks.

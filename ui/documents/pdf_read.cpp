@@ -45,9 +45,11 @@ pdf_page_info* pdf_get_page_info(const char* converter, const char* work_folder,
                                  const char* pdf_path, bool forced_mode, uint8_t mode,
                                  int* page_count, int resolution, int* first_oversized,
                                  const char* log_path, uint8_t* password_needed,
-                                 const char* password, wxWindow* parent)
+                                 const char* password, wxWindow* parent, std::string* reason)
 {
     trace(log_path, __LINE__, "pdf_get_page_info");
+    if (reason)
+        reason->clear();
     *first_oversized = 0;
     *password_needed = 0;
     trace_figures(log_path, __LINE__,
@@ -68,6 +70,7 @@ pdf_page_info* pdf_get_page_info(const char* converter, const char* work_folder,
     call.events = responsive ? CONVERTER_RESPONSIVE : CONVERTER_NO_EVENTS;
     call.parent = parent;
     call.scratch_output = true;  // read here at once, deleted before the next run
+    call.reason = reason;
     pdf2image_run(call);
 
     FILE* file = fopen(layout.c_str(), "rb");

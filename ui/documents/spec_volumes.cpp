@@ -15,6 +15,7 @@
 #include "core/util_sha.h"
 #include "core/util_string.h"
 #include "core/wx/util_text_wx.h"
+#include "core/wx/util_wx_file_stream.h"
 #include "ui/documents/bridge_import_store.h"
 #include "ui/documents/bridge_import_upload.h"
 #include "ui/documents/volume_import.h"
@@ -164,7 +165,7 @@ void m_volume_add_specs(KendavorFrame* frame, int required_level, int max_mb, in
     dialog.GetPaths(chosen);
     std::vector<std::string> paths;
     for (const wxString& path : chosen)
-        paths.push_back(path.utf8_string());
+        paths.push_back(util_wx_path_bytes(path));
     volume_import_sort_paths(&paths);
 
     std::vector<spec_file> files;

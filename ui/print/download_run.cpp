@@ -11,10 +11,12 @@
 #include "core/report_log.h"
 #include "core/util_path.h"
 #include "core/util_string.h"
+#include "core/util_write_failure.h"
 #include "imaging/pdf_writer.h"
 #include "volume/download_files.h"
 #include "volume/sheet_files.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -22,9 +24,10 @@ namespace {
 
 const char* const SOURCE = "volume_download";
 
-void trace(const session_info* session, int line, const char* message)
+void trace(const session_info* session, int line, const char* message,
+           const char* extra = nullptr)
 {
-    report__log(session->log_path, SOURCE, line, 7, message, nullptr);
+    report__log(session->log_path, SOURCE, line, 7, message, extra);
 }
 
 enum branch_kind { BRANCH_INTERNET, BRANCH_LOCAL, BRANCH_SERVER };
@@ -43,6 +46,26 @@ struct run {
 
     session_info* session() const { return context.session; }
 
+    // Keeps the line of the closing message that names what failed (a
+    // sheet of volume `v`, or with `sheet` -1 the volume's document or
+    // combined PDF) and why, in `reason` ("" when no cause is known).
+    void failed(int v, int sheet, const char* what, const char* reason)
+    {
+        if (!context.failure)
+            return;
+        const volume_record& volume = volumes[v];
+        std::string text;
+        if (sheet >= 0)
+            text = std::string("Sheet \"") + volume.sheets[sheet].description + "\" of \"" +
+                   volume.name + "\" " + what;
+        else
+            text = std::string("\"") + volume.name + "\" " + what;
+        if (reason && reason[0])
+            text += std::string(": ") + reason;
+        *context.failure = text;
+        trace(session(), __LINE__, "download failure:", text.c_str());
+    }
+
     // Lets events run before a fetch; true when the user asked to stop.
     bool cancelled_in_yield()
     {
@@ -53,6 +76,13 @@ struct run {
         }
         trace(session(), __LINE__, "back from yield");
         return false;
+    }
+
+    // Why the file at `path` could not be written, from the errno its
+    // writer left and a look at the place.
+    const char* reason_for(const char* path, int error)
+    {
+        return util_write_failure_text(util_write_failure(path, error, 0));
     }
 
     bool cancelled_after_fetch()
@@ -158,10 +188,12 @@ struct run {
         if (!fetched) {
             trace(session(), __LINE__,
                   branch == BRANCH_INTERNET ? "stopping, spec download failed" : "");
+            failed(v, -1, "could not be fetched", "");
             return STEP_FAILED;
         }
         if (!copy_document(volume, path)) {
             trace(session(), __LINE__, branch == BRANCH_INTERNET ? "stopping, spec save failed" : "");
+            failed(v, -1, "could not be saved", session()->download_failure);
             return STEP_FAILED;
         }
         checks.document_done(v, label, branch == BRANCH_INTERNET);
@@ -179,17 +211,21 @@ struct run {
         checks.volume_reached(v, label);
         const bool internet = branch == BRANCH_INTERNET;
         pdf_writer* writer = nullptr;
+        char pdf_path[1024] = "";
         if (session()->download_type == DOWNLOAD_VOLUME_PDF) {
             int checked = 0;
             for (int j = 0; j < volume.sheet_count; j++)
                 checked += checks.sheet_checked(v, j) ? 1 : 0;
             if (checked > 0) {
-                char pdf_path[1024];
                 std::string producer = app_title(session()->organizer_mode, session()->version);
+                errno = 0;
                 if (combined_path(volume, pdf_path))
                     writer = pdf_writer_open(pdf_path, (uint32_t)checked, producer.c_str(), true);
                 if (!writer) {
+                    const int error = errno;
                     trace(session(), __LINE__, internet ? "stopping, error opening pdf" : "");
+                    failed(v, -1, "could not be written as one PDF",
+                           reason_for(pdf_path[0] ? pdf_path : nullptr, error));
                     return STEP_FAILED;
                 }
             }
@@ -205,8 +241,11 @@ struct run {
             // With every sheet stored apart no PDF is made; a document with
             // pages that cannot be finished is a failure.
             bool had_pages = writer->pages_written > 0;
+            errno = 0;
             if (pdf_writer_close(writer) != 1 && had_pages && step == STEP_DONE) {
+                const int error = errno;
                 trace(session(), __LINE__, "");
+                failed(v, -1, "could not be written as one PDF", reason_for(pdf_path, error));
                 step = STEP_FAILED;
             }
         }
@@ -226,17 +265,22 @@ struct run {
             return STEP_CANCELLED;
         if (!fetched) {
             trace(session(), __LINE__, internet ? "stopping error downloading sheet file" : "");
+            failed(v, j, "could not be fetched", "");
             return STEP_FAILED;
         }
         bool stored = false;
         if (writer) {
+            errno = 0;
             stored = volume_aux__add_pdf_page(session(), writer, record.rotation,
                                               record.description, path) == 1;
             // A sheet the writer never saw (not an image, a PDF of several
             // pages) is stored apart; a writer that failed while writing
             // has lost the document, and the run says so.
             if (!stored && writer->error) {
+                const int error = errno;
                 trace(session(), __LINE__, internet ? "stopping, error writing pdf" : "");
+                failed(v, j, "could not be added to the volume's PDF",
+                       reason_for(writer->target, error));
                 return STEP_FAILED;
             }
             if (!stored)
@@ -248,6 +292,7 @@ struct run {
             if (volume_aux__save_download_sheet(session(), extension, name, record.rotation,
                                                 record.description, path) != 1) {
                 trace(session(), __LINE__, internet ? "error saving sheet" : "");
+                failed(v, j, "could not be saved", session()->download_failure);
                 return STEP_FAILED;
             }
         }

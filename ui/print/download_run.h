@@ -13,6 +13,8 @@
 // combined PDF is stored as a file of its own beside it. GUI thread only.
 #pragma once
 
+#include <string>
+
 struct session_info;
 struct frame_info;
 struct volume_record;
@@ -53,6 +55,9 @@ struct download_run_context {
     wxFrame* status_window;
     wxWindow* parent;
     int* cancel;
+    // When given: after a run that ends with an error, which sheet or
+    // document failed and why, one line for the closing message.
+    std::string* failure = nullptr;
 };
 
 // Runs the files branch that fits the open project: an internet project

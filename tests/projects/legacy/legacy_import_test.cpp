@@ -306,6 +306,17 @@ TEST_F(LegacyImport, ArchivesAndFormats)
     EXPECT_EQ("Error Opening Kendavor Project file.", last_message());
 }
 
+// An archive whose file name is not UTF-8 (Latin-1 "caf\xe9") imports as
+// one named in UTF-8 does.
+TEST_F(LegacyImport, AnArchiveNamedInLatin1Imports)
+{
+    std::string zad = f.root + "/caf\xe9.zad";
+    ASSERT_TRUE(fixture_write_archive(zad, fixture_full_members(fixture_project("Cafe"), 2)));
+    ASSERT_TRUE(import(zad)) << last_message();
+    EXPECT_EQ("proj_cafe\n", projects());
+    EXPECT_EQ(1, volume_aux__verify_project_files(s, (local + "proj_cafe").c_str(), 0, 0));
+}
+
 // Archives whose members would land outside the new folder: nothing is
 // written outside it, and no project folder is left.
 TEST_F(LegacyImport, HostileArchivesLeaveNothing)

@@ -10,8 +10,13 @@
 #include "volume/download_files.h"
 #include "volume/sheet_pages.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 // The program's title for message captions.
 const char* app_title(int, const char* text)
@@ -263,6 +268,93 @@ TEST_F(Downloads, UniqueNamesNumberAndNeverReuseATakenName)
     util_strncpy(path, (crowded + "S").c_str(), sizeof path);
     EXPECT_EQ(1, volume_aux__unique_path(path, sizeof path, ".tif"));
     EXPECT_EQ(crowded + "S (9999).tif", std::string(path));
+}
+
+// A joined volume and sheet name over the file system's 255 bytes gives
+// up the end of the volume's part; a name still too long, and a folder
+// name, is cut at its end, keeping the number and the extension.
+TEST_F(Downloads, NamesOverTheFileSystemsLimitAreShortened)
+{
+    std::string jpeg = folder + "files/photo.jpg";
+    color_jpeg_file(jpeg, 30, 20);
+    const std::string sheet = "A-101 First Floor Plan";
+    session->download_type = DOWNLOAD_ORIGINAL;
+    session->download_preserve_sort = 0;
+    struct {
+        int subfolders;
+        std::string volume, sheet;
+        std::string where;   // the folder below the download folder
+        std::string name;    // the file's name before its end is cut
+    } cases[] = {
+        // The volume's part gives way first, so the sheet's name stays.
+        {0, std::string(240, 'V'), sheet, "", std::string(218, 'V') + " - " + sheet},
+        {0, "Plans", std::string(300, 'S'), "", "Plans - " + std::string(300, 'S')},
+        {1, std::string(300, 'V'), sheet, std::string(255, 'V') + "/", sheet},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 20));
+        session->download_subfolders = (uint8_t)c.subfolders;
+        std::string joined = name(c.volume.c_str(), 0, 0, c.sheet.c_str());
+        for (int copy = 0; copy < 2; copy++)
+            ASSERT_EQ(1, volume_aux__save_download_sheet(session.get(), ".jpg", joined.c_str(), 0,
+                                                         "", jpeg.c_str()));
+        std::string first = c.name.substr(0, 255 - 4) + ".jpg";
+        std::string second = c.name.substr(0, 255 - 8) + " (1).jpg";
+        EXPECT_GE(util_file_size((target + c.where + first).c_str()), 1) << first;
+        EXPECT_GE(util_file_size((target + c.where + second).c_str()), 1) << second;
+        EXPECT_EQ("2\n", kd_test_run("find '" + target + "' -type f | wc -l"));
+        kd_test_run("rm -rf '" + target + "'");
+    }
+    // A specification document named by a long volume name.
+    std::string pdf = folder + "files/spec.pdf";
+    pdf_file(pdf, 1);
+    ASSERT_EQ(1, volume_aux__copy_sheet_pdf(session.get(), std::string(480, 'S').c_str(),
+                                            pdf.c_str()));
+    EXPECT_EQ(1, pdf_pages(target + std::string(251, 'S') + ".pdf"));
+    EXPECT_STREQ("", session->download_failure);
+}
+
+// A sheet that cannot be stored says why; a folder under a regular file
+// fails alike for root and for a user.
+TEST_F(Downloads, AFailedStoreSaysWhy)
+{
+    std::string jpeg = folder + "files/photo.jpg";
+    color_jpeg_file(jpeg, 30, 20);
+    kd_test_write_file(folder + "plain", "x");
+    util_strncpy(session->download_folder, (folder + "plain/out/").c_str(),
+                 sizeof session->download_folder);
+    for (int type : {DOWNLOAD_ORIGINAL, DOWNLOAD_MONO_TIFF, DOWNLOAD_SHEET_PDF}) {
+        SCOPED_TRACE(type);
+        session->download_type = type;
+        EXPECT_EQ(0, volume_aux__save_download_sheet(session.get(), ".jpg", "Plans - A-101", 0,
+                                                     "A-101", jpeg.c_str()));
+        EXPECT_STREQ(strerror(ENOTDIR), session->download_failure);
+    }
+    std::string pdf = folder + "files/spec.pdf";
+    pdf_file(pdf, 1);
+    EXPECT_EQ(0, volume_aux__copy_sheet_pdf(session.get(), "Specs", pdf.c_str()));
+    EXPECT_STREQ(strerror(ENOTDIR), session->download_failure);
+
+    // A write cut short (the file size limit stands in for a full disk,
+    // for root as for a user) says what the writer met.
+    util_strncpy(session->download_folder, (folder + "out/").c_str(),
+                 sizeof session->download_folder);
+    session->download_type = DOWNLOAD_ORIGINAL;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int stored = volume_aux__save_download_sheet(session.get(), ".jpg", "Plans - A-101", 0,
+                                                     "A-101", jpeg.c_str());
+        _exit(stored == 0 && strcmp(session->download_failure, strerror(EFBIG)) == 0 ? 7 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(7, WEXITSTATUS(status));
+    EXPECT_EQ("", kd_test_run("find '" + folder + "out' -type f"));
 }
 
 TEST_F(Downloads, EachFormIsARealFileOfItsKind)

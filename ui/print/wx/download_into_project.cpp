@@ -24,6 +24,7 @@
 #include "volume/projects_aux.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -42,6 +43,18 @@ struct into_run {
     bool server;               // the target is a server project
     new_document_list pending; // a local target's documents still to add
     int counter = 1;           // the status text's running number
+    std::string failure;       // what stopped the run, for the closing message
+
+    // Keeps the line naming what stopped the run: sheet `sheet` of internet
+    // volume `i` (-1: the volume itself or its document) and what befell it.
+    void failed(int i, int sheet, const char* what)
+    {
+        const volume_record& volume = s->kdv_volumes[i];
+        failure = sheet >= 0 ? std::string("Sheet \"") + volume.sheets[sheet].description +
+                                   "\" of \"" + volume.name + "\" " + what
+                             : std::string("\"") + volume.name + "\" " + what;
+        trace(s, __LINE__, failure.c_str());
+    }
 
     bool cancelled_in_yield(const char* text)
     {
@@ -79,11 +92,13 @@ struct into_run {
             return STEP_CANCELLED;
         if (!fetched) {
             trace(s, __LINE__, "stopping, spec download failed");
+            failed(i, -1, "could not be fetched");
             return STEP_FAILED;
         }
         if (volume_aux__add_spec_pdf(s, volume.name, address, path, &pending, frame, parent) !=
             1) {
             trace(s, __LINE__, "stopping, spec save failed");
+            failed(i, -1, "could not be added to the project");
             return STEP_FAILED;
         }
         checks.document_done(i, label, true);
@@ -129,6 +144,7 @@ struct into_run {
             if (!made) {
                 if (!make_volume(i, &target, &index)) {
                     trace(s, __LINE__, "stopping, error creating new volume");
+                    failed(i, -1, "could not be made a volume of the project");
                     return STEP_FAILED;
                 }
                 made = true;
@@ -144,6 +160,7 @@ struct into_run {
                 return STEP_CANCELLED;
             if (!fetched) {
                 trace(s, __LINE__, "stopping, sheet download failed");
+                failed(i, j, "could not be fetched");
                 return STEP_FAILED;
             }
             util_strncpy(entry.name, volume.sheets[j].description, sizeof entry.name);
@@ -151,6 +168,7 @@ struct into_run {
                                                          false, s->no_kdi, true, false, true,
                                                          frame)) {
                 trace(s, __LINE__, "stopping, sheet add to volume failed");
+                failed(i, j, "could not be added to the project");
                 return STEP_FAILED;
             }
             checks.sheet_done(i, j, true);
@@ -174,7 +192,8 @@ struct into_run {
 
 } // namespace
 
-download_result download_into_project(KendavorFrame* frame, download_checks& checks)
+download_result download_into_project(KendavorFrame* frame, download_checks& checks,
+                                      std::string* failure)
 {
     session_info* s = &frame->session_info;
     wxWindow* parent = frame->DLG_DownloadExport;
@@ -204,6 +223,8 @@ download_result download_into_project(KendavorFrame* frame, download_checks& che
             reached++;
     }
     const int count = s->kdv_volume_count;
+    if (result == STEP_FAILED && failure)
+        *failure = run.failure;
     run.finish();
     projects_aux__unload_kdv(s, 1);
     if (result == STEP_CANCELLED) {

@@ -11,10 +11,15 @@
 
 #include "ui/print/download_run.h"
 
+#include <string>
+
 class KendavorFrame;
 
 // DOWNLOAD_RESULT_NOTHING when the target cannot be checked out ("Error"
 // told; the internet project stays open and the dialog with it);
 // DOWNLOAD_RESULT_COMPLETE when every internet volume was reached, else
-// DOWNLOAD_RESULT_ERROR; DOWNLOAD_RESULT_CANCELLED after a cancel.
-download_result download_into_project(KendavorFrame* frame, download_checks& checks);
+// DOWNLOAD_RESULT_ERROR; DOWNLOAD_RESULT_CANCELLED after a cancel. With
+// `failure`, an error names there the sheet, document or volume that
+// stopped the run.
+download_result download_into_project(KendavorFrame* frame, download_checks& checks,
+                                      std::string* failure = nullptr);

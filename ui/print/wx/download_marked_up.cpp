@@ -17,6 +17,7 @@
 #include "core/util_config.h"
 #include "core/util_string.h"
 #include "core/util_text_convert.h"
+#include "core/util_write_failure.h"
 #include "imaging/pdf_writer.h"
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
@@ -35,6 +36,7 @@
 #include <wx/image.h>
 #include <wx/treectrl.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -107,10 +109,35 @@ std::vector<page_key> checked_pages(wxTreeCtrl* tree, int volume, int sheet_coun
     return pages;
 }
 
-void tell_pdf_not_made(const session_info* s, wxWindow* parent)
+// Why the PDF at `path` could not be written, from the errno its writer
+// left (`error`) and a look at the place; "" when neither tells.
+std::string write_reason(const char* path, int error)
 {
-    MessageBox_replace("Error creating PDF file", app_title(s->organizer_mode, nullptr),
+    return util_write_failure_text(util_write_failure(path, error, 0));
+}
+
+// "Error creating PDF file", the file and why it could not be made.
+void tell_pdf_not_made(const session_info* s, wxWindow* parent, const std::string& path,
+                       int error)
+{
+    std::string text = "Error creating PDF file\n" + path;
+    std::string reason = write_reason(path.c_str(), error);
+    if (!reason.empty())
+        text += ": " + reason;
+    trace(s, __LINE__, text.c_str());
+    MessageBox_replace(text.c_str(), app_title(s->organizer_mode, nullptr),
                        MB_OK | MB_ICON_INFORMATION, parent);
+}
+
+// The failure line of a sheet: `what` befell sheet `sheet` of volume
+// `volume`, with `reason` when known.
+std::string sheet_failure(const char* sheet, const char* volume, const char* what,
+                          const std::string& reason)
+{
+    std::string text = std::string("Sheet \"") + sheet + "\" of \"" + volume + "\" " + what;
+    if (!reason.empty())
+        text += ": " + reason;
+    return text;
 }
 
 // A run that finds no page to write keeps the dialog open; without a word
@@ -172,7 +199,7 @@ bool download_add_marked_up_page(session_info* s, frame_info* f, view* v, vector
     return written == 1;
 }
 
-download_result download_marked_up_run(KendavorFrame* frame)
+download_result download_marked_up_run(KendavorFrame* frame, std::string* failure)
 {
     session_info* s = &frame->session_info;
     frame_info* f = &frame->frame_info;
@@ -191,6 +218,9 @@ download_result download_marked_up_run(KendavorFrame* frame)
     if (index >= f->tmp_volume_ct || f->tmp_volumes[index].sheet_count <= 0)
         return nothing_to_write(s, dialog);
     download_tree_checks(tree, false).volume_reached(index, "");
+    // The list is not kept once the volume is loaded: its name is kept for
+    // the failure line.
+    const std::string volume_name = f->tmp_volumes[index].name;
 
     // The server table stays for the dialog's tree; a copy of a stored
     // project's list is not needed once the volume is loaded.
@@ -208,13 +238,16 @@ download_result download_marked_up_run(KendavorFrame* frame)
         return nothing_to_write(s, dialog);
 
     const std::string output = s->download_folder;
+    errno = 0;
     pdf_writer* writer =
         pdf_writer_open(output.c_str(), (uint32_t)pages.size(), producer(s).c_str(), true);
     if (!writer) {
+        const int error = errno;
         trace(s, __LINE__, "");
-        tell_pdf_not_made(s, dialog);
+        tell_pdf_not_made(s, dialog, output, error);
         return DOWNLOAD_RESULT_NOTHING;
     }
+    std::string why;
     s->prefetch_paused = 1;
     bool failed = false;
     for (const page_key& key : pages) {
@@ -235,6 +268,8 @@ download_result download_marked_up_run(KendavorFrame* frame)
         trace(s, __LINE__, "back from yield");
         if (!loaded) {
             trace(s, __LINE__, "sheet not loaded");
+            why = sheet_failure(f->sheets[key.sheet].description, volume_name.c_str(),
+                                "could not be loaded", "");
             failed = true;
             break;
         }
@@ -242,12 +277,18 @@ download_result download_marked_up_run(KendavorFrame* frame)
         util_wx_plain_text_c(sheet.description, sizeof sheet.description, 1);
         char title[201];
         download_page_title(sheet.description, title, sizeof title);
+        errno = 0;
         bool written = sheet.phase_marks[key.phase][0]
                            ? download_add_marked_up_page(s, f, &frame->view, &frame->vector,
                                                          writer, title, "m_perform_download")
                            : add_plain_page(s, f, &frame->view, &frame->vector, writer, title);
         if (!written) {
+            const int error = errno;
             trace(s, __LINE__, "");
+            // Only a writer that failed has a cause in the place it writes.
+            why = sheet_failure(sheet.description, volume_name.c_str(),
+                                "could not be added to the PDF",
+                                writer->error ? write_reason(output.c_str(), error) : "");
             failed = true;
             break;
         }
@@ -258,11 +299,23 @@ download_result download_marked_up_run(KendavorFrame* frame)
     }
     if (failed) {
         drop_pdf(writer, output.c_str());
-    } else if (pdf_writer_close(writer) != 1) {
-        trace(s, __LINE__, "");
-        std::remove(output.c_str());
-        failed = true;
+    } else {
+        errno = 0;
+        if (pdf_writer_close(writer) != 1) {
+            const int error = errno;
+            trace(s, __LINE__, "");
+            std::remove(output.c_str());
+            why = "The PDF file could not be written";
+            std::string reason = write_reason(output.c_str(), error);
+            if (!reason.empty())
+                why += ": " + reason;
+            failed = true;
+        }
     }
+    if (failed && failure)
+        *failure = why;
+    if (failed)
+        trace(s, __LINE__, why.c_str());
     s->prefetch_paused = 0;
     image_zoom(s, f, &frame->view, &frame->vector, false, VIEW_WHEEL_FIT, nullptr);
     update_toolbar(s, f, &frame->view, 0);
@@ -281,23 +334,35 @@ void review_export(session_info* s, frame_info* f, view* v, vector* vec, wxWindo
                      app_title(s->organizer_mode, "Download"));
     if (output.empty())
         return;
+    errno = 0;
     pdf_writer* writer = pdf_writer_open(output.c_str(), 1, producer(s).c_str(), true);
     if (!writer) {
-        tell_pdf_not_made(s, parent);
+        tell_pdf_not_made(s, parent, output, errno);
         return;
     }
     char title[201] = "";
     if (v->sheet_index >= 0 && v->sheet_index < f->sheet_ct && f->sheets)
         download_page_title(f->sheets[v->sheet_index].description, title, sizeof title);
+    errno = 0;
     bool written = image_is_loaded(&v->images) &&
                    download_add_marked_up_page(s, f, v, vec, writer, title, "review_export");
-    if (written)
+    // A sheet that could not be drawn is no fault of the place written to;
+    // a writer that failed, or a close that did, is.
+    bool place_failed = !written && writer->error;
+    if (written) {
         written = pdf_writer_close(writer) == 1;
-    else
+        place_failed = !written;
+    } else {
         pdf_writer_abandon(writer);
-    if (!written)
+    }
+    const int error = errno;
+    std::string text = written ? "Download Complete" : "Error during Download";
+    if (!written) {
         std::remove(output.c_str());
-    MessageBox_replace(written ? "Download Complete" : "Error during Download",
-                       app_title(s->organizer_mode, "Download"), MB_OK | MB_ICON_INFORMATION,
-                       parent);
+        std::string reason = place_failed ? write_reason(output.c_str(), error) : "";
+        text += "\n" + output + (reason.empty() ? "" : ": " + reason);
+        trace(s, __LINE__, text.c_str());
+    }
+    MessageBox_replace(text.c_str(), app_title(s->organizer_mode, "Download"),
+                       MB_OK | MB_ICON_INFORMATION, parent);
 }

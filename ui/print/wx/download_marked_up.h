@@ -9,6 +9,7 @@
 #include "ui/print/download_run.h"
 
 #include <cstdint>
+#include <string>
 
 class KendavorFrame;
 class wxWindow;
@@ -28,8 +29,10 @@ struct vector;
 // no file at the path; a cancel during a yield drops the file as well
 // (DOWNLOAD_RESULT_CANCELLED). DOWNLOAD_RESULT_NOTHING when there is
 // nothing to export or the file cannot be made ("Error creating PDF file"
-// told): the dialog then stays open.
-download_result download_marked_up_run(KendavorFrame* frame);
+// told, with the path and why): the dialog then stays open. With
+// `failure`, an error names there the sheet that failed, or the file, and
+// why when that is known.
+download_result download_marked_up_run(KendavorFrame* frame, std::string* failure = nullptr);
 
 // Renders the sheet of `v` with the measurement layer at zoom 1, unturned,
 // and adds it to `writer` as a colour page with the view's DPI and
@@ -44,5 +47,5 @@ void download_page_title(const char* description, char* out, int out_size);
 
 // Asks for a PDF file and writes the sheet shown in `v` to it as one page
 // with its measurements; tells "Download Complete" or "Error during
-// Download" (no file left then) over `parent`.
+// Download" with why (no file left then) over `parent`.
 void review_export(session_info* s, frame_info* f, view* v, vector* vec, wxWindow* parent);

@@ -29,6 +29,7 @@
 
 #include <wx/dirdlg.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/treectrl.h>
 
 #include <string>
@@ -104,7 +105,12 @@ std::string choose_output(KendavorFrame* frame)
     std::string chosen = std::string(dialog.GetPath().utf8_str());
     if (chosen.empty())
         return "";
-    wxFileName::Mkdir(dialog.GetPath(), 0777, wxPATH_MKDIR_FULL);
+    {
+        // A folder that cannot be made is told by the run, with the sheet
+        // and the reason, not by a toolkit message of its own.
+        wxLogNull quiet;
+        wxFileName::Mkdir(dialog.GetPath(), 0777, wxPATH_MKDIR_FULL);
+    }
     return download_output_folder(chosen);
 }
 
@@ -138,11 +144,13 @@ void m_perform_download(KendavorFrame* frame, int defer)
 
     download_result result;
     download_tree_checks checks(download_tree(frame), internet);
-    download_run_context context{s, &frame->frame_info, frame, dialog, &download_cancel};
+    std::string failure;
+    download_run_context context{s, &frame->frame_info, frame, dialog, &download_cancel,
+                                 &failure};
     if (internet && download_request_now().destination)
-        result = download_into_project(frame, checks);
+        result = download_into_project(frame, checks, &failure);
     else if (!internet && download_request_now().marked_up)
-        result = download_marked_up_run(frame);
+        result = download_marked_up_run(frame, &failure);
     else
         result = download_run_files(context, checks);
 
@@ -160,8 +168,13 @@ void m_perform_download(KendavorFrame* frame, int defer)
         trace(frame, __LINE__, "cancelled");
         download_cancel = 0;
     } else if (result != DOWNLOAD_RESULT_NOTHING) {
-        tell(frame, result == DOWNLOAD_RESULT_COMPLETE ? "Download Complete"
-                                                      : "Error during Download");
+        // A failure names the sheet or document and why, so the user
+        // can mend it (free space, another folder) and run again.
+        std::string text = result == DOWNLOAD_RESULT_COMPLETE ? "Download Complete"
+                                                              : "Error during Download";
+        if (result == DOWNLOAD_RESULT_ERROR && !failure.empty())
+            text += "\n" + failure;
+        tell(frame, text.c_str());
     }
     bridge_busy_cursor_end();
     if (dialog->IsModal() || dialog->IsShown())
