@@ -1,6 +1,7 @@
 // Editing the volume list of the open local project.
 #include "projects/local_volumes.h"
 
+#include "core/bridge_message_box.h"
 #include "core/records/changed_meas_file.h"
 #include "core/records/session_info.h"
 #include "core/records/volume_records.h"
@@ -13,6 +14,7 @@
 #include "projects/folder_changes.h"
 #include "projects/local_store.h"
 #include "projects/project_housekeeping.h"
+#include "projects/project_xml_limits.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -159,10 +161,36 @@ int volume_aux__edit_end(session_info* session)
     return 1;
 }
 
+long long volume_aux__document_count(int volume_count, const volume_record* volumes)
+{
+    long long documents = volume_count > 0 ? volume_count : 0;
+    for (int i = 0; volumes && i < volume_count; i++)
+        if (!volumes[i].spec && volumes[i].sheet_count > 0)
+            documents += volumes[i].sheet_count;
+    return documents;
+}
+
+int volume_aux__room_for_documents(session_info* session, int adding)
+{
+    long long documents =
+        volume_aux__document_count(session->local_volume_count, session->local_volumes) +
+        (adding > 0 ? adding : 0);
+    if (documents <= PROJECT_MAX_DOCUMENTS)
+        return 1;
+    char line[120];
+    snprintf(line, sizeof line, "room for documents: %lld asked, at most %d", documents,
+             PROJECT_MAX_DOCUMENTS);
+    report__log(session->log_path, "volume_aux", __LINE__, 7, line, session->project.path);
+    MessageBox_replace("A project holds at most 99,900 volumes and sheets together, and this "
+                       "would pass that. Nothing was added.",
+                       "Kendavor", MB_OK | MB_ICON_INFORMATION, nullptr);
+    return 0;
+}
+
 int volume_aux__new_local_volume(session_info* session, int* index, const char* name)
 {
     *index = -1;
-    if (!name || !volume_aux__edit_begin(session))
+    if (!name || !volume_aux__room_for_documents(session, 1) || !volume_aux__edit_begin(session))
         return 0;
     if (!util_array_reserve(session->local_volume_count + 1, &session->local_volumes,
                             &session->local_volume_capacity))
@@ -208,7 +236,8 @@ int volume_aux__move_local_sheets(session_info* session, frame_info* frame, int 
     if (!frame || !frame->pending_sheets || !valid_block(first, last, frame->pending_sheet_ct) ||
         !valid_volume(session, target) || session->local_volumes[target].spec)
         return 0;
-    if (!volume_aux__edit_begin(session))
+    if (!volume_aux__room_for_documents(session, last - first + 1) ||
+        !volume_aux__edit_begin(session))
         return 0;
     volume_record& volume = session->local_volumes[target];
     int added = last - first + 1;

@@ -16,6 +16,15 @@ struct volume_record;
 // *index its position; 0 and *index -1 on failure.
 int volume_aux__new_local_volume(session_info* session, int* index, const char* name);
 
+// The volumes and the sheets of the plan volumes in the table, together:
+// each is one element of project.xml.
+long long volume_aux__document_count(int volume_count, const volume_record* volumes);
+
+// 1 when the open local project can take `adding` more volumes or sheets
+// (PROJECT_MAX_DOCUMENTS in all, so that its project.xml reads again);
+// else tells the user that nothing was added and returns 0.
+int volume_aux__room_for_documents(session_info* session, int adding);
+
 // True when `name` is a specification volume's file base or a sheet's file
 // name in the table (exact comparison).
 bool volume_aux__file_name_used(int volume_count, const volume_record* volumes, const char* name);

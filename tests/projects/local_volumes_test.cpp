@@ -10,9 +10,16 @@
 #include "projects/folder_changes.h"
 #include "projects/local_store.h"
 #include "projects/project_open.h"
+#include "projects/project_xml_limits.h"
+#include "projects/add_documents.h"
+#include "core/records/new_document_entry.h"
+#include "core/util_array.h"
+#include "tests/support/bridge_recorder.h"
+#include "volume/volume_list_free.h"
 #include "tests/projects/store_fixture.h"
 #include "tests/support/test_env.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -213,4 +220,94 @@ TEST(LocalVolumes, DeletingAVolumeForgetsItsChangedMeasurementFiles)
     EXPECT_EQ(0, s->changed_meas_count);
     ASSERT_EQ(1, volume_aux__save_local_project(s, 1, nullptr));
     EXPECT_EQ("2_spec.pdf project.xml ", p.members());
+}
+
+// A project may hold PROJECT_MAX_DOCUMENTS volumes and sheets together, so
+// that its description always reads again: the room is counted over every
+// volume (a specification volume counts one, a plan volume its sheets too).
+TEST(LocalVolumes, RoomForDocumentsCountsVolumesAndSheets)
+{
+    struct row {
+        int plan_sheets;
+        int adding;
+        int room;
+    } rows[] = {
+        {PROJECT_MAX_DOCUMENTS - 3, 1, 1},
+        {PROJECT_MAX_DOCUMENTS - 2, 1, 0},
+        {PROJECT_MAX_DOCUMENTS - 3, 2, 0},
+        {0, PROJECT_MAX_DOCUMENTS - 2, 1},
+        {0, PROJECT_MAX_DOCUMENTS - 1, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.plan_sheets) + " + " + std::to_string(r.adding));
+        fixture_session f;
+        session_info* s = f.session.get();
+        int count = 0;
+        s->local_volumes = fixture_volumes(0, &count);
+        s->local_volume_count = count;
+        s->local_volumes[1].sheet_count = r.plan_sheets; // counted only, never read
+        bridge_recorder_message_boxes().clear();
+        EXPECT_EQ(r.room, volume_aux__room_for_documents(s, r.adding));
+        EXPECT_EQ(r.room ? 0u : 1u, bridge_recorder_message_boxes().size());
+        s->local_volumes[1].sheet_count = 0;
+        volume_aux__free_volume_list(&s->local_volume_count, &s->local_volumes);
+    }
+}
+
+// A full project refuses every way of adding a volume or a sheet, says so,
+// and keeps what it holds: the store, the files and project.xml.
+TEST(LocalVolumes, AFullProjectRefusesEveryAdditionAndKeepsWhatItHolds)
+{
+    open_folder p(3);
+    session_info* s = p.f.session.get();
+    // A third volume fills the project: its sheets are counted, never read.
+    ASSERT_EQ(1, util_array_reserve(3, &s->local_volumes, &s->local_volume_capacity));
+    volume_record& filler = s->local_volumes[2];
+    filler = volume_record{};
+    filler.volume_id = 3;
+    filler.sheet_count = PROJECT_MAX_DOCUMENTS - 3 - 3;
+    s->local_volume_count = 3;
+    const std::string files = p.files();
+    const std::string xml = kd_test_read_file(p.file("project.xml"));
+
+    std::string image = std::string(s->server_cache_path) + "upload.jpg";
+    kd_test_run("convert -size 200x100 xc:white -density 100 -units PixelsPerInch 'jpeg:" + image + "'");
+    new_document_entry sheet = {};
+    util_strncpy(sheet.cached_name, "upload.jpg", sizeof sheet.cached_name);
+    sheet.sheet_id = 40;
+    std::string notes = p.f.root + "/notes.pdf";
+    kd_test_write_file(notes, "%PDF-1.4 notes");
+    new_document_entry pdf = {};
+    util_strncpy(pdf.path, notes.c_str(), sizeof pdf.path);
+    util_strncpy(pdf.name, "Specs Two", sizeof pdf.name);
+    pdf.page_count = 2;
+    frame_info frame = {};
+    frame.pending_sheets = s->local_volumes[1].sheets;
+    frame.pending_sheet_ct = 3;
+    int index = -1;
+    struct row {
+        const char* name;
+        std::function<int()> add;
+    } rows[] = {
+        {"a sheet imported", [&] { return volume_zad__add_files(s, 1, &sheet, 1); }},
+        {"a specification PDF", [&] { return volume_zad__add_files(s, -1, &pdf, 1); }},
+        {"a sheet copied", [&] { return volume_aux__move_local_sheets(s, &frame, 0, 0, 1, 100); }},
+        {"a new volume", [&] { return volume_aux__new_local_volume(s, &index, "Annex"); }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        bridge_recorder_message_boxes().clear();
+        EXPECT_EQ(0, r.add());
+        ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
+        EXPECT_NE(std::string::npos,
+                  bridge_recorder_message_boxes()[0].message.find("at most 99,900 volumes and sheets"));
+        EXPECT_EQ(3, s->local_volume_count);
+        EXPECT_EQ(3, s->local_volumes[1].sheet_count);
+        EXPECT_EQ(files, p.files());
+        EXPECT_EQ(xml, kd_test_read_file(p.file("project.xml")));
+        EXPECT_EQ(0, s->changed);
+    }
+    frame.pending_sheets = nullptr;
+    s->local_volume_count = 2;
+    filler.sheet_count = 0;
 }
