@@ -12,6 +12,7 @@
 #include "core/util_file_name.h"
 #include "core/util_string.h"
 #include "projects/folder_changes.h"
+#include "projects/member_name.h"
 #include "projects/local_store.h"
 #include "projects/project_housekeeping.h"
 #include "projects/project_xml_limits.h"
@@ -203,9 +204,10 @@ int volume_aux__new_local_volume(session_info* session, int* index, const char* 
     util_strncpy(volume.name, name, sizeof volume.name);
     util_strncpy(volume.has_meas, "f", sizeof volume.has_meas);
     volume.valid = 1;
-    char plain[31];
-    util_make_file_name(plain, sizeof plain, 0, name, nullptr, true);
-    snprintf(volume.file_base, sizeof volume.file_base, "%d_%s", id, plain);
+    // The id and the name together in 30 bytes: a sheet's member name adds
+    // "_", five digits at most, "." and three letters, and member names
+    // longer than 40 bytes are refused when the project is read.
+    util_make_file_name(volume.file_base, 31, id, name, nullptr, true);
     *index = session->local_volume_count++;
     if (!volume_aux__edit_end(session)) {
         *index = -1;
@@ -251,9 +253,15 @@ int volume_aux__move_local_sheets(session_info* session, frame_info* frame, int 
         util_strncpy(sheet.description, source.description, sizeof sheet.description);
         sheet_file_name(sheet.file_name, sizeof sheet.file_name, volume.file_base,
                         volume.sheet_count + k + 1, source.file_name);
-        if (is_folder(session)) {
+        // A name the project's reader would refuse (a volume made with a
+        // long file base) would leave the whole project unreadable.
+        const bool plain = volume_zad__member_name_ok(sheet.file_name) == 1;
+        if (!plain)
+            report__log(session->log_path, "volume_aux", __LINE__, 7,
+                        "move sheets: member name too long", sheet.file_name);
+        if (!plain || is_folder(session)) {
             std::string to = in_project(session, sheet.file_name);
-            if (!util_copy_file(to.c_str(), in_project(session, source.file_name).c_str())) {
+            if (!plain || !util_copy_file(to.c_str(), in_project(session, source.file_name).c_str())) {
                 // Nothing half done: the copies made so far go again.
                 for (const std::string& copy : copies)
                     util_unlink(copy.c_str());

@@ -311,3 +311,57 @@ TEST(LocalVolumes, AFullProjectRefusesEveryAdditionAndKeepsWhatItHolds)
     s->local_volume_count = 2;
     filler.sheet_count = 0;
 }
+
+// A volume named at length still gives its sheets member names the reader
+// takes: the project opens again after a sheet is copied or imported into
+// it. A volume whose file base is already too long (made before the bound)
+// refuses the copy rather than write a project that cannot be read.
+TEST(LocalVolumes, ALongVolumeNameKeepsTheProjectReadable)
+{
+    struct row {
+        const char* name;
+        const char* file_base; // forced before the sheet is added, or null
+        bool added;
+    } rows[] = {
+        {"copied", nullptr, true},
+        {"imported", nullptr, true},
+        {"copied", "3_architectural_drawings_phase_t", false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.name) + (r.file_base ? " into a long base" : ""));
+        open_folder p(2);
+        session_info* s = p.f.session.get();
+        int index = -1;
+        ASSERT_EQ(3, volume_aux__new_local_volume(s, &index, "Architectural Drawings Phase Two B"));
+        EXPECT_STREQ("3_architectural_drawings_phase", s->local_volumes[index].file_base);
+        if (r.file_base)
+            util_strncpy(s->local_volumes[index].file_base, r.file_base,
+                         sizeof s->local_volumes[index].file_base);
+        int added = 0;
+        if (std::string(r.name) == "copied") {
+            frame_info frame = {};
+            frame.pending_sheets = s->local_volumes[1].sheets;
+            frame.pending_sheet_ct = 2;
+            added = volume_aux__move_local_sheets(s, &frame, 0, 0, index, 100);
+            frame.pending_sheets = nullptr;
+        } else {
+            std::string image = std::string(s->server_cache_path) + "upload.jpg";
+            kd_test_run("convert -size 200x100 xc:white -density 100 -units PixelsPerInch 'jpeg:" +
+                        image + "'");
+            new_document_entry sheet = {};
+            util_strncpy(sheet.cached_name, "upload.jpg", sizeof sheet.cached_name);
+            sheet.sheet_id = 40;
+            added = volume_zad__add_files(s, index, &sheet, 1);
+        }
+        EXPECT_EQ(r.added ? 1 : 0, added);
+        EXPECT_EQ(r.added ? 1 : 0, s->local_volumes[index].sheet_count);
+        ASSERT_EQ(1, volume_aux__save_local_project(s, 0, nullptr));
+        opened_volumes list;
+        ASSERT_EQ(1, volume_zad__open_project(s, &list.count, &list.capacity, &list.volumes, 0,
+                                              p.path.c_str(), 0, 3));
+        ASSERT_EQ(3, list.count);
+        EXPECT_EQ(r.added ? 1 : 0, list.volumes[2].sheet_count);
+        if (r.added)
+            EXPECT_TRUE(p.has(list.volumes[2].sheets[0].file_name));
+    }
+}
