@@ -249,6 +249,23 @@ bool copy_sheet(copy_run& run, const volume_record& server, volume_record& targe
     return ok && sheet.member_size > 0;
 }
 
+// A copy past what a local project may hold would be written but could
+// never be opened again: false (the user told) once the volumes and sheets
+// counted so far pass it.
+bool within_local_bound(copy_run& run)
+{
+    if (run.documents <= PROJECT_MAX_DOCUMENTS)
+        return true;
+    trace(run.session, __LINE__, "volume_zad_copy__server_to_zad: too many volumes and sheets");
+    if (run.interactive) {
+        say(run, "The project has more than 99,900 volumes and sheets, more than a local "
+                 "project can hold, can not export.",
+            EXPORT_CAPTION);
+        run.shown_own = true;
+    }
+    return false;
+}
+
 bool copy_plans(copy_run& run, const volume_record& server, volume_record& target, int i, int n)
 {
     sheet_record* sheets = nullptr;
@@ -266,17 +283,8 @@ bool copy_plans(copy_run& run, const volume_record& server, volume_record& targe
         volume_aux__free_sheet_list(&m, &sheets);
         return false;
     }
-    // A copy past what a project may hold would be written but could
-    // never be opened again.
     run.documents += m;
-    if (run.documents > PROJECT_MAX_DOCUMENTS) {
-        trace(run.session, __LINE__, "volume_zad_copy__server_to_zad: too many volumes and sheets");
-        if (run.interactive) {
-            say(run, "The project has more than 99,900 volumes and sheets, more than a local "
-                     "project can hold, can not export.",
-                EXPORT_CAPTION);
-            run.shown_own = true;
-        }
+    if (!within_local_bound(run)) {
         volume_aux__free_sheet_list(&m, &sheets);
         return false;
     }
@@ -346,6 +354,8 @@ bool copy_body(copy_run& run)
     if (!make_target(run))
         return false;
     run.documents = run.server.count;
+    if (!within_local_bound(run))
+        return false;
     zad_copy__pace_start(&run.pace, s, nullptr, 1);
     int n = run.server.count;
     for (int i = 0; i < n; i++) {
