@@ -12,8 +12,8 @@
 #include "core/util_file_name.h"
 #include "core/util_string.h"
 #include "projects/folder_changes.h"
-#include "projects/member_name.h"
 #include "projects/local_store.h"
+#include "projects/member_name.h"
 #include "projects/project_housekeeping.h"
 #include "projects/project_xml_limits.h"
 
@@ -255,21 +255,24 @@ int volume_aux__move_local_sheets(session_info* session, frame_info* frame, int 
                         volume.sheet_count + k + 1, source.file_name);
         // A name the project's reader would refuse (a volume made with a
         // long file base) would leave the whole project unreadable.
-        const bool plain = volume_zad__member_name_ok(sheet.file_name) == 1;
-        if (!plain)
+        bool failed = volume_zad__member_name_ok(sheet.file_name) != 1;
+        if (failed)
             report__log(session->log_path, "volume_aux", __LINE__, 7,
                         "move sheets: member name too long", sheet.file_name);
-        if (!plain || is_folder(session)) {
+        if (!failed && is_folder(session)) {
             std::string to = in_project(session, sheet.file_name);
-            if (!plain || !util_copy_file(to.c_str(), in_project(session, source.file_name).c_str())) {
-                // Nothing half done: the copies made so far go again.
-                for (const std::string& copy : copies)
-                    util_unlink(copy.c_str());
-                memset(volume.sheets + volume.sheet_count, 0, sizeof(sheet_record) * (size_t)added);
-                return 0;
-            }
-            copies.push_back(to);
-        } else {
+            failed = !util_copy_file(to.c_str(), in_project(session, source.file_name).c_str());
+            if (!failed)
+                copies.push_back(to);
+        }
+        if (failed) {
+            // Nothing half done: the copies made so far go again.
+            for (const std::string& copy : copies)
+                util_unlink(copy.c_str());
+            memset(volume.sheets + volume.sheet_count, 0, sizeof(sheet_record) * (size_t)added);
+            return 0;
+        }
+        if (!is_folder(session)) {
             util_strncpy(sheet.old_file_name, source.old_file_name[0] ? source.old_file_name
                                                                       : source.file_name,
                          sizeof sheet.old_file_name);

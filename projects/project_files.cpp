@@ -182,8 +182,8 @@ int volume_aux__undo_unzip(const char* archive, const char* folder, long long ar
     report__log(log_path, "volume_aux", __LINE__, 7, "volume_aux__undo_unzip", archive);
     std::string backup = volume_zad__side_path(archive, ".backup");
     if (backup.empty() || !util_rename_new(archive, backup.c_str())) {
-        report__log(log_path, "volume_aux", __LINE__, 7, "undo unzip: backup not put back, folder kept",
-                    folder);
+        report__log(log_path, "volume_aux", __LINE__, 7,
+                    "undo unzip: backup not put back, folder kept", folder);
         return 0;
     }
     if (archive_time > 0)

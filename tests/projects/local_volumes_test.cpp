@@ -1,23 +1,24 @@
 // Editing the volume list of an open local project: sheets moved, copied,
 // deleted and sorted, volumes added, deleted and moved, for folders (files
 // renamed on disk, a crash between the renames finished at the next open)
-// and archives (names kept for the next full save).
+// and archives (names kept for the next full save); the room a project has
+// for volumes and sheets, and member names its reader takes.
 #include "projects/local_volumes.h"
 
 #include "core/records/changed_meas_file.h"
+#include "core/records/new_document_entry.h"
+#include "core/util_array.h"
 #include "core/util_file.h"
 #include "core/util_string.h"
+#include "projects/add_documents.h"
 #include "projects/folder_changes.h"
 #include "projects/local_store.h"
 #include "projects/project_open.h"
 #include "projects/project_xml_limits.h"
-#include "projects/add_documents.h"
-#include "core/records/new_document_entry.h"
-#include "core/util_array.h"
-#include "tests/support/bridge_recorder.h"
-#include "volume/volume_list_free.h"
 #include "tests/projects/store_fixture.h"
+#include "tests/support/bridge_recorder.h"
 #include "tests/support/test_env.h"
+#include "volume/volume_list_free.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -271,7 +272,8 @@ TEST(LocalVolumes, AFullProjectRefusesEveryAdditionAndKeepsWhatItHolds)
     const std::string xml = kd_test_read_file(p.file("project.xml"));
 
     std::string image = std::string(s->server_cache_path) + "upload.jpg";
-    kd_test_run("convert -size 200x100 xc:white -density 100 -units PixelsPerInch 'jpeg:" + image + "'");
+    kd_test_run("convert -size 200x100 xc:white -density 100 -units PixelsPerInch 'jpeg:" + image +
+                "'");
     new_document_entry sheet = {};
     util_strncpy(sheet.cached_name, "upload.jpg", sizeof sheet.cached_name);
     sheet.sheet_id = 40;
@@ -299,8 +301,8 @@ TEST(LocalVolumes, AFullProjectRefusesEveryAdditionAndKeepsWhatItHolds)
         bridge_recorder_message_boxes().clear();
         EXPECT_EQ(0, r.add());
         ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
-        EXPECT_NE(std::string::npos,
-                  bridge_recorder_message_boxes()[0].message.find("at most 99,900 volumes and sheets"));
+        const std::string& shown = bridge_recorder_message_boxes()[0].message;
+        EXPECT_NE(std::string::npos, shown.find("at most 99,900 volumes and sheets")) << shown;
         EXPECT_EQ(3, s->local_volume_count);
         EXPECT_EQ(3, s->local_volumes[1].sheet_count);
         EXPECT_EQ(files, p.files());

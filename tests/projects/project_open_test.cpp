@@ -1,5 +1,6 @@
 // Opening a local project: locks, the side files an interrupted session
-// leaves, archives that are damaged or hostile, and the member copy.
+// leaves, archives that are damaged, hostile or not writable by the user,
+// and the member copy.
 #include "projects/project_open.h"
 
 #include "core/util_file.h"
@@ -278,7 +279,8 @@ TEST(OpenProject, AnArchiveTheUserMayNotWriteIsRefusedForEditing)
         fixture_session f;
         std::string folder = f.session->local_projects_path;
         std::string archive = folder + "job.zad";
-        ASSERT_TRUE(fixture_write_archive(archive, fixture_full_members(fixture_project("Job"), 2)));
+        ASSERT_TRUE(
+            fixture_write_archive(archive, fixture_full_members(fixture_project("Job"), 2)));
         ASSERT_EQ(0, chmod(archive.c_str(), r.mode));
         const std::string before = kd_test_read_file(archive);
         // Each check is one bit of the child's result.
