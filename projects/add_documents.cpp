@@ -329,7 +329,8 @@ int volume_zad__add_files(session_info* session, int volume_index,
                           const new_document_entry* entries, int count)
 {
     report__log(session->log_path, "volume_zad", __LINE__, 7, "volume_zad__add_files", nullptr);
-    if (volume_index >= session->local_volume_count || !session->project.path[0])
+    if (volume_index >= session->local_volume_count || !session->project.path[0] ||
+        !volume_aux__room_for_documents(session, count))
         return 0;
     int archive = session->project.zipped;
     appended before = {session->local_volume_count,

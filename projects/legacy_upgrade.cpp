@@ -12,7 +12,9 @@
 #include "core/util_folder.h"
 #include "core/util_string.h"
 #include "projects/legacy_project.h"
+#include "projects/local_volumes.h"
 #include "projects/project_files.h"
+#include "projects/project_xml_limits.h"
 #include "volume/zad_store.h"
 
 #include <cstdlib>
@@ -105,8 +107,14 @@ int write_old_local_to_unzipped(session_info* session, frame_info*, project_reco
     int count = 0;
     volume_record* volumes = nullptr;
     std::vector<std::pair<std::string, std::string>> copies;
-    bool ok = legacy__read_volume_list(session, &count, &volumes, old->path) &&
-              copy_volume_files(session, old->path, to, count, volumes, &copies);
+    bool ok = legacy__read_volume_list(session, &count, &volumes, old->path);
+    // A project past what project.xml may list would be written but could
+    // never be opened: the old project stays as it is.
+    if (ok && volume_aux__document_count(count, volumes) > PROJECT_MAX_DOCUMENTS) {
+        trace(session, __LINE__, "write_old_local_to_unzipped: too many volumes and sheets");
+        ok = false;
+    }
+    ok = ok && copy_volume_files(session, old->path, to, count, volumes, &copies);
     if (ok) {
         project_record record = *old;
         record.kind = project_kind_local;

@@ -1,6 +1,7 @@
 // Editing the volume list of the open local project.
 #include "projects/local_volumes.h"
 
+#include "core/bridge_message_box.h"
 #include "core/records/changed_meas_file.h"
 #include "core/records/session_info.h"
 #include "core/records/volume_records.h"
@@ -12,7 +13,9 @@
 #include "core/util_string.h"
 #include "projects/folder_changes.h"
 #include "projects/local_store.h"
+#include "projects/member_name.h"
 #include "projects/project_housekeeping.h"
+#include "projects/project_xml_limits.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -159,10 +162,36 @@ int volume_aux__edit_end(session_info* session)
     return 1;
 }
 
+long long volume_aux__document_count(int volume_count, const volume_record* volumes)
+{
+    long long documents = volume_count > 0 ? volume_count : 0;
+    for (int i = 0; volumes && i < volume_count; i++)
+        if (!volumes[i].spec && volumes[i].sheet_count > 0)
+            documents += volumes[i].sheet_count;
+    return documents;
+}
+
+int volume_aux__room_for_documents(session_info* session, int adding)
+{
+    long long documents =
+        volume_aux__document_count(session->local_volume_count, session->local_volumes) +
+        (adding > 0 ? adding : 0);
+    if (documents <= PROJECT_MAX_DOCUMENTS)
+        return 1;
+    char line[120];
+    snprintf(line, sizeof line, "room for documents: %lld asked, at most %d", documents,
+             PROJECT_MAX_DOCUMENTS);
+    report__log(session->log_path, "volume_aux", __LINE__, 7, line, session->project.path);
+    MessageBox_replace("A project holds at most 99,900 volumes and sheets together, and this "
+                       "would pass that. Nothing was added.",
+                       "Kendavor", MB_OK | MB_ICON_INFORMATION, nullptr);
+    return 0;
+}
+
 int volume_aux__new_local_volume(session_info* session, int* index, const char* name)
 {
     *index = -1;
-    if (!name || !volume_aux__edit_begin(session))
+    if (!name || !volume_aux__room_for_documents(session, 1) || !volume_aux__edit_begin(session))
         return 0;
     if (!util_array_reserve(session->local_volume_count + 1, &session->local_volumes,
                             &session->local_volume_capacity))
@@ -175,9 +204,10 @@ int volume_aux__new_local_volume(session_info* session, int* index, const char* 
     util_strncpy(volume.name, name, sizeof volume.name);
     util_strncpy(volume.has_meas, "f", sizeof volume.has_meas);
     volume.valid = 1;
-    char plain[31];
-    util_make_file_name(plain, sizeof plain, 0, name, nullptr, true);
-    snprintf(volume.file_base, sizeof volume.file_base, "%d_%s", id, plain);
+    // The id and the name together in 30 bytes: a sheet's member name adds
+    // "_", five digits at most, "." and three letters, and member names
+    // longer than 40 bytes are refused when the project is read.
+    util_make_file_name(volume.file_base, 31, id, name, nullptr, true);
     *index = session->local_volume_count++;
     if (!volume_aux__edit_end(session)) {
         *index = -1;
@@ -208,7 +238,8 @@ int volume_aux__move_local_sheets(session_info* session, frame_info* frame, int 
     if (!frame || !frame->pending_sheets || !valid_block(first, last, frame->pending_sheet_ct) ||
         !valid_volume(session, target) || session->local_volumes[target].spec)
         return 0;
-    if (!volume_aux__edit_begin(session))
+    if (!volume_aux__room_for_documents(session, last - first + 1) ||
+        !volume_aux__edit_begin(session))
         return 0;
     volume_record& volume = session->local_volumes[target];
     int added = last - first + 1;
@@ -222,17 +253,26 @@ int volume_aux__move_local_sheets(session_info* session, frame_info* frame, int 
         util_strncpy(sheet.description, source.description, sizeof sheet.description);
         sheet_file_name(sheet.file_name, sizeof sheet.file_name, volume.file_base,
                         volume.sheet_count + k + 1, source.file_name);
-        if (is_folder(session)) {
+        // A name the project's reader would refuse (a volume made with a
+        // long file base) would leave the whole project unreadable.
+        bool failed = volume_zad__member_name_ok(sheet.file_name) != 1;
+        if (failed)
+            report__log(session->log_path, "volume_aux", __LINE__, 7,
+                        "move sheets: member name too long", sheet.file_name);
+        if (!failed && is_folder(session)) {
             std::string to = in_project(session, sheet.file_name);
-            if (!util_copy_file(to.c_str(), in_project(session, source.file_name).c_str())) {
-                // Nothing half done: the copies made so far go again.
-                for (const std::string& copy : copies)
-                    util_unlink(copy.c_str());
-                memset(volume.sheets + volume.sheet_count, 0, sizeof(sheet_record) * (size_t)added);
-                return 0;
-            }
-            copies.push_back(to);
-        } else {
+            failed = !util_copy_file(to.c_str(), in_project(session, source.file_name).c_str());
+            if (!failed)
+                copies.push_back(to);
+        }
+        if (failed) {
+            // Nothing half done: the copies made so far go again.
+            for (const std::string& copy : copies)
+                util_unlink(copy.c_str());
+            memset(volume.sheets + volume.sheet_count, 0, sizeof(sheet_record) * (size_t)added);
+            return 0;
+        }
+        if (!is_folder(session)) {
             util_strncpy(sheet.old_file_name, source.old_file_name[0] ? source.old_file_name
                                                                       : source.file_name,
                          sizeof sheet.old_file_name);

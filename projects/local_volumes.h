@@ -12,19 +12,30 @@ struct volume_record;
 
 // Appends a plan volume named `name` (at most 399 characters) with a new id
 // (one above every id in the store and `max_volume_id`, which it becomes)
-// and the file base "<id>_<name as a plain file name>". The new id, with
-// *index its position; 0 and *index -1 on failure.
+// and the file base "<id>_<name as a plain file name>", at most 30 bytes so
+// that its sheets' member names keep within 40. The new id, with *index
+// its position; 0 and *index -1 on failure.
 int volume_aux__new_local_volume(session_info* session, int* index, const char* name);
+
+// The volumes and the sheets of the plan volumes in the table, together:
+// each is one element of project.xml.
+long long volume_aux__document_count(int volume_count, const volume_record* volumes);
+
+// 1 when the open local project can take `adding` more volumes or sheets
+// (PROJECT_MAX_DOCUMENTS in all, so that its project.xml reads again);
+// else tells the user that nothing was added and returns 0.
+int volume_aux__room_for_documents(session_info* session, int adding);
 
 // True when `name` is a specification volume's file base or a sheet's file
 // name in the table (exact comparison).
 bool volume_aux__file_name_used(int volume_count, const volume_record* volumes, const char* name);
 
 // Appends copies of the frame's pending sheets first..last to the plan
-// volume at `target`, named "<file base>_<position>.<extension>", sheet ids
-// raised by `id_offset`. An archive keeps each image's stored name (and
-// added-file mark) for the next full save; a folder copies the files.
-// Removing the sources after a move is the caller's.
+// volume at `target`, named "<file base>_<position>.<extension>" (a name
+// past 40 bytes fails the call), sheet ids raised by `id_offset`. An
+// archive keeps each image's stored name (and added-file mark) for the
+// next full save; a folder copies the files. Removing the sources after a
+// move is the caller's.
 int volume_aux__move_local_sheets(session_info* session, frame_info* frame, int last, int first,
                                   int target, int id_offset);
 

@@ -10,6 +10,7 @@
 #include "core/util_clock.h"
 #include "core/util_file.h"
 #include "core/util_file_name.h"
+#include "core/util_file_replace.h"
 #include "core/util_folder.h"
 #include "core/util_string.h"
 #include "core/util_zip.h"
@@ -17,6 +18,7 @@
 #include "projects/member_name.h"
 #include "projects/local_store.h"
 #include "volume/volume_list_free.h"
+#include "volume/zad_side_files.h"
 #include "volume/zad_store.h"
 
 #include <cctype>
@@ -172,4 +174,33 @@ int volume_aux__unzip_local_project(session_info* session, project_record* proje
     util_strncpy(project->path, folder, sizeof project->path);
     project->zipped = 0;
     return 1;
+}
+
+int volume_aux__undo_unzip(const char* archive, const char* folder, long long archive_time,
+                           const char* log_path)
+{
+    report__log(log_path, "volume_aux", __LINE__, 7, "volume_aux__undo_unzip", archive);
+    std::string backup = volume_zad__side_path(archive, ".backup");
+    if (backup.empty() || !util_rename_new(archive, backup.c_str())) {
+        report__log(log_path, "volume_aux", __LINE__, 7,
+                    "undo unzip: backup not put back, folder kept", folder);
+        return 0;
+    }
+    if (archive_time > 0)
+        util_set_file_mtime(archive, archive_time);
+    util_sync_folder_of(archive);
+    if (!volume_aux__remove_path(folder, 0))
+        report__log(log_path, "volume_aux", __LINE__, 7, "undo unzip: folder not removed", folder);
+    return 1;
+}
+
+int volume_aux__drop_unzip_backup(const char* archive, const char* log_path)
+{
+    std::string backup = volume_zad__side_path(archive, ".backup");
+    if (backup.empty())
+        return 0;
+    if (util_file_size(backup.c_str()) < 0 || util_unlink(backup.c_str()))
+        return 1;
+    report__log(log_path, "volume_aux", __LINE__, 7, "cannot delete", backup.c_str());
+    return 0;
 }

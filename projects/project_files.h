@@ -50,3 +50,16 @@ int volume_aux__delete_project_files(const project_record* project);
 // 1 on success.
 int volume_aux__unzip_local_project(session_info* session, project_record* project,
                                     wxWindow* parent);
+
+// Puts back an archive project that volume_aux__unzip_local_project made
+// into the folder `folder`: its ".backup" becomes `archive` again (never
+// over a file there), stamped `archive_time` (its time before the unpacking;
+// 0 leaves the backup's), and only then is the folder removed. 1 when the
+// archive is back; on 0 the folder is kept, as it is the project then.
+int volume_aux__undo_unzip(const char* archive, const char* folder, long long archive_time,
+                           const char* log_path);
+
+// Removes the ".backup" that volume_aux__unzip_local_project left beside
+// `archive` once the project has a checked copy elsewhere. 1 when no backup
+// is left.
+int volume_aux__drop_unzip_backup(const char* archive, const char* log_path);

@@ -16,9 +16,11 @@
 #include "volume/volume_list_free.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -45,19 +47,28 @@ const char* const WHY_NO_LOCK =
 const char* const WHY_NOT_REBUILT =
     "Its last session ended before the project was saved whole, and it could not be rebuilt. "
     "Nothing was deleted: the copies beside it (.editing, .newfiles, .last_save) are kept.";
+const char* const WHY_READ_ONLY =
+    "Its file is read-only, so the work of this session could not be saved into it. "
+    "Make the file writable to open the project.";
 const char* const WHY_SIDE_FILE = "A file its last session left beside it could not be removed.";
 const char* const WHY_PARTIAL =
     "It holds only a partial save, and the complete copy it was saved from is missing.";
 const char* const WHY_UNREADABLE = "Its description (project.xml) is damaged or cannot be read.";
 
 // Takes the lock of the project at `path` into `lock_path`: null, or why
-// not (another holds it live, or it cannot be touched).
+// not (another holds it live, an archive this user may not write, or the
+// lock cannot be touched).
 const char* take_lock(const char* path, int archive, char* lock_path, int size)
 {
     if (!volume_zad__lock_path(path, archive, lock_path, size))
         return WHY_NO_LOCK;
     if (volume_zad__lock_is_live(path, archive))
         return WHY_LOCKED;
+    // Every save of an archive writes its copies with the archive's own
+    // mode, so one this user may not write would refuse every save of the
+    // session, and the work would only be found missing at the close.
+    if (archive && access(path, W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        return WHY_READ_ONLY;
     return util_touch(lock_path) ? nullptr : WHY_NO_LOCK;
 }
 
@@ -223,7 +234,7 @@ int volume_zad__open_project_why(session_info* session, int* volume_count, int* 
     char lock_path[4200] = "";
     const char* failure = with_lock ? take_lock(path, archive, lock_path, sizeof lock_path) : nullptr;
     if (failure) {
-        report__log(log, "volume_zad", __LINE__, 7, "open: locked", path);
+        report__log(log, "volume_zad", __LINE__, 7, "open: no lock taken:", failure);
     } else {
         failure = open_volume_list(session, volume_count, volume_capacity, volumes, with_lock, path,
                                    archive, kind);

@@ -17,7 +17,8 @@ struct volume_record;
 // another holds it live), rebuild an interrupted save (`kind` 4 tells the
 // rebuild the project lies on the file server) and, once the archive is
 // verified whole and full, delete its leftover side files. An archive
-// still marked as a partial save is refused and every copy kept. 1 on
+// still marked as a partial save is refused and every copy kept, and so is
+// an archive file this user may not write (its saves would all fail). 1 on
 // success.
 
 // volume_zad__open_project (declared in ui/session/project_store_calls.h

@@ -4,13 +4,12 @@
 
 #include <cstring>
 #include <expat.h>
-#include <vector>
 
 namespace {
 
 struct limits_check {
     XML_Parser parser = nullptr;
-    std::vector<int> children; // child elements so far, per open element
+    int depth = 0;             // elements open
     long long text = 0;        // bytes of the current run of text
     int elements = 0;
     bool passed = false;       // a bound was passed
@@ -26,23 +25,21 @@ void XMLCALL start_element(void* data, const XML_Char*, const XML_Char** attribu
 {
     auto* check = static_cast<limits_check*>(data);
     check->text = 0;
-    if (!check->children.empty() && ++check->children.back() > PROJECT_XML_MAX_CHILDREN)
-        return stop(check);
-    if ((int)check->children.size() >= PROJECT_XML_MAX_DEPTH ||
+    if (check->depth >= PROJECT_XML_MAX_DEPTH ||
         ++check->elements > PROJECT_XML_MAX_ELEMENTS)
         return stop(check);
     for (int i = 0; attributes[i]; i += 2)
         if ((long long)strlen(attributes[i + 1]) > PROJECT_XML_MAX_VALUE_BYTES)
             return stop(check);
-    check->children.push_back(0);
+    check->depth++;
 }
 
 void XMLCALL end_element(void* data, const XML_Char*)
 {
     auto* check = static_cast<limits_check*>(data);
     check->text = 0;
-    if (!check->children.empty())
-        check->children.pop_back();
+    if (check->depth > 0)
+        check->depth--;
 }
 
 void XMLCALL character_data(void* data, const XML_Char*, int length)

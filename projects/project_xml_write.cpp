@@ -10,6 +10,7 @@
 #include "core/util_file_replace.h"
 #include "core/util_number.h"
 #include "core/util_string.h"
+#include "projects/zip_member.h"
 
 #include <unistd.h>
 #include <wx/datetime.h>
@@ -118,6 +119,13 @@ void add_plan_volume(std::string& xml, volume_record* volume, int partial)
     xml += "  </Folder>\n\n";
 }
 
+// A description past the size the reader takes would make the project
+// unreadable: it is never written, so the one before it stays.
+bool readable_size(const std::string& xml)
+{
+    return (long long)xml.size() <= PROJECT_XML_MAX_BYTES;
+}
+
 } // namespace
 
 std::string volume_zad__make_project_xml(const project_record* project, int partial,
@@ -171,7 +179,7 @@ std::string volume_zad__make_project_xml(const project_record* project, int part
 
 int volume_zad__write_project_xml_text(const char* folder, const std::string& xml)
 {
-    if (!folder || !folder[0])
+    if (!folder || !folder[0] || !readable_size(xml))
         return 0;
     std::string target(folder);
     if (target.back() != '/' && target.back() != '\\')
@@ -210,6 +218,8 @@ int volume_zad__write_xml_to_zip(wxZipOutputStream* zip, const project_record* p
         return 0;
     std::string xml =
         volume_zad__make_project_xml(project, partial, backup_time, volume_count, volumes, update_only);
+    if (!readable_size(xml))
+        return 0;
     wxZipEntry* entry = new wxZipEntry("project.xml", wxDateTime((time_t)util_clock_now()));
     if (!zip->PutNextEntry(entry))
         return 0;

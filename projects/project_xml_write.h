@@ -22,12 +22,14 @@ std::string volume_zad__make_project_xml(const project_record* project, int part
                                          volume_record* volumes, int update_only);
 
 // Puts `xml` in place as "project.xml" of the project folder: whole or not
-// at all, flushed to disk. 1 when replaced.
+// at all, flushed to disk. 1 when replaced; a text longer than the reader
+// takes (PROJECT_XML_MAX_BYTES) is not written.
 int volume_zad__write_project_xml_text(const char* folder, const std::string& xml);
 
 // Adds the member "project.xml" (stamped with the current time) to the
 // archive being written on `zip`, in the form given. 1 when the text was
-// written and the member closed.
+// written and the member closed; 0 without a member for a text longer
+// than the reader takes.
 int volume_zad__write_xml_to_zip(wxZipOutputStream* zip, const project_record* project,
                                  int partial, long long backup_time, int volume_count,
                                  volume_record* volumes, int update_only);

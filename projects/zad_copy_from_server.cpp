@@ -22,6 +22,7 @@
 #include "imaging/wx/sheet_convert_wx.h"
 #include "projects/archive_writer.h"
 #include "projects/project_files.h"
+#include "projects/project_xml_limits.h"
 #include "projects/project_xml_write.h"
 #include "projects/zad_copy_measurements.h"
 #include "projects/zad_copy_pace.h"
@@ -83,6 +84,7 @@ struct copy_run {
     int phases = 1;
     bool no_volumes = false;
     bool shown_own = false;           // a failure showed its own message
+    long long documents = 0;          // volumes and sheets of the copy so far
     std::string work;                 // private folder of converted and written files
 };
 
@@ -247,6 +249,23 @@ bool copy_sheet(copy_run& run, const volume_record& server, volume_record& targe
     return ok && sheet.member_size > 0;
 }
 
+// A copy past what a local project may hold would be written but could
+// never be opened again: false (the user told) once the volumes and sheets
+// counted so far pass it.
+bool within_local_bound(copy_run& run)
+{
+    if (run.documents <= PROJECT_MAX_DOCUMENTS)
+        return true;
+    trace(run.session, __LINE__, "volume_zad_copy__server_to_zad: too many volumes and sheets");
+    if (run.interactive) {
+        say(run, "The project has more than 99,900 volumes and sheets, more than a local "
+                 "project can hold, can not export.",
+            EXPORT_CAPTION);
+        run.shown_own = true;
+    }
+    return false;
+}
+
 bool copy_plans(copy_run& run, const volume_record& server, volume_record& target, int i, int n)
 {
     sheet_record* sheets = nullptr;
@@ -261,6 +280,11 @@ bool copy_plans(copy_run& run, const volume_record& server, volume_record& targe
             say(run, "Zero sheets found in volume, can not export.", EXPORT_CAPTION);
             run.shown_own = true;
         }
+        volume_aux__free_sheet_list(&m, &sheets);
+        return false;
+    }
+    run.documents += m;
+    if (!within_local_bound(run)) {
         volume_aux__free_sheet_list(&m, &sheets);
         return false;
     }
@@ -328,6 +352,9 @@ bool copy_body(copy_run& run)
         return false;
     }
     if (!make_target(run))
+        return false;
+    run.documents = run.server.count;
+    if (!within_local_bound(run))
         return false;
     zad_copy__pace_start(&run.pace, s, nullptr, 1);
     int n = run.server.count;

@@ -1,18 +1,26 @@
 // Editing the volume list of an open local project: sheets moved, copied,
 // deleted and sorted, volumes added, deleted and moved, for folders (files
 // renamed on disk, a crash between the renames finished at the next open)
-// and archives (names kept for the next full save).
+// and archives (names kept for the next full save); the room a project has
+// for volumes and sheets, and member names its reader takes.
 #include "projects/local_volumes.h"
 
 #include "core/records/changed_meas_file.h"
+#include "core/records/new_document_entry.h"
+#include "core/util_array.h"
 #include "core/util_file.h"
 #include "core/util_string.h"
+#include "projects/add_documents.h"
 #include "projects/folder_changes.h"
 #include "projects/local_store.h"
 #include "projects/project_open.h"
+#include "projects/project_xml_limits.h"
 #include "tests/projects/store_fixture.h"
+#include "tests/support/bridge_recorder.h"
 #include "tests/support/test_env.h"
+#include "volume/volume_list_free.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -213,4 +221,149 @@ TEST(LocalVolumes, DeletingAVolumeForgetsItsChangedMeasurementFiles)
     EXPECT_EQ(0, s->changed_meas_count);
     ASSERT_EQ(1, volume_aux__save_local_project(s, 1, nullptr));
     EXPECT_EQ("2_spec.pdf project.xml ", p.members());
+}
+
+// A project may hold PROJECT_MAX_DOCUMENTS volumes and sheets together, so
+// that its description always reads again: the room is counted over every
+// volume (a specification volume counts one, a plan volume its sheets too).
+TEST(LocalVolumes, RoomForDocumentsCountsVolumesAndSheets)
+{
+    struct row {
+        int plan_sheets;
+        int adding;
+        int room;
+    } rows[] = {
+        {PROJECT_MAX_DOCUMENTS - 3, 1, 1},
+        {PROJECT_MAX_DOCUMENTS - 2, 1, 0},
+        {PROJECT_MAX_DOCUMENTS - 3, 2, 0},
+        {0, PROJECT_MAX_DOCUMENTS - 2, 1},
+        {0, PROJECT_MAX_DOCUMENTS - 1, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.plan_sheets) + " + " + std::to_string(r.adding));
+        fixture_session f;
+        session_info* s = f.session.get();
+        int count = 0;
+        s->local_volumes = fixture_volumes(0, &count);
+        s->local_volume_count = count;
+        s->local_volumes[1].sheet_count = r.plan_sheets; // counted only, never read
+        bridge_recorder_message_boxes().clear();
+        EXPECT_EQ(r.room, volume_aux__room_for_documents(s, r.adding));
+        EXPECT_EQ(r.room ? 0u : 1u, bridge_recorder_message_boxes().size());
+        s->local_volumes[1].sheet_count = 0;
+        volume_aux__free_volume_list(&s->local_volume_count, &s->local_volumes);
+    }
+}
+
+// A full project refuses every way of adding a volume or a sheet, says so,
+// and keeps what it holds: the store, the files and project.xml.
+TEST(LocalVolumes, AFullProjectRefusesEveryAdditionAndKeepsWhatItHolds)
+{
+    open_folder p(3);
+    session_info* s = p.f.session.get();
+    // A third volume fills the project: its sheets are counted, never read.
+    ASSERT_EQ(1, util_array_reserve(3, &s->local_volumes, &s->local_volume_capacity));
+    volume_record& filler = s->local_volumes[2];
+    filler = volume_record{};
+    filler.volume_id = 3;
+    filler.sheet_count = PROJECT_MAX_DOCUMENTS - 3 - 3;
+    s->local_volume_count = 3;
+    const std::string files = p.files();
+    const std::string xml = kd_test_read_file(p.file("project.xml"));
+
+    std::string image = std::string(s->server_cache_path) + "upload.jpg";
+    kd_test_run("convert -size 200x100 xc:white -density 100 -units PixelsPerInch 'jpeg:" + image +
+                "'");
+    new_document_entry sheet = {};
+    util_strncpy(sheet.cached_name, "upload.jpg", sizeof sheet.cached_name);
+    sheet.sheet_id = 40;
+    std::string notes = p.f.root + "/notes.pdf";
+    kd_test_write_file(notes, "%PDF-1.4 notes");
+    new_document_entry pdf = {};
+    util_strncpy(pdf.path, notes.c_str(), sizeof pdf.path);
+    util_strncpy(pdf.name, "Specs Two", sizeof pdf.name);
+    pdf.page_count = 2;
+    frame_info frame = {};
+    frame.pending_sheets = s->local_volumes[1].sheets;
+    frame.pending_sheet_ct = 3;
+    int index = -1;
+    struct row {
+        const char* name;
+        std::function<int()> add;
+    } rows[] = {
+        {"a sheet imported", [&] { return volume_zad__add_files(s, 1, &sheet, 1); }},
+        {"a specification PDF", [&] { return volume_zad__add_files(s, -1, &pdf, 1); }},
+        {"a sheet copied", [&] { return volume_aux__move_local_sheets(s, &frame, 0, 0, 1, 100); }},
+        {"a new volume", [&] { return volume_aux__new_local_volume(s, &index, "Annex"); }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        bridge_recorder_message_boxes().clear();
+        EXPECT_EQ(0, r.add());
+        ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
+        const std::string& shown = bridge_recorder_message_boxes()[0].message;
+        EXPECT_NE(std::string::npos, shown.find("at most 99,900 volumes and sheets")) << shown;
+        EXPECT_EQ(3, s->local_volume_count);
+        EXPECT_EQ(3, s->local_volumes[1].sheet_count);
+        EXPECT_EQ(files, p.files());
+        EXPECT_EQ(xml, kd_test_read_file(p.file("project.xml")));
+        EXPECT_EQ(0, s->changed);
+    }
+    frame.pending_sheets = nullptr;
+    s->local_volume_count = 2;
+    filler.sheet_count = 0;
+}
+
+// A volume named at length still gives its sheets member names the reader
+// takes: the project opens again after a sheet is copied or imported into
+// it. A volume whose file base is already too long (made before the bound)
+// refuses the copy rather than write a project that cannot be read.
+TEST(LocalVolumes, ALongVolumeNameKeepsTheProjectReadable)
+{
+    struct row {
+        const char* name;
+        const char* file_base; // forced before the sheet is added, or null
+        bool added;
+    } rows[] = {
+        {"copied", nullptr, true},
+        {"imported", nullptr, true},
+        {"copied", "3_architectural_drawings_phase_t", false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.name) + (r.file_base ? " into a long base" : ""));
+        open_folder p(2);
+        session_info* s = p.f.session.get();
+        int index = -1;
+        ASSERT_EQ(3, volume_aux__new_local_volume(s, &index, "Architectural Drawings Phase Two B"));
+        EXPECT_STREQ("3_architectural_drawings_phase", s->local_volumes[index].file_base);
+        if (r.file_base)
+            util_strncpy(s->local_volumes[index].file_base, r.file_base,
+                         sizeof s->local_volumes[index].file_base);
+        int added = 0;
+        if (std::string(r.name) == "copied") {
+            frame_info frame = {};
+            frame.pending_sheets = s->local_volumes[1].sheets;
+            frame.pending_sheet_ct = 2;
+            added = volume_aux__move_local_sheets(s, &frame, 0, 0, index, 100);
+            frame.pending_sheets = nullptr;
+        } else {
+            std::string image = std::string(s->server_cache_path) + "upload.jpg";
+            kd_test_run("convert -size 200x100 xc:white -density 100 -units PixelsPerInch 'jpeg:" +
+                        image + "'");
+            new_document_entry sheet = {};
+            util_strncpy(sheet.cached_name, "upload.jpg", sizeof sheet.cached_name);
+            sheet.sheet_id = 40;
+            added = volume_zad__add_files(s, index, &sheet, 1);
+        }
+        EXPECT_EQ(r.added ? 1 : 0, added);
+        EXPECT_EQ(r.added ? 1 : 0, s->local_volumes[index].sheet_count);
+        ASSERT_EQ(1, volume_aux__save_local_project(s, 0, nullptr));
+        opened_volumes list;
+        ASSERT_EQ(1, volume_zad__open_project(s, &list.count, &list.capacity, &list.volumes, 0,
+                                              p.path.c_str(), 0, 3));
+        ASSERT_EQ(3, list.count);
+        EXPECT_EQ(r.added ? 1 : 0, list.volumes[2].sheet_count);
+        if (r.added)
+            EXPECT_TRUE(p.has(list.volumes[2].sheets[0].file_name));
+    }
 }

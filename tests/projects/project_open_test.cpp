@@ -1,5 +1,6 @@
 // Opening a local project: locks, the side files an interrupted session
-// leaves, archives that are damaged or hostile, and the member copy.
+// leaves, archives that are damaged, hostile or not writable by the user,
+// and the member copy.
 #include "projects/project_open.h"
 
 #include "core/util_file.h"
@@ -8,11 +9,13 @@
 #include "projects/project_xml_write.h"
 #include "projects/zip_member.h"
 #include "tests/projects/store_fixture.h"
+#include "tests/support/file_modes_child.h"
 #include "tests/support/test_env.h"
 #include "volume/volume_list_free.h"
 
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
@@ -260,4 +263,49 @@ TEST(OpenProject, ARefusedOpenGivesItsLockBackAndSaysWhy)
                                               &result.volumes, 1, archive.c_str(), 1, 3, &why));
     EXPECT_EQ(0u, std::string(why ? why : "").find("This project is already locked"));
     EXPECT_EQ(1, volume_zad__lock_is_live(archive.c_str(), 1));
+}
+
+// An archive file the user may not write (in a folder that is writable)
+// would take the lock and then fail every save of the session: it is
+// refused for editing with the reason, and still opens to be looked at.
+TEST(OpenProject, AnArchiveTheUserMayNotWriteIsRefusedForEditing)
+{
+    struct row {
+        mode_t mode;
+        int opens_for_editing;
+    } rows[] = {{0444, 0}, {0644, 1}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.mode);
+        fixture_session f;
+        std::string folder = f.session->local_projects_path;
+        std::string archive = folder + "job.zad";
+        ASSERT_TRUE(
+            fixture_write_archive(archive, fixture_full_members(fixture_project("Job"), 2)));
+        ASSERT_EQ(0, chmod(archive.c_str(), r.mode));
+        const std::string before = kd_test_read_file(archive);
+        // Each check is one bit of the child's result.
+        int result = kd_run_where_file_modes_hold([&] {
+            opened viewed, edited;
+            const char* why = nullptr;
+            int editing = volume_zad__open_project_why(f.session.get(), &edited.count,
+                                                       &edited.capacity, &edited.volumes, 1,
+                                                       archive.c_str(), 1, 3, &why);
+            int bits = 0;
+            if (editing != r.opens_for_editing)
+                bits |= 1;
+            if (!editing && (!why || std::string(why).find("Its file is read-only") != 0))
+                bits |= 2;
+            if (!editing && util_file_size((folder + "job.lock").c_str()) >= 0)
+                bits |= 4;
+            if (open_project(f.session.get(), archive, 0, 1, &viewed) != 1 || viewed.count != 2)
+                bits |= 8;
+            return bits;
+        });
+        EXPECT_EQ(0, result) << "1: opened for editing as expected, 2: the reason, "
+                                "4: no lock left, 8: opens to view";
+        EXPECT_EQ(before, kd_test_read_file(archive)) << "the archive is left as it was";
+        struct stat info = {};
+        ASSERT_EQ(0, stat(archive.c_str(), &info));
+        EXPECT_EQ(r.mode, info.st_mode & 0777);
+    }
 }

@@ -6,6 +6,8 @@
 #include "core/util_string.h"
 #include "projects/project_list_local.h"
 #include "projects/project_lock.h"
+#include "projects/project_open.h"
+#include "projects/project_xml_limits.h"
 #include "projects/project_xml_write.h"
 #include "tests/projects/store_fixture.h"
 #include "tests/support/bridge_recorder.h"
@@ -327,6 +329,49 @@ TEST(ProjectXmlRead, FilesPastTheFormatsBoundsAreRefused)
         EXPECT_EQ(r.reads ? 1 : 0, read_header(project_file(" KDStructVersion=\"2\"", header + r.body), &record));
         if (r.reads)
             EXPECT_STREQ("Job", record.name);
+    }
+}
+
+// What the store writes opens again: volumes numbered on past 9,999
+// sheets open whole; the largest project the store lets grow (its volumes
+// and sheets at the store's bound, every optional element of the
+// description written too) keeps the description's bounds in both forms
+// (opening it whole costs the test some 700 MB).
+TEST(ProjectXmlRead, EveryProjectTheStoreMayWriteOpensAgain)
+{
+    struct row {
+        int sheets;
+        bool open;
+    } rows[] = {{9999, true}, {10000, true}, {20000, true}, {PROJECT_MAX_DOCUMENTS - 2, false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.sheets);
+        fixture_session f;
+        project_record project = fixture_project("Big");
+        util_strncpy(project.publisher_url, "https://example.org/p", sizeof project.publisher_url);
+        util_strncpy(project.publisher_id, "P-1", sizeof project.publisher_id);
+        util_strncpy(project.proj_status, "Bidding", sizeof project.proj_status);
+        project.phase_count = 12;
+        int count = 0;
+        volume_record* volumes = fixture_volumes(r.sheets, &count);
+        for (int partial : {1, 0})
+            EXPECT_EQ(1, project_xml_within_limits(volume_zad__make_project_xml(
+                             &project, partial, 1700000000, count, volumes, 0)))
+                << "partial " << partial;
+        std::string folder = std::string(f.session->local_projects_path) + "proj_big";
+        kd_test_run("mkdir -p '" + folder + "'");
+        const int written = r.open ? volume_zad__write_project_xml(folder.c_str(), &project,
+                                                                   count, volumes)
+                                   : 0;
+        volume_aux__free_volume_list(&count, &volumes);
+        if (!r.open)
+            continue;
+        ASSERT_EQ(1, written);
+        opened_volumes list;
+        ASSERT_EQ(1, volume_zad__open_project(f.session.get(), &list.count, &list.capacity,
+                                              &list.volumes, 1, folder.c_str(), 0, 3));
+        ASSERT_EQ(2, list.count);
+        ASSERT_EQ(r.sheets, list.volumes[1].sheet_count);
+        EXPECT_EQ(fixture_sheet_name(r.sheets - 1), list.volumes[1].sheets[r.sheets - 1].file_name);
     }
 }
 

@@ -1,20 +1,24 @@
 // The writer of project.xml: the exact text of every form, well-formed
-// output, and a file replaced whole even when the writer dies or the disk
-// fills.
+// output, a file replaced whole even when the writer dies or the disk
+// fills, and no text longer than the reader takes.
 #include "projects/project_xml_write.h"
 
 #include "core/util_string.h"
+#include "projects/project_open.h"
 #include "projects/project_xml_read.h"
 #include "tests/projects/store_fixture.h"
 #include "tests/support/test_env.h"
 #include "volume/volume_list_free.h"
 
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/wfstream.h>
 #include <wx/xml/xml.h>
+#include <wx/zipstrm.h>
 
 namespace {
 
@@ -252,4 +256,45 @@ TEST_F(ProjectXmlWrite, KilledOrFullDiskWriterNeverLeavesATornFile)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
     EXPECT_EQ(small_text, kd_test_read_file(folder + "/project.xml"));
+}
+
+// A description past the size the reader takes (sheets whose escaped
+// addresses fill it) is never written, in a folder or into an archive, so
+// the project keeps the one before it and still opens; one just within the
+// size is written.
+TEST_F(ProjectXmlWrite, ADescriptionPastTheReadersSizeIsNeverWritten)
+{
+    struct row {
+        int sheets;
+        int written;
+    } rows[] = {{6000, 1}, {7000, 0}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.sheets);
+        project_record project = fixture_project("Links");
+        int count = 0;
+        volume_record* volumes = fixture_volumes(r.sheets, &count);
+        for (int j = 0; j < r.sheets; j++)
+            memset(volumes[1].sheets[j].source_url, '&', 2047);
+        std::string folder = kd_test_make_dir("proj_links");
+        ASSERT_EQ(1, volume_zad__write_project_xml(folder.c_str(), &project, 0, nullptr));
+        const std::string before = kd_test_read_file(folder + "/project.xml");
+        EXPECT_EQ(r.written, volume_zad__write_project_xml(folder.c_str(), &project, count, volumes));
+        std::string archive = folder + "/links.zad";
+        {
+            wxFFileOutputStream file(archive, "wb");
+            wxZipOutputStream zip(file);
+            EXPECT_EQ(r.written, volume_zad__write_xml_to_zip(&zip, &project, 1, 1700000000, count,
+                                                              volumes, 0));
+            zip.Close();
+        }
+        volume_aux__free_volume_list(&count, &volumes);
+        const std::string members = kd_test_run("unzip -Z1 '" + archive + "' 2>&1");
+        EXPECT_EQ(r.written == 1, members.find("project.xml") != std::string::npos) << members;
+        if (r.written)
+            continue;
+        EXPECT_EQ(before, kd_test_read_file(folder + "/project.xml"));
+        opened_volumes list;
+        EXPECT_EQ(1, volume_zad__open_project(nullptr, &list.count, &list.capacity, &list.volumes,
+                                              0, folder.c_str(), 0, 3));
+    }
 }

@@ -1,8 +1,9 @@
 // The document center on the real main frame: opened by the toolbar's
 // Select Project, filled with local, file-server and stand-in server
 // projects, a double click that checks a local project out and asks for
-// Select Sheet, the list while a project is open, the filter, and deleting
-// a project that is locked or cannot be removed.
+// Select Sheet, the list while a project is open, the filter, deleting a
+// project that is locked or cannot be removed, and archiving several
+// projects at once.
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
@@ -12,6 +13,7 @@
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "core/util_file.h"
 #include "core/util_string.h"
 #include "projects/project_lock.h"
 #include "projects/project_new.h"
@@ -260,6 +262,57 @@ TEST(DocumentCenterWindow, EditOnSeveralProjectsArchivesThemIntoTheChosenFolder)
     EXPECT_EQ(1, s->input_allowed);
     EXPECT_EQ(0, s->archiving);
     std::remove((held + "/project.lock").c_str());
+}
+
+// Archive projects are unpacked into folders for the run: the one whose
+// export fails (every free name in the output folder taken) is put back as
+// the archive it was, and the one archived leaves no backup behind.
+TEST(DocumentCenterWindow, ArchiveProjectsLeaveNoBackupAndAFailedExportLeavesTheArchive)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    char kept[1024] = "", gone[1024] = "";
+    ASSERT_EQ(1, volume_zad__new_project(s, kept, sizeof kept, 1, 0, "06/01/2027", "2:00 PM",
+                                         "EST", "Zipped Kept", "", "Bidding", "", ""));
+    ASSERT_EQ(1, volume_zad__new_project(s, gone, sizeof gone, 1, 0, "06/01/2027", "2:00 PM",
+                                         "EST", "Zipped Gone", "", "Bidding", "", ""));
+    const long long kept_time = util_file_mtime(kept) - 3600;
+    ASSERT_EQ(0, util_set_file_mtime(kept, kept_time));
+    const std::string kept_bytes = kd_test_read_file(kept);
+    const std::string out = kd_test_make_dir("full_archives");
+    kd_test_write_file(out + "/zipped_kept.zad", "taken");
+    for (int n = 1; n <= 99; n++)
+        kd_test_write_file(out + "/zipped_kept (" + std::to_string(n) + ").zad", "taken");
+
+    window_test_answers answers;
+    bool closed = false;
+    with_document_center(frame, [&](wxWindow* dialog) {
+        select_rows(dialog, {row_of(dialog, "Zipped Kept"), row_of(dialog, "Zipped Gone")});
+        window_test_answer_dir_dialog(out);
+        close_document_center_when_back(&closed, [&](wxWindow* back) {
+            EXPECT_GE(row_of(back, "Zipped Kept"), 0);
+            EXPECT_EQ(-1, row_of(back, "Zipped Gone"));
+            kd_screenshot_window(back, "DLG_Projects_after_a_failed_archive.png");
+        });
+        window_test_click(dialog, "ID_project_edit");
+    });
+    ASSERT_TRUE(window_test_run_until([&] { return closed; }, 60000));
+    ASSERT_FALSE(answers.texts.empty());
+    EXPECT_EQ(0u, answers.texts.back().find("An error occurred on 1 projects.\n1 projects "
+                                            "successfully archived of 2 selected."))
+        << answers.texts.back();
+
+    // What the local projects folder holds of the two: the kept archive,
+    // as it was, and nothing else (no folder, no backup).
+    std::string local = kd_test_run("ls -A '" + std::string(s->local_projects_path) +
+                                    "' | grep zipped_ | tr '\\n' ' '");
+    EXPECT_EQ(std::string(strrchr(kept, '/') + 1) + " ", local);
+    EXPECT_EQ(kept_bytes, kd_test_read_file(kept));
+    EXPECT_EQ(kept_time, util_file_mtime(kept));
+    int code = -1;
+    kd_test_run("unzip -tq '" + out + "/zipped_gone.zad'", &code);
+    EXPECT_EQ(0, code);
+    EXPECT_EQ("taken", kd_test_read_file(out + "/zipped_kept.zad"));
 }
 
 TEST(DocumentCenterWindow, ClosingTheMainWindowDuringAnArchiveRunCancelsItQuietly)

@@ -5,6 +5,7 @@
 #include "core/bridge_message_box.h"
 #include "core/records/session_info.h"
 #include "core/util_config.h"
+#include "core/util_file.h"
 #include "core/util_string.h"
 #include "core/wx/util_wx_folders.h"
 #include "imaging/file_cache_front.h"
@@ -88,14 +89,27 @@ std::string choose_folder(session_info* s, wxWindow* parent)
     return chosen;
 }
 
+// An archive project unpacked into a folder for its export: the archive's
+// path and time, so that a failed export can put it back as it was.
+struct unpacked_archive {
+    std::string path; // empty when the project was not an archive
+    long long time = 0;
+};
+
 // Older local projects become folder projects first; false when that
 // failed (the run stops there).
-bool prepare(bulk_run& run, project_record* project)
+bool prepare(bulk_run& run, project_record* project, unpacked_archive* unpacked)
 {
     if (project->kind == project_kind_old_local)
         return project_upgrade_to_zad(run.s, run.f, project, run.parent);
-    if (project->kind == project_kind_local && project->zipped)
-        return volume_aux__unzip_local_project(run.s, project, run.parent) == 1;
+    if (project->kind == project_kind_local && project->zipped) {
+        const std::string archive = project->path;
+        const long long time = util_file_mtime(archive.c_str());
+        if (volume_aux__unzip_local_project(run.s, project, run.parent) != 1)
+            return false;
+        unpacked->path = archive;
+        unpacked->time = time;
+    }
     return true;
 }
 
@@ -117,7 +131,7 @@ bool export_project(bulk_run& run, const project_record& project)
     return done;
 }
 
-void archive_one(bulk_run& run, const project_record& project)
+void archive_one(bulk_run& run, const project_record& project, const unpacked_archive& unpacked)
 {
     if (!export_project(run, project)) {
         projects_trace(run.s, __LINE__,
@@ -125,8 +139,18 @@ void archive_one(bulk_run& run, const project_record& project)
                            ? "projects_archive_do_bulk, server project copy/verify failed"
                            : "projects_archive_do_bulk, local project copy/verify failed");
         run.errors++;
+        // The project stays where it was, in the form it had: an archive
+        // left as its unpacked folder beside a backup would take twice its
+        // room and no longer be the file the user knows.
+        if (!unpacked.path.empty() &&
+            !volume_aux__undo_unzip(unpacked.path.c_str(), project.path, unpacked.time,
+                                    run.s->log_path))
+            projects_trace(run.s, __LINE__, "projects_archive_do_bulk, archive not put back");
         return;
     }
+    // The export is checked whole: the archive's backup copy is not needed.
+    if (!unpacked.path.empty())
+        volume_aux__drop_unzip_backup(unpacked.path.c_str(), run.s->log_path);
     status(run, projects_tr("Deleting Project: ") + project.name);
     if (m_delete_project(run.s, run.f, run.v, run.vec, &project, run.parent)) {
         run.archived++;
@@ -199,9 +223,10 @@ void projects_archive__do_bulk(session_info* s, frame_info* f, view* v, vector* 
         if (!storage_allows(run))
             break;
         s->last_input_time = (int64_t)time(nullptr);
-        if (!prepare(run, &project))
+        unpacked_archive unpacked;
+        if (!prepare(run, &project, &unpacked))
             break;
-        archive_one(run, project);
+        archive_one(run, project, unpacked);
         projects_trace(s, __LINE__, "calling wxYield");
         wxYield();
         projects_trace(s, __LINE__, "back from wxYield");
