@@ -5,6 +5,7 @@
 #include "projects/legacy_library.h"
 
 #include "core/util_file.h"
+#include "core/util_legacy_text.h"
 
 #include <cerrno>
 #include <charconv>
@@ -26,69 +27,6 @@ struct old_library {
     bool too_long; // a line over LINE_LIMIT bytes was met
 };
 
-// Whether `text` is well-formed UTF-8.
-bool is_utf8(const std::string& text)
-{
-    size_t i = 0, n = text.size();
-    while (i < n) {
-        unsigned char c = (unsigned char)text[i];
-        size_t more;
-        if (c < 0x80)
-            more = 0;
-        else if (c >= 0xc2 && c <= 0xdf)
-            more = 1;
-        else if ((c & 0xf0) == 0xe0)
-            more = 2;
-        else if (c >= 0xf0 && c <= 0xf4)
-            more = 3;
-        else
-            return false;
-        if (i + more >= n)
-            return false;
-        for (size_t k = 1; k <= more; ++k)
-            if (((unsigned char)text[i + k] >> 6) != 0x2)
-                return false;
-        i += more + 1;
-    }
-    return true;
-}
-
-// The Unicode code points of Windows-1252's bytes 0x80 to 0x9F (0: unused).
-const unsigned short cp1252_high[32] = {
-    0x20ac, 0, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0, 0x017d, 0, 0, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
-    0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0, 0x017e, 0x0178};
-
-void append_utf8(std::string* out, unsigned code)
-{
-    if (code < 0x80) {
-        out->push_back((char)code);
-    } else if (code < 0x800) {
-        out->push_back((char)(0xc0 | (code >> 6)));
-        out->push_back((char)(0x80 | (code & 0x3f)));
-    } else {
-        out->push_back((char)(0xe0 | (code >> 12)));
-        out->push_back((char)(0x80 | ((code >> 6) & 0x3f)));
-        out->push_back((char)(0x80 | (code & 0x3f)));
-    }
-}
-
-// The line as UTF-8: unchanged when it is, else read as Windows-1252
-// (its five unused bytes as U+FFFD).
-std::string as_utf8(const std::string& line)
-{
-    if (is_utf8(line))
-        return line;
-    std::string out;
-    for (unsigned char c : line) {
-        unsigned code = c;
-        if (c >= 0x80 && c < 0xa0)
-            code = cp1252_high[c - 0x80] ? cp1252_high[c - 0x80] : 0xfffd;
-        append_utf8(&out, code);
-    }
-    return out;
-}
-
 // Reads the next line without its line end (a CR before the LF dropped).
 // The end of the file reads as an empty line.
 const std::string& next_line(old_library* in)
@@ -103,7 +41,7 @@ const std::string& next_line(old_library* in)
         in->line.pop_back();
     if (in->line.size() > LINE_LIMIT)
         in->too_long = true;
-    in->line = as_utf8(in->line);
+    in->line = util_utf8_from_legacy(in->line.data(), in->line.size());
     return in->line;
 }
 

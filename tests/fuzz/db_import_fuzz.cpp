@@ -22,7 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     assert(session->db_import_count <= 100000);
     for (int i = 0; i < session->db_import_count; ++i) {
         const db_import_record& r = session->db_import_records[i];
-        assert(strlen(r.tag1) <= 50 && strlen(r.item_num) <= 16 && strlen(r.units) <= 20);
+        // The limits count the file's bytes; a legacy code page byte becomes
+        // up to three bytes of UTF-8.
+        assert(strlen(r.tag1) <= 3 * 50 && strlen(r.item_num) <= 3 * 16 &&
+               strlen(r.units) <= 3 * 20);
         if (i > 0)
             assert(db_import_compare(&session->db_import_records[i - 1], &r) <= 0);
     }

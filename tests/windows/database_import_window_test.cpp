@@ -216,8 +216,8 @@ TEST(DatabaseImport, ProductionRatesShowAsRatesAndImportAsLabourUnits)
     EXPECT_THAT(own_entries(frame), ElementsAre("D-10\tDoors\tInterior\tEach\t0.25\tfeet"));
 }
 
-// Damaged files: a wrong header loads nothing; binary bytes load and
-// import without harm; more than 100,000 records keep the first 100,000,
+// Damaged files: a wrong header loads nothing; binary bytes load (bytes
+// that are not UTF-8 as Windows-1252) and import without harm; more than 100,000 records keep the first 100,000,
 // and closing without importing adds none of them.
 TEST(DatabaseImport, DamagedAndOversizedFilesLoadWholeRecordsOrNone)
 {
@@ -256,6 +256,7 @@ TEST(DatabaseImport, DamagedAndOversizedFilesLoadWholeRecordsOrNone)
             select_database(w, binary);
             EXPECT_EQ("1 records loaded, 1 shown", items_label(w, "db_stats"));
             EXPECT_EQ("B-1", cell_of(w, 0, 4));
+            EXPECT_EQ("\xC3\xBF\xC3\xBE", cell_of(w, 0, 2)); // not UTF-8: read as Windows-1252
             window_test_click(w, "ID_close_import");
         });
         EXPECT_EQ(2u, answers.texts.size());

@@ -8,6 +8,7 @@
 #include "core/records/vector.h"
 #include "core/util_array.h"
 #include "core/util_file.h"
+#include "core/util_legacy_text.h"
 #include "core/util_number.h"
 #include "core/util_string.h"
 #include "measure/model/group_item_formula.h"
@@ -23,7 +24,7 @@
 #include <string>
 #include <strings.h>
 
-enum { LINE_LIMIT = 4199, MAX_RECORDS = 100000 };
+enum { MAX_RECORDS = 100000 };
 
 static const char* const header_item_num =
     "tag1 (50)\ttag2 (50)\ttag3 (50)\titem_num (16)\tdescription (250)\tunits (20)\tlabor_unit "
@@ -51,6 +52,17 @@ static void tell_zero_records(session_info* s, const char* path, wxWindow* paren
          parent);
 }
 
+static void tell_line_too_long(session_info* s, const char* path, int line_number,
+                               wxWindow* parent)
+{
+    char message[200];
+    snprintf(message, sizeof message,
+             "Line %d of the database file is longer than %d bytes, which no record can be.\n\n"
+             "Nothing was imported from: ",
+             line_number, (int)DB_IMPORT_LINE_LIMIT);
+    tell(s, message + std::string(path), parent);
+}
+
 session_info* db_import__free_records(session_info* session)
 {
     if (!session)
@@ -67,22 +79,40 @@ session_info* db_import__free_records(session_info* session)
     return session;
 }
 
-// Reads one whole line without its line end into `line`. false at the end
-// of the file.
-static bool read_whole_line(FILE* file, std::string* line)
+// How reading a line went.
+enum line_read { READ_END_OF_FILE, READ_LINE, READ_TOO_LONG };
+
+// Reads the next line without its line end into `line`, keeping no more
+// than DB_IMPORT_LINE_LIMIT bytes of it: a longer line stops the reading
+// where it passes the limit (its rest is never held), so a file without
+// line feeds costs no more memory than one record.
+static line_read read_bounded_line(FILE* file, std::string* line)
 {
     line->clear();
     int c;
     bool any = false;
-    while ((c = fgetc(file)) != EOF) {
+    while ((c = getc(file)) != EOF) {
         any = true;
         if (c == '\n')
             break;
+        // One byte past the limit may still be the carriage return of a
+        // CR LF line end; a second one is not.
+        if ((int)line->size() > DB_IMPORT_LINE_LIMIT)
+            return READ_TOO_LONG;
         line->push_back((char)c);
     }
+    if (!any)
+        return READ_END_OF_FILE;
     if (!line->empty() && line->back() == '\r')
         line->pop_back();
-    return any;
+    return (int)line->size() > DB_IMPORT_LINE_LIMIT ? READ_TOO_LONG : READ_LINE;
+}
+
+// A file that a spreadsheet saved starts with a UTF-8 byte-order mark.
+static void drop_byte_order_mark(std::string* line)
+{
+    if (line->compare(0, 3, "\xEF\xBB\xBF") == 0)
+        line->erase(0, 3);
 }
 
 // How a data line reads.
@@ -91,8 +121,6 @@ enum line_outcome { LINE_RECORD, LINE_SKIPPED, LINE_ENDS_READING };
 // Splits a data line into a record.
 static line_outcome read_record(const std::string& line, db_import_record* record)
 {
-    if ((int)line.size() > LINE_LIMIT)
-        return LINE_SKIPPED;
     std::string fields[8];
     size_t start = 0;
     for (int f = 0; f < 7; ++f) {
@@ -107,6 +135,12 @@ static line_outcome read_record(const std::string& line, db_import_record* recor
     fields[7] = line.substr(start);
     if ((int)fields[7].size() > field_limits[7])
         return LINE_SKIPPED;
+    // The limits count the file's bytes. A line that is not UTF-8 is in
+    // the legacy code page spreadsheets export in; its texts are kept as
+    // UTF-8 (at most three bytes a byte, within the record's widths).
+    if (!util_is_utf8(line.data(), line.size()))
+        for (int f = 0; f < 6; ++f)
+            fields[f] = util_utf8_from_legacy(fields[f].data(), fields[f].size());
     memset(record, 0, sizeof *record);
     util_strncpy(record->tag1, fields[0].c_str(), sizeof record->tag1);
     util_strncpy(record->tag2, fields[1].c_str(), sizeof record->tag2);
@@ -136,12 +170,16 @@ int db_import__read_file(const char* path, session_info* session, wxWindow* pare
         return 0;
     }
     std::string line;
-    if (!read_whole_line(file, &line)) {
+    line.reserve(DB_IMPORT_LINE_LIMIT + 2);
+    line_read got = read_bounded_line(file, &line);
+    if (got == READ_END_OF_FILE) {
         fclose(file);
         tell(session, std::string("Unable to read top line from database file: ") + path, parent);
         return 0;
     }
-    if (line != header_item_num && line != header_code) {
+    drop_byte_order_mark(&line);
+    // An over-long first line is no header either.
+    if (got == READ_TOO_LONG || (line != header_item_num && line != header_code)) {
         fclose(file);
         tell_zero_records(session, path, parent);
         return 0;
@@ -150,12 +188,21 @@ int db_import__read_file(const char* path, session_info* session, wxWindow* pare
     bool at_end = false;
     db_import_record record;
     while (true) {
-        if (!read_whole_line(file, &line)) {
+        got = read_bounded_line(file, &line);
+        if (got == READ_END_OF_FILE) {
             at_end = true;
             break;
         }
         if (++lines_read == MAX_RECORDS + 2)
             break;
+        if (got == READ_TOO_LONG) {
+            // No record is that long, so the file is not what it claims:
+            // keep none of it rather than a part.
+            fclose(file);
+            db_import__free_records(session);
+            tell_line_too_long(session, path, lines_read + 1, parent);
+            return 0;
+        }
         line_outcome outcome = read_record(line, &record);
         if (outcome == LINE_ENDS_READING)
             break;

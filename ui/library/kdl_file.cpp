@@ -2,6 +2,7 @@
 #include "ui/library/kdl_file.h"
 
 #include "core/util_file.h"
+#include "core/util_legacy_text.h"
 
 #include <cstring>
 
@@ -24,31 +25,6 @@ void put_utf8(unsigned long code, std::string* out)
         out->push_back((char)(0x80 | ((code >> 6) & 0x3F)));
         out->push_back((char)(0x80 | (code & 0x3F)));
     }
-}
-
-bool valid_utf8(const std::string& s)
-{
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = (unsigned char)s[i];
-        size_t more;
-        if (c < 0x80)
-            more = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
-            more = 1;
-        else if ((c & 0xF0) == 0xE0)
-            more = 2;
-        else if (c >= 0xF0 && c <= 0xF4)
-            more = 3;
-        else
-            return false;
-        if (i + more >= s.size() && more > 0)
-            return false;
-        for (size_t k = 1; k <= more; k++)
-            if (((unsigned char)s[i + k] & 0xC0) != 0x80)
-                return false;
-        i += more + 1;
-    }
-    return true;
 }
 
 // UTF-16 units of `width` 2, or UTF-32 of width 4, in either byte order.
@@ -116,7 +92,7 @@ bool kdl_file__decode(const std::string& bytes, std::string* text)
     bool ok;
     if (starts(bytes, "\xEF\xBB\xBF", 3)) {
         *text = bytes.substr(3);
-        ok = valid_utf8(*text);
+        ok = util_is_utf8(text->data(), text->size());
     } else if (starts(bytes, "\xFF\xFE\0\0", 4)) {
         ok = decode_wide(bytes, 4, 4, false, text);
     } else if (starts(bytes, "\0\0\xFE\xFF", 4)) {
@@ -125,7 +101,7 @@ bool kdl_file__decode(const std::string& bytes, std::string* text)
         ok = decode_wide(bytes, 2, 2, false, text);
     } else if (starts(bytes, "\xFE\xFF", 2)) {
         ok = decode_wide(bytes, 2, 2, true, text);
-    } else if (valid_utf8(bytes)) {
+    } else if (util_is_utf8(bytes.data(), bytes.size())) {
         *text = bytes;
         ok = true;
     } else {

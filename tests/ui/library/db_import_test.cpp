@@ -45,7 +45,10 @@ protected:
 
 TEST_F(DbImport, ReadingFiles)
 {
-    std::string long_line = "W\t" + std::string(4300, 'x') + "\n"; // once split, its tail ended the reading
+    // Lines at and past the longest line read, with fields over their limits.
+    const std::string at_limit = std::string(DB_IMPORT_LINE_LIMIT - 2, 'x') + "\tW";
+    const std::string past_limit = "x" + at_limit;
+    const std::string megabytes(3 << 20, 'x'); // and no line feed
     struct file_case {
         const char* name;
         std::string text;
@@ -63,8 +66,14 @@ TEST_F(DbImport, ReadingFiles)
         {"units of 21 bytes", header + record("A", "1", "0", "0", std::string(21, 'u')), 0, 0,
          "Skipped reading 1 records"},
         {"an empty line ends the reading", header + record("A", "1") + "\n" + record("B", "2"), 1, 1, ""},
-        {"a whole long line is skipped", header + record("A", "1") + long_line + record("B", "2"), 1, 2,
-         "Skipped reading 1 records"},
+        {"a line of the longest length is skipped", header + record("A", "1") + at_limit + "\r\n" + record("B", "2"),
+         1, 2, "Skipped reading 1 records"},
+        {"a longer line leaves nothing imported", header + record("A", "1") + past_limit + "\n" + record("B", "2"), 0,
+         0, "Line 3 of the database file is longer than 4199 bytes, which no record can be.\n\nNothing was imported from: "},
+        {"megabytes without a line feed", header + record("A", "1") + record("B", "2") + megabytes, 0, 0,
+         "Line 4 of the database file is longer than 4199 bytes"},
+        {"a header of megabytes", megabytes, 0, 0, "Zero records found in: "},
+        {"a byte-order mark before the header", "\xEF\xBB\xBF" + header + record("A", "1"), 1, 1, ""},
         {"only a header", header, 0, 0, "Zero records found in: "},
     };
     for (const file_case& c : cases) {
@@ -82,6 +91,38 @@ TEST_F(DbImport, ReadingFiles)
     bridge_recorder_reset();
     EXPECT_EQ(0, db_import__read_file((folder + "/missing.txt").c_str(), s, parent));
     EXPECT_THAT(messages(), HasSubstr("Unable to open database file: "));
+}
+
+// What spreadsheets export is Windows-1252; the records hold UTF-8, which
+// is what the list shows and the library stores. The limits count the
+// file's bytes.
+TEST_F(DbImport, TextsNotInUTF8AreReadAsWindows1252)
+{
+    auto times = [](const std::string& text, int n) {
+        std::string all;
+        for (int i = 0; i < n; ++i)
+            all += text;
+        return all;
+    };
+    struct {
+        const char* name;
+        std::string text; // written as tag 1 and as the description
+        std::string expected;
+    } cases[] = {
+        {"UTF-8 as it stands", "B\xC3\xA9ton \xE2\x82\xAC", "B\xC3\xA9ton \xE2\x82\xAC"},
+        {"Windows-1252", "B\xE9ton \x80 \x93x\x94", "B\xC3\xA9ton \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"},
+        {"a tag of 50 such bytes", times("\xE9", 50), times("\xC3\xA9", 50)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bridge_recorder_reset();
+        write(header + c.text + "\tT2\t\t1\t" + c.text + "\tSq. Feet\t0.5\t0\n");
+        ASSERT_EQ(1, db_import__read_file(path().c_str(), s, parent));
+        ASSERT_EQ(1, s->db_import_count);
+        EXPECT_EQ(c.expected, s->db_import_records[0].tag1);
+        EXPECT_EQ(c.expected, s->db_import_records[0].description);
+        EXPECT_EQ("", messages());
+    }
 }
 
 TEST_F(DbImport, LaborUnitsOrderAndFilters)
