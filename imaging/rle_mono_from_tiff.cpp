@@ -51,9 +51,15 @@ rle_mono_image* rle_mono_image_from_tiff(const char* path)
         TIFFClose(tiff);
         return nullptr;
     }
+    // The decoder still writes each scan line into a buffer of its full
+    // size, which the file's form decides: checked before it is allocated.
+    const uint64_t line_bytes = tiff_checked_line_bytes(tiff);
+    if (line_bytes == 0) {
+        TIFFClose(tiff);
+        return nullptr;
+    }
     rle_mono_image* image = (rle_mono_image*)std::calloc(1, sizeof(rle_mono_image));
-    tmsize_t line_bytes = TIFFScanlineSize(tiff);
-    unsigned char* scratch = line_bytes > 0 ? (unsigned char*)std::malloc((size_t)line_bytes) : nullptr;
+    unsigned char* scratch = (unsigned char*)std::malloc((size_t)line_bytes);
     bool ok = image && scratch &&
               rle_mono_image_init(image, (int)tags.width, (int)tags.height,
                                   tiff_dpi(tags.x_resolution)) == 1;

@@ -2,6 +2,8 @@
 // reading shared by the readers, and the message handlers.
 #include "imaging/tiff_io.h"
 
+#include "imaging/image_kind.h"
+
 #include <sys/types.h>
 
 tmsize_t tiff_io_read(thandle_t file, void* buffer, tmsize_t count)
@@ -122,6 +124,39 @@ void tiff_read_tags(TIFF* tiff, tiff_tags* tags)
         tags->samples_per_pixel = 1;
     }
     tags->bilevel = tags->bits_per_sample == 1 && tags->samples_per_pixel == 1;
+}
+
+static bool fax_coded(uint16_t compression)
+{
+    return compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTFAX3 ||
+           compression == COMPRESSION_CCITTFAX4 || compression == COMPRESSION_CCITTRLEW;
+}
+
+uint64_t tiff_checked_line_bytes(TIFF* tiff)
+{
+    // The file's own values: tiff_read_tags takes fax-coded files as one
+    // bit whatever they say, but libtiff sizes and decodes by what they say.
+    uint16_t compression = COMPRESSION_NONE, bits = 1, samples = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    if (fax_coded(compression) && bits != 1) {
+        TIFFErrorExtR(tiff, TIFFFileName(tiff),
+                      "Fax-coded image (compression %u) of %u bits a sample and %u samples a "
+                      "pixel refused: its codec decodes one bit a sample only",
+                      (unsigned)compression, (unsigned)bits, (unsigned)samples);
+        return 0;
+    }
+    const uint64_t line_bytes = TIFFScanlineSize64(tiff);
+    if (line_bytes > (uint64_t)IMAGE_MAX_SIDE * 8) {
+        TIFFErrorExtR(tiff, TIFFFileName(tiff),
+                      "Scan line of %llu bytes (%u bits a sample, %u samples a pixel) refused: "
+                      "longer than %d pixels of 64 bits",
+                      (unsigned long long)line_bytes, (unsigned)bits, (unsigned)samples,
+                      (int)IMAGE_MAX_SIDE);
+        return 0;
+    }
+    return line_bytes;
 }
 
 // Formats libtiff's message into at most 1,024 characters and prints it

@@ -55,6 +55,16 @@ struct tiff_tags {
 // Reads the tags of the current directory into `tags`.
 void tiff_read_tags(TIFF* tiff, tiff_tags* tags);
 
+// Bytes of one decoded scan line of the current directory, or 0 when the
+// readers refuse the image's form before allocating anything: libtiff
+// sizes lines by what the file claims, so a file of a few hundred bytes
+// can claim 65,535 bits a sample and 8,001 samples a pixel, a line of
+// 17 GB. Refused are fax-coded files (CCITT RLE, Group 3, Group 4) of more
+// than one bit a sample, which the codec would refuse only after the line
+// was allocated, and lines longer than 65,000 pixels of 64 bits. A refusal
+// is reported as a libtiff error naming the form.
+uint64_t tiff_checked_line_bytes(TIFF* tiff);
+
 // libtiff's warning and error handlers: format the message into at most
 // 1,024 characters and print "Tiff Warning in <module>: <text>" or "Tiff
 // Error in <module>: <text>" on the standard output; nothing else.

@@ -3,9 +3,14 @@
 
 #include "imaging/image_kind.h"
 #include "imaging/image_size.h"
+#include "imaging/tiff_io.h"
 
 #include <cstdlib>
 #include <cstring>
+
+// Real files use tiles of a few hundred pixels; a hostile header must not
+// make a band of gigabytes.
+static const uint32_t max_tile_side = 8192;
 
 int tiff_lines_open(tiff_lines* lines, TIFF* tiff)
 {
@@ -18,8 +23,8 @@ int tiff_lines_open(tiff_lines* lines, TIFF* tiff)
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
     if (planar != PLANARCONFIG_CONTIG && samples > 1)
         return 0;
-    uint64_t line_bytes = TIFFScanlineSize64(tiff);
-    if (line_bytes == 0 || line_bytes > (uint64_t)IMAGE_MAX_SIDE * 8)
+    uint64_t line_bytes = tiff_checked_line_bytes(tiff);
+    if (line_bytes == 0)
         return 0;
     lines->line_bytes = (size_t)line_bytes;
     lines->tiled = TIFFIsTiled(tiff) != 0;
@@ -27,12 +32,19 @@ int tiff_lines_open(tiff_lines* lines, TIFF* tiff)
         return 1;
     TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &lines->tile_width);
     TIFFGetField(tiff, TIFFTAG_TILELENGTH, &lines->tile_length);
-    // Real files use tiles of a few hundred pixels; a hostile header must not
-    // make a band of gigabytes.
-    if (lines->tile_width == 0 || lines->tile_length == 0 || lines->tile_width > 8192 ||
-        lines->tile_length > 8192)
+    if (lines->tile_width == 0 || lines->tile_length == 0 || lines->tile_width > max_tile_side ||
+        lines->tile_length > max_tile_side)
         return 0;
+    // Tile rows are held to the bound of the tile's side in pixels of 64
+    // bits, as lines are: a tile claiming wider pixels would size a tile
+    // and a band of gigabytes before its first byte is decoded.
     uint64_t tile_row_bytes = TIFFTileRowSize64(tiff);
+    if (tile_row_bytes > (uint64_t)max_tile_side * 8) {
+        TIFFErrorExtR(tiff, TIFFFileName(tiff),
+                      "Tile rows of %llu bytes refused: longer than %u pixels of 64 bits",
+                      (unsigned long long)tile_row_bytes, (unsigned)max_tile_side);
+        return 0;
+    }
     uint64_t tile_bytes = TIFFTileSize64(tiff);
     size_t band_bytes = image_buffer_bytes((long long)line_bytes + (long long)tile_row_bytes,
                                            lines->tile_length);

@@ -18,8 +18,9 @@ struct tiff_lines {
 };
 
 // Prepares to read `tiff` line by line. Refuses (0) planar-separate files,
-// lines longer than 65,000 pixels of 64 bits, tiles larger than
-// 8,192 x 8,192 pixels or memory shortage. 1 on success.
+// forms tiff_checked_line_bytes refuses, tiles larger than 8,192 x 8,192
+// pixels or with rows longer than 8,192 pixels of 64 bits, or memory
+// shortage. 1 on success.
 int tiff_lines_open(tiff_lines* lines, TIFF* tiff);
 
 // Reads row `row` (rows in increasing order) into `line` of line_bytes

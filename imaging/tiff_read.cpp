@@ -36,9 +36,16 @@ unsigned char* tiff_read_mono_rows(const char* path, int* width, int* height, in
         TIFFClose(tiff);
         return nullptr;
     }
+    // A scan line wider than the row (more samples than the one bit a
+    // pixel the rows hold) is refused before the rows are allocated.
+    if (lines.line_bytes > stride) {
+        tiff_lines_close(&lines);
+        TIFFClose(tiff);
+        return nullptr;
+    }
     unsigned char* rows = (unsigned char*)std::calloc(1, total);
     unsigned char* line = (unsigned char*)std::malloc(lines.line_bytes);
-    bool ok = rows && line && lines.line_bytes <= stride;
+    bool ok = rows && line;
     // A min-is-black file stores black as 0 bits; the rows handed over are
     // always set-bit-black.
     const bool invert = tags.photometric == PHOTOMETRIC_MINISBLACK;

@@ -19,6 +19,7 @@
 #include "core/util_clipboard.h"
 #include "imaging/view_geometry.h"
 #include "measure/engine/bridge_canvas.h"
+#include "measure/model/item_calc_group.h"
 #include "measure/model/meas_file.h"
 #include "measure/model/vector_saved_access.h"
 #include "tests/fuzz/fuzz_text_layout.h"
@@ -197,8 +198,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     w->xform.zoom = zooms[in.byte() % 5];
     w->xform.rotation = in.byte() % 4;
     image_update_geometry(w);
-    // A damaged scale record: no DPI.
-    if (store->scale_count > 0 && in.byte() % 3 == 0) store->scales[in.byte() % store->scale_count].dpi = 0;
+    // A damaged scale record: no DPI. The items are worked out again, as
+    // loading a file with that record does.
+    if (store->scale_count > 0 && in.byte() % 3 == 0) {
+        store->scales[in.byte() % store->scale_count].dpi = 0;
+        item_calc_store_recalculate(store);
+    }
 
     for (int step = 0; step < 64 && in.left > 0; step++) {
         const int op = in.byte() % 20;
@@ -216,7 +221,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 10: vector_annot__resize_by_key(s, f, w, v, in.byte() % 2); break;
         case 11: vector_annot__toggle_arrow(s, f, w, v, in.byte() % 2); break;
         case 12:
-            if (store->scale_count > 0) store->scales[in.byte() % store->scale_count].factor = in.byte() % 50;
+            // A factor above 0: setting a scale refuses 0, and the writer
+            // leaves such a record out, so the store would not round-trip.
+            if (store->scale_count > 0) store->scales[in.byte() % store->scale_count].factor = 1 + in.byte() % 49;
             vector_annot__sheet_has_dimension(w, v);
             vector_annot__update_dimensions(s, f, w, v);
             break;

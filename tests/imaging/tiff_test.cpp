@@ -1,3 +1,4 @@
+#include "imaging/rle_mono_image.h"
 #include "imaging/tiff_image.h"
 #include "imaging/tiff_io.h"
 #include "tests/imaging/imaging_test_files.h"
@@ -419,6 +420,104 @@ TEST(TiffRead, SidesBeyondTheLimitAreRefusedBeforeAllocating)
     EXPECT_EQ(nullptr, tiff_read_mono_rows(path.c_str(), &w, &h, &dpi));
     EXPECT_EQ(nullptr, tiff_read_rgb(false, nullptr, path.c_str(), nullptr, &bw, &w, &h, &dpi, &bits, 400));
     EXPECT_FALSE(c_tiff_write_g4((tiff_fixture_dir() + "/out_too_wide.tif").c_str(), nullptr, width, height, 300, 1, 0, lines.data()));
+}
+
+namespace {
+// A TIFF whose tags claim a form and whose single strip (or tile) is a few
+// raw bytes: written by libtiff without its codec, so any form can be
+// claimed.
+bool write_claiming_tiff(const std::string& path, uint32_t width, uint32_t height, int bits,
+                         int samples, int compression, uint32_t tile)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (!tiff)
+        return false;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 300.0f);
+    unsigned char raw[64] = {};
+    bool ok;
+    if (tile) {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, tile);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, tile);
+        ok = TIFFWriteRawTile(tiff, 0, raw, sizeof raw) == (tmsize_t)sizeof raw;
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
+        ok = TIFFWriteRawStrip(tiff, 0, raw, sizeof raw) == (tmsize_t)sizeof raw;
+    }
+    TIFFClose(tiff);
+    return ok;
+}
+
+// The most address space this process has ever held, in bytes: an
+// allocation the size of a claimed scan line shows here even when its
+// pages are never touched.
+unsigned long long peak_address_space()
+{
+    std::string status = kd_test_read_file("/proc/self/status");
+    size_t at = status.find("VmPeak:");
+    return at == std::string::npos ? 0 : std::strtoull(status.c_str() + at + 7, nullptr, 10) * 1024;
+}
+}  // namespace
+
+// Small files whose tags claim a form that sizes gigabytes of scan lines,
+// tiles or rasters before the codec would refuse the data: every reader
+// refuses them up front, says why, and allocates nothing of that size.
+TEST(TiffRead, FormsThatClaimGigabytesAreRefusedBeforeAllocating)
+{
+    struct {
+        const char* name;
+        uint32_t width, height;
+        int bits, samples, compression;
+        uint32_t tile;
+        const char* why;
+    } cases[] = {
+        // Ordered by the size they claim, each well above the one before:
+        // the peak only ever grows.
+        // A line that fits, and a 1.5 GB raster filled before the codec
+        // refuses eight bits a sample.
+        {"g4_8_bits.tif", 8000, 65000, 8, 1, COMPRESSION_CCITTFAX4, 0, "8 bits a sample"},
+        // A 2 GB tile and a 2 GB band for a one-pixel-wide image.
+        {"tiles_of_256_bit_pixels.tif", 1, 10, 256, 1, COMPRESSION_LZW, 8192,
+         "Tile rows of 262144 bytes refused"},
+        // A 17 GB scan line for the run reader's decoding buffer.
+        {"g4_65535_bits_8001_samples.tif", 262, 10, 65535, 8001, COMPRESSION_CCITTFAX4, 0,
+         "65535 bits a sample and 8001 samples a pixel"},
+    };
+    tiff_install_handlers();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = tiff_fixture_dir() + "/" + c.name;
+        ASSERT_TRUE(write_claiming_tiff(path, c.width, c.height, c.bits, c.samples, c.compression,
+                                        c.tile));
+        const unsigned long long peak_before = peak_address_space();
+        testing::internal::CaptureStdout();
+        bool bw;
+        int w, h, dpi, bits;
+        unsigned char* rgb = tiff_read_rgb(false, nullptr, path.c_str(), nullptr, &bw, &w, &h, &dpi, &bits, 400);
+        unsigned char* rows = tiff_read_mono_rows(path.c_str(), &w, &h, &dpi);
+        rle_mono_image* runs = rle_mono_image_from_tiff(path.c_str());
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(nullptr, rgb);
+        EXPECT_EQ(nullptr, rows);
+        EXPECT_EQ(nullptr, runs);
+        std::free(rgb);
+        std::free(rows);
+        if (runs) {
+            rle_mono_image_free(runs);
+            std::free(runs);
+        }
+        EXPECT_NE(std::string::npos, printed.find(c.why)) << printed;
+        EXPECT_LT(peak_address_space(), peak_before + (256ull << 20))
+            << "a buffer of the claimed size was allocated";
+    }
+    TIFFSetWarningHandler(nullptr);
+    TIFFSetErrorHandler(nullptr);
 }
 
 TEST(TiffMessages, PrintedOnTheStandardOutput)
