@@ -20,6 +20,7 @@
 #include "measure/model/measure_shapes.h"
 #include "measure/model/vector_saved_access.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,10 +50,47 @@ void put_line(writer* w, const char* text)
         w->ok = false;
 }
 
+// The first `count` bytes of w->line as a line.
+void put_built_line(writer* w, int count)
+{
+    if (w->ok && !textbuf_add_line_n(w->line, count, w->out))
+        w->ok = false;
+}
+
+// Writes `value` in decimal (the digits "%d" gives) at w->line + at;
+// returns the position after it. The line has room: callers put at most a
+// key and two integers into it. The file's numbers are written by the
+// hundred thousand, so they go straight into the line rather than through
+// the printf machinery.
+int line_int(writer* w, int at, int value)
+{
+    return (int)(std::to_chars(w->line + at, w->line + sizeof w->line, value).ptr - w->line);
+}
+
+// Copies the key `key` of `length` bytes to the start of w->line.
+int line_key(writer* w, const char* key, size_t length)
+{
+    if (length > sizeof w->line - 16)
+        length = sizeof w->line - 16;
+    memcpy(w->line, key, length);
+    return (int)length;
+}
+
+// A key and a short text (a number, a tool's word: at most 50 bytes) as
+// one line.
+void put_key_word(writer* w, const char* key, const char* word)
+{
+    const int at = line_key(w, key, strlen(key));
+    size_t length = strlen(word);
+    if (length > sizeof w->line - (size_t)at - 1)
+        length = sizeof w->line - (size_t)at - 1;
+    memcpy(w->line + at, word, length);
+    put_built_line(w, at + (int)length);
+}
+
 void put_int(writer* w, const char* key, int value)
 {
-    snprintf(w->line, sizeof w->line, "%s%d", key, value);
-    put_line(w, w->line);
+    put_built_line(w, line_int(w, line_key(w, key, strlen(key)), value));
 }
 
 // A number as the reader takes it back: non-finite values and values too
@@ -68,8 +106,7 @@ void put_number(writer* w, const char* key, double value)
 {
     char number[400];
     number_text(value, number, sizeof number);
-    snprintf(w->line, sizeof w->line, "%s%s", key, number);
-    put_line(w, w->line);
+    put_key_word(w, key, number);
 }
 
 // A text written within the reader's limit for it (see meas_file_limits.h).
@@ -95,8 +132,9 @@ int count_written(int n, Written written)
 
 void put_point(writer* w, geom_point p)
 {
-    snprintf(w->line, sizeof w->line, "%d,%d", p.x, p.y);
-    put_line(w, w->line);
+    int at = line_int(w, 0, p.x);
+    w->line[at++] = ',';
+    put_built_line(w, line_int(w, at, p.y));
 }
 
 void put_points(writer* w, const geom_point* points, int count)
@@ -299,8 +337,7 @@ void write_measurements(writer* w, const vector_saved* store)
         put_line(w, "measurement:");
         put_int(w, "group_id=", m.group_id);
         put_int(w, "sheet_id=", m.sheet_id);
-        snprintf(w->line, sizeof w->line, "tool=%s", tool_words[m.tool]);
-        put_line(w, w->line);
+        put_key_word(w, "tool=", tool_words[m.tool]);
         put_number(w, "scale=", m.scale);
         put_number(w, "line_thickness=", m.line_thickness);
         put_number(w, "symbol_size=", m.symbol_size);
