@@ -76,8 +76,7 @@ int line_key(writer* w, const char* key, size_t length)
     return (int)length;
 }
 
-// A key and a short text (a number, a tool's word: at most 50 bytes) as
-// one line.
+// A key and a text as one line, cut (as snprintf cuts) to the line's room.
 void put_key_word(writer* w, const char* key, const char* word)
 {
     const int at = line_key(w, key, strlen(key));
@@ -93,6 +92,10 @@ void put_int(writer* w, const char* key, int value)
     put_built_line(w, line_int(w, line_key(w, key, strlen(key)), value));
 }
 
+// Room for a number's text: more than the 50 characters the reader takes,
+// so that a longer one is still seen to be too long.
+enum { NUMBER_ROOM = 64 };
+
 // A number as the reader takes it back: non-finite values and values too
 // long for the reader's 50 characters are written as 0.
 void number_text(double value, char* out, int size)
@@ -104,19 +107,29 @@ void number_text(double value, char* out, int size)
 
 void put_number(writer* w, const char* key, double value)
 {
-    char number[400];
+    char number[NUMBER_ROOM];
     number_text(value, number, sizeof number);
     put_key_word(w, key, number);
+}
+
+// `value` (null: "") fitted to `max` bytes on one line into `out` of
+// `room` bytes. Only the bytes kept are copied: clearing the whole room for
+// each of the file's many short texts would cost more than the texts.
+void fit_text(char* out, int room, const char* value, int max)
+{
+    const int length = value ? util_utf8_prefix_length(value, room - 1) : 0;
+    if (length > 0)
+        memcpy(out, value, (size_t)length);
+    out[length] = 0;
+    meas_limits__fit_line(out, max);
 }
 
 // A text written within the reader's limit for it (see meas_file_limits.h).
 void put_text(writer* w, const char* key, const char* value, int max)
 {
     char text[MEAS_FILE_LINE_SIZE];
-    util_strncpy(text, value ? value : "", sizeof text);
-    meas_limits__fit_line(text, max);
-    snprintf(w->line, sizeof w->line, "%s%s", key, text);
-    put_line(w, w->line);
+    fit_text(text, (int)sizeof text, value, max);
+    put_key_word(w, key, text);
 }
 
 // The number of records 0..n-1 for which written(i) holds: the figure of
@@ -146,7 +159,7 @@ void put_points(writer* w, const geom_point* points, int count)
 // A scale the reader takes: valid, with a factor that reads back above 0.
 bool scale_written(const sheet_scale& s)
 {
-    char number[400];
+    char number[NUMBER_ROOM];
     double back = 0;
     number_text(s.factor, number, sizeof number);
     return s.valid && util_parse_number(number, &back) == 1 && back > 0;
@@ -357,8 +370,7 @@ void write_measurements(writer* w, const vector_saved* store)
 bool written_non_empty(const char* text, int max)
 {
     char fitted[MEAS_FILE_LINE_SIZE];
-    util_strncpy(fitted, text, sizeof fitted);
-    meas_limits__fit_line(fitted, max);
+    fit_text(fitted, (int)sizeof fitted, text, max);
     return fitted[0] != 0;
 }
 
