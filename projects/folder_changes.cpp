@@ -17,8 +17,11 @@
 #include <fcntl.h>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 
 const char* const FOLDER_CHANGES_FILE = "project.renames";
 
@@ -165,45 +168,49 @@ struct rename_plan {
 // to one name, a file both deleted and moved, a name moved to itself).
 bool plan_renames(const std::vector<folder_change>& changes, rename_plan* plan)
 {
-    std::map<std::string, std::string> to_of, from_of;
-    std::map<std::string, bool> deleted;
+    // Keys point into `changes`, which outlives the maps.
+    std::unordered_map<std::string_view, std::string_view> to_of, from_of;
+    std::unordered_set<std::string_view> deleted, placed;
+    to_of.reserve(changes.size());
+    from_of.reserve(changes.size());
+    placed.reserve(changes.size());
     for (const folder_change& change : changes) {
         if (change.to.empty()) {
-            deleted[change.from] = true;
+            deleted.insert(change.from);
             continue;
         }
         if (change.from == change.to || !to_of.emplace(change.from, change.to).second ||
             !from_of.emplace(change.to, change.from).second)
             return false;
     }
-    for (const auto& moved : to_of)
-        if (deleted.count(moved.first))
+    for (std::string_view name : deleted)
+        if (to_of.count(name))
             return false;
-    std::map<std::string, bool> placed;
     // A chain starts at a new name that no file leaves and runs back
     // through the files that make room for each other.
     for (const folder_change& change : changes) {
         if (change.to.empty() || to_of.count(change.to))
             continue;
         std::vector<std::string> chain = {change.to};
-        for (auto in = from_of.find(chain.back()); in != from_of.end(); in = from_of.find(chain.back())) {
-            chain.push_back(in->second);
-            placed[in->second] = true;
+        for (auto in = from_of.find(change.to); in != from_of.end(); in = from_of.find(in->second)) {
+            chain.emplace_back(in->second);
+            placed.insert(in->second);
         }
-        plan->chains.push_back(chain);
+        plan->chains.push_back(std::move(chain));
     }
     for (const folder_change& change : changes) {
         if (change.to.empty() || placed.count(change.from))
             continue;
         std::vector<std::string> cycle = {change.from};
-        placed[change.from] = true;
-        for (std::string next = change.to; next != change.from; next = to_of[next]) {
-            if (!to_of.count(next) || placed.count(next))
+        placed.insert(change.from);
+        for (std::string_view next = change.to; next != change.from;) {
+            auto out = to_of.find(next);
+            if (out == to_of.end() || !placed.insert(next).second)
                 return false;
-            cycle.push_back(next);
-            placed[next] = true;
+            cycle.emplace_back(next);
+            next = out->second;
         }
-        plan->cycles.push_back(cycle);
+        plan->cycles.push_back(std::move(cycle));
     }
     return true;
 }
@@ -216,36 +223,46 @@ bool exists_at(int at, const std::string& name)
 }
 
 // Deletes and one file of each cycle aside; each step is skipped when
-// already done, as in first_pass.
-int cycles_first_pass(const char* folder, const std::vector<folder_change>& changes, const rename_plan& plan)
+// already done, as in first_pass. *as_planned tells whether every cycle's
+// file went aside here and now, so that the second pass knows where each
+// cycle and chain stands without looking.
+int cycles_first_pass(const char* folder, const std::vector<folder_change>& changes, const rename_plan& plan,
+                      bool* as_planned)
 {
+    *as_planned = false;
     int at = open_folder(folder);
     if (at < 0)
         return 0;
     int ok = 1;
+    bool all_moved = true;
     for (const folder_change& change : changes)
         if (change.to.empty() && !util_unlink_at(at, change.from.c_str()) && errno != ENOENT)
             ok = 0;
     for (const std::vector<std::string>& cycle : plan.cycles) {
         const std::string& last = cycle.back();
-        if (!util_rename_new_at(at, (last + ASIDE_SUFFIX).c_str(), last.c_str()) && errno != ENOENT &&
-            errno != EEXIST)
+        if (util_rename_new_at(at, (last + ASIDE_SUFFIX).c_str(), last.c_str()))
+            continue;
+        all_moved = false;
+        if (errno != ENOENT && errno != EEXIST)
             ok = 0;
     }
     close(at);
+    *as_planned = ok && all_moved;
     return ok;
 }
 
-// Moves the files of one cycle round from wherever a crash left them: the
-// aside file gone means the cycle is done; else the free name is the last
-// one whose file has moved on, and the files before it follow.
-int finish_cycle(int at, const std::vector<std::string>& cycle)
+// Moves the files of one cycle round from wherever a crash left them
+// (`fresh`: from just after its first file went aside): the aside file
+// gone means the cycle is done; else the free name is the last one whose
+// file has moved on, and the files before it follow. Each move refuses to
+// replace a file, so a folder that is not as supposed stops it.
+int finish_cycle(int at, const std::vector<std::string>& cycle, bool fresh)
 {
     const std::string aside = cycle.back() + ASIDE_SUFFIX;
-    if (!exists_at(at, aside))
+    if (!fresh && !exists_at(at, aside))
         return 1;
     int free_name = (int)cycle.size() - 1;
-    while (free_name >= 0 && exists_at(at, cycle[(size_t)free_name]))
+    while (!fresh && free_name >= 0 && exists_at(at, cycle[(size_t)free_name]))
         free_name--;
     if (free_name < 0)
         return 0;
@@ -255,13 +272,13 @@ int finish_cycle(int at, const std::vector<std::string>& cycle)
     return util_rename_new_at(at, cycle[0].c_str(), aside.c_str());
 }
 
-// Moves the files of one chain down from wherever a crash left them: the
-// first free name is where the next file goes; the last name free means
-// the chain is done.
-int finish_chain(int at, const std::vector<std::string>& chain)
+// Moves the files of one chain down from wherever a crash left them
+// (`fresh`: from its start): the first free name is where the next file
+// goes; the last name free means the chain is done.
+int finish_chain(int at, const std::vector<std::string>& chain, bool fresh)
 {
     size_t free_name = 0;
-    while (free_name < chain.size() && exists_at(at, chain[free_name]))
+    while (!fresh && free_name < chain.size() && exists_at(at, chain[free_name]))
         free_name++;
     if (free_name == chain.size())
         return 0;
@@ -271,26 +288,27 @@ int finish_chain(int at, const std::vector<std::string>& chain)
     return 1;
 }
 
-int cycles_second_pass(const char* folder, const rename_plan& plan)
+int cycles_second_pass(const char* folder, const rename_plan& plan, bool fresh)
 {
     int at = open_folder(folder);
     if (at < 0)
         return 0;
     int ok = 1;
     for (const std::vector<std::string>& cycle : plan.cycles)
-        if (!finish_cycle(at, cycle))
+        if (!finish_cycle(at, cycle, fresh))
             ok = 0;
     for (const std::vector<std::string>& chain : plan.chains)
-        if (!finish_chain(at, chain))
+        if (!finish_chain(at, chain, fresh))
             ok = 0;
     close(at);
     return ok;
 }
 
 // Carries out a record from its stage on; 1 when every change is done and
-// the record is gone.
+// the record is gone. `planned` is the changes' plan when the caller has
+// made it (null: made here).
 int finish(const char* folder, int stage, const std::string& owner,
-           const std::vector<folder_change>& changes)
+           const std::vector<folder_change>& changes, const rename_plan* planned = nullptr)
 {
     if (stage == EVERY_FILE_ASIDE || stage == EVERY_FILE_TO_NEW) {
         if (stage == EVERY_FILE_ASIDE) {
@@ -302,18 +320,20 @@ int finish(const char* folder, int stage, const std::string& owner,
         if (!second_pass(folder, changes))
             return 0;
     } else {
-        rename_plan plan;
-        if (!plan_renames(changes, &plan))
+        rename_plan made;
+        if (!planned && !plan_renames(changes, &made))
             return 0;
+        const rename_plan& plan = planned ? *planned : made;
+        bool fresh = false;
         if (stage == ONE_PER_CYCLE_ASIDE) {
-            if (!cycles_first_pass(folder, changes, plan))
+            if (!cycles_first_pass(folder, changes, plan, &fresh))
                 return 0;
             // From here on a cycle's aside file tells where it stands; the
             // record must say that no cycle is still to be set aside.
             if (!mark_second_stage(folder))
                 return 0;
         }
-        if (!cycles_second_pass(folder, plan))
+        if (!cycles_second_pass(folder, plan, fresh))
             return 0;
     }
     util_sync_folder_of(in_folder(folder, FOLDER_CHANGES_FILE).c_str());
@@ -385,7 +405,7 @@ int volume_zad__change_folder_files(const char* folder, const std::vector<folder
         restore_names(changes, volume_count, volumes);
         return 0;
     }
-    return finish(folder, first_stage, owner, changes);
+    return finish(folder, first_stage, owner, changes, first_stage == ONE_PER_CYCLE_ASIDE ? &plan : nullptr);
 }
 
 int volume_zad__finish_folder_changes(const char* folder, const char* log_path)
