@@ -400,7 +400,8 @@ int volume_zad__change_folder_files(const char* folder, const std::vector<folder
         restore_names(changes, volume_count, volumes);
         return 0;
     }
-    if (!volume_zad__write_project_xml_text(folder, xml)) {
+    // The record's writing has just cleared the folder of stale temporaries.
+    if (!volume_zad__write_project_xml_text(folder, xml, 1)) {
         util_unlink(in_folder(folder, FOLDER_CHANGES_FILE).c_str());
         restore_names(changes, volume_count, volumes);
         return 0;
