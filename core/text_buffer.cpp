@@ -77,6 +77,13 @@ int textbuf_add_line(const char* text, text_buffer* buffer)
     return append(buffer, text, strlen(text), "\n", 1);
 }
 
+int textbuf_add_line_n(const char* text, int count, text_buffer* buffer)
+{
+    if (!buffer || count < 0 || (!text && count > 0))
+        return 0;
+    return append(buffer, text ? text : "", (size_t)count, "\n", 1);
+}
+
 char* textbuf_release(text_buffer* buffer, int* length)
 {
     if (!buffer || !length)

@@ -22,6 +22,12 @@ int textbuf_add(const char* text, text_buffer* buffer);
 // Appends `text` and a line feed; results as textbuf_add.
 int textbuf_add_line(const char* text, text_buffer* buffer);
 
+// Appends the first `count` bytes of `text` (which need no terminator) and
+// a line feed: textbuf_add_line for a writer that already knows the
+// length. Results as textbuf_add; a negative count appends nothing and
+// fails.
+int textbuf_add_line_n(const char* text, int count, text_buffer* buffer);
+
 // Frees the record and returns its data block with the text's length in
 // *length; the caller now owns the block and frees it with free(). Null
 // when either argument is null.

@@ -35,7 +35,7 @@ namespace {
 const char TEMP_PREFIX[] = ".kd_replace_";
 }
 
-int util_replace_open(const char* target, int new_mode, util_replacement* replacement)
+static int open_replacement(const char* target, int new_mode, util_replacement* replacement, bool sweep)
 {
     replacement->fd = -1;
     replacement->lock_fd = -1;
@@ -58,13 +58,25 @@ int util_replace_open(const char* target, int new_mode, util_replacement* replac
     // caller closes `fd` to write the file by name.
     if (util_stale_lock(replacement->fd))
         replacement->lock_fd = fcntl(replacement->fd, F_DUPFD_CLOEXEC, 0);
-    std::string folder(target, folder_length > 1 ? folder_length - 1 : folder_length);
-    util_stale_remove_files(folder.c_str(), TEMP_PREFIX, UTIL_STALE_MIN_AGE);
+    if (sweep) {
+        std::string folder(target, folder_length > 1 ? folder_length - 1 : folder_length);
+        util_stale_remove_files(folder.c_str(), TEMP_PREFIX, UTIL_STALE_MIN_AGE);
+    }
     struct stat info;
     mode_t mode = stat(target, &info) == 0 ? (info.st_mode & 07777)
                                            : ((mode_t)new_mode & ~current_umask());
     fchmod(replacement->fd, mode);
     return 1;
+}
+
+int util_replace_open(const char* target, int new_mode, util_replacement* replacement)
+{
+    return open_replacement(target, new_mode, replacement, true);
+}
+
+int util_replace_open_swept(const char* target, int new_mode, util_replacement* replacement)
+{
+    return open_replacement(target, new_mode, replacement, false);
 }
 
 static int finish_replacement(util_replacement* replacement, const char* target, int ok,

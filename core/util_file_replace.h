@@ -22,6 +22,12 @@ struct util_replacement {
 // temporaries that killed writers left in that folder.
 int util_replace_open(const char* target, int new_mode, util_replacement* replacement);
 
+// util_replace_open without the search for stale temporaries, for a file
+// that one operation replaces right after another in the same folder: the
+// first replacement has just searched it, and in a folder of thousands of
+// files each search reads the whole folder again.
+int util_replace_open_swept(const char* target, int new_mode, util_replacement* replacement);
+
 // Ends the replacement: when `ok`, flushes the file to disk (also one the
 // caller wrote by name), closes it and renames it over `target`; otherwise (or when a step fails) closes and
 // removes it. Returns 1 when the target was replaced.

@@ -91,6 +91,15 @@ char* util_format_number(double value, char* buffer, int size)
     // Formatted whole and trimmed before it is cut to the buffer, so a
     // short buffer never loses zeros of the integer part.
     char text[400];
+    // A whole number (scales, widths and sizes mostly are) is written as the
+    // integer it is: the digits the fixed form gives once its zeros and
+    // point are trimmed, without the slower conversion of a double. Minus
+    // zero keeps the fixed form, which writes its sign.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value))) {
+        *std::to_chars(text, text + sizeof text - 1, (long long)value).ptr = 0;
+        util_strncpy(buffer, text, size);
+        return buffer;
+    }
     auto result = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, 8);
     if (result.ec != std::errc()) {
         util_strncpy(buffer, "", size);

@@ -17,7 +17,11 @@
 #include <fcntl.h>
 #include <map>
 #include <sstream>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 
 const char* const FOLDER_CHANGES_FILE = "project.renames";
 
@@ -25,6 +29,19 @@ namespace {
 
 // The name a renamed file has between the two passes.
 const char* const ASIDE_SUFFIX = "weird";
+
+// The record's stages. In the first plan every renamed file goes aside and
+// then to its new name (800 renames when 400 sheets are renumbered); a
+// record of it is still finished as it was planned. The second plan moves
+// only one file of each cycle aside and moves the others straight to
+// their new names, one after the other; it is used whenever the renames
+// form cycles and chains, as renumbering always makes them.
+enum {
+    EVERY_FILE_ASIDE = 1,   // deletes, every renamed file aside
+    EVERY_FILE_TO_NEW = 2,  // every file from aside to its new name
+    ONE_PER_CYCLE_ASIDE = 3, // deletes, one file of each cycle aside
+    CYCLES_AND_CHAINS = 4,  // the cycles and chains moved round
+};
 
 std::string in_folder(const char* folder, const std::string& name)
 {
@@ -64,6 +81,25 @@ int write_record(const char* folder, int stage, const std::string& owner,
         return 0;
     util_sync_folder_of(path.c_str());
     return 1;
+}
+
+// Moves a record of the cycle plan on from its first stage to the second by
+// rewriting the one figure of its first line in place ("stage 3" becomes
+// "stage 4"): a single byte is written whole or not at all, and the files
+// set aside are flushed to the folder before it, so that the new stage
+// never reaches the disk ahead of them. A record rewritten whole would cost
+// a new file, its flush, a rename and a second flush of the folder.
+int mark_second_stage(const char* folder)
+{
+    const std::string path = in_folder(folder, FOLDER_CHANGES_FILE);
+    if (!util_sync_folder_of(path.c_str()))
+        return 0;
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return 0;
+    const char figure = (char)('0' + CYCLES_AND_CHAINS);
+    const bool ok = pwrite(fd, &figure, 1, (off_t)strlen("stage ")) == 1 && fdatasync(fd) == 0;
+    return close(fd) == 0 && ok ? 1 : 0;
 }
 
 // The folder opened for the steps of one pass, which then name its files
@@ -115,17 +151,191 @@ int second_pass(const char* folder, const std::vector<folder_change>& changes)
     return ok;
 }
 
-int finish(const char* folder, int stage, const std::string& owner,
-           const std::vector<folder_change>& changes)
+// The renames of a change list as groups that can each be carried out by
+// moving one name's file after another's.
+struct rename_plan {
+    // Names that pass their files round: cycle[i]'s file goes to cycle[i + 1]
+    // and the last one's to cycle[0]. The last goes aside first.
+    std::vector<std::vector<std::string>> cycles;
+    // Names whose files move one place down a line ending in a name that is
+    // free (new, or deleted first): chain[i + 1]'s file goes to chain[i].
+    std::vector<std::vector<std::string>> chains;
+};
+
+// Groups the renames of `changes` into cycles and chains, in an order
+// fixed by the list, so that the record's reader finds the same groups.
+// False when they are not such groups (a name moved twice, two files moved
+// to one name, a file both deleted and moved, a name moved to itself).
+bool plan_renames(const std::vector<folder_change>& changes, rename_plan* plan)
 {
-    if (stage == 1) {
-        if (!first_pass(folder, changes))
+    // Keys point into `changes`, which outlives the maps.
+    std::unordered_map<std::string_view, std::string_view> to_of, from_of;
+    std::unordered_set<std::string_view> deleted, placed;
+    to_of.reserve(changes.size());
+    from_of.reserve(changes.size());
+    placed.reserve(changes.size());
+    for (const folder_change& change : changes) {
+        if (change.to.empty()) {
+            deleted.insert(change.from);
+            continue;
+        }
+        if (change.from == change.to || !to_of.emplace(change.from, change.to).second ||
+            !from_of.emplace(change.to, change.from).second)
+            return false;
+    }
+    for (std::string_view name : deleted)
+        if (to_of.count(name))
+            return false;
+    // A chain starts at a new name that no file leaves and runs back
+    // through the files that make room for each other.
+    for (const folder_change& change : changes) {
+        if (change.to.empty() || to_of.count(change.to))
+            continue;
+        std::vector<std::string> chain = {change.to};
+        for (auto in = from_of.find(change.to); in != from_of.end(); in = from_of.find(in->second)) {
+            chain.emplace_back(in->second);
+            placed.insert(in->second);
+        }
+        plan->chains.push_back(std::move(chain));
+    }
+    for (const folder_change& change : changes) {
+        if (change.to.empty() || placed.count(change.from))
+            continue;
+        std::vector<std::string> cycle = {change.from};
+        placed.insert(change.from);
+        for (std::string_view next = change.to; next != change.from;) {
+            auto out = to_of.find(next);
+            if (out == to_of.end() || !placed.insert(next).second)
+                return false;
+            cycle.emplace_back(next);
+            next = out->second;
+        }
+        plan->cycles.push_back(std::move(cycle));
+    }
+    return true;
+}
+
+// True when `name` exists in the folder open on `at`.
+bool exists_at(int at, const std::string& name)
+{
+    struct stat info;
+    return fstatat(at, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Deletes and one file of each cycle aside; each step is skipped when
+// already done, as in first_pass. *as_planned tells whether every cycle's
+// file went aside here and now, so that the second pass knows where each
+// cycle and chain stands without looking.
+int cycles_first_pass(const char* folder, const std::vector<folder_change>& changes, const rename_plan& plan,
+                      bool* as_planned)
+{
+    *as_planned = false;
+    int at = open_folder(folder);
+    if (at < 0)
+        return 0;
+    int ok = 1;
+    bool all_moved = true;
+    for (const folder_change& change : changes)
+        if (change.to.empty() && !util_unlink_at(at, change.from.c_str()) && errno != ENOENT)
+            ok = 0;
+    for (const std::vector<std::string>& cycle : plan.cycles) {
+        const std::string& last = cycle.back();
+        if (util_rename_new_at(at, (last + ASIDE_SUFFIX).c_str(), last.c_str()))
+            continue;
+        all_moved = false;
+        if (errno != ENOENT && errno != EEXIST)
+            ok = 0;
+    }
+    close(at);
+    *as_planned = ok && all_moved;
+    return ok;
+}
+
+// Moves the files of one cycle round from wherever a crash left them
+// (`fresh`: from just after its first file went aside): the aside file
+// gone means the cycle is done; else the free name is the last one whose
+// file has moved on, and the files before it follow. Each move refuses to
+// replace a file, so a folder that is not as supposed stops it.
+int finish_cycle(int at, const std::vector<std::string>& cycle, bool fresh)
+{
+    const std::string aside = cycle.back() + ASIDE_SUFFIX;
+    if (!fresh && !exists_at(at, aside))
+        return 1;
+    int free_name = (int)cycle.size() - 1;
+    while (!fresh && free_name >= 0 && exists_at(at, cycle[(size_t)free_name]))
+        free_name--;
+    if (free_name < 0)
+        return 0;
+    for (; free_name > 0; free_name--)
+        if (!util_rename_new_at(at, cycle[(size_t)free_name].c_str(), cycle[(size_t)free_name - 1].c_str()))
             return 0;
-        if (!write_record(folder, 2, owner, changes))
+    return util_rename_new_at(at, cycle[0].c_str(), aside.c_str());
+}
+
+// Moves the files of one chain down from wherever a crash left them
+// (`fresh`: from its start): the first free name is where the next file
+// goes; the last name free means the chain is done.
+int finish_chain(int at, const std::vector<std::string>& chain, bool fresh)
+{
+    size_t free_name = 0;
+    while (!fresh && free_name < chain.size() && exists_at(at, chain[free_name]))
+        free_name++;
+    if (free_name == chain.size())
+        return 0;
+    for (; free_name + 1 < chain.size(); free_name++)
+        if (!util_rename_new_at(at, chain[free_name].c_str(), chain[free_name + 1].c_str()))
+            return 0;
+    return 1;
+}
+
+int cycles_second_pass(const char* folder, const rename_plan& plan, bool fresh)
+{
+    int at = open_folder(folder);
+    if (at < 0)
+        return 0;
+    int ok = 1;
+    for (const std::vector<std::string>& cycle : plan.cycles)
+        if (!finish_cycle(at, cycle, fresh))
+            ok = 0;
+    for (const std::vector<std::string>& chain : plan.chains)
+        if (!finish_chain(at, chain, fresh))
+            ok = 0;
+    close(at);
+    return ok;
+}
+
+// Carries out a record from its stage on; 1 when every change is done and
+// the record is gone. `planned` is the changes' plan when the caller has
+// made it (null: made here).
+int finish(const char* folder, int stage, const std::string& owner,
+           const std::vector<folder_change>& changes, const rename_plan* planned = nullptr)
+{
+    if (stage == EVERY_FILE_ASIDE || stage == EVERY_FILE_TO_NEW) {
+        if (stage == EVERY_FILE_ASIDE) {
+            if (!first_pass(folder, changes))
+                return 0;
+            if (!write_record(folder, EVERY_FILE_TO_NEW, owner, changes))
+                return 0;
+        }
+        if (!second_pass(folder, changes))
+            return 0;
+    } else {
+        rename_plan made;
+        if (!planned && !plan_renames(changes, &made))
+            return 0;
+        const rename_plan& plan = planned ? *planned : made;
+        bool fresh = false;
+        if (stage == ONE_PER_CYCLE_ASIDE) {
+            if (!cycles_first_pass(folder, changes, plan, &fresh))
+                return 0;
+            // From here on a cycle's aside file tells where it stands; the
+            // record must say that no cycle is still to be set aside.
+            if (!mark_second_stage(folder))
+                return 0;
+        }
+        if (!cycles_second_pass(folder, plan, fresh))
             return 0;
     }
-    if (!second_pass(folder, changes))
-        return 0;
     util_sync_folder_of(in_folder(folder, FOLDER_CHANGES_FILE).c_str());
     util_unlink(in_folder(folder, FOLDER_CHANGES_FILE).c_str());
     return 1;
@@ -184,16 +394,19 @@ int volume_zad__change_folder_files(const char* folder, const std::vector<folder
     // place.
     char owner[41] = "";
     util_sha1_hex(xml.data(), (uint32_t)xml.size(), owner);
-    if (!owner[0] || !write_record(folder, 1, owner, changes)) {
+    rename_plan plan;
+    const int first_stage = plan_renames(changes, &plan) ? ONE_PER_CYCLE_ASIDE : EVERY_FILE_ASIDE;
+    if (!owner[0] || !write_record(folder, first_stage, owner, changes)) {
         restore_names(changes, volume_count, volumes);
         return 0;
     }
-    if (!volume_zad__write_project_xml_text(folder, xml)) {
+    // The record's writing has just cleared the folder of stale temporaries.
+    if (!volume_zad__write_project_xml_text(folder, xml, 1)) {
         util_unlink(in_folder(folder, FOLDER_CHANGES_FILE).c_str());
         restore_names(changes, volume_count, volumes);
         return 0;
     }
-    return finish(folder, 1, owner, changes);
+    return finish(folder, first_stage, owner, changes, first_stage == ONE_PER_CYCLE_ASIDE ? &plan : nullptr);
 }
 
 int volume_zad__finish_folder_changes(const char* folder, const char* log_path)
@@ -208,8 +421,9 @@ int volume_zad__finish_folder_changes(const char* folder, const char* log_path)
     free(text);
     std::string line;
     int stage = 0;
-    if (std::getline(lines, line))
-        stage = line == "stage 1" ? 1 : line == "stage 2" ? 2 : 0;
+    if (std::getline(lines, line) && line.compare(0, 6, "stage ") == 0 && line.size() == 7 &&
+        line[6] >= '0' + EVERY_FILE_ASIDE && line[6] <= '0' + CYCLES_AND_CHAINS)
+        stage = line[6] - '0';
     std::string owner;
     std::vector<folder_change> changes;
     bool good = stage != 0;
@@ -235,7 +449,8 @@ int volume_zad__finish_folder_changes(const char* folder, const char* log_path)
     }
     // Before its project.xml is in place no file has been touched: the
     // project is whole as it stands, and the changes are dropped.
-    if (stage == 1 && !owner.empty() && project_xml_sha1(folder) != owner) {
+    const bool first_stage = stage == EVERY_FILE_ASIDE || stage == ONE_PER_CYCLE_ASIDE;
+    if (first_stage && !owner.empty() && project_xml_sha1(folder) != owner) {
         report__log(log_path, "volume_zad", __LINE__, 7,
                     "file change record of a project.xml never written, removed", folder);
         return util_unlink(path.c_str());

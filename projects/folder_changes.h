@@ -25,11 +25,12 @@ extern const char* const FOLDER_CHANGES_FILE;  // "project.renames"
 // Deletes and renames the files of `folder` (names plain): finishes a
 // record an earlier call left, records the changes, writes project.xml
 // from the project and its volumes (which already name the new files),
-// deletes, renames every file aside (so names may swap places), then to its
-// new name, never over an existing file. 1 when every change is done; 0
-// when a step fails: before project.xml is in place nothing is changed on
-// disk and the renamed sheets get their old names back in `volumes`; after
-// it the record stays, and the next save or open finishes it.
+// deletes, moves one file of each cycle of names aside (so names may swap
+// places), then each file to its new name, never over an existing file.
+// 1 when every change is done; 0 when a step fails: before project.xml is
+// in place nothing is changed on disk and the renamed sheets get their old
+// names back in `volumes`; after it the record stays, and the next save or
+// open finishes it.
 int volume_zad__change_folder_files(const char* folder, const std::vector<folder_change>& changes,
                                     const project_record* project, int volume_count,
                                     volume_record* volumes);

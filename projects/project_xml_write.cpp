@@ -177,7 +177,7 @@ std::string volume_zad__make_project_xml(const project_record* project, int part
     return xml;
 }
 
-int volume_zad__write_project_xml_text(const char* folder, const std::string& xml)
+int volume_zad__write_project_xml_text(const char* folder, const std::string& xml, int swept)
 {
     if (!folder || !folder[0] || !readable_size(xml))
         return 0;
@@ -186,7 +186,7 @@ int volume_zad__write_project_xml_text(const char* folder, const std::string& xm
         target += '/';
     target += "project.xml";
     util_replacement replacement;
-    if (!util_replace_open(target.c_str(), 0644, &replacement))
+    if (!(swept ? util_replace_open_swept : util_replace_open)(target.c_str(), 0644, &replacement))
         return 0;
     size_t written = 0;
     while (written < xml.size()) {

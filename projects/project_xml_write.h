@@ -23,8 +23,10 @@ std::string volume_zad__make_project_xml(const project_record* project, int part
 
 // Puts `xml` in place as "project.xml" of the project folder: whole or not
 // at all, flushed to disk. 1 when replaced; a text longer than the reader
-// takes (PROJECT_XML_MAX_BYTES) is not written.
-int volume_zad__write_project_xml_text(const char* folder, const std::string& xml);
+// takes (PROJECT_XML_MAX_BYTES) is not written. `swept` set: the folder's
+// stale temporaries were removed moments ago by another replacement of the
+// same operation and are not looked for again (see util_replace_open_swept).
+int volume_zad__write_project_xml_text(const char* folder, const std::string& xml, int swept = 0);
 
 // Adds the member "project.xml" (stamped with the current time) to the
 // archive being written on `zip`, in the form given. 1 when the text was

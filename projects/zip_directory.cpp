@@ -78,7 +78,7 @@ bool zip_directory_local_matches(int fd, zip_listed_member* m)
     return true;
 }
 
-int zip_directory_read(int fd, zip_directory* out)
+int zip_directory_read_listing(int fd, zip_directory* out)
 {
     *out = zip_directory();
     struct stat facts;
@@ -102,20 +102,31 @@ int zip_directory_read(int fd, zip_directory* out)
     const unsigned char* p = reinterpret_cast<const unsigned char*>(directory.data());
     const unsigned char* stop = p + directory.size();
     out->members.resize(count);
+    for (zip_listed_member& m : out->members)
+        if (!zip_directory_parse_entry(&p, stop, &m))
+            return ZIP_PLAIN_OTHER;
+    return p == stop ? ZIP_PLAIN_OK : ZIP_PLAIN_OTHER;
+}
+
+int zip_directory_read(int fd, zip_directory* out)
+{
+    if (zip_directory_read_listing(fd, out) != ZIP_PLAIN_OK)
+        return ZIP_PLAIN_OTHER;
     uint32_t next_local = 0;
     for (zip_listed_member& m : out->members) {
-        if (!zip_directory_parse_entry(&p, stop, &m) || m.local_offset != next_local ||
-            !zip_directory_local_matches(fd, &m) ||
+        if (m.local_offset != next_local || !zip_directory_local_matches(fd, &m) ||
             (long long)m.data_offset + m.compressed > out->directory_offset)
             return ZIP_PLAIN_OTHER;
         next_local = m.data_offset + m.compressed;
     }
-    if (p != stop || next_local != out->directory_offset)
-        return ZIP_PLAIN_OTHER;
-    return ZIP_PLAIN_OK;
+    return next_local == out->directory_offset ? ZIP_PLAIN_OK : ZIP_PLAIN_OTHER;
 }
 
-int zip_directory_check_member(int fd, const zip_listed_member& m, long long max_bytes)
+namespace {
+
+// Reads `m`'s data through as zip_directory_check_member says; with `keep`
+// set, the data is appended to *keep as it is made.
+int read_member(int fd, const zip_listed_member& m, long long max_bytes, std::string* keep)
 {
     if ((long long)m.size > max_bytes)
         return ZIP_PLAIN_DAMAGED;
@@ -149,6 +160,8 @@ int zip_directory_check_member(int fd, const zip_listed_member& m, long long max
             if (!deflated) {
                 crc = crc32(crc, reinterpret_cast<const Bytef*>(in.data()), (uInt)take);
                 produced += take;
+                if (keep)
+                    keep->append(in.data(), take);
                 continue;
             }
             z.next_in = reinterpret_cast<Bytef*>(&in[0]);
@@ -160,6 +173,8 @@ int zip_directory_check_member(int fd, const zip_listed_member& m, long long max
         const size_t made = out_size - z.avail_out;
         crc = crc32(crc, reinterpret_cast<const Bytef*>(out.data()), (uInt)made);
         produced += made;
+        if (keep && produced <= m.size)
+            keep->append(out.data(), made);
         // Data that inflates past the member's stated size is refused as
         // soon as it does, not read on.
         if (produced > (unsigned long long)max_bytes || produced > m.size)
@@ -179,6 +194,31 @@ int zip_directory_check_member(int fd, const zip_listed_member& m, long long max
     return ended && produced == m.size && crc == m.crc ? ZIP_PLAIN_OK : ZIP_PLAIN_DAMAGED;
 }
 
+} // namespace
+
+int zip_directory_check_member(int fd, const zip_listed_member& m, long long max_bytes)
+{
+    return read_member(fd, m, max_bytes, nullptr);
+}
+
+int zip_directory_read_member(int fd, const zip_listed_member& m, long long max_bytes, std::string* bytes)
+{
+    bytes->clear();
+    if ((long long)m.size <= max_bytes)
+        bytes->reserve(m.size);
+    const int result = read_member(fd, m, max_bytes, bytes);
+    if (result != ZIP_PLAIN_OK) {
+        bytes->clear();
+        bytes->shrink_to_fit();
+    }
+    return result;
+}
+
+bool zip_listed_is_folder(const zip_listed_member& m)
+{
+    return (!m.name.empty() && m.name.back() == '/') || (m.external & DOS_DIRECTORY);
+}
+
 int zip_directory_check_whole(const char* path, long long max_bytes, int (*name_ok)(const char*),
                               std::vector<std::string>* names)
 {
@@ -193,8 +233,7 @@ int zip_directory_check_whole(const char* path, long long max_bytes, int (*name_
         result = ZIP_PLAIN_OTHER;
     for (size_t i = 0; result == ZIP_PLAIN_OK && i < directory.members.size(); i++) {
         const zip_listed_member& m = directory.members[i];
-        const bool folder = (!m.name.empty() && m.name.back() == '/') || (m.external & DOS_DIRECTORY);
-        if (folder || !name_ok(m.name.c_str()))
+        if (zip_listed_is_folder(m) || !name_ok(m.name.c_str()))
             result = ZIP_PLAIN_DAMAGED;
         else
             result = zip_directory_check_member(fd, m, max_bytes);

@@ -50,6 +50,11 @@ enum zip_plain_result {
 // ZIP_PLAIN_OK, or ZIP_PLAIN_OTHER for anything else.
 int zip_directory_read(int fd, zip_directory* out);
 
+// The first half of zip_directory_read: the end record and the directory's
+// entries in the plain form, no local header read (data_offset stays 0).
+// ZIP_PLAIN_OK, or ZIP_PLAIN_OTHER for anything else.
+int zip_directory_read_listing(int fd, zip_directory* out);
+
 // Parses the directory entry at *p (within `end`) into *m and moves *p
 // past it; false, *p unmoved, when it is not in the plain form.
 bool zip_directory_parse_entry(const unsigned char** p, const unsigned char* end, zip_listed_member* m);
@@ -64,6 +69,14 @@ bool zip_directory_local_matches(int fd, zip_listed_member* m);
 // ZIP_PLAIN_OK, ZIP_PLAIN_DAMAGED, or ZIP_PLAIN_OTHER when the deflated
 // data ends before its stated size.
 int zip_directory_check_member(int fd, const zip_listed_member& m, long long max_bytes);
+
+// zip_directory_check_member that also hands the data over: whole in
+// *bytes when it returns ZIP_PLAIN_OK, *bytes empty otherwise.
+int zip_directory_read_member(int fd, const zip_listed_member& m, long long max_bytes, std::string* bytes);
+
+// True when the member is a folder (a name ending in "/" or the DOS
+// folder attribute).
+bool zip_listed_is_folder(const zip_listed_member& m);
 
 // The archive at `path` read through in the plain form, every member's
 // data checked, its names in *names (may be null): ZIP_PLAIN_OK when every

@@ -8,7 +8,10 @@
 #include "projects/member_name.h"
 #include "projects/zip_directory.h"
 
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
+#include <wx/datetime.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -41,6 +44,57 @@ int read_through(wxZipInputStream* zip, long long max_bytes, std::string* bytes)
             return 0;
     }
     return zip->GetLastError() == wxSTREAM_EOF || zip->GetLastError() == wxSTREAM_NO_ERROR;
+}
+
+// The seconds since 1970 of a DOS date and time, as the toolkit's reader
+// gives them for a member (see zip_entry_time).
+long long dos_seconds(uint16_t date, uint16_t time)
+{
+    wxDateTime when;
+    when.SetFromDOS(((unsigned long)date << 16) | time);
+    if (!when.IsValid())
+        return -1;
+    const long long seconds = (long long)when.GetTicks();
+    return seconds > 0 ? seconds : -1;
+}
+
+// zip_read_member on an archive in the plain form: its directory read in
+// one piece instead of entry by entry through the toolkit's reader, which
+// seeks and reads again for every entry before the one wanted, so that
+// finding a member (or its absence) costs the same few reads whatever the
+// number of sheets. As with the toolkit's reader, only the local header of
+// the member found is read. True with zip_read_member's result in
+// *result; false, nothing decided, when the archive is not in that form
+// (or lists nothing): the toolkit's reader then decides.
+bool read_plain_member(const char* path, const char* name, long long max_bytes, std::string* bytes,
+                       long long* time, int* result)
+{
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    zip_directory directory;
+    bool plain = zip_directory_read_listing(fd, &directory) == ZIP_PLAIN_OK && !directory.members.empty();
+    *result = -1;
+    for (size_t i = 0; plain && i < directory.members.size(); i++) {
+        zip_listed_member& m = directory.members[i];
+        if (m.name != name)
+            continue;
+        // A local header that does not repeat its entry is a form of its
+        // own: the toolkit's reader judges it.
+        if (!zip_directory_local_matches(fd, &m) ||
+            (long long)m.data_offset + m.compressed > directory.directory_offset) {
+            plain = false;
+            break;
+        }
+        if (time)
+            *time = dos_seconds(m.dos_date, m.dos_time);
+        *result = !zip_listed_is_folder(m) && zip_directory_read_member(fd, m, max_bytes, bytes) == ZIP_PLAIN_OK
+                      ? 1
+                      : 0;
+        break;
+    }
+    close(fd);
+    return plain;
 }
 
 } // namespace
@@ -131,6 +185,11 @@ int zip_read_member(const char* path, const char* name, long long max_bytes, std
     bytes->clear();
     if (time)
         *time = -1;
+    if (!path || !name)
+        return 0;
+    int plain = 0;
+    if (read_plain_member(path, name, max_bytes, bytes, time, &plain))
+        return plain;
     wxZipInputStream* zip = zip_open_reader(path);
     if (!zip)
         return 0;

@@ -20,6 +20,7 @@
 #include "measure/model/measure_shapes.h"
 #include "measure/model/vector_saved_access.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,11 +50,51 @@ void put_line(writer* w, const char* text)
         w->ok = false;
 }
 
+// The first `count` bytes of w->line as a line.
+void put_built_line(writer* w, int count)
+{
+    if (w->ok && !textbuf_add_line_n(w->line, count, w->out))
+        w->ok = false;
+}
+
+// Writes `value` in decimal (the digits "%d" gives) at w->line + at;
+// returns the position after it. The line has room: callers put at most a
+// key and two integers into it. The file's numbers are written by the
+// hundred thousand, so they go straight into the line rather than through
+// the printf machinery.
+int line_int(writer* w, int at, int value)
+{
+    return (int)(std::to_chars(w->line + at, w->line + sizeof w->line, value).ptr - w->line);
+}
+
+// Copies the key `key` of `length` bytes to the start of w->line.
+int line_key(writer* w, const char* key, size_t length)
+{
+    if (length > sizeof w->line - 16)
+        length = sizeof w->line - 16;
+    memcpy(w->line, key, length);
+    return (int)length;
+}
+
+// A key and a text as one line, cut (as snprintf cuts) to the line's room.
+void put_key_word(writer* w, const char* key, const char* word)
+{
+    const int at = line_key(w, key, strlen(key));
+    size_t length = strlen(word);
+    if (length > sizeof w->line - (size_t)at - 1)
+        length = sizeof w->line - (size_t)at - 1;
+    memcpy(w->line + at, word, length);
+    put_built_line(w, at + (int)length);
+}
+
 void put_int(writer* w, const char* key, int value)
 {
-    snprintf(w->line, sizeof w->line, "%s%d", key, value);
-    put_line(w, w->line);
+    put_built_line(w, line_int(w, line_key(w, key, strlen(key)), value));
 }
+
+// Room for a number's text: more than the 50 characters the reader takes,
+// so that a longer one is still seen to be too long.
+enum { NUMBER_ROOM = 64 };
 
 // A number as the reader takes it back: non-finite values and values too
 // long for the reader's 50 characters are written as 0.
@@ -66,20 +107,29 @@ void number_text(double value, char* out, int size)
 
 void put_number(writer* w, const char* key, double value)
 {
-    char number[400];
+    char number[NUMBER_ROOM];
     number_text(value, number, sizeof number);
-    snprintf(w->line, sizeof w->line, "%s%s", key, number);
-    put_line(w, w->line);
+    put_key_word(w, key, number);
+}
+
+// `value` (null: "") fitted to `max` bytes on one line into `out` of
+// `room` bytes. Only the bytes kept are copied: clearing the whole room for
+// each of the file's many short texts would cost more than the texts.
+void fit_text(char* out, int room, const char* value, int max)
+{
+    const int length = value ? util_utf8_prefix_length(value, room - 1) : 0;
+    if (length > 0)
+        memcpy(out, value, (size_t)length);
+    out[length] = 0;
+    meas_limits__fit_line(out, max);
 }
 
 // A text written within the reader's limit for it (see meas_file_limits.h).
 void put_text(writer* w, const char* key, const char* value, int max)
 {
     char text[MEAS_FILE_LINE_SIZE];
-    util_strncpy(text, value ? value : "", sizeof text);
-    meas_limits__fit_line(text, max);
-    snprintf(w->line, sizeof w->line, "%s%s", key, text);
-    put_line(w, w->line);
+    fit_text(text, (int)sizeof text, value, max);
+    put_key_word(w, key, text);
 }
 
 // The number of records 0..n-1 for which written(i) holds: the figure of
@@ -95,8 +145,9 @@ int count_written(int n, Written written)
 
 void put_point(writer* w, geom_point p)
 {
-    snprintf(w->line, sizeof w->line, "%d,%d", p.x, p.y);
-    put_line(w, w->line);
+    int at = line_int(w, 0, p.x);
+    w->line[at++] = ',';
+    put_built_line(w, line_int(w, at, p.y));
 }
 
 void put_points(writer* w, const geom_point* points, int count)
@@ -108,7 +159,7 @@ void put_points(writer* w, const geom_point* points, int count)
 // A scale the reader takes: valid, with a factor that reads back above 0.
 bool scale_written(const sheet_scale& s)
 {
-    char number[400];
+    char number[NUMBER_ROOM];
     double back = 0;
     number_text(s.factor, number, sizeof number);
     return s.valid && util_parse_number(number, &back) == 1 && back > 0;
@@ -299,8 +350,7 @@ void write_measurements(writer* w, const vector_saved* store)
         put_line(w, "measurement:");
         put_int(w, "group_id=", m.group_id);
         put_int(w, "sheet_id=", m.sheet_id);
-        snprintf(w->line, sizeof w->line, "tool=%s", tool_words[m.tool]);
-        put_line(w, w->line);
+        put_key_word(w, "tool=", tool_words[m.tool]);
         put_number(w, "scale=", m.scale);
         put_number(w, "line_thickness=", m.line_thickness);
         put_number(w, "symbol_size=", m.symbol_size);
@@ -320,8 +370,7 @@ void write_measurements(writer* w, const vector_saved* store)
 bool written_non_empty(const char* text, int max)
 {
     char fitted[MEAS_FILE_LINE_SIZE];
-    util_strncpy(fitted, text, sizeof fitted);
-    meas_limits__fit_line(fitted, max);
+    fit_text(fitted, (int)sizeof fitted, text, max);
     return fitted[0] != 0;
 }
 

@@ -71,3 +71,22 @@ TEST(TextBuffer, FreshAndBadArguments)
     EXPECT_EQ(0, textbuf_add("x", nullptr));
     EXPECT_EQ(0, textbuf_add_line("x", nullptr));
 }
+
+TEST(TextBuffer, LineOfAGivenLength)
+{
+    text_buffer* buffer = textbuf_create(4);
+    ASSERT_NE(nullptr, buffer);
+    // Only the bytes counted are taken: the text needs no terminator there.
+    EXPECT_EQ(1, textbuf_add_line_n("abcdef", 3, buffer));
+    EXPECT_EQ(1, textbuf_add_line_n("", 0, buffer));
+    EXPECT_EQ(1, textbuf_add_line_n("x=12,34", 7, buffer));
+    // Refused without a change.
+    EXPECT_EQ(0, textbuf_add_line_n("abc", -1, buffer));
+    EXPECT_EQ(0, textbuf_add_line_n(nullptr, 2, buffer));
+    EXPECT_EQ(0, textbuf_add_line_n("abc", 3, nullptr));
+    int length = 0;
+    char* text = textbuf_release(buffer, &length);
+    EXPECT_EQ(std::string("abc\n\nx=12,34\n"), std::string(text, (size_t)length));
+    EXPECT_EQ('\0', text[length]);
+    free(text);
+}

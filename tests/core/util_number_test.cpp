@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -24,6 +25,24 @@ TEST(Numbers, Format)
     EXPECT_STREQ("10000", util_format_number(100000, small, sizeof small));
     EXPECT_EQ(nullptr, util_format_number(1, nullptr, 4));
     EXPECT_EQ(nullptr, util_format_number(1, small, 0));
+}
+
+// Whole numbers take a shorter road than fractions; both must give what
+// the fixed form with eight decimals gives once trimmed, at the edges of
+// that road too.
+TEST(Numbers, WholeNumbersAsTheFixedFormTrimmed)
+{
+    for (double value : {0.0, -0.0, 1.0, -1.0, 96.0, -40.0, 1e14, 999999999999999.0, -999999999999999.0, 1e15,
+                         -1e15, 9007199254740992.0, 1e20, 1e300, -1e300, 0.5, -0.5, 1e15 + 0.5}) {
+        char fixed[400];
+        snprintf(fixed, sizeof fixed, "%.8f", value);
+        std::string expected = fixed;
+        expected.erase(expected.find_last_not_of('0') + 1);
+        if (expected.back() == '.')
+            expected.pop_back();
+        char text[400];
+        EXPECT_EQ(expected, util_format_number(value, text, sizeof text)) << fixed;
+    }
 }
 
 TEST(Numbers, Parse)

@@ -140,3 +140,53 @@ TEST(FolderChanges, ARecordOfAProjectXmlNeverWrittenIsDropped)
     EXPECT_EQ(AS_IT_WAS, opened_sheets(p));
     EXPECT_FALSE(p.has(FOLDER_CHANGES_FILE));
 }
+
+// Renumbering moves only one file of each cycle of names aside and the
+// others straight on, one after another: a kill at any of those steps must
+// still leave a project whose next open shows each sheet its own image,
+// for cycles longer than a swap, several cycles, and a chain that ends in
+// a deleted sheet's name.
+TEST(FolderChanges, CyclesAndChainsOfRenamesSurviveAKillAtEveryWritePoint)
+{
+    struct reorder {
+        const char* name;
+        int (*run)(session_info*);
+        std::vector<int> order; // the sheets (1..6) in their new order
+    } edits[] = {
+        {"the second sheet three places down (one cycle of four)",
+         [](session_info* s) { return volume_aux__sort_local_sheets(s, 1, 0, 3, 1, 1); }, {1, 3, 4, 5, 2, 6}},
+        {"the first two sheets two places down (two cycles of two)",
+         [](session_info* s) { return volume_aux__sort_local_sheets(s, 1, 0, 2, 0, 1); }, {3, 4, 1, 2, 5, 6}},
+        {"the second sheet deleted (a chain of four)",
+         [](session_info* s) { return volume_aux__delete_local_sheets(s, 1, 1, 1); }, {1, 3, 4, 5, 6}},
+    };
+    auto shown = [](const std::vector<int>& order) {
+        std::string text;
+        for (int sheet : order)
+            text += "A-" + std::to_string(100 + sheet) + "=sheet image " + std::to_string(sheet) + " ";
+        return text;
+    };
+    const std::string as_it_was = shown({1, 2, 3, 4, 5, 6});
+    for (const reorder& edit : edits) {
+        const std::string changed = shown(edit.order);
+        int step = 0;
+        for (;; step++) {
+            SCOPED_TRACE(std::string(edit.name) + ", killed at write " + std::to_string(step));
+            open_folder p(6);
+            session_info* s = p.f.session.get();
+            write_fault_run run = kd_run_with_write_fault([&] { return edit.run(s); }, write_fault::kill, step);
+            if (!run.supported)
+                GTEST_SKIP() << "system calls cannot be traced here";
+            const std::string opened = opened_sheets(p);
+            if (run.exited && run.exit_code == 1)
+                EXPECT_EQ(changed, opened) << "the change was reported done";
+            else
+                EXPECT_TRUE(opened == as_it_was || opened == changed) << opened;
+            EXPECT_FALSE(p.has(FOLDER_CHANGES_FILE));
+            EXPECT_EQ(std::string::npos, p.files().find("weird")) << p.files();
+            if (!run.reached)
+                break;
+        }
+        EXPECT_GT(step, 5) << "the edit makes several writes";
+    }
+}

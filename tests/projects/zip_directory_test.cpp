@@ -11,6 +11,9 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <wx/log.h>
+#include <wx/zipstrm.h>
 
 namespace {
 
@@ -102,4 +105,75 @@ TEST(ZipDirectory, ArchivesOfOtherFormsGoToTheToolkitsReader)
                                                          volume_zad__member_path_safe, nullptr));
     EXPECT_EQ(ZIP_PLAIN_OTHER, zip_directory_check_whole((folder + "/none.zad").c_str(), ANY_SIZE,
                                                          volume_zad__member_path_safe, nullptr));
+}
+
+namespace {
+
+// zip_read_member as the toolkit's reader alone answers it: entry by entry
+// to the member, its time, its data read through.
+int toolkit_read_member(const std::string& path, const std::string& name, std::string* bytes, long long* time)
+{
+    bytes->clear();
+    *time = -1;
+    std::unique_ptr<wxZipInputStream> zip(zip_open_reader(path.c_str()));
+    if (!zip)
+        return 0;
+    wxLogNull quiet;
+    while (wxZipEntry* entry = zip->GetNextEntry()) {
+        std::unique_ptr<wxZipEntry> owner(entry);
+        if (std::string(entry->GetInternalName().utf8_str()) != name)
+            continue;
+        *time = zip_entry_time(entry);
+        return zip_read_entry_data(zip.get(), entry, ANY_SIZE, bytes);
+    }
+    return zip->GetLastError() == wxSTREAM_READ_ERROR ? 0 : -1;
+}
+
+} // namespace
+
+// A member read straight from the directory must be what the toolkit's
+// reader gives: the same answer, bytes and time, for members before and
+// after others, a missing one, damaged archives and other forms.
+TEST(ZipDirectory, MembersReadStraightFromTheFileAreTheToolkitsMembers)
+{
+    const std::string folder = kd_test_make_dir("zipdir_member");
+    const std::string text(200000, 'q');
+    const std::string good = folder + "/good.zad";
+    ASSERT_TRUE(fixture_write_archive(good, {{"1_plans_0001.jpg", "jpeg bytes"},
+                                             {"1_plans_00_measurements.txt", text},
+                                             {"project.xml", "<Project/>"}},
+                                      1600000000));
+    const std::string whole = kd_test_read_file(good);
+    const size_t text_name = local_name_at(whole, "1_plans_00_measurements.txt");
+    const size_t text_data = text_name + strlen("1_plans_00_measurements.txt");
+    kd_test_write_file(folder + "/a.jpg", "sheet");
+    kd_test_write_file(folder + "/project.xml", "<Project/>");
+    kd_test_run("cd '" + folder + "' && zip -q other.zad a.jpg project.xml");
+    struct archive {
+        const char* what;
+        std::string bytes;
+    } archives[] = {
+        {"whole", whole},
+        {"a flipped byte in the middle member's data",
+         [&] { std::string b = whole; b[text_data + 5] ^= 0x55; return b; }()},
+        {"the middle member's local CRC changed",
+         [&] { std::string b = whole; put_u32(b, text_name - 16, 0x12345678); return b; }()},
+        {"cut in half", whole.substr(0, whole.size() / 2)},
+        {"Info-ZIP's form", kd_test_read_file(folder + "/other.zad")},
+        {"no zip", std::string(100, 'j')},
+    };
+    const char* names[] = {"1_plans_0001.jpg", "1_plans_00_measurements.txt", "project.xml", "a.jpg", "none.txt"};
+    for (const archive& a : archives) {
+        const std::string path = folder + "/read.zad";
+        kd_test_write_file(path, a.bytes);
+        for (const char* name : names) {
+            SCOPED_TRACE(std::string(a.what) + ", " + name);
+            std::string expected, bytes;
+            long long expected_time = 0, time = 0;
+            const int result = toolkit_read_member(path, name, &expected, &expected_time);
+            EXPECT_EQ(result, zip_read_member(path.c_str(), name, ANY_SIZE, &bytes, &time));
+            EXPECT_EQ(expected, bytes);
+            EXPECT_EQ(expected_time, time);
+        }
+    }
 }
