@@ -129,15 +129,20 @@ int library__renumber(session_info* session, vector* vec, wxWindow* parent)
     int count = -1;
     item_db_rows ids = {};
     int changed = 0;
+    library_entry_reader reader = {};
+    library_entry_updater updater = {};
     if (library_db__clear_item_nums(&session->item_db, &changed) &&
-        (count = library_db__list_own_entry_ids(&session->item_db, &ids)) >= 0) {
+        (count = library_db__list_own_entry_ids(&session->item_db, &ids)) >= 0 &&
+        library_db__reader_open(&session->item_db, &reader) &&
+        library_db__updater_open(&session->item_db, &updater)) {
         std::unordered_set<std::string> used;
         const bool readable = item_num_used_set(session, vec, &used);
         ok = readable;
         for (int i = 0; ok && i < count; i++) {
             int id = 0;
             ok = session->item_num_gen.result[0] && util_to_int(ids.rows[i], &id) == 1 &&
-                 library__set_entry_item_num(session, vec, id, session->item_num_gen.result) == 1;
+                 library__set_entry_item_num_with(&reader, &updater, vec, id,
+                                                  session->item_num_gen.result) == 1;
             if (ok) {
                 used.insert(item_num_folded(session->item_num_gen.result));
                 // The last entry needs no number after it.
@@ -146,8 +151,10 @@ int library__renumber(session_info* session, vector* vec, wxWindow* parent)
         }
         if (ok && count > 0)
             item_num_next_free_among(session, used, readable);
-        item_db__free_rows(&ids);
     }
+    item_db__free_rows(&ids);
+    library_db__updater_close(&updater);
+    library_db__reader_close(&reader);
     if (!ok || count == 0) {
         item_db__exec(&session->item_db, "ROLLBACK TO renumber");
         item_db__exec(&session->item_db, "RELEASE renumber");
