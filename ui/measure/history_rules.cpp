@@ -43,11 +43,6 @@ unsigned long long revision_key(int annot_id, int rev)
 const char* const insert_sql =
     "INSERT INTO annot_history ( time, action, type ) VALUES ( ?1, ?2, ?3 )";
 
-bool history_insert_prepare(sqlite3** db, item_db_statement* insert)
-{
-    return item_db__prepare(db, insert_sql, insert) == 1;
-}
-
 // Adds one entry through the prepared insert; false when its second is
 // taken (reported as every refused statement is).
 bool history_insert_run(item_db_statement* insert, long long time, const char* action,
@@ -81,7 +76,7 @@ const char* history_action(const annot& c, const annot* p)
 bool annot_history_insert(sqlite3** db, long long time, const char* action, const char* type)
 {
     item_db_statement insert;
-    if (!history_insert_prepare(db, &insert))
+    if (!item_db__prepare(db, insert_sql, &insert))
         return false;
     const bool added = history_insert_run(&insert, time, action, type);
     item_db__finalize(&insert);
@@ -106,7 +101,7 @@ bool annot_history_build(sqlite3** db, const vector_saved* store, int sheet_id,
     // One prepared insert inside a savepoint, not a statement parsed and
     // committed per entry.
     item_db_statement insert;
-    const bool prepared = history_insert_prepare(db, &insert);
+    const bool prepared = item_db__prepare(db, insert_sql, &insert) == 1;
     const bool saving = prepared && item_db__exec(db, "SAVEPOINT annot_history");
     bool ok = true;
     for (int n = 0; ok && n < count; n++) {

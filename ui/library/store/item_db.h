@@ -2,9 +2,11 @@
 // holds the item library (entries, aliases, company production rates and
 // hides, shared library names) and the annotation history.
 //
-// This is the only place that talks to SQLite. Callers build their SQL as
-// text (integers with "%d", numbers with util_format_number, texts only
-// through item_db__quote) and read query results as tab-joined lines.
+// This is the only place that talks to SQLite, besides the library store's
+// prepared entry insert. Callers build their SQL as text (integers with
+// "%d", numbers with util_format_number, texts only through item_db__quote)
+// or prepare it once with parameters and bind the values, and read query
+// results as tab-joined lines.
 #pragma once
 
 struct sqlite3;

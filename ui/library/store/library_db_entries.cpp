@@ -272,12 +272,8 @@ int library_db__reader_get(library_entry_reader* reader, int source_id, int entr
     char line[ITEM_DB_LINE_SIZE];
     if (item_db__next_line(s, line) != 1)
         return 0;
-    // Exactly one row, as the whole-result read asked.
-    char more[ITEM_DB_LINE_SIZE];
-    if (item_db__next_line(s, more) != 0) {
-        item_db__reset(s);
-        return 0;
-    }
+    // The two ids are the table's key: there is no second row to look for.
+    item_db__reset(s);
     return library_db__parse_entry_row(0, line, item);
 }
 
