@@ -74,7 +74,8 @@ int item_db__run(item_db_statement* s);
 // Reads the next row of the statement into `line` (ITEM_DB_LINE_SIZE bytes)
 // as item_db__query writes its lines. 1 a row; 0 no more rows (the
 // statement is then ready for the next values); -1 on an SQLite error
-// (printed with the statement, the statement made ready again).
+// (printed with the statement) or a row of more than 64 columns, the
+// statement made ready again.
 int item_db__next_line(item_db_statement* s, char* line);
 
 // Makes the statement ready for the next values without reading its other
