@@ -123,7 +123,9 @@ int library_db__clear_item_nums(sqlite3** db, int* changed);
 // Row queries: row count, or -1 on failure; rows freed by the caller.
 int library_db__select_shown(sqlite3** db, item_db_rows* rows);
 int library_db__select_own(sqlite3** db, item_db_rows* rows, int by_id);
-int library_db__list_own_entry_ids(sqlite3** db, item_db_rows* rows);
+// Every own entry in tag order (then entry id), each line the entry's
+// "show" flag and then the entry column list: what renumbering reads.
+int library_db__select_own_in_tag_order(sqlite3** db, item_db_rows* rows);
 int library_db__list_source_items(sqlite3** db, int source_id, item_db_rows* rows);
 // Own entries and shown shared entries; either output may be null.
 int library_db__count_entries(sqlite3** db, int* own_count, int* shared_count);

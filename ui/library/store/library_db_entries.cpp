@@ -447,12 +447,13 @@ int library_db__select_own(sqlite3** db, item_db_rows* rows, int by_id)
     return item_db__query(db, sql.c_str(), rows);
 }
 
-int library_db__list_own_entry_ids(sqlite3** db, item_db_rows* rows)
+int library_db__select_own_in_tag_order(sqlite3** db, item_db_rows* rows)
 {
-    return item_db__query(db,
-                          "SELECT entry_id FROM entries WHERE source_id = 0 ORDER BY tag_1 NULLS "
-                          "LAST, tag_2 NULLS LAST, tag_3 NULLS LAST, entry_id;",
-                          rows);
+    library_sql sql;
+    sql.add("SELECT show, ").add(library_db_entry_columns);
+    sql.add(" FROM entries WHERE source_id = 0 ORDER BY tag_1 NULLS LAST, tag_2 NULLS LAST, "
+            "tag_3 NULLS LAST, entry_id");
+    return item_db__query(db, sql.c_str(), rows);
 }
 
 int library_db__list_source_items(sqlite3** db, int source_id, item_db_rows* rows)
