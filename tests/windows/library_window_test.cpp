@@ -142,6 +142,7 @@ TEST(LibraryWindow, AShiftClickedRangeAndRowsBeyondItAreTheSelection)
         EXPECT_EQ(expected, library__selected_rows(lib));
         library__update_selection(&frame->session_info, &frame->vector, lib);
         EXPECT_EQ("76 Entries Selected", items_label(lib, "selected_txt"));
+        kd_screenshot_window(lib, "DLG_KendaLibrary_shift_selection.png");
         window_test_click(lib, "ID_close_library");
     }));
 }
