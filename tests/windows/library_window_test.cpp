@@ -92,6 +92,61 @@ TEST(LibraryWindow, SelectAllServesAtMostSixtyRows)
     }
 }
 
+namespace {
+
+// A left click on a row of the entry list through the list's own mouse
+// handling, with Shift held when `shift`.
+void click_entry_row(wxWindow* lib, long row, bool shift)
+{
+    KendavorListCtrl* list = entry_list(lib);
+    ASSERT_NE(nullptr, list);
+    list->EnsureVisible(row);
+    wxRect rect;
+    ASSERT_TRUE(list->GetItemRect(row, rect));
+    wxWindow* rows = list->rows_window();
+    const wxPoint at(rect.x + rect.width / 2, rect.y + rect.height / 2 - rows->GetPosition().y);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetShiftDown(shift);
+        event.SetEventObject(rows);
+        event.SetId(rows->GetId());
+        rows->GetEventHandler()->ProcessEvent(event);
+    }
+    window_test_pump(20);
+}
+
+} // namespace
+
+// A Shift-click over most of the list (which the list keeps as the rows
+// left out) and clicks beyond and inside the range: the window's selected
+// rows are every selected row, in order, however the list keeps them.
+TEST(LibraryWindow, AShiftClickedRangeAndRowsBeyondItAreTheSelection)
+{
+    KendavorFrame* frame = group_in_feet();
+    std::vector<lib_entry> entries;
+    for (int i = 0; i < 100; i++)
+        entries.push_back({"N-" + std::to_string(100 + i), "Entry", "Tag"});
+    load_entries(frame, entries);
+    ASSERT_TRUE(in_library(frame, [&](wxWindow* lib) {
+        set_check(lib, "lib_multi", true); // a plain click adds a row
+        click_entry_row(lib, 5, false);
+        click_entry_row(lib, 80, true);
+        click_entry_row(lib, 90, false);
+        click_entry_row(lib, 40, false); // out of the range again
+        std::vector<long> expected;
+        for (long row = 5; row <= 80; row++)
+            if (row != 40)
+                expected.push_back(row);
+        expected.push_back(90);
+        EXPECT_EQ(expected, library__selected_rows(lib));
+        library__update_selection(&frame->session_info, &frame->vector, lib);
+        EXPECT_EQ("76 Entries Selected", items_label(lib, "selected_txt"));
+        kd_screenshot_window(lib, "DLG_KendaLibrary_shift_selection.png");
+        window_test_click(lib, "ID_close_library");
+    }));
+}
+
 TEST(LibraryWindow, SelectMultipleOffRestoresTheRememberedRowAndScrollsTenBelow)
 {
     KendavorFrame* frame = group_in_feet();

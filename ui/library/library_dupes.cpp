@@ -3,11 +3,13 @@
 
 #include "core/bridge_message_box.h"
 #include "core/records/session_info.h"
+#include "core/util_line_reader.h"
 #include "core/util_number.h"
 #include "core/util_string.h"
 #include "ui/library/library_item_numbers.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_edit.h"
+#include "ui/library/store/library_item_copy.h"
 
 #include <strings.h>
 
@@ -26,6 +28,17 @@ std::string lower(const std::string& text)
         if (c >= 'A' && c <= 'Z')
             c = (char)(c - 'A' + 'a');
     return out;
+}
+
+// Reads a line of library_db__select_own_in_tag_order into *entry; false
+// for a hidden entry or a line that does not read, as reading the entry
+// alone would fail.
+bool read_shown_entry(const char* line, measure_item* entry)
+{
+    int position = 0;
+    char shown[16];
+    return util_next_field(line, &position, shown, sizeof shown) && strcmp(shown, "1") == 0 &&
+           library_db__parse_entry_row(0, line + position, entry) == 1;
 }
 
 } // namespace
@@ -127,17 +140,23 @@ int library__renumber(session_info* session, vector* vec, wxWindow* parent)
         return 0;
     bool ok = false;
     int count = -1;
-    item_db_rows ids = {};
+    item_db_rows own = {};
     int changed = 0;
+    library_entry_updater updater = {};
+    // Every own entry is read in one pass before any is numbered: each
+    // update changes only its own row, so the rows read stay as they are.
     if (library_db__clear_item_nums(&session->item_db, &changed) &&
-        (count = library_db__list_own_entry_ids(&session->item_db, &ids)) >= 0) {
+        (count = library_db__select_own_in_tag_order(&session->item_db, &own)) >= 0 &&
+        library_db__updater_open(&session->item_db, &updater)) {
         std::unordered_set<std::string> used;
         const bool readable = item_num_used_set(session, vec, &used);
         ok = readable;
+        library_item_ptr entry = library_item_new();
         for (int i = 0; ok && i < count; i++) {
-            int id = 0;
-            ok = session->item_num_gen.result[0] && util_to_int(ids.rows[i], &id) == 1 &&
-                 library__set_entry_item_num(session, vec, id, session->item_num_gen.result) == 1;
+            ok = session->item_num_gen.result[0] && entry &&
+                 read_shown_entry(own.rows[i], entry.get()) &&
+                 library__store_entry_item_num(&updater, vec, entry.get(),
+                                               session->item_num_gen.result) == 1;
             if (ok) {
                 used.insert(item_num_folded(session->item_num_gen.result));
                 // The last entry needs no number after it.
@@ -146,8 +165,9 @@ int library__renumber(session_info* session, vector* vec, wxWindow* parent)
         }
         if (ok && count > 0)
             item_num_next_free_among(session, used, readable);
-        item_db__free_rows(&ids);
     }
+    item_db__free_rows(&own);
+    library_db__updater_close(&updater);
     if (!ok || count == 0) {
         item_db__exec(&session->item_db, "ROLLBACK TO renumber");
         item_db__exec(&session->item_db, "RELEASE renumber");

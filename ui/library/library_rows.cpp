@@ -129,6 +129,10 @@ library_selection library_rows__selection(sqlite3** db, const library_list_row* 
         if (index >= 0 && index < row_count && rows[index].shared)
             out.any_shared = true;
     measure_item* item = (measure_item*)calloc(1, sizeof(measure_item));
+    // One prepared read for every selected entry: a Shift-click selects
+    // thousands.
+    library_entry_reader reader = {};
+    const bool readable = library_db__reader_open(db, &reader) == 1;
     char first_kind[LIBRARY_RAW_DESC_SIZE] = "";
     bool first = true;
     for (long index : selected) {
@@ -136,7 +140,8 @@ library_selection library_rows__selection(sqlite3** db, const library_list_row* 
             continue;
         const library_list_row& row = rows[index];
         out.count++;
-        if (!item || !library_db__get_entry(db, row.source_id, row.entry_id, item))
+        if (!item || !readable ||
+            !library_db__reader_get(&reader, row.source_id, row.entry_id, item))
             break;
         if (!item->raw_what[0])
             out.has_kind = false;
@@ -155,6 +160,7 @@ library_selection library_rows__selection(sqlite3** db, const library_list_row* 
             out.same_kind_own = false;
         }
     }
+    library_db__reader_close(&reader);
     free(item);
     return out;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -33,6 +34,24 @@ bool same_points(const annot& a, const annot& b)
     return true;
 }
 
+// The key of revision `rev` of annotation `annot_id`.
+unsigned long long revision_key(int annot_id, int rev)
+{
+    return (unsigned long long)(unsigned int)annot_id << 32 | (unsigned int)rev;
+}
+
+const char* const insert_sql =
+    "INSERT INTO annot_history ( time, action, type ) VALUES ( ?1, ?2, ?3 )";
+
+// Adds one entry through the prepared insert; false when its second is
+// taken (reported as every refused statement is).
+bool history_insert_run(item_db_statement* insert, long long time, const char* action,
+                        const char* type)
+{
+    return item_db__bind_int(insert, 1, time) && item_db__bind_text(insert, 2, action) &&
+           item_db__bind_text(insert, 3, type) && item_db__run(insert) == 1;
+}
+
 } // namespace
 
 const char* history_action(const annot& c, const annot* p)
@@ -56,14 +75,12 @@ const char* history_action(const annot& c, const annot* p)
 
 bool annot_history_insert(sqlite3** db, long long time, const char* action, const char* type)
 {
-    char quoted_action[64], quoted_type[80], sql[1000];
-    if (!item_db__quote(action, quoted_action, sizeof quoted_action) ||
-        !item_db__quote(type, quoted_type, sizeof quoted_type))
+    item_db_statement insert;
+    if (!item_db__prepare(db, insert_sql, &insert))
         return false;
-    snprintf(sql, sizeof sql,
-             "INSERT INTO annot_history ( time, action, type ) VALUES ( %lld, %s, %s )", time,
-             quoted_action, quoted_type);
-    return item_db__exec(db, sql) == 1;
+    const bool added = history_insert_run(&insert, time, action, type);
+    item_db__finalize(&insert);
+    return added;
 }
 
 bool annot_history_build(sqlite3** db, const vector_saved* store, int sheet_id,
@@ -72,40 +89,68 @@ bool annot_history_build(sqlite3** db, const vector_saved* store, int sheet_id,
     entries->clear();
     item_db__exec(db, "DELETE FROM annot_history");
     const int count = store ? vector_saved__annot_count(store) : 0;
+    // Where the first record of each revision of the sheet is: asking the
+    // store for the revision before each one walked the whole store per
+    // revision.
+    std::unordered_map<unsigned long long, int> first_of_revision;
     for (int n = 0; n < count; n++) {
+        const saved_annot& r = store->annotations[n];
+        if (sheet_id == -1 || r.sheet_id == sheet_id)
+            first_of_revision.emplace(revision_key(r.annot_id, r.rev), n);
+    }
+    // One prepared insert inside a savepoint, not a statement parsed and
+    // committed per entry.
+    item_db_statement insert;
+    const bool prepared = item_db__prepare(db, insert_sql, &insert) == 1;
+    const bool saving = prepared && item_db__exec(db, "SAVEPOINT annot_history");
+    bool ok = true;
+    for (int n = 0; ok && n < count; n++) {
         if (vector_saved__annot_sheet_id(store, n) != sheet_id)
             continue;
         annot c;
         memset(&c, 0, sizeof c);
         if (!vector_saved__get_annot(store, n, &c)) {
             vector_saved__free_annot(&c);
-            item_db__exec(db, "DELETE FROM annot_history");
-            return false;
+            ok = false;
+            break;
         }
         char type[31] = "";
         vector_annot_aux__type_name(c.type, c.arrow1, c.arrow2, type, sizeof type);
         if (c.when_hid > 1 && c.when_hid >= c.when)
-            annot_history_insert(db, c.when_hid, "Hid", type);
+            history_insert_run(&insert, c.when_hid, "Hid", type);
         if (c.when > 1) {
             annot p;
             memset(&p, 0, sizeof p);
-            const bool has_previous =
-                c.rev > 0 && vector_saved__find_annot_rev(store, sheet_id, c.annot_id, c.rev - 1, &p);
-            annot_history_insert(db, c.when, history_action(c, has_previous ? &p : nullptr), type);
+            bool has_previous = false;
+            if (c.rev > 0) {
+                const auto previous = first_of_revision.find(revision_key(c.annot_id, c.rev - 1));
+                has_previous = previous != first_of_revision.end() &&
+                               vector_saved__copy_annot(store, previous->second, &p);
+            }
+            history_insert_run(&insert, c.when, history_action(c, has_previous ? &p : nullptr),
+                               type);
             vector_saved__free_annot(&p);
         }
         vector_saved__free_annot(&c);
     }
+    item_db__finalize(&insert);
+    if (saving)
+        item_db__exec(db, "RELEASE annot_history");
+    if (!ok) {
+        item_db__exec(db, "DELETE FROM annot_history");
+        return false;
+    }
     item_db_rows rows;
     if (item_db__query(db, "SELECT time, action, type FROM annot_history ORDER BY time", &rows) <= 0)
         return true;
+    entries->reserve((size_t)rows.count);
     for (int i = 0; i < rows.count; i++) {
-        const std::string line = rows.rows[i];
-        const size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
-        if (tab1 == std::string::npos || tab2 == std::string::npos)
+        const char* line = rows.rows[i];
+        const char* tab1 = strchr(line, '\t');
+        const char* tab2 = tab1 ? strchr(tab1 + 1, '\t') : nullptr;
+        if (!tab2)
             continue;
-        entries->push_back({atoll(line.substr(0, tab1).c_str()),
-                            line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1)});
+        entries->push_back({atoll(line), std::string(tab1 + 1, tab2), std::string(tab2 + 1)});
     }
     item_db__free_rows(&rows);
     return true;

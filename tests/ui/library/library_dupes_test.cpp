@@ -1,8 +1,8 @@
 // The duplicates list and the renumbering of the own library over a real
 // item database: equal item numbers in any letter case, "---" numbers,
 // groups and their empty rows, the prefix and number fields, the numbers
-// shared entries already use, and a failure part-way that must give every
-// entry its old number back.
+// shared entries already use, and a failure part-way (a refused update, a
+// hidden entry) that must give every entry its old number back.
 #include "tests/ui/library/library_session_fixture.h"
 
 #include "core/util_string.h"
@@ -173,6 +173,11 @@ TEST_F(LibraryDupes, AFailedUpdateMidRenumberGivesEveryEntryItsOldNumber)
     EXPECT_EQ(1u, bridge_recorder_message_boxes().size());
     EXPECT_EQ(1, item_db__exec(&s->item_db, "DROP TRIGGER refuse_third"));
     EXPECT_EQ(1, library__renumber(s, v, nullptr));
+    EXPECT_EQ("1=Q1;2=Q2;3=Q3;4=Q4;", numbers());
+
+    // A hidden own entry cannot be read back to be numbered: nothing changes.
+    ASSERT_EQ(1, item_db__exec(&s->item_db, "UPDATE entries SET show = 0 WHERE entry_id = 2"));
+    EXPECT_EQ(0, library__renumber(s, v, nullptr));
     EXPECT_EQ("1=Q1;2=Q2;3=Q3;4=Q4;", numbers());
 
     ASSERT_EQ(1, library_db__clear(&s->item_db, 1));

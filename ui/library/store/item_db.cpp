@@ -100,24 +100,13 @@ static bool builder_room(rows_builder* b, size_t more)
     return true;
 }
 
-// Appends one result row as a line: its values joined by a tab (NULL as an
-// empty field), cut at ITEM_DB_LINE_SIZE - 1 bytes on a character boundary.
-// The line ends where a field is cut: the fields after it are lost, never
-// shifted into its place. false when memory ran out.
-static bool builder_add_row(rows_builder* b, int column_count, char** values)
+// Writes one result row into `line` (ITEM_DB_LINE_SIZE bytes): its values
+// joined by a tab (NULL as an empty field), cut at ITEM_DB_LINE_SIZE - 1
+// bytes on a character boundary. The line ends where a field is cut: the
+// fields after it are lost, never shifted into its place. The line's
+// length.
+static int join_line(int column_count, const char* const* values, char* line)
 {
-    if (b->count == b->start_capacity) {
-        int capacity = b->start_capacity ? b->start_capacity * 2 : 1024;
-        size_t* starts = (size_t*)realloc(b->starts, sizeof(size_t) * (size_t)capacity);
-        if (!starts)
-            return false;
-        b->starts = starts;
-        b->start_capacity = capacity;
-    }
-    if (!builder_room(b, ITEM_DB_LINE_SIZE))
-        return false;
-    b->starts[b->count++] = b->used;
-    char* line = b->text + b->used;
     const int limit = ITEM_DB_LINE_SIZE - 1;
     int length = 0;
     for (int i = 0; i < column_count && length < limit; ++i) {
@@ -133,7 +122,24 @@ static bool builder_add_row(rows_builder* b, int column_count, char** values)
             break;
     }
     line[length] = 0;
-    b->used += (size_t)length + 1;
+    return length;
+}
+
+// Appends one result row as a line (join_line). false when memory ran out.
+static bool builder_add_row(rows_builder* b, int column_count, char** values)
+{
+    if (b->count == b->start_capacity) {
+        int capacity = b->start_capacity ? b->start_capacity * 2 : 1024;
+        size_t* starts = (size_t*)realloc(b->starts, sizeof(size_t) * (size_t)capacity);
+        if (!starts)
+            return false;
+        b->starts = starts;
+        b->start_capacity = capacity;
+    }
+    if (!builder_room(b, ITEM_DB_LINE_SIZE))
+        return false;
+    b->starts[b->count++] = b->used;
+    b->used += (size_t)join_line(column_count, values, b->text + b->used) + 1;
     return true;
 }
 
@@ -254,6 +260,106 @@ int item_db__query_value(sqlite3** db, const char* sql, double* value)
         return 0;
     *value = g.scalar;
     return 1;
+}
+
+int item_db__prepare(sqlite3** db, const char* sql, item_db_statement* out)
+{
+    if (!out)
+        return 0;
+    memset(out, 0, sizeof *out);
+    if (!db || !*db || !sql)
+        return 0;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(*db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        printf("SQL error: %s\n%s\n", sqlite3_errmsg(*db), sql);
+        fflush(stdout);
+        sqlite3_finalize(statement);
+        return 0;
+    }
+    out->db = *db;
+    out->statement = statement;
+    out->sql = sql;
+    return 1;
+}
+
+int item_db__bind_int(item_db_statement* s, int index, long long value)
+{
+    return s && s->statement &&
+           sqlite3_bind_int64(s->statement, index, (sqlite3_int64)value) == SQLITE_OK;
+}
+
+int item_db__bind_text(item_db_statement* s, int index, const char* text)
+{
+    if (!s || !s->statement)
+        return 0;
+    if (!text || !text[0])
+        return sqlite3_bind_null(s->statement, index) == SQLITE_OK;
+    return sqlite3_bind_text(s->statement, index, text, -1, SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+// Prints the statement's error as item_db__exec prints its own.
+static void report_statement_error(const item_db_statement* s)
+{
+    printf("SQL error: %s\n%s\n", sqlite3_errmsg(s->db), s->sql ? s->sql : "");
+    fflush(stdout);
+}
+
+void item_db__reset(item_db_statement* s)
+{
+    if (!s || !s->statement)
+        return;
+    sqlite3_reset(s->statement);
+    sqlite3_clear_bindings(s->statement);
+}
+
+int item_db__run(item_db_statement* s)
+{
+    if (!s || !s->statement)
+        return 0;
+    int rc;
+    while ((rc = sqlite3_step(s->statement)) == SQLITE_ROW) {
+    }
+    const int ok = rc == SQLITE_DONE;
+    if (!ok)
+        report_statement_error(s);
+    item_db__reset(s);
+    return ok;
+}
+
+int item_db__next_line(item_db_statement* s, char* line)
+{
+    if (!s || !s->statement || !line)
+        return -1;
+    const int rc = sqlite3_step(s->statement);
+    if (rc == SQLITE_DONE) {
+        item_db__reset(s);
+        return 0;
+    }
+    if (rc != SQLITE_ROW) {
+        report_statement_error(s);
+        item_db__reset(s);
+        return -1;
+    }
+    // The values as sqlite3_exec hands them to the query callback.
+    enum { MOST_COLUMNS = 64 };
+    const char* values[MOST_COLUMNS];
+    const int column_count = sqlite3_column_count(s->statement);
+    if (column_count > MOST_COLUMNS) {
+        item_db__reset(s);
+        return -1;
+    }
+    for (int i = 0; i < column_count; ++i)
+        values[i] = (const char*)sqlite3_column_text(s->statement, i);
+    join_line(column_count, values, line);
+    return 1;
+}
+
+void item_db__finalize(item_db_statement* s)
+{
+    if (!s)
+        return;
+    sqlite3_finalize(s->statement);
+    memset(s, 0, sizeof *s);
 }
 
 int item_db__quote(const char* text, char* buffer, int size)

@@ -74,6 +74,18 @@ void library_db__inserter_close(library_entry_inserter* inserter);
 // Updates own entry (0, item's entry id) with every field but global and
 // show; 0 when the item's source id is not 0.
 int library_db__update_entry(sqlite3** db, const measure_item* item);
+
+// The UPDATE of library_db__update_entry prepared once, for updating many
+// own entries in a row (renumbering) with each entry's values bound to it.
+struct library_entry_updater {
+    item_db_statement update;
+};
+// Prepares the update. 1 ok; 0 (nothing to close) on failure.
+int library_db__updater_open(sqlite3** db, library_entry_updater* updater);
+// As library_db__update_entry through the prepared update.
+int library_db__updater_set(library_entry_updater* updater, const measure_item* item);
+// Finalizes the update; a closed one is ignored.
+void library_db__updater_close(library_entry_updater* updater);
 int library_db__delete_entry(sqlite3** db, int source_id, int entry_id);
 // Empties entries, aliases and shared names (all set) or only the own
 // entries and own aliases of own entries. Rates and hides stay.
@@ -81,6 +93,19 @@ int library_db__clear(sqlite3** db, int all);
 // Reads shown entry (source, entry) into *item (zeroed first); 1 only when
 // exactly one row came back and was read.
 int library_db__get_entry(sqlite3** db, int source_id, int entry_id, measure_item* item);
+
+// The SELECT of library_db__get_entry prepared once, for reading many
+// entries in a row (the selection of the library window, renumbering).
+struct library_entry_reader {
+    item_db_statement select;
+};
+// Prepares the select. 1 ok; 0 (nothing to close) on failure.
+int library_db__reader_open(sqlite3** db, library_entry_reader* reader);
+// As library_db__get_entry through the prepared select.
+int library_db__reader_get(library_entry_reader* reader, int source_id, int entry_id,
+                           measure_item* item);
+// Finalizes the select; a closed one is ignored.
+void library_db__reader_close(library_entry_reader* reader);
 // Reads one row line of the entry column list (led by alias row id and
 // alias source id when alias_prefix is set) into *item (zeroed first).
 // 0 on a null argument or a field longer than its width.
@@ -98,7 +123,9 @@ int library_db__clear_item_nums(sqlite3** db, int* changed);
 // Row queries: row count, or -1 on failure; rows freed by the caller.
 int library_db__select_shown(sqlite3** db, item_db_rows* rows);
 int library_db__select_own(sqlite3** db, item_db_rows* rows, int by_id);
-int library_db__list_own_entry_ids(sqlite3** db, item_db_rows* rows);
+// Every own entry in tag order (then entry id), each line the entry's
+// "show" flag and then the entry column list: what renumbering reads.
+int library_db__select_own_in_tag_order(sqlite3** db, item_db_rows* rows);
 int library_db__list_source_items(sqlite3** db, int source_id, item_db_rows* rows);
 // Own entries and shown shared entries; either output may be null.
 int library_db__count_entries(sqlite3** db, int* own_count, int* shared_count);

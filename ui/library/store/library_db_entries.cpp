@@ -3,6 +3,7 @@
 #include "ui/library/store/library_db.h"
 
 #include "core/util_line_reader.h"
+#include "core/util_number.h"
 
 #include "core/util_string.h"
 #include "ui/library/store/library_sql.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sqlite3.h>
 
 const char* const library_db_entry_columns =
@@ -150,36 +152,77 @@ int library_db__insert_entry(sqlite3** db, const measure_item* item)
     return ok;
 }
 
-int library_db__update_entry(sqlite3** db, const measure_item* item)
+static const char* const update_sql =
+    "UPDATE entries SET raw_s_units = ?1, raw_description = ?2, mult_1 = ?3, mult_2 = ?4, "
+    "div_1 = ?5, div_2 = ?6, addend = ?7, mult_1_var = ?8, mult_2_var = ?9, div_1_var = ?10, "
+    "div_2_var = ?11, addend_var = ?12, tag_1 = ?13, tag_2 = ?14, tag_3 = ?15, item_num = ?16, "
+    "item_desc = ?17, var_desc = ?18, f_units = ?19, cmp_cksum2 = ?20, alias_cmp_cksum2 = ?21, "
+    "labor_unit = ?22, prec = ?23, round_up = ?24, line_width = ?25, line_width_var = ?26, "
+    "r = ?27, g = ?28, b = ?29, has_color = ?30, symbol_id = ?31 "
+    "WHERE source_id = 0 AND entry_id = ?32";
+
+int library_db__updater_open(sqlite3** db, library_entry_updater* updater)
 {
-    if (!item || item->source_id != 0)
+    return updater && item_db__prepare(db, update_sql, &updater->update);
+}
+
+// Binds a number as the text util_format_number writes, which SQLite then
+// reads into the REAL column: the stored value is the written one, as it
+// was when numbers were written into the statement's text.
+static bool bind_number(item_db_statement* s, int index, double value)
+{
+    if (!std::isfinite(value))
+        return false;
+    char buffer[400];
+    return item_db__bind_text(s, index, util_format_number(value, buffer, sizeof buffer)) == 1;
+}
+
+int library_db__updater_set(library_entry_updater* updater, const measure_item* item)
+{
+    if (!updater || !updater->update.statement || !item || item->source_id != 0)
         return 0;
     measure_item stored;
     measure_item* e = &stored;
     stored_form(item, e);
-    library_sql sql;
-    sql.add("UPDATE entries SET raw_s_units = ").quoted(e->raw_units);
-    sql.add(", raw_description = ").quoted(e->raw_what);
-    sql.add(", mult_1 = ").number(e->mult_1).add(", mult_2 = ").number(e->mult_2).add(", ");
-    sql.add("div_1 = ").number(e->divisor_1).add(", div_2 = ").number(e->divisor_2);
-    sql.add(", addend = ").number(e->addend).add(", mult_1_var = ").quoted(e->mult_var_1);
-    sql.add(", mult_2_var = ").quoted(e->mult_var_2);
-    sql.add(", div_1_var = ").quoted(e->divisor_var_1);
-    sql.add(", div_2_var = ").quoted(e->divisor_var_2);
-    sql.add(", addend_var = ").quoted(e->addend_var);
-    sql.add(", tag_1 = ").quoted(e->tag_1).add(", tag_2 = ").quoted(e->tag_2);
-    sql.add(", tag_3 = ").quoted(e->tag_3).add(", item_num = ").quoted(e->item_num);
-    sql.add(", item_desc = ").quoted(e->description).add(", var_desc = ").quoted(e->var_desc);
-    sql.add(", f_units = ").quoted(e->units).add(", cmp_cksum2 = ").quoted(e->cmp_cksum2);
-    sql.add(", alias_cmp_cksum2 = ").quoted(e->alias_cmp_cksum2);
-    sql.add(", labor_unit = ").number(e->labor_unit).add(", prec = ").integer((int)e->precision);
-    sql.add(", round_up = ").integer(e->round_up).add(", line_width = ").number(e->line_width);
-    sql.add(", line_width_var = ").quoted(e->line_width_var);
-    sql.add(", r = ").integer(e->r).add(", g = ").integer(e->g).add(", b = ").integer(e->b);
-    sql.add(", has_color = ").integer(e->has_color ? 1 : 0);
-    sql.add(", symbol_id = ").integer(e->symbol_id);
-    sql.add(" WHERE source_id = 0 AND entry_id = ").integer(e->entry_id);
-    return sql.ok && item_db__exec(db, sql.c_str());
+    item_db_statement* s = &updater->update;
+    bool ok = item_db__bind_text(s, 1, e->raw_units) && item_db__bind_text(s, 2, e->raw_what);
+    const double numbers[] = {e->mult_1, e->mult_2, e->divisor_1, e->divisor_2, e->addend};
+    int index = 3;
+    for (double number : numbers)
+        ok = ok && bind_number(s, index++, number);
+    const char* texts[] = {e->mult_var_1, e->mult_var_2, e->divisor_var_1, e->divisor_var_2,
+                           e->addend_var, e->tag_1,      e->tag_2,         e->tag_3,
+                           e->item_num,   e->description, e->var_desc,     e->units,
+                           e->cmp_cksum2, e->alias_cmp_cksum2};
+    for (const char* text : texts)
+        ok = ok && item_db__bind_text(s, index++, text);
+    ok = ok && bind_number(s, 22, e->labor_unit) && item_db__bind_int(s, 23, (int)e->precision) &&
+         item_db__bind_int(s, 24, e->round_up) && bind_number(s, 25, e->line_width) &&
+         item_db__bind_text(s, 26, e->line_width_var) && item_db__bind_int(s, 27, e->r) &&
+         item_db__bind_int(s, 28, e->g) && item_db__bind_int(s, 29, e->b) &&
+         item_db__bind_int(s, 30, e->has_color ? 1 : 0) &&
+         item_db__bind_int(s, 31, e->symbol_id) && item_db__bind_int(s, 32, e->entry_id);
+    if (!ok) {
+        item_db__reset(s);
+        return 0;
+    }
+    return item_db__run(s);
+}
+
+void library_db__updater_close(library_entry_updater* updater)
+{
+    if (updater)
+        item_db__finalize(&updater->update);
+}
+
+int library_db__update_entry(sqlite3** db, const measure_item* item)
+{
+    library_entry_updater updater;
+    if (!item || item->source_id != 0 || !library_db__updater_open(db, &updater))
+        return 0;
+    int ok = library_db__updater_set(&updater, item);
+    library_db__updater_close(&updater);
+    return ok;
 }
 
 int library_db__delete_entry(sqlite3** db, int source_id, int entry_id)
@@ -199,19 +242,57 @@ int library_db__clear(sqlite3** db, int all)
            item_db__exec(db, "DELETE FROM aliases WHERE alias_source_id = 0 AND entry_source_id = 0");
 }
 
+// The text of the entry select, made once from the column list.
+static const char* get_entry_sql()
+{
+    static const std::string sql = std::string("SELECT ") + library_db_entry_columns +
+                                   " FROM entries WHERE show = 1 AND source_id = ?1 AND "
+                                   "entry_id = ?2";
+    return sql.c_str();
+}
+
+int library_db__reader_open(sqlite3** db, library_entry_reader* reader)
+{
+    return reader && item_db__prepare(db, get_entry_sql(), &reader->select);
+}
+
+int library_db__reader_get(library_entry_reader* reader, int source_id, int entry_id,
+                           measure_item* item)
+{
+    if (!item)
+        return 0;
+    memset(item, 0, sizeof *item);
+    if (!reader)
+        return 0;
+    item_db_statement* s = &reader->select;
+    if (!item_db__bind_int(s, 1, source_id) || !item_db__bind_int(s, 2, entry_id)) {
+        item_db__reset(s);
+        return 0;
+    }
+    char line[ITEM_DB_LINE_SIZE];
+    if (item_db__next_line(s, line) != 1)
+        return 0;
+    // The two ids are the table's key: there is no second row to look for.
+    item_db__reset(s);
+    return library_db__parse_entry_row(0, line, item);
+}
+
+void library_db__reader_close(library_entry_reader* reader)
+{
+    if (reader)
+        item_db__finalize(&reader->select);
+}
+
 int library_db__get_entry(sqlite3** db, int source_id, int entry_id, measure_item* item)
 {
     if (!item)
         return 0;
     memset(item, 0, sizeof *item);
-    library_sql sql;
-    sql.add("SELECT ").add(library_db_entry_columns);
-    sql.add(" FROM entries WHERE show = 1 AND source_id = ").integer(source_id);
-    sql.add(" AND entry_id = ").integer(entry_id);
-    item_db_rows rows;
-    int count = item_db__query(db, sql.c_str(), &rows);
-    int ok = count == 1 && library_db__parse_entry_row(0, rows.rows[0], item);
-    item_db__free_rows(&rows);
+    library_entry_reader reader;
+    if (!library_db__reader_open(db, &reader))
+        return 0;
+    int ok = library_db__reader_get(&reader, source_id, entry_id, item);
+    library_db__reader_close(&reader);
     return ok;
 }
 
@@ -366,12 +447,13 @@ int library_db__select_own(sqlite3** db, item_db_rows* rows, int by_id)
     return item_db__query(db, sql.c_str(), rows);
 }
 
-int library_db__list_own_entry_ids(sqlite3** db, item_db_rows* rows)
+int library_db__select_own_in_tag_order(sqlite3** db, item_db_rows* rows)
 {
-    return item_db__query(db,
-                          "SELECT entry_id FROM entries WHERE source_id = 0 ORDER BY tag_1 NULLS "
-                          "LAST, tag_2 NULLS LAST, tag_3 NULLS LAST, entry_id;",
-                          rows);
+    library_sql sql;
+    sql.add("SELECT show, ").add(library_db_entry_columns);
+    sql.add(" FROM entries WHERE source_id = 0 ORDER BY tag_1 NULLS LAST, tag_2 NULLS LAST, "
+            "tag_3 NULLS LAST, entry_id");
+    return item_db__query(db, sql.c_str(), rows);
 }
 
 int library_db__list_source_items(sqlite3** db, int source_id, item_db_rows* rows)

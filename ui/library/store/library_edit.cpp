@@ -229,6 +229,19 @@ int library__delete_entry(session_info* session, vector* vec, int source_id, int
     return result;
 }
 
+int library__store_entry_item_num(library_entry_updater* updater, vector* vec,
+                                  measure_item* entry, const char* item_num)
+{
+    if (!entry || !item_num)
+        return 0;
+    util_strncpy(entry->item_num, item_num, sizeof entry->item_num);
+    library_limits__fit_entry(entry);
+    int result = library_db__updater_set(updater, entry);
+    if (result)
+        library__set_changed(vec);
+    return result;
+}
+
 int library__set_entry_item_num(session_info* session, vector* vec, int entry_id,
                                 const char* item_num)
 {
@@ -237,11 +250,11 @@ int library__set_entry_item_num(session_info* session, vector* vec, int entry_id
     library_item_ptr entry = library_item_new();
     if (!entry || !library_db__get_entry(&session->item_db, 0, entry_id, entry.get()))
         return 0;
-    util_strncpy(entry->item_num, item_num, sizeof entry->item_num);
-    library_limits__fit_entry(entry.get());
-    int result = library_db__update_entry(&session->item_db, entry.get());
-    if (result)
-        library__set_changed(vec);
+    library_entry_updater updater;
+    if (!library_db__updater_open(&session->item_db, &updater))
+        return 0;
+    int result = library__store_entry_item_num(&updater, vec, entry.get(), item_num);
+    library_db__updater_close(&updater);
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include "core/records/vector_saved.h"
 #include "ui/library/store/library_saved.h"
 
+struct library_entry_updater;
 struct session_info;
 struct sqlite3;
 struct vector;
@@ -86,6 +87,11 @@ int library__delete_entry(session_info* session, vector* vec, int source_id, int
 // Sets the item number of own entry `entry_id`; the update's result.
 int library__set_entry_item_num(session_info* session, vector* vec, int entry_id,
                                 const char* item_num);
+// Gives `entry` (an own entry as read from the item database) the item
+// number and stores it through the prepared update, for numbering many
+// entries in a row; the update's result.
+int library__store_entry_item_num(library_entry_updater* updater, vector* vec,
+                                  measure_item* entry, const char* item_num);
 
 // Deletes every own entry and own alias and every generic description.
 int library__clear_own(session_info* session, vector* vec);

@@ -102,9 +102,17 @@ std::vector<long> library__selected_rows(wxWindow* window)
     KendavorListCtrl* list = entry_list(window);
     if (!list)
         return rows;
-    for (long i = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i >= 0;
-         i = list->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+    // The toolkit looks a row up in its selection by a walk through every
+    // selected row, and a row that is not selected costs the whole walk:
+    // stop at the last selected row rather than ask for each row after it.
+    const size_t count = (size_t)list->GetSelectedItemCount();
+    rows.reserve(count);
+    for (long i = -1; rows.size() < count;) {
+        i = list->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        if (i < 0)
+            break;
         rows.push_back(i);
+    }
     return rows;
 }
 

@@ -142,6 +142,81 @@ TEST_F(ItemDb, QueryValue)
     EXPECT_EQ(1, item_db__row_callback(nullptr, 0, nullptr, nullptr));
 }
 
+// A prepared statement run again and again: its rows are the lines a
+// whole query gives, values are bound rather than pasted (a quote stays
+// text, the empty text is NULL as a literal writes it), and a refused run
+// leaves it ready for the next values.
+TEST_F(ItemDb, PreparedStatementsBindValuesAndReadLinesAsQueriesDo)
+{
+    item_db_statement insert;
+    ASSERT_EQ(1, item_db__prepare(&db, "INSERT INTO shared_names VALUES ( ?1, ?2 )", &insert));
+    const struct {
+        long long id;
+        const char* name;
+        int result;
+    } runs[] = {
+        {1, "it's'); DROP TABLE entries; --", 1},
+        {2, "", 1},
+        {3, nullptr, 1},
+        {1, "taken", 0}, // the key is used: refused, reported
+        {4, "\xc3\xa9t\xc3\xa9\twide", 1},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.id);
+        ASSERT_EQ(1, item_db__bind_int(&insert, 1, run.id));
+        ASSERT_EQ(1, item_db__bind_text(&insert, 2, run.name));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(run.result, item_db__run(&insert));
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(run.result == 0, printed.find("SQL error: UNIQUE") == 0) << printed;
+    }
+    item_db__finalize(&insert);
+    EXPECT_EQ(nullptr, insert.statement);
+    item_db__finalize(&insert); // twice is harmless
+
+    const char* sql = "SELECT source_id, name, typeof ( name ), 2.5, 1e-05 FROM shared_names "
+                      "WHERE source_id >= ?1 ORDER BY source_id";
+    item_db_rows whole;
+    ASSERT_EQ(4, item_db__query(&db, "SELECT source_id, name, typeof ( name ), 2.5, 1e-05 FROM "
+                                     "shared_names WHERE source_id >= 1 ORDER BY source_id",
+                                &whole));
+    EXPECT_STREQ("1\tit's'); DROP TABLE entries; --\ttext\t2.5\t1.0e-05", whole.rows[0]);
+    EXPECT_STREQ("2\t\tnull\t2.5\t1.0e-05", whole.rows[1]);
+    item_db_statement select;
+    ASSERT_EQ(1, item_db__prepare(&db, sql, &select));
+    for (int pass = 0; pass < 2; pass++) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(1, item_db__bind_int(&select, 1, 1));
+        char line[ITEM_DB_LINE_SIZE];
+        for (int i = 0; i < whole.count; i++) {
+            ASSERT_EQ(1, item_db__next_line(&select, line));
+            EXPECT_STREQ(whole.rows[i], line);
+        }
+        EXPECT_EQ(0, item_db__next_line(&select, line));
+    }
+    item_db__free_rows(&whole);
+    // A long value is cut as a query's line is.
+    item_db_statement wide;
+    ASSERT_EQ(1, item_db__prepare(&db, "SELECT ?1, 'lost'", &wide));
+    const std::string long_text = std::string(4997, 'z') + "\xe2\x82\xac";
+    ASSERT_EQ(1, item_db__bind_text(&wide, 1, long_text.c_str()));
+    char line[ITEM_DB_LINE_SIZE];
+    ASSERT_EQ(1, item_db__next_line(&wide, line));
+    EXPECT_EQ(std::string(4997, 'z'), line);
+    item_db__reset(&wide);
+    item_db__finalize(&wide);
+    item_db__finalize(&select);
+
+    // A statement that does not prepare is reported and holds nothing.
+    item_db_statement broken;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(0, item_db__prepare(&db, "SELECT * FROM nowhere", &broken));
+    EXPECT_EQ(0u, testing::internal::GetCapturedStdout().find("SQL error: no such table"));
+    EXPECT_EQ(nullptr, broken.statement);
+    EXPECT_EQ(0, item_db__run(&broken));
+    EXPECT_EQ(-1, item_db__next_line(&broken, line));
+}
+
 TEST(ItemDbQuote, Literals)
 {
     const std::string a47(47, 'a');

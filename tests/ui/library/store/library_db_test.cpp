@@ -4,6 +4,7 @@
 #include "ui/library/store/library_db.h"
 
 #include "core/records/session_info.h"
+#include "core/util_number.h"
 #include "core/util_string.h"
 #include "ui/library/store/library_edit.h"
 
@@ -251,6 +252,57 @@ TEST_F(LibraryDb, LongTextsTabsAndBreaksKeepTheirRow)
     item_db_rows rows;
     EXPECT_EQ(1, library_db__select_by_item_num(&db, item_num.c_str(), &rows));
     item_db__free_rows(&rows);
+}
+
+// An update stores each number as the text it is written as (eight
+// decimals at most), so an entry saved again keeps the value a library
+// file would give it, not the last bits of the computed double.
+TEST_F(LibraryDb, UpdatedNumbersAreTheValuesOfTheirWrittenText)
+{
+    insert(library_test_item(0, 1, "Walls", "W-1", "Paint walls"));
+    const double numbers[] = {0.1 + 0.2, 1e-9, -2.5, 123456.123456789, 1e20, -1.0 / 3};
+    for (double number : numbers) {
+        SCOPED_TRACE(number);
+        measure_item item = library_test_item(0, 1, "Walls", "W-1", "Paint walls");
+        item.mult_1 = item.labor_unit = item.line_width = number;
+        ASSERT_EQ(1, library_db__update_entry(&db, &item));
+        char written[400];
+        util_format_number(number, written, sizeof written);
+        const std::string literal = written;
+        double same = 0;
+        ASSERT_EQ(1, item_db__query_value(&db,
+                                          ("SELECT count ( * ) FROM entries WHERE entry_id = 1 AND "
+                                           "mult_1 = " + literal + " AND labor_unit = " + literal +
+                                           " AND line_width = " + literal).c_str(),
+                                          &same));
+        EXPECT_EQ(1, same) << written;
+    }
+    measure_item endless = library_test_item(0, 1, "Walls", "W-1", "Paint walls");
+    endless.addend = INFINITY;
+    EXPECT_EQ(0, library_db__update_entry(&db, &endless));
+}
+
+// One prepared read serves many entries in a row, each read as a single
+// read reads it: a hidden or missing entry is not read and does not
+// disturb the next.
+TEST_F(LibraryDb, OneReaderReadsManyEntriesAsSingleReadsDo)
+{
+    for (int id = 1; id <= 4; id++)
+        insert(library_test_item(0, id, "Walls", ("W-" + std::to_string(id)).c_str(), "it's"));
+    ASSERT_EQ(1, item_db__exec(&db, "UPDATE entries SET show = 0 WHERE entry_id = 3"));
+    library_entry_reader reader;
+    ASSERT_EQ(1, library_db__reader_open(&db, &reader));
+    for (int pass = 0; pass < 2; pass++)
+        for (int id = 0; id <= 5; id++) {
+            SCOPED_TRACE(id);
+            measure_item once, through_reader;
+            const int expected = library_db__get_entry(&db, 0, id, &once);
+            EXPECT_EQ(id >= 1 && id <= 4 && id != 3 ? 1 : 0, expected);
+            EXPECT_EQ(expected, library_db__reader_get(&reader, 0, id, &through_reader));
+            EXPECT_EQ(0, memcmp(&once, &through_reader, sizeof once));
+        }
+    library_db__reader_close(&reader);
+    library_db__reader_close(&reader);
 }
 
 TEST_F(LibraryDb, ItemNumbersCompareEqualIgnoringCaseNotAsPatterns)
