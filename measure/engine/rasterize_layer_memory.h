@@ -39,8 +39,9 @@ struct layer_memory {
     std::vector<unsigned char> base;      // the sheet pixels under the layer
     std::vector<unsigned char> result;    // the pixels the painting left
     std::vector<uint32_t> plan;           // drawing raster: the paint of measurements [0, split)
-    std::vector<uint32_t> work;           // one drawing row of working plan
+    std::vector<uint32_t> work;           // one band of drawing rows of working plan
     fill_row* row = nullptr;
+    fill_rows* band = nullptr;            // working room of a band of drawing rows
     int tail_left, tail_top, tail_right, tail_bottom; // drawing pixels the tail painted; right < left: none
     // The shapes of the measurement being drawn that no longer change (an
     // area's earlier parts, already closed) are painted once more on each
