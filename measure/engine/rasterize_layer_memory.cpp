@@ -233,6 +233,49 @@ void output_reach(const int* left, const int* right, int u, int* out_left, int* 
         *out_left = std::min(*out_left, left[k]), *out_right = std::max(*out_right, right[k]);
 }
 
+// Copies output columns [ox0, ox1) of drawing row dy as the layer stands
+// under the tail (the row `more` holds, else the plan's) into the working
+// row `work`.
+void copy_span(const layer_memory* m, int dy, uint32_t* work, int ox0, int ox1)
+{
+    const int u = unit(m->key), rw = u * m->key.w;
+    const std::vector<uint32_t>& held = m->more[(size_t)dy];
+    const uint32_t* from = held.empty() ? m->plan.data() + (size_t)dy * rw : held.data();
+    memcpy(work + u * ox0, from + u * ox0, (size_t)(ox1 - ox0) * u * sizeof(uint32_t));
+}
+
+// Paints polygons [used, keep) of `set`, those entering `more`, over the
+// rows `more` holds among the `count` drawing rows from dy0, widening
+// kept_left/kept_right (one a row) by what each row's painting reached;
+// the working rows (from the first of the band), holding the copied
+// columns [ox0, ox1), get them too.
+// The band is painted at once in the working rows and each held row takes
+// the words painted; a row painted outside the copied columns, or one that
+// `more` does not hold, is painted as on its own instead.
+void grow_held_rows(layer_memory* m, const fill_set* set, int used, int keep, int dy0, int count,
+                    int ox0, int ox1, int* kept_left, int* kept_right)
+{
+    const int u = unit(m->key), rw = u * m->key.w;
+    uint32_t* band = m->work.data();
+    geom_fill_plan_apply_rows(set, used, keep, dy0, count, m->band, band, (size_t)rw, kept_left,
+                              kept_right);
+    for (int r = 0; r < count; r++) {
+        int& left = kept_left[r];
+        int& right = kept_right[r];
+        if (left >= right)
+            continue;
+        std::vector<uint32_t>& held = m->more[(size_t)(dy0 + r)];
+        if (!held.empty() && left >= u * ox0 && right <= u * ox1) {
+            memcpy(held.data() + left, band + (size_t)r * rw + left, (size_t)(right - left) * sizeof(uint32_t));
+            continue;
+        }
+        left = INT_MAX, right = INT_MIN;
+        if (!held.empty())
+            geom_fill_plan_apply_reach(set, used, keep, dy0 + r, m->row, held.data(), &left, &right);
+        copy_span(m, dy0 + r, band + (size_t)r * rw, ox0, ox1);
+    }
+}
+
 } // namespace
 
 layer_memory::~layer_memory()
@@ -261,10 +304,10 @@ void layer_memory__forget(layer_memory* m)
 }
 
 bool layer_memory__serves(const layer_memory* m, const layer_memory_key& key,
-                          const unsigned char* rgb)
+                          const unsigned char* sheet)
 {
     return m->valid && same_key(m->key, key) && same_store(m, key.store) &&
-           memcmp(m->base.data(), rgb, raster_bytes(key)) == 0;
+           memcmp(m->base.data(), sheet, raster_bytes(key)) == 0;
 }
 
 bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int split,
@@ -398,19 +441,10 @@ void layer_memory__paint_tail(layer_memory* m, const fill_set* set, int split, i
             geom_fill_plan_apply_rows(set, 0, split_polygon, dy0, count, m->band,
                                       m->plan.data() + (size_t)dy0 * rw, (size_t)rw, moved_left,
                                       moved_right);
-        for (int r = 0; r < count; r++) {
-            const int dy = dy0 + r;
-            const uint32_t* from = m->plan.data() + (size_t)dy * rw;
-            std::vector<uint32_t>& held = m->more[(size_t)dy];
-            if (!held.empty()) {
-                if (keep > used)
-                    geom_fill_plan_apply_reach(set, used, keep, dy, m->row, held.data(), &kept_left[r],
-                                               &kept_right[r]);
-                from = held.data();
-            }
-            uint32_t* work = m->work.data() + (size_t)r * rw;
-            memcpy(work + u * ox0, from + u * ox0, (size_t)(ox1 - ox0) * u * sizeof(uint32_t));
-        }
+        for (int r = 0; r < count; r++)
+            copy_span(m, dy0 + r, m->work.data() + (size_t)r * rw, ox0, ox1);
+        if (keep > used)
+            grow_held_rows(m, set, used, keep, dy0, count, ox0, ox1, kept_left, kept_right);
         geom_fill_plan_apply_rows(set, rest, set->polygon_count, dy0, count, m->band, m->work.data(),
                                   (size_t)rw, painted_left, painted_right);
         for (int y = a; y < b; y++) {
@@ -454,6 +488,10 @@ void layer_memory__paint_tail(layer_memory* m, const fill_set* set, int split, i
             }
             const uint32_t* rows[2] = {m->work.data() + (size_t)r * rw,
                                        m->work.data() + (size_t)(r + 1) * rw};
+            // The composing reads the sheet pixels under the layer from the
+            // row; the kept base holds them.
+            memcpy(out + (size_t)cx0 * 3, m->base.data() + (size_t)y * stride + (size_t)cx0 * 3,
+                   (size_t)(cx1 - cx0) * 3);
             rasterize__compose_plan_row(rows, u, out, cx0, cx1);
             memcpy(out, kept, (size_t)cx0 * 3);
             memcpy(out + (size_t)cx1 * 3, kept + (size_t)cx1 * 3, stride - (size_t)cx1 * 3);
