@@ -248,10 +248,11 @@ void copy_span(const layer_memory* m, int dy, uint32_t* work, int ox0, int ox1)
 // rows `more` holds among the `count` drawing rows from dy0, widening
 // kept_left/kept_right (one a row) by what each row's painting reached;
 // the working rows (from the first of the band), holding the copied
-// columns [ox0, ox1), get them too.
-// The band is painted at once in the working rows and each held row takes
-// the words painted; a row painted outside the copied columns, or one that
-// `more` does not hold, is painted as on its own instead.
+// columns [ox0, ox1), get them too. The band is painted at once in the
+// working rows and each held row takes the words painted; a held row
+// painted outside the copied columns is painted on its own instead, and a
+// row `more` does not hold (none of these polygons should reach one) takes
+// its copied columns back, unpainted.
 void grow_held_rows(layer_memory* m, const fill_set* set, int used, int keep, int dy0, int count,
                     int ox0, int ox1, int* kept_left, int* kept_right)
 {
