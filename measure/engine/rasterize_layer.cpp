@@ -395,14 +395,14 @@ layer_memory_key memory_key(const layer& L)
                             L.super ? L.rh / 2 : L.rh, L.super, L.store};
 }
 
-// The painting from the kept memory when it serves: only the measurements
-// from its split on are rasterized, and the shapes drawn over all
-// measurements (the grid's handles). False (nothing drawn) when it does
-// not serve.
-bool paint_from_memory(layer& L, unsigned char* rgb)
+// The painting from the kept memory when it serves the sheet pixels
+// `sheet`: only the measurements from its split on are rasterized, and the
+// shapes drawn over all measurements (the grid's handles); every pixel of
+// `rgb` is written. False (nothing drawn) when it does not serve.
+bool paint_from_memory(layer& L, const unsigned char* sheet, unsigned char* rgb)
 {
     layer_memory* m = layer_memory__get();
-    if (!layer_memory__serves(m, memory_key(L), rgb))
+    if (!layer_memory__serves(m, memory_key(L), sheet))
         return false;
     L.first_measure = m->split;
     L.split_index = tail_start(L.store);
@@ -543,14 +543,16 @@ void rasterize__layer_end(layer_painting* p, const unsigned char* sheet, unsigne
         return;
     }
     L.raster = rgb;
-    if (!banded)
-        take_sheet(sheet, rgb, w, h);
-    if (remember && paint_from_memory(L, rgb)) {
+    // The kept memory composes every pixel from what it keeps: the sheet
+    // pixels are only compared with those it was made over, not copied.
+    if (remember && paint_from_memory(L, sheet, rgb)) {
         free(L.symbol);
         delete p;
         trace(s, __LINE__, nullptr);
         return;
     }
+    if (!banded)
+        take_sheet(sheet, rgb, w, h);
     L.split_index = tail_start(L.store);
     ok = build_set(L);
     trace(s, __LINE__, nullptr);

@@ -194,14 +194,87 @@ int grow_more(layer_memory* m, const fill_set* set, int used, int standing)
     return keep;
 }
 
-// The row working room, `width` wide; false when memory ran out.
-bool ensure_row(layer_memory* m, int width)
+// The row working room and that of a band of rows, `width` wide; false
+// when memory ran out.
+bool ensure_rows(layer_memory* m, int width)
 {
-    if (m->row && m->row->width == width)
-        return true;
-    geom_fill_row_destroy(m->row);
-    m->row = geom_fill_row_create(width);
-    return m->row != nullptr;
+    if (!m->row || m->row->width != width) {
+        geom_fill_row_destroy(m->row);
+        m->row = geom_fill_row_create(width);
+    }
+    if (!m->band || m->band->width != width) {
+        geom_fill_rows_destroy(m->band);
+        m->band = geom_fill_rows_create(width, GEOM_FILL_BAND_ROWS);
+    }
+    return m->row && m->band;
+}
+
+// Output rows painted together: their drawing rows fill one band of the
+// set's index, so each polygon is visited and its edges walked once for
+// all of them rather than once a row.
+int band_rows(const layer_memory_key& key)
+{
+    return GEOM_FILL_BAND_ROWS / unit(key);
+}
+
+// Empty reaches for `count` drawing rows.
+void clear_reach(int* left, int* right, int count)
+{
+    for (int r = 0; r < count; r++)
+        left[r] = INT_MAX, right[r] = INT_MIN;
+}
+
+// The reach [*left, *right) of the u drawing rows of one output row,
+// `left`/`right` pointing at the first's.
+void output_reach(const int* left, const int* right, int u, int* out_left, int* out_right)
+{
+    *out_left = INT_MAX, *out_right = INT_MIN;
+    for (int k = 0; k < u; k++)
+        *out_left = std::min(*out_left, left[k]), *out_right = std::max(*out_right, right[k]);
+}
+
+// Copies output columns [ox0, ox1) of drawing row dy as the layer stands
+// under the tail (the row `more` holds, else the plan's) into the working
+// row `work`.
+void copy_span(const layer_memory* m, int dy, uint32_t* work, int ox0, int ox1)
+{
+    const int u = unit(m->key), rw = u * m->key.w;
+    const std::vector<uint32_t>& held = m->more[(size_t)dy];
+    const uint32_t* from = held.empty() ? m->plan.data() + (size_t)dy * rw : held.data();
+    memcpy(work + u * ox0, from + u * ox0, (size_t)(ox1 - ox0) * u * sizeof(uint32_t));
+}
+
+// Paints polygons [used, keep) of `set`, those entering `more`, over the
+// rows `more` holds among the `count` drawing rows from dy0, widening
+// kept_left/kept_right (one a row) by what each row's painting reached;
+// the working rows (from the first of the band), holding the copied
+// columns [ox0, ox1), get them too. The band is painted at once in the
+// working rows and each held row takes the words painted; a held row
+// painted outside the copied columns is painted on its own instead, and a
+// row `more` does not hold (none of these polygons should reach one) takes
+// its copied columns back, unpainted.
+void grow_held_rows(layer_memory* m, const fill_set* set, int used, int keep, int dy0, int count,
+                    int ox0, int ox1, int* kept_left, int* kept_right)
+{
+    const int u = unit(m->key), rw = u * m->key.w;
+    uint32_t* band = m->work.data();
+    geom_fill_plan_apply_rows(set, used, keep, dy0, count, m->band, band, (size_t)rw, kept_left,
+                              kept_right);
+    for (int r = 0; r < count; r++) {
+        int& left = kept_left[r];
+        int& right = kept_right[r];
+        if (left >= right)
+            continue;
+        std::vector<uint32_t>& held = m->more[(size_t)(dy0 + r)];
+        if (!held.empty() && left >= u * ox0 && right <= u * ox1) {
+            memcpy(held.data() + left, band + (size_t)r * rw + left, (size_t)(right - left) * sizeof(uint32_t));
+            continue;
+        }
+        left = INT_MAX, right = INT_MIN;
+        if (!held.empty())
+            geom_fill_plan_apply_reach(set, used, keep, dy0 + r, m->row, held.data(), &left, &right);
+        copy_span(m, dy0 + r, band + (size_t)r * rw, ox0, ox1);
+    }
 }
 
 } // namespace
@@ -209,6 +282,7 @@ bool ensure_row(layer_memory* m, int width)
 layer_memory::~layer_memory()
 {
     geom_fill_row_destroy(row);
+    geom_fill_rows_destroy(band);
 }
 
 layer_memory* layer_memory__get()
@@ -231,10 +305,10 @@ void layer_memory__forget(layer_memory* m)
 }
 
 bool layer_memory__serves(const layer_memory* m, const layer_memory_key& key,
-                          const unsigned char* rgb)
+                          const unsigned char* sheet)
 {
     return m->valid && same_key(m->key, key) && same_store(m, key.store) &&
-           memcmp(m->base.data(), rgb, raster_bytes(key)) == 0;
+           memcmp(m->base.data(), sheet, raster_bytes(key)) == 0;
 }
 
 bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int split,
@@ -242,13 +316,13 @@ bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int s
 {
     layer_memory__forget(m);
     const int u = unit(key), rw = u * key.w, rh = u * key.h;
-    if (!ensure_row(m, rw))
+    if (!ensure_rows(m, rw))
         return false;
     // The plan of a large raster is tens of megabytes: without the room,
     // the layer is painted the plain way.
     try {
         m->plan.resize((size_t)rw * rh);
-        m->work.resize((size_t)rw * u);
+        m->work.resize((size_t)rw * GEOM_FILL_BAND_ROWS);
         m->base.assign(rgb, rgb + raster_bytes(key));
         m->result.resize(raster_bytes(key));
         m->more.resize((size_t)rh);
@@ -257,22 +331,27 @@ bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int s
     } catch (const std::bad_alloc&) {
         return false;
     }
-    const uint32_t* rows[2] = {nullptr, nullptr};
-    for (int y = 0; y < key.h; y++) {
-        for (int k = 0; k < u; k++) {
-            const int dy = y * u + k;
-            uint32_t* kept = m->plan.data() + (size_t)dy * rw;
-            memset(kept, 0, (size_t)rw * sizeof(uint32_t));
-            geom_fill_plan_apply(set, 0, split_polygon, dy, m->row, kept);
-            uint32_t* work = m->work.data() + (size_t)k * rw;
-            rows[k] = kept;
-            if (split_polygon < set->polygon_count) {
-                memcpy(work, kept, (size_t)rw * sizeof(uint32_t));
-                geom_fill_plan_apply(set, split_polygon, set->polygon_count, dy, m->row, work);
-                rows[k] = work;
-            }
+    int left[GEOM_FILL_BAND_ROWS], right[GEOM_FILL_BAND_ROWS];
+    const int band = band_rows(key);
+    for (int y0 = 0; y0 < key.h; y0 += band) {
+        const int n = std::min(band, key.h - y0), count = n * u;
+        uint32_t* kept = m->plan.data() + (size_t)y0 * u * rw;
+        memset(kept, 0, (size_t)count * rw * sizeof(uint32_t));
+        geom_fill_plan_apply_rows(set, 0, split_polygon, y0 * u, count, m->band, kept, (size_t)rw,
+                                  left, right);
+        const uint32_t* painted = kept;
+        if (split_polygon < set->polygon_count) {
+            uint32_t* work = m->work.data();
+            memcpy(work, kept, (size_t)count * rw * sizeof(uint32_t));
+            geom_fill_plan_apply_rows(set, split_polygon, set->polygon_count, y0 * u, count, m->band,
+                                      work, (size_t)rw, left, right);
+            painted = work;
         }
-        rasterize__compose_plan_row(rows, u, rgb + (size_t)y * key.w * 3, 0, key.w);
+        for (int r = 0; r < n; r++) {
+            const uint32_t* rows[2] = {painted + (size_t)r * u * rw,
+                                       u == 2 ? painted + (size_t)(r * u + 1) * rw : nullptr};
+            rasterize__compose_plan_row(rows, u, rgb + (size_t)(y0 + r) * key.w * 3, 0, key.w);
+        }
     }
     memcpy(m->result.data(), rgb, raster_bytes(key));
     // Whole rows composed: the next painting composes the whole tail
@@ -334,73 +413,92 @@ void layer_memory__paint_tail(layer_memory* m, const fill_set* set, int split, i
     if (x0 <= x1 && y0 <= y1)
         ox0 = x0 / u, ox1 = x1 / u + 1, oy0 = y0 / u, oy1 = y1 / u + 1;
     const size_t stride = (size_t)key.w * 3;
-    const uint32_t* rows[2] = {m->work.data(), m->work.data() + rw};
-    for (int y = 0; y < key.h; y++) {
-        unsigned char* out = rgb + (size_t)y * stride;
-        const unsigned char* kept = m->result.data() + (size_t)y * stride;
-        int* tail_reach = m->tail_reach.data() + (size_t)y * 2;
-        int* more_reach = m->more_reach.data() + (size_t)y * 2;
-        if (y < oy0 || y >= oy1 || ox1 <= ox0) {
-            memcpy(out, kept, stride); // the tail reaches this row neither now nor before
+    // Drawing columns, per drawing row of a band, that the polygons going
+    // into the plan paint, those entering `more` paint and the tail paints.
+    int moved_left[GEOM_FILL_BAND_ROWS], moved_right[GEOM_FILL_BAND_ROWS];
+    int kept_left[GEOM_FILL_BAND_ROWS], kept_right[GEOM_FILL_BAND_ROWS];
+    int painted_left[GEOM_FILL_BAND_ROWS], painted_right[GEOM_FILL_BAND_ROWS];
+    const int band = band_rows(key);
+    const bool reached = ox0 < ox1;
+    for (int y0 = 0; y0 < key.h; y0 += band) {
+        // The band's rows the tail reaches now or before: [a, b).
+        const int y_end = std::min(y0 + band, key.h);
+        const int a = reached ? std::max(y0, oy0) : y_end, b = reached ? std::min(y_end, oy1) : y_end;
+        for (int y = y0; y < y_end; y++) {
+            if (y >= a && y < b)
+                continue;
+            // the tail reaches this row neither now nor before
+            memcpy(rgb + (size_t)y * stride, m->result.data() + (size_t)y * stride, stride);
+            int* tail_reach = m->tail_reach.data() + (size_t)y * 2;
             tail_reach[0] = tail_reach[1] = 0;
-            continue;
         }
-        // Drawing columns the tail paints now, those the polygons going
-        // into the plan paint, and those the ones entering `more` paint.
-        int left = INT_MAX, right = INT_MIN, moved_left = INT_MAX, moved_right = INT_MIN;
-        int kept_left = INT_MAX, kept_right = INT_MIN;
-        for (int k = 0; k < u; k++) {
-            const int dy = y * u + k;
-            uint32_t* kept_plan = m->plan.data() + (size_t)dy * rw;
-            if (split_polygon > 0)
-                geom_fill_plan_apply_reach(set, 0, split_polygon, dy, m->row, kept_plan,
-                                           &moved_left, &moved_right);
-            const uint32_t* from = kept_plan;
-            std::vector<uint32_t>& held = m->more[(size_t)dy];
-            if (!held.empty()) {
-                if (keep > used)
-                    geom_fill_plan_apply_reach(set, used, keep, dy, m->row, held.data(), &kept_left,
-                                               &kept_right);
-                from = held.data();
+        if (a >= b)
+            continue;
+        const int dy0 = a * u, count = (b - a) * u;
+        clear_reach(moved_left, moved_right, count);
+        clear_reach(kept_left, kept_right, count);
+        clear_reach(painted_left, painted_right, count);
+        if (split_polygon > 0)
+            geom_fill_plan_apply_rows(set, 0, split_polygon, dy0, count, m->band,
+                                      m->plan.data() + (size_t)dy0 * rw, (size_t)rw, moved_left,
+                                      moved_right);
+        for (int r = 0; r < count; r++)
+            copy_span(m, dy0 + r, m->work.data() + (size_t)r * rw, ox0, ox1);
+        if (keep > used)
+            grow_held_rows(m, set, used, keep, dy0, count, ox0, ox1, kept_left, kept_right);
+        geom_fill_plan_apply_rows(set, rest, set->polygon_count, dy0, count, m->band, m->work.data(),
+                                  (size_t)rw, painted_left, painted_right);
+        for (int y = a; y < b; y++) {
+            const int r = (y - a) * u;
+            unsigned char* out = rgb + (size_t)y * stride;
+            const unsigned char* kept = m->result.data() + (size_t)y * stride;
+            int* tail_reach = m->tail_reach.data() + (size_t)y * 2;
+            int* more_reach = m->more_reach.data() + (size_t)y * 2;
+            int left, right, moved_l, moved_r, kept_l, kept_r;
+            output_reach(painted_left + r, painted_right + r, u, &left, &right);
+            output_reach(moved_left + r, moved_right + r, u, &moved_l, &moved_r);
+            output_reach(kept_left + r, kept_right + r, u, &kept_l, &kept_r);
+            // Output columns to compose: where the result held tail paint,
+            // where it will, and where the plan under it changed (polygons
+            // entering `more` were in the last tail: the result holds them
+            // there).
+            int cx0 = tail_reach[0] < tail_reach[1] ? tail_reach[0] : INT_MAX;
+            int cx1 = tail_reach[0] < tail_reach[1] ? tail_reach[1] : INT_MIN;
+            auto take = [&cx0, &cx1, u](int l, int r) {
+                if (l < r)
+                    cx0 = std::min(cx0, l / u), cx1 = std::max(cx1, (r + u - 1) / u);
+            };
+            take(left, right);
+            take(moved_l, moved_r);
+            if (dropped && more_reach[0] < more_reach[1])
+                cx0 = std::min(cx0, more_reach[0]), cx1 = std::max(cx1, more_reach[1]);
+            tail_reach[0] = left < right ? left / u : 0;
+            tail_reach[1] = left < right ? (right + u - 1) / u : 0;
+            if (dropped || split_polygon > 0)
+                more_reach[0] = more_reach[1] = 0;
+            if (kept_l < kept_r) {
+                const bool none = more_reach[0] >= more_reach[1];
+                more_reach[0] = none ? kept_l / u : std::min(more_reach[0], kept_l / u);
+                more_reach[1] = none ? (kept_r + u - 1) / u
+                                     : std::max(more_reach[1], (kept_r + u - 1) / u);
             }
-            uint32_t* work = m->work.data() + (size_t)k * rw;
-            memcpy(work + u * ox0, from + u * ox0, (size_t)(ox1 - ox0) * u * sizeof(uint32_t));
-            geom_fill_plan_apply_reach(set, rest, set->polygon_count, dy, m->row, work, &left,
-                                       &right);
+            cx0 = std::max(cx0, ox0), cx1 = std::min(cx1, ox1);
+            if (cx1 <= cx0) {
+                memcpy(out, kept, stride);
+                continue;
+            }
+            const uint32_t* rows[2] = {m->work.data() + (size_t)r * rw,
+                                       m->work.data() + (size_t)(r + 1) * rw};
+            // The composing reads the sheet pixels under the layer from the
+            // row; the kept base holds them.
+            memcpy(out + (size_t)cx0 * 3, m->base.data() + (size_t)y * stride + (size_t)cx0 * 3,
+                   (size_t)(cx1 - cx0) * 3);
+            rasterize__compose_plan_row(rows, u, out, cx0, cx1);
+            memcpy(out, kept, (size_t)cx0 * 3);
+            memcpy(out + (size_t)cx1 * 3, kept + (size_t)cx1 * 3, stride - (size_t)cx1 * 3);
+            memcpy(m->result.data() + (size_t)y * stride + (size_t)cx0 * 3, out + (size_t)cx0 * 3,
+                   (size_t)(cx1 - cx0) * 3);
         }
-        // Output columns to compose: where the result held tail paint, where
-        // it will, and where the plan under it changed (polygons entering
-        // `more` were in the last tail: the result holds them there).
-        int cx0 = tail_reach[0] < tail_reach[1] ? tail_reach[0] : INT_MAX;
-        int cx1 = tail_reach[0] < tail_reach[1] ? tail_reach[1] : INT_MIN;
-        auto take = [&cx0, &cx1, u](int l, int r) {
-            if (l < r)
-                cx0 = std::min(cx0, l / u), cx1 = std::max(cx1, (r + u - 1) / u);
-        };
-        take(left, right);
-        take(moved_left, moved_right);
-        if (dropped && more_reach[0] < more_reach[1])
-            cx0 = std::min(cx0, more_reach[0]), cx1 = std::max(cx1, more_reach[1]);
-        tail_reach[0] = left < right ? left / u : 0;
-        tail_reach[1] = left < right ? (right + u - 1) / u : 0;
-        if (dropped || split_polygon > 0)
-            more_reach[0] = more_reach[1] = 0;
-        if (kept_left < kept_right) {
-            const bool none = more_reach[0] >= more_reach[1];
-            more_reach[0] = none ? kept_left / u : std::min(more_reach[0], kept_left / u);
-            more_reach[1] = none ? (kept_right + u - 1) / u
-                                 : std::max(more_reach[1], (kept_right + u - 1) / u);
-        }
-        cx0 = std::max(cx0, ox0), cx1 = std::min(cx1, ox1);
-        if (cx1 <= cx0) {
-            memcpy(out, kept, stride);
-            continue;
-        }
-        rasterize__compose_plan_row(rows, u, out, cx0, cx1);
-        memcpy(out, kept, (size_t)cx0 * 3);
-        memcpy(out + (size_t)cx1 * 3, kept + (size_t)cx1 * 3, stride - (size_t)cx1 * 3);
-        memcpy(m->result.data() + (size_t)y * stride + (size_t)cx0 * 3, out + (size_t)cx0 * 3,
-               (size_t)(cx1 - cx0) * 3);
     }
     m->more_count = keep;
     keep_seen(m, set, split_polygon);

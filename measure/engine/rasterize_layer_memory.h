@@ -39,8 +39,9 @@ struct layer_memory {
     std::vector<unsigned char> base;      // the sheet pixels under the layer
     std::vector<unsigned char> result;    // the pixels the painting left
     std::vector<uint32_t> plan;           // drawing raster: the paint of measurements [0, split)
-    std::vector<uint32_t> work;           // one drawing row of working plan
+    std::vector<uint32_t> work;           // one band of drawing rows of working plan
     fill_row* row = nullptr;
+    fill_rows* band = nullptr;            // working room of a band of drawing rows
     int tail_left, tail_top, tail_right, tail_bottom; // drawing pixels the tail painted; right < left: none
     // The shapes of the measurement being drawn that no longer change (an
     // area's earlier parts, already closed) are painted once more on each
@@ -77,10 +78,10 @@ layer_memory* layer_memory__get();
 void layer_memory__forget(layer_memory* m);
 
 // True when `m` was made for `key`, the store's symbols and its
-// measurements [0, m->split) are as kept, and `rgb` (the caller's raster,
-// still holding only the sheet pixels) equals the kept base.
+// measurements [0, m->split) are as kept, and `sheet` (the sheet pixels
+// under the caller's raster) equals the kept base.
 bool layer_memory__serves(const layer_memory* m, const layer_memory_key& key,
-                          const unsigned char* rgb);
+                          const unsigned char* sheet);
 
 // The full painting, kept: polygons [0, split_polygon) of `set` are the
 // measurements [0, split) and go into the plan; the rest of the set is
@@ -94,7 +95,8 @@ bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int s
 // The tail painting: `set` holds only what follows the kept split (the
 // measurements from it on and the shapes drawn over all measurements).
 // Paints it over the kept plan where it or the tail of the last painting
-// reaches, and takes the kept result everywhere else. Its polygons
+// reaches, and takes the kept result everywhere else: every pixel of `rgb`
+// is written, whatever it held. Its polygons
 // [0, split_polygon), the measurements up to `split` (a group's end), go
 // into the kept plan for good: measurements no longer drawn are not
 // painted again. Call only when layer_memory__serves.

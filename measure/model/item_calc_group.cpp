@@ -74,13 +74,17 @@ static index_list list_of(const std::vector<int>& indices)
     return {indices.data(), (int)indices.size()};
 }
 
-// The indices of the measurements of `group_id`, in store order.
+// The indices of the measurements of `group_id`, in store order. The
+// records are read in place: the status bar asks on every click, and a
+// busy sheet's scan is bound by the loads, which a call per record would
+// keep from overlapping.
 static std::vector<int> measures_of_group(const vector_saved* store, int group_id)
 {
     std::vector<int> indices;
     const int measure_count = vector_saved__measure_count(store);
-    for (int i = 0; i < measure_count; i++)
-        if (vector_saved__measure_group_id(store, i) == group_id)
+    const saved_measure* records = measure_count > 0 ? store->measurements : nullptr;
+    for (int i = 0; records && i < measure_count; i++)
+        if (records[i].group_id == group_id)
             indices.push_back(i);
     return indices;
 }

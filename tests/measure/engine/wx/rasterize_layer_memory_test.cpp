@@ -348,6 +348,26 @@ TEST(MeasurementLayerMemory, ClicksOnTheNextShapeKeepTheClosedFillsOnly)
     EXPECT_TRUE(t.render(false) == t.render(true));
 }
 
+TEST(MeasurementLayerMemory, APaintingOverTheSheetIntoAFreshRasterWritesEveryPixel)
+{
+    // The canvas paints the layer over the kept sheet pixels into a raster
+    // of its own whose bytes are anything: a painting through the memory
+    // never copies the sheet there first, so every pixel must come from it.
+    for (int k : {0, 1, 16, 17}) {
+        SCOPED_TRACE(changes[k].what);
+        tinted_sheet t;
+        t.render(true);
+        changes[k].make(t);
+        t.render(false);
+        meas_modify__append_point(&t.last(), geom_point{70, 240});
+        std::vector<unsigned char> fresh(t.sheet_pixels.size(), 0x5a);
+        rasterize__vector_layer_over(nullptr, LAYER_SHEET, &t.xform, t.state.v(), false,
+                                     t.sheet_pixels.data(), fresh.data(), t.w, t.h, geom_point{0, 0});
+        EXPECT_TRUE(layer_memory__get()->valid);
+        EXPECT_TRUE(fresh == t.render(true));
+    }
+}
+
 namespace {
 
 // This thread (and the pool's size) held to one core while it lives.
