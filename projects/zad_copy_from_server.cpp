@@ -17,6 +17,7 @@
 #include "core/util_file_name.h"
 #include "core/util_folder.h"
 #include "core/util_string.h"
+#include "imaging/file_cache_disk.h"
 #include "imaging/image_check.h"
 #include "imaging/image_kind.h"
 #include "imaging/wx/sheet_convert_wx.h"
@@ -560,6 +561,11 @@ bool volume_zad_copy__server_to_zad(session_info* session, frame_info* frame, vi
     bool ok = false;
     run.work = with_separator(session->server_cache_path) + "zad_copy/";
     util_mkdir(run.work.c_str());
+    // Every sheet is stored in the file cache by the copy and confirmed
+    // there by the check: their index changes are written once, and their
+    // files reach the disk together, when the batch ends.
+    const std::string cache_folder = session->cache_path;
+    volume_cache__begin_batch(cache_folder.c_str());
     if (!session->archiving_cancel) {
         if (to_local_folder) {
             ok = copy_to_folder(run, &destination);
@@ -574,6 +580,7 @@ bool volume_zad_copy__server_to_zad(session_info* session, frame_info* frame, vi
         }
     }
 
+    volume_cache__end_batch(cache_folder.c_str());
     if (run.interactive)
         session->input_allowed = 1;
     session->pause_keepalives = 0;
