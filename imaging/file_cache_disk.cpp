@@ -582,10 +582,7 @@ int volume_cache__write_folder_file(const char* folder, const char* path, int le
     std::lock_guard<std::recursive_mutex> guard(file_cache_lock__for_folder(folder));
     if (!file_cache_batch__open(folder))
         return util_write_file(path, length, data);
-    int written = util_write_file_unsynced(path, length, data);
-    if (written > 0) {
-        file_cache_batch__defer_sync(folder, path);
-        file_cache_batch__flush_if_full(folder);
-    }
-    return written;
+    // No index names such a file, and its reader asks again for what a
+    // power cut took, so a batch spares it the wait for the disk.
+    return util_write_file_unsynced(path, length, data);
 }

@@ -81,9 +81,10 @@ int volume_cache__store_in_file_cache(session_info* session, const char* folder,
 void volume_cache__begin_batch(const char* folder);
 int volume_cache__end_batch(const char* folder);
 
-// Writes a small file of the cache folder that no index names (as
-// util_write_file: whole or not at all). Inside a batch its flush to disk
-// waits for the batch's. Returns the bytes written, 0 on failure.
+// Writes a small file of the cache folder that no index names and whose
+// reader can do without it (a cache id file), as util_write_file: whole or
+// not at all. Inside a batch it is not flushed to disk, so a power cut may
+// lose it. Returns the bytes written, 0 on failure.
 int volume_cache__write_folder_file(const char* folder, const char* path, int length,
                                     const void* data);
 
