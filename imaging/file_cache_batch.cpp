@@ -3,6 +3,7 @@
 #include "imaging/file_cache_batch.h"
 
 #include "core/util_file.h"
+#include "core/util_file_replace.h"
 #include "imaging/file_cache_index.h"
 #include "imaging/file_cache_lock.h"
 
@@ -24,6 +25,7 @@ struct held_day {
 
 struct folder_batch {
     int depth = 0;
+    int new_file_mode = 0644;
     std::map<std::string, held_day> days;  // by day stamp
     std::vector<std::string> waiting;      // new files not flushed yet, in order written
     std::set<std::string> waiting_set;
@@ -101,7 +103,9 @@ void file_cache_batch__begin(const char* folder)
     if (!folder || !*folder)
         return;
     std::lock_guard<std::recursive_mutex> guard(file_cache_lock__for_folder(folder));
-    batch_of(folder, true)->depth++;
+    folder_batch* batch = batch_of(folder, true);
+    if (batch->depth++ == 0)
+        batch->new_file_mode = util_mode_less_umask(0666);
 }
 
 int file_cache_batch__end(const char* folder)
@@ -115,6 +119,12 @@ int file_cache_batch__end(const char* folder)
     if (--batch->depth > 0)
         return 1;
     return flush_batch(folder, batch);
+}
+
+int file_cache_batch__new_file_mode(const char* folder)
+{
+    folder_batch* batch = open_batch(folder);
+    return batch ? batch->new_file_mode : util_mode_less_umask(0666);
 }
 
 bool file_cache_batch__open(const char* folder)

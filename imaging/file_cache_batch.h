@@ -30,6 +30,10 @@ void file_cache_batch__begin(const char* folder);
 // everything (or nothing was left to write), else 0.
 int file_cache_batch__end(const char* folder);
 
+// The mode of a file the batch creates: 0666 less the file creation mask,
+// as the batch found it when it opened.
+int file_cache_batch__new_file_mode(const char* folder);
+
 // True while a batch is open on `folder`.
 bool file_cache_batch__open(const char* folder);
 

@@ -295,6 +295,25 @@ void show_store_error(wxWindow* parent, const std::string& message)
         MessageBox_replace(message.c_str(), "Cache Store File", MB_OK | MB_ICON_INFORMATION, parent);
 }
 
+// Writes `size` bytes of `data` to `fd`. The count written: short only at
+// an error, whose errno goes to *error.
+long long write_fully(int fd, const unsigned char* data, int size, int* error)
+{
+    long long written = 0;
+    *error = 0;
+    while (written < size) {
+        ssize_t n = write(fd, data + written, (size_t)(size - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        written += n;
+    }
+    return written;
+}
+
 // Writes `size` bytes of `data` to a new temporary file of the folder.
 // True with its path in `temp`; on failure the message is shown (with a
 // parent) and no temporary file remains.
@@ -307,18 +326,8 @@ bool write_temporary(const char* folder, const unsigned char* data, int size,
                                      std::to_string(errno) + "): " + target);
         return false;
     }
-    long long written = 0;
     int write_errno = 0;
-    while (written < size) {
-        ssize_t n = write(fd, data + written, (size_t)(size - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            write_errno = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        written += n;
-    }
+    long long written = write_fully(fd, data, size, &write_errno);
     if (written < size) {
         char counts[80];
         snprintf(counts, sizeof counts, "%d of %d (errno = %d)", (int)written, size, write_errno);
@@ -583,6 +592,26 @@ int volume_cache__write_folder_file(const char* folder, const char* path, int le
     if (!file_cache_batch__open(folder))
         return util_write_file(path, length, data);
     // No index names such a file, and its reader asks again for what a
-    // power cut took, so a batch spares it the wait for the disk.
-    return util_write_file_unsynced(path, length, data);
+    // power cut took, so a batch spares it the wait for the disk. It is
+    // written as the batch's data files are, through a temporary file of
+    // the folder (which the clean-up removes should a crash leave one).
+    if (!path || !data || length <= 0)
+        return 0;
+    struct stat info;
+    int mode = stat(path, &info) == 0 ? (int)(info.st_mode & 07777)
+                                      : file_cache_batch__new_file_mode(folder);
+    std::string temp;
+    int fd = open_temporary(folder, &temp);
+    if (fd < 0)
+        return 0;
+    int error = 0;
+    bool ok = write_fully(fd, (const unsigned char*)data, length, &error) == length &&
+              fchmod(fd, (mode_t)mode) == 0;
+    if (close(fd) != 0)
+        ok = false;
+    if (!ok || util_rename_replace(path, temp.c_str()) != 1) {
+        unlink(temp.c_str());
+        return 0;
+    }
+    return length;
 }

@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -202,7 +203,7 @@ bool copy_spec(copy_run& run, const volume_record& server, volume_record& target
 
 // Fetches sheet `j` (from 1) of the volume into the copy; false stops it.
 bool copy_sheet(copy_run& run, const volume_record& server, volume_record& target, int i, int n,
-                int j, const char* urls)
+                int j, const std::map<int, std::string>& urls)
 {
     int m = target.sheet_count;
     progress_item(run, i, n, j, m);
@@ -210,7 +211,9 @@ bool copy_sheet(copy_run& run, const volume_record& server, volume_record& targe
         return false;
     sheet_record& sheet = target.sheets[j - 1];
     char url[SHEET_URL_SIZE] = "";
-    volume_aux__file_url_from_list(urls, sheet.file_id, url, sizeof url);
+    auto listed = urls.find(sheet.file_id);
+    if (listed != urls.end())
+        util_strncpy(url, listed->second.c_str(), sizeof url);
     char path[SHEET_PATH_SIZE] = "";
     if (!url[0] || !volume_get__file_by_url(run.session, server.volume_id, sheet.sheet_id,
                                             sheet.file_id, sheet.sha1, url, 0, path, sizeof path,
@@ -276,10 +279,12 @@ bool copy_plans(copy_run& run, const volume_record& server, volume_record& targe
         }
         return false;
     }
+    // The list is read once, not once per sheet.
+    std::map<int, std::string> listed = volume_aux__file_urls_from_list(urls);
+    free(urls);
     bool ok = true;
     for (int j = 1; ok && j <= m; j++)
-        ok = copy_sheet(run, server, target, i, n, j, urls);
-    free(urls);
+        ok = copy_sheet(run, server, target, i, n, j, listed);
     return ok && copy_measurements(run, server, target, target.sheets, m);
 }
 
