@@ -74,8 +74,3 @@ char* util_read_file(const char* path, int* length);
 // less, the data or path is null, or the file cannot be written (an
 // existing file is then left as it was).
 int util_write_file(const char* path, int length, const void* data);
-
-// As util_write_file without the flush to disk: the file still replaces
-// its target whole or not at all, but a power cut may lose it unless the
-// caller flushes it (fdatasync) itself before anything relies on it.
-int util_write_file_unsynced(const char* path, int length, const void* data);

@@ -65,17 +65,6 @@ int util_write_file(const char* path, int length, const void* data)
     return util_replace_finish(&file, path, ok) ? length : 0;
 }
 
-int util_write_file_unsynced(const char* path, int length, const void* data)
-{
-    if (!path || !*path || !data || length <= 0)
-        return 0;
-    util_replacement file;
-    if (!util_replace_open(path, 0666, &file))
-        return 0;
-    bool ok = write_all(file.fd, (const char*)data, (size_t)length);
-    return util_replace_finish_unsynced(&file, path, ok) ? length : 0;
-}
-
 int util_copy_file(const char* target, const char* source)
 {
     if (!target || !*target || !source || !*source)
