@@ -12,15 +12,18 @@
 #include "core/report_log.h"
 #include "core/util_file.h"
 #include "core/util_string.h"
+#include "imaging/file_cache_batch.h"
 #include "imaging/file_cache_clock.h"
 #include "imaging/file_cache_index.h"
 #include "imaging/file_cache_lock.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,7 +46,39 @@ const char* log_path_of(session_info* session)
 
 std::string index_path(const char* folder, const char* day)
 {
-    return std::string(folder) + day + "_index.txt";
+    return file_cache_index__path(folder, day);
+}
+
+// The index of `day` to look a key up in: the batch's held copy, else the
+// file read into `scratch`; null when the file is missing or unreadable.
+file_cache_index* day_index(const char* folder, const char* day, file_cache_index* scratch)
+{
+    if (file_cache_index* held = file_cache_batch__index(folder, day))
+        return held;
+    return file_cache_index__read(index_path(folder, day).c_str(), scratch) == 1 ? scratch
+                                                                                : nullptr;
+}
+
+// A day's index to change: a copy of the batch's held one, else read from
+// its file (empty when there is none).
+void load_day(const char* folder, const char* day, file_cache_index* index)
+{
+    if (const file_cache_index* held = file_cache_batch__index(folder, day))
+        *index = *held;
+    else
+        file_cache_index__read(index_path(folder, day).c_str(), index);
+}
+
+// Puts a changed index in place: in a batch it becomes the held one and is
+// written at the flush, else it is written now. 1 on success.
+int save_day(const char* folder, const char* day, file_cache_index* index)
+{
+    if (file_cache_index* held = file_cache_batch__index(folder, day)) {
+        *held = std::move(*index);
+        file_cache_batch__changed(folder, day);
+        return 1;
+    }
+    return file_cache_index__write(index_path(folder, day).c_str(), index);
 }
 
 std::string data_path_of(const char* folder, const char* day, int number)
@@ -70,16 +105,35 @@ bool give_path(const std::string& path, char* buffer, int size)
     return true;
 }
 
+// The stamp of the day `days_back` days before the day of `now` ("" when
+// it cannot be made). A lookup walks all the days kept and a run of lookups
+// shares its second, so the stamps are worked out once per second and
+// thread rather than for every day of every lookup.
+const char* day_stamp_back(long long now, int days_back)
+{
+    thread_local long long memo_now = LLONG_MIN;
+    thread_local char memo[FILE_CACHE_DAYS_KEPT][FILE_CACHE_DAY_STAMP_SIZE];
+    if (memo_now != now) {
+        for (int i = 0; i < FILE_CACHE_DAYS_KEPT; i++) {
+            if (!file_cache_clock__day_stamp(now, i, memo[i], FILE_CACHE_DAY_STAMP_SIZE))
+                memo[i][0] = 0;
+        }
+        memo_now = now;
+    }
+    return memo[days_back];
+}
+
 bool find_located(const char* folder, const char* key, long long now, located_entry* found)
 {
     for (int days_back = 0; days_back < FILE_CACHE_DAYS_KEPT; days_back++) {
-        char day[FILE_CACHE_DAY_STAMP_SIZE];
-        if (!file_cache_clock__day_stamp(now, days_back, day, sizeof day))
+        const char* day = day_stamp_back(now, days_back);
+        if (!day[0])
             continue;
-        file_cache_index index;
-        if (file_cache_index__read(index_path(folder, day).c_str(), &index) != 1)
+        file_cache_index scratch;
+        file_cache_index* index = day_index(folder, day, &scratch);
+        if (!index)
             continue;
-        file_cache_index_entry* entry = file_cache_index__find(&index, key);
+        file_cache_index_entry* entry = file_cache_index__find(index, key);
         if (!entry)
             continue;
         util_strncpy(found->day, day, sizeof found->day);
@@ -120,10 +174,26 @@ bool move_data_files(const std::string& from, const std::string& to)
 // Removes the group of an entry that moved away from its old day.
 void remove_old_entry(const char* folder, const char* day, int number)
 {
-    std::string path = index_path(folder, day);
-    file_cache_index index;
-    if (file_cache_index__read(path.c_str(), &index) == 1 && file_cache_index__remove(&index, number))
-        file_cache_index__write(path.c_str(), &index);
+    file_cache_index scratch;
+    file_cache_index* index = day_index(folder, day, &scratch);
+    if (!index)
+        return;
+    file_cache_index changed = *index;
+    if (file_cache_index__remove(&changed, number))
+        save_day(folder, day, &changed);
+}
+
+// An entry about to move from an older day whose files a batch has not
+// flushed yet: the batch is flushed first, so that the moved files are on
+// disk before today's index names them.
+void flush_before_move(const char* folder, const std::string& data_path)
+{
+    for (const char* suffix : {"", ".25", ".50"}) {
+        if (file_cache_batch__waiting(folder, data_path + suffix)) {
+            file_cache_batch__flush(folder);
+            return;
+        }
+    }
 }
 
 // Where a confirmed or stored entry goes in today's index: the same entry
@@ -166,14 +236,15 @@ bool record_entry(const char* folder, const char* key, long long mtime, long lon
     char today_day[FILE_CACHE_DAY_STAMP_SIZE];
     if (!file_cache_clock__day_stamp(now, 0, today_day, sizeof today_day))
         return false;
-    std::string today_path = index_path(folder, today_day);
+    if (found && strcmp(found->day, today_day) != 0)
+        flush_before_move(folder, found->data_path);
     file_cache_index today;
-    file_cache_index__read(today_path.c_str(), &today);
+    load_day(folder, today_day, &today);
     if (!plan_today_entry(folder, key, mtime, now, today_day, found, &today, plan))
         return false;
     if (plan->moves && !move_data_files(found->data_path, plan->data_path))
         return false;
-    if (!file_cache_index__write(today_path.c_str(), &today)) {
+    if (!save_day(folder, today_day, &today)) {
         if (plan->moves)
             move_data_files(plan->data_path, found->data_path);
         return false;
@@ -224,11 +295,30 @@ void show_store_error(wxWindow* parent, const std::string& message)
         MessageBox_replace(message.c_str(), "Cache Store File", MB_OK | MB_ICON_INFORMATION, parent);
 }
 
+// Writes `size` bytes of `data` to `fd`. The count written: short only at
+// an error, whose errno goes to *error.
+long long write_fully(int fd, const unsigned char* data, int size, int* error)
+{
+    long long written = 0;
+    *error = 0;
+    while (written < size) {
+        ssize_t n = write(fd, data + written, (size_t)(size - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        written += n;
+    }
+    return written;
+}
+
 // Writes `size` bytes of `data` to a new temporary file of the folder.
 // True with its path in `temp`; on failure the message is shown (with a
 // parent) and no temporary file remains.
 bool write_temporary(const char* folder, const unsigned char* data, int size,
-                     const std::string& target, wxWindow* parent, std::string* temp)
+                     const std::string& target, bool sync, wxWindow* parent, std::string* temp)
 {
     int fd = open_temporary(folder, temp);
     if (fd < 0) {
@@ -236,18 +326,8 @@ bool write_temporary(const char* folder, const unsigned char* data, int size,
                                      std::to_string(errno) + "): " + target);
         return false;
     }
-    long long written = 0;
     int write_errno = 0;
-    while (written < size) {
-        ssize_t n = write(fd, data + written, (size_t)(size - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            write_errno = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        written += n;
-    }
+    long long written = write_fully(fd, data, size, &write_errno);
     if (written < size) {
         char counts[80];
         snprintf(counts, sizeof counts, "%d of %d (errno = %d)", (int)written, size, write_errno);
@@ -258,7 +338,9 @@ bool write_temporary(const char* folder, const unsigned char* data, int size,
         return false;
     }
     int close_errno = 0;
-    if (fsync(fd) != 0)
+    if (!sync)
+        sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);  // on its way to disk by the flush
+    else if (fsync(fd) != 0)
         close_errno = errno;
     if (close(fd) != 0 && !close_errno)
         close_errno = errno;
@@ -272,6 +354,7 @@ bool write_temporary(const char* folder, const unsigned char* data, int size,
 }
 
 // Copies the source file to a new temporary file of the folder. Silent.
+// Always flushed to disk (util_copy_file).
 bool copy_temporary(const char* folder, const char* source, std::string* temp)
 {
     int fd = open_temporary(folder, temp);
@@ -393,16 +476,17 @@ int volume_cache__store_in_file_cache(session_info* session, const char* folder,
         int recorded = record_entry(folder, key, mtime, now, is_found ? &found : nullptr, &plan);
         report__log(log, __FILE__, __LINE__, REPORT_DETAIL, "volume_cache__store_in_file_cache",
                     recorded ? "recorded, no content" : "index not written");
+        file_cache_batch__flush_if_full(folder);
         return recorded ? 1 : 0;
     }
 
     char today_day[FILE_CACHE_DAY_STAMP_SIZE];
     file_cache_index today;
-    std::string today_path;
     bool planned = file_cache_clock__day_stamp(now, 0, today_day, sizeof today_day);
     if (planned) {
-        today_path = index_path(folder, today_day);
-        file_cache_index__read(today_path.c_str(), &today);
+        if (is_found && strcmp(found.day, today_day) != 0)
+            flush_before_move(folder, found.data_path);
+        load_day(folder, today_day, &today);
         planned = plan_today_entry(folder, key, mtime, now, today_day, is_found ? &found : nullptr,
                                    &today, &plan);
     }
@@ -417,10 +501,14 @@ int volume_cache__store_in_file_cache(session_info* session, const char* folder,
                 "content");
     bool full_file = !suffix || !*suffix;
     std::string target = plan.data_path + (full_file ? "" : suffix);
+    // A new entry of a batch is named by no index on disk until the batch's
+    // flush, which brings its file to disk first; any other copy is
+    // flushed before the index may lead to it.
+    bool sync_now = file_cache_batch__on_disk(folder, today_day, plan.number);
     std::string temp;
     report__log(log, __FILE__, __LINE__, REPORT_DETAIL, "volume_cache__store_in_file_cache",
                 data ? "writing data" : "copying file");
-    bool written = data ? write_temporary(folder, data, size, target, parent, &temp)
+    bool written = data ? write_temporary(folder, data, size, target, sync_now, parent, &temp)
                         : copy_temporary(folder, source_path, &temp);
     free(data);
     if (!written)
@@ -437,12 +525,14 @@ int volume_cache__store_in_file_cache(session_info* session, const char* folder,
             move_data_files(plan.data_path, found.data_path);
         return 0;
     }
+    if (!sync_now)
+        file_cache_batch__defer_sync(folder, target);
     if (replaced && full_file) {
         // The reduced copies were made from the file just replaced.
         util_unlink((plan.data_path + ".25").c_str());
         util_unlink((plan.data_path + ".50").c_str());
     }
-    if (!file_cache_index__write(today_path.c_str(), &today)) {
+    if (!save_day(folder, today_day, &today)) {
         // Without its index entry the new copy must not stay under a name
         // that an older entry may still lead to.
         util_unlink(target.c_str());
@@ -454,6 +544,7 @@ int volume_cache__store_in_file_cache(session_info* session, const char* folder,
         remove_old_entry(folder, found.day, found.number);
     if (source_path)
         util_unlink(source_path);
+    file_cache_batch__flush_if_full(folder);
     report__log(log, __FILE__, __LINE__, REPORT_DETAIL, "volume_cache__store_in_file_cache",
                 "bottom, 1");
     return 1;
@@ -464,6 +555,9 @@ void volume_cache__clean_up(const char* folder)
     if (!folder || !*folder)
         return;
     std::lock_guard<std::recursive_mutex> guard(file_cache_lock__for_folder(folder));
+    // What a batch holds is written first: the held indexes may name files
+    // about to go, and are read again afterwards.
+    file_cache_batch__flush(folder);
     long long cutoff = file_cache_clock__day_start(file_cache_clock__now(), FILE_CACHE_CLEAN_DAYS);
     delete_files(folder, [cutoff](const struct stat* info) {
         return !info || (long long)info->st_mtime < cutoff;
@@ -475,5 +569,49 @@ void volume_cache__delete_all(const char* folder)
     if (!folder || !*folder)
         return;
     std::lock_guard<std::recursive_mutex> guard(file_cache_lock__for_folder(folder));
+    file_cache_batch__flush(folder);
     delete_files(folder, [](const struct stat*) { return true; });
+}
+
+void volume_cache__begin_batch(const char* folder)
+{
+    file_cache_batch__begin(folder);
+}
+
+int volume_cache__end_batch(const char* folder)
+{
+    return file_cache_batch__end(folder);
+}
+
+int volume_cache__write_folder_file(const char* folder, const char* path, int length,
+                                    const void* data)
+{
+    if (!folder || !*folder)
+        return util_write_file(path, length, data);
+    std::lock_guard<std::recursive_mutex> guard(file_cache_lock__for_folder(folder));
+    if (!file_cache_batch__open(folder))
+        return util_write_file(path, length, data);
+    // No index names such a file, and its reader asks again for what a
+    // power cut took, so a batch spares it the wait for the disk. It is
+    // written as the batch's data files are, through a temporary file of
+    // the folder (which the clean-up removes should a crash leave one).
+    if (!path || !data || length <= 0)
+        return 0;
+    struct stat info;
+    int mode = stat(path, &info) == 0 ? (int)(info.st_mode & 07777)
+                                      : file_cache_batch__new_file_mode(folder);
+    std::string temp;
+    int fd = open_temporary(folder, &temp);
+    if (fd < 0)
+        return 0;
+    int error = 0;
+    bool ok = write_fully(fd, (const unsigned char*)data, length, &error) == length &&
+              fchmod(fd, (mode_t)mode) == 0;
+    if (close(fd) != 0)
+        ok = false;
+    if (!ok || util_rename_replace(path, temp.c_str()) != 1) {
+        unlink(temp.c_str());
+        return 0;
+    }
+    return length;
 }

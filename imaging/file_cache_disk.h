@@ -74,9 +74,25 @@ int volume_cache__store_in_file_cache(session_info* session, const char* folder,
                                       const char* source_path, int size, long long mtime,
                                       wxWindow* parent);
 
+// Opens a batch of work in the folder (file_cache_batch.h): until the
+// matching volume_cache__end_batch, index changes stay in memory and new
+// files are flushed to disk together, before the indexes that name them
+// are written. Batches nest. End returns 1 when everything was written.
+void volume_cache__begin_batch(const char* folder);
+int volume_cache__end_batch(const char* folder);
+
+// Writes a small file of the cache folder that no index names and whose
+// reader can do without it (a cache id file), as util_write_file: whole or
+// not at all. Inside a batch it is not flushed to disk, so a power cut may
+// lose it. Returns the bytes written, 0 on failure.
+int volume_cache__write_folder_file(const char* folder, const char* path, int length,
+                                    const void* data);
+
 // Deletes every file of the folder, hidden ones included, last modified
 // before local midnight 14 days before today, or whose time cannot be read.
+// An open batch is flushed first.
 void volume_cache__clean_up(const char* folder);
 
 // Deletes every file of the folder, hidden ones included, whatever its age.
+// An open batch is flushed first.
 void volume_cache__delete_all(const char* folder);

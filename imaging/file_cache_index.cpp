@@ -213,6 +213,11 @@ void file_cache_index__parse(const char* text, int length, file_cache_index* ind
     }
 }
 
+std::string file_cache_index__path(const char* folder, const char* day)
+{
+    return std::string(folder) + day + "_index.txt";
+}
+
 int file_cache_index__read(const char* path, file_cache_index* index)
 {
     index->next_index = 1;

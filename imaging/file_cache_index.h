@@ -26,6 +26,10 @@ struct file_cache_index {
     std::vector<file_cache_index_entry> entries;  // in ascending number
 };
 
+// The path of the index file of `day` (a day stamp) in `folder` (ending in
+// "/"): "<folder><day>_index.txt".
+std::string file_cache_index__path(const char* folder, const char* day);
+
 // Parses index text (`length` bytes, need not be terminated) into `index`,
 // which is emptied first. Lines that are not understood are skipped; a
 // missing or unparsable number reads as its default (Next_Index 1, times

@@ -17,6 +17,7 @@
 #include "core/util_file_name.h"
 #include "core/util_folder.h"
 #include "core/util_string.h"
+#include "imaging/file_cache_disk.h"
 #include "imaging/image_check.h"
 #include "imaging/image_kind.h"
 #include "imaging/wx/sheet_convert_wx.h"
@@ -37,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -203,7 +205,7 @@ bool copy_spec(copy_run& run, const volume_record& server, volume_record& target
 
 // Fetches sheet `j` (from 1) of the volume into the copy; false stops it.
 bool copy_sheet(copy_run& run, const volume_record& server, volume_record& target, int i, int n,
-                int j, const char* urls)
+                int j, const std::map<int, std::string>& urls)
 {
     int m = target.sheet_count;
     progress_item(run, i, n, j, m);
@@ -211,7 +213,9 @@ bool copy_sheet(copy_run& run, const volume_record& server, volume_record& targe
         return false;
     sheet_record& sheet = target.sheets[j - 1];
     char url[SHEET_URL_SIZE] = "";
-    volume_aux__file_url_from_list(urls, sheet.file_id, url, sizeof url);
+    auto listed = urls.find(sheet.file_id);
+    if (listed != urls.end())
+        util_strncpy(url, listed->second.c_str(), sizeof url);
     char path[SHEET_PATH_SIZE] = "";
     if (!url[0] || !volume_get__file_by_url(run.session, server.volume_id, sheet.sheet_id,
                                             sheet.file_id, sheet.sha1, url, 0, path, sizeof path,
@@ -299,10 +303,12 @@ bool copy_plans(copy_run& run, const volume_record& server, volume_record& targe
         }
         return false;
     }
+    // The list is read once, not once per sheet.
+    std::map<int, std::string> listed = volume_aux__file_urls_from_list(urls);
+    free(urls);
     bool ok = true;
     for (int j = 1; ok && j <= m; j++)
-        ok = copy_sheet(run, server, target, i, n, j, urls);
-    free(urls);
+        ok = copy_sheet(run, server, target, i, n, j, listed);
     return ok && copy_measurements(run, server, target, target.sheets, m);
 }
 
@@ -587,6 +593,11 @@ bool volume_zad_copy__server_to_zad(session_info* session, frame_info* frame, vi
     bool ok = false;
     run.work = with_separator(session->server_cache_path) + "zad_copy/";
     util_mkdir(run.work.c_str());
+    // Every sheet is stored in the file cache by the copy and confirmed
+    // there by the check: their index changes are written once, and their
+    // files reach the disk together, when the batch ends.
+    const std::string cache_folder = session->cache_path;
+    volume_cache__begin_batch(cache_folder.c_str());
     if (!session->archiving_cancel) {
         if (to_local_folder) {
             ok = copy_to_folder(run, &destination);
@@ -601,6 +612,7 @@ bool volume_zad_copy__server_to_zad(session_info* session, frame_info* frame, vi
         }
     }
 
+    volume_cache__end_batch(cache_folder.c_str());
     if (run.interactive)
         session->input_allowed = 1;
     session->pause_keepalives = 0;

@@ -3,6 +3,7 @@
 
 #include "core/util_file.h"
 #include "core/util_string.h"
+#include "imaging/file_cache_disk.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,7 +37,7 @@ bool cache_id_store(const char* cache_folder, int file_id, const char* url)
     if (length > 0 && cache_id_check_cache(cache_folder, file_id, held.data(), (int)held.size()) &&
         strcmp(held.data(), url) == 0 && util_touch(path))
         return true;
-    return util_write_file(path, (int)length, url) > 0;
+    return volume_cache__write_folder_file(cache_folder, path, (int)length, url) > 0;
 }
 
 bool cache_id_check_cache(const char* cache_folder, int file_id, char* buffer, int size)

@@ -7,6 +7,8 @@
 #include "volume/volume_list_free.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 struct session_info;
 struct frame_info;
@@ -100,3 +102,9 @@ bool volume_aux__has_source_url(const char* url, int count, const volume_record*
 // The file_url of file `file_id` in a volume-sheet-address reply
 // (NUL-terminated) into `out`; empty when not found or the reply is broken.
 void volume_aux__file_url_from_list(const char* reply, int file_id, char* out, int out_size);
+
+// Every file_url of such a reply by its file id, read in one pass (the
+// first entry of an id counts, as for volume_aux__file_url_from_list):
+// for the many lookups of one reply. A broken reply gives the entries
+// before the break.
+std::map<int, std::string> volume_aux__file_urls_from_list(const char* reply);

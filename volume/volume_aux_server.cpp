@@ -182,12 +182,14 @@ int get_server_sheets(session_info* session, int volume_id, sheet_record** table
     return 1;
 }
 
-void volume_aux__file_url_from_list(const char* reply, int file_id, char* out, int out_size)
+namespace {
+
+// Walks the file entries of a volume-sheet-address reply in order, handing
+// each file id and address to `take` until it returns false or the reply
+// ends or breaks.
+template <typename Take>
+void walk_file_urls(const char* reply, Take take)
 {
-    if (out && out_size > 0)
-        out[0] = 0;
-    if (!reply || !out || out_size <= 0)
-        return;
     static const char* const FILE_TAGS[] = {"sha1", "mime_type", "file_id", "file_size",
                                             "file_url"};
     reply_reader reader;
@@ -202,10 +204,36 @@ void volume_aux__file_url_from_list(const char* reply, int file_id, char* out, i
                 return;
             if (t == 2)
                 id = reply_lead_int(reader.value);
-            if (t == 4 && id == file_id) {
-                util_strncpy(out, reader.value, out_size);
+            if (t == 4 && !take(id, reader.value))
                 return;
-            }
         }
     }
+}
+
+} // namespace
+
+void volume_aux__file_url_from_list(const char* reply, int file_id, char* out, int out_size)
+{
+    if (out && out_size > 0)
+        out[0] = 0;
+    if (!reply || !out || out_size <= 0)
+        return;
+    walk_file_urls(reply, [&](int id, const char* url) {
+        if (id != file_id)
+            return true;
+        util_strncpy(out, url, out_size);
+        return false;
+    });
+}
+
+std::map<int, std::string> volume_aux__file_urls_from_list(const char* reply)
+{
+    std::map<int, std::string> urls;
+    if (reply) {
+        walk_file_urls(reply, [&](int id, const char* url) {
+            urls.emplace(id, url);
+            return true;
+        });
+    }
+    return urls;
 }

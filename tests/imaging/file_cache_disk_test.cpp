@@ -1,6 +1,7 @@
 // The dated disk cache on a real folder, with the caches' clock set by the
 // tests: numbering, the 28-day lookup, moving entries to today, replacing
 // copies, the clean-up, failed writes and two threads storing at once.
+#include "imaging/file_cache_batch.h"
 #include "imaging/file_cache_disk.h"
 #include "imaging/file_cache_index.h"
 #include "tests/imaging/file_cache_test_clock.h"
@@ -319,6 +320,72 @@ TEST_F(DiskCache, TwoThreadsStoringAtOnceLoseNothing)
     }
     std::sort(numbers.begin(), numbers.end());
     EXPECT_EQ(numbers.end(), std::adjacent_find(numbers.begin(), numbers.end()));
+}
+
+// A batch keeps its index changes in memory, serves them to every lookup
+// and writes them once at its outermost end: today's index of stores and
+// confirmations, an older day's index that lost an entry moved to today,
+// and the entries of a second thread that stored meanwhile.
+TEST_F(DiskCache, ABatchWritesItsIndexesOnceAtItsEnd)
+{
+    clock.set(test_local_time(2024, 3, 19));
+    ASSERT_EQ(1, store("old", "old bytes"));
+    ASSERT_EQ(1, store("stays", "stays"));
+    std::string yesterday_before = kd_test_read_file(index_of("2024_03_19"));
+    clock.set(test_local_time(2024, 3, 20, 9));
+
+    volume_cache__begin_batch(folder.c_str());
+    volume_cache__begin_batch(folder.c_str());
+    ASSERT_EQ(1, store("a", "bytes of a"));
+    std::thread upload([this] { store("upload", "from the other thread"); });
+    upload.join();
+    char path[1024] = "";
+    volume_cache__mark_checked_on_disk(folder.c_str(), "old", path, sizeof path);
+    EXPECT_EQ(folder + "2024_03_20_3.data", std::string(path));
+    // Served from the batch before any index is written.
+    EXPECT_EQ(1, find("a").number);
+    EXPECT_EQ("bytes of a", kd_test_read_file(find("a").path));
+    EXPECT_EQ("2024_03_20", find("old").day);
+    EXPECT_EQ("old bytes", kd_test_read_file(find("old").path));
+    EXPECT_EQ(-1, util_file_size(index_of("2024_03_20").c_str()));
+    EXPECT_EQ(yesterday_before, kd_test_read_file(index_of("2024_03_19")));
+    EXPECT_EQ(1, volume_cache__end_batch(folder.c_str()));  // the inner one
+    EXPECT_EQ(-1, util_file_size(index_of("2024_03_20").c_str()));
+
+    EXPECT_EQ(1, volume_cache__end_batch(folder.c_str()));
+    file_cache_index today, yesterday;
+    ASSERT_EQ(1, file_cache_index__read(index_of("2024_03_20").c_str(), &today));
+    ASSERT_EQ(3u, today.entries.size());
+    EXPECT_EQ("a", today.entries[0].url);
+    EXPECT_EQ("upload", today.entries[1].url);
+    EXPECT_EQ("old", today.entries[2].url);
+    EXPECT_EQ(4, today.next_index);
+    EXPECT_EQ(test_clock_time(), today.entries[2].mtime_checked);
+    ASSERT_EQ(1, file_cache_index__read(index_of("2024_03_19").c_str(), &yesterday));
+    ASSERT_EQ(1u, yesterday.entries.size());
+    EXPECT_EQ("stays", yesterday.entries[0].url);
+    // What a batch wrote reads the same afterwards.
+    EXPECT_EQ("from the other thread", kd_test_read_file(find("upload").path));
+    EXPECT_EQ(2, find("upload").number);
+}
+
+// A batch does not grow without bound: once FILE_CACHE_BATCH_FILES new
+// files wait, the step that stored the last of them writes the index.
+TEST_F(DiskCache, AFullBatchFlushesBeforeItsEnd)
+{
+    volume_cache__begin_batch(folder.c_str());
+    for (int i = 0; i < FILE_CACHE_BATCH_FILES - 1; i++)
+        ASSERT_EQ(1, store("k" + std::to_string(i), "bytes"));
+    EXPECT_EQ(-1, util_file_size(index_of("2024_03_20").c_str()));
+    ASSERT_EQ(1, store("last", "bytes"));
+    file_cache_index today;
+    ASSERT_EQ(1, file_cache_index__read(index_of("2024_03_20").c_str(), &today));
+    EXPECT_EQ((size_t)FILE_CACHE_BATCH_FILES, today.entries.size());
+    ASSERT_EQ(1, store("after", "bytes"));
+    EXPECT_EQ(1, volume_cache__end_batch(folder.c_str()));
+    ASSERT_EQ(1, file_cache_index__read(index_of("2024_03_20").c_str(), &today));
+    EXPECT_EQ((size_t)FILE_CACHE_BATCH_FILES + 1, today.entries.size());
+    EXPECT_EQ(FILE_CACHE_BATCH_FILES + 1, find("after").number);
 }
 
 }  // namespace

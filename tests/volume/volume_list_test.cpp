@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,41 @@ TEST(VolumeLists, CopyFreeAndLookUps)
     EXPECT_STREQ("", url);
     volume_aux__file_url_from_list("<count>1</count><sha>a</sha>", 5, url, sizeof url);
     EXPECT_STREQ("", url);
+}
+
+// The whole address list read in one pass gives what the lookup of each id
+// gives: the first entry of an id, and the entries before a break.
+TEST(VolumeLists, FileUrlTableAgreesWithTheLookupOfEachId)
+{
+    auto entry = [](int id, const char* url) {
+        return std::string("<sha1>s</sha1><mime_type>image/tiff</mime_type><file_id>") +
+               std::to_string(id) + "</file_id><file_size>10</file_size><file_url>" + url +
+               "</file_url>";
+    };
+    struct {
+        const char* name;
+        std::string reply;
+        std::map<int, std::string> expected;
+    } cases[] = {
+        {"two files", "<count>2</count>" + entry(5, "https://f/5") + entry(6, "https://f/6"),
+         {{5, "https://f/5"}, {6, "https://f/6"}}},
+        {"an id twice", "<count>2</count>" + entry(5, "https://f/first") + entry(5, "https://f/second"),
+         {{5, "https://f/first"}}},
+        {"broken after one", "<count>3</count>" + entry(5, "https://f/5") + "<sha1>x</sha1><oops>",
+         {{5, "https://f/5"}}},
+        {"no count", entry(5, "https://f/5"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<int, std::string> table = volume_aux__file_urls_from_list(c.reply.c_str());
+        EXPECT_EQ(c.expected, table);
+        for (int id : {5, 6, 7}) {
+            char url[64];
+            volume_aux__file_url_from_list(c.reply.c_str(), id, url, sizeof url);
+            auto found = table.find(id);
+            EXPECT_EQ(found == table.end() ? std::string() : found->second, std::string(url)) << id;
+        }
+    }
 }
 
 // A specification volume of a local folder project: its PDF, made here,

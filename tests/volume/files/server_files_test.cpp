@@ -5,6 +5,7 @@
 #include "tests/volume/files/sheet_files_fixture.h"
 
 #include "core/util_sha.h"
+#include "imaging/file_cache_disk.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -211,6 +212,37 @@ TEST(CacheIdFile, StoringLeavesExactlyTheAddressAndFreshensTheFile)
         struct stat info;
         ASSERT_EQ(0, stat(path.c_str(), &info));
         EXPECT_GT((long long)info.st_mtime, 1000000000LL);
+    }
+}
+
+// Inside a batch of cache work the id file is written another way (not
+// flushed to disk on its own) and still comes out as outside one: the
+// address alone, a new file with the mode any new file gets, an existing
+// one keeping its mode, and no temporary file left beside it.
+TEST(CacheIdFile, ABatchWritesTheSameFileAsWithout)
+{
+    for (bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "in a batch" : "alone");
+        std::string folder = kd_test_make_dir("cache_id_batch") + "/";
+        kd_test_write_file(folder + "kendavor_file_id_8.data", "https://host/old/8");
+        ASSERT_EQ(0, chmod((folder + "kendavor_file_id_8.data").c_str(), 0640));
+        if (batch)
+            volume_cache__begin_batch(folder.c_str());
+        ASSERT_TRUE(cache_id_store(folder.c_str(), 7, "https://host/f/7"));
+        ASSERT_TRUE(cache_id_store(folder.c_str(), 8, "https://host/f/8"));
+        if (batch)
+            EXPECT_EQ(1, volume_cache__end_batch(folder.c_str()));
+        EXPECT_EQ("https://host/f/7", kd_test_read_file(folder + "kendavor_file_id_7.data"));
+        EXPECT_EQ("https://host/f/8", kd_test_read_file(folder + "kendavor_file_id_8.data"));
+        struct stat made, kept;
+        ASSERT_EQ(0, stat((folder + "kendavor_file_id_7.data").c_str(), &made));
+        ASSERT_EQ(0, stat((folder + "kendavor_file_id_8.data").c_str(), &kept));
+        mode_t mask = umask(022);
+        umask(mask);
+        EXPECT_EQ(0666 & ~mask, made.st_mode & 07777);
+        EXPECT_EQ(0640u, kept.st_mode & 07777);
+        EXPECT_EQ("kendavor_file_id_7.data kendavor_file_id_8.data ",
+                  kd_test_run("ls -A '" + folder + "' | sort | tr '\\n' ' '"));
     }
 }
 
