@@ -17,15 +17,26 @@
 // The amounts of one measurement in the units of its scale: `s` units per
 // inch of a sheet of `dpi` pixels per inch.
 // (A measurement's copy or its stored record: both carry these fields.)
+// Without a DPI or a scale (a sheet with no scale, a damaged file's "dpi=0")
+// the amounts would not be numbers, and infinite quantities would be
+// written back to the file: they count as nothing.
+template <class Measure>
+static bool has_amounts(const Measure& m, int dpi)
+{
+    return dpi > 0 && m.scale > 0;
+}
+
 template <class Measure>
 static double length_of(const Measure& m, int dpi)
 {
+    if (!has_amounts(m, dpi)) return 0;
     return (m.length + m.perimeter) / dpi * m.scale;
 }
 
 template <class Measure>
 static double area_of(const Measure& m, int dpi)
 {
+    if (!has_amounts(m, dpi)) return 0;
     const double pixels_per_unit = dpi / m.scale;
     double area = m.area / (pixels_per_unit * pixels_per_unit);
     if (m.length != 0 && m.line_width != 0) area += ((m.length / dpi) * m.scale) * m.line_width;

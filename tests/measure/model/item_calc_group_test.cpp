@@ -43,6 +43,10 @@ TEST(GroupTotals, ShapesAtTheirDpiAndScale)
         {"rectangle line", 150, 2.54, 3, {{0, 0}, {600, 300}}, {}, 0, 30.48, 0, 0, 0, 1},
         {"counts with markers", 100, 8, 6, {{-1, 90}, {5, 5}, {-2, 3}, {6, 6}, {7, 7}}, {}, 0,
          0, 0, 3, 0, 0},
+        // A damaged file's scale of 0 dpi: shapes are counted, their amounts
+        // are nothing rather than infinite.
+        {"rectangle at 0 dpi", 0, 8, 1, {{0, 0}, {100, 50}}, {}, 0, 0, 0, 0, 1, 0},
+        {"line with a width at 0 dpi", 0, 8, 5, {{0, 0}, {0, 96}, END}, {}, 0.5, 0, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
