@@ -33,17 +33,24 @@ void put_u32(std::string& bytes, size_t at, uint32_t v)
         bytes[at + k] = (char)((v >> (8 * k)) & 0xff);
 }
 
+// A whole archive of a sheet, a measurement text large enough to be
+// deflated across many blocks, and the description, the middle member
+// being the one the damages aim at.
+bool write_three_member_archive(const std::string& path)
+{
+    return fixture_write_archive(path, {{"1_plans_0001.jpg", "jpeg bytes"},
+                                        {"1_plans_00_measurements.txt", std::string(200000, 'q')},
+                                        {"project.xml", "<Project/>"}},
+                                 1600000000);
+}
+
 } // namespace
 
 TEST(ZipDirectory, DamagedArchivesAreRefusedAsTheToolkitRefusesThem)
 {
     const std::string folder = kd_test_make_dir("zipdir");
-    const std::string text(200000, 'q');
     const std::string good = folder + "/good.zad";
-    ASSERT_TRUE(fixture_write_archive(good, {{"1_plans_0001.jpg", "jpeg bytes"},
-                                             {"1_plans_00_measurements.txt", text},
-                                             {"project.xml", "<Project/>"}},
-                                      1600000000));
+    ASSERT_TRUE(write_three_member_archive(good));
     const std::string whole = kd_test_read_file(good);
     std::vector<std::string> names;
     ASSERT_EQ(ZIP_PLAIN_OK, zip_directory_check_whole(good.c_str(), ANY_SIZE, volume_zad__member_path_safe, &names));
@@ -137,12 +144,8 @@ int toolkit_read_member(const std::string& path, const std::string& name, std::s
 TEST(ZipDirectory, MembersReadStraightFromTheFileAreTheToolkitsMembers)
 {
     const std::string folder = kd_test_make_dir("zipdir_member");
-    const std::string text(200000, 'q');
     const std::string good = folder + "/good.zad";
-    ASSERT_TRUE(fixture_write_archive(good, {{"1_plans_0001.jpg", "jpeg bytes"},
-                                             {"1_plans_00_measurements.txt", text},
-                                             {"project.xml", "<Project/>"}},
-                                      1600000000));
+    ASSERT_TRUE(write_three_member_archive(good));
     const std::string whole = kd_test_read_file(good);
     const size_t text_name = local_name_at(whole, "1_plans_00_measurements.txt");
     const size_t text_data = text_name + strlen("1_plans_00_measurements.txt");

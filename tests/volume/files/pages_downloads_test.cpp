@@ -1,5 +1,6 @@
 // Page lists of document volumes through the real converter, and download
 // names and saving checked by the system's own tools.
+#include "tests/imaging/file_size_limit.h"
 #include "tests/support/sha1_text.h"
 #include "tests/volume/files/sheet_files_fixture.h"
 
@@ -11,9 +12,7 @@
 #include "volume/sheet_pages.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -343,9 +342,7 @@ TEST_F(Downloads, AFailedStoreSaysWhy)
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {100, 100};
-        setrlimit(RLIMIT_FSIZE, &limit);
+        file_size_limit limit(100);
         int stored = volume_aux__save_download_sheet(session.get(), ".jpg", "Plans - A-101", 0,
                                                      "A-101", jpeg.c_str());
         _exit(stored == 0 && strcmp(session->download_failure, strerror(EFBIG)) == 0 ? 7 : 1);
