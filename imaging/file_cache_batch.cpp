@@ -3,7 +3,6 @@
 #include "imaging/file_cache_batch.h"
 
 #include "core/util_file.h"
-#include "core/util_file_replace.h"
 #include "imaging/file_cache_index.h"
 #include "imaging/file_cache_lock.h"
 
@@ -25,7 +24,7 @@ struct held_day {
 
 struct folder_batch {
     int depth = 0;
-    int new_file_mode = 0644;
+    bool failed = false;                   // a flush of this batch left something unwritten
     std::map<std::string, held_day> days;  // by day stamp
     std::vector<std::string> waiting;      // new files not flushed yet, in order written
     std::set<std::string> waiting_set;
@@ -93,6 +92,8 @@ int flush_batch(const char* folder, folder_batch* batch)
     batch->days.clear();
     batch->waiting.clear();
     batch->waiting_set.clear();
+    if (!ok)
+        batch->failed = true;
     return ok;
 }
 
@@ -104,8 +105,7 @@ void file_cache_batch__begin(const char* folder)
         return;
     std::lock_guard<std::recursive_mutex> guard(file_cache_lock__for_folder(folder));
     folder_batch* batch = batch_of(folder, true);
-    if (batch->depth++ == 0)
-        batch->new_file_mode = util_mode_less_umask(0666);
+    batch->depth++;
 }
 
 int file_cache_batch__end(const char* folder)
@@ -118,13 +118,12 @@ int file_cache_batch__end(const char* folder)
         return 1;
     if (--batch->depth > 0)
         return 1;
-    return flush_batch(folder, batch);
-}
-
-int file_cache_batch__new_file_mode(const char* folder)
-{
-    folder_batch* batch = open_batch(folder);
-    return batch ? batch->new_file_mode : util_mode_less_umask(0666);
+    // A flush made before the end (a full batch, a clean-up) that failed
+    // counts too.
+    flush_batch(folder, batch);
+    const int ok = batch->failed ? 0 : 1;
+    batch->failed = false;
+    return ok;
 }
 
 bool file_cache_batch__open(const char* folder)

@@ -26,13 +26,9 @@ enum {
 // flushes.
 void file_cache_batch__begin(const char* folder);
 
-// Closes a batch opened by file_cache_batch__begin. 1 when its flush wrote
-// everything (or nothing was left to write), else 0.
+// Closes a batch opened by file_cache_batch__begin. 1 when every flush of
+// the batch wrote everything (or nothing was left to write), else 0.
 int file_cache_batch__end(const char* folder);
-
-// The mode of a file the batch creates: 0666 less the file creation mask,
-// as the batch found it when it opened.
-int file_cache_batch__new_file_mode(const char* folder);
 
 // True while a batch is open on `folder`.
 bool file_cache_batch__open(const char* folder);

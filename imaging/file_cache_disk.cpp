@@ -11,6 +11,7 @@
 #include "core/bridge_message_box.h"
 #include "core/report_log.h"
 #include "core/util_file.h"
+#include "core/util_file_replace.h"
 #include "core/util_string.h"
 #include "imaging/file_cache_batch.h"
 #include "imaging/file_cache_clock.h"
@@ -188,7 +189,7 @@ void remove_old_entry(const char* folder, const char* day, int number)
 // disk before today's index names them.
 void flush_before_move(const char* folder, const std::string& data_path)
 {
-    for (const char* suffix : {"", ".25", ".50"}) {
+    for (const char* suffix : moved_suffixes) {
         if (file_cache_batch__waiting(folder, data_path + suffix)) {
             file_cache_batch__flush(folder);
             return;
@@ -283,7 +284,8 @@ void delete_files(const char* folder, Pick doomed)
 int open_temporary(const char* folder, std::string* path)
 {
     std::string pattern = std::string(folder) + ".kd_cache_XXXXXX";
-    int fd = mkstemp(&pattern[0]);
+    // Not inherited by the converters the program starts.
+    int fd = mkostemp(&pattern[0], O_CLOEXEC);
     if (fd >= 0)
         *path = pattern;
     return fd;
@@ -508,6 +510,9 @@ int volume_cache__store_in_file_cache(session_info* session, const char* folder,
     std::string temp;
     report__log(log, __FILE__, __LINE__, REPORT_DETAIL, "volume_cache__store_in_file_cache",
                 data ? "writing data" : "copying file");
+    // A copied file is flushed by the copy itself; only written data may
+    // wait for the batch's flush.
+    const bool deferred = data && !sync_now;
     bool written = data ? write_temporary(folder, data, size, target, sync_now, parent, &temp)
                         : copy_temporary(folder, source_path, &temp);
     free(data);
@@ -525,7 +530,7 @@ int volume_cache__store_in_file_cache(session_info* session, const char* folder,
             move_data_files(plan.data_path, found.data_path);
         return 0;
     }
-    if (!sync_now)
+    if (deferred)
         file_cache_batch__defer_sync(folder, target);
     if (replaced && full_file) {
         // The reduced copies were made from the file just replaced.
@@ -592,26 +597,14 @@ int volume_cache__write_folder_file(const char* folder, const char* path, int le
     if (!file_cache_batch__open(folder))
         return util_write_file(path, length, data);
     // No index names such a file, and its reader asks again for what a
-    // power cut took, so a batch spares it the wait for the disk. It is
-    // written as the batch's data files are, through a temporary file of
-    // the folder (which the clean-up removes should a crash leave one).
+    // power cut took, so a batch spares it the wait for the disk, and the
+    // search for stale temporaries the batch's first store has just made.
     if (!path || !data || length <= 0)
         return 0;
-    struct stat info;
-    int mode = stat(path, &info) == 0 ? (int)(info.st_mode & 07777)
-                                      : file_cache_batch__new_file_mode(folder);
-    std::string temp;
-    int fd = open_temporary(folder, &temp);
-    if (fd < 0)
+    util_replacement file;
+    if (!util_replace_open_swept(path, 0666, &file))
         return 0;
     int error = 0;
-    bool ok = write_fully(fd, (const unsigned char*)data, length, &error) == length &&
-              fchmod(fd, (mode_t)mode) == 0;
-    if (close(fd) != 0)
-        ok = false;
-    if (!ok || util_rename_replace(path, temp.c_str()) != 1) {
-        unlink(temp.c_str());
-        return 0;
-    }
-    return length;
+    bool ok = write_fully(file.fd, (const unsigned char*)data, length, &error) == length;
+    return util_replace_finish_unsynced(&file, path, ok) ? length : 0;
 }

@@ -109,7 +109,9 @@ void image_zoom(session_info* s, frame_info* f, view* v, vector* vec, bool keep_
         x->pan_x = x->pan_y = 0.5;
         image_update_geometry(v);
     } else if (wheel != 0) {
-        geom_point anchor = pointer ? *pointer : geom_point{v->shown_w / 2, v->shown_h / 2};
+        // Without a pointer the zoom keeps the middle of the shown sheet.
+        geom_point anchor = pointer ? *pointer
+                                    : geom_point{v->margin_x + v->shown_w / 2, v->margin_y + v->shown_h / 2};
         geom_point sheet{0, 0};
         if (x->zoom != 0)
             image_screen_to_sheet_clamped(v, anchor, &sheet);

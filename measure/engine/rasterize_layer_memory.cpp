@@ -337,6 +337,8 @@ bool layer_memory__paint_all(layer_memory* m, const layer_memory_key& key, int s
         const int n = std::min(band, key.h - y0), count = n * u;
         uint32_t* kept = m->plan.data() + (size_t)y0 * u * rw;
         memset(kept, 0, (size_t)count * rw * sizeof(uint32_t));
+        // The band's reach is not read here, but the fill only widens it.
+        clear_reach(left, right, count);
         geom_fill_plan_apply_rows(set, 0, split_polygon, y0 * u, count, m->band, kept, (size_t)rw,
                                   left, right);
         const uint32_t* painted = kept;
