@@ -120,11 +120,6 @@ int util_replace_finish_unsynced(util_replacement* replacement, const char* targ
     return finish_replacement(replacement, target, ok, false);
 }
 
-int util_mode_less_umask(int mode)
-{
-    return (int)((mode_t)mode & ~current_umask());
-}
-
 int util_sync_folder_of(const char* path)
 {
     if (!path || !path[0])

@@ -38,9 +38,6 @@ int util_replace_finish(util_replacement* replacement, const char* target, int o
 // at all, but a power cut may lose it.
 int util_replace_finish_unsynced(util_replacement* replacement, const char* target, int ok);
 
-// `mode` less the process's file creation mask: the mode a new file gets.
-int util_mode_less_umask(int mode);
-
 // Flushes the folder that holds `path` to disk, so that a rename into it
 // survives a power cut. 1 on success.
 int util_sync_folder_of(const char* path);

@@ -42,8 +42,17 @@ bool util_is_utf8(const char* text, size_t length)
             more = 3;
         else
             return false;
-        if (i + more >= length && more > 0)
+        if (i + more >= length)
             return false;
+        // The second byte's range for the lead bytes that could otherwise
+        // spell an overlong form, a surrogate or a code point past U+10FFFF.
+        if (more > 0) {
+            const unsigned char next = (unsigned char)text[i + 1];
+            const unsigned char low = c == 0xe0 ? 0xa0 : c == 0xf0 ? 0x90 : 0x80;
+            const unsigned char high = c == 0xed ? 0x9f : c == 0xf4 ? 0x8f : 0xbf;
+            if (next < low || next > high)
+                return false;
+        }
         for (size_t k = 1; k <= more; ++k)
             if (((unsigned char)text[i + k] >> 6) != 0x2)
                 return false;

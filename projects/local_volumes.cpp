@@ -182,6 +182,7 @@ int volume_aux__room_for_documents(session_info* session, int adding)
     snprintf(line, sizeof line, "room for documents: %lld asked, at most %d", documents,
              PROJECT_MAX_DOCUMENTS);
     report__log(session->log_path, "volume_aux", __LINE__, 7, line, session->project.path);
+    static_assert(PROJECT_MAX_DOCUMENTS == 99900, "the message gives the bound");
     MessageBox_replace("A project holds at most 99,900 volumes and sheets together, and this "
                        "would pass that. Nothing was added.",
                        "Kendavor", MB_OK | MB_ICON_INFORMATION, nullptr);

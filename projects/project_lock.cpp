@@ -73,24 +73,29 @@ void volume_zad__read_lock_setting(wxConfigBase* config)
     lock_seconds = seconds > 0 ? seconds : PROJECT_LOCK_SECONDS;
 }
 
-int volume_zad__lock_is_live(const char* path, int archive)
+// Whether a lock last touched at `modified` (-1: no lock) still holds.
+static bool live_at(long long modified)
 {
-    long long modified = lock_modified(path, archive);
-    if (modified < 0)
-        return 0;
-    return modified >= util_clock_now() - lock_seconds ? 1 : 0;
+    return modified >= 0 && modified >= util_clock_now() - lock_seconds;
 }
 
+int volume_zad__lock_is_live(const char* path, int archive)
+{
+    return live_at(lock_modified(path, archive)) ? 1 : 0;
+}
+
+// Each reads the lock's time once: a lock removed between two reads would
+// otherwise be judged on a time of -1.
 long long volume_zad__lock_free_at(const char* path, int archive)
 {
-    if (!volume_zad__lock_is_live(path, archive))
-        return 0;
-    return lock_modified(path, archive) + lock_seconds + 1;
+    long long modified = lock_modified(path, archive);
+    return live_at(modified) ? modified + lock_seconds + 1 : 0;
 }
 
 int volume_zad__lock_left_behind(const char* path, int archive)
 {
-    return lock_modified(path, archive) >= 0 && !volume_zad__lock_is_live(path, archive) ? 1 : 0;
+    long long modified = lock_modified(path, archive);
+    return modified >= 0 && !live_at(modified) ? 1 : 0;
 }
 
 int volume_zad__touch_lock(session_info* session)

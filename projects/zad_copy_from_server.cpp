@@ -261,6 +261,7 @@ bool within_local_bound(copy_run& run)
     if (run.documents <= PROJECT_MAX_DOCUMENTS)
         return true;
     trace(run.session, __LINE__, "volume_zad_copy__server_to_zad: too many volumes and sheets");
+    static_assert(PROJECT_MAX_DOCUMENTS == 99900, "the message gives the bound");
     if (run.interactive) {
         say(run, "The project has more than 99,900 volumes and sheets, more than a local "
                  "project can hold, can not export.",

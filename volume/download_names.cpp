@@ -304,7 +304,9 @@ int copy_to(session_info* session, int found, const char* path, const char* file
     errno = 0;
     if (util_copy_file(path, file) == 1)
         return 1;
-    volume_aux__note_store_failure(session, path, errno, util_file_size(file));
+    // Read before the size check, whose stat may set it.
+    const int error = errno;
+    volume_aux__note_store_failure(session, path, error, util_file_size(file));
     return 0;
 }
 

@@ -236,7 +236,9 @@ int volume_aux__save_download_sheet(session_info* session, const char* extension
         ok = copy_unique(base, original, image_path);
     }
     if (!ok) {
-        volume_aux__note_store_failure(session, target, errno, util_file_size(image_path));
+        // Read before the size check, whose stat may set it.
+        const int error = errno;
+        volume_aux__note_store_failure(session, target, error, util_file_size(image_path));
         trace(session, __LINE__, "saving the download sheet failed:", target);
         trace(session, __LINE__, "reason:", session->download_failure);
     }

@@ -23,6 +23,10 @@ TEST(LegacyText, UTF8KeptEverythingElseReadAsWindows1252)
         {"an unused byte", "a\x81z", false, "a\xEF\xBF\xBDz"},
         {"a sequence cut at the end", "caf\xC3", false, "caf\xC3\x83"},
         {"an overlong form", "\xC0\xAF", false, "\xC3\x80\xC2\xAF"},
+        {"an overlong three-byte form", "\xE0\x80\xAF", false, "\xC3\xA0\xE2\x82\xAC\xC2\xAF"},
+        {"a surrogate", "\xED\xA0\x80", false, "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false,
+         "\xC3\xB4\xEF\xBF\xBD\xE2\x82\xAC\xE2\x82\xAC"},
         {"a stray continuation byte", "a\xA9", false, "a\xC2\xA9"},
         {"a zero byte is a character", std::string("a\0b", 3), true, std::string("a\0b", 3)},
     };

@@ -189,6 +189,12 @@ int kdserver_acting_user(const kdserver_call& call,
     return user_id;
 }
 
+std::string kdserver_acting_scope(const kdserver_call& call,
+                                  const std::vector<std::pair<std::string, std::string>>* body)
+{
+    return kdserver_user_scope(kdserver_acting_user(call, body));
+}
+
 void kdserver_file_reply(const kdserver_call& call, const std::string& bytes, kdserver_reply* reply)
 {
     std::string sha1 = kdserver_sha1_hex(bytes);

@@ -66,6 +66,10 @@ std::string kdserver_param(const kdserver_call& call, const char* key);
 bool kdserver_has_param(const kdserver_call& call, const char* key);
 int kdserver_acting_user(const kdserver_call& call,
                          const std::vector<std::pair<std::string, std::string>>* body);
+// The store scope of the acting account's own settings.
+std::string kdserver_acting_scope(const kdserver_call& call,
+                                  const std::vector<std::pair<std::string, std::string>>* body =
+                                      nullptr);
 void kdserver_error_reply(kdserver_reply* reply, const char* message);
 void kdserver_success_reply(kdserver_reply* reply, const std::string& value = std::string());
 void kdserver_file_reply(const kdserver_call& call, const std::string& bytes, kdserver_reply* reply);

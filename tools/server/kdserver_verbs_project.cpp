@@ -31,11 +31,6 @@ void store_or_fail(kdserver_store* store, const std::string& scope, const char* 
     }
 }
 
-std::string user_scope(const kdserver_call& call, const elements* body = nullptr)
-{
-    return kdserver_user_scope(kdserver_acting_user(call, body));
-}
-
 void verb_delete_project(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
     elements body = kdserver_body_elements(call.body);
@@ -65,7 +60,7 @@ void verb_project_sender(kdserver_store* store, const kdserver_call& call, kdser
 
 void verb_kdv_success(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
-    store_or_fail(store, user_scope(call), "kdv_success", kdserver_param(call, "url"), reply);
+    store_or_fail(store, kdserver_acting_scope(call), "kdv_success", kdserver_param(call, "url"), reply);
 }
 
 // Check-out: the project's scope holds the account that has it. A stored
@@ -129,7 +124,7 @@ const char* const default_options =
 void read_setting(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply,
                   const char* key, const std::string& fallback)
 {
-    reply->body = kdserver_stored_value(store, user_scope(call), key, fallback);
+    reply->body = kdserver_stored_value(store, kdserver_acting_scope(call), key, fallback);
 }
 
 void verb_read_specialty_options(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
@@ -145,7 +140,7 @@ void verb_write_specialty_options(kdserver_store* store, const kdserver_call& ca
     // whatever order the client sent them in: the client reads them back
     // one after the other. The server keeps max_phases itself (the client
     // never sends it) and an option the client leaves out keeps its value.
-    const std::string scope = user_scope(call, &body);
+    const std::string scope = kdserver_acting_scope(call, &body);
     elements old = kdserver_body_elements(
         kdserver_stored_value(store, scope, "specialty_options", default_options));
     elements defaults = kdserver_body_elements(default_options);
@@ -179,7 +174,7 @@ void verb_read_units(kdserver_store* store, const kdserver_call& call, kdserver_
 void verb_write_units(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
     elements body = kdserver_body_elements(call.body);
-    store_or_fail(store, user_scope(call, &body), "units", elements_text(body), reply);
+    store_or_fail(store, kdserver_acting_scope(call, &body), "units", elements_text(body), reply);
 }
 
 void verb_read_item_num_gen(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
@@ -192,12 +187,12 @@ void verb_write_item_num_gen(kdserver_store* store, const kdserver_call& call, k
     std::string text;
     kdserver_add_tag(&text, "prefix", kdserver_xml_escape(kdserver_param(call, "prefix")));
     kdserver_add_tag(&text, "number", kdserver_to_int(kdserver_param(call, "number")));
-    store_or_fail(store, user_scope(call), "item_num_gen", text, reply);
+    store_or_fail(store, kdserver_acting_scope(call), "item_num_gen", text, reply);
 }
 
 void verb_read_account_phases(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
-    std::string scope = user_scope(call);
+    std::string scope = kdserver_acting_scope(call);
     reply->body = kdserver_stored_value(store, scope, "standard_phases", "<standard_ct>0</standard_ct>") +
                   kdserver_stored_value(store, scope, "custom_phases", "<custom_ct>0</custom_ct>");
 }
@@ -215,7 +210,7 @@ void verb_write_account_phases(kdserver_store* store, const kdserver_call& call,
         if (current >= 0 && e.first != "user_id")
             kdserver_add_tag(&lists[current], e.first.c_str(), kdserver_xml_escape(e.second));
     }
-    std::string scope = user_scope(call, &body);
+    std::string scope = kdserver_acting_scope(call, &body);
     if ((!lists[0].empty() && !kdserver_store_set_value(store, scope, "standard_phases", lists[0])) ||
         (!lists[1].empty() && !kdserver_store_set_value(store, scope, "custom_phases", lists[1]))) {
         kdserver_error_reply(reply, "Store failed");
@@ -246,7 +241,7 @@ void verb_write_project_phases(kdserver_store* store, const kdserver_call& call,
 
 void verb_answer(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
-    store_or_fail(store, user_scope(call), "answer",
+    store_or_fail(store, kdserver_acting_scope(call), "answer",
                   kdserver_param(call, "q_id") + "=" + kdserver_param(call, "answer"), reply);
 }
 

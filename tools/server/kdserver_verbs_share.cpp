@@ -29,11 +29,6 @@ void set_line_present(std::string* lines, const std::string& line, bool add)
 typedef std::vector<std::pair<std::string, std::string>> elements;
 
 
-std::string share_user_scope(const kdserver_call& call, const elements* body = nullptr)
-{
-    return kdserver_user_scope(kdserver_acting_user(call, body));
-}
-
 std::string project_scope(const kdserver_call& call)
 {
     return kdserver_project_scope(kdserver_to_int(kdserver_param(call, "project_id")));
@@ -90,7 +85,7 @@ void verb_read_share_code(kdserver_store* store, const kdserver_call& call, kdse
     int user = kdserver_acting_user(call, nullptr);
     std::string code = own_share_code(store, user, kdserver_param(call, "change") == "1");
     kdserver_add_tag(&reply->body, "share_code", code);
-    add_stored(store, share_user_scope(call), {{"publish", "false"}}, &reply->body);
+    add_stored(store, kdserver_acting_scope(call), {{"publish", "false"}}, &reply->body);
 }
 
 // The account ids of an account's share links, "," after each.
@@ -152,7 +147,7 @@ void keep_body(kdserver_store* store, const kdserver_call& call, kdserver_reply*
     elements body = kdserver_body_elements(call.body);
     std::string kept;
     for (const auto& e : body) kept += e.first + "=" + e.second + "\n";
-    store_all(store, share_user_scope(call, &body), {{key, kept}}, reply);
+    store_all(store, kdserver_acting_scope(call, &body), {{key, kept}}, reply);
 }
 
 // Keeps the body, and removes the links of the listed accounts.
@@ -211,7 +206,7 @@ void verb_write_tour(kdserver_store* s, const kdserver_call& c, kdserver_reply* 
 
 void verb_read_publish(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
-    std::string scope = share_user_scope(call);
+    std::string scope = kdserver_acting_scope(call);
     bool private_url = kdserver_stored_value(store, scope, "priv_url", "0") == "1";
     // The account's publishing switch is "publish"; the Document Room
     // choice is kept apart as "publish_state".
@@ -225,7 +220,7 @@ void verb_read_publish(kdserver_store* store, const kdserver_call& call, kdserve
 void verb_write_publish(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
     if (refused(call)) return;
-    store_all(store, share_user_scope(call),
+    store_all(store, kdserver_acting_scope(call),
               {{"publish_state", kdserver_param(call, "publish")}, {"priv_url", kdserver_param(call, "priv_url")}},
               reply);
 }
@@ -237,7 +232,7 @@ void verb_publish_categories(kdserver_store*, const kdserver_call&, kdserver_rep
 
 void verb_read_details(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
-    std::string scope = share_user_scope(call);
+    std::string scope = kdserver_acting_scope(call);
     std::string text = kdserver_stored_value(store, scope, "details", "");
     kdserver_add_tag(&reply->body, "success", "");
     kdserver_add_tag(&reply->body, "length", (long long)text.size());
@@ -251,7 +246,7 @@ void verb_write_details(kdserver_store* store, const kdserver_call& call, kdserv
         kdserver_error_reply(reply, "Length mismatch");
         return;
     }
-    store_all(store, share_user_scope(call),
+    store_all(store, kdserver_acting_scope(call),
               {{"details", call.body},
                {"country", kdserver_param(call, "country")},
                {"state", kdserver_param(call, "state")},
@@ -263,7 +258,7 @@ const char* const contact_tags[] = {"name", "title", "phone", "ext", "email", "s
 
 void verb_read_contact(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
-    std::string scope = share_user_scope(call);
+    std::string scope = kdserver_acting_scope(call);
     for (const char* tag : contact_tags)
         kdserver_add_tag(&reply->body, tag, kdserver_xml_escape(kdserver_stored_value(store, scope, tag, "")));
 }
@@ -277,7 +272,7 @@ void store_elements(kdserver_store* store, const kdserver_call& call, kdserver_r
     elements body = kdserver_body_elements(call.body);
     elements pairs;
     for (const char* tag : tags) pairs.emplace_back(tag, kdserver_element(body, tag));
-    store_all(store, share_user_scope(call, &body), pairs, reply);
+    store_all(store, kdserver_acting_scope(call, &body), pairs, reply);
 }
 
 void verb_write_contact(kdserver_store* s, const kdserver_call& c, kdserver_reply* r)
@@ -289,7 +284,7 @@ const char* const password_tags[] = {"username", "password", "list_title", "show
 
 void verb_read_password(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
-    std::string scope = share_user_scope(call);
+    std::string scope = kdserver_acting_scope(call);
     kdserver_add_tag(&reply->body, "success", "");
     for (const char* tag : password_tags)
         kdserver_add_tag(&reply->body, tag, kdserver_xml_escape(kdserver_stored_value(store, scope, tag, "")));
@@ -308,7 +303,7 @@ std::string user_file(const char* kind, int user_id)
 void verb_share_lib(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
     elements body = kdserver_body_elements(call.body);
-    store_all(store, share_user_scope(call, &body), {{"share_lib", kdserver_element(body, "share_lib")}},
+    store_all(store, kdserver_acting_scope(call, &body), {{"share_lib", kdserver_element(body, "share_lib")}},
               reply);
 }
 
@@ -319,14 +314,14 @@ void verb_use_libs(kdserver_store* store, const kdserver_call& call, kdserver_re
     std::string list;
     for (const auto& e : body)
         if (e.first == "use_user_id") list += e.second + ",";
-    std::string scope = share_user_scope(call, &body);
+    std::string scope = kdserver_acting_scope(call, &body);
     bool changed = kdserver_stored_value(store, scope, "use_libs", "") != list;
     store_all(store, scope, {{"use_libs", list}}, reply, changed ? "Changed" : "");
 }
 
 void verb_lib_status(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
-    add_stored(store, share_user_scope(call), {{"share_lib", "false"}}, &reply->body);
+    add_stored(store, kdserver_acting_scope(call), {{"share_lib", "false"}}, &reply->body);
     kdserver_add_tag(&reply->body, "lib_count", 0);
 }
 
@@ -344,7 +339,7 @@ void verb_log_agreement(kdserver_store* s, const kdserver_call& c, kdserver_repl
 
 void verb_track_lib(kdserver_store* store, const kdserver_call& call, kdserver_reply* reply)
 {
-    store_all(store, share_user_scope(call), {{"tracked", kdserver_param(call, "lib_id")}}, reply);
+    store_all(store, kdserver_acting_scope(call), {{"tracked", kdserver_param(call, "lib_id")}}, reply);
 }
 
 // A JSON string literal of `text`.
