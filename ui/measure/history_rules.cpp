@@ -73,16 +73,6 @@ const char* history_action(const annot& c, const annot* p)
     return "Edit";
 }
 
-bool annot_history_insert(sqlite3** db, long long time, const char* action, const char* type)
-{
-    item_db_statement insert;
-    if (!item_db__prepare(db, insert_sql, &insert))
-        return false;
-    const bool added = history_insert_run(&insert, time, action, type);
-    item_db__finalize(&insert);
-    return added;
-}
-
 bool annot_history_build(sqlite3** db, const vector_saved* store, int sheet_id,
                          std::vector<history_entry>* entries)
 {

@@ -15,10 +15,6 @@ struct sqlite3;
 // or "Edit".
 const char* history_action(const annot& c, const annot* previous);
 
-// Adds one entry; false when it is left out (quoting did not fit) or
-// refused (its second is taken).
-bool annot_history_insert(sqlite3** db, long long time, const char* action, const char* type);
-
 struct history_entry {
     long long time;
     std::string action;

@@ -11,7 +11,7 @@
 #include "core/report_log.h"
 #include "core/util_path.h"
 #include "core/util_string.h"
-#include "core/util_write_failure.h"
+#include "ui/print/download_words.h"
 #include "imaging/pdf_writer.h"
 #include "volume/download_files.h"
 #include "volume/sheet_files.h"
@@ -49,21 +49,14 @@ struct run {
     // Keeps the line of the closing message that names what failed (a
     // sheet of volume `v`, or with `sheet` -1 the volume's document or
     // combined PDF) and why, in `reason` ("" when no cause is known).
-    void failed(int v, int sheet, const char* what, const char* reason)
+    void failed(int v, int sheet, const char* what, const std::string& reason)
     {
         if (!context.failure)
             return;
         const volume_record& volume = volumes[v];
-        std::string text;
-        if (sheet >= 0)
-            text = std::string("Sheet \"") + volume.sheets[sheet].description + "\" of \"" +
-                   volume.name + "\" " + what;
-        else
-            text = std::string("\"") + volume.name + "\" " + what;
-        if (reason && reason[0])
-            text += std::string(": ") + reason;
-        *context.failure = text;
-        trace(session(), __LINE__, "download failure:", text.c_str());
+        *context.failure = download_failure_line(
+            volume.name, sheet >= 0 ? volume.sheets[sheet].description : nullptr, what, reason);
+        trace(session(), __LINE__, "download failure:", context.failure->c_str());
     }
 
     // Lets events run before a fetch; true when the user asked to stop.
@@ -76,13 +69,6 @@ struct run {
         }
         trace(session(), __LINE__, "back from yield");
         return false;
-    }
-
-    // Why the file at `path` could not be written, from the errno its
-    // writer left and a look at the place.
-    const char* reason_for(const char* path, int error)
-    {
-        return util_write_failure_text(util_write_failure(path, error, 0));
     }
 
     bool cancelled_after_fetch()
@@ -225,7 +211,7 @@ struct run {
                     const int error = errno;
                     trace(session(), __LINE__, internet ? "stopping, error opening pdf" : "");
                     failed(v, -1, "could not be written as one PDF",
-                           reason_for(pdf_path[0] ? pdf_path : nullptr, error));
+                           download_write_reason(pdf_path[0] ? pdf_path : nullptr, error));
                     return STEP_FAILED;
                 }
             }
@@ -245,7 +231,7 @@ struct run {
             if (pdf_writer_close(writer) != 1 && had_pages && step == STEP_DONE) {
                 const int error = errno;
                 trace(session(), __LINE__, "");
-                failed(v, -1, "could not be written as one PDF", reason_for(pdf_path, error));
+                failed(v, -1, "could not be written as one PDF", download_write_reason(pdf_path, error));
                 step = STEP_FAILED;
             }
         }
@@ -280,7 +266,7 @@ struct run {
                 const int error = errno;
                 trace(session(), __LINE__, internet ? "stopping, error writing pdf" : "");
                 failed(v, j, "could not be added to the volume's PDF",
-                       reason_for(writer->target, error));
+                       download_write_reason(writer->target, error));
                 return STEP_FAILED;
             }
             if (!stored)

@@ -2,6 +2,7 @@
 #include "ui/print/download_words.h"
 
 #include "core/records/session_info.h"
+#include "core/util_write_failure.h"
 #include "ui/print/download_request.h"
 
 #include <cstring>
@@ -107,4 +108,19 @@ bool download_size_needs_question(long long bytes, double* megabytes)
     if (megabytes)
         *megabytes = total;
     return total > 1.0;
+}
+
+std::string download_failure_line(const char* volume, const char* sheet, const char* what,
+                                  const std::string& reason)
+{
+    std::string text = sheet ? std::string("Sheet \"") + sheet + "\" of \"" + volume + "\" " + what
+                             : std::string("\"") + volume + "\" " + what;
+    if (!reason.empty())
+        text += ": " + reason;
+    return text;
+}
+
+std::string download_write_reason(const char* path, int error)
+{
+    return util_write_failure_text(util_write_failure(path, error, 0));
 }

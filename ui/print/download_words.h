@@ -40,3 +40,12 @@ std::string download_remembered_folder(const std::string& output, bool marked_up
 // The sizes of the checked internet files add up past 1,000,000 bytes (the
 // size question is asked); `megabytes` gets the total.
 bool download_size_needs_question(long long bytes, double* megabytes);
+
+// The line of a run's closing message that names what failed: `what`
+// befell sheet `sheet` of volume `volume` (`sheet` null: the volume itself,
+// its document or combined PDF), with ": reason" when `reason` says one.
+std::string download_failure_line(const char* volume, const char* sheet, const char* what,
+                                  const std::string& reason);
+// Why the file at `path` could not be written, from the errno its writer
+// left (`error`) and a look at the place; "" when neither tells.
+std::string download_write_reason(const char* path, int error);

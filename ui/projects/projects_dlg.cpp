@@ -327,7 +327,10 @@ int projects_refill(KendavorFrame* frame, bool refetch, bool prefer_current)
                                ui_control<wxStaticText>(dialog, "shown_count"),
                                ui_control<wxStaticText>(dialog, "hidden_count"),
                                ui_control<wxStaticText>(dialog, "archived_count"), dialog);
-    projects_lock_watch(frame);
+    // A filter or a sort shows the same projects: their locks were read
+    // when the list was fetched, and the watch already waits for them.
+    if (refetch)
+        projects_lock_watch(frame);
     return index;
 }
 

@@ -242,22 +242,6 @@ int library__store_entry_item_num(library_entry_updater* updater, vector* vec,
     return result;
 }
 
-int library__set_entry_item_num(session_info* session, vector* vec, int entry_id,
-                                const char* item_num)
-{
-    if (!session || !item_num)
-        return 0;
-    library_item_ptr entry = library_item_new();
-    if (!entry || !library_db__get_entry(&session->item_db, 0, entry_id, entry.get()))
-        return 0;
-    library_entry_updater updater;
-    if (!library_db__updater_open(&session->item_db, &updater))
-        return 0;
-    int result = library__store_entry_item_num(&updater, vec, entry.get(), item_num);
-    library_db__updater_close(&updater);
-    return result;
-}
-
 int library__clear_own(session_info* session, vector* vec)
 {
     if (!session)

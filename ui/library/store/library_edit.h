@@ -84,9 +84,6 @@ int library__set_entry_tags(session_info* session, vector* vec, int source_id, i
 int library__delete_entry(session_info* session, vector* vec, int source_id, int entry_id,
                           int alias_rowid);
 
-// Sets the item number of own entry `entry_id`; the update's result.
-int library__set_entry_item_num(session_info* session, vector* vec, int entry_id,
-                                const char* item_num);
 // Gives `entry` (an own entry as read from the item database) the item
 // number and stores it through the prepared update, for numbering many
 // entries in a row; the update's result.

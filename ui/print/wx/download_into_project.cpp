@@ -18,6 +18,7 @@
 #include "projects/spec_pdf.h"
 #include "ui/documents/bridge_import_upload.h"
 #include "ui/documents/volume_import.h"
+#include "ui/print/download_words.h"
 #include "ui/session/project_checkout.h"
 #include "volume/download_files.h"
 #include "volume/kds_volume.h"
@@ -50,9 +51,8 @@ struct into_run {
     void failed(int i, int sheet, const char* what)
     {
         const volume_record& volume = s->kdv_volumes[i];
-        failure = sheet >= 0 ? std::string("Sheet \"") + volume.sheets[sheet].description +
-                                   "\" of \"" + volume.name + "\" " + what
-                             : std::string("\"") + volume.name + "\" " + what;
+        failure = download_failure_line(
+            volume.name, sheet >= 0 ? volume.sheets[sheet].description : nullptr, what, "");
         trace(s, __LINE__, failure.c_str());
     }
 

@@ -17,7 +17,6 @@
 #include "core/util_config.h"
 #include "core/util_string.h"
 #include "core/util_text_convert.h"
-#include "core/util_write_failure.h"
 #include "imaging/pdf_writer.h"
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
@@ -109,35 +108,17 @@ std::vector<page_key> checked_pages(wxTreeCtrl* tree, int volume, int sheet_coun
     return pages;
 }
 
-// Why the PDF at `path` could not be written, from the errno its writer
-// left (`error`) and a look at the place; "" when neither tells.
-std::string write_reason(const char* path, int error)
-{
-    return util_write_failure_text(util_write_failure(path, error, 0));
-}
-
 // "Error creating PDF file", the file and why it could not be made.
 void tell_pdf_not_made(const session_info* s, wxWindow* parent, const std::string& path,
                        int error)
 {
     std::string text = "Error creating PDF file\n" + path;
-    std::string reason = write_reason(path.c_str(), error);
+    std::string reason = download_write_reason(path.c_str(), error);
     if (!reason.empty())
         text += ": " + reason;
     trace(s, __LINE__, text.c_str());
     MessageBox_replace(text.c_str(), app_title(s->organizer_mode, nullptr),
                        MB_OK | MB_ICON_INFORMATION, parent);
-}
-
-// The failure line of a sheet: `what` befell sheet `sheet` of volume
-// `volume`, with `reason` when known.
-std::string sheet_failure(const char* sheet, const char* volume, const char* what,
-                          const std::string& reason)
-{
-    std::string text = std::string("Sheet \"") + sheet + "\" of \"" + volume + "\" " + what;
-    if (!reason.empty())
-        text += ": " + reason;
-    return text;
 }
 
 // A run that finds no page to write keeps the dialog open; without a word
@@ -268,8 +249,8 @@ download_result download_marked_up_run(KendavorFrame* frame, std::string* failur
         trace(s, __LINE__, "back from yield");
         if (!loaded) {
             trace(s, __LINE__, "sheet not loaded");
-            why = sheet_failure(f->sheets[key.sheet].description, volume_name.c_str(),
-                                "could not be loaded", "");
+            why = download_failure_line(volume_name.c_str(), f->sheets[key.sheet].description,
+                                        "could not be loaded", "");
             failed = true;
             break;
         }
@@ -286,9 +267,9 @@ download_result download_marked_up_run(KendavorFrame* frame, std::string* failur
             const int error = errno;
             trace(s, __LINE__, "");
             // Only a writer that failed has a cause in the place it writes.
-            why = sheet_failure(sheet.description, volume_name.c_str(),
-                                "could not be added to the PDF",
-                                writer->error ? write_reason(output.c_str(), error) : "");
+            why = download_failure_line(
+                volume_name.c_str(), sheet.description, "could not be added to the PDF",
+                writer->error ? download_write_reason(output.c_str(), error) : "");
             failed = true;
             break;
         }
@@ -306,7 +287,7 @@ download_result download_marked_up_run(KendavorFrame* frame, std::string* failur
             trace(s, __LINE__, "");
             std::remove(output.c_str());
             why = "The PDF file could not be written";
-            std::string reason = write_reason(output.c_str(), error);
+            std::string reason = download_write_reason(output.c_str(), error);
             if (!reason.empty())
                 why += ": " + reason;
             failed = true;
@@ -348,18 +329,21 @@ void review_export(session_info* s, frame_info* f, view* v, vector* vec, wxWindo
                    download_add_marked_up_page(s, f, v, vec, writer, title, "review_export");
     // A sheet that could not be drawn is no fault of the place written to;
     // a writer that failed, or a close that did, is.
+    // The error is read as each step leaves it: abandoning the writer
+    // removes its file and may set another.
     bool place_failed = !written && writer->error;
+    int error = errno;
     if (written) {
         written = pdf_writer_close(writer) == 1;
         place_failed = !written;
+        error = errno;
     } else {
         pdf_writer_abandon(writer);
     }
-    const int error = errno;
     std::string text = written ? "Download Complete" : "Error during Download";
     if (!written) {
         std::remove(output.c_str());
-        std::string reason = place_failed ? write_reason(output.c_str(), error) : "";
+        std::string reason = place_failed ? download_write_reason(output.c_str(), error) : "";
         text += "\n" + output + (reason.empty() ? "" : ": " + reason);
         trace(s, __LINE__, text.c_str());
     }

@@ -34,7 +34,8 @@ enum { KEY_PAGES = -3, KEY_VOLUME = -2, KEY_DOCUMENT = -1 };
 enum { IMAGE_FOLDER = 0, IMAGE_FOLDER_OPEN = 1, IMAGE_FILE = 2, IMAGE_PDF = 3 };
 
 // The label of a document's only child until its pages are listed; the
-// number after it is the document's volume index counted from 1.
+// number after it is the document's volume index counted from 1. The
+// placeholder carries no key: its document's item holds the volume.
 const char PLACEHOLDER_PREFIX[] = "<Loading Sheets> (";
 
 // The key of a tree item: a sheet leaf (volume, sheet, phase), a plan
@@ -185,14 +186,22 @@ void add_document(const session_info* s, wxTreeCtrl* tree, const volume_record& 
     add_leaf(tree, item, PLACEHOLDER_PREFIX + std::to_string(index + 1) + ")", IMAGE_FILE, nullptr);
 }
 
-// The volume index a placeholder's label names; -1 for any other label.
-int placeholder_volume(const wxString& label)
+// The volume of a document item whose pages are not listed yet (its first
+// child is still the keyless placeholder); -1 for any other item.
+int unlisted_volume(wxTreeCtrl* tree, wxTreeItemId item, wxTreeItemId first_child)
 {
-    const std::string text(label.utf8_str());
-    const size_t prefix = sizeof PLACEHOLDER_PREFIX - 1;
-    if (text.size() <= prefix + 1 || text.compare(0, prefix, PLACEHOLDER_PREFIX) != 0)
+    const item_key* key = key_of(tree, item);
+    if (!key || key->sheet != KEY_PAGES || key_of(tree, first_child))
         return -1;
-    return std::atoi(text.substr(prefix, text.size() - prefix - 1).c_str()) - 1;
+    return key->volume;
+}
+
+// The item of volume `v` as a whole: a plan volume's, or a document's that
+// lists its pages.
+wxTreeItemId volume_item(wxTreeCtrl* tree, int v)
+{
+    wxTreeItemId item = find_key(tree, tree->GetRootItem(), v, KEY_VOLUME, 0);
+    return item.IsOk() ? item : find_key(tree, tree->GetRootItem(), v, KEY_PAGES, 0);
 }
 
 // Unchecks every item below `item` except `kept` and what lies below it.
@@ -339,7 +348,7 @@ void m_download_load_sheets(KendavorFrame* frame, wxTreeCtrl* tree, wxTreeItemId
     wxTreeItemId placeholder = tree->GetFirstChild(item, cookie);
     if (!placeholder.IsOk())
         return;
-    const int index = placeholder_volume(tree->GetItemText(placeholder));
+    const int index = unlisted_volume(tree, item, placeholder);
     if (index < 0)
         return;
     trace(frame, __LINE__, "m_download_load_sheets");
@@ -531,9 +540,7 @@ int download_tree_checks::document_state(int volume, const char*)
 void download_tree_checks::volume_reached(int volume, const char*)
 {
     // A marked-up export reaches a document with its pages as a volume.
-    wxTreeItemId item = find_key(tree_, tree_->GetRootItem(), volume, KEY_VOLUME, 0);
-    if (!item.IsOk())
-        item = find_key(tree_, tree_->GetRootItem(), volume, KEY_PAGES, 0);
+    wxTreeItemId item = volume_item(tree_, volume);
     if (item.IsOk())
         tree_->SetItemState(item, 0);
 }
@@ -606,11 +613,8 @@ void KendavorFrame::OnDownload_SelectAll(wxCommandEvent&)
         // document's listed pages.
         int v = tree_checked_volume(tree);
         wxTreeItemId item;
-        if (v >= 0) {
-            item = find_key(tree, tree->GetRootItem(), v, KEY_VOLUME, 0);
-            if (!item.IsOk())
-                item = find_key(tree, tree->GetRootItem(), v, KEY_PAGES, 0);
-        }
+        if (v >= 0)
+            item = volume_item(tree, v);
         if (item.IsOk()) {
             tree->SetItemState(item, 2);
             check_tree_children(tree, item, 2);
