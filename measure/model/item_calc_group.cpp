@@ -100,12 +100,6 @@ static std::vector<int> measures_of_group(const vector_saved* store, int group_i
     return indices;
 }
 
-// Group n's totals over the measurements `indices` (those of the group):
-// of the whole group when `item_id` is WHOLE_GROUP, else counting each shape
-// with the share with which it counts for that item. The number of
-// measurements, or -1 when a measurement or the group cannot be read (the
-// totals are partial then and must not be used).
-static const int WHOLE_GROUP = -1;
 // Whether a shape of measurement i has a share in `item_id`.
 static bool has_share_in(const vector_saved* store, int i, int item_id)
 {
@@ -139,51 +133,77 @@ static void add_amounts(group_totals* totals, const Measure& m, int dpi)
     totals->line_shapes += m.line_shapes;
 }
 
-static int totals_over(const vector_saved* store, int n, int item_id, index_list indices,
-                       group_totals* totals)
+// Adds measurement i to the totals of `item_id`, each shape counted with
+// its share in that item. False when its share could not be worked out.
+static bool add_item_amounts(const vector_saved* store, int i, int item_id, int dpi,
+                             group_totals* totals)
+{
+    const saved_measure& record = store->measurements[i];
+    if (!has_share_in(store, i, item_id)) {
+        // A measurement without a share in the item adds its amounts at
+        // nothing, and needs no copy (nor a whole zeroed one).
+        unshared_amounts m = {};
+        m.scale = record.scale;
+        m.line_width = record.line_width;
+        totals->weighted_count += m.share_count;
+        add_amounts(totals, m, dpi);
+        return true;
+    }
+    measure m = {};
+    const bool ok = vector_saved__get_measure_copy(store, i, &m)
+        && vector_saved__measure_quantity_for_item(store, item_id, i, &m);
+    vector_saved__free_measure_copy(&m);
+    if (!ok) return false;
+    totals->weighted_count += m.share_count;
+    add_amounts(totals, m, dpi);
+    return true;
+}
+
+// The totals of one item of a group, counting each shape with its share.
+struct item_totals {
+    int item_id;
+    group_totals* totals;
+};
+
+// Group n's totals over the measurements `indices` (those of the group):
+// of the whole group into *whole (when given), and those of each of the
+// `item_count` items of `items`. All are summed in one pass, so that a
+// large group's records, which lie far apart, are fetched once; each sum
+// still adds the measurements in store order. The number of measurements,
+// or -1 when a measurement or the group cannot be read (the totals are
+// partial then and must not be used).
+static int totals_over(const vector_saved* store, int n, group_totals* whole,
+                       const item_totals* items, int item_count, index_list indices)
 {
     const int dpi = group_dpi(store, n);
     if (!store || n < 0 || n >= store->group_count) return -1;
-    if (totals) start_totals(totals, store->groups[n]);
+    if (whole) start_totals(whole, store->groups[n]);
+    for (int t = 0; t < item_count; t++) start_totals(items[t].totals, store->groups[n]);
+    const bool summing = whole || item_count > 0;
     int count = 0;
     for (int k = 0; k < indices.count; k++) {
         const int i = indices.at[k];
         count++;
-        if (!totals) continue;
+        if (!summing) continue;
         if (i < 0 || i >= store->measure_count) return -1;
-        if (item_id == WHOLE_GROUP) {
+        if (whole) {
             // The stored sums are read in place.
             const saved_measure& record = store->measurements[i];
-            totals->count_points += record.count_points;
-            add_amounts(totals, record, dpi);
-            continue;
+            whole->count_points += record.count_points;
+            add_amounts(whole, record, dpi);
         }
-        if (has_share_in(store, i, item_id)) {
-            measure m = {};
-            const bool ok = vector_saved__get_measure_copy(store, i, &m)
-                && vector_saved__measure_quantity_for_item(store, item_id, i, &m);
-            vector_saved__free_measure_copy(&m);
-            if (!ok) return -1;
-            totals->weighted_count += m.share_count;
-            add_amounts(totals, m, dpi);
-        } else {
-            // A measurement without a share in the item adds its amounts
-            // at nothing, and needs no copy (nor a whole zeroed one).
-            unshared_amounts m = {};
-            m.scale = store->measurements[i].scale;
-            m.line_width = store->measurements[i].line_width;
-            totals->weighted_count += m.share_count;
-            add_amounts(totals, m, dpi);
-        }
+        for (int t = 0; t < item_count; t++)
+            if (!add_item_amounts(store, i, items[t].item_id, dpi, items[t].totals)) return -1;
     }
-    if (totals) totals->measure_count = count;
+    if (whole) whole->measure_count = count;
+    for (int t = 0; t < item_count; t++) items[t].totals->measure_count = count;
     return count;
 }
 
 int item_calc_group_totals(const vector_saved* store, int n, group_totals* totals)
 {
     const std::vector<int> indices = measures_of_group(store, vector_saved__group_id(store, n));
-    const int count = totals_over(store, n, WHOLE_GROUP, list_of(indices), totals);
+    const int count = totals_over(store, n, totals, nullptr, 0, list_of(indices));
     return count < 0 ? 0 : count;
 }
 
@@ -191,7 +211,8 @@ int item_calc_item_totals(const vector_saved* store, int n, int item_id, group_t
 {
     if (!totals) return 0;
     const std::vector<int> indices = measures_of_group(store, vector_saved__group_id(store, n));
-    const int count = totals_over(store, n, item_id, list_of(indices), totals);
+    const item_totals item = {item_id, totals};
+    const int count = totals_over(store, n, nullptr, &item, 1, list_of(indices));
     return count < 0 ? 0 : count;
 }
 
@@ -244,17 +265,19 @@ static void apply_totals(measure_item* item, const group_totals& whole, const gr
 static int recalculate_over(vector_saved* store, int n, index_list members, index_list indices,
                             bool* written)
 {
-    group_totals whole;
-    if (totals_over(store, n, WHOLE_GROUP, indices, &whole) < 0) return members.count;
     // An item's quantity depends on nothing but the item and these totals,
-    // so each item is copied out, worked out and written back in turn.
+    // so each item is copied out, worked out and written back in turn. An
+    // item beyond the store keeps zero totals.
+    group_totals whole;
     std::vector<group_totals> shares((size_t)members.count);
+    std::vector<item_totals> summed;
+    summed.reserve((size_t)members.count);
     for (int k = 0; k < members.count; k++) {
         const int i = members.at[k];
-        if (i < 0 || i >= store->item_count) continue;
-        if (totals_over(store, n, store->items[i].item_id, indices, &shares[k]) < 0)
-            return members.count;
+        if (i >= 0 && i < store->item_count) summed.push_back({store->items[i].item_id, &shares[k]});
     }
+    if (totals_over(store, n, &whole, summed.data(), (int)summed.size(), indices) < 0)
+        return members.count;
     int skipped = 0;
     for (int k = 0; k < members.count; k++) {
         measure_item item;
