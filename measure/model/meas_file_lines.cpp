@@ -10,6 +10,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -45,6 +48,18 @@ inline const char* key_in_place(meas_lines* in, const char* key)
 // bytes are taken at once: each digit byte is told apart from the others
 // and the digits are combined in pairs, then fours.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte is taken as the lowest");
+// The value of the n (1 to 8) digits that start the eight bytes `x`, taken
+// as bytes less '0' each: the digits are moved to the top bytes, zeros
+// before them, and combined in pairs, then fours.
+inline unsigned digits_value(uint64_t x, int n)
+{
+    uint64_t v = (x & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - n));
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+    v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFull;
+    return (unsigned)v;
+}
+
 inline unsigned short_digit_run(const char* q, int* digits)
 {
     uint64_t bytes;
@@ -60,14 +75,7 @@ inline unsigned short_digit_run(const char* q, int* digits)
     }
     const int n = __builtin_ctzll(other) / 8;
     *digits = n;
-    if (n == 0)
-        return 0;
-    // The digits moved to the top bytes, zeros before them.
-    uint64_t v = (x & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - n));
-    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
-    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
-    v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFull;
-    return (unsigned)v;
+    return n == 0 ? 0 : digits_value(x, n);
 }
 
 // meas_lines__plain_int, inlined where the reader reads its numbers.
@@ -144,6 +152,43 @@ bool int_in_place(meas_lines* in, const char* key, int* value)
     return true;
 }
 
+// A point line "x,y" at p, both numbers of 1 to 7 digits without a sign
+// and without a leading zero before other digits, ended by "\n" and not
+// by "\n\r", read with one look at its first 16 bytes (the text must
+// hold them): true with the point and *next at the following line. False
+// for a line of any other form, which the reader then reads number by
+// number, to the same result for every line this reads.
+inline bool short_point_line(const char* p, geom_point* point, const char** next)
+{
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i less_zero = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(less_zero, _mm_set1_epi8(9)), less_zero);
+    const unsigned other = ~(unsigned)_mm_movemask_epi8(digit) & 0xFFFFu;
+    const unsigned after_comma = other & (other - 1);
+    if (!after_comma)
+        return false;
+    const int comma = __builtin_ctz(other), end = __builtin_ctz(after_comma);
+    const int y_digits = end - comma - 1;
+    if (comma < 1 || comma > 7 || y_digits < 1 || y_digits > 7 || p[comma] != ',' ||
+        p[end] != '\n' || p[end + 1] == '\r' || (comma > 1 && p[0] == '0') ||
+        (y_digits > 1 && p[comma + 1] == '0'))
+        return false;
+    uint64_t x, y;
+    memcpy(&x, p, sizeof x);
+    memcpy(&y, p + comma + 1, sizeof y);
+    point->x = (int)digits_value(x ^ 0x3030303030303030ull, comma);
+    point->y = (int)digits_value(y ^ 0x3030303030303030ull, y_digits);
+    *next = p + end + 1;
+    return true;
+#else
+    (void)p;
+    (void)point;
+    (void)next;
+    return false;
+#endif
+}
+
 } // namespace
 
 bool meas_lines__plain_int(const char** p, const char* end, int* value)
@@ -160,7 +205,17 @@ int meas_lines__points_in_place(meas_lines* in, geom_point* points, int count)
     const char* p = in->text + in->position;
     const char* last = p;
     int read = 0;
+    // The end byte of a short line may be looked at by the fast read: it
+    // needs 17 bytes of text from the line's start.
+    enum { LOOKED_AT = 17 };
     while (read < count) {
+        const char* next = nullptr;
+        if (end - p >= LOOKED_AT && short_point_line(p, &points[read], &next)) {
+            last = p;
+            p = next;
+            read++;
+            continue;
+        }
         const char* q = p;
         int x = 0, y = 0;
         if (q >= end || !plain_int(&q, end, &x) || q >= end || *q != ',')
