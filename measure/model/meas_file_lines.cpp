@@ -42,73 +42,6 @@ inline const char* key_in_place(meas_lines* in, const char* key)
     return p + n;
 }
 
-// The value of the run of 1 to 7 digits that starts the 8 bytes at `q`,
-// with the run's length in *digits; 0 digits when the first byte is none,
-// 8 when all eight are digits (the value is then not given). The eight
-// bytes are taken at once: each digit byte is told apart from the others
-// and the digits are combined in pairs, then fours.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte is taken as the lowest");
-// The value of the n (1 to 8) digits that start the eight bytes `x`, taken
-// as bytes less '0' each: the digits are moved to the top bytes, zeros
-// before them, and combined in pairs, then fours.
-inline unsigned digits_value(uint64_t x, int n)
-{
-    uint64_t v = (x & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - n));
-    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
-    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
-    v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFull;
-    return (unsigned)v;
-}
-
-inline unsigned short_digit_run(const char* q, int* digits)
-{
-    uint64_t bytes;
-    memcpy(&bytes, q, sizeof bytes);
-    // A byte is a digit when it reads 0x3_ and its low half is below 10;
-    // no step carries from one byte into the next.
-    const uint64_t x = bytes ^ 0x3030303030303030ull;
-    const uint64_t other = (x & 0xF0F0F0F0F0F0F0F0ull) |
-                           (((x & 0x0F0F0F0F0F0F0F0Full) + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull);
-    if (!other) {
-        *digits = 8;
-        return 0;
-    }
-    const int n = __builtin_ctzll(other) / 8;
-    *digits = n;
-    return n == 0 ? 0 : digits_value(x, n);
-}
-
-// meas_lines__plain_int, inlined where the reader reads its numbers.
-inline bool plain_int(const char** p, const char* end, int* value)
-{
-    const char* q = *p;
-    const bool negative = q < end && *q == '-';
-    if (negative)
-        q++;
-    const char* first = q;
-    unsigned v = 0;
-    int run = 8;
-    if (end - q >= 8)
-        v = short_digit_run(q, &run);
-    if (run < 8) {
-        q += run;
-    } else {
-        // Near the end of the text, or eight digits or more: a byte at a
-        // time, ten digits at most looked at (a tenth refuses the number).
-        const char* stop = end - q > 10 ? q + 10 : end;
-        while (q < stop && (unsigned char)(*q - '0') <= 9) {
-            v = v * 10 + (unsigned)(*q - '0');
-            q++;
-        }
-    }
-    const long digits = q - first;
-    if (digits == 0 || digits > 9 || (digits > 1 && *first == '0'))
-        return false;
-    *value = negative ? -(int)v : (int)v;
-    *p = q;
-    return true;
-}
-
 // Past the end characters of a line whose text ends at p ("\r" or "\n",
 // and the other one right after it, belongs to the same end), or `end`
 // when the text ends there; null when more follows on the line.
@@ -146,7 +79,7 @@ bool int_in_place(meas_lines* in, const char* key, int* value)
 {
     const char* p = key_in_place(in, key);
     int v = 0;
-    if (!p || !plain_int(&p, in->text + in->length, &v) || !pass_line_ending_at(in, p))
+    if (!p || !meas_lines__plain_int(&p, in->text + in->length, &v) || !pass_line_ending_at(in, p))
         return false;
     *value = v;
     return true;
@@ -177,8 +110,8 @@ inline bool short_point_line(const char* p, geom_point* point, const char** next
     uint64_t x, y;
     memcpy(&x, p, sizeof x);
     memcpy(&y, p + comma + 1, sizeof y);
-    point->x = (int)digits_value(x ^ 0x3030303030303030ull, comma);
-    point->y = (int)digits_value(y ^ 0x3030303030303030ull, y_digits);
+    point->x = (int)meas_lines__digits_value(x ^ 0x3030303030303030ull, comma);
+    point->y = (int)meas_lines__digits_value(y ^ 0x3030303030303030ull, y_digits);
     *next = p + end + 1;
     return true;
 #else
@@ -190,11 +123,6 @@ inline bool short_point_line(const char* p, geom_point* point, const char** next
 }
 
 } // namespace
-
-bool meas_lines__plain_int(const char** p, const char* end, int* value)
-{
-    return plain_int(p, end, value);
-}
 
 int meas_lines__points_in_place(meas_lines* in, geom_point* points, int count)
 {
@@ -218,10 +146,10 @@ int meas_lines__points_in_place(meas_lines* in, geom_point* points, int count)
         }
         const char* q = p;
         int x = 0, y = 0;
-        if (q >= end || !plain_int(&q, end, &x) || q >= end || *q != ',')
+        if (q >= end || !meas_lines__plain_int(&q, end, &x) || q >= end || *q != ',')
             break;
         q++;
-        if (!plain_int(&q, end, &y) || !(q = past_line_end(q, end)))
+        if (!meas_lines__plain_int(&q, end, &y) || !(q = past_line_end(q, end)))
             break;
         points[read++] = geom_point{x, y};
         last = p;
@@ -400,7 +328,7 @@ bool meas_lines__unsigned_lines_in_place(meas_lines* in, const char* const* keys
         if ((size_t)(end - p) < n || memcmp(p, keys[i], n) != 0)
             return false;
         const char* q = p + n;
-        if (q >= end || *q == '-' || !plain_int(&q, end, &values[i]) || !(q = past_line_end(q, end)))
+        if (q >= end || *q == '-' || !meas_lines__plain_int(&q, end, &values[i]) || !(q = past_line_end(q, end)))
             return false;
         last = p;
         p = q;
