@@ -6,6 +6,7 @@
 #include "core/util_string.h"
 #include "core/util_work_pool.h"
 #include "measure/model/meas_file_group_index.h"
+#include "measure/model/meas_file_limits.h"
 #include "measure/model/measure_shapes.h"
 #include "measure/model/vector_saved_access.h"
 
@@ -256,18 +257,50 @@ static void apply_totals(measure_item* item, const group_totals& whole, const gr
     }
 }
 
+// Works out item i of group n from the totals and writes it back as
+// vector_saved__write_item writes a changed copy. A store just read holds
+// every text with zero bytes after its end, as the writer's copy would
+// leave it, so its items are worked out in place (`in_place`), sparing two
+// copies of a large record each; any other store's through a copy. False
+// when the item may not be written (not of the group, or without number
+// and description): it is then left as it was.
+static bool recalculate_item(vector_saved* store, int n, int i, const group_totals& whole,
+                             const group_totals& share, bool in_place)
+{
+    if (!in_place) {
+        measure_item item;
+        if (!vector_saved__get_item(store, i, &item)) return false;
+        apply_totals(&item, whole, share);
+        item_calc_item_quantity(&item);
+        return vector_saved__write_item(store, n, i, &item) != 0;
+    }
+    if (n < 0 || n >= store->group_count || i < 0 || i >= store->item_count) return false;
+    measure_item* item = &store->items[i];
+    if (store->groups[n].group_id != item->group_id ||
+        (item->item_num[0] == '\0' && item->description[0] == '\0'))
+        return false;
+    // The written item keeps its own selected raw quantity.
+    const double selected_raw = item->selected_raw;
+    apply_totals(item, whole, share);
+    item_calc_item_quantity(item);
+    item->selected_raw = selected_raw;
+    meas_limits__fit_item(item);
+    return true;
+}
+
 // Recalculates the items `members` of group n from the measurements
-// `indices`, each written with vector_saved__write_item; the store's
-// `modified` flag is left to the caller (*written tells that an item was
-// written). Every total is worked out before anything is written: when
-// one cannot be, no item of the group is written and every one counts as
-// skipped. Returns the items skipped.
+// `indices`, each written as vector_saved__write_item writes it (in place
+// for a store just read, see recalculate_item); the store's `modified`
+// flag is left to the caller (*written tells that an item was written).
+// Every total is worked out before anything is written: when one cannot
+// be, no item of the group is written and every one counts as skipped.
+// Returns the items skipped.
 static int recalculate_over(vector_saved* store, int n, index_list members, index_list indices,
-                            bool* written)
+                            bool in_place, bool* written)
 {
     // An item's quantity depends on nothing but the item and these totals,
-    // so each item is copied out, worked out and written back in turn. An
-    // item beyond the store keeps zero totals.
+    // so each item is worked out and written in turn. An item beyond the
+    // store keeps zero totals.
     group_totals whole;
     std::vector<group_totals> shares((size_t)members.count);
     std::vector<item_totals> summed;
@@ -280,14 +313,7 @@ static int recalculate_over(vector_saved* store, int n, index_list members, inde
         return members.count;
     int skipped = 0;
     for (int k = 0; k < members.count; k++) {
-        measure_item item;
-        if (!vector_saved__get_item(store, members.at[k], &item)) {
-            skipped++;
-            continue;
-        }
-        apply_totals(&item, whole, shares[k]);
-        item_calc_item_quantity(&item);
-        if (vector_saved__write_item(store, n, members.at[k], &item))
+        if (recalculate_item(store, n, members.at[k], whole, shares[k], in_place))
             *written = true;
         else
             skipped++;
@@ -302,7 +328,8 @@ int item_calc_group_recalculate(vector_saved* store, int n)
     const std::vector<int> members = items_of_group(store, group_id);
     const std::vector<int> indices = measures_of_group(store, group_id);
     bool written = false;
-    const int skipped = recalculate_over(store, n, list_of(members), list_of(indices), &written);
+    const int skipped =
+        recalculate_over(store, n, list_of(members), list_of(indices), false, &written);
     if (written) store->modified = 1;
     return skipped;
 }
@@ -368,6 +395,7 @@ struct recalculation {
     const meas_group_index* groups;
     const grouped_indices* measures;
     const grouped_indices* items;
+    bool in_place;              // the store was just read: see recalculate_item
     std::vector<int> skipped;   // by group index
     std::vector<char> written;  // by group index
 };
@@ -380,7 +408,8 @@ static void recalculate_group(void* context, int g, int)
     const int first = meas_group_index__find(work->groups, group_id);
     bool written = false;
     work->skipped[(size_t)g] = recalculate_over(work->store, g, work->items->of(first),
-                                                work->measures->of(first), &written);
+                                                work->measures->of(first), work->in_place,
+                                                &written);
     work->written[(size_t)g] = written;
 }
 
@@ -393,7 +422,7 @@ static bool distinct_group_ids(const vector_saved* store, const meas_group_index
     return true;
 }
 
-int item_calc_store_recalculate(vector_saved* store)
+static int recalculate_store(vector_saved* store, bool in_place)
 {
     const int group_count = store ? store->group_count : 0;
     if (group_count <= 0) return 0;
@@ -406,7 +435,7 @@ int item_calc_store_recalculate(vector_saved* store)
                    [store](int i) { return store->measurements[i].group_id; }, &measures);
     sort_to_groups(&groups, group_count, store->item_count,
                    [store](int i) { return store->items[i].group_id; }, &items);
-    recalculation work = {store, &groups, &measures, &items, {}, {}};
+    recalculation work = {store, &groups, &measures, &items, in_place, {}, {}};
     work.skipped.resize((size_t)group_count);
     work.written.resize((size_t)group_count);
     // Groups of distinct ids read and write only their own items and are
@@ -424,6 +453,16 @@ int item_calc_store_recalculate(vector_saved* store)
         if (work.written[(size_t)g]) store->modified = 1;
     }
     return skipped;
+}
+
+int item_calc_store_recalculate(vector_saved* store)
+{
+    return recalculate_store(store, false);
+}
+
+int item_calc_store_recalculate_as_read(vector_saved* store)
+{
+    return recalculate_store(store, true);
 }
 
 static bool is_area_or_length(int kind)
