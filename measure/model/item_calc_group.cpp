@@ -101,13 +101,22 @@ static std::vector<int> measures_of_group(const vector_saved* store, int group_i
     return indices;
 }
 
-// Whether a shape of measurement i has a share in `item_id`.
+// Whether a shape of measurement i has a share in `item_id`: the first
+// share of the item in a shape's list (as vector_saved__shape_share finds
+// it) above 0. The lists are read in place: a count's every point is a
+// shape, and this is asked for each item of its group.
 static bool has_share_in(const vector_saved* store, int i, int item_id)
 {
     const saved_measure& record = store->measurements[i];
     if (!record.shape_shares) return false;
-    for (int s = 0; s < record.shape_count; s++)
-        if (vector_saved__shape_share(store, i, s, item_id) > 0) return true;
+    for (int s = 0; s < record.shape_count; s++) {
+        const shape_shares& list = record.shape_shares[s];
+        for (int k = 0; k < list.share_count; k++)
+            if (list.shares[k].item_id == item_id) {
+                if (list.shares[k].percent > 0) return true;
+                break;
+            }
+    }
     return false;
 }
 
