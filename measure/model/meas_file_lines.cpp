@@ -295,12 +295,11 @@ bool meas_lines__starts(meas_lines* in, const char* key)
     return meas_lines__after(in->line, key) != nullptr;
 }
 
-bool meas_lines__lines_in_place(meas_lines* in, const char* lines)
+bool meas_lines__lines_in_place(meas_lines* in, const char* lines, size_t n)
 {
     read_on(in);
     if (!in->text || in->position >= in->length)
         return false;
-    const size_t n = strlen(lines);
     const size_t rest = (size_t)(in->length - in->position);
     const char* p = in->text + in->position;
     // A "\r" right after the last "\n" would belong to that line's end.

@@ -16,6 +16,7 @@
 #include "core/records/geom_types.h"
 #include "core/util_file_pages.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -79,11 +80,18 @@ bool meas_lines__starts(meas_lines* in, const char* key);
 // lines of any other form or a file; they are then read one by one.
 bool meas_lines__unsigned_lines_in_place(meas_lines* in, const char* const* keys, int count,
                                          int* values);
-// The next lines of the memory text are exactly `lines`, each ended by
-// "\n" (as the writer ends them): the reader passes them all, with the
-// last as the line to put back. False, with nothing moved, for lines of
-// any other form or a file; they are then read one by one.
-bool meas_lines__lines_in_place(meas_lines* in, const char* lines);
+// The next lines of the memory text are exactly the `length` bytes of
+// `lines`, each ended by "\n" (as the writer ends them): the reader passes
+// them all, with the last as the line to put back. False, with nothing
+// moved, for lines of any other form or a file; they are then read one by
+// one.
+bool meas_lines__lines_in_place(meas_lines* in, const char* lines, size_t length);
+// The same for a literal, its length known where it is written.
+template <size_t N>
+inline bool meas_lines__lines_in_place(meas_lines* in, const char (&lines)[N])
+{
+    return meas_lines__lines_in_place(in, lines, N - 1);
+}
 // The next line starts with `key`: meas_lines__value without the value,
 // which a line of the memory text is not copied for.
 bool meas_lines__skip(meas_lines* in, const char* key);
