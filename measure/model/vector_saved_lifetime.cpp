@@ -36,11 +36,11 @@ namespace {
 // thread alone; a large store's (a hundred thousand small arrays, most
 // made by the threads of the file's reader) are released by the pool.
 // Each thread's blocks come from an allocator heap of its own, a region
-// of HEAP_BYTES aligned to its size, and two threads freeing blocks of one
-// heap at once fight over its lock and free lists (on 2 cores the
-// releasing threads then took longer than one thread alone). So the
-// records are sorted by the heap their points lie in, and each thread
-// releases the records of one heap, in store order.
+// of 1 << HEAP_SHIFT bytes aligned to its size, and two threads freeing
+// blocks of one heap at once fight over its lock and free lists (on 2
+// cores the releasing threads then took longer than one thread alone).
+// So the records are sorted by the heap their points lie in, and each
+// thread releases the records of one heap, in store order.
 enum { RELEASED_IN_PARTS = 20000, MOST_HEAPS = 32 };
 const int HEAP_SHIFT = 26; // 64 MiB, the allocator's heap size and alignment
 
@@ -128,7 +128,7 @@ bool sort_to_heaps(saved_measure* records, int count, measure_release* job)
 // Releases the arrays of every measurement of the store.
 void release_measures(saved_measure* records, int count)
 {
-    if (count >= RELEASED_IN_PARTS) {
+    if (count >= RELEASED_IN_PARTS && util_work_pool_size() > 1) {
         measure_release job;
         if (sort_to_heaps(records, count, &job)) {
             const int heaps = (int)job.heap_start.size() - 1;
