@@ -39,9 +39,10 @@ bool geom_measure_add_shape(const geom_point* points, int n, measure* m, int per
         m->length += scaled(length, percent);
         return true;
     }
+    // The closed outline's sides in order, the last back to the first.
     double perimeter = 0;
     for (int i = 0; i < n; i++) {
-        perimeter += geom_distance(points[i], points[(i + 1) % n]);
+        perimeter += geom_distance(points[i], points[i + 1 < n ? i + 1 : 0]);
         if (!std::isfinite(perimeter)) return false;
     }
     m->perimeter += scaled(perimeter, percent);

@@ -6,6 +6,7 @@
 #include "core/util_string.h"
 #include "core/util_work_pool.h"
 #include "measure/model/meas_file_group_index.h"
+#include "measure/model/meas_file_limits.h"
 #include "measure/model/measure_shapes.h"
 #include "measure/model/vector_saved_access.h"
 
@@ -100,19 +101,22 @@ static std::vector<int> measures_of_group(const vector_saved* store, int group_i
     return indices;
 }
 
-// Group n's totals over the measurements `indices` (those of the group):
-// of the whole group when `item_id` is WHOLE_GROUP, else counting each shape
-// with the share with which it counts for that item. The number of
-// measurements, or -1 when a measurement or the group cannot be read (the
-// totals are partial then and must not be used).
-static const int WHOLE_GROUP = -1;
-// Whether a shape of measurement i has a share in `item_id`.
+// Whether a shape of measurement i has a share in `item_id`: the first
+// share of the item in a shape's list (as vector_saved__shape_share finds
+// it) above 0. The lists are read in place: a count's every point is a
+// shape, and this is asked for each item of its group.
 static bool has_share_in(const vector_saved* store, int i, int item_id)
 {
     const saved_measure& record = store->measurements[i];
     if (!record.shape_shares) return false;
-    for (int s = 0; s < record.shape_count; s++)
-        if (vector_saved__shape_share(store, i, s, item_id) > 0) return true;
+    for (int s = 0; s < record.shape_count; s++) {
+        const shape_shares& list = record.shape_shares[s];
+        for (int k = 0; k < list.share_count; k++)
+            if (list.shares[k].item_id == item_id) {
+                if (list.shares[k].percent > 0) return true;
+                break;
+            }
+    }
     return false;
 }
 
@@ -139,51 +143,77 @@ static void add_amounts(group_totals* totals, const Measure& m, int dpi)
     totals->line_shapes += m.line_shapes;
 }
 
-static int totals_over(const vector_saved* store, int n, int item_id, index_list indices,
-                       group_totals* totals)
+// Adds measurement i to the totals of `item_id`, each shape counted with
+// its share in that item. False when its share could not be worked out.
+static bool add_item_amounts(const vector_saved* store, int i, int item_id, int dpi,
+                             group_totals* totals)
+{
+    const saved_measure& record = store->measurements[i];
+    if (!has_share_in(store, i, item_id)) {
+        // A measurement without a share in the item adds its amounts at
+        // nothing, and needs no copy (nor a whole zeroed one).
+        unshared_amounts m = {};
+        m.scale = record.scale;
+        m.line_width = record.line_width;
+        totals->weighted_count += m.share_count;
+        add_amounts(totals, m, dpi);
+        return true;
+    }
+    measure m = {};
+    const bool ok = vector_saved__get_measure_copy(store, i, &m)
+        && vector_saved__measure_quantity_for_item(store, item_id, i, &m);
+    vector_saved__free_measure_copy(&m);
+    if (!ok) return false;
+    totals->weighted_count += m.share_count;
+    add_amounts(totals, m, dpi);
+    return true;
+}
+
+// The totals of one item of a group, counting each shape with its share.
+struct item_totals {
+    int item_id;
+    group_totals* totals;
+};
+
+// Group n's totals over the measurements `indices` (those of the group):
+// of the whole group into *whole (when given), and those of each of the
+// `item_count` items of `items`. All are summed in one pass, so that a
+// large group's records, which lie far apart, are fetched once; each sum
+// still adds the measurements in store order. The number of measurements,
+// or -1 when a measurement or the group cannot be read (the totals are
+// partial then and must not be used).
+static int totals_over(const vector_saved* store, int n, group_totals* whole,
+                       const item_totals* items, int item_count, index_list indices)
 {
     const int dpi = group_dpi(store, n);
     if (!store || n < 0 || n >= store->group_count) return -1;
-    if (totals) start_totals(totals, store->groups[n]);
+    if (whole) start_totals(whole, store->groups[n]);
+    for (int t = 0; t < item_count; t++) start_totals(items[t].totals, store->groups[n]);
+    const bool summing = whole || item_count > 0;
     int count = 0;
     for (int k = 0; k < indices.count; k++) {
         const int i = indices.at[k];
         count++;
-        if (!totals) continue;
+        if (!summing) continue;
         if (i < 0 || i >= store->measure_count) return -1;
-        if (item_id == WHOLE_GROUP) {
+        if (whole) {
             // The stored sums are read in place.
             const saved_measure& record = store->measurements[i];
-            totals->count_points += record.count_points;
-            add_amounts(totals, record, dpi);
-            continue;
+            whole->count_points += record.count_points;
+            add_amounts(whole, record, dpi);
         }
-        if (has_share_in(store, i, item_id)) {
-            measure m = {};
-            const bool ok = vector_saved__get_measure_copy(store, i, &m)
-                && vector_saved__measure_quantity_for_item(store, item_id, i, &m);
-            vector_saved__free_measure_copy(&m);
-            if (!ok) return -1;
-            totals->weighted_count += m.share_count;
-            add_amounts(totals, m, dpi);
-        } else {
-            // A measurement without a share in the item adds its amounts
-            // at nothing, and needs no copy (nor a whole zeroed one).
-            unshared_amounts m = {};
-            m.scale = store->measurements[i].scale;
-            m.line_width = store->measurements[i].line_width;
-            totals->weighted_count += m.share_count;
-            add_amounts(totals, m, dpi);
-        }
+        for (int t = 0; t < item_count; t++)
+            if (!add_item_amounts(store, i, items[t].item_id, dpi, items[t].totals)) return -1;
     }
-    if (totals) totals->measure_count = count;
+    if (whole) whole->measure_count = count;
+    for (int t = 0; t < item_count; t++) items[t].totals->measure_count = count;
     return count;
 }
 
 int item_calc_group_totals(const vector_saved* store, int n, group_totals* totals)
 {
     const std::vector<int> indices = measures_of_group(store, vector_saved__group_id(store, n));
-    const int count = totals_over(store, n, WHOLE_GROUP, list_of(indices), totals);
+    const int count = totals_over(store, n, totals, nullptr, 0, list_of(indices));
     return count < 0 ? 0 : count;
 }
 
@@ -191,7 +221,8 @@ int item_calc_item_totals(const vector_saved* store, int n, int item_id, group_t
 {
     if (!totals) return 0;
     const std::vector<int> indices = measures_of_group(store, vector_saved__group_id(store, n));
-    const int count = totals_over(store, n, item_id, list_of(indices), totals);
+    const item_totals item = {item_id, totals};
+    const int count = totals_over(store, n, nullptr, &item, 1, list_of(indices));
     return count < 0 ? 0 : count;
 }
 
@@ -235,36 +266,63 @@ static void apply_totals(measure_item* item, const group_totals& whole, const gr
     }
 }
 
-// Recalculates the items `members` of group n from the measurements
-// `indices`, each written with vector_saved__write_item; the store's
-// `modified` flag is left to the caller (*written tells that an item was
-// written). Every total is worked out before anything is written: when
-// one cannot be, no item of the group is written and every one counts as
-// skipped. Returns the items skipped.
-static int recalculate_over(vector_saved* store, int n, index_list members, index_list indices,
-                            bool* written)
+// Works out item i of group n from the totals and writes it back as
+// vector_saved__write_item writes a changed copy. A store just read holds
+// every text with zero bytes after its end, as the writer's copy would
+// leave it, so its items are worked out in place (`in_place`), sparing two
+// copies of a large record each; any other store's through a copy. False
+// when the item may not be written (not of the group, or without number
+// and description): it is then left as it was.
+static bool recalculate_item(vector_saved* store, int n, int i, const group_totals& whole,
+                             const group_totals& share, bool in_place)
 {
-    group_totals whole;
-    if (totals_over(store, n, WHOLE_GROUP, indices, &whole) < 0) return members.count;
+    if (!in_place) {
+        measure_item item;
+        if (!vector_saved__get_item(store, i, &item)) return false;
+        apply_totals(&item, whole, share);
+        item_calc_item_quantity(&item);
+        return vector_saved__write_item(store, n, i, &item) != 0;
+    }
+    if (n < 0 || n >= store->group_count || i < 0 || i >= store->item_count) return false;
+    measure_item* item = &store->items[i];
+    if (store->groups[n].group_id != item->group_id ||
+        (item->item_num[0] == '\0' && item->description[0] == '\0'))
+        return false;
+    // The written item keeps its own selected raw quantity.
+    const double selected_raw = item->selected_raw;
+    apply_totals(item, whole, share);
+    item_calc_item_quantity(item);
+    item->selected_raw = selected_raw;
+    meas_limits__fit_item(item);
+    return true;
+}
+
+// Recalculates the items `members` of group n from the measurements
+// `indices`, each written as vector_saved__write_item writes it (in place
+// for a store just read, see recalculate_item); the store's `modified`
+// flag is left to the caller (*written tells that an item was written).
+// Every total is worked out before anything is written: when one cannot
+// be, no item of the group is written and every one counts as skipped.
+// Returns the items skipped.
+static int recalculate_over(vector_saved* store, int n, index_list members, index_list indices,
+                            bool in_place, bool* written)
+{
     // An item's quantity depends on nothing but the item and these totals,
-    // so each item is copied out, worked out and written back in turn.
+    // so each item is worked out and written in turn. An item beyond the
+    // store keeps zero totals.
+    group_totals whole;
     std::vector<group_totals> shares((size_t)members.count);
+    std::vector<item_totals> summed;
+    summed.reserve((size_t)members.count);
     for (int k = 0; k < members.count; k++) {
         const int i = members.at[k];
-        if (i < 0 || i >= store->item_count) continue;
-        if (totals_over(store, n, store->items[i].item_id, indices, &shares[k]) < 0)
-            return members.count;
+        if (i >= 0 && i < store->item_count) summed.push_back({store->items[i].item_id, &shares[k]});
     }
+    if (totals_over(store, n, &whole, summed.data(), (int)summed.size(), indices) < 0)
+        return members.count;
     int skipped = 0;
     for (int k = 0; k < members.count; k++) {
-        measure_item item;
-        if (!vector_saved__get_item(store, members.at[k], &item)) {
-            skipped++;
-            continue;
-        }
-        apply_totals(&item, whole, shares[k]);
-        item_calc_item_quantity(&item);
-        if (vector_saved__write_item(store, n, members.at[k], &item))
+        if (recalculate_item(store, n, members.at[k], whole, shares[k], in_place))
             *written = true;
         else
             skipped++;
@@ -279,7 +337,8 @@ int item_calc_group_recalculate(vector_saved* store, int n)
     const std::vector<int> members = items_of_group(store, group_id);
     const std::vector<int> indices = measures_of_group(store, group_id);
     bool written = false;
-    const int skipped = recalculate_over(store, n, list_of(members), list_of(indices), &written);
+    const int skipped =
+        recalculate_over(store, n, list_of(members), list_of(indices), false, &written);
     if (written) store->modified = 1;
     return skipped;
 }
@@ -345,6 +404,7 @@ struct recalculation {
     const meas_group_index* groups;
     const grouped_indices* measures;
     const grouped_indices* items;
+    bool in_place;              // the store was just read: see recalculate_item
     std::vector<int> skipped;   // by group index
     std::vector<char> written;  // by group index
 };
@@ -357,7 +417,8 @@ static void recalculate_group(void* context, int g, int)
     const int first = meas_group_index__find(work->groups, group_id);
     bool written = false;
     work->skipped[(size_t)g] = recalculate_over(work->store, g, work->items->of(first),
-                                                work->measures->of(first), &written);
+                                                work->measures->of(first), work->in_place,
+                                                &written);
     work->written[(size_t)g] = written;
 }
 
@@ -370,7 +431,7 @@ static bool distinct_group_ids(const vector_saved* store, const meas_group_index
     return true;
 }
 
-int item_calc_store_recalculate(vector_saved* store)
+static int recalculate_store(vector_saved* store, bool in_place)
 {
     const int group_count = store ? store->group_count : 0;
     if (group_count <= 0) return 0;
@@ -383,7 +444,7 @@ int item_calc_store_recalculate(vector_saved* store)
                    [store](int i) { return store->measurements[i].group_id; }, &measures);
     sort_to_groups(&groups, group_count, store->item_count,
                    [store](int i) { return store->items[i].group_id; }, &items);
-    recalculation work = {store, &groups, &measures, &items, {}, {}};
+    recalculation work = {store, &groups, &measures, &items, in_place, {}, {}};
     work.skipped.resize((size_t)group_count);
     work.written.resize((size_t)group_count);
     // Groups of distinct ids read and write only their own items and are
@@ -401,6 +462,16 @@ int item_calc_store_recalculate(vector_saved* store)
         if (work.written[(size_t)g]) store->modified = 1;
     }
     return skipped;
+}
+
+int item_calc_store_recalculate(vector_saved* store)
+{
+    return recalculate_store(store, false);
+}
+
+int item_calc_store_recalculate_as_read(vector_saved* store)
+{
+    return recalculate_store(store, true);
 }
 
 static bool is_area_or_length(int kind)

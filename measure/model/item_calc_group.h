@@ -52,6 +52,11 @@ int item_calc_group_recalculate(vector_saved* store, int n);
 // measurements once for all groups. Returns the number of items skipped.
 int item_calc_store_recalculate(vector_saved* store);
 
+// item_calc_store_recalculate for a store just filled by the file's reader,
+// whose texts all have zero bytes after their ends: to the same items,
+// each worked out in place instead of through a copy.
+int item_calc_store_recalculate_as_read(vector_saved* store);
+
 // A new array of copies of group n's items (with `area_length_only`, only
 // items of kind Area or Length), in store order; *count is set in any
 // case. Each copy holds the item id, kind, raw and completed raw quantity,

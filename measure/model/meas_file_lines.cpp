@@ -10,6 +10,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -37,68 +40,6 @@ inline const char* key_in_place(meas_lines* in, const char* key)
     if ((size_t)(in->length - in->position) < n || memcmp(p, key, n) != 0)
         return nullptr;
     return p + n;
-}
-
-// The value of the run of 1 to 7 digits that starts the 8 bytes at `q`,
-// with the run's length in *digits; 0 digits when the first byte is none,
-// 8 when all eight are digits (the value is then not given). The eight
-// bytes are taken at once: each digit byte is told apart from the others
-// and the digits are combined in pairs, then fours.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte is taken as the lowest");
-inline unsigned short_digit_run(const char* q, int* digits)
-{
-    uint64_t bytes;
-    memcpy(&bytes, q, sizeof bytes);
-    // A byte is a digit when it reads 0x3_ and its low half is below 10;
-    // no step carries from one byte into the next.
-    const uint64_t x = bytes ^ 0x3030303030303030ull;
-    const uint64_t other = (x & 0xF0F0F0F0F0F0F0F0ull) |
-                           (((x & 0x0F0F0F0F0F0F0F0Full) + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull);
-    if (!other) {
-        *digits = 8;
-        return 0;
-    }
-    const int n = __builtin_ctzll(other) / 8;
-    *digits = n;
-    if (n == 0)
-        return 0;
-    // The digits moved to the top bytes, zeros before them.
-    uint64_t v = (x & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - n));
-    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
-    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
-    v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFull;
-    return (unsigned)v;
-}
-
-// meas_lines__plain_int, inlined where the reader reads its numbers.
-inline bool plain_int(const char** p, const char* end, int* value)
-{
-    const char* q = *p;
-    const bool negative = q < end && *q == '-';
-    if (negative)
-        q++;
-    const char* first = q;
-    unsigned v = 0;
-    int run = 8;
-    if (end - q >= 8)
-        v = short_digit_run(q, &run);
-    if (run < 8) {
-        q += run;
-    } else {
-        // Near the end of the text, or eight digits or more: a byte at a
-        // time, ten digits at most looked at (a tenth refuses the number).
-        const char* stop = end - q > 10 ? q + 10 : end;
-        while (q < stop && (unsigned char)(*q - '0') <= 9) {
-            v = v * 10 + (unsigned)(*q - '0');
-            q++;
-        }
-    }
-    const long digits = q - first;
-    if (digits == 0 || digits > 9 || (digits > 1 && *first == '0'))
-        return false;
-    *value = negative ? -(int)v : (int)v;
-    *p = q;
-    return true;
 }
 
 // Past the end characters of a line whose text ends at p ("\r" or "\n",
@@ -138,18 +79,50 @@ bool int_in_place(meas_lines* in, const char* key, int* value)
 {
     const char* p = key_in_place(in, key);
     int v = 0;
-    if (!p || !plain_int(&p, in->text + in->length, &v) || !pass_line_ending_at(in, p))
+    if (!p || !meas_lines__plain_int(&p, in->text + in->length, &v) || !pass_line_ending_at(in, p))
         return false;
     *value = v;
     return true;
 }
 
-} // namespace
-
-bool meas_lines__plain_int(const char** p, const char* end, int* value)
+// A point line "x,y" at p, both numbers of 1 to 7 digits without a sign
+// and without a leading zero before other digits, ended by "\n" and not
+// by "\n\r", read with one look at its first 16 bytes (the text must
+// hold them): true with the point and *next at the following line. False
+// for a line of any other form, which the reader then reads number by
+// number, to the same result for every line this reads.
+inline bool short_point_line(const char* p, geom_point* point, const char** next)
 {
-    return plain_int(p, end, value);
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i less_zero = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(less_zero, _mm_set1_epi8(9)), less_zero);
+    const unsigned other = ~(unsigned)_mm_movemask_epi8(digit) & 0xFFFFu;
+    const unsigned after_comma = other & (other - 1);
+    if (!after_comma)
+        return false;
+    const int comma = __builtin_ctz(other), end = __builtin_ctz(after_comma);
+    const int y_digits = end - comma - 1;
+    if (comma < 1 || comma > 7 || y_digits < 1 || y_digits > 7 || p[comma] != ',' ||
+        p[end] != '\n' || p[end + 1] == '\r' || (comma > 1 && p[0] == '0') ||
+        (y_digits > 1 && p[comma + 1] == '0'))
+        return false;
+    uint64_t x, y;
+    memcpy(&x, p, sizeof x);
+    memcpy(&y, p + comma + 1, sizeof y);
+    point->x = (int)meas_lines__digits_value(x ^ 0x3030303030303030ull, comma);
+    point->y = (int)meas_lines__digits_value(y ^ 0x3030303030303030ull, y_digits);
+    *next = p + end + 1;
+    return true;
+#else
+    (void)p;
+    (void)point;
+    (void)next;
+    return false;
+#endif
 }
+
+} // namespace
 
 int meas_lines__points_in_place(meas_lines* in, geom_point* points, int count)
 {
@@ -160,13 +133,23 @@ int meas_lines__points_in_place(meas_lines* in, geom_point* points, int count)
     const char* p = in->text + in->position;
     const char* last = p;
     int read = 0;
+    // The end byte of a short line may be looked at by the fast read: it
+    // needs 17 bytes of text from the line's start.
+    enum { LOOKED_AT = 17 };
     while (read < count) {
+        const char* next = nullptr;
+        if (end - p >= LOOKED_AT && short_point_line(p, &points[read], &next)) {
+            last = p;
+            p = next;
+            read++;
+            continue;
+        }
         const char* q = p;
         int x = 0, y = 0;
-        if (q >= end || !plain_int(&q, end, &x) || q >= end || *q != ',')
+        if (q >= end || !meas_lines__plain_int(&q, end, &x) || q >= end || *q != ',')
             break;
         q++;
-        if (!plain_int(&q, end, &y) || !(q = past_line_end(q, end)))
+        if (!meas_lines__plain_int(&q, end, &y) || !(q = past_line_end(q, end)))
             break;
         points[read++] = geom_point{x, y};
         last = p;
@@ -312,12 +295,11 @@ bool meas_lines__starts(meas_lines* in, const char* key)
     return meas_lines__after(in->line, key) != nullptr;
 }
 
-bool meas_lines__lines_in_place(meas_lines* in, const char* lines)
+bool meas_lines__lines_in_place(meas_lines* in, const char* lines, size_t n)
 {
     read_on(in);
     if (!in->text || in->position >= in->length)
         return false;
-    const size_t n = strlen(lines);
     const size_t rest = (size_t)(in->length - in->position);
     const char* p = in->text + in->position;
     // A "\r" right after the last "\n" would belong to that line's end.
@@ -345,7 +327,7 @@ bool meas_lines__unsigned_lines_in_place(meas_lines* in, const char* const* keys
         if ((size_t)(end - p) < n || memcmp(p, keys[i], n) != 0)
             return false;
         const char* q = p + n;
-        if (q >= end || *q == '-' || !plain_int(&q, end, &values[i]) || !(q = past_line_end(q, end)))
+        if (q >= end || *q == '-' || !meas_lines__plain_int(&q, end, &values[i]) || !(q = past_line_end(q, end)))
             return false;
         last = p;
         p = q;

@@ -16,7 +16,10 @@
 #include "core/records/geom_types.h"
 #include "core/util_file_pages.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 struct meas_lines {
     const char* text;  // memory text, or null when reading `file`
@@ -77,11 +80,18 @@ bool meas_lines__starts(meas_lines* in, const char* key);
 // lines of any other form or a file; they are then read one by one.
 bool meas_lines__unsigned_lines_in_place(meas_lines* in, const char* const* keys, int count,
                                          int* values);
-// The next lines of the memory text are exactly `lines`, each ended by
-// "\n" (as the writer ends them): the reader passes them all, with the
-// last as the line to put back. False, with nothing moved, for lines of
-// any other form or a file; they are then read one by one.
-bool meas_lines__lines_in_place(meas_lines* in, const char* lines);
+// The next lines of the memory text are exactly the `length` bytes of
+// `lines`, each ended by "\n" (as the writer ends them): the reader passes
+// them all, with the last as the line to put back. False, with nothing
+// moved, for lines of any other form or a file; they are then read one by
+// one.
+bool meas_lines__lines_in_place(meas_lines* in, const char* lines, size_t length);
+// The same for a literal, its length known where it is written.
+template <size_t N>
+inline bool meas_lines__lines_in_place(meas_lines* in, const char (&lines)[N])
+{
+    return meas_lines__lines_in_place(in, lines, N - 1);
+}
 // The next line starts with `key`: meas_lines__value without the value,
 // which a line of the memory text is not copied for.
 bool meas_lines__skip(meas_lines* in, const char* key);
@@ -100,11 +110,75 @@ bool meas_lines__number(meas_lines* in, const char* key, double* value);
 // max_bytes + 1 bytes).
 bool meas_lines__text(meas_lines* in, const char* key, char* out, int max_bytes);
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte is taken as the lowest");
+
+// The value of the n (1 to 8) digits that start the eight bytes `x`, taken
+// as bytes less '0' each: the digits are moved to the top bytes, zeros
+// before them, and combined in pairs, then fours.
+inline unsigned meas_lines__digits_value(uint64_t x, int n)
+{
+    uint64_t v = (x & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - n));
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+    v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFull;
+    return (unsigned)v;
+}
+
+// The value of the run of 1 to 7 digits that starts the 8 bytes at `q`,
+// with the run's length in *digits; 0 digits when the first byte is none,
+// 8 when all eight are digits (the value is then not given). The eight
+// bytes are taken at once: each digit byte is told apart from the others
+// by steps that never carry from one byte into the next.
+inline unsigned meas_lines__short_digit_run(const char* q, int* digits)
+{
+    uint64_t bytes;
+    memcpy(&bytes, q, sizeof bytes);
+    // A byte is a digit when it reads 0x3_ and its low half is below 10.
+    const uint64_t x = bytes ^ 0x3030303030303030ull;
+    const uint64_t other = (x & 0xF0F0F0F0F0F0F0F0ull) |
+                           (((x & 0x0F0F0F0F0F0F0F0Full) + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull);
+    if (!other) {
+        *digits = 8;
+        return 0;
+    }
+    const int n = __builtin_ctzll(other) / 8;
+    *digits = n;
+    return n == 0 ? 0 : meas_lines__digits_value(x, n);
+}
+
 // A decimal integer of 1 to 9 digits with an optional "-" at *p (before
 // `end`), as the writer writes it: no sign "+", no leading zero before
 // other digits (strtol would read such a number as octal). True with the
-// value and *p past it.
-bool meas_lines__plain_int(const char** p, const char* end, int* value);
+// value and *p past it. Inline: the reader reads most of its numbers so.
+inline bool meas_lines__plain_int(const char** p, const char* end, int* value)
+{
+    const char* q = *p;
+    const bool negative = q < end && *q == '-';
+    if (negative)
+        q++;
+    const char* first = q;
+    unsigned v = 0;
+    int run = 8;
+    if (end - q >= 8)
+        v = meas_lines__short_digit_run(q, &run);
+    if (run < 8) {
+        q += run;
+    } else {
+        // Near the end of the text, or eight digits or more: a byte at a
+        // time, ten digits at most looked at (a tenth refuses the number).
+        const char* stop = end - q > 10 ? q + 10 : end;
+        while (q < stop && (unsigned char)(*q - '0') <= 9) {
+            v = v * 10 + (unsigned)(*q - '0');
+            q++;
+        }
+    }
+    const long digits = q - first;
+    if (digits == 0 || digits > 9 || (digits > 1 && *first == '0'))
+        return false;
+    *value = negative ? -(int)v : (int)v;
+    *p = q;
+    return true;
+}
 
 // Up to `count` point lines at the reader's position read straight from
 // the memory text into `points`, as long as they have the writer's plain

@@ -432,7 +432,7 @@ bool read_body(meas_read* r, wxWindow* parent)
                 rewrap_text_box(store, &store->annotations[i]);
             }
     if (!store->is_scope)
-        item_calc_store_recalculate(store);
+        item_calc_store_recalculate_as_read(store);
     return true;
 }
 

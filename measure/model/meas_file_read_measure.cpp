@@ -48,6 +48,73 @@ int tool_of_bytes(const char* word, int length)
     return 0;
 }
 
+// One line "key<n>" ended by "\n" at *p, n an integer of the writer's
+// plain form without a sign: its value, with *p past the line.
+template <size_t N>
+bool plain_unsigned_line(const char** p, const char* end, const char (&key)[N], int* value)
+{
+    const char* q = *p;
+    if ((size_t)(end - q) < N - 1 || memcmp(q, key, N - 1) != 0)
+        return false;
+    q += N - 1;
+    if (q >= end || *q == '-' || !meas_lines__plain_int(&q, end, value) || q >= end || *q != '\n')
+        return false;
+    *p = q + 1;
+    return true;
+}
+
+// The head of a measurement block, from its first line to its point
+// count, when every line of it has the writer's own form ("\n" ends, plain
+// integers without a sign, a known tool word): read straight from the
+// memory text in one go, with the reader past the point count line and
+// that line as the one to put back, as the line-wise reads leave it. False,
+// with nothing moved, for a head of any other form (or a file); it is then
+// read line by line, to the same result.
+bool plain_head(meas_lines* in, saved_measure* m, int* count)
+{
+    if (!in->text || in->position >= in->length)
+        return false;
+    const char* const end = in->text + in->length;
+    const char* p = in->text + in->position;
+    static const char head[] = "measurement:\n";
+    if ((size_t)(end - p) < sizeof head - 1 || memcmp(p, head, sizeof head - 1) != 0)
+        return false;
+    p += sizeof head - 1;
+    int group_id = 0, sheet_id = 0, scale = 0, thickness = 0, symbol_size = 0, points = 0;
+    if (!plain_unsigned_line(&p, end, "group_id=", &group_id) ||
+        !plain_unsigned_line(&p, end, "sheet_id=", &sheet_id))
+        return false;
+    static const char tool_key[] = "tool=";
+    const long longest_word = 16;
+    if ((size_t)(end - p) < sizeof tool_key - 1 || memcmp(p, tool_key, sizeof tool_key - 1) != 0)
+        return false;
+    const char* word = p + sizeof tool_key - 1;
+    const long room = end - word;
+    const char* word_end = static_cast<const char*>(
+        memchr(word, '\n', (size_t)(room < longest_word ? room : longest_word)));
+    const int tool = word_end ? tool_of_bytes(word, (int)(word_end - word)) : 0;
+    if (!tool)
+        return false;
+    p = word_end + 1;
+    if (!plain_unsigned_line(&p, end, "scale=", &scale) ||
+        !plain_unsigned_line(&p, end, "line_thickness=", &thickness) ||
+        !plain_unsigned_line(&p, end, "symbol_size=", &symbol_size))
+        return false;
+    const char* last = p;
+    // A "\r" right after the last "\n" would belong to that line's end.
+    if (!plain_unsigned_line(&p, end, "point_count=", &points) || (p < end && *p == '\r'))
+        return false;
+    m->group_id = group_id;
+    m->tool = tool;
+    m->scale = scale;
+    m->line_thickness = thickness;
+    m->symbol_size = symbol_size;
+    *count = points;
+    in->line_start = (int)(last - in->text);
+    in->position = (int)(p - in->text);
+    return true;
+}
+
 // A run of 1 to 7 digits at text[*at].
 bool digits(const char* text, int* at, int* value)
 {
@@ -156,6 +223,9 @@ bool add_missing_terminator(saved_measure* m, bool* added)
     return true;
 }
 
+bool read_rest(const meas_read* r, meas_lines* in, saved_measure* m, int count, bool* kept,
+               bool* added_terminator);
+
 // One "measurement:" block read with `in` (the read's own reader, or a
 // thread's own over the same text) into *m, its totals computed. It reads
 // no more of r than the store's groups, flags and the group index, so
@@ -175,6 +245,9 @@ bool read_measurement(const meas_read* r, meas_lines* in, saved_measure* m, bool
     static const char* const size_keys[] = {"scale=", "line_thickness=", "symbol_size=",
                                             "point_count="};
     int values[4] = {};
+    int count = 0;
+    if (plain_head(in, m, &count))
+        return read_rest(r, in, m, count, kept, added_terminator);
     if (!meas_lines__exact(in, "measurement:"))
         return false;
     if (meas_lines__unsigned_lines_in_place(in, id_keys, 2, values))
@@ -192,7 +265,6 @@ bool read_measurement(const meas_read* r, meas_lines* in, saved_measure* m, bool
         if (!copied || !(m->tool = tool_of(copied)))
             return false;
     }
-    int count = 0;
     if (meas_lines__unsigned_lines_in_place(in, size_keys, 4, values)) {
         m->scale = values[0];
         m->line_thickness = values[1];
@@ -204,6 +276,13 @@ bool read_measurement(const meas_read* r, meas_lines* in, saved_measure* m, bool
                !meas_lines__int(in, "point_count=", &count) || count < 0) {
         return false;
     }
+    return read_rest(r, in, m, count, kept, added_terminator);
+}
+
+// The rest of a measurement block after its point count line.
+bool read_rest(const meas_read* r, meas_lines* in, saved_measure* m, int count, bool* kept,
+               bool* added_terminator)
+{
     if (count == 0) {
         if (!meas_lines__exact(in, "end_points"))
             return false;

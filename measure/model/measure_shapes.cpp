@@ -222,13 +222,16 @@ int mea_read__calculate_measure(saved_measure* record)
 {
     if (!record) return 0;
     meas_hit__measure_box_update(record);
-    // The totals only read the points: the copy borrows the record's
-    // arrays instead of duplicating them.
-    measure copy;
-    vector_saved__copy_measure(false, &copy, record);
+    // The totals read nothing but the tool and the point lists: the copy
+    // takes only those, borrowing the record's arrays.
+    measure copy = {};
+    copy.tool = record->tool;
     copy.points = record->points;
+    copy.point_count = record->point_count;
     copy.deduct_rects = record->deduct_rects;
+    copy.deduct_rect_count = record->deduct_rect_count;
     copy.deduct_polys = record->deduct_polys;
+    copy.deduct_poly_count = record->deduct_poly_count;
     if (!geom_measure_calculate(&copy)) return 0;
     record->length = copy.length;
     record->perimeter = copy.perimeter;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 vector_saved* vector_saved__new(int volume_id)
 {
@@ -33,17 +34,20 @@ namespace {
 
 // Below this many measurements their arrays are released by the calling
 // thread alone; a large store's (a hundred thousand small arrays, most
-// made by the threads of the file's reader) are released by the pool, in
-// short runs of neighbouring records. Neighbours were mostly made by one
-// reading thread, from its own allocator arena, so threads releasing at
-// once seldom free into the same arena, whose free lists they would
-// otherwise fight over (100,000 measurements on 8 threads: 6.5 ms in runs
-// of a sixty-fourth of the store, 5 ms in runs of 256).
-enum { RELEASED_IN_PARTS = 20000, RELEASE_PART_SIZE = 256 };
+// made by the threads of the file's reader) are released by the pool.
+// Each thread's blocks come from an allocator heap of its own, a region
+// of 1 << HEAP_SHIFT bytes aligned to its size, and two threads freeing
+// blocks of one heap at once fight over its lock and free lists (on 2
+// cores the releasing threads then took longer than one thread alone).
+// So the records are sorted by the heap their points lie in, and each
+// thread releases the records of one heap, in store order.
+enum { RELEASED_IN_PARTS = 20000, MOST_HEAPS = 32 };
+const int HEAP_SHIFT = 26; // 64 MiB, the allocator's heap size and alignment
 
 struct measure_release {
     saved_measure* records;
-    int count;
+    std::vector<int> order;      // record indices, those of each heap together
+    std::vector<int> heap_start; // heaps + 1 entries: heap h's are order[heap_start[h]..heap_start[h + 1])
 };
 
 // Asks for the memory around the start of a block that is about to be
@@ -62,26 +66,77 @@ void fetch_ahead(const void* block)
     }
 }
 
-// Releases the arrays of records [first, end).
-void release_run(saved_measure* records, int first, int end)
+// Releases the arrays of the records order[0..count) (all of them when
+// `order` is null).
+void release_run(saved_measure* records, const int* order, int count)
 {
     enum { AHEAD = 6 };
-    for (int i = first; i < end; i++) {
-        if (i + AHEAD < end) {
-            const saved_measure& next = records[i + AHEAD];
+    for (int k = 0; k < count; k++) {
+        if (k + AHEAD < count) {
+            const saved_measure& next = records[order ? order[k + AHEAD] : k + AHEAD];
             fetch_ahead(next.points);
             fetch_ahead(next.shape_shares);
             fetch_ahead(next.deduct_polys);
         }
-        meas_modify__free_measure_arrays(&records[i]);
+        meas_modify__free_measure_arrays(&records[order ? order[k] : k]);
     }
 }
 
-void release_part(void* context, int part, int)
+void release_heap(void* context, int heap, int)
 {
     const measure_release* job = static_cast<const measure_release*>(context);
-    const int first = part * RELEASE_PART_SIZE;
-    release_run(job->records, first, std::min(job->count, first + RELEASE_PART_SIZE));
+    const int first = job->heap_start[(size_t)heap];
+    release_run(job->records, job->order.data() + first, job->heap_start[(size_t)heap + 1] - first);
+}
+
+// The heap a record's blocks were taken from, by the first it holds.
+uintptr_t heap_of(const saved_measure& record)
+{
+    const void* block = record.points        ? static_cast<const void*>(record.points)
+                        : record.shape_shares ? static_cast<const void*>(record.shape_shares)
+                                              : static_cast<const void*>(record.deduct_polys);
+    return reinterpret_cast<uintptr_t>(block) >> HEAP_SHIFT;
+}
+
+// Sorts the records to their heaps; false when they lie in more than
+// MOST_HEAPS of them (or memory ran out), which leaves them to one thread.
+bool sort_to_heaps(saved_measure* records, int count, measure_release* job)
+{
+    uintptr_t heaps[MOST_HEAPS];
+    int heap_count = 0;
+    std::vector<unsigned char> heap_index((size_t)count);
+    for (int i = 0; i < count; i++) {
+        const uintptr_t heap = heap_of(records[i]);
+        int h = 0;
+        while (h < heap_count && heaps[h] != heap) h++;
+        if (h == heap_count) {
+            if (heap_count == MOST_HEAPS) return false;
+            heaps[heap_count++] = heap;
+        }
+        heap_index[(size_t)i] = (unsigned char)h;
+    }
+    job->records = records;
+    job->heap_start.assign((size_t)heap_count + 1, 0);
+    for (int i = 0; i < count; i++) job->heap_start[(size_t)heap_index[(size_t)i] + 1]++;
+    for (int h = 0; h < heap_count; h++) job->heap_start[(size_t)h + 1] += job->heap_start[(size_t)h];
+    job->order.resize((size_t)count);
+    std::vector<int> next(job->heap_start.begin(), job->heap_start.end() - 1);
+    for (int i = 0; i < count; i++) job->order[(size_t)next[heap_index[(size_t)i]]++] = i;
+    return true;
+}
+
+// Releases the arrays of every measurement of the store.
+void release_measures(saved_measure* records, int count)
+{
+    if (count >= RELEASED_IN_PARTS && util_work_pool_size() > 1) {
+        measure_release job;
+        if (sort_to_heaps(records, count, &job)) {
+            const int heaps = (int)job.heap_start.size() - 1;
+            util_work_pool_run(heaps, util_work_pool_size(), release_heap, &job);
+            return;
+        }
+    }
+    release_run(records, nullptr, count);
 }
 
 } // namespace
@@ -95,12 +150,7 @@ void vector_saved__free(vector_saved* store)
     free(store->symbols);
     free(store->generics);
     free(store->groups);
-    measure_release job = {store->measurements, store->measure_count};
-    if (job.count >= RELEASED_IN_PARTS)
-        util_work_pool_run((job.count + RELEASE_PART_SIZE - 1) / RELEASE_PART_SIZE,
-                           util_work_pool_size(), release_part, &job);
-    else
-        release_run(job.records, 0, job.count);
+    release_measures(store->measurements, store->measure_count);
     free(store->measurements);
     free(store->items);
     for (int i = 0; i < store->annotation_count; i++)

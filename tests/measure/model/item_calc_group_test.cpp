@@ -301,6 +301,37 @@ TEST(GroupRecalculation, WholeStoreInOnePassEqualsGroupByGroup)
     }
 }
 
+// A store as the reader leaves it (texts with zero bytes after their
+// ends) has its items worked out in place: every byte of every item, the
+// refused ones and the selected raw quantities the writing keeps, as the
+// recalculation through a copy leaves them.
+TEST(GroupRecalculation, InPlaceAsReadEqualsThroughACopy)
+{
+    struct store_case {
+        const char* name;
+        Store (*make)();
+    };
+    const store_case cases[] = {{"items of every kind", recalculation_store},
+                                {"shared ids, interleaved records", tangled_store},
+                                {"many measurements", many_measures_store}};
+    for (const store_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store copied = c.make();
+        Store in_place = c.make();
+        for (vector_saved* s : {copied.get(), in_place.get()})
+            for (int i = 0; i < s->item_count; i++) s->items[i].selected_raw = 0.25 * i;
+        EXPECT_EQ(item_calc_store_recalculate(copied.get()),
+                  item_calc_store_recalculate_as_read(in_place.get()));
+        ASSERT_EQ(copied->item_count, in_place->item_count);
+        for (int i = 0; i < copied->item_count; i++) {
+            SCOPED_TRACE(copied->items[i].item_id);
+            EXPECT_STREQ(copied->items[i].quantity, in_place->items[i].quantity);
+            EXPECT_EQ(0, memcmp(&copied->items[i], &in_place->items[i], sizeof(measure_item)));
+        }
+        EXPECT_EQ(copied->modified, in_place->modified);
+    }
+}
+
 TEST(GroupRecalculation, ItemTotalsCountSharedShapesOnly)
 {
     Store store = recalculation_store();

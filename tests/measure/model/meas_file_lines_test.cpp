@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -259,6 +260,61 @@ TEST(MeasurementFileLines, PointRunsInPlaceStopAtTheFirstOtherLine)
     EXPECT_EQ(0, meas_lines__points_in_place(&in, points, 3));
     ASSERT_TRUE(meas_lines__next(&in));
     EXPECT_STREQ("7, 8", line);
+}
+
+// A run of point lines read in place, whole lines of the writer's form
+// (read 16 bytes at a time) among lines of other forms, stops where the
+// line-wise read of the same lines would first refuse one, with every
+// point as that read gives it and the last line read as the one put back.
+TEST(MeasurementFileLines, PointRunsInPlaceReadAsLineWise)
+{
+    const char* const lines[] = {
+        "1,2",      "6000,5999", "1234567,7654321", "12345678,1", "0,0",   "-1,-1",
+        "10,0",     "9,\t1",    "5,6\r",           "7,8\n\r",   "9,10",  "01,2",
+        "3,02",     "1234,5678", "+5,1",            "5,+1",       "1,2 ",  "42,42",
+    };
+    for (size_t first = 0; first < sizeof lines / sizeof *lines; first++) {
+        std::string text;
+        for (size_t k = first; k < sizeof lines / sizeof *lines; k++)
+            text += std::string(lines[k]) + "\n";
+        text += "end_points\n" + std::string(20, 'z') + "\n";
+        SCOPED_TRACE(text);
+        char line[64];
+        // The line-wise read: the points each line gives until one is refused.
+        meas_lines lw;
+        meas_lines__init_text(&lw, text.data(), (int)text.size(), 0, line, sizeof line);
+        std::vector<geom_point> wanted;
+        int last_start = 0, after = 0;
+        for (;;) {
+            int x = 0, y = 0;
+            const int start = lw.position;
+            if (!meas_lines__next(&lw))
+                break;
+            const char* comma = strchr(line, ',');
+            const char* q = line;
+            if (!comma || !meas_lines__plain_int(&q, comma, &x) || q != comma)
+                break;
+            q = comma + 1;
+            if (!meas_lines__plain_int(&q, line + strlen(line), &y) || *q)
+                break;
+            wanted.push_back({x, y});
+            last_start = start;
+            after = lw.position;
+        }
+        meas_lines in;
+        meas_lines__init_text(&in, text.data(), (int)text.size(), 0, line, sizeof line);
+        std::vector<geom_point> got(sizeof lines / sizeof *lines);
+        const int read = meas_lines__points_in_place(&in, got.data(), (int)got.size());
+        ASSERT_EQ((int)wanted.size(), read);
+        for (int k = 0; k < read; k++) {
+            EXPECT_EQ(wanted[k].x, got[k].x) << k;
+            EXPECT_EQ(wanted[k].y, got[k].y) << k;
+        }
+        if (read > 0) {
+            EXPECT_EQ(after, in.position);
+            EXPECT_EQ(last_start, in.line_start);
+        }
+    }
 }
 
 TEST(MeasurementFileLines, UnsignedLinesInPlaceAllOrNothing)

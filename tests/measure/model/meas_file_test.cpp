@@ -271,6 +271,53 @@ TEST(MeasurementFile, FileReadOnInSmallStepsLoadsAsItsText)
     vector_saved__free(cut);
 }
 
+// A measurement's head lines of the writer's own form are read in one go;
+// any other form of them (line ends, decimals, older tool words, a "\r"
+// after the point count's "\n") reads to the same store line by line, and
+// so does every head after it.
+TEST(MeasurementFile, MeasurementHeadsOfEveryFormLoadAlike)
+{
+    vector_saved* store = fixture_new_store();
+    fixture_add_scale(store, 1, 100, 8);
+    fixture_add_group(store, 2, 1);
+    fixture_add_measure(store, 2, MEASURE_TOOL_COUNT, 48, {{5, 6}, {70, 80}});
+    fixture_add_measure(store, 2, MEASURE_TOOL_POLYGON, 48,
+                        {{0, 0}, {300, 0}, {0, 400}, {-1, -1}});
+    fixture_add_measure(store, 2, MEASURE_TOOL_LINE, 96, {{1, 2}, {30, 40}, {-1, -1}});
+    const std::string plain = fixture_render(store);
+    vector_saved__free(store);
+    const std::string second = "measurement:\ngroup_id=2\nsheet_id=1\ntool=Polygon\nscale=48\n";
+    ASSERT_NE(std::string::npos, plain.find(second));
+    // A "-0" is negative zero, which the line-wise read keeps and the
+    // writer writes back as it stands.
+    const struct {
+        const char* from;
+        const char* to;
+        bool written_back;
+    } forms[] = {
+        {"measurement:\ngroup_id=2\nsheet_id=1\ntool=Polygon",
+         "measurement:\r\ngroup_id=2\nsheet_id=1\ntool=Polygon", false},
+        {"group_id=2\nsheet_id=1\ntool=Polygon", "group_id=2\r\nsheet_id=1\ntool=Polygon", false},
+        {"tool=Polygon\n", "tool=Area\n", false},
+        {"tool=Polygon\n", "tool=Polygon\r\n", false},
+        {"tool=Polygon\nscale=48\n", "tool=Polygon\nscale=48.0\n", false},
+        {"tool=Polygon\nscale=48\nline_thickness=0\n",
+         "tool=Polygon\nscale=48\nline_thickness=-0\n", true},
+        {"symbol_size=0\npoint_count=4\n", "symbol_size=0\npoint_count=4\n\r", false},
+        {"symbol_size=0\npoint_count=4\n", "symbol_size=0\npoint_count=4\r", false},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.to);
+        int result = 0;
+        const std::string text = edited(plain, form.from, form.to);
+        vector_saved* loaded = fixture_load(text, &result);
+        ASSERT_EQ(1, result);
+        EXPECT_EQ(3, loaded->measure_count);
+        EXPECT_EQ(form.written_back ? text : plain, fixture_render(loaded));
+        vector_saved__free(loaded);
+    }
+}
+
 TEST(MeasurementFile, ReadsOlderKeysAndForms)
 {
     std::string text = golden_text();
