@@ -20,20 +20,26 @@ namespace {
 // The sheets of the plan volume as the project opens (with its lock, so
 // recorded changes are finished or dropped first): each description with
 // the content of the file its entry names.
-std::string opened_sheets(const open_folder& p)
+std::string opened_sheets(const std::string& folder)
 {
-    fixture_age(p.file("project.lock"), -600);
+    fixture_age(folder + "/project.lock", -600);
     opened_volumes list;
     if (!volume_zad__open_project(nullptr, &list.count, &list.capacity, &list.volumes, 1,
-                                  p.path.c_str(), 0, 3))
+                                  folder.c_str(), 0, 3))
         return "does not open";
     std::string text;
     for (int i = 0; i < list.count; i++)
         for (int j = 0; !list.volumes[i].spec && j < list.volumes[i].sheet_count; j++) {
             const sheet_record& sheet = list.volumes[i].sheets[j];
-            text += std::string(sheet.description) + "=" + kd_test_read_file(p.file(sheet.file_name)) + " ";
+            text += std::string(sheet.description) + "=" +
+                    kd_test_read_file(folder + "/" + sheet.file_name) + " ";
         }
     return text;
+}
+
+std::string opened_sheets(const open_folder& p)
+{
+    return opened_sheets(p.path);
 }
 
 const char* const AS_IT_WAS = "A-101=sheet image 1 A-102=sheet image 2 A-103=sheet image 3 ";
@@ -188,5 +194,72 @@ TEST(FolderChanges, CyclesAndChainsOfRenamesSurviveAKillAtEveryWritePoint)
                 break;
         }
         EXPECT_GT(step, 5) << "the edit makes several writes";
+    }
+}
+
+// Cycles whose files differ in size are turned by exchanging names, which
+// leaves no name free to tell how far a cycle got: the sizes in the record
+// tell it, also in a copy of the folder (new inodes, same bytes) and on a
+// file system that cannot exchange names, where each exchange goes through
+// an aside name. Empty files are alike, so a cycle may hold several; a
+// cycle with two files of one size is moved round by plain renames in the
+// same change.
+TEST(FolderChanges, ExchangedCyclesSurviveAKillAtEveryWritePointAlsoInACopyOfTheFolder)
+{
+    struct reorder {
+        const char* name;
+        int (*run)(session_info*);
+        std::vector<int> order;          // the sheets (1..6) in their new order
+        std::vector<std::string> images; // the sheets' files
+    } edits[] = {
+        {"one cycle of four",
+         [](session_info* s) { return volume_aux__sort_local_sheets(s, 1, 0, 3, 1, 1); },
+         {1, 3, 4, 5, 2, 6}, {"a", "bb", "ccc", "dddd", "eeeee", "ffffff"}},
+        {"one cycle of five with two empty files",
+         [](session_info* s) { return volume_aux__sort_local_sheets(s, 1, 1, 4, 5, 5); },
+         {1, 6, 2, 3, 4, 5}, {"a", "", "ccc", "", "eeeee", "ffffff"}},
+        {"an exchanged and a plain cycle of two",
+         [](session_info* s) { return volume_aux__sort_local_sheets(s, 1, 0, 2, 0, 1); },
+         {3, 4, 1, 2, 5, 6}, {"a", "bb", "ccc", "BB", "eeeee", "ffffff"}},
+    };
+    for (const reorder& edit : edits) {
+        auto shown = [&edit](const std::vector<int>& order) {
+            std::string text;
+            for (int sheet : order)
+                text += "A-" + std::to_string(100 + sheet) + "=" + edit.images[(size_t)sheet - 1] + " ";
+            return text;
+        };
+        const std::string as_it_was = shown({1, 2, 3, 4, 5, 6});
+        const std::string changed = shown(edit.order);
+        for (bool refuse_exchanges : {false, true}) {
+            int step = 0;
+            for (;; step++) {
+                SCOPED_TRACE(std::string(edit.name) + (refuse_exchanges ? ", no exchanges" : "") +
+                             ", killed at write " + std::to_string(step));
+                open_folder p(6);
+                for (int i = 0; i < 6; i++)
+                    kd_test_write_file(p.file(fixture_sheet_name(i)), edit.images[(size_t)i]);
+                session_info* s = p.f.session.get();
+                write_fault_run run = kd_run_with_write_fault([&] { return edit.run(s); },
+                                                              write_fault::kill, step, refuse_exchanges);
+                if (!run.supported)
+                    GTEST_SKIP() << "system calls cannot be traced here";
+                const std::string copy = p.path + "_copy";
+                kd_test_run("rm -rf '" + copy + "'; cp -r '" + p.path + "' '" + copy + "'");
+                for (const std::string& folder : {p.path, copy}) {
+                    SCOPED_TRACE(folder);
+                    const std::string opened = opened_sheets(folder);
+                    if (run.exited && run.exit_code == 1)
+                        EXPECT_EQ(changed, opened) << "the change was reported done";
+                    else
+                        EXPECT_TRUE(opened == as_it_was || opened == changed) << opened;
+                    EXPECT_FALSE(util_file_size((folder + "/" + FOLDER_CHANGES_FILE).c_str()) >= 0);
+                    EXPECT_EQ(std::string::npos, kd_test_run("ls '" + folder + "'").find("weird"));
+                }
+                if (!run.reached)
+                    break;
+            }
+            EXPECT_GT(step, 5) << "the edit makes several writes";
+        }
     }
 }
