@@ -82,7 +82,8 @@ std::string project_xml_sha1(const char* folder)
 // file names the files as they are once the changes are done) and the
 // changes. Written whole or not at all.
 int write_record(const char* folder, int stage, const std::string& owner,
-                 const std::vector<folder_change>& changes, const file_sizes& sizes = {})
+                 const std::vector<folder_change>& changes, const file_sizes& sizes = {},
+                 bool sweep = true)
 {
     std::string text = "stage " + std::to_string(stage) + "\n";
     if (!owner.empty())
@@ -99,7 +100,17 @@ int write_record(const char* folder, int stage, const std::string& owner,
         text += "\n";
     }
     std::string path = in_folder(folder, FOLDER_CHANGES_FILE);
-    if (util_write_file(path.c_str(), (int)text.size(), text.data()) != (int)text.size())
+    util_replacement file;
+    if (!(sweep ? util_replace_open : util_replace_open_swept)(path.c_str(), 0666, &file))
+        return 0;
+    size_t written = 0;
+    while (written < text.size()) {
+        ssize_t count = write(file.fd, text.data() + written, text.size() - written);
+        if (count <= 0)
+            break;
+        written += (size_t)count;
+    }
+    if (!util_replace_finish(&file, path.c_str(), written == text.size()))
         return 0;
     util_sync_folder_of(path.c_str());
     return 1;
@@ -475,7 +486,7 @@ void restore_names(const std::vector<folder_change>& changes, int volume_count,
 
 int volume_zad__change_folder_files(const char* folder, const std::vector<folder_change>& changes,
                                     const project_record* project, int volume_count,
-                                    volume_record* volumes)
+                                    volume_record* volumes, int sweep)
 {
     for (const folder_change& change : changes)
         if (!plain(change.from) || (!change.to.empty() && !plain(change.to)))
@@ -490,7 +501,7 @@ int volume_zad__change_folder_files(const char* folder, const std::vector<folder
     }
     std::string xml = volume_zad__make_project_xml(project, 0, 0, volume_count, volumes, 0);
     if (changes.empty())
-        return volume_zad__write_project_xml_text(folder, xml);
+        return volume_zad__write_project_xml_text(folder, xml, sweep ? 0 : 1);
     // The record names the project.xml it belongs to, so that a record whose
     // project.xml never got written (a full disk, a crash in between) is
     // told apart and dropped: no file is touched before project.xml is in
@@ -515,11 +526,12 @@ int volume_zad__change_folder_files(const char* folder, const std::vector<folder
         stage = plan.exchanged.empty() ? ONE_PER_CYCLE_ASIDE : SIZED_ASIDE;
     }
     const file_sizes sizes = sizes_of(plan);
-    if (!owner[0] || !write_record(folder, stage, owner, changes, sizes)) {
+    if (!owner[0] || !write_record(folder, stage, owner, changes, sizes, sweep != 0)) {
         restore_names(changes, volume_count, volumes);
         return 0;
     }
-    // The record's writing has just cleared the folder of stale temporaries.
+    // The record's writing has just cleared the folder of stale temporaries
+    // (or the caller does it afterwards).
     if (!volume_zad__write_project_xml_text(folder, xml, 1)) {
         util_unlink(in_folder(folder, FOLDER_CHANGES_FILE).c_str());
         restore_names(changes, volume_count, volumes);

@@ -107,11 +107,13 @@ int renumber(session_info* session, int volume_index, const std::vector<std::str
     name_sheets(session, volume, deletes, &changes);
     if (!is_folder(session))
         return 1;
+    // The folder is read once afterwards, for the reduced copies the new
+    // names make stale and for the temporaries of killed writers.
     int ok = volume_zad__change_folder_files(session->project.path, changes, &session->project,
-                                             session->local_volume_count, session->local_volumes);
+                                             session->local_volume_count, session->local_volumes, 0);
     for (int j = 0; j < volume.sheet_count; j++)
         volume.sheets[j].old_file_name[0] = 0;
-    volume_zad__delete_old_reduced(&session->project, util_clock_now());
+    volume_zad__delete_old_reduced_and_stale(&session->project, util_clock_now());
     return ok;
 }
 
