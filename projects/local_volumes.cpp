@@ -39,16 +39,38 @@ std::string in_project(const session_info* session, const char* name)
     return path + name;
 }
 
-// The extension of a file name, at most 3 characters ("jpeg" gives "jpe").
-std::string short_extension(const char* name)
-{
-    const char* dot = strrchr(name, '.');
-    return dot ? std::string(dot + 1).substr(0, 3) : std::string();
-}
-
+// "<file_base>_<number, at least 4 digits>.<extension of old_name, at most
+// 3 characters>" ("jpeg" gives "jpe"), cut to `size` - 1 bytes as
+// snprintf cuts it. Made by hand: a renumbering names every sheet of the
+// volume, and formatting thousands of names costs more than their writing.
 void sheet_file_name(char* out, int size, const char* file_base, int number, const char* old_name)
 {
-    snprintf(out, (size_t)size, "%s_%04d.%s", file_base, number, short_extension(old_name).c_str());
+    if (number < 0 || size < 1) {
+        const char* dot = strrchr(old_name, '.');
+        snprintf(out, (size_t)size, "%s_%04d.%.3s", file_base, number, dot ? dot + 1 : "");
+        return;
+    }
+    char digits[12];
+    int count = 0;
+    for (unsigned int rest = (unsigned int)number; rest > 0 || count < 4; rest /= 10)
+        digits[count++] = (char)('0' + rest % 10);
+    const char* dot = strrchr(old_name, '.');
+    const size_t extension = dot ? strnlen(dot + 1, 3) : 0;
+    const size_t limit = (size_t)size - 1;
+    size_t at = 0;
+    auto put = [&](char c) {
+        if (at < limit)
+            out[at++] = c;
+    };
+    for (const char* c = file_base; *c; c++)
+        put(*c);
+    put('_');
+    while (count > 0)
+        put(digits[--count]);
+    put('.');
+    for (size_t i = 0; i < extension; i++)
+        put(dot[1 + i]);
+    out[at] = 0;
 }
 
 // Room for `needed` sheets; the capacity is first brought up to the count,
