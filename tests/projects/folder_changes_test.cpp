@@ -14,6 +14,7 @@
 #include "tests/support/write_faults.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -201,10 +202,10 @@ TEST(FolderChanges, CyclesAndChainsOfRenamesSurviveAKillAtEveryWritePoint)
 // leaves no name free to tell how far a cycle got: the sizes in the record
 // tell it, also in a copy of the folder (new inodes, same bytes) and on a
 // file system that cannot exchange names, where each exchange goes through
-// an aside name. Empty files are alike, so a cycle may hold several; a
+// an aside name; a disk that fills at any write leaves the project whole too. Empty files are alike, so a cycle may hold several; a
 // cycle with two files of one size is moved round by plain renames in the
 // same change.
-TEST(FolderChanges, ExchangedCyclesSurviveAKillAtEveryWritePointAlsoInACopyOfTheFolder)
+TEST(FolderChanges, ExchangedCyclesSurviveAKillOrAFullDiskAtEveryWritePointAlsoInACopy)
 {
     struct reorder {
         const char* name;
@@ -231,17 +232,20 @@ TEST(FolderChanges, ExchangedCyclesSurviveAKillAtEveryWritePointAlsoInACopyOfThe
         };
         const std::string as_it_was = shown({1, 2, 3, 4, 5, 6});
         const std::string changed = shown(edit.order);
-        for (bool refuse_exchanges : {false, true}) {
+        const std::pair<write_fault, bool> runs[] = {
+            {write_fault::kill, false}, {write_fault::kill, true}, {write_fault::full_disk, false}};
+        for (const auto& [fault, refuse_exchanges] : runs) {
             int step = 0;
             for (;; step++) {
                 SCOPED_TRACE(std::string(edit.name) + (refuse_exchanges ? ", no exchanges" : "") +
-                             ", killed at write " + std::to_string(step));
+                             (fault == write_fault::kill ? ", killed" : ", full disk") + " at write " +
+                             std::to_string(step));
                 open_folder p(6);
                 for (int i = 0; i < 6; i++)
                     kd_test_write_file(p.file(fixture_sheet_name(i)), edit.images[(size_t)i]);
                 session_info* s = p.f.session.get();
-                write_fault_run run = kd_run_with_write_fault([&] { return edit.run(s); },
-                                                              write_fault::kill, step, refuse_exchanges);
+                write_fault_run run =
+                    kd_run_with_write_fault([&] { return edit.run(s); }, fault, step, refuse_exchanges);
                 if (!run.supported)
                     GTEST_SKIP() << "system calls cannot be traced here";
                 const std::string copy = p.path + "_copy";
