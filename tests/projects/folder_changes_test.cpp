@@ -4,6 +4,7 @@
 #include "projects/folder_changes.h"
 
 #include "core/util_file.h"
+#include "core/util_sha.h"
 #include "projects/local_store.h"
 #include "projects/local_volumes.h"
 #include "projects/project_open.h"
@@ -266,4 +267,29 @@ TEST(FolderChanges, ExchangedCyclesSurviveAKillOrAFullDiskAtEveryWritePointAlsoI
             EXPECT_GT(step, 5) << "the edit makes several writes";
         }
     }
+}
+
+// An exchanged cycle that cannot be finished (a file gone by hand) leaves
+// its record marked past its first stage, so that a project.xml written
+// before the folder is mended does not get the record dropped: once the
+// file is back, the next open finishes the cycle.
+TEST(FolderChanges, AnExchangedCycleThatCannotFinishIsFinishedOnceTheFolderIsMended)
+{
+    open_folder p(3);
+    kd_test_write_file(p.file("1_plans_0001.jpg"), "a");
+    kd_test_write_file(p.file("1_plans_0002.jpg"), "bb");
+    char owner[41] = "";
+    ASSERT_GT(util_sha1_file_hex(p.file("project.xml").c_str(), owner), 0);
+    kd_test_write_file(p.file(FOLDER_CHANGES_FILE),
+                       std::string("stage 5\nbelongs\t") + owner +
+                           "\nrename\t1_plans_0001.jpg\t1_plans_0002.jpg\t1\n"
+                           "rename\t1_plans_0002.jpg\t1_plans_0001.jpg\t2\n");
+    ASSERT_EQ(1, util_unlink(p.file("1_plans_0002.jpg").c_str()));
+    EXPECT_EQ("A-101=a A-102= A-103=sheet image 3 ", opened_sheets(p));
+    EXPECT_EQ("stage 6", kd_test_read_file(p.file(FOLDER_CHANGES_FILE)).substr(0, 7));
+
+    kd_test_write_file(p.file("1_plans_0002.jpg"), "bb");
+    kd_test_write_file(p.file("project.xml"), kd_test_read_file(p.file("project.xml")) + "\n");
+    EXPECT_EQ("A-101=bb A-102=a A-103=sheet image 3 ", opened_sheets(p));
+    EXPECT_FALSE(p.has(FOLDER_CHANGES_FILE));
 }
