@@ -584,7 +584,9 @@ int volume_zad__finish_folder_changes(const char* folder, const char* log_path)
         return 1;
     }
     // Before its project.xml is in place no file has been touched: the
-    // project is whole as it stands, and the changes are dropped.
+    // project is whole as it stands, and the changes are dropped. (A record
+    // whose renames began in its first stage is marked past it as soon as
+    // one fails, before any other save can write project.xml.)
     if (first_stage(stage) && !owner.empty() && project_xml_sha1(folder) != owner) {
         report__log(log_path, "volume_zad", __LINE__, 7,
                     "file change record of a project.xml never written, removed", folder);
