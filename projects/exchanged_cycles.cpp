@@ -27,19 +27,20 @@ bool exists_at(int at, const std::string& name)
     return fstatat(at, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// Exchanges the files of names `x` and `y`; where the file system refuses
-// the exchange, the same through x's aside name in three renames, each of
-// which refuses to replace a file.
-int exchange(int at, const std::string& x, const std::string& y, const char* aside_suffix)
+// The rest of a cycle whose last file has come to names[moving], on a file
+// system that cannot exchange names: that file aside, the files before it
+// one place on, and the aside file to names[0] (moving + 1 renames, each
+// refusing to replace a file). Each state on the way is one that the
+// exchanges pass through once the aside file is settled.
+int turn_through_aside(int at, const exchanged_cycle& cycle, size_t moving, const char* aside_suffix)
 {
-    if (renameat2(at, x.c_str(), at, y.c_str(), RENAME_EXCHANGE) == 0)
-        return 1;
-    if (errno != EINVAL && errno != ENOSYS)
+    const std::string aside = cycle.names[moving] + aside_suffix;
+    if (!util_rename_new_at(at, aside.c_str(), cycle.names[moving].c_str()))
         return 0;
-    const std::string aside = x + aside_suffix;
-    return util_rename_new_at(at, aside.c_str(), x.c_str()) &&
-           util_rename_new_at(at, x.c_str(), y.c_str()) &&
-           util_rename_new_at(at, y.c_str(), aside.c_str());
+    for (size_t i = moving; i > 0; i--)
+        if (!util_rename_new_at(at, cycle.names[i].c_str(), cycle.names[i - 1].c_str()))
+            return 0;
+    return util_rename_new_at(at, cycle.names[0].c_str(), aside.c_str());
 }
 
 // The sizes the cycle's names show after its first `steps` exchanges.
@@ -56,10 +57,9 @@ std::vector<long long> sizes_after(const exchanged_cycle& cycle, size_t steps)
     return sizes;
 }
 
-// Puts right an exchange that was made through an aside name and cut
-// short: the aside file goes back to its own name while that is free, else
-// on to the one name of the cycle that is free. False when the folder is
-// not so.
+// Puts right a turn through an aside name that was cut short: the aside
+// file goes back to its own name while that is free, else on to the one
+// name of the cycle that is free. False when the folder is not so.
 bool settle_aside(int at, const exchanged_cycle& cycle, const char* aside_suffix)
 {
     for (const std::string& name : cycle.names) {
@@ -109,8 +109,14 @@ int turn_exchanged_cycle(int at, const exchanged_cycle& cycle, bool fresh, const
         if (done == k)
             return 0;
     }
-    for (size_t step = done + 1; step < k; step++)
-        if (!exchange(at, cycle.names[k - step], cycle.names[k - step - 1], aside_suffix))
+    for (size_t step = done + 1; step < k; step++) {
+        const size_t moving = k - step; // where the last name's file is now
+        if (renameat2(at, cycle.names[moving].c_str(), at, cycle.names[moving - 1].c_str(),
+                      RENAME_EXCHANGE) == 0)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
             return 0;
+        return turn_through_aside(at, cycle, moving, aside_suffix);
+    }
     return 1;
 }

@@ -23,9 +23,10 @@ bool cycle_sizes_tell_files_apart(const std::vector<long long>& sizes);
 
 // Turns `cycle` round in the folder open on `at`: from its start when
 // `fresh`, else from wherever an interruption left it (seen from the sizes
-// of its files; an exchange made through `aside_suffix` names on a file
-// system that cannot exchange is first put right). Each step refuses to
-// replace a file it does not expect, so a folder that is not as supposed
-// stops it. 1 when the cycle is done.
+// of its files, once a file set aside under its name and `aside_suffix` is
+// put back). On a file system that cannot exchange names the rest of the
+// cycle goes through such an aside name. Each step refuses to replace a
+// file it does not expect, so a folder that is not as supposed stops it.
+// 1 when the cycle is done.
 int turn_exchanged_cycle(int at, const exchanged_cycle& cycle, bool fresh,
                          const char* aside_suffix);
