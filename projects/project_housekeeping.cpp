@@ -29,7 +29,8 @@ bool ends_with(const std::string& text, const char* ending)
 }
 
 // Calls `visit(name, path)` for every entry of the folder (hidden ones
-// too) but "." and "..".
+// too) but "." and "..". The two strings are reused from entry to entry:
+// a project folder holds thousands of files.
 template <typename Visit>
 void each_entry(std::string folder, Visit visit)
 {
@@ -40,11 +41,14 @@ void each_entry(std::string folder, Visit visit)
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return;
+    std::string name, path = folder;
     while (struct dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
+        name.assign(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        if (!visit(name, folder + name))
+        path.resize(folder.size());
+        path += name;
+        if (!visit(name, path))
             break;
     }
     closedir(dir);
