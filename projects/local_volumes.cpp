@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -152,14 +153,29 @@ int end_renumbered(session_info* session, int renumbered)
     return volume_aux__edit_end(session) && renumbered;
 }
 
-// Moves the block first..last of `items` by `distance` places.
+// Moves the block first..last of `items` by `distance` places. The shorter
+// of the block and the run it passes is held aside while the other slides
+// over, so each record is copied once or twice rather than swapped along
+// (a sheet record is some kilobytes).
 template <typename T>
 void move_block(T* items, int up, int distance, int first, int last)
 {
-    if (up)
-        std::rotate(items + first - distance, items + first, items + last + 1);
-    else
-        std::rotate(items + first, items + last + 1, items + last + 1 + distance);
+    static_assert(std::is_trivially_copyable<T>::value, "records are moved as bytes");
+    T* begin = up ? items + first - distance : items + first;
+    T* middle = up ? items + first : items + last + 1;
+    T* end = up ? items + last + 1 : items + last + 1 + distance;
+    const size_t left = (size_t)(middle - begin), right = (size_t)(end - middle);
+    if (left == 0 || right == 0)
+        return;
+    if (left <= right) {
+        std::vector<T> held(begin, middle);
+        memmove(begin, middle, right * sizeof(T));
+        memcpy(begin + right, held.data(), left * sizeof(T));
+    } else {
+        std::vector<T> held(middle, end);
+        memmove(begin + right, begin, left * sizeof(T));
+        memcpy(begin, held.data(), right * sizeof(T));
+    }
 }
 
 bool block_fits(int up, int distance, int first, int last, int count)
