@@ -54,8 +54,11 @@ bool first_stage(int stage)
     return stage == EVERY_FILE_ASIDE || stage == ONE_PER_CYCLE_ASIDE || stage == SIZED_ASIDE;
 }
 
-// The sizes of the files of the exchanged cycles, by name.
+// The sizes of the files of the exchanged cycles, by name; ABSENT for a
+// name with no file (a cycle broken by it), which the record writes "-".
 using file_sizes = std::unordered_map<std::string, long long>;
+const long long ABSENT = -2;
+const long long UNKNOWN = -1;
 
 std::string in_folder(const char* folder, const std::string& name)
 {
@@ -96,7 +99,7 @@ int write_record(const char* folder, int stage, const std::string& owner,
         text += "rename\t" + change.from + "\t" + change.to;
         auto size = sizes.find(change.from);
         if (size != sizes.end())
-            text += "\t" + std::to_string(size->second);
+            text += "\t" + (size->second == ABSENT ? std::string("-") : std::to_string(size->second));
         text += "\n";
     }
     std::string path = in_folder(folder, FOLDER_CHANGES_FILE);
@@ -195,35 +198,55 @@ struct rename_plan {
     std::vector<std::vector<std::string>> chains;
     // Cycles as above, turned by exchanges.
     std::vector<exchanged_cycle> exchanged;
+    // The sizes the record keeps for the exchanged and the broken cycles.
+    file_sizes sizes;
 };
 
-// Moves the cycles whose files `size_of` tells apart from plan->cycles to
-// plan->exchanged, keeping the order of both.
+// The chains a cycle falls into where names of it have no file: each such
+// name is free and takes the file of the name before it, and so on back to
+// the name after the previous one without a file, which is left free.
+void add_broken_cycle(const std::vector<std::string>& cycle, const std::vector<long long>& sizes,
+                      rename_plan* plan)
+{
+    const size_t k = cycle.size();
+    for (size_t free_name = 0; free_name < k; free_name++) {
+        if (sizes[free_name] != ABSENT)
+            continue;
+        std::vector<std::string> chain = {cycle[free_name]};
+        for (size_t i = (free_name + k - 1) % k; sizes[i] != ABSENT; i = (i + k - 1) % k)
+            chain.push_back(cycle[i]);
+        plan->chains.push_back(std::move(chain));
+    }
+}
+
+// Sorts the cycles by the sizes `size_of` gives their files: those it
+// tells apart go to plan->exchanged, those with a name without a file
+// become chains, the others stay in plan->cycles (each keeping its order),
+// and plan->sizes keeps the sizes of the first two kinds.
 template <typename SizeOf> void plan_exchanges(rename_plan* plan, SizeOf size_of)
 {
     std::vector<std::vector<std::string>> kept;
     for (std::vector<std::string>& cycle : plan->cycles) {
         exchanged_cycle sized;
-        for (const std::string& name : cycle)
+        bool broken = false;
+        for (const std::string& name : cycle) {
             sized.sizes.push_back(size_of(name));
-        if (!cycle_sizes_tell_files_apart(sized.sizes)) {
+            broken = broken || sized.sizes.back() == ABSENT;
+        }
+        if (!broken && !cycle_sizes_tell_files_apart(sized.sizes)) {
             kept.push_back(std::move(cycle));
+            continue;
+        }
+        for (size_t i = 0; i < cycle.size(); i++)
+            plan->sizes[cycle[i]] = sized.sizes[i];
+        if (broken) {
+            add_broken_cycle(cycle, sized.sizes, plan);
             continue;
         }
         sized.names = std::move(cycle);
         plan->exchanged.push_back(std::move(sized));
     }
     plan->cycles = std::move(kept);
-}
-
-// The sizes of the exchanged cycles' files, as the record gives them.
-file_sizes sizes_of(const rename_plan& plan)
-{
-    file_sizes sizes;
-    for (const exchanged_cycle& cycle : plan.exchanged)
-        for (size_t i = 0; i < cycle.names.size(); i++)
-            sizes[cycle.names[i]] = cycle.sizes[i];
-    return sizes;
 }
 
 // Groups the renames of `changes` into cycles and chains, in an order
@@ -433,7 +456,7 @@ int finish(const char* folder, int stage, const std::string& owner,
                 return 0;
             plan_exchanges(&made, [&sizes](const std::string& name) {
                 auto found = sizes.find(name);
-                return found == sizes.end() ? -1LL : found->second;
+                return found == sizes.end() ? UNKNOWN : found->second;
             });
         }
         if (!finish_rounds(folder, stage, changes, planned ? *planned : made, planned != nullptr))
@@ -516,17 +539,17 @@ int volume_zad__change_folder_files(const char* folder, const std::vector<folder
         int at = open_folder(folder);
         plan_exchanges(&plan, [at](const std::string& name) {
             struct stat info;
-            if (at < 0 || fstatat(at, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-                !S_ISREG(info.st_mode))
-                return -1LL;
-            return (long long)info.st_size;
+            if (at < 0)
+                return UNKNOWN;
+            if (fstatat(at, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+                return errno == ENOENT ? ABSENT : UNKNOWN;
+            return S_ISREG(info.st_mode) ? (long long)info.st_size : UNKNOWN;
         });
         if (at >= 0)
             close(at);
-        stage = plan.exchanged.empty() ? ONE_PER_CYCLE_ASIDE : SIZED_ASIDE;
+        stage = plan.sizes.empty() ? ONE_PER_CYCLE_ASIDE : SIZED_ASIDE;
     }
-    const file_sizes sizes = sizes_of(plan);
-    if (!owner[0] || !write_record(folder, stage, owner, changes, sizes, sweep != 0)) {
+    if (!owner[0] || !write_record(folder, stage, owner, changes, plan.sizes, sweep != 0)) {
         restore_names(changes, volume_count, volumes);
         return 0;
     }
@@ -572,9 +595,9 @@ int volume_zad__finish_folder_changes(const char* folder, const char* log_path)
         else if (fields.size() == 3 && fields[0] == "rename" && plain(fields[1]) && plain(fields[2]))
             changes.push_back({fields[1], fields[2]});
         else if (fields.size() == 4 && stage >= SIZED_ASIDE && fields[0] == "rename" &&
-                 plain(fields[1]) && plain(fields[2]) && decimal(fields[3])) {
+                 plain(fields[1]) && plain(fields[2]) && (fields[3] == "-" || decimal(fields[3]))) {
             changes.push_back({fields[1], fields[2]});
-            sizes[fields[1]] = std::stoll(fields[3]);
+            sizes[fields[1]] = fields[3] == "-" ? ABSENT : std::stoll(fields[3]);
         } else
             good = false;
     }

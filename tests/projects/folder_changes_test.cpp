@@ -44,6 +44,9 @@ std::string opened_sheets(const open_folder& p)
     return opened_sheets(p.path);
 }
 
+// A sheet whose file is missing from the folder.
+const std::string NO_FILE = "(no file)";
+
 const char* const AS_IT_WAS = "A-101=sheet image 1 A-102=sheet image 2 A-103=sheet image 3 ";
 
 struct folder_edit {
@@ -205,7 +208,8 @@ TEST(FolderChanges, CyclesAndChainsOfRenamesSurviveAKillAtEveryWritePoint)
 // file system that cannot exchange names, where each exchange goes through
 // an aside name; a disk that fills at any write leaves the project whole too. Empty files are alike, so a cycle may hold several; a
 // cycle with two files of one size is moved round by plain renames in the
-// same change.
+// same change. A name without its file (a damaged project) breaks its cycle
+// into a chain: the other sheets still get their own files.
 TEST(FolderChanges, ExchangedCyclesSurviveAKillOrAFullDiskAtEveryWritePointAlsoInACopy)
 {
     struct reorder {
@@ -223,12 +227,17 @@ TEST(FolderChanges, ExchangedCyclesSurviveAKillOrAFullDiskAtEveryWritePointAlsoI
         {"an exchanged and a plain cycle of two",
          [](session_info* s) { return volume_aux__sort_local_sheets(s, 1, 0, 2, 0, 1); },
          {3, 4, 1, 2, 5, 6}, {"a", "bb", "ccc", "BB", "eeeee", "ffffff"}},
+        {"one cycle of four broken by a sheet without its file",
+         [](session_info* s) { return volume_aux__sort_local_sheets(s, 1, 0, 3, 1, 1); },
+         {1, 3, 4, 5, 2, 6}, {"a", "bb", NO_FILE, "dddd", "eeeee", "ffffff"}},
     };
     for (const reorder& edit : edits) {
         auto shown = [&edit](const std::vector<int>& order) {
             std::string text;
-            for (int sheet : order)
-                text += "A-" + std::to_string(100 + sheet) + "=" + edit.images[(size_t)sheet - 1] + " ";
+            for (int sheet : order) {
+                const std::string& image = edit.images[(size_t)sheet - 1];
+                text += "A-" + std::to_string(100 + sheet) + "=" + (image == NO_FILE ? "" : image) + " ";
+            }
             return text;
         };
         const std::string as_it_was = shown({1, 2, 3, 4, 5, 6});
@@ -243,7 +252,10 @@ TEST(FolderChanges, ExchangedCyclesSurviveAKillOrAFullDiskAtEveryWritePointAlsoI
                              std::to_string(step));
                 open_folder p(6);
                 for (int i = 0; i < 6; i++)
-                    kd_test_write_file(p.file(fixture_sheet_name(i)), edit.images[(size_t)i]);
+                    if (edit.images[(size_t)i] == NO_FILE)
+                        util_unlink(p.file(fixture_sheet_name(i)).c_str());
+                    else
+                        kd_test_write_file(p.file(fixture_sheet_name(i)), edit.images[(size_t)i]);
                 session_info* s = p.f.session.get();
                 write_fault_run run =
                     kd_run_with_write_fault([&] { return edit.run(s); }, fault, step, refuse_exchanges);
