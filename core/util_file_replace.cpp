@@ -35,6 +35,13 @@ namespace {
 const char TEMP_PREFIX[] = ".kd_replace_";
 }
 
+int util_replace_sweep_entry(const char* folder, const char* name)
+{
+    if (!name || strncmp(name, TEMP_PREFIX, sizeof TEMP_PREFIX - 1) != 0)
+        return 0;
+    return util_stale_remove_file(folder, name, UTIL_STALE_MIN_AGE);
+}
+
 static int open_replacement(const char* target, int new_mode, util_replacement* replacement, bool sweep)
 {
     replacement->fd = -1;

@@ -28,6 +28,12 @@ int util_replace_open(const char* target, int new_mode, util_replacement* replac
 // files each search reads the whole folder again.
 int util_replace_open_swept(const char* target, int new_mode, util_replacement* replacement);
 
+// The sweep of util_replace_open for one entry `name` of `folder`, for a
+// caller that reads the folder anyway and opened its replacements with
+// util_replace_open_swept: removes it when it is the stale temporary of a
+// killed writer. 1 when removed.
+int util_replace_sweep_entry(const char* folder, const char* name);
+
 // Ends the replacement: when `ok`, flushes the file to disk (also one the
 // caller wrote by name), closes it and renames it over `target`; otherwise (or when a step fails) closes and
 // removes it. Returns 1 when the target was replaced.

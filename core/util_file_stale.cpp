@@ -39,6 +39,20 @@ int util_stale_claim(const char* path, int min_age)
     return fd;
 }
 
+int util_stale_remove_file(const char* folder, const char* name, int min_age)
+{
+    if (!folder || !name || !*name)
+        return 0;
+    std::string path = *folder ? std::string(folder) + "/" + name : name;
+    int fd = util_stale_claim(path.c_str(), min_age);
+    if (fd < 0)
+        return 0;
+    struct stat info;
+    int removed = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0;
+    close(fd);
+    return removed;
+}
+
 int util_stale_remove_files(const char* folder, const char* prefix, int min_age)
 {
     if (!folder || !prefix || !*prefix)
@@ -48,18 +62,9 @@ int util_stale_remove_files(const char* folder, const char* prefix, int min_age)
         return 0;
     size_t prefix_length = std::strlen(prefix);
     int removed = 0;
-    while (dirent* entry = readdir(dir)) {
-        if (std::strncmp(entry->d_name, prefix, prefix_length) != 0)
-            continue;
-        std::string path = *folder ? std::string(folder) + "/" + entry->d_name : entry->d_name;
-        int fd = util_stale_claim(path.c_str(), min_age);
-        if (fd < 0)
-            continue;
-        struct stat info;
-        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0)
-            ++removed;
-        close(fd);
-    }
+    while (dirent* entry = readdir(dir))
+        if (std::strncmp(entry->d_name, prefix, prefix_length) == 0)
+            removed += util_stale_remove_file(folder, entry->d_name, min_age);
     closedir(dir);
     return removed;
 }

@@ -22,6 +22,10 @@ int util_stale_lock(int fd);
 // when the path must be left alone.
 int util_stale_claim(const char* path, int min_age);
 
+// Removes the file `name` of `folder` when it is stale (see
+// util_stale_claim). 1 when removed.
+int util_stale_remove_file(const char* folder, const char* name, int min_age);
+
 // Removes from `folder` every stale file whose name starts with `prefix`
 // (see util_stale_claim). Returns how many were removed.
 int util_stale_remove_files(const char* folder, const char* prefix, int min_age);

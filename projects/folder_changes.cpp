@@ -7,6 +7,7 @@
 #include "core/util_sha.h"
 #include "core/util_string.h"
 #include "core/records/volume_records.h"
+#include "projects/exchanged_cycles.h"
 #include "projects/member_name.h"
 #include "projects/project_xml_write.h"
 #include "volume/zad_store.h"
@@ -35,13 +36,29 @@ const char* const ASIDE_SUFFIX = "weird";
 // record of it is still finished as it was planned. The second plan moves
 // only one file of each cycle aside and moves the others straight to
 // their new names, one after the other; it is used whenever the renames
-// form cycles and chains, as renumbering always makes them.
+// form cycles and chains, as renumbering always makes them. The third plan
+// is the second with the cycles whose files differ in size turned by
+// exchanging names, which sets no file aside: the record gives the size of
+// each of their files, by which an interrupted cycle is found again.
 enum {
     EVERY_FILE_ASIDE = 1,   // deletes, every renamed file aside
     EVERY_FILE_TO_NEW = 2,  // every file from aside to its new name
     ONE_PER_CYCLE_ASIDE = 3, // deletes, one file of each cycle aside
     CYCLES_AND_CHAINS = 4,  // the cycles and chains moved round
+    SIZED_ASIDE = 5,        // as 3, for the cycles not exchanged
+    SIZED_ROUND = 6,        // as 4, the other cycles by exchanges
 };
+
+bool first_stage(int stage)
+{
+    return stage == EVERY_FILE_ASIDE || stage == ONE_PER_CYCLE_ASIDE || stage == SIZED_ASIDE;
+}
+
+// The sizes of the files of the exchanged cycles, by name; ABSENT for a
+// name with no file (a cycle broken by it), which the record writes "-".
+using file_sizes = std::unordered_map<std::string, long long>;
+const long long ABSENT = -2;
+const long long UNKNOWN = -1;
 
 std::string in_folder(const char* folder, const std::string& name)
 {
@@ -68,16 +85,35 @@ std::string project_xml_sha1(const char* folder)
 // file names the files as they are once the changes are done) and the
 // changes. Written whole or not at all.
 int write_record(const char* folder, int stage, const std::string& owner,
-                 const std::vector<folder_change>& changes)
+                 const std::vector<folder_change>& changes, const file_sizes& sizes = {},
+                 bool sweep = true)
 {
     std::string text = "stage " + std::to_string(stage) + "\n";
     if (!owner.empty())
         text += "belongs\t" + owner + "\n";
-    for (const folder_change& change : changes)
-        text += change.to.empty() ? "delete\t" + change.from + "\n"
-                                  : "rename\t" + change.from + "\t" + change.to + "\n";
+    for (const folder_change& change : changes) {
+        if (change.to.empty()) {
+            text += "delete\t" + change.from + "\n";
+            continue;
+        }
+        text += "rename\t" + change.from + "\t" + change.to;
+        auto size = sizes.find(change.from);
+        if (size != sizes.end())
+            text += "\t" + (size->second == ABSENT ? std::string("-") : std::to_string(size->second));
+        text += "\n";
+    }
     std::string path = in_folder(folder, FOLDER_CHANGES_FILE);
-    if (util_write_file(path.c_str(), (int)text.size(), text.data()) != (int)text.size())
+    util_replacement file;
+    if (!(sweep ? util_replace_open : util_replace_open_swept)(path.c_str(), 0666, &file))
+        return 0;
+    size_t written = 0;
+    while (written < text.size()) {
+        ssize_t count = write(file.fd, text.data() + written, text.size() - written);
+        if (count <= 0)
+            break;
+        written += (size_t)count;
+    }
+    if (!util_replace_finish(&file, path.c_str(), written == text.size()))
         return 0;
     util_sync_folder_of(path.c_str());
     return 1;
@@ -89,7 +125,7 @@ int write_record(const char* folder, int stage, const std::string& owner,
 // set aside are flushed to the folder before it, so that the new stage
 // never reaches the disk ahead of them. A record rewritten whole would cost
 // a new file, its flush, a rename and a second flush of the folder.
-int mark_second_stage(const char* folder)
+int mark_second_stage(const char* folder, int second_stage)
 {
     const std::string path = in_folder(folder, FOLDER_CHANGES_FILE);
     if (!util_sync_folder_of(path.c_str()))
@@ -97,7 +133,7 @@ int mark_second_stage(const char* folder)
     const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return 0;
-    const char figure = (char)('0' + CYCLES_AND_CHAINS);
+    const char figure = (char)('0' + second_stage);
     const bool ok = pwrite(fd, &figure, 1, (off_t)strlen("stage ")) == 1 && fdatasync(fd) == 0;
     return close(fd) == 0 && ok ? 1 : 0;
 }
@@ -160,7 +196,58 @@ struct rename_plan {
     // Names whose files move one place down a line ending in a name that is
     // free (new, or deleted first): chain[i + 1]'s file goes to chain[i].
     std::vector<std::vector<std::string>> chains;
+    // Cycles as above, turned by exchanges.
+    std::vector<exchanged_cycle> exchanged;
+    // The sizes the record keeps for the exchanged and the broken cycles.
+    file_sizes sizes;
 };
+
+// The chains a cycle falls into where names of it have no file: each such
+// name is free and takes the file of the name before it, and so on back to
+// the name after the previous one without a file, which is left free.
+void add_broken_cycle(const std::vector<std::string>& cycle, const std::vector<long long>& sizes,
+                      rename_plan* plan)
+{
+    const size_t k = cycle.size();
+    for (size_t free_name = 0; free_name < k; free_name++) {
+        if (sizes[free_name] != ABSENT)
+            continue;
+        std::vector<std::string> chain = {cycle[free_name]};
+        for (size_t i = (free_name + k - 1) % k; sizes[i] != ABSENT; i = (i + k - 1) % k)
+            chain.push_back(cycle[i]);
+        plan->chains.push_back(std::move(chain));
+    }
+}
+
+// Sorts the cycles by the sizes `size_of` gives their files: those it
+// tells apart go to plan->exchanged, those with a name without a file
+// become chains, the others stay in plan->cycles (each keeping its order),
+// and plan->sizes keeps the sizes of the first two kinds.
+template <typename SizeOf> void plan_exchanges(rename_plan* plan, SizeOf size_of)
+{
+    std::vector<std::vector<std::string>> kept;
+    for (std::vector<std::string>& cycle : plan->cycles) {
+        exchanged_cycle sized;
+        bool broken = false;
+        for (const std::string& name : cycle) {
+            sized.sizes.push_back(size_of(name));
+            broken = broken || sized.sizes.back() == ABSENT;
+        }
+        if (!broken && !cycle_sizes_tell_files_apart(sized.sizes)) {
+            kept.push_back(std::move(cycle));
+            continue;
+        }
+        for (size_t i = 0; i < cycle.size(); i++)
+            plan->sizes[cycle[i]] = sized.sizes[i];
+        if (broken) {
+            add_broken_cycle(cycle, sized.sizes, plan);
+            continue;
+        }
+        sized.names = std::move(cycle);
+        plan->exchanged.push_back(std::move(sized));
+    }
+    plan->cycles = std::move(kept);
+}
 
 // Groups the renames of `changes` into cycles and chains, in an order
 // fixed by the list, so that the record's reader finds the same groups.
@@ -288,7 +375,10 @@ int finish_chain(int at, const std::vector<std::string>& chain, bool fresh)
     return 1;
 }
 
-int cycles_second_pass(const char* folder, const rename_plan& plan, bool fresh)
+// `fresh` tells that the cycles and chains set aside were all set aside
+// just now; `exchanges_fresh` that no exchanged cycle has been touched.
+int cycles_second_pass(const char* folder, const rename_plan& plan, bool fresh,
+                       bool exchanges_fresh = false)
 {
     int at = open_folder(folder);
     if (at < 0)
@@ -300,15 +390,55 @@ int cycles_second_pass(const char* folder, const rename_plan& plan, bool fresh)
     for (const std::vector<std::string>& chain : plan.chains)
         if (!finish_chain(at, chain, fresh))
             ok = 0;
+    for (const exchanged_cycle& cycle : plan.exchanged)
+        if (!turn_exchanged_cycle(at, cycle, exchanges_fresh, ASIDE_SUFFIX))
+            ok = 0;
     close(at);
     return ok;
 }
 
+// The second and third plans from their first stage on. When the first
+// pass has nothing to do (no deletes, every cycle exchanged) the record
+// keeps its first stage, which costs no flush: its project.xml stays in
+// place while the record is there, and every step of the second pass can
+// be taken again. Only when a step fails, so that the record stays and
+// another save may write project.xml, is the second stage marked.
+int finish_rounds(const char* folder, int stage, const std::vector<folder_change>& changes,
+                  const rename_plan& plan, bool fresh_run)
+{
+    const int second = stage == ONE_PER_CYCLE_ASIDE || stage == CYCLES_AND_CHAINS ? CYCLES_AND_CHAINS
+                                                                                   : SIZED_ROUND;
+    bool deletes = false;
+    for (const folder_change& change : changes)
+        deletes = deletes || change.to.empty();
+    const bool first_pass = (stage == ONE_PER_CYCLE_ASIDE || stage == SIZED_ASIDE) &&
+                            (deletes || !plan.cycles.empty() || second == CYCLES_AND_CHAINS);
+    bool fresh = false;
+    if (first_pass) {
+        if (!cycles_first_pass(folder, changes, plan, &fresh))
+            return 0;
+        // From here on a cycle's aside file tells where it stands; the
+        // record must say that no cycle is still to be set aside.
+        if (!mark_second_stage(folder, second))
+            return 0;
+    } else if (stage == SIZED_ASIDE) {
+        fresh = fresh_run;
+    }
+    if (!cycles_second_pass(folder, plan, fresh, fresh_run)) {
+        if (stage == SIZED_ASIDE && !first_pass)
+            mark_second_stage(folder, second);
+        return 0;
+    }
+    return 1;
+}
+
 // Carries out a record from its stage on; 1 when every change is done and
 // the record is gone. `planned` is the changes' plan when the caller has
-// made it (null: made here).
+// just made it and nothing is done yet (null: made here from the record
+// and its `sizes`).
 int finish(const char* folder, int stage, const std::string& owner,
-           const std::vector<folder_change>& changes, const rename_plan* planned = nullptr)
+           const std::vector<folder_change>& changes, const rename_plan* planned = nullptr,
+           const file_sizes& sizes = {})
 {
     if (stage == EVERY_FILE_ASIDE || stage == EVERY_FILE_TO_NEW) {
         if (stage == EVERY_FILE_ASIDE) {
@@ -321,24 +451,31 @@ int finish(const char* folder, int stage, const std::string& owner,
             return 0;
     } else {
         rename_plan made;
-        if (!planned && !plan_renames(changes, &made))
-            return 0;
-        const rename_plan& plan = planned ? *planned : made;
-        bool fresh = false;
-        if (stage == ONE_PER_CYCLE_ASIDE) {
-            if (!cycles_first_pass(folder, changes, plan, &fresh))
+        if (!planned) {
+            if (!plan_renames(changes, &made))
                 return 0;
-            // From here on a cycle's aside file tells where it stands; the
-            // record must say that no cycle is still to be set aside.
-            if (!mark_second_stage(folder))
-                return 0;
+            plan_exchanges(&made, [&sizes](const std::string& name) {
+                auto found = sizes.find(name);
+                return found == sizes.end() ? UNKNOWN : found->second;
+            });
         }
-        if (!cycles_second_pass(folder, plan, fresh))
+        if (!finish_rounds(folder, stage, changes, planned ? *planned : made, planned != nullptr))
             return 0;
     }
     util_sync_folder_of(in_folder(folder, FOLDER_CHANGES_FILE).c_str());
     util_unlink(in_folder(folder, FOLDER_CHANGES_FILE).c_str());
     return 1;
+}
+
+// A size as the record writes it: 1 to 18 digits.
+bool decimal(const std::string& text)
+{
+    if (text.empty() || text.size() > 18)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
 }
 
 bool plain(const std::string& name)
@@ -372,7 +509,7 @@ void restore_names(const std::vector<folder_change>& changes, int volume_count,
 
 int volume_zad__change_folder_files(const char* folder, const std::vector<folder_change>& changes,
                                     const project_record* project, int volume_count,
-                                    volume_record* volumes)
+                                    volume_record* volumes, int sweep)
 {
     for (const folder_change& change : changes)
         if (!plain(change.from) || (!change.to.empty() && !plain(change.to)))
@@ -387,7 +524,7 @@ int volume_zad__change_folder_files(const char* folder, const std::vector<folder
     }
     std::string xml = volume_zad__make_project_xml(project, 0, 0, volume_count, volumes, 0);
     if (changes.empty())
-        return volume_zad__write_project_xml_text(folder, xml);
+        return volume_zad__write_project_xml_text(folder, xml, sweep ? 0 : 1);
     // The record names the project.xml it belongs to, so that a record whose
     // project.xml never got written (a full disk, a crash in between) is
     // told apart and dropped: no file is touched before project.xml is in
@@ -395,18 +532,35 @@ int volume_zad__change_folder_files(const char* folder, const std::vector<folder
     char owner[41] = "";
     util_sha1_hex(xml.data(), (uint32_t)xml.size(), owner);
     rename_plan plan;
-    const int first_stage = plan_renames(changes, &plan) ? ONE_PER_CYCLE_ASIDE : EVERY_FILE_ASIDE;
-    if (!owner[0] || !write_record(folder, first_stage, owner, changes)) {
+    int stage = EVERY_FILE_ASIDE;
+    if (plan_renames(changes, &plan)) {
+        // Only the cycles' files are looked at: their sizes decide which
+        // cycles are exchanged, and the record keeps them.
+        int at = open_folder(folder);
+        plan_exchanges(&plan, [at](const std::string& name) {
+            struct stat info;
+            if (at < 0)
+                return UNKNOWN;
+            if (fstatat(at, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+                return errno == ENOENT ? ABSENT : UNKNOWN;
+            return S_ISREG(info.st_mode) ? (long long)info.st_size : UNKNOWN;
+        });
+        if (at >= 0)
+            close(at);
+        stage = plan.sizes.empty() ? ONE_PER_CYCLE_ASIDE : SIZED_ASIDE;
+    }
+    if (!owner[0] || !write_record(folder, stage, owner, changes, plan.sizes, sweep != 0)) {
         restore_names(changes, volume_count, volumes);
         return 0;
     }
-    // The record's writing has just cleared the folder of stale temporaries.
+    // The record's writing has just cleared the folder of stale temporaries
+    // (or the caller does it afterwards).
     if (!volume_zad__write_project_xml_text(folder, xml, 1)) {
         util_unlink(in_folder(folder, FOLDER_CHANGES_FILE).c_str());
         restore_names(changes, volume_count, volumes);
         return 0;
     }
-    return finish(folder, first_stage, owner, changes, first_stage == ONE_PER_CYCLE_ASIDE ? &plan : nullptr);
+    return finish(folder, stage, owner, changes, stage == EVERY_FILE_ASIDE ? nullptr : &plan);
 }
 
 int volume_zad__finish_folder_changes(const char* folder, const char* log_path)
@@ -422,10 +576,11 @@ int volume_zad__finish_folder_changes(const char* folder, const char* log_path)
     std::string line;
     int stage = 0;
     if (std::getline(lines, line) && line.compare(0, 6, "stage ") == 0 && line.size() == 7 &&
-        line[6] >= '0' + EVERY_FILE_ASIDE && line[6] <= '0' + CYCLES_AND_CHAINS)
+        line[6] >= '0' + EVERY_FILE_ASIDE && line[6] <= '0' + SIZED_ROUND)
         stage = line[6] - '0';
     std::string owner;
     std::vector<folder_change> changes;
+    file_sizes sizes;
     bool good = stage != 0;
     while (good && std::getline(lines, line)) {
         std::vector<std::string> fields;
@@ -439,7 +594,11 @@ int volume_zad__finish_folder_changes(const char* folder, const char* log_path)
             changes.push_back({fields[1], ""});
         else if (fields.size() == 3 && fields[0] == "rename" && plain(fields[1]) && plain(fields[2]))
             changes.push_back({fields[1], fields[2]});
-        else
+        else if (fields.size() == 4 && stage >= SIZED_ASIDE && fields[0] == "rename" &&
+                 plain(fields[1]) && plain(fields[2]) && (fields[3] == "-" || decimal(fields[3]))) {
+            changes.push_back({fields[1], fields[2]});
+            sizes[fields[1]] = fields[3] == "-" ? ABSENT : std::stoll(fields[3]);
+        } else
             good = false;
     }
     if (!good) {
@@ -448,12 +607,13 @@ int volume_zad__finish_folder_changes(const char* folder, const char* log_path)
         return 1;
     }
     // Before its project.xml is in place no file has been touched: the
-    // project is whole as it stands, and the changes are dropped.
-    const bool first_stage = stage == EVERY_FILE_ASIDE || stage == ONE_PER_CYCLE_ASIDE;
-    if (first_stage && !owner.empty() && project_xml_sha1(folder) != owner) {
+    // project is whole as it stands, and the changes are dropped. (A record
+    // whose renames began in its first stage is marked past it as soon as
+    // one fails, before any other save can write project.xml.)
+    if (first_stage(stage) && !owner.empty() && project_xml_sha1(folder) != owner) {
         report__log(log_path, "volume_zad", __LINE__, 7,
                     "file change record of a project.xml never written, removed", folder);
         return util_unlink(path.c_str());
     }
-    return finish(folder, stage, owner, changes);
+    return finish(folder, stage, owner, changes, nullptr, sizes);
 }

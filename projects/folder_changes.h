@@ -26,14 +26,17 @@ extern const char* const FOLDER_CHANGES_FILE;  // "project.renames"
 // record an earlier call left, records the changes, writes project.xml
 // from the project and its volumes (which already name the new files),
 // deletes, moves one file of each cycle of names aside (so names may swap
-// places), then each file to its new name, never over an existing file.
+// places), then each file to its new name, never over an existing file;
+// a cycle whose files differ in size is turned by exchanging names instead.
 // 1 when every change is done; 0 when a step fails: before project.xml is
 // in place nothing is changed on disk and the renamed sheets get their old
 // names back in `volumes`; after it the record stays, and the next save or
-// open finishes it.
+// open finishes it. With `sweep` 0 the folder is not searched for the
+// stale temporaries of killed writers: the caller reads it afterwards
+// (volume_zad__delete_old_reduced_and_stale).
 int volume_zad__change_folder_files(const char* folder, const std::vector<folder_change>& changes,
                                     const project_record* project, int volume_count,
-                                    volume_record* volumes);
+                                    volume_record* volumes, int sweep = 1);
 
 // Finishes the changes recorded in `folder` by an interrupted
 // volume_zad__change_folder_files and removes the record. 1 when there was

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -39,16 +40,38 @@ std::string in_project(const session_info* session, const char* name)
     return path + name;
 }
 
-// The extension of a file name, at most 3 characters ("jpeg" gives "jpe").
-std::string short_extension(const char* name)
-{
-    const char* dot = strrchr(name, '.');
-    return dot ? std::string(dot + 1).substr(0, 3) : std::string();
-}
-
+// "<file_base>_<number, at least 4 digits>.<extension of old_name, at most
+// 3 characters>" ("jpeg" gives "jpe"), cut to `size` - 1 bytes as
+// snprintf cuts it. Made by hand: a renumbering names every sheet of the
+// volume, and formatting thousands of names costs more than their writing.
 void sheet_file_name(char* out, int size, const char* file_base, int number, const char* old_name)
 {
-    snprintf(out, (size_t)size, "%s_%04d.%s", file_base, number, short_extension(old_name).c_str());
+    if (number < 0 || size < 1) {
+        const char* dot = strrchr(old_name, '.');
+        snprintf(out, (size_t)size, "%s_%04d.%.3s", file_base, number, dot ? dot + 1 : "");
+        return;
+    }
+    char digits[12];
+    int count = 0;
+    for (unsigned int rest = (unsigned int)number; rest > 0 || count < 4; rest /= 10)
+        digits[count++] = (char)('0' + rest % 10);
+    const char* dot = strrchr(old_name, '.');
+    const size_t extension = dot ? strnlen(dot + 1, 3) : 0;
+    const size_t limit = (size_t)size - 1;
+    size_t at = 0;
+    auto put = [&](char c) {
+        if (at < limit)
+            out[at++] = c;
+    };
+    for (const char* c = file_base; *c; c++)
+        put(*c);
+    put('_');
+    while (count > 0)
+        put(digits[--count]);
+    put('.');
+    for (size_t i = 0; i < extension; i++)
+        put(dot[1 + i]);
+    out[at] = 0;
 }
 
 // Room for `needed` sheets; the capacity is first brought up to the count,
@@ -107,11 +130,13 @@ int renumber(session_info* session, int volume_index, const std::vector<std::str
     name_sheets(session, volume, deletes, &changes);
     if (!is_folder(session))
         return 1;
+    // The folder is read once afterwards, for the reduced copies the new
+    // names make stale and for the temporaries of killed writers.
     int ok = volume_zad__change_folder_files(session->project.path, changes, &session->project,
-                                             session->local_volume_count, session->local_volumes);
+                                             session->local_volume_count, session->local_volumes, 0);
     for (int j = 0; j < volume.sheet_count; j++)
         volume.sheets[j].old_file_name[0] = 0;
-    volume_zad__delete_old_reduced(&session->project, util_clock_now());
+    volume_zad__delete_old_reduced_and_stale(&session->project, util_clock_now());
     return ok;
 }
 
@@ -128,14 +153,29 @@ int end_renumbered(session_info* session, int renumbered)
     return volume_aux__edit_end(session) && renumbered;
 }
 
-// Moves the block first..last of `items` by `distance` places.
+// Moves the block first..last of `items` by `distance` places. The shorter
+// of the block and the run it passes is held aside while the other slides
+// over, so each record is copied once or twice rather than swapped along
+// (a sheet record is some kilobytes).
 template <typename T>
 void move_block(T* items, int up, int distance, int first, int last)
 {
-    if (up)
-        std::rotate(items + first - distance, items + first, items + last + 1);
-    else
-        std::rotate(items + first, items + last + 1, items + last + 1 + distance);
+    static_assert(std::is_trivially_copyable<T>::value, "records are moved as bytes");
+    T* begin = up ? items + first - distance : items + first;
+    T* middle = up ? items + first : items + last + 1;
+    T* end = up ? items + last + 1 : items + last + 1 + distance;
+    const size_t left = (size_t)(middle - begin), right = (size_t)(end - middle);
+    if (left == 0 || right == 0)
+        return;
+    if (left <= right) {
+        std::vector<T> held(begin, middle);
+        memmove(begin, middle, right * sizeof(T));
+        memcpy(begin + right, held.data(), left * sizeof(T));
+    } else {
+        std::vector<T> held(middle, end);
+        memmove(begin + right, begin, left * sizeof(T));
+        memcpy(begin, held.data(), right * sizeof(T));
+    }
 }
 
 bool block_fits(int up, int distance, int first, int last, int count)

@@ -29,7 +29,8 @@ bool ends_with(const std::string& text, const char* ending)
 }
 
 // Calls `visit(name, path)` for every entry of the folder (hidden ones
-// too) but "." and "..".
+// too) but "." and "..". The two strings are reused from entry to entry:
+// a project folder holds thousands of files.
 template <typename Visit>
 void each_entry(std::string folder, Visit visit)
 {
@@ -40,11 +41,14 @@ void each_entry(std::string folder, Visit visit)
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return;
+    std::string name, path = folder;
     while (struct dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
+        name.assign(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        if (!visit(name, folder + name))
+        path.resize(folder.size());
+        path += name;
+        if (!visit(name, path))
             break;
     }
     closedir(dir);
@@ -121,18 +125,43 @@ int volume_zad__volumes_loaded(const session_info* session)
     return session && session->local_volumes ? 1 : 0;
 }
 
-void volume_zad__delete_old_reduced(const project_record* project, long long cutoff)
+namespace {
+
+// One pass over a project folder: the reduced copies before `cutoff` (when
+// the project keeps them there and cutoff is not 0) and, with `stale`, the
+// temporaries killed writers left.
+void tidy_folder(const project_record* project, long long cutoff, bool stale)
 {
-    if (!project || (project->kind != 3 && project->kind != 4) || project->zipped || cutoff == 0)
+    if (!project || project->zipped)
         return;
-    each_entry(project->path, [cutoff](const std::string& name, const std::string& path) {
-        if (ends_with(name, ".25") || ends_with(name, ".50")) {
+    const bool reduced = (project->kind == 3 || project->kind == 4) && cutoff != 0;
+    if (!reduced && !stale)
+        return;
+    std::string folder = project->path;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    each_entry(project->path, [&](const std::string& name, const std::string& path) {
+        if (reduced && (ends_with(name, ".25") || ends_with(name, ".50"))) {
             long long modified = util_file_mtime(path.c_str());
             if (modified > 0 && modified < cutoff)
                 util_unlink(path.c_str());
+        } else if (stale) {
+            util_replace_sweep_entry(folder.c_str(), name.c_str());
         }
         return true;
     });
+}
+
+} // namespace
+
+void volume_zad__delete_old_reduced(const project_record* project, long long cutoff)
+{
+    tidy_folder(project, cutoff, false);
+}
+
+void volume_zad__delete_old_reduced_and_stale(const project_record* project, long long cutoff)
+{
+    tidy_folder(project, cutoff, true);
 }
 
 void volume_zad__daily_clean(session_info* session)

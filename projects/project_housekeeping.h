@@ -28,6 +28,12 @@ int volume_zad__volumes_loaded(const session_info* session);
 // after 0 and before `cutoff`. Nothing for other projects or cutoff 0.
 void volume_zad__delete_old_reduced(const project_record* project, long long cutoff);
 
+// volume_zad__delete_old_reduced and, in the same pass over the folder of a
+// project folder (of any kind), the removal of the stale temporaries killed
+// writers left there: the sweep an edit owes the folder when its own file
+// replacements skipped it (util_replace_open_swept).
+void volume_zad__delete_old_reduced_and_stale(const project_record* project, long long cutoff);
+
 // Once a day: deletes project information cache files older than 60 days
 // (at most 40 a run), "proj_*.backup" files of the local projects folder
 // and "*.backup" files of the file-server folder older than two days.

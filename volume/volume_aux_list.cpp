@@ -219,8 +219,16 @@ int volume_aux__load_sheets_for_kd_volume(session_info* session, frame_info* fra
                                           int volume_index, sheet_record** table, int* count,
                                           int fetch, wxWindow* parent)
 {
-    volume_aux__free_sheet_list(count, table);
+    // A local volume's sheets read again after an edit that kept their
+    // number (a move) go into the table that holds them already: a fresh
+    // table of thousands of sheets costs its pages' first touches again.
+    sheet_record* kept = table ? *table : nullptr;
+    const int kept_count = table && count ? *count : 0;
+    volume_aux__free_sheet_list(count, nullptr);
+    if (table)
+        *table = nullptr;
     if (!frame->tmp_volumes || volume_index < 0 || volume_index >= frame->tmp_volume_ct) {
+        free(kept);
         report__log(session->log_path, __FILE__, __LINE__, REPORT_TRACE,
                     "volume_aux__load_sheets_for_kd_volume error", nullptr);
         return 0;
@@ -229,6 +237,17 @@ int volume_aux__load_sheets_for_kd_volume(session_info* session, frame_info* fra
     // Whoever takes the pending list over later can tell whose it is.
     if (table == &frame->pending_sheets)
         frame->pending_volume_id = volume.volume_id;
+    if ((session->project_kind == 3 || session->project_kind == 4) && !volume.spec &&
+        volume_index < session->local_volume_count && kept && kept_count > 0 &&
+        kept_count == session->local_volumes[volume_index].sheet_count &&
+        session->local_volumes[volume_index].sheets) {
+        memcpy(kept, session->local_volumes[volume_index].sheets,
+               (size_t)kept_count * sizeof(sheet_record));
+        *table = kept;
+        *count = kept_count;
+        return 1;
+    }
+    free(kept);
     const char* document = nullptr;
     switch (session->project_kind) {
     case 1:

@@ -69,6 +69,23 @@ TEST(LocalVolumes, FolderDeleteAndSortRenameTheFilesOnDisk)
               p.files());
 }
 
+// A move reads the folder once, after its renames, for what the folder
+// owes: the reduced copies the new names make stale and the temporaries
+// that killed writers left (old and unlocked); a fresh temporary, whose
+// writer may still be at work, and other files stay.
+TEST(LocalVolumes, AFolderMoveClearsStaleTemporariesAndReducedCopies)
+{
+    open_folder p(3);
+    session_info* s = p.f.session.get();
+    kd_test_run("cd '" + p.path + "' && touch -d yesterday .kd_replace_left 1_plans_0002.jpg.25 " +
+                "1_plans_0003.jpg.50 && touch .kd_replace_fresh notes.txt");
+    ASSERT_EQ(1, volume_aux__sort_local_sheets(s, 1, 1, 1, 1, 1));
+    EXPECT_EQ(".kd_replace_fresh 1_plans_0001.jpg 1_plans_0002.jpg 1_plans_0003.jpg "
+              "1_plans_00_measurements.txt 2_spec.pdf notes.txt project.lock project.xml ",
+              kd_test_run("cd '" + p.path + "' && ls -A | LC_ALL=C sort | tr '\\n' ' '"));
+    EXPECT_EQ("sheet image 2", kd_test_read_file(p.file("1_plans_0001.jpg")));
+}
+
 // Each row is the folder as a crash left it while two files swapped names
 // and a third was deleted; the next open finishes the changes.
 TEST(LocalVolumes, InterruptedFolderChangesAreFinishedAtTheNextOpen)

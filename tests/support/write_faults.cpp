@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
@@ -63,7 +64,7 @@ bool changes_files(const user_regs_struct& regs, bool* writes_data)
 } // namespace
 
 write_fault_run kd_run_with_write_fault(const std::function<int()>& work, write_fault fault,
-                                        int step)
+                                        int step, bool refuse_exchanges)
 {
     write_fault_run run;
     pid_t child = fork();
@@ -90,7 +91,7 @@ write_fault_run kd_run_with_write_fault(const std::function<int()>& work, write_
     int count = 0;
     bool inside = false;      // between a call's entry and exit stops
     bool refusing = false;    // the disk is full
-    bool refuse_this = false; // the call now inside is refused
+    int refuse_this = 0;      // the error the call now inside answers, 0: none
     int deliver = 0;
     for (;;) {
         if (ptrace(PTRACE_SYSCALL, child, nullptr, (void*)(long)deliver) != 0)
@@ -114,9 +115,9 @@ write_fault_run kd_run_with_write_fault(const std::function<int()>& work, write_
         if (inside) {
             inside = false;
             if (refuse_this) {
-                regs.rax = (unsigned long long)-ENOSPC;
+                regs.rax = (unsigned long long)-refuse_this;
                 ptrace(PTRACE_SETREGS, child, nullptr, &regs);
-                refuse_this = false;
+                refuse_this = 0;
             }
             continue;
         }
@@ -133,11 +134,14 @@ write_fault_run kd_run_with_write_fault(const std::function<int()>& work, write_
             }
             refusing = true;
         }
-        if (refusing && writes_data) {
-            // The call is skipped and answers ENOSPC at its exit stop.
+        // A refused call is skipped and answers its error at its exit stop.
+        if (refusing && writes_data)
+            refuse_this = ENOSPC;
+        else if (refuse_exchanges && (long)regs.orig_rax == SYS_renameat2 && (regs.r8 & RENAME_EXCHANGE))
+            refuse_this = EINVAL;
+        if (refuse_this) {
             regs.orig_rax = (unsigned long long)-1;
             ptrace(PTRACE_SETREGS, child, nullptr, &regs);
-            refuse_this = true;
         }
     }
     kill(child, SIGKILL);
@@ -147,7 +151,7 @@ write_fault_run kd_run_with_write_fault(const std::function<int()>& work, write_
 
 #else
 
-write_fault_run kd_run_with_write_fault(const std::function<int()>&, write_fault, int)
+write_fault_run kd_run_with_write_fault(const std::function<int()>&, write_fault, int, bool)
 {
     write_fault_run run;
     run.supported = false;

@@ -23,6 +23,7 @@ struct write_fault_run {
 // Runs `work` in a child (its result, 0..255, is the exit code) and puts
 // `fault` at its file-changing call number `step` (from 0): opening for
 // writing, writing, syncing, truncating, renaming, linking, deleting,
-// making or removing folders.
+// making or removing folders. `refuse_exchanges` makes every exchange of
+// two names fail as on a file system that cannot exchange them (EINVAL).
 write_fault_run kd_run_with_write_fault(const std::function<int()>& work, write_fault fault,
-                                        int step);
+                                        int step, bool refuse_exchanges = false);

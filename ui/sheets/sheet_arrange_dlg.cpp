@@ -116,13 +116,15 @@ void m_arrange_sheets_fill_list(session_info* s, frame_info* f, int, wxGenericLi
         return;
     const bool internet = s->kdv_loaded > 0;
     std::vector<list_row> rows((size_t)std::max(0, f->pending_sheets ? f->pending_sheet_ct : 0));
+    const std::string not_uploaded = wxGetTranslation("X").utf8_string();
+    const std::string marked = wxGetTranslation("*").utf8_string();
     for (size_t i = 0; i < rows.size(); i++) {
         const sheet_record& sheet = f->pending_sheets[i];
         std::string mark;
         if (!internet && s->project_kind == 1 && !sheet.uploaded)
-            mark = wxGetTranslation("X").utf8_string();
+            mark = not_uploaded;
         else if (!internet && sheet.has_marks)
-            mark = wxGetTranslation("*").utf8_string();
+            mark = marked;
         rows[i].cells = {mark, sheet.description};
     }
     list_show_rows(list, std::move(rows));
