@@ -91,16 +91,20 @@ void solid_words_128(uint32_t* p, int n, uint32_t word)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), w);
 }
 
-// The mean of eight words, as mean_lanes_128::mean does four.
-__attribute__((target("avx2"))) inline __m256i mean_256(__m256i old, __m256i empty, __m256i half,
-                                                        __m256i low_bits)
+// The mean of eight words with the translucent paint `word`, as
+// mean_lanes_128::mean takes it, in fewer steps: each colour byte's
+// floor((a + b) / 2) is the rounded-up average less the low bit of a ^ b.
+// The mode byte goes through the same sum with the paint's mode, 2, which
+// leaves an opaque word's 1 and a translucent word's 2 as they were; an
+// empty word takes the paint itself.
+static_assert(GEOM_PAINT_OPAQUE == 1 && GEOM_PAINT_TRANSLUCENT == 2, "the mode byte's mean keeps 1 and 2");
+__attribute__((target("avx2"))) inline __m256i mean_256(__m256i old, __m256i word)
 {
-    const __m256i top = _mm256_set1_epi32((int)0xFF000000u);
-    __m256i mixed = _mm256_add_epi32(_mm256_and_si256(old, top),
-                                     _mm256_srli_epi32(_mm256_and_si256(old, _mm256_set1_epi32(0xFEFEFE)), 1));
-    mixed = _mm256_add_epi32(_mm256_add_epi32(mixed, half), _mm256_and_si256(old, low_bits));
-    const __m256i none = _mm256_cmpeq_epi32(_mm256_and_si256(old, top), _mm256_setzero_si256());
-    return _mm256_blendv_epi8(mixed, empty, none);
+    const __m256i low_bits = _mm256_set1_epi32(0x01010101);
+    const __m256i mixed =
+        _mm256_sub_epi8(_mm256_avg_epu8(old, word), _mm256_and_si256(_mm256_xor_si256(old, word), low_bits));
+    const __m256i none = _mm256_cmpeq_epi32(_mm256_srli_epi32(old, 24), _mm256_setzero_si256());
+    return _mm256_blendv_epi8(mixed, word, none);
 }
 
 // A run shorter than eight words: two vectors of four (or of two) from
@@ -141,8 +145,7 @@ __attribute__((target("avx2"), always_inline)) inline void short_run(uint32_t* p
 __attribute__((target("avx2"), always_inline)) inline void runs_256(uint32_t* plan, const int* x, int count,
                                                                    int width, const fill_run_paint& paint)
 {
-    const __m256i word = _mm256_set1_epi32((int)paint.word), half = _mm256_set1_epi32((int)paint.half),
-                  low_bits = _mm256_set1_epi32((int)paint.low_bits);
+    const __m256i word = _mm256_set1_epi32((int)paint.word);
     for (int k = 0; k < count; k += 2) {
         const int g = x[k], n = (k + 1 < count ? x[k + 1] : width) - g;
         if (n <= 0)
@@ -159,10 +162,10 @@ __attribute__((target("avx2"), always_inline)) inline void runs_256(uint32_t* pl
             _mm256_storeu_si256(last_at, word);
             continue;
         }
-        const __m256i last = mean_256(_mm256_loadu_si256(last_at), word, half, low_bits);
+        const __m256i last = mean_256(_mm256_loadu_si256(last_at), word);
         for (int i = 0; i + 8 <= n; i += 8) {
             __m256i* at = reinterpret_cast<__m256i*>(p + i);
-            _mm256_storeu_si256(at, mean_256(_mm256_loadu_si256(at), word, half, low_bits));
+            _mm256_storeu_si256(at, mean_256(_mm256_loadu_si256(at), word));
         }
         _mm256_storeu_si256(last_at, last);
     }
