@@ -258,6 +258,8 @@ void image_clear_shortcuts(const char* log_path, view* v)
     destroy_image(v->shortcut_high);
     destroy_image(v->sharp_frame);
     destroy_image(v->sharp_sheet);
+    free(v->sharp_words);
+    v->sharp_words = nullptr;
 }
 
 void image__free(sheet_images* images)

@@ -24,7 +24,7 @@ void image_drop_client_bitmap(view* v);
 void image_regen_magnifier(session_info* s, view* v, vector* vec);
 
 // Deletes the last sharp frame kept for quick frames (sharp_frame,
-// sharp_sheet) and nulls both.
+// sharp_sheet, sharp_words) and nulls them.
 void image_drop_sharp(view* v);
 
 // Regenerates the canvas bitmap as the paint does when regen_needed is set:

@@ -100,6 +100,10 @@ struct view {
     double sharp_zoom;        // the zoom of sharp_frame
     double sharp_origin_x;    // the sheet point (view orientation) at its pixel (0, 0)
     double sharp_origin_y;
+    // owned (malloc): sharp_frame's layer as one word a pixel for the quick
+    // frames (quick_layer_words), made at the first quick frame; null until
+    // then. Dropped with sharp_frame.
+    uint32_t* sharp_words;
 
     // mouse handling: the drag state (window pixels)
     int32_t drag_x;

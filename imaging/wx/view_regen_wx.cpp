@@ -61,14 +61,6 @@ bool shortcuts_allowed(const view* v)
     return !v->offscreen && !v->no_vectors;
 }
 
-// The sheet pixels of `image` to draw the measurement layer on: a copy when
-// the layer draws, so that the image keeps the sheet pixels only, else the
-// image itself, shared.
-wxImage for_layer(const wxImage& image, const vector* vec)
-{
-    return rasterize__vectors_draw_nothing(vec) ? image : image.Copy();
-}
-
 // The sheet pixels of the shortcut that matches the view's zoom and pan
 // exactly, shared (nothing draws on them), or an invalid image.
 wxImage take_shortcut(session_info* s, view* v)
@@ -240,7 +232,7 @@ vector_layer_begun* begin_layer(session_info* s, view* v, vector* vec)
 
 } // namespace
 
-wxImage image_regen_sheet(session_info* s, frame_info* f, view* v, vector* vec)
+wxImage image_regen_sheet(session_info* s, frame_info* f, view* v)
 {
     if (!shortcuts_allowed(v))
         return wxImage();
@@ -251,7 +243,7 @@ wxImage image_regen_sheet(session_info* s, frame_info* f, view* v, vector* vec)
             return sheet;
         store_shortcut(s, v, sheet);
     }
-    return for_layer(sheet, vec);
+    return sheet;
 }
 
 void image_drop_sharp(view* v)
@@ -260,6 +252,8 @@ void image_drop_sharp(view* v)
     v->sharp_frame = nullptr;
     delete v->sharp_sheet;
     v->sharp_sheet = nullptr;
+    free(v->sharp_words);
+    v->sharp_words = nullptr;
 }
 
 wxImage wx_image_prepare(session_info* s, const wxImage* source, const rle_rgb_image* color,

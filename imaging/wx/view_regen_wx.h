@@ -28,9 +28,10 @@ wxImage wx_image_prepare(session_info* s, const wxImage* source, const rle_rgb_i
 
 // The sheet pixels of the view as they are now, without the measurement
 // layer, as image_regen makes them: from the shortcut slot that matches,
-// else cut from the sheet and kept in the slot. Invalid on failure and for
-// views that keep no shortcuts (offscreen, without the layer).
-wxImage image_regen_sheet(session_info* s, frame_info* f, view* v, vector* vec);
+// else cut from the sheet and kept in the slot. They are the slot's own,
+// shared: read them, never write them. Invalid on failure and for views
+// that keep no shortcuts (offscreen, without the layer).
+wxImage image_regen_sheet(session_info* s, frame_info* f, view* v);
 
 // The rectangle `rect` (full-resolution pixels, image orientation) of the
 // sheet in `images` at min(zoom, 1), the rectangle first held inside the
