@@ -272,16 +272,18 @@ Store many_measures_store()
     return store;
 }
 
+// The stores both recalculation tests work out two ways.
+struct store_case {
+    const char* name;
+    Store (*make)();
+};
+const store_case k_recalculation_stores[] = {{"items of every kind", recalculation_store},
+                                             {"shared ids, interleaved records", tangled_store},
+                                             {"many measurements", many_measures_store}};
+
 TEST(GroupRecalculation, WholeStoreInOnePassEqualsGroupByGroup)
 {
-    struct store_case {
-        const char* name;
-        Store (*make)();
-    };
-    const store_case cases[] = {{"items of every kind", recalculation_store},
-                                {"shared ids, interleaved records", tangled_store},
-                                {"many measurements", many_measures_store}};
-    for (const store_case& c : cases) {
+    for (const store_case& c : k_recalculation_stores) {
         SCOPED_TRACE(c.name);
         Store by_group = c.make();
         Store whole = c.make();
@@ -307,14 +309,7 @@ TEST(GroupRecalculation, WholeStoreInOnePassEqualsGroupByGroup)
 // recalculation through a copy leaves them.
 TEST(GroupRecalculation, InPlaceAsReadEqualsThroughACopy)
 {
-    struct store_case {
-        const char* name;
-        Store (*make)();
-    };
-    const store_case cases[] = {{"items of every kind", recalculation_store},
-                                {"shared ids, interleaved records", tangled_store},
-                                {"many measurements", many_measures_store}};
-    for (const store_case& c : cases) {
+    for (const store_case& c : k_recalculation_stores) {
         SCOPED_TRACE(c.name);
         Store copied = c.make();
         Store in_place = c.make();
