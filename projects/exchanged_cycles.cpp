@@ -114,7 +114,9 @@ int turn_exchanged_cycle(int at, const exchanged_cycle& cycle, bool fresh, const
         if (renameat2(at, cycle.names[moving].c_str(), at, cycle.names[moving - 1].c_str(),
                       RENAME_EXCHANGE) == 0)
             continue;
-        if (errno != EINVAL && errno != ENOSYS)
+        // Network and user-space file systems refuse the flag in one of
+        // these words; any other error is the folder's own.
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
             return 0;
         return turn_through_aside(at, cycle, moving, aside_suffix);
     }
