@@ -309,10 +309,7 @@ TEST(DownloadDialogWindow, ExportFromTheToolbarWritesEverySheetIntoTheChosenFold
     KendavorFrame* frame = open_sheets(2);
     add_site_volume(frame);
     session_info* s = &frame->session_info;
-    util_wx_config_write_text(s->config, "Download_Settings/File_Type", "SINGLE_PDFS");
-    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 0);
-    util_wx_config_write_int(s->config, "Download_Settings/Save_Subfolders", 0);
-    util_wx_config_write_int(s->config, "Download_Settings/Save_Sort", 1);
+    set_single_pdf_export(s, true);
     std::string parent = kd_test_make_dir("export_end_to_end");
     std::string folder = parent + "/Job12";
     util_wx_config_write_text(s->config, "/Export/Output_Folder", folder.c_str());
@@ -383,10 +380,7 @@ TEST(DownloadDialogWindow, AFailedExportNamesTheSheetAndWhy)
         return;
     KendavorFrame* frame = open_sheets(2);
     session_info* s = &frame->session_info;
-    util_wx_config_write_text(s->config, "Download_Settings/File_Type", "SINGLE_PDFS");
-    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 0);
-    util_wx_config_write_int(s->config, "Download_Settings/Save_Subfolders", 0);
-    util_wx_config_write_int(s->config, "Download_Settings/Save_Sort", 0);
+    set_single_pdf_export(s, false);
     const std::string parent = kd_test_make_dir("export_failing");
     kd_test_write_file(parent + "/plain", "x");
     const std::string long_volume(260, 'L');
@@ -449,10 +443,7 @@ TEST(DownloadDialogWindow, OptionDialogsApplyTheirChoice)
         return;
     KendavorFrame* frame = open_sheets(2);
     session_info* s = &frame->session_info;
-    util_wx_config_write_text(s->config, "Download_Settings/File_Type", "SINGLE_PDFS");
-    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 0);
-    util_wx_config_write_int(s->config, "Download_Settings/Save_Subfolders", 0);
-    util_wx_config_write_int(s->config, "Download_Settings/Save_Sort", 1);
+    set_single_pdf_export(s, true);
     bool done = false;
     std::string type_line, naming_line, tree_after;
     bool apply_before = true, apply_after = false;

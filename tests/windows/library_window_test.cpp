@@ -5,6 +5,7 @@
 // status, Select All's limit and the line-width check.
 #include "tests/windows/library_windows.h"
 
+#include "tests/support/list_row_click.h"
 #include "tests/support/screen_capture.h"
 
 #include "app/kendavor_list_ctrl.h"
@@ -100,20 +101,17 @@ void click_entry_row(wxWindow* lib, long row, bool shift)
 {
     KendavorListCtrl* list = entry_list(lib);
     ASSERT_NE(nullptr, list);
-    list->EnsureVisible(row);
-    wxRect rect;
-    ASSERT_TRUE(list->GetItemRect(row, rect));
-    wxWindow* rows = list->rows_window();
-    const wxPoint at(rect.x + rect.width / 2, rect.y + rect.height / 2 - rows->GetPosition().y);
-    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-        wxMouseEvent event(type);
-        event.SetPosition(at);
-        event.SetShiftDown(shift);
-        event.SetEventObject(rows);
-        event.SetId(rows->GetId());
-        rows->GetEventHandler()->ProcessEvent(event);
-    }
+    ASSERT_TRUE(list_row_click(list, row, shift));
     window_test_pump(20);
+}
+
+// The library holds 100 entries, N-100 to N-199, in that order.
+void load_hundred_entries(KendavorFrame* frame)
+{
+    std::vector<lib_entry> entries;
+    for (int i = 0; i < 100; i++)
+        entries.push_back({"N-" + std::to_string(100 + i), "Entry", "Tag"});
+    load_entries(frame, entries);
 }
 
 } // namespace
@@ -124,10 +122,7 @@ void click_entry_row(wxWindow* lib, long row, bool shift)
 TEST(LibraryWindow, AShiftClickedRangeAndRowsBeyondItAreTheSelection)
 {
     KendavorFrame* frame = group_in_feet();
-    std::vector<lib_entry> entries;
-    for (int i = 0; i < 100; i++)
-        entries.push_back({"N-" + std::to_string(100 + i), "Entry", "Tag"});
-    load_entries(frame, entries);
+    load_hundred_entries(frame);
     ASSERT_TRUE(in_library(frame, [&](wxWindow* lib) {
         set_check(lib, "lib_multi", true); // a plain click adds a row
         click_entry_row(lib, 5, false);
@@ -150,10 +145,7 @@ TEST(LibraryWindow, AShiftClickedRangeAndRowsBeyondItAreTheSelection)
 TEST(LibraryWindow, SelectMultipleOffRestoresTheRememberedRowAndScrollsTenBelow)
 {
     KendavorFrame* frame = group_in_feet();
-    std::vector<lib_entry> entries;
-    for (int i = 0; i < 100; i++)
-        entries.push_back({"N-" + std::to_string(100 + i), "Entry", "Tag"});
-    load_entries(frame, entries);
+    load_hundred_entries(frame);
     // Row 95 chosen with Select Multiple off, then the window closed.
     ASSERT_TRUE(in_library(frame, [&](wxWindow* lib) {
         set_check(lib, "lib_multi", false);

@@ -65,10 +65,7 @@ TEST(NoPrinterWindow, ExportWritesItsPdfsAndPrintWritesTheNamedPdfFile)
     sheet.dpi = 100;
     ASSERT_TRUE(window_test_open_project(frame, {sheet, sheet}));
     session_info* s = &frame->session_info;
-    util_wx_config_write_text(s->config, "Download_Settings/File_Type", "SINGLE_PDFS");
-    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 0);
-    util_wx_config_write_int(s->config, "Download_Settings/Save_Subfolders", 0);
-    util_wx_config_write_int(s->config, "Download_Settings/Save_Sort", 1);
+    set_single_pdf_export(s, true);
     const std::string folder = kd_test_make_dir("no_printer_output");
 
     // Export: every sheet as a PDF of its own.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/kendavor_frame.h"
+#include "core/util_config.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
 #include "tools/server/kdserver.h"
@@ -111,6 +112,16 @@ inline void send_frame_tool(KendavorFrame* frame, const char* name)
         event.SetEventObject(frame);
         frame->GetEventHandler()->ProcessEvent(event);
     });
+}
+
+// Sets the Download/Export choices to one PDF per sheet, without
+// mark-ups or subfolders, in sheet order when `sorted`.
+inline void set_single_pdf_export(session_info* s, bool sorted)
+{
+    util_wx_config_write_text(s->config, "Download_Settings/File_Type", "SINGLE_PDFS");
+    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 0);
+    util_wx_config_write_int(s->config, "Download_Settings/Save_Subfolders", 0);
+    util_wx_config_write_int(s->config, "Download_Settings/Save_Sort", sorted ? 1 : 0);
 }
 
 // The labels of a tree's items under `at`, depth first, indented two blanks

@@ -15,6 +15,7 @@
 #include "core/records/vector.h"
 #include "core/util_string.h"
 #include "measure/engine/vector_init.h"
+#include "tests/support/list_row_click.h"
 #include "ui/library/library_window_calls.h"
 #include "ui/library/store/item_db.h"
 #include "ui/library/store/library_db.h"
@@ -123,19 +124,7 @@ void fill_and_paint_last_page(bench_state* b)
 // `shift`, through the list's own mouse handling.
 void click_row(bench_state* b, long row, bool shift)
 {
-    b->list->EnsureVisible(row);
-    wxRect rect;
-    b->list->GetItemRect(row, rect);
-    wxWindow* rows = b->list->rows_window();
-    const wxPoint at(rect.x + rect.width / 2, rect.y + rect.height / 2 - rows->GetPosition().y);
-    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-        wxMouseEvent event(type);
-        event.SetPosition(at);
-        event.SetShiftDown(shift);
-        event.SetEventObject(rows);
-        event.SetId(rows->GetId());
-        rows->GetEventHandler()->ProcessEvent(event);
-    }
+    list_row_click(b->list, row, shift);
 }
 
 // The first row clicked, the 10,000th Shift-clicked, and the selection
