@@ -8,6 +8,8 @@
 // is either the old file or the whole new one.
 #pragma once
 
+#include <cstddef>
+
 // Size in bytes; -1 when the path is null, empty or cannot be examined. A
 // folder gives the size the system reports for it.
 long long util_file_size(const char* path);
@@ -74,3 +76,9 @@ char* util_read_file(const char* path, int* length);
 // less, the data or path is null, or the file cannot be written (an
 // existing file is then left as it was).
 int util_write_file(const char* path, int length, const void* data);
+
+// Replaces the file at `path` with the `size` bytes of `data` (none makes
+// it empty), flushed, whole or not at all; a new file gets `new_mode` less
+// the umask. With `swept` the folder is not searched for the stale
+// temporaries of killed writers (util_replace_open_swept). 1 when done.
+int util_write_file_whole(const char* path, const void* data, size_t size, int new_mode, int swept);

@@ -58,11 +58,18 @@ int util_write_file(const char* path, int length, const void* data)
 {
     if (!path || !*path || !data || length <= 0)
         return 0;
-    util_replacement file;
-    if (!util_replace_open(path, 0666, &file))
+    return util_write_file_whole(path, data, (size_t)length, 0666, 0) ? length : 0;
+}
+
+int util_write_file_whole(const char* path, const void* data, size_t size, int new_mode, int swept)
+{
+    if (!path || !*path || (!data && size > 0))
         return 0;
-    bool ok = write_all(file.fd, (const char*)data, (size_t)length);
-    return util_replace_finish(&file, path, ok) ? length : 0;
+    util_replacement file;
+    if (!(swept ? util_replace_open_swept : util_replace_open)(path, new_mode, &file))
+        return 0;
+    const bool ok = write_all(file.fd, (const char*)data, size);
+    return util_replace_finish(&file, path, ok);
 }
 
 int util_copy_file(const char* target, const char* source)

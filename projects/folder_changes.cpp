@@ -103,17 +103,7 @@ int write_record(const char* folder, int stage, const std::string& owner,
         text += "\n";
     }
     std::string path = in_folder(folder, FOLDER_CHANGES_FILE);
-    util_replacement file;
-    if (!(sweep ? util_replace_open : util_replace_open_swept)(path.c_str(), 0666, &file))
-        return 0;
-    size_t written = 0;
-    while (written < text.size()) {
-        ssize_t count = write(file.fd, text.data() + written, text.size() - written);
-        if (count <= 0)
-            break;
-        written += (size_t)count;
-    }
-    if (!util_replace_finish(&file, path.c_str(), written == text.size()))
+    if (!util_write_file_whole(path.c_str(), text.data(), text.size(), 0666, sweep ? 0 : 1))
         return 0;
     util_sync_folder_of(path.c_str());
     return 1;

@@ -75,22 +75,6 @@ int cached_member(session_info* session, const char* archive, const char* key_ar
     return volume_cache__check_cache(session, key.c_str(), path, size, &needs_check, 1) != 0;
 }
 
-// Writes the bytes whole over `path` through a flushed temporary file.
-int write_whole(const char* path, const std::string& bytes)
-{
-    util_replacement replacement;
-    if (!util_replace_open(path, 0600, &replacement))
-        return 0;
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t count = write(replacement.fd, bytes.data() + written, bytes.size() - written);
-        if (count <= 0)
-            break;
-        written += (size_t)count;
-    }
-    return util_replace_finish(&replacement, path, written == bytes.size());
-}
-
 int32_t stamp_time(long long time)
 {
     return time < 0 || time > INT_MAX ? -1 : (int32_t)time;
@@ -166,7 +150,7 @@ char* volume_zad__get_meas_file(const char* project_path, int archive, const cha
     if (!copy)
         return nullptr;
     if (found == 1) {
-        if (!write_whole(copy, bytes)) {
+        if (!util_write_file_whole(copy, bytes.data(), bytes.size(), 0600, 0)) {
             free(copy);
             return nullptr;
         }

@@ -7,6 +7,7 @@
 #include "core/report_log.h"
 #include "core/util_clock.h"
 #include "core/util_escape.h"
+#include "core/util_file.h"
 #include "core/util_file_replace.h"
 #include "core/util_number.h"
 #include "core/util_string.h"
@@ -185,17 +186,7 @@ int volume_zad__write_project_xml_text(const char* folder, const std::string& xm
     if (target.back() != '/' && target.back() != '\\')
         target += '/';
     target += "project.xml";
-    util_replacement replacement;
-    if (!(swept ? util_replace_open_swept : util_replace_open)(target.c_str(), 0644, &replacement))
-        return 0;
-    size_t written = 0;
-    while (written < xml.size()) {
-        ssize_t count = write(replacement.fd, xml.data() + written, xml.size() - written);
-        if (count <= 0)
-            break;
-        written += (size_t)count;
-    }
-    int ok = util_replace_finish(&replacement, target.c_str(), written == xml.size());
+    int ok = util_write_file_whole(target.c_str(), xml.data(), xml.size(), 0644, swept);
     if (ok)
         util_sync_folder_of(target.c_str());
     return ok;
