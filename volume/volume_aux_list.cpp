@@ -107,13 +107,31 @@ int document_sheets(session_info* session, const char* path, sheet_record** tabl
     return 1;
 }
 
-// A copy of `count` sheets of `source` into *table, or none for an empty
-// source. 1, or 0 when memory ran out.
-int copy_sheets(int source_count, const sheet_record* source, sheet_record** table, int* count)
+// The table a list held before it is read again, freed unless reused.
+struct kept_sheets {
+    sheet_record* table = nullptr;
+    int count = 0;
+    ~kept_sheets() { free(table); }
+    sheet_record* release()
+    {
+        sheet_record* taken = table;
+        table = nullptr;
+        return taken;
+    }
+};
+
+// A copy of `source_count` sheets of `source` into *table, or none for an
+// empty source: into `reuse`'s table (taken over) when it holds exactly as
+// many, else a new one. 1, or 0 when memory ran out.
+int copy_sheets(int source_count, const sheet_record* source, sheet_record** table, int* count,
+                kept_sheets* reuse)
 {
     if (source_count <= 0 || !source)
         return 1;
-    *table = (sheet_record*)malloc((size_t)source_count * sizeof(sheet_record));
+    if (reuse->table && reuse->count == source_count)
+        *table = reuse->release();
+    else
+        *table = (sheet_record*)malloc((size_t)source_count * sizeof(sheet_record));
     if (!*table)
         return 0;
     memcpy(*table, source, (size_t)source_count * sizeof(sheet_record));
@@ -222,13 +240,14 @@ int volume_aux__load_sheets_for_kd_volume(session_info* session, frame_info* fra
     // A local volume's sheets read again after an edit that kept their
     // number (a move) go into the table that holds them already: a fresh
     // table of thousands of sheets costs its pages' first touches again.
-    sheet_record* kept = table ? *table : nullptr;
-    const int kept_count = table && count ? *count : 0;
-    volume_aux__free_sheet_list(count, nullptr);
-    if (table)
+    kept_sheets kept;
+    if (table && count) {
+        kept.table = *table;
+        kept.count = *count;
         *table = nullptr;
+    }
+    volume_aux__free_sheet_list(count, table);
     if (!frame->tmp_volumes || volume_index < 0 || volume_index >= frame->tmp_volume_ct) {
-        free(kept);
         report__log(session->log_path, __FILE__, __LINE__, REPORT_TRACE,
                     "volume_aux__load_sheets_for_kd_volume error", nullptr);
         return 0;
@@ -237,17 +256,6 @@ int volume_aux__load_sheets_for_kd_volume(session_info* session, frame_info* fra
     // Whoever takes the pending list over later can tell whose it is.
     if (table == &frame->pending_sheets)
         frame->pending_volume_id = volume.volume_id;
-    if ((session->project_kind == 3 || session->project_kind == 4) && !volume.spec &&
-        volume_index < session->local_volume_count && kept && kept_count > 0 &&
-        kept_count == session->local_volumes[volume_index].sheet_count &&
-        session->local_volumes[volume_index].sheets) {
-        memcpy(kept, session->local_volumes[volume_index].sheets,
-               (size_t)kept_count * sizeof(sheet_record));
-        *table = kept;
-        *count = kept_count;
-        return 1;
-    }
-    free(kept);
     const char* document = nullptr;
     switch (session->project_kind) {
     case 1:
@@ -270,7 +278,7 @@ int volume_aux__load_sheets_for_kd_volume(session_info* session, frame_info* fra
             document = volume.doc_path;
         } else if (volume_index < session->local_volume_count) {
             const volume_record& stored = session->local_volumes[volume_index];
-            if (!copy_sheets(stored.sheet_count, stored.sheets, table, count))
+            if (!copy_sheets(stored.sheet_count, stored.sheets, table, count, &kept))
                 return 0;
         }
         break;
