@@ -283,11 +283,10 @@ static bool recalculate_item(vector_saved* store, int n, int i, const group_tota
         item_calc_item_quantity(&item);
         return vector_saved__write_item(store, n, i, &item) != 0;
     }
-    if (n < 0 || n >= store->group_count || i < 0 || i >= store->item_count) return false;
-    measure_item* item = &store->items[i];
-    if (store->groups[n].group_id != item->group_id ||
-        (item->item_num[0] == '\0' && item->description[0] == '\0'))
+    if (i < 0 || i >= store->item_count ||
+        !vector_saved__item_writable(store, n, i, &store->items[i]))
         return false;
+    measure_item* item = &store->items[i];
     // The written item keeps its own selected raw quantity.
     const double selected_raw = item->selected_raw;
     apply_totals(item, whole, share);

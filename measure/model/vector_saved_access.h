@@ -130,6 +130,9 @@ int vector_saved__update_item(vector_saved* store, int n, int m, const measure_i
 // several groups' items at once, each touching only its own items, that
 // set the flag themselves afterwards.
 int vector_saved__write_item(vector_saved* store, int n, int m, const measure_item* in);
+// Whether vector_saved__write_item would write `in` as item m of group n
+// (the range, the group and the number or description it checks).
+bool vector_saved__item_writable(const vector_saved* store, int n, int m, const measure_item* in);
 
 // The two mirror flags of a count flag marker: 1 -> (1,0), 2 -> (0,1),
 // 3 -> (1,1), anything else (0,0). Either output may be null.

@@ -13,13 +13,18 @@ int vector_saved__update_item(vector_saved* store, int n, int m, const measure_i
     return 1;
 }
 
+bool vector_saved__item_writable(const vector_saved* store, int n, int m, const measure_item* in)
+{
+    if (!store || !in) return false;
+    if (n < 0 || n >= store->group_count || m < 0 || m >= store->item_count) return false;
+    if (store->groups[n].group_id != store->items[m].group_id) return false;
+    return in->item_num[0] != '\0' || in->description[0] != '\0';
+}
+
 int vector_saved__write_item(vector_saved* store, int n, int m, const measure_item* in)
 {
-    if (!store || !in) return 0;
-    if (n < 0 || n >= store->group_count || m < 0 || m >= store->item_count) return 0;
+    if (!vector_saved__item_writable(store, n, m, in)) return 0;
     measure_item* item = &store->items[m];
-    if (store->groups[n].group_id != item->group_id) return 0;
-    if (in->item_num[0] == '\0' && in->description[0] == '\0') return 0;
     if (in == item) return 1;
     item->raw_kind = in->raw_kind;
     COPY_TEXT(raw_what);
