@@ -116,7 +116,6 @@ void m_download_naming_status(KendavorFrame* frame)
 
 void m_download_update_controls(KendavorFrame* frame)
 {
-    session_info* s = &frame->session_info;
     download_request_now().with_meas = 0;
     if (auto* box = dynamic_cast<wxCheckBox*>(control(frame, "dl_with_meas")))
         box->SetValue(false);
