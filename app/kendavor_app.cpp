@@ -9,6 +9,7 @@
 #include "app/config_open.h"
 #include "app/frame_signals.h"
 #include "app/kendavor_frame.h"
+#include "app/modal_above.h"
 #include "app/peek_frame.h"
 #include "app/program_path.h"
 #include "app/program_version.h"
@@ -253,6 +254,7 @@ bool KendavorApp::OnInit()
                               display.client_height, display.real_width, display.real_height,
                               display.dpi, display.scale, curl);
     frame->SetMinSize(wxSize(440, 380));
+    modal_above__install(frame);
     // 25. Suspend notifications.
     suspend__register(frame);
     ::session_info* session = &frame->session_info;

@@ -1,8 +1,11 @@
-// A message box over a maximised main window and its modal dialog, under a
-// real window manager: the box must be the top-most window. The window
+// A message box over a maximised main window and its modal dialog, and a
+// modal dialog over a main window that the window manager took in after
+// it, under a real window manager: the box, and the dialog, must be the
+// top-most window. The window
 // manager (openbox) runs on a private X server of this test's own, so that
 // the other tests' windows on the shared display stay unmanaged; this
 // program runs itself there to show the windows.
+#include "app/modal_above.h"
 #include "core/bridge_message_box.h"
 #include "core/wx/message_box_wx.h"
 #include "core/wx/modal_stack.h"
@@ -230,14 +233,48 @@ void show_the_windows()
     main->Destroy();
 }
 
-} // namespace
-
-TEST(MessageBoxStacking, TheBoxIsOnTopOfTheMaximisedWindowAndItsDialog)
+// Shown on the private display: a window-modal dialog of a main window
+// that is shown only after it (as a window manager that takes the main
+// window in late sees them): the window manager stacks the main window
+// over the dialog and activates it, and the dialog must come back on top.
+void show_the_late_window()
 {
-    if (getenv(INNER)) {
-        show_the_windows();
-        return;
-    }
+    modal_stack__install();
+    wxFrame* main = new wxFrame(nullptr, wxID_ANY, "kd-stacking-main", wxDefaultPosition,
+                                wxSize(800, 600));
+    modal_above__install(main);
+    wxTheApp->SetTopWindow(main);
+    wxDialog* dialog = new wxDialog(main, wxID_ANY, "kd-stacking-dialog", wxDefaultPosition,
+                                    wxSize(400, 300));
+    std::vector<unsigned long> order;
+    unsigned long ids[2] = {};
+    dialog->CallAfter([&] {
+        ids[1] = wait_stacked("kd-stacking-dialog");
+        main->Show();
+        ids[0] = wait_stacked("kd-stacking-main");
+        // The main window is activated once mapped; give its activation
+        // and the raise it brings time to reach the window manager.
+        kd_test_wait_for([&] {
+            settle(50);
+            order = stacking_order();
+            return position_of(order, ids[1]) > position_of(order, ids[0]);
+        }, 5000, 50);
+        dialog->EndModal(wxID_OK);
+    });
+    dialog->ShowModal();
+    ASSERT_NE(0u, ids[0]);
+    ASSERT_NE(0u, ids[1]);
+    ASSERT_GE(position_of(order, ids[0]), 0);
+    EXPECT_GT(position_of(order, ids[1]), position_of(order, ids[0]))
+        << "the modal dialog stays under the main window";
+    wxTheApp->SetTopWindow(nullptr);
+    main->Destroy();
+}
+
+// Runs `inner` in this program on a private display with openbox: the
+// test named `test` alone.
+void run_on_a_managed_display(const char* test)
+{
     if (!kd_test_have_program("openbox") || !kd_test_have_program("xdotool"))
         GTEST_SKIP() << "openbox and xdotool are needed (scripts/install-deps installs them)";
     private_display display;
@@ -247,6 +284,24 @@ TEST(MessageBoxStacking, TheBoxIsOnTopOfTheMaximisedWindowAndItsDialog)
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
     int code = -1;
     std::string out = kd_test_run("DISPLAY=" + display.name + " " + INNER + "=1 '" + self +
-                                  "' --gtest_filter=MessageBoxStacking.* 2>&1", &code);
+                                  "' --gtest_filter=MessageBoxStacking." + test + " 2>&1", &code);
     EXPECT_EQ(0, code) << out;
+}
+
+} // namespace
+
+TEST(MessageBoxStacking, TheBoxIsOnTopOfTheMaximisedWindowAndItsDialog)
+{
+    if (getenv(INNER))
+        show_the_windows();
+    else
+        run_on_a_managed_display("TheBoxIsOnTopOfTheMaximisedWindowAndItsDialog");
+}
+
+TEST(MessageBoxStacking, AModalDialogComesBackOverAMainWindowMappedAfterIt)
+{
+    if (getenv(INNER))
+        show_the_late_window();
+    else
+        run_on_a_managed_display("AModalDialogComesBackOverAMainWindowMappedAfterIt");
 }
