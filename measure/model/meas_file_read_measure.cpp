@@ -22,13 +22,24 @@ enum { SHARES_PER_LINE = 100 };
 struct tool_word {
     const char* word;
     int tool;
+    size_t length; // of the word: every block's tool line is matched, and the words need not be measured each time
 };
 
+template <size_t N>
+constexpr tool_word tool_word_of(const char (&word)[N], int tool)
+{
+    return {word, tool, N - 1};
+}
+
 const tool_word tool_words[] = {
-    {"Rectangle", MEASURE_TOOL_RECTANGLE},     {"Polygon", MEASURE_TOOL_POLYGON},
-    {"RectangleLine", MEASURE_TOOL_RECTANGLE_LINE}, {"PolygonLine", MEASURE_TOOL_POLYGON_LINE},
-    {"Line", MEASURE_TOOL_LINE},               {"Count", MEASURE_TOOL_COUNT},
-    {"Area", MEASURE_TOOL_POLYGON},            {"Length", MEASURE_TOOL_LINE},
+    tool_word_of("Rectangle", MEASURE_TOOL_RECTANGLE),
+    tool_word_of("Polygon", MEASURE_TOOL_POLYGON),
+    tool_word_of("RectangleLine", MEASURE_TOOL_RECTANGLE_LINE),
+    tool_word_of("PolygonLine", MEASURE_TOOL_POLYGON_LINE),
+    tool_word_of("Line", MEASURE_TOOL_LINE),
+    tool_word_of("Count", MEASURE_TOOL_COUNT),
+    tool_word_of("Area", MEASURE_TOOL_POLYGON),
+    tool_word_of("Length", MEASURE_TOOL_LINE),
 };
 
 int tool_of(const char* word)
@@ -43,7 +54,7 @@ int tool_of(const char* word)
 int tool_of_bytes(const char* word, int length)
 {
     for (const tool_word& t : tool_words)
-        if (strlen(t.word) == (size_t)length && memcmp(word, t.word, (size_t)length) == 0)
+        if (t.length == (size_t)length && memcmp(word, t.word, (size_t)length) == 0)
             return t.tool;
     return 0;
 }
