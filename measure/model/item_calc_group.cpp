@@ -143,20 +143,35 @@ static void add_amounts(group_totals* totals, const Measure& m, int dpi)
     totals->line_shapes += m.line_shapes;
 }
 
-// Adds measurement i to the totals of `item_id`, each shape counted with
-// its share in that item. False when its share could not be worked out.
-static bool add_item_amounts(const vector_saved* store, int i, int item_id, int dpi,
-                             group_totals* totals)
+// What a measurement adds to the totals of an item it has no share in:
+// its amounts counted at nothing, worked out once for all the items of its
+// group (they depend on its scale, line width and sheet alone).
+struct unshared_sums {
+    double length;
+    double area;
+};
+
+static unshared_sums unshared_sums_of(const saved_measure& record, int dpi)
 {
-    const saved_measure& record = store->measurements[i];
+    unshared_amounts m = {};
+    m.scale = record.scale;
+    m.line_width = record.line_width;
+    return {length_of(m, dpi), area_of(m, dpi)};
+}
+
+// Adds measurement i to the totals of `item_id`, each shape counted with
+// its share in that item; `unshared` is what it adds without a share
+// (unshared_sums_of). False when its share could not be worked out.
+static bool add_item_amounts(const vector_saved* store, int i, int item_id, int dpi,
+                             const unshared_sums& unshared, group_totals* totals)
+{
     if (!has_share_in(store, i, item_id)) {
         // A measurement without a share in the item adds its amounts at
-        // nothing, and needs no copy (nor a whole zeroed one).
-        unshared_amounts m = {};
-        m.scale = record.scale;
-        m.line_width = record.line_width;
-        totals->weighted_count += m.share_count;
-        add_amounts(totals, m, dpi);
+        // nothing, and needs no copy (nor a whole zeroed one); its count
+        // adds 0, as the amounts of a measurement without a share hold.
+        totals->weighted_count += 0.0;
+        totals->length += unshared.length;
+        totals->area += unshared.area;
         return true;
     }
     measure m = {};
@@ -202,8 +217,11 @@ static int totals_over(const vector_saved* store, int n, group_totals* whole,
             whole->count_points += record.count_points;
             add_amounts(whole, record, dpi);
         }
+        if (item_count == 0) continue;
+        const unshared_sums unshared = unshared_sums_of(store->measurements[i], dpi);
         for (int t = 0; t < item_count; t++)
-            if (!add_item_amounts(store, i, items[t].item_id, dpi, items[t].totals)) return -1;
+            if (!add_item_amounts(store, i, items[t].item_id, dpi, unshared, items[t].totals))
+                return -1;
     }
     if (whole) whole->measure_count = count;
     for (int t = 0; t < item_count; t++) items[t].totals->measure_count = count;
