@@ -5,7 +5,6 @@
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
 #include "core/util_file.h"
-#include "core/util_file_replace.h"
 #include "core/util_string.h"
 #include "imaging/file_cache_front.h"
 #include "projects/member_name.h"
@@ -20,7 +19,6 @@
 #include <memory>
 #include <string>
 #include <strings.h>
-#include <unistd.h>
 #include <wx/log.h>
 #include <wx/zipstrm.h>
 

@@ -13,7 +13,6 @@
 #include "core/util_string.h"
 #include "projects/zip_member.h"
 
-#include <unistd.h>
 #include <wx/datetime.h>
 #include <wx/zipstrm.h>
 

@@ -167,9 +167,8 @@ static bool add_item_amounts(const vector_saved* store, int i, int item_id, int 
 {
     if (!has_share_in(store, i, item_id)) {
         // A measurement without a share in the item adds its amounts at
-        // nothing, and needs no copy (nor a whole zeroed one); its count
-        // adds 0, as the amounts of a measurement without a share hold.
-        totals->weighted_count += 0.0;
+        // nothing (its weighted count adds nothing), and needs no copy
+        // (nor a whole zeroed one).
         totals->length += unshared.length;
         totals->area += unshared.area;
         return true;

@@ -22,7 +22,7 @@ enum { SHARES_PER_LINE = 100 };
 struct tool_word {
     const char* word;
     int tool;
-    size_t length; // of the word: every block's tool line is matched, and the words need not be measured each time
+    size_t length; // every block's tool line is matched: the words are not measured each time
 };
 
 template <size_t N>
@@ -42,21 +42,20 @@ const tool_word tool_words[] = {
     tool_word_of("Length", MEASURE_TOOL_LINE),
 };
 
-int tool_of(const char* word)
-{
-    for (const tool_word& t : tool_words)
-        if (strcmp(word, t.word) == 0)
-            return t.tool;
-    return 0;
-}
-
-// tool_of for a word of `length` bytes that is not ended by a zero byte.
+// The tool of a tool word of `length` bytes (not ended by a zero byte),
+// or 0 for none.
 int tool_of_bytes(const char* word, int length)
 {
     for (const tool_word& t : tool_words)
         if (t.length == (size_t)length && memcmp(word, t.word, (size_t)length) == 0)
             return t.tool;
     return 0;
+}
+
+// tool_of_bytes for a word ended by a zero byte.
+int tool_of(const char* word)
+{
+    return tool_of_bytes(word, (int)strlen(word));
 }
 
 // One line "key<n>" ended by "\n" at *p, n an integer of the writer's
@@ -91,6 +90,7 @@ bool plain_head(meas_lines* in, saved_measure* m, int* count)
     if ((size_t)(end - p) < sizeof head - 1 || memcmp(p, head, sizeof head - 1) != 0)
         return false;
     p += sizeof head - 1;
+    // The sheet id is only checked for its form: it is taken from the group.
     int group_id = 0, sheet_id = 0, scale = 0, thickness = 0, symbol_size = 0, points = 0;
     if (!plain_unsigned_line(&p, end, "group_id=", &group_id) ||
         !plain_unsigned_line(&p, end, "sheet_id=", &sheet_id))

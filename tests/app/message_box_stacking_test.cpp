@@ -1,10 +1,10 @@
 // A message box over a maximised main window and its modal dialog, and a
 // modal dialog over a main window that the window manager took in after
 // it, under a real window manager: the box, and the dialog, must be the
-// top-most window. The window
-// manager (openbox) runs on a private X server of this test's own, so that
-// the other tests' windows on the shared display stay unmanaged; this
-// program runs itself there to show the windows.
+// top-most window. The window manager (openbox) runs on a private X server
+// of this test's own, so that the other tests' windows on the shared
+// display stay unmanaged; this program runs itself there to show the
+// windows.
 #include "app/modal_above.h"
 #include "core/bridge_message_box.h"
 #include "core/wx/message_box_wx.h"
