@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/statbmp.h>
 #include <wx/statusbr.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -423,6 +424,57 @@ TEST(AutoTypeWindow, DragsMoveOnlyFilledRowsAndOnlyOnTheirOwnPreview)
         preview_mouse(d, "at_num_4", wxEVT_LEFT_UP, 40, 10);
         EXPECT_EQ(0, autotype_state().drag_row);
         s->autotype_result_count = 4;
+        window_test_click(d, "ID_close_auto_type");
+    });
+    ASSERT_TRUE(frame);
+    frame->session_info.config->Write("/UserPreferences/Auto-Type/DragPairs", true);
+    frame->session_info.config->Write("/UserPreferences/Auto-Type/DragFollowing", true);
+}
+
+// How many pixels of the preview `name` are black.
+int black_pixels(wxWindow* d, const char* name)
+{
+    const wxImage preview =
+        window_test_control<wxStaticBitmap>(d, name)->GetBitmap().ConvertToImage();
+    int count = 0;
+    for (int y = 0; y < preview.GetHeight(); y++)
+        for (int x = 0; x < preview.GetWidth(); x++)
+            count += preview.GetRed(x, y) < 64 && preview.GetGreen(x, y) < 64 &&
+                     preview.GetBlue(x, y) < 64;
+    return count;
+}
+
+// Row 1 of the first page is read from the view's own image, so its sheet
+// enters the row cache only on the first button down: that drag must work
+// on it all the same.
+TEST(AutoTypeWindow, FirstDragOnRowOneMovesAsFarAsOnRowTwo)
+{
+    KendavorFrame* frame = nullptr;
+    on_stand_in_page(3, [&](KendavorFrame* f, wxWindow* d) {
+        frame = f;
+        session_info* s = &f->session_info;
+        window_test_click(d, "ID_drag_pairs");        // off: one region moves
+        window_test_click(d, "ID_drag_following");    // off: one row read again
+        ASSERT_FALSE(s->autotype_move_both);
+        ASSERT_FALSE(autotype_state().drag_following);
+        ASSERT_EQ(nullptr, autotype_state().row_images[0].mono_image);
+
+        preview_mouse(d, "at_num_1", wxEVT_LEFT_DOWN, 20, 10);
+        preview_mouse(d, "at_num_1", wxEVT_MOTION, 30, 10);
+        // The live previews show the sheet's title block (black type), not
+        // a blank crop on the grey ground.
+        for (const char* name : {"at_num_1", "at_desc_1"})
+            EXPECT_GT(black_pixels(d, name), 10) << name;
+        kd_screenshot_window(d, "DLG_AutoType_row_1_drag.png");
+        preview_mouse(d, "at_num_1", wxEVT_LEFT_UP, 30, 10);
+
+        preview_mouse(d, "at_num_2", wxEVT_LEFT_DOWN, 20, 10);
+        preview_mouse(d, "at_num_2", wxEVT_MOTION, 30, 10);
+        preview_mouse(d, "at_num_2", wxEVT_LEFT_UP, 30, 10);
+        const double row1 = s->autotype_results[0].num_offset[0];
+        const double row2 = s->autotype_results[1].num_offset[0];
+        EXPECT_LT(row2, -0.1);
+        EXPECT_NEAR(row2, row1, 0.005);
         window_test_click(d, "ID_close_auto_type");
     });
     ASSERT_TRUE(frame);
