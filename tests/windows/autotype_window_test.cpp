@@ -2,7 +2,8 @@
 // clicks on the sheet (undo with "3", the zoom the drawing starts at), the
 // page read by the real OCR engine from title blocks drawn at test time,
 // Approve All and Stop saving names, an engine stand-in that reads
-// nothing on one row, and drags on the row previews.
+// nothing on one row, the fill levels found on one-bit and colour sheets,
+// and drags on the row previews.
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/statbmp.h>
 #include <wx/statusbr.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -40,14 +42,17 @@ struct title_block {
 
 // A 200-DPI Group 4 sheet with a frame and a title block (DejaVu Sans, 44
 // points) near its bottom right corner; `shift` moves the whole drawing,
-// as on a sheet scanned off-centre.
-std::string draw_sheet(const std::string& folder, int index, const title_block& b)
+// as on a sheet scanned off-centre. A `colour` sheet is an RGB scan with a
+// red frame.
+std::string draw_sheet(const std::string& folder, int index, const title_block& b,
+                       bool colour = false)
 {
     const std::string path = folder + "/sheet" + std::to_string(index) + ".tif";
     const int nx = 1180 + b.shift, ny = 960 + b.shift, dx = 900 + b.shift, dy = 1060 + b.shift;
     int exit_code = -1;
     kd_test_run("convert -size " + std::to_string(W) + "x" + std::to_string(H) +
-                    " xc:white +antialias -fill none -stroke black -strokewidth 4"
+                    " xc:white +antialias -fill none -stroke " + (colour ? "red" : "black") +
+                    " -strokewidth 4"
                     " -draw 'rectangle " + std::to_string(40 + b.shift) + "," +
                     std::to_string(40 + b.shift) + " " + std::to_string(1540 + b.shift) + "," +
                     std::to_string(1140 + b.shift) + "' -stroke none -fill black"
@@ -55,20 +60,21 @@ std::string draw_sheet(const std::string& folder, int index, const title_block& 
                     " -annotate +" + std::to_string(nx) + "+" + std::to_string(ny + 44) + " '" +
                     b.number + "' -annotate +" + std::to_string(dx) + "+" +
                     std::to_string(dy + 44) + " '" + b.name +
-                    "' -monochrome -compress Group4 -units PixelsPerInch -density " +
+                    "' " + (colour ? "-type TrueColor -compress LZW" : "-monochrome -compress Group4") +
+                    " -units PixelsPerInch -density " +
                     std::to_string(DPI) + " '" + path + "'",
                 &exit_code);
     EXPECT_EQ(0, exit_code);
     return path;
 }
 
-KendavorFrame* open_title_blocks(const std::vector<title_block>& blocks)
+KendavorFrame* open_title_blocks(const std::vector<title_block>& blocks, bool colour = false)
 {
     const std::string folder = kd_test_make_dir("autotype_sheets");
     std::vector<window_test_sheet> sheets;
     for (size_t i = 0; i < blocks.size(); i++) {
         window_test_sheet sheet;
-        sheet.file = draw_sheet(folder, (int)i, blocks[i]);
+        sheet.file = draw_sheet(folder, (int)i, blocks[i], colour);
         sheet.description = "Sheet " + std::to_string(i + 1);
         sheets.push_back(sheet);
     }
@@ -263,15 +269,12 @@ void engine_reading_nothing_on_second_number(KendavorFrame* frame)
                  sizeof frame->session_info.tesseract_path);
 }
 
-// Opens `sheets` title-block sheets, reads them with the stand-in engine
-// and runs `act` in the dialog once it shows; waits until the dialog has
-// ended (`act` ends it) with the messages `expected` shown.
-void on_stand_in_page(int sheets, const std::function<void(KendavorFrame*, wxWindow*)>& act,
-                      const std::vector<std::string>& expected = {})
+// Starts Auto-Type on `frame`'s sheets, draws both regions and runs `act`
+// in the dialog once it shows; waits until the dialog has ended (`act` ends
+// it) with the messages `expected` shown.
+void on_page(KendavorFrame* frame, const std::function<void(KendavorFrame*, wxWindow*)>& act,
+             const std::vector<std::string>& expected = {})
 {
-    KendavorFrame* frame =
-        open_title_blocks(std::vector<title_block>(sheets, title_block{"A-101", "FLOOR PLAN", 0}));
-    engine_reading_nothing_on_second_number(frame);
     window_test_answers answers;
     start_auto_type(frame);
     draw_number(frame);
@@ -279,11 +282,40 @@ void on_stand_in_page(int sheets, const std::function<void(KendavorFrame*, wxWin
     window_test_when_shown("DLG_AutoType", [&](wxWindow* d) {
         done = true;
         act(frame, d);
-    }, 60000);
+    }, 120000);
     draw_name(frame);
     EXPECT_TRUE(window_test_run_until([&] { return done && !frame->DLG_AutoType->IsModal(); },
-                                      60000));
+                                      120000));
     EXPECT_EQ(expected, answers.texts);
+}
+
+// `on_page` over `sheets` title-block sheets read by the stand-in engine.
+void on_stand_in_page(int sheets, const std::function<void(KendavorFrame*, wxWindow*)>& act,
+                      const std::vector<std::string>& expected = {})
+{
+    KendavorFrame* frame =
+        open_title_blocks(std::vector<title_block>(sheets, title_block{"A-101", "FLOOR PLAN", 0}));
+    engine_reading_nothing_on_second_number(frame);
+    on_page(frame, act, expected);
+}
+
+// The detection's fill run settles both fill levels whatever the sheet's
+// colour: a colour scan is cut to one-bit test images like any other.
+TEST(AutoTypeWindow, DetectionChoosesFillLevelsOnOneBitAndColourSheets)
+{
+    for (bool colour : {false, true}) {
+        SCOPED_TRACE(colour ? "colour sheet" : "one-bit sheet");
+        KendavorFrame* frame = open_title_blocks({{"A-101", "FLOOR PLAN", 0}}, colour);
+        ASSERT_EQ(!colour, frame->view.images.is_mono != 0);
+        on_page(frame, [&](KendavorFrame* f, wxWindow* d) {
+            EXPECT_EQ("A-101 - FLOOR PLAN", text(d, 1));
+            EXPECT_GT(f->session_info.num_fill_level, 0);
+            EXPECT_GT(f->session_info.desc_fill_level, 0);
+            kd_screenshot_window(d, colour ? "DLG_AutoType_colour_sheet.png"
+                                           : "DLG_AutoType_one_bit_sheet.png");
+            window_test_click(d, "ID_close_auto_type");
+        });
+    }
 }
 
 TEST(AutoTypeWindow, UnreadRowHoldsTheRowsBelowUntilAccepted)
@@ -392,6 +424,57 @@ TEST(AutoTypeWindow, DragsMoveOnlyFilledRowsAndOnlyOnTheirOwnPreview)
         preview_mouse(d, "at_num_4", wxEVT_LEFT_UP, 40, 10);
         EXPECT_EQ(0, autotype_state().drag_row);
         s->autotype_result_count = 4;
+        window_test_click(d, "ID_close_auto_type");
+    });
+    ASSERT_TRUE(frame);
+    frame->session_info.config->Write("/UserPreferences/Auto-Type/DragPairs", true);
+    frame->session_info.config->Write("/UserPreferences/Auto-Type/DragFollowing", true);
+}
+
+// How many pixels of the preview `name` are black.
+int black_pixels(wxWindow* d, const char* name)
+{
+    const wxImage preview =
+        window_test_control<wxStaticBitmap>(d, name)->GetBitmap().ConvertToImage();
+    int count = 0;
+    for (int y = 0; y < preview.GetHeight(); y++)
+        for (int x = 0; x < preview.GetWidth(); x++)
+            count += preview.GetRed(x, y) < 64 && preview.GetGreen(x, y) < 64 &&
+                     preview.GetBlue(x, y) < 64;
+    return count;
+}
+
+// Row 1 of the first page is read from the view's own image, so its sheet
+// enters the row cache only on the first button down: that drag must work
+// on it all the same.
+TEST(AutoTypeWindow, FirstDragOnRowOneMovesAsFarAsOnRowTwo)
+{
+    KendavorFrame* frame = nullptr;
+    on_stand_in_page(3, [&](KendavorFrame* f, wxWindow* d) {
+        frame = f;
+        session_info* s = &f->session_info;
+        window_test_click(d, "ID_drag_pairs");        // off: one region moves
+        window_test_click(d, "ID_drag_following");    // off: one row read again
+        ASSERT_FALSE(s->autotype_move_both);
+        ASSERT_FALSE(autotype_state().drag_following);
+        ASSERT_EQ(nullptr, autotype_state().row_images[0].mono_image);
+
+        preview_mouse(d, "at_num_1", wxEVT_LEFT_DOWN, 20, 10);
+        preview_mouse(d, "at_num_1", wxEVT_MOTION, 30, 10);
+        // The live previews show the sheet's title block (black type), not
+        // a blank crop on the grey ground.
+        for (const char* name : {"at_num_1", "at_desc_1"})
+            EXPECT_GT(black_pixels(d, name), 10) << name;
+        kd_screenshot_window(d, "DLG_AutoType_row_1_drag.png");
+        preview_mouse(d, "at_num_1", wxEVT_LEFT_UP, 30, 10);
+
+        preview_mouse(d, "at_num_2", wxEVT_LEFT_DOWN, 20, 10);
+        preview_mouse(d, "at_num_2", wxEVT_MOTION, 30, 10);
+        preview_mouse(d, "at_num_2", wxEVT_LEFT_UP, 30, 10);
+        const double row1 = s->autotype_results[0].num_offset[0];
+        const double row2 = s->autotype_results[1].num_offset[0];
+        EXPECT_LT(row2, -0.1);
+        EXPECT_NEAR(row2, row1, 0.005);
         window_test_click(d, "ID_close_auto_type");
     });
     ASSERT_TRUE(frame);

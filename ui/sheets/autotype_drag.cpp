@@ -79,6 +79,26 @@ void show_live(KendavorFrame* frame, int row, const double num_offset[2],
         b->SetBitmap(wxBitmap(preview));
 }
 
+// `drag_image` becomes a copy of the row's cached mono sheet: the drag
+// works on its own copy, the cached sheet stays the page's. When the copy
+// fails `drag_image` is left as it was.
+void drag_from_cached(const sheet_images* cached)
+{
+    autotype_dialog_state& st = autotype_state();
+    auto* copy = (rle_mono_image*)calloc(1, sizeof(rle_mono_image));
+    if (!copy || !rle_mono_image_copy(copy, cached->mono_image)) {
+        free(copy);
+        return;
+    }
+    autotype_free_images(&st.drag_image);
+    st.drag_image.mono_image = copy;
+    st.drag_image.is_mono = 1;
+    st.drag_image.width = cached->width;
+    st.drag_image.height = cached->height;
+    st.drag_image.dpi = cached->dpi;
+    st.drag_image.image_kind = cached->image_kind;
+}
+
 } // namespace
 
 void autotype_mouse_down(KendavorFrame* frame, int region, int row, int x, int y)
@@ -96,25 +116,16 @@ void autotype_mouse_down(KendavorFrame* frame, int region, int row, int x, int y
     st.drag_start[1] = y;
     sheet_images* cached = &st.row_images[row - 1];
     if (cached->mono_image) {
-        // The drag works on its own copy: the cached sheet stays the page's.
-        auto* copy = (rle_mono_image*)calloc(1, sizeof(rle_mono_image));
-        if (!copy || !rle_mono_image_copy(copy, cached->mono_image)) {
-            free(copy);
-            return;
-        }
-        autotype_free_images(&st.drag_image);
-        st.drag_image.mono_image = copy;
-        st.drag_image.is_mono = 1;
-        st.drag_image.width = cached->width;
-        st.drag_image.height = cached->height;
-        st.drag_image.dpi = cached->dpi;
-        st.drag_image.image_kind = cached->image_kind;
+        drag_from_cached(cached);
         return;
     }
     autotype_free_images(&st.drag_image);
     sheet_images loaded;
-    if (autotype_row_image(frame, row, &loaded, frame->DLG_AutoType) == &loaded)
+    sheet_images* images = autotype_row_image(frame, row, &loaded, frame->DLG_AutoType);
+    if (images == &loaded)
         st.drag_image = loaded;
+    else if (images == cached)
+        drag_from_cached(cached);   // the load went into the row cache (row 1's first drag)
 }
 
 void autotype_mouse_move(KendavorFrame* frame, int region, int row, int x, int y)

@@ -233,9 +233,12 @@ bool fill_detection_row(KendavorFrame* frame, wxWindow* parent)
     s->autotype_result_count = 1;
     cut_row(frame, 1, images);
     char num_text[1001] = "", desc_text[1001] = "";
+    // One-bit test images and the fill run on every sheet: the crops of a
+    // colour sheet are cut to one bit for the engine like any other, and
+    // the fill levels found here hold for the whole run.
     const bool ok = autotype_detect_rotation(
         s, r->num_image, r->desc_image, (unsigned)row.dpi, s->autotype_orientation_chosen != 0,
-        images->is_mono != 0, s->autotype_phantom_spaces != 0, &s->num_orientation,
+        true, s->autotype_phantom_spaces != 0, &s->num_orientation,
         &s->desc_orientation, &s->num_fill_level, &s->desc_fill_level, &row.num_confidence,
         &row.desc_confidence, num_text, desc_text, (int)sizeof num_text, frame, parent);
     if (images == &loaded)
