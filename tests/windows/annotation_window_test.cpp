@@ -1,8 +1,9 @@
 // The annotation window on the real main frame: reached through the sheet's
 // context command, its layout for each tool, the choices it remembers, Go
 // and drawing on the sheet, Undo, text boxes (blank, refused and saved),
-// the presets, repeating onto later sheets, the web-address menu, and a
-// drawn annotation surviving the measurement file's save and reload.
+// the presets, repeating onto later sheets, the web-address menu, a
+// Dimension's label placed where its preview showed it, and a drawn
+// annotation surviving the measurement file's save and reload.
 #include "tests/windows/measuring_sheet.h"
 
 #include "app/kendavor_dialog.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -67,6 +69,18 @@ int records_of_type(vector_saved* store, int sheet_id, int type)
             store->annotations[i].hidden == 0)
             n++;
     return n;
+}
+
+// The lowest row, between `top` and `bottom`, of the columns around `x` that
+// holds a pixel of the default annotation blue: the bottom edge of a
+// Dimension's label box when it hangs below its line. -1 for none.
+int lowest_blue(const wxImage& picture, int x, int top, int bottom)
+{
+    for (int y = std::min(bottom, picture.GetHeight() - 1); y >= std::max(top, 0); y--)
+        for (int c = std::max(x - 3, 0); c <= x + 3 && c < picture.GetWidth(); c++)
+            if (picture.GetBlue(c, y) > 200 && picture.GetRed(c, y) < 110 && picture.GetGreen(c, y) < 110)
+                return y;
+    return -1;
 }
 
 } // namespace
@@ -330,6 +344,42 @@ TEST(AnnotationWindow, PresetTwoDrawsAnOrangeHighlight)
     EXPECT_EQ(16, sheet.v()->annot.type);
     EXPECT_TRUE(control_shown(w, "kenda_start_3"));
     EXPECT_FALSE(control_enabled(w, "kenda_start_3"));
+}
+
+TEST(AnnotationWindow, ADimensionLabelStaysWhereItsPreviewShowedIt)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    annotation_window open(sheet);
+    wxWindow* w = open_new(sheet, 11);
+    ASSERT_TRUE(window_test_wait_mapped(w));
+    window_test_click(w, "annot_go");
+    ASSERT_TRUE(sheet.v()->annot_mode);
+    ASSERT_EQ(ANNOT_DIM, sheet.v()->annot.type);
+    // A line across the sheet too short for its label, which hangs below it.
+    const geom_point from{1400, 1000}, to{1600, 1000};
+    wxWindow* canvas = frame->frame_info.canvas;
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(canvas->ClientToScreen(window_test_sheet_to_canvas(frame, from)));
+    window_test_pump(150);
+    mouse.MouseClick();
+    window_test_pump(250);
+    for (int x = from.x + 50; x <= to.x; x += 50) {
+        mouse.MouseMove(canvas->ClientToScreen(window_test_sheet_to_canvas(frame, {x, to.y})));
+        window_test_pump(100);
+    }
+    window_test_pump(250);
+    const wxImage drawing = kd_screenshot_window(canvas, "annotation_dimension_drawing.png");
+    mouse.MouseClick();
+    ASSERT_TRUE(window_test_run_until(
+        [&] { return records_of_type(sheet.store(), frame->view.sheet_id, ANNOT_DIM) == 1; }, 5000));
+    window_test_pump(300);
+    const wxImage placed = kd_screenshot_window(canvas, "annotation_dimension_placed.png", &drawing);
+    const wxPoint mid = window_test_sheet_to_canvas(frame, {1500, 1000});
+    const int placed_bottom = lowest_blue(placed, mid.x, mid.y - 60, mid.y + 80);
+    EXPECT_GT(placed_bottom, mid.y + 10); // below the line, not on it
+    EXPECT_NEAR(placed_bottom, lowest_blue(drawing, mid.x, mid.y - 60, mid.y + 80), 3);
 }
 
 TEST(AnnotationWindow, AWindowPlaceOffEveryDisplayFallsBackToTheDefault)
