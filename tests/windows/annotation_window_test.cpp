@@ -2,16 +2,23 @@
 // context command, its layout for each tool, the choices it remembers, Go
 // and drawing on the sheet, Undo, text boxes (blank, refused and saved),
 // the presets, repeating onto later sheets, the web-address menu, a
-// Dimension's label placed where its preview showed it, and a drawn
-// annotation surviving the measurement file's save and reload.
+// Dimension's label placed where its preview showed it, an edited label
+// picked and saved at its new width, and a drawn annotation surviving the
+// measurement file's save and reload.
 #include "tests/windows/measuring_sheet.h"
 
 #include "app/kendavor_dialog.h"
 #include "app/tool_windows.h"
+#include "core/bridge_text_extent.h"
+#include "imaging/label_geometry.h"
+#include "measure/engine/vector_status.h"
 #include "measure/model/meas_modify_annot.h"
 #include "measure/model/vector_saved_access.h"
 #include "tests/core/launch_recorder.h"
+#include "tests/measure/model/hit_fixture.h"
 #include "tests/support/screen_capture.h"
+#include "tests/support/test_env.h"
+#include "tests/windows/context_commands.h"
 #include "ui/annot/store/annot_window_calls.h"
 #include "ui/measure/context_menu_build.h"
 #include "volume/volume_set.h"
@@ -380,6 +387,57 @@ TEST(AnnotationWindow, ADimensionLabelStaysWhereItsPreviewShowedIt)
     const int placed_bottom = lowest_blue(placed, mid.x, mid.y - 60, mid.y + 80);
     EXPECT_GT(placed_bottom, mid.y + 10); // below the line, not on it
     EXPECT_NEAR(placed_bottom, lowest_blue(drawing, mid.x, mid.y - 60, mid.y + 80), 3);
+}
+
+TEST(AnnotationWindow, AnEditedLabelIsPickedOverItsNewTextAndSavedWithItsWidth)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    const int pixels = rasterizer__font_pixels(frame->view.xform.dpi, 16);
+    // The width the measurement file gives the newest label record.
+    auto saved_width = [&] {
+        EXPECT_TRUE(vector__save_to_server(&frame->session_info, &frame->frame_info, sheet.v(), false,
+                                           frame));
+        const std::string file = kd_test_read_file(sheet.store()->path);
+        const size_t record = file.rfind("type=label\n");
+        const size_t size = record == std::string::npos ? record : file.find("\nsize=", record);
+        return size == std::string::npos ? -1 : atoi(file.c_str() + size + 6);
+    };
+    // A point 80 sheet pixels right of the label's centre lies inside
+    // "A-101 North" and beyond "A" and "B".
+    const struct {
+        const char* name;
+        const char* stored;
+        const char* typed;
+        geom_point at;
+        bool past_end_picked;
+    } rows[] = {
+        {"lengthened", "A", "A-101 North", {1500, 800}, true},
+        {"shortened", "A-101 North", "B", {1500, 1200}, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        saved_annot& label = fixture_add_annot(sheet.store(), frame->view.sheet_id, ANNOT_LABEL, {r.at});
+        util_strncpy(label.title, r.stored, sizeof label.title);
+        label.font = 16;
+        label.size = rasterize__text_width(pixels, r.stored);
+        label.color = rgb_color{0, 0, 255};
+        const geom_point past_end{r.at.x + 80, r.at.y};
+        ASSERT_EQ(!r.past_end_picked, context_menu_pick(frame, past_end) == 'E');
+        ASSERT_EQ('E', context_menu_pick(frame, r.at));
+        annotation_window open(sheet);
+        context_menu_choose(frame, CONTEXT_EDIT_ANNOT);
+        wxWindow* w = frame->WIN_Annotation;
+        ASSERT_TRUE(window_test_wait_mapped(w));
+        ASSERT_EQ(r.stored, window_test_control<wxTextCtrl>(w, "label_text")->GetValue().utf8_string());
+        window_test_type(w, "label_text", r.typed);
+        EXPECT_EQ(r.past_end_picked, context_menu_pick(frame, past_end) == 'E');
+        EXPECT_EQ('E', context_menu_pick(frame, r.at));
+        EXPECT_EQ(rasterize__text_width(pixels, r.typed), saved_width());
+    }
+    window_test_pump(300);
+    kd_screenshot_window(frame->frame_info.canvas, "annotation_labels_edited.png");
 }
 
 TEST(AnnotationWindow, AWindowPlaceOffEveryDisplayFallsBackToTheDefault)
