@@ -233,8 +233,9 @@ void annot_extras(paint& p, geom_point p1, geom_point p2, bool band)
         const int w = dc_draw_scaled_text(a.title, font, 0, at, &p.color, p.dc, p.scale);
         a.size = (int)(w / zoom);
     } else if (a.type == ANNOT_DIM && band) {
-        vector_annot__format_length(p.v, p.sheet_id, geom_distance(p.v->anchor, p.v->rubber_end),
-                                    a.title, (int)sizeof a.title);
+        // The length in the scale's units that the last motion measured,
+        // not the line's length in sheet pixels.
+        vector_annot__format_length(p.v, p.sheet_id, a.dim, a.title, (int)sizeof a.title);
         // The preview goes where the finished label will, so that it does
         // not jump when the Dimension is placed: the finished label's own
         // rule, in window pixels of the view's orientation.

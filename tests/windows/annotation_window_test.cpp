@@ -387,6 +387,15 @@ TEST(AnnotationWindow, ADimensionLabelStaysWhereItsPreviewShowedIt)
     const int placed_bottom = lowest_blue(placed, mid.x, mid.y - 60, mid.y + 80);
     EXPECT_GT(placed_bottom, mid.y + 10); // below the line, not on it
     EXPECT_NEAR(placed_bottom, lowest_blue(drawing, mid.x, mid.y - 60, mid.y + 80), 3);
+    // The label reads the line's length at the sheet's scale: 200 pixels at
+    // 150 DPI and 4 feet to the inch are about 5.33 feet.
+    for (int i = 0; i < sheet.store()->annotation_count; i++) {
+        const saved_annot& dim = sheet.store()->annotations[i];
+        if (dim.type != ANNOT_DIM) continue;
+        EXPECT_NEAR(16.0 / 3, dim.dim, 0.1);
+        EXPECT_NEAR(dim.dim, atof(dim.title), 0.01) << dim.title;
+        EXPECT_NE(nullptr, strstr(dim.title, " Feet")) << dim.title;
+    }
 }
 
 TEST(AnnotationWindow, AnEditedLabelIsPickedOverItsNewTextAndSavedWithItsWidth)
