@@ -2,6 +2,7 @@
 // one fixed order over the view bitmap on every repaint.
 #include "measure/engine/vector_draw.h"
 
+#include "core/bridge_text_extent.h"
 #include "core/geom_angle.h"
 #include "core/geom_cloud.h"
 #include "core/geom_curve.h"
@@ -9,6 +10,7 @@
 #include "core/geom_outline.h"
 #include "core/geom_quarter_turn.h"
 #include "imaging/label_geometry.h"
+#include "imaging/rasterizer.h"
 #include "imaging/view_geometry.h"
 #include "measure/engine/bridge_canvas.h"
 #include "measure/engine/find_hits_draw.h"
@@ -231,12 +233,16 @@ void annot_extras(paint& p, geom_point p1, geom_point p2, bool band)
         const int w = dc_draw_scaled_text(a.title, font, 0, at, &p.color, p.dc, p.scale);
         a.size = (int)(w / zoom);
     } else if (a.type == ANNOT_DIM && band) {
-        vector_annot__format_length(p.v, p.sheet_id, geom_distance(p.v->anchor, p.v->rubber_end),
-                                    a.title, (int)sizeof a.title);
-        const geom_point mid{(p2.x - p1.x) / 2 + p1.x, (p2.y - p1.y) / 2 + p1.y};
-        const int room = geom_angle_near_axis(geom_direction(p1, p2), 0.28, 0) ? 0
-                                                                             : (int)geom_distance(p1, p2);
-        const int w = dc_draw_scaled_text(a.title, font, room, mid, &p.color, p.dc, p.scale);
+        // The length in the scale's units that the last motion measured,
+        // not the line's length in sheet pixels.
+        vector_annot__format_length(p.v, p.sheet_id, a.dim, a.title, (int)sizeof a.title);
+        // The preview goes where the finished label will, so that it does
+        // not jump when the Dimension is placed: the finished label's own
+        // rule, in window pixels of the view's orientation.
+        geom_point mid{(p2.x - p1.x) / 2 + p1.x, (p2.y - p1.y) / 2 + p1.y};
+        const int h = rasterize__line_height(zoom, rasterizer__font_pixels(p.xform->dpi, (int)a.font));
+        rasterizer__nudge_label(&mid, p1, p2, rasterize__text_width(h, a.title), h, 0);
+        const int w = dc_draw_scaled_text(a.title, font, 0, mid, &p.color, p.dc, p.scale);
         a.size = (int)(w / zoom);
     }
 }

@@ -1,16 +1,24 @@
 // The annotation window on the real main frame: reached through the sheet's
 // context command, its layout for each tool, the choices it remembers, Go
 // and drawing on the sheet, Undo, text boxes (blank, refused and saved),
-// the presets, repeating onto later sheets, the web-address menu, and a
-// drawn annotation surviving the measurement file's save and reload.
+// the presets, repeating onto later sheets, the web-address menu, a
+// Dimension's label placed where its preview showed it, an edited label
+// picked and saved at its new width, and a drawn annotation surviving the
+// measurement file's save and reload.
 #include "tests/windows/measuring_sheet.h"
 
 #include "app/kendavor_dialog.h"
 #include "app/tool_windows.h"
+#include "core/bridge_text_extent.h"
+#include "imaging/label_geometry.h"
+#include "measure/engine/vector_status.h"
 #include "measure/model/meas_modify_annot.h"
 #include "measure/model/vector_saved_access.h"
 #include "tests/core/launch_recorder.h"
+#include "tests/measure/model/hit_fixture.h"
 #include "tests/support/screen_capture.h"
+#include "tests/support/test_env.h"
+#include "tests/windows/context_commands.h"
 #include "ui/annot/store/annot_window_calls.h"
 #include "ui/measure/context_menu_build.h"
 #include "volume/volume_set.h"
@@ -19,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -67,6 +76,18 @@ int records_of_type(vector_saved* store, int sheet_id, int type)
             store->annotations[i].hidden == 0)
             n++;
     return n;
+}
+
+// The lowest row, between `top` and `bottom`, of the columns around `x` that
+// holds a pixel of the default annotation blue: the bottom edge of a
+// Dimension's label box when it hangs below its line. -1 for none.
+int lowest_blue(const wxImage& picture, int x, int top, int bottom)
+{
+    for (int y = std::min(bottom, picture.GetHeight() - 1); y >= std::max(top, 0); y--)
+        for (int c = std::max(x - 3, 0); c <= x + 3 && c < picture.GetWidth(); c++)
+            if (picture.GetBlue(c, y) > 200 && picture.GetRed(c, y) < 110 && picture.GetGreen(c, y) < 110)
+                return y;
+    return -1;
 }
 
 } // namespace
@@ -330,6 +351,102 @@ TEST(AnnotationWindow, PresetTwoDrawsAnOrangeHighlight)
     EXPECT_EQ(16, sheet.v()->annot.type);
     EXPECT_TRUE(control_shown(w, "kenda_start_3"));
     EXPECT_FALSE(control_enabled(w, "kenda_start_3"));
+}
+
+TEST(AnnotationWindow, ADimensionLabelStaysWhereItsPreviewShowedIt)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    annotation_window open(sheet);
+    wxWindow* w = open_new(sheet, 11);
+    ASSERT_TRUE(window_test_wait_mapped(w));
+    window_test_click(w, "annot_go");
+    ASSERT_TRUE(sheet.v()->annot_mode);
+    ASSERT_EQ(ANNOT_DIM, sheet.v()->annot.type);
+    // A line across the sheet too short for its label, which hangs below it.
+    const geom_point from{1400, 1000}, to{1600, 1000};
+    wxWindow* canvas = frame->frame_info.canvas;
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(canvas->ClientToScreen(window_test_sheet_to_canvas(frame, from)));
+    window_test_pump(150);
+    mouse.MouseClick();
+    window_test_pump(250);
+    for (int x = from.x + 50; x <= to.x; x += 50) {
+        mouse.MouseMove(canvas->ClientToScreen(window_test_sheet_to_canvas(frame, {x, to.y})));
+        window_test_pump(100);
+    }
+    window_test_pump(250);
+    const wxImage drawing = kd_screenshot_window(canvas, "annotation_dimension_drawing.png");
+    mouse.MouseClick();
+    ASSERT_TRUE(window_test_run_until(
+        [&] { return records_of_type(sheet.store(), frame->view.sheet_id, ANNOT_DIM) == 1; }, 5000));
+    window_test_pump(300);
+    const wxImage placed = kd_screenshot_window(canvas, "annotation_dimension_placed.png", &drawing);
+    const wxPoint mid = window_test_sheet_to_canvas(frame, {1500, 1000});
+    const int placed_bottom = lowest_blue(placed, mid.x, mid.y - 60, mid.y + 80);
+    EXPECT_GT(placed_bottom, mid.y + 10); // below the line, not on it
+    EXPECT_NEAR(placed_bottom, lowest_blue(drawing, mid.x, mid.y - 60, mid.y + 80), 3);
+    // The label reads the line's length at the sheet's scale: 200 pixels at
+    // 150 DPI and 4 feet to the inch are about 5.33 feet.
+    for (int i = 0; i < sheet.store()->annotation_count; i++) {
+        const saved_annot& dim = sheet.store()->annotations[i];
+        if (dim.type != ANNOT_DIM) continue;
+        EXPECT_NEAR(16.0 / 3, dim.dim, 0.1);
+        EXPECT_NEAR(dim.dim, atof(dim.title), 0.01) << dim.title;
+        EXPECT_NE(nullptr, strstr(dim.title, " Feet")) << dim.title;
+    }
+}
+
+TEST(AnnotationWindow, AnEditedLabelIsPickedOverItsNewTextAndSavedWithItsWidth)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    const int pixels = rasterizer__font_pixels(frame->view.xform.dpi, 16);
+    // The width the measurement file gives the newest label record.
+    auto saved_width = [&] {
+        EXPECT_TRUE(vector__save_to_server(&frame->session_info, &frame->frame_info, sheet.v(), false,
+                                           frame));
+        const std::string file = kd_test_read_file(sheet.store()->path);
+        const size_t record = file.rfind("type=label\n");
+        const size_t size = record == std::string::npos ? record : file.find("\nsize=", record);
+        return size == std::string::npos ? -1 : atoi(file.c_str() + size + 6);
+    };
+    // A point 80 sheet pixels right of the label's centre lies inside
+    // "A-101 North" and beyond "A" and "B".
+    const struct {
+        const char* name;
+        const char* stored;
+        const char* typed;
+        geom_point at;
+        bool past_end_picked;
+    } rows[] = {
+        {"lengthened", "A", "A-101 North", {1500, 800}, true},
+        {"shortened", "A-101 North", "B", {1500, 1200}, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        saved_annot& label = fixture_add_annot(sheet.store(), frame->view.sheet_id, ANNOT_LABEL, {r.at});
+        util_strncpy(label.title, r.stored, sizeof label.title);
+        label.font = 16;
+        label.size = rasterize__text_width(pixels, r.stored);
+        label.color = rgb_color{0, 0, 255};
+        const geom_point past_end{r.at.x + 80, r.at.y};
+        ASSERT_EQ(!r.past_end_picked, context_menu_pick(frame, past_end) == 'E');
+        ASSERT_EQ('E', context_menu_pick(frame, r.at));
+        annotation_window open(sheet);
+        context_menu_choose(frame, CONTEXT_EDIT_ANNOT);
+        wxWindow* w = frame->WIN_Annotation;
+        ASSERT_TRUE(window_test_wait_mapped(w));
+        ASSERT_EQ(r.stored, window_test_control<wxTextCtrl>(w, "label_text")->GetValue().utf8_string());
+        window_test_type(w, "label_text", r.typed);
+        EXPECT_EQ(r.past_end_picked, context_menu_pick(frame, past_end) == 'E');
+        EXPECT_EQ('E', context_menu_pick(frame, r.at));
+        EXPECT_EQ(rasterize__text_width(pixels, r.typed), saved_width());
+    }
+    window_test_pump(300);
+    kd_screenshot_window(frame->frame_info.canvas, "annotation_labels_edited.png");
 }
 
 TEST(AnnotationWindow, AWindowPlaceOffEveryDisplayFallsBackToTheDefault)

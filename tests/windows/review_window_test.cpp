@@ -1,8 +1,9 @@
 // The Review window on the real main frame: opened by the context menu's
 // Measurement Review (-31976) on a shape, its place among the sheet's
 // groups and the stepping, the settings reset at each opening, labels and
-// highlight redrawing the sheet, the window it returns to (none, the Item
-// Creator, the Item Summary), the sheet buttons and the remembered place.
+// highlight redrawing the sheet, the labels' units in the account's own
+// names, the window it returns to (none, the Item Creator, the Item
+// Summary), the sheet buttons and the remembered place.
 #include "tests/windows/item_windows.h"
 
 #include "tests/support/gui_test.h"
@@ -144,6 +145,29 @@ TEST(ReviewWindow, StepsTheSheetsGroupsAndRedrawsWithItsSettings)
     EXPECT_FALSE(w->IsShown());
     window_test_pump(200);
     EXPECT_FALSE(window_test_is_open(frame->DLG_ItemCreator));
+    window_test_close_project(frame);
+}
+
+TEST(ReviewWindow, SheetLabelsNameTheUnitsAsTheAccountDoes)
+{
+    KendavorFrame* frame = review_project();
+    session_info& s = frame->session_info;
+    wxWindow* w = frame->WIN_Review;
+    util_strncpy(s.custom_units[1], "SF", sizeof s.custom_units[1]);
+    review_from_context(frame, 0);
+    ASSERT_TRUE(window_test_wait_mapped(w));
+    ASSERT_EQ(1, s.review_labels);
+    // The label of the group's one rectangle hangs right of its first corner.
+    const wxRect label_area(window_test_sheet_to_canvas(frame, {150, 150}),
+                            window_test_sheet_to_canvas(frame, {1100, 600}));
+    const wxImage own = canvas_picture(frame).GetSubImage(label_area);
+    kd_screenshot_window(frame->frame_info.canvas, "review_label_own_units.png");
+    s.custom_units[1][0] = 0;
+    window_test_choose(w, "ID_review_labels", 0);
+    window_test_choose(w, "ID_review_labels", 1);
+    const wxImage standard = canvas_picture(frame).GetSubImage(label_area);
+    EXPECT_FALSE(kd_pictures_equal(own, standard)) << "the label kept the stored unit name";
+    window_test_click(w, "ID_close_review");
     window_test_close_project(frame);
 }
 

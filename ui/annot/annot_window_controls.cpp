@@ -6,6 +6,7 @@
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "core/bridge_text_extent.h"
 #include "core/records/session_info.h"
 #include "core/records/symbol_windows.h"
 #include "core/records/vector.h"
@@ -14,6 +15,7 @@
 #include "core/util_config.h"
 #include "core/util_string.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
+#include "imaging/label_geometry.h"
 #include "imaging/view_refresh.h"
 #include "measure/engine/bridge_canvas.h"
 #include "measure/engine/vector_measure.h"
@@ -304,6 +306,8 @@ void KendavorFrame::OnAnnotation_LabelText(wxCommandEvent&)
     }
     if (text.empty()) return;
     util_strncpy(a.title, text.c_str(), util_utf8_prefix_length(text.c_str(), 12) + 1);
+    // The stored width is what picks the label on the sheet: it follows the new text.
+    a.size = rasterize__text_width(rasterizer__font_pixels(view.xform.dpi, (int)a.font), a.title);
     annot_save_edit(&session_info, &frame_info, &view, &vector);
 }
 

@@ -15,7 +15,9 @@ geom_rect rasterize__place_label(const label_list* placed, geom_rect box, int rw
 
 // The label text of a shape's item quantities: one line per item, joined
 // by line feeds; with `show_items` the item number and description first.
-std::string rasterize__label_lines(const measure_item* items, int count, bool show_items);
+// Units read as the account's custom names of `s`, as the item lists show.
+std::string rasterize__label_lines(const session_info* s, const measure_item* items, int count,
+                                   bool show_items);
 
 // Builds, places and draws one label at `*anchor` (raster pixels; on return
 // the label's top-left corner): the running `number` when above 0, else

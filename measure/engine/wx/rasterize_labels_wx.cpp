@@ -10,7 +10,9 @@
 #include "measure/model/item_calc_group.h"
 #include "core/records/session_info.h"
 #include "core/util_array.h"
+#include "core/util_string.h"
 #include "imaging/rasterizer.h"
+#include "measure/engine/vector_aux_scale.h"
 #include "measure/model/vector_saved_access.h"
 
 #include <wx/bitmap.h>
@@ -89,7 +91,8 @@ geom_rect rasterize__place_label(const label_list* placed, geom_rect box, int rw
     return box;
 }
 
-std::string rasterize__label_lines(const measure_item* items, int count, bool show_items)
+std::string rasterize__label_lines(const session_info* s, const measure_item* items, int count,
+                                   bool show_items)
 {
     std::string text;
     for (int i = 0; i < count; i++) {
@@ -110,8 +113,11 @@ std::string rasterize__label_lines(const measure_item* items, int count, bool sh
         }
         line += " ";
         line += it.quantity;
+        char units[VS_ITEM_UNITS_SIZE];
+        util_strncpy(units, it.units, sizeof units);
+        vector_aux__custom_unit_name(s, units, (int)sizeof units);
         line += " ";
-        line += it.units;
+        line += units;
         line += " ";
         if (i)
             text += "\n";
@@ -125,13 +131,12 @@ bool rasterize__item_label(session_info* s, const sheet_xform* xform, measure_it
                            int label_px, label_list* placed, bool show_items, int number,
                            unsigned char* rgb, int w, int h)
 {
-    (void)s;
     std::string text;
     if (number > 0) {
         text = wxString::Format(wxGetTranslation("# %d "), number).utf8_str().data();
     } else {
         item_calc_items_share(items, count, totals, dpi);
-        text = rasterize__label_lines(items, count, show_items);
+        text = rasterize__label_lines(s, items, count, show_items);
     }
     const int pixels = (int)(label_px * xform->zoom);
     if (pixels <= 0 || text.empty())

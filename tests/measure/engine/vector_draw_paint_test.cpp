@@ -1,5 +1,6 @@
 // The live overlay painter through a recording drawing context: the
 // primitives it calls, in order, with their points and colours.
+#include "core/bridge_text_extent.h"
 #include "measure/engine/bridge_canvas.h"
 #include "measure/engine/vector_draw.h"
 #include "tests/measure/model/measuring_state_fixture.h"
@@ -16,6 +17,7 @@ struct drawn {
     std::vector<geom_point> points;
     rgb_color color;
     double width;
+    int room = 0; // texts: the length the primitive may move the label by
 };
 
 std::vector<drawn>& calls()
@@ -41,10 +43,10 @@ void dc_draw_mark(geom_point p, double size, const rgb_color* color, bool, bool,
 {
     calls().push_back({"mark", {p}, *color, size});
 }
-int dc_draw_scaled_text(const char*, int size, int, geom_point p, const rgb_color* color, void*,
-                        double)
+int dc_draw_scaled_text(const char*, int size, int room, geom_point p, const rgb_color* color,
+                        void*, double)
 {
-    calls().push_back({"text", {p}, *color, (double)size});
+    calls().push_back({"text", {p}, *color, (double)size, room});
     return 40;
 }
 void dc_draw_segment(geom_point a, geom_point b, double width, const rgb_color* color, void*, double)
@@ -221,6 +223,40 @@ TEST_F(Overlay, DimensionHeadsAtBothEndsLineHeadWhileNothingStored)
         for (const drawn& d : calls())
             heads += d.what == "fill" && d.points.size() == 3;
         EXPECT_EQ(stored == 0 ? 1 : 0, heads);
+    }
+}
+
+TEST_F(Overlay, DimensionLabelPreviewSitsWhereThePlacedLabelWill)
+{
+    // A placed Dimension's label moves below its line when the line runs
+    // across the screen and is too short for the text; the preview moves
+    // the same way itself and never lets the primitive move it otherwise.
+    v->annot_mode = 1;
+    v->annot.type = ANNOT_DIM;
+    v->annot.font = 10; // 13 pixels at 100 DPI
+    v->count_pointer = geom_point{0, 0};
+    const int below = (int)(1.5 * rasterize__line_height(1, 13));
+    const struct {
+        const char* name;
+        geom_point end;
+        geom_point label;
+    } rows[] = {
+        {"short, across the screen: below the line", {60, 10}, {35, 10 + below}},
+        {"long, across the screen: on the line", {400, 10}, {205, 10}},
+        {"short, up the screen: on the line", {10, 60}, {10, 35}},
+        {"short, 0.2 rad off across: below the line", {60, 20}, {35, 15 + below}},
+        {"short, 0.38 rad off across: on the line", {60, 30}, {35, 20}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        calls().clear();
+        v->anchor = geom_point{10, 10};
+        v->rubber_end = r.end;
+        run();
+        ASSERT_EQ("text", calls().back().what);
+        EXPECT_EQ(r.label.x, calls().back().points[0].x);
+        EXPECT_EQ(r.label.y, calls().back().points[0].y);
+        EXPECT_EQ(0, calls().back().room);
     }
 }
 

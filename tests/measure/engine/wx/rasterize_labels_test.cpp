@@ -47,15 +47,19 @@ TEST(ItemLabels, PlacementMovesTable)
 
 TEST(ItemLabels, LineTextsWithAndWithoutItems)
 {
+    // The stored units are the standard names; the account's own name for
+    // square feet replaces them, as in the item lists.
+    session_info s{};
+    util_strncpy(s.custom_units[1], "SF", sizeof s.custom_units[1]);
     measure_item items[2] = {};
     util_strncpy(items[0].item_num, "A-1", sizeof items[0].item_num);
     util_strncpy(items[0].expanded_description, "Slab 4 in", sizeof items[0].expanded_description);
     util_strncpy(items[0].quantity, "12.50", sizeof items[0].quantity);
-    util_strncpy(items[0].units, "SF", sizeof items[0].units);
+    util_strncpy(items[0].units, "Sq. Feet", sizeof items[0].units);
     util_strncpy(items[1].quantity, "3", sizeof items[1].quantity);
     util_strncpy(items[1].units, "EA", sizeof items[1].units);
-    EXPECT_EQ(" A-1, Slab 4 in, 12.50 SF \n, 3 EA ", rasterize__label_lines(items, 2, true));
-    EXPECT_EQ(" 12.50 SF \n 3 EA ", rasterize__label_lines(items, 2, false));
+    EXPECT_EQ(" A-1, Slab 4 in, 12.50 SF \n, 3 EA ", rasterize__label_lines(&s, items, 2, true));
+    EXPECT_EQ(" 12.50 SF \n 3 EA ", rasterize__label_lines(&s, items, 2, false));
 }
 
 TEST(ItemLabels, NumberCountsNumbersOnlySymbolsAndSkipsBoxesOffTheRaster)
