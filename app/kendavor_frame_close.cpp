@@ -132,9 +132,8 @@ void KendavorFrame::onclose(wxCloseEvent& event)
     const char* log = s->log_path;
     trace(log, __LINE__, "top of OnClose");
     char line[200];
-    // The project record is not held yet; its id reads 0.
     snprintf(line, sizeof line, "basic_mode = %d, kdv_loaded = %d, project_id = %d",
-             s->basic_mode, s->kdv_loaded > 0 ? 1 : 0, 0);
+             s->basic_mode, s->kdv_loaded > 0 ? 1 : 0, s->project.project_id);
     trace(log, __LINE__, line);
 
     // A user's close may be refused: uploads waiting, an archiving run. The

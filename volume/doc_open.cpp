@@ -3,6 +3,7 @@
 #include "volume/doc_open.h"
 
 #include "core/records/session_info.h"
+#include "core/bridge_app_title.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_status_text.h"
 #include "core/bridge_volume_fetch.h"
@@ -31,9 +32,11 @@ void trace(session_info* session, int line, const char* message, const char* ext
     report__log(session ? session->log_path : nullptr, SOURCE, line, REPORT_TRACE, message, extra);
 }
 
-void tell(wxWindow* parent, const std::string& message, const char* caption)
+// A notice titled with the program's title and `caption`.
+void tell(session_info* session, wxWindow* parent, const std::string& message, const char* caption)
 {
-    MessageBox_replace(message.c_str(), caption, MB_OK | MB_ICON_INFORMATION, parent);
+    MessageBox_replace(message.c_str(), app_title(session->organizer_mode, caption),
+                       MB_OK | MB_ICON_INFORMATION, parent);
 }
 
 bool is_file(const char* path)
@@ -149,11 +152,12 @@ void platform_open_external(session_info* session, frame_info* frame, int volume
     char command[4096] = "";
     if (is_pdf) {
         if (!platform_find_acrobat(command, sizeof command)) {
-            tell(parent, "A PDF viewer is not installed.", "Load PDF");
+            tell(session, parent, "A PDF viewer is not installed.", "Load PDF");
             return;
         }
     } else if (!platform_handler_command(session, extension, command, sizeof command)) {
-        tell(parent, std::string("Can not find a program to open files of type: ") + extension,
+        tell(session, parent,
+             std::string("Can not find a program to open files of type: ") + extension,
              "Load External");
         return;
     }
@@ -167,7 +171,8 @@ void platform_open_external(session_info* session, frame_info* frame, int volume
         volume_record& volume = session->kdv_volumes[volume_index];
         if (volume.is_document) {
             if (!volume.source_url[0]) {
-                tell(parent, std::string("Un-Handled file type: ") + volume.name, "Load External");
+                tell(session, parent, std::string("Un-Handled file type: ") + volume.name,
+                     "Load External");
                 return;
             }
             if (!volume.doc_path[0] || !volume.pages_loaded) {
@@ -194,7 +199,8 @@ void platform_open_external(session_info* session, frame_info* frame, int volume
                 return;
             const sheet_record& sheet = frame->sheets[sheet_index];
             if (!sheet.source_url[0]) {
-                tell(parent, std::string("Un-Handled file type: ") + volume.name, "Load External");
+                tell(session, parent, std::string("Un-Handled file type: ") + volume.name,
+                     "Load External");
                 return;
             }
             char path[1024] = "";
@@ -229,7 +235,7 @@ void platform_open_external(session_info* session, frame_info* frame, int volume
     }
 
     if (!is_file(local_file.c_str())) {
-        tell(parent,
+        tell(session, parent,
              internet ? "Error retreiving file. You may need to call your online plan room."
                       : "Error retreiving file.",
              "Load External");
@@ -244,7 +250,7 @@ void platform_open_external(session_info* session, frame_info* frame, int volume
     if (folder.empty() ||
         !std::filesystem::copy_file(local_file, target,
                                     std::filesystem::copy_options::overwrite_existing, error)) {
-        tell(parent, "Error creating temp file.", "Load External");
+        tell(session, parent, "Error creating temp file.", "Load External");
         return;
     }
     chmod(target.c_str(), 0600);

@@ -343,10 +343,14 @@ TEST(Closing, AnArchivingRunVetoesAUsersCloseAndTheUploadsRunOn)
         test_frame t;
         ::session_info& s = t.frame->session_info;
         s.archiving = 1;
+        s.project.project_id = 4711;
         modal_ender ender(answer);
         wxCloseEvent event(wxEVT_CLOSE_WINDOW, t.frame->GetId());
         event.SetCanVeto(true);
         t.frame->onclose(event);
+        // The trace names the project that was open when the close came.
+        EXPECT_NE(std::string::npos,
+                  kd_test_read_file(s.log_path).find("kdv_loaded = 0, project_id = 4711"));
         EXPECT_EQ(1, ender.ended());
         EXPECT_EQ("Do you want to cancel archiving projects?", ender.message());
         EXPECT_TRUE(event.GetVeto());

@@ -289,7 +289,8 @@ TEST_F(LoadExternal, InternetDocumentVolumeIsFetchedWholeOrMadeIntoPages)
         ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
         EXPECT_EQ("Error retreiving file. You may need to call your online plan room.",
                   bridge_recorder_message_boxes()[0].message);
-        EXPECT_EQ("Load External", bridge_recorder_message_boxes()[0].caption);
+        EXPECT_EQ("Kendavor Estimator - Load External",
+                  bridge_recorder_message_boxes()[0].caption);
     }
 }
 
@@ -312,30 +313,51 @@ TEST_F(LoadExternal, RefusalsStartNothing)
         const char* url;
         const char* extension;
         int limited;
+        int organizer;
         const char* message;
+        const char* caption;
     } cases[] = {
-        {"script type", "https://p.test/x/run.sh", ".sh", 0,
-         "Can not find a program to open files of type: .sh"},
-        {"launcher entry", "https://p.test/x/a.desktop", "ktop", 0,
-         "Can not find a program to open files of type: ktop"},
-        {"limited project", "https://p.test/x/plan.xlsx", "xlsx", 1, nullptr},
-        {"no address", "", "xlsx", 0, "Un-Handled file type: Plans"},
-        {"nothing fetched", "https://p.test/x/plan.xlsx", "xlsx", 0, nullptr},
+        {"script type", "https://p.test/x/run.sh", ".sh", 0, 0,
+         "Can not find a program to open files of type: .sh",
+         "Kendavor Estimator - Load External"},
+        {"launcher entry", "https://p.test/x/a.desktop", "ktop", 0, 1,
+         "Can not find a program to open files of type: ktop",
+         "Kendavor Organizer - Load External"},
+        {"limited project", "https://p.test/x/plan.xlsx", "xlsx", 1, 0, nullptr, nullptr},
+        {"no address", "", "xlsx", 0, 0, "Un-Handled file type: Plans",
+         "Kendavor Estimator - Load External"},
+        {"nothing fetched", "https://p.test/x/plan.xlsx", "xlsx", 0, 0, nullptr, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bridge_recorder_reset();
         use_internet_sheet(c.url);
         session->limited_mode = (uint8_t)c.limited;
+        session->organizer_mode = (uint8_t)c.organizer;
         platform_open_external(session, frame, 0, 0, c.extension, nullptr, nullptr);
         EXPECT_TRUE(recorded_launches().empty());
         if (c.message) {
             ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
             EXPECT_EQ(c.message, bridge_recorder_message_boxes()[0].message);
+            EXPECT_EQ(c.caption, bridge_recorder_message_boxes()[0].caption);
         } else {
             EXPECT_TRUE(bridge_recorder_message_boxes().empty());
         }
     }
+}
+
+TEST_F(LoadExternal, APdfWithoutAViewerIsRefusedUnderTheLoadPdfTitle)
+{
+    launch_recorder recorder;
+    set_defaults("[Default Applications]\n");
+    use_internet_sheet("https://p.test/x/plan.pdf");
+    fetched_copy = source;
+    platform_open_external(session, frame, 0, 0, ".pdf", nullptr, nullptr);
+    EXPECT_TRUE(recorded_launches().empty());
+    EXPECT_TRUE(fetches.empty());
+    ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
+    EXPECT_EQ("A PDF viewer is not installed.", bridge_recorder_message_boxes()[0].message);
+    EXPECT_EQ("Kendavor Estimator - Load PDF", bridge_recorder_message_boxes()[0].caption);
 }
 
 TEST_F(LoadExternal, MissingLocalFileIsReported)

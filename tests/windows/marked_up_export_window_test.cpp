@@ -360,6 +360,45 @@ TEST(MarkedUpExport, ExportFromTheToolbarWritesTheMeasuredSheet)
     EXPECT_EQ(folder, remembered);
 }
 
+// In a marked-up export a measured plan sheet is listed by phase, with the
+// phase's name, only when the project has two or more phases; with one
+// phase, or no phase list, it is the sheet's name starred.
+TEST(MarkedUpExport, AMeasuredSheetIsListedByPhaseOnlyWithTwoOrMorePhases)
+{
+    measuring_sheet sheet(plain_sheets(2));
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    session_info* s = &frame->session_info;
+    items_add_rectangle(frame, frame->vector.current_group_index, {1000, 700}, {2000, 1300}, 1.0);
+    measure_regenerate(frame);
+    ASSERT_TRUE(vector__save_to_server(s, &frame->frame_info, &frame->vector, false, nullptr));
+    const int project_phases = s->phase_count;
+    const struct {
+        int phase_count;
+        const char* measured;
+    } rows[] = {
+        {2, "* A-101 - Base"},
+        {1, "* A-101"},
+        {0, "* A-101"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.phase_count);
+        s->phase_count = row.phase_count;
+        std::string listed;
+        ASSERT_TRUE(export_in_marked_up_dialog(frame, [&](wxWindow* dialog) {
+            if (auto* tree = window_test_control<wxTreeCtrl>(dialog, "dl_file_tree"))
+                listed = tree_text(tree, tree->GetRootItem());
+            if (row.phase_count == 1)
+                kd_screenshot_window(dialog, "DLG_DownloadExport_one_phase.png");
+            window_test_click(dialog, "dl_close_download");
+        }));
+        // The sheet shown comes checked.
+        EXPECT_EQ(std::string("Plans  (2 Sheets) [1]\n  ") + row.measured + " [2]\n  A-102 [0]\n",
+                  listed);
+    }
+    s->phase_count = project_phases;
+}
+
 // While the History window is open Export writes the sheet shown as one
 // page with its measurements; a cancelled file dialog writes nothing.
 TEST(MarkedUpExport, HistoryOpenExportsTheShownSheetAlone)

@@ -9,8 +9,10 @@
 #include "app/ui_find.h"
 #include "tests/support/gui_test.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include <wx/bmpbuttn.h>
@@ -433,6 +435,104 @@ TEST(UiLoad, SetUpRecordsMeasuredSizesAndPictureCopies)
     EXPECT_EQ(wxFONTWEIGHT_BOLD, heading->GetFont().GetWeight());
     EXPECT_DOUBLE_EQ(ui.frame->GetFont().GetFractionalPointSize() + 1,
                      heading->GetFont().GetFractionalPointSize());
+}
+
+// Every control of the dialog font table carries its font, made from the
+// frame's font after the size step: a control missing from the table's
+// window, or given another font, is named.
+TEST(UiLoad, ControlsCarryTheirDialogFonts)
+{
+    ui_host_state& ui = ui_host();
+    ASSERT_TRUE(ui.loaded) << ui.error;
+    const wxFont base = ui.frame->GetFont();
+    const struct {
+        const char* name;
+        bool bold;
+        double points;   // added to the base font's size
+    } fonts[] = {
+        {"heading", true, 1}, {"bold", true, 0}, {"large", false, 1},
+        {"small", false, -2}, {"small_bold", true, -1},
+    };
+    const struct {
+        const char* font;
+        const char* window;   // null: whichever window holds the control
+        std::vector<const char*> controls;
+    } table[] = {
+        {"heading", nullptr,
+         {"upgrade_hdr", "question_title", "login_hdr", "debug_hdr", "new_project_title",
+          "phases_hdr", "edit_phase_label", "select_project_title", "ShowHideTitle",
+          "proj_options_hdr", "fileserver_hdr", "share_title", "k2k_hdr", "proj_details_hdr",
+          "pub_pw_hdr", "dr_contact_hdr", "new_vol_name_hdr", "pdf_pw_title",
+          "select_sheet_title", "edit_vol_hdr", "arr_vols_hdr", "ed_sht_hdr", "del_specs_hdr",
+          "sel_phase_hdr", "arr_shts_hdr", "append_descs_hdr", "tur_review_hdr", "auto_ch_hdr",
+          "autotype_hdr", "sht_options_hdr", "new_vol_hdr", "add_to_vol_hdr", "dl_dlg_title",
+          "dl_type_hdr", "dl_naming_hdr", "print_hdr", "print_sheets_hdr", "vars_hdr",
+          "create_item_title", "gen_desc_hdr", "var_desc_hdr", "sel_sym_hdr", "item_status_hdr",
+          "library_hdr", "selected_txt", "pick_one_hdr", "lib_tag_add_hdr", "edit_tags_title",
+          "edit_tag_multi_hdr", "edit_item_multi_hdr", "lib_options_hdr", "lib_terms_hdr",
+          "lib_dupes_hdr", "regen_lib_hdr", "lib_custom_hdr", "replace_title", "db_import_hdr",
+          "show_hidden_hdr", "compare_select_title", "sym_design_hdr", "item_summary_title",
+          "gen_item_nums_hdr", "grid_hdr", "meas_tool_hdr", "meas_options_hdr", "meas_known_hdr",
+          "fixed_space_hdr", "item_creator_title", "ID_group_new", "ID_group_measure",
+          "ID_library", "sheet_issues", "itm_cre_opt_hdr"}},
+        {"heading", "DLG_AnnotLink", {"annot_text_title"}},
+        {"heading", "DLG_AnnotMultiLink", {"annot_text_title"}},
+        {"heading", "DLG_EditProject", {"edit_project_title"}},
+        {"heading", "DLG_EditProjStatus", {"edit_project_title"}},
+        {"bold", "WIN_Review", {"work_type_text"}},
+        {"bold", "WIN_KendaCreator", {"quantity_on_sheet", "current_tool"}},
+        {"bold", "DLG_Phases",
+         {"phases_proj_desc", "title_1", "title_2", "title_3", "heading_1", "heading_2",
+          "heading_3"}},
+        {"bold", "DLG_EditDetails", {"det_intro_hdr", "bid_date", "project_title"}},
+        {"bold", "DLG_Print", {"print_fit"}},
+        {"bold", "DLG_CreateItem", {"raw_description"}},
+        {"bold", "DLG_ItemStatus", {"status_work_type_text"}},
+        {"bold", "DLG_KendaLibrary", {"lib_group_status"}},
+        {"bold", "DLG_EditItemMulti", {"multi_raw_description"}},
+        {"bold", "DLG_ItemSummary", {"volume_name"}},
+        {"bold", "DLG_ItemCreator",
+         {"txt_area", "txt_length", "txt_count", "txt_area_count", "txt_length_count"}},
+        {"large", "DLG_Upgrade", {"update_message"}},
+        {"large", "DLG_Question", {"checkout_question"}},
+        {"small", "WIN_Find", {"next_pdf"}},
+        {"small", "WIN_Annotation", {"no_delete"}},
+        {"small", "DLG_Projects", {"ID_select_file"}},
+        {"small", "DLG_Share", {"ID_select_all_shares", "ID_clear_all_shares"}},
+        {"small", "DLG_NewVolumeName", {"set_default"}},
+        {"small", "DLG_CreateItem", {"ID_edit_generic", "ID_sq_units"}},
+        {"small", "DLG_KendaLibrary", {"units_label", "ID_show_all"}},
+        {"small", "DLG_LibraryTagAdd", {"ID_tag_add_clear"}},
+        {"small", "DLG_MeasureTool", {"ID_tool_options"}},
+        {"small_bold", "DLG_KendaLibrary", {"display_units"}},
+        {"small_bold", "DLG_ItemCreator",
+         {"groups_label", "attr_label", "qtys_label", "items_label"}},
+    };
+    for (const auto& row : table) {
+        const auto* font = std::find_if(std::begin(fonts), std::end(fonts), [&](const auto& f) {
+            return strcmp(f.name, row.font) == 0;
+        });
+        ASSERT_NE(std::end(fonts), font) << row.font;
+        for (const char* name : row.controls) {
+            int found = 0;
+            for (int i = 0; i < ui_control_count; i++) {
+                const ui_control_entry& c = ui_controls[i];
+                if (strcmp(c.name, name) != 0 ||
+                    (row.window && strcmp(c.window, row.window) != 0))
+                    continue;
+                SCOPED_TRACE(std::string(c.window) + "/" + name + " " + row.font);
+                std::string error;
+                wxWindow* control = ui_find<wxWindow>(ui_host_window(c.window), name, &error);
+                ASSERT_NE(nullptr, control) << error;
+                const wxFont& f = control->GetFont();
+                EXPECT_EQ(font->bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, f.GetWeight());
+                EXPECT_DOUBLE_EQ(base.GetFractionalPointSize() + font->points,
+                                 f.GetFractionalPointSize());
+                found++;
+            }
+            EXPECT_GT(found, 0) << name << " is in no window" << (row.window ? " named" : "");
+        }
+    }
 }
 
 TEST(UiLoad, ListColumnsFollowTheListWidth)

@@ -264,26 +264,25 @@ void add_plan_volume(KendavorFrame* frame, wxTreeCtrl* tree, volume_record& volu
     wxTreeItemId item = add_leaf(tree, folder, last + count_suffix(volume.sheet_count, internet),
                                  IMAGE_FOLDER, new item_key(index, KEY_VOLUME, 0));
     tree->SetItemImage(item, IMAGE_FOLDER_OPEN, wxTreeItemIcon_Expanded);
-    const int phases = s->phase_count > 0 ? s->phase_count : 1;
+    // A marked-up export tells the phases apart only where there are two
+    // or more; otherwise a marked sheet is one starred item.
+    const bool by_phase = download_request_now().marked_up && s->phase_count >= 2;
     for (int j = 0; j < volume.sheet_count; j++) {
         const sheet_record& sheet = volume.sheets[j];
         char name[256];
         volume_aux__numbered_name(sheet.description, sheet.dup_number, 1, name, sizeof name);
         bool made = false;
-        if (download_request_now().marked_up) {
-            for (int p = 0; p < phases && p < 12; p++) {
-                if (!sheet.phase_marks[p][0])
-                    continue;
-                std::string phase = s->phase_count > 0 ? s->phases[p].name : "";
-                add_leaf(tree, item, std::string("* ") + name + " - " + phase, IMAGE_FILE,
-                         new item_key(index, j, p));
-                made = true;
-            }
+        for (int p = 0; by_phase && p < s->phase_count && p < 12; p++) {
+            if (!sheet.phase_marks[p][0])
+                continue;
+            add_leaf(tree, item, std::string("* ") + name + " - " + s->phases[p].name, IMAGE_FILE,
+                     new item_key(index, j, p));
+            made = true;
         }
         if (made || (download_request_now().with_meas && !sheet.has_marks))
             continue;
         bool star = internet ? already_in_target(s, sheet.source_url)
-                             : !download_request_now().marked_up && sheet.has_marks;
+                             : !by_phase && sheet.has_marks;
         add_leaf(tree, item, (star ? std::string("* ") : std::string()) + name, IMAGE_FILE,
                  new item_key(index, j, 0));
     }
