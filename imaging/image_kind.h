@@ -41,6 +41,12 @@ struct raw_image {
 // The largest side, in pixels, that the program accepts for a sheet image.
 enum { IMAGE_MAX_SIDE = 65000 };
 
+// The most pixels in one image that the program holds as a raster: the PDF
+// converter renders no page larger, and the readers that size a raster
+// from a file's header refuse a header that declares more, before they
+// allocate anything.
+enum : long long { IMAGE_PIXEL_BUDGET = 144000000 };
+
 // Kind by the extension of `path` (compared without regard to case):
 // tif, tiff, jpg, jpeg, kdi, png, bmp give IMAGE_KIND_BY_EXTENSION, pdf gives
 // IMAGE_KIND_PDF, anything else or no extension IMAGE_KIND_UNKNOWN.

@@ -27,3 +27,39 @@ TEST(ImageSize, ComputedIn64BitsAndRefusedBeyondTheLimit)
         EXPECT_EQ(c.bytes, (unsigned long long)image_buffer_bytes((long long)image_row_bytes(c.width, c.bits), c.height));
     }
 }
+
+TEST(ImageSize, DeclaredSizeAgainstTheDataHeldAndThePixelBudget)
+{
+    struct {
+        long long width, height;
+        unsigned long long least;  // bytes the data takes at least, 0 unknown
+        long long held;            // bytes the file holds for it
+        const char* reason;        // "" when read
+    } cases[] = {
+        {12000, 12000, 0, 0, ""},  // the budget itself
+        {12000, 12001, 0, 0,
+         "The image declares 12000 x 12001 pixels, more than the 144000000 pixels the program "
+         "reads in one image."},
+        {300, 200, 180000, 180000, ""},
+        {300, 200, 180000, 179999,
+         "The image declares 300 x 200 pixels, which take at least 180000 bytes, but the file "
+         "holds only 179999: it is cut short or damaged."},
+        {300, 200, 180000, -2048,
+         "The image declares 300 x 200 pixels, which take at least 180000 bytes, but the file "
+         "holds only 0: it is cut short or damaged."},
+        // What the file holds is said first: it tells a cut file from a big one.
+        {20000, 20000, 1200000000ULL, 64,
+         "The image declares 20000 x 20000 pixels, which take at least 1200000000 bytes, but "
+         "the file holds only 64: it is cut short or damaged."},
+        // Sides beyond the side limit are the side limit's to refuse.
+        {65001, 65001, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.held);
+        char reason[256] = "untouched";
+        EXPECT_EQ(*c.reason != 0, image_declared_size_refused(c.width, c.height, c.least, c.held,
+                                                              reason, sizeof reason));
+        EXPECT_STREQ(*c.reason ? c.reason : "untouched", reason);
+    }
+    EXPECT_TRUE(image_declared_size_refused(20000, 20000, 0, 0, nullptr, 0));
+}
