@@ -177,7 +177,7 @@ inline std::vector<damaged_image> damaged_images(const std::string& folder)
         {"cut.cal",
          damaged_cals("rpelcnt: 000300,000200", cals_whole.substr(0, cals_whole.size() / 2)), ""},
         {"declared_huge.png", damaged_png(60000, 60000),
-         "The image declares 60000 x 60000 pixels, more than the 144000000 pixels the program "
+         "The image declares 60000 x 60000 pixels, more than the 1000000000 pixels the program "
          "reads in one image."},
         {"cut.png", png_whole.substr(0, png_whole.size() / 2), ""},
     };

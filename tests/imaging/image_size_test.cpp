@@ -36,10 +36,11 @@ TEST(ImageSize, DeclaredSizeAgainstTheDataHeldAndThePixelBudget)
         long long held;            // bytes the file holds for it
         const char* reason;        // "" when read
     } cases[] = {
-        {12000, 12000, 0, 0, ""},  // the budget itself
-        {12000, 12001, 0, 0,
-         "The image declares 12000 x 12001 pixels, more than the 144000000 pixels the program "
+        {40000, 25000, 0, 0, ""},  // the budget itself
+        {40000, 25001, 0, 0,
+         "The image declares 40000 x 25001 pixels, more than the 1000000000 pixels the program "
          "reads in one image."},
+        {21600, 28800, 0, 0, ""},  // a 36 x 48 in sheet at 600 dpi
         {300, 200, 180000, 180000, ""},
         {300, 200, 180000, 179999,
          "The image declares 300 x 200 pixels, which take at least 180000 bytes, but the file "
@@ -61,5 +62,5 @@ TEST(ImageSize, DeclaredSizeAgainstTheDataHeldAndThePixelBudget)
                                                               reason, sizeof reason));
         EXPECT_STREQ(*c.reason ? c.reason : "untouched", reason);
     }
-    EXPECT_TRUE(image_declared_size_refused(20000, 20000, 0, 0, nullptr, 0));
+    EXPECT_TRUE(image_declared_size_refused(60000, 60000, 0, 0, nullptr, 0));
 }

@@ -24,7 +24,7 @@ bool fits(double width_in, double height_in, int dpi)
 {
     long long w = page_plan_pixels(width_in, dpi);
     long long h = page_plan_pixels(height_in, dpi);
-    return w <= IMAGE_MAX_SIDE && h <= IMAGE_MAX_SIDE && w * h <= IMAGE_PIXEL_BUDGET;
+    return w <= IMAGE_MAX_SIDE && h <= IMAGE_MAX_SIDE && w * h <= PAGE_PIXEL_BUDGET;
 }
 }  // namespace
 
@@ -46,7 +46,7 @@ int page_plan_dpi(double width_in, double height_in, int asked, bool* scaled)
         return dpi;
     *scaled = true;
     // Start from the resolution the budget allows and step down past rounding.
-    double by_area = std::sqrt((double)IMAGE_PIXEL_BUDGET / (width_in * height_in));
+    double by_area = std::sqrt((double)PAGE_PIXEL_BUDGET / (width_in * height_in));
     double by_side = IMAGE_MAX_SIDE / std::fmax(width_in, height_in);
     double lowered = std::floor(std::fmin(std::fmin(by_area, by_side), (double)dpi));
     int low = lowered < 1 ? 1 : (int)lowered;

@@ -17,6 +17,7 @@ enum {
     PAGE_DPI_SMALL = 300,
     PAGE_DPI_LARGE = 200,
     PAGE_SMALL_AREA = 12 * 18,       // square inches
+    PAGE_PIXEL_BUDGET = 144000000,   // most pixels in one rendered page
     PAGE_DPI_MAX = 2400,             // highest resolution accepted on a command line
 };
 
@@ -41,7 +42,7 @@ struct page_plan {
 // The resolution for a page of `width_in` x `height_in` inches when
 // `asked` dots per inch are asked for (-1: the program's own choice by
 // size). Lowered, with *scaled set, until the image has at most
-// IMAGE_PIXEL_BUDGET pixels and no side longer than the image checks accept.
+// PAGE_PIXEL_BUDGET pixels and no side longer than the image checks accept.
 // Returns the resolution (at least 1, which may still be too much for a
 // page thousands of feet long); *scaled is false when unchanged.
 int page_plan_dpi(double width_in, double height_in, int asked, bool* scaled);
