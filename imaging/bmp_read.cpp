@@ -2,8 +2,10 @@
 #include "imaging/bmp_read.h"
 
 #include "imaging/color_regions.h"
+#include "imaging/image_kind.h"
 #include "imaging/image_size.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,17 +45,29 @@ bool read_at(FILE* file, long long offset, void* buffer, size_t size)
     return fseeko(file, (off_t)offset, SEEK_SET) == 0 && std::fread(buffer, 1, size, file) == size;
 }
 
-// Reads the header and palette; prints the line of a failure.
-bool read_header(FILE* file, const char* path, bmp_info* info)
+// Prints a reader's line on `out`; nothing when it is null.
+void say(FILE* out, const char* format, ...)
 {
+    if (!out)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(out, format, arguments);
+    va_end(arguments);
+}
+
+// Reads the header and palette; with `report` prints the line of a failure.
+bool read_header(FILE* file, const char* path, bmp_info* info, bool report = true)
+{
+    FILE* const out = report ? stdout : nullptr;
     std::memset(info, 0, sizeof *info);
     unsigned char head[18];
     if (std::fread(head, 1, 2, file) != 2 || head[0] != 'B' || head[1] != 'M') {
-        std::printf("File is not BMP: %s\n", path);
+        say(out, "File is not BMP: %s\n", path);
         return false;
     }
     if (!read_at(file, 10, head, 8)) {
-        std::printf("Error reading BMP file: %s\n", path);
+        say(out, "Error reading BMP file: %s\n", path);
         return false;
     }
     info->data_offset = le32(head);
@@ -63,7 +77,7 @@ bool read_header(FILE* file, const char* path, bmp_info* info)
     unsigned char fields[36];
     if (info->header_size == 12) {
         if (!read_at(file, 18, fields, 8)) {
-            std::printf("Error reading BMP file: %s\n", path);
+            say(out, "Error reading BMP file: %s\n", path);
             return false;
         }
         info->width = le16(fields);
@@ -71,7 +85,7 @@ bool read_header(FILE* file, const char* path, bmp_info* info)
         info->bits = le16(fields + 6);
     } else {
         if (!read_at(file, 18, fields, 36)) {
-            std::printf("Error reading BMP file: %s\n", path);
+            say(out, "Error reading BMP file: %s\n", path);
             return false;
         }
         info->width = (int32_t)le32(fields);
@@ -83,7 +97,7 @@ bool read_header(FILE* file, const char* path, bmp_info* info)
     }
     const int b = info->bits;
     if (b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32) {
-        std::printf("Cannot process BMP file with bit count %d: %s\n", b, path);
+        say(out, "Cannot process BMP file with bit count %d: %s\n", b, path);
         return false;
     }
     if (b <= 8) {
@@ -96,12 +110,12 @@ bool read_header(FILE* file, const char* path, bmp_info* info)
                               : 4;
         unsigned char* table = (unsigned char*)std::malloc((size_t)count * entry);
         if (!table) {
-            std::printf("Can't allocate space for color table: %s\n", path);
+            say(out, "Can't allocate space for color table: %s\n", path);
             return false;
         }
         if (!read_at(file, 14LL + info->header_size, table, (size_t)count * entry)) {
             std::free(table);
-            std::printf("Error reading BMP file: %s\n", path);
+            say(out, "Error reading BMP file: %s\n", path);
             return false;
         }
         for (int i = 0; i < count; ++i) {
@@ -122,6 +136,36 @@ bool read_header(FILE* file, const char* path, bmp_info* info)
         }
     }
     return true;
+}
+
+// Bytes of a file row (padded to 32-bit words) and of its pixels alone.
+size_t row_length_of(const bmp_info& info)
+{
+    return (size_t)((info.width * info.bits + 31) / 32 * 4);
+}
+
+size_t pixel_bytes_of(const bmp_info& info)
+{
+    return (size_t)((info.width * info.bits + 7) / 8);
+}
+
+// Judges the declared size against the budget and, for uncompressed rows,
+// against the bytes after the data offset. Sides out of range are left to
+// the reader's own refusals.
+bool size_refused(const bmp_info& info, char* reason, int reason_size)
+{
+    const long long h = info.height < 0 ? -info.height : info.height;
+    if (info.width < 1 || info.width > IMAGE_MAX_SIDE || h < 1 || h > IMAGE_MAX_SIDE)
+        return false;
+    // The rows lie one after another from the data offset; the last one
+    // needs its pixels, not its padding.
+    const unsigned long long least =
+        info.compression != 0
+            ? 0
+            : (unsigned long long)(h - 1) * row_length_of(info) + pixel_bytes_of(info);
+    return image_declared_size_refused(info.width, h, least,
+                                       info.file_size - (long long)info.data_offset, reason,
+                                       reason_size);
 }
 
 int dpi_of(const bmp_info& info)
@@ -194,6 +238,22 @@ bool bmp_read_info(const char* path, bool* black_white, int* width, int* height,
     return ok;
 }
 
+bool bmp_size_refused(const char* path, char* reason, int reason_size)
+{
+    if (reason && reason_size > 0)
+        reason[0] = 0;
+    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file)
+        return false;
+    bmp_info* info = (bmp_info*)std::malloc(sizeof(bmp_info));
+    // The header's own faults are the readers' to print.
+    const bool refused = info && read_header(file, path, info, false) &&
+                         size_refused(*info, reason, reason_size);
+    std::free(info);
+    std::fclose(file);
+    return refused;
+}
+
 unsigned char* bmp_read(int color_search, const char* path, bool* black_white, int* width,
                         int* height, int* dpi, int* bits)
 {
@@ -221,9 +281,17 @@ unsigned char* bmp_read(int color_search, const char* path, bool* black_white, i
         std::fclose(file);
         return nullptr;
     }
-    const size_t row_length = (size_t)((w * info->bits + 31) / 32 * 4);
+    const size_t row_length = row_length_of(*info);
+    const size_t pixel_bytes = pixel_bytes_of(*info);
     const size_t out_row = image_row_bytes(w, one_bit ? 1 : 24);
     const size_t total = image_buffer_bytes((long long)out_row, h);
+    char reason[256];
+    if (total && size_refused(*info, reason, sizeof reason)) {
+        std::printf("BMP file refused (%s): %s\n", reason, path);
+        std::free(info);
+        std::fclose(file);
+        return nullptr;
+    }
     unsigned char* pixels = total ? (unsigned char*)std::malloc(total) : nullptr;
     unsigned char* row = pixels ? (unsigned char*)std::malloc(row_length) : nullptr;
     if (!pixels || !row) {
@@ -233,20 +301,26 @@ unsigned char* bmp_read(int color_search, const char* path, bool* black_white, i
         std::fclose(file);
         return nullptr;
     }
-    // Rows never read stay white.
-    std::memset(pixels, one_bit ? 0 : 255, total);
     const bool invert = one_bit && info->palette[0][0] == 0;
+    // A row that cannot be read fails the whole image: a file cut short is
+    // refused rather than handed over with white rows.
+    bool whole = true;
     for (long long r = 0; r < h; ++r) {
         const long long file_row = top_first ? r : h - 1 - r;
         if (fseeko(file, (off_t)(info->data_offset + file_row * (long long)row_length),
                    SEEK_SET) != 0) {
             std::printf("scanline %lu: Seek error: %s\n", (unsigned long)r, path);
+            whole = false;
             break;
         }
-        if (std::fread(row, 1, row_length, file) != row_length) {
+        // Only the last row of the file may lack its padding.
+        const size_t got = std::fread(row, 1, row_length, file);
+        if (got < pixel_bytes) {
             std::printf("scanline %lu: Read error: %s\n", (unsigned long)r, path);
+            whole = false;
             break;
         }
+        std::memset(row + got, 0, row_length - got);
         unsigned char* out = pixels + out_row * r;
         if (one_bit) {
             for (size_t i = 0; i < row_length; ++i)
@@ -254,6 +328,13 @@ unsigned char* bmp_read(int color_search, const char* path, bool* black_white, i
         } else {
             row_to_rgb(*info, row, out, (int)w);
         }
+    }
+    if (!whole) {
+        std::free(pixels);
+        std::free(row);
+        std::free(info);
+        std::fclose(file);
+        return nullptr;
     }
     if (one_bit && invert && (w & 31)) {
         // The padding bits past the last pixel stay clear.

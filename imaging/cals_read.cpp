@@ -5,6 +5,7 @@
 #include "core/util_file.h"
 #include "imaging/image_kind.h"
 #include "imaging/image_scratch.h"
+#include "imaging/image_size.h"
 #include "imaging/tiff_image.h"
 
 #include <cerrno>
@@ -60,6 +61,19 @@ bool cals_read_header(const char* path, int* width, int* height, int* dpi)
     return size && density;
 }
 
+bool cals_size_refused(const char* path, char* reason, int reason_size)
+{
+    if (reason && reason_size > 0)
+        reason[0] = 0;
+    int w = 0, h = 0, d = 0;
+    cals_read_header(path, &w, &h, &d);
+    if (w < 1 || h < 1 || w > IMAGE_MAX_SIDE || h > IMAGE_MAX_SIDE)
+        return false;
+    const unsigned long long least = ((unsigned long long)h + 7) / 8;
+    return image_declared_size_refused(w, h, least, util_file_size(path) - CALS_HEADER_BYTES,
+                                       reason, reason_size);
+}
+
 unsigned char* cals_read_raster(const char* path, const char* data_folder, bool* black_white,
                                 int* width, int* height, int* dpi, int* bits, int dpi_limit)
 {
@@ -68,7 +82,7 @@ unsigned char* cals_read_raster(const char* path, const char* data_folder, bool*
         h > IMAGE_MAX_SIDE)
         return nullptr;
     const long long size = util_file_size(path);
-    if (size <= CALS_HEADER_BYTES)
+    if (size <= CALS_HEADER_BYTES || cals_size_refused(path, nullptr, 0))
         return nullptr;
     int length = 0;
     char* data = util_read_file(path, &length);

@@ -25,11 +25,21 @@ bool cals_read_field(FILE* file, long offset, const char* key, char* buffer);
 // read.
 bool cals_read_header(const char* path, int* width, int* height, int* dpi);
 
+// Whether the CALS file at `path` is refused for the size its header
+// declares, before a raster is sized from it (image_declared_size_refused):
+// Group 4 data takes at least one bit a line, so data after the header
+// shorter than that is a file cut short or a lying header; and more pixels
+// than the budget. The reason goes to `reason` (may be null) of
+// `reason_size` bytes. False when the size field cannot be read or a side
+// is outside 1 to 65,000: the readers refuse those on their own.
+bool cals_size_refused(const char* path, char* reason, int reason_size);
+
 // Reads the CALS file at `path` into a new 24-bit raster (free()) through a
 // one-bit Group 4 TIFF made around its data in a private scratch file in
 // `data_folder` (the private temporary folder when null or empty), reduced
 // above `dpi_limit` + 97 DPI as TIFF files are. Outputs black-and-white
 // flag, width, height, DPI and bits. Null when a field is missing, the file
-// has no data after its header, or the data does not decode.
+// has no data after its header, its size is refused (cals_size_refused),
+// or the data does not decode.
 unsigned char* cals_read_raster(const char* path, const char* data_folder, bool* black_white,
                                 int* width, int* height, int* dpi, int* bits, int dpi_limit);

@@ -8,10 +8,12 @@
 #include "imaging/bmp_read.h"
 #include "imaging/cals_read.h"
 #include "imaging/image_kind.h"
+#include "imaging/image_size.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/kdi_format.h"
 #include "imaging/png_read.h"
 #include "imaging/tiff_image.h"
+#include "imaging/tiff_io.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +143,10 @@ int image_check_file(const char* path, const char* data_folder, bool full_check,
         int mono_dpi = 0;
         bool header = picture_size(*kind, path, false, black_white, width, height, &mono_dpi);
         *dpi = mono_dpi;
+        // Before the full check decodes it.
+        if (header && *kind == IMAGE_KIND_PNG &&
+            image_declared_size_refused(*width, *height, 0, 0, message, message_size))
+            return IMAGE_CHECK_REFUSED;
         if (header && *dpi > dpi_limit + 97) {
             if (too_large(*width, *height))
                 return IMAGE_CHECK_REFUSED;
@@ -165,14 +171,14 @@ int image_check_file(const char* path, const char* data_folder, bool full_check,
     }
     case IMAGE_KIND_BMP:
         bmp_read_info(path, black_white, width, height, dpi);
-        if (too_large(*width, *height))
+        if (too_large(*width, *height) || bmp_size_refused(path, message, message_size))
             return IMAGE_CHECK_REFUSED;
         verdict = IMAGE_CHECK_CONVERT;
         break;
     case IMAGE_KIND_CALS:
         cals_read_header(path, width, height, dpi);
         *black_white = true;
-        if (too_large(*width, *height))
+        if (too_large(*width, *height) || cals_size_refused(path, message, message_size))
             return IMAGE_CHECK_REFUSED;
         verdict = IMAGE_CHECK_CONVERT;
         break;
@@ -206,4 +212,30 @@ bool image_is_g4_tiff(const char* path, const char* data_folder)
                                          400);
     return (verdict == IMAGE_CHECK_USABLE || verdict == IMAGE_CHECK_CONVERT) &&
            kind == IMAGE_KIND_TIFF && black_white && compression == COMPRESSION_CCITTFAX4;
+}
+
+bool image_size_refused(const char* path, char* reason, int reason_size)
+{
+    if (reason && reason_size > 0)
+        reason[0] = 0;
+    switch (path ? image_type_of_file(path) : IMAGE_KIND_UNKNOWN) {
+    case IMAGE_KIND_BMP:
+        return bmp_size_refused(path, reason, reason_size);
+    case IMAGE_KIND_CALS:
+        return cals_size_refused(path, reason, reason_size);
+    case IMAGE_KIND_TIFF: {
+        TIFF* tiff = tiff_open_path_read(path);
+        const bool refused = tiff && tiff_size_refused(tiff, reason, reason_size);
+        if (tiff)
+            TIFFClose(tiff);
+        return refused;
+    }
+    case IMAGE_KIND_PNG: {
+        int mono = 0, width = 0, height = 0, dpi = 0, bits = 0;
+        return c_png_read_header(path, &mono, &width, &height, &dpi, &bits) == 1 &&
+               image_declared_size_refused(width, height, 0, 0, reason, reason_size);
+    }
+    default:
+        return false;
+    }
 }

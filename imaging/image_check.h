@@ -24,8 +24,9 @@ enum image_check_verdict {
 // values when the image is above `dpi_limit` + 97 DPI, with the reduction
 // `factor`, else 1). `message` (may be null) of `message_size` bytes gets
 // one line for the user or the log ("file empty", "Reducing DPI from %d to
-// %d" or a TIFF text). Returns an image_check_verdict; 4 when the path,
-// data folder or an output other than width and height is missing.
+// %d", a TIFF text, or why image_size_refused refuses the file). Returns an
+// image_check_verdict; 4 when the path, data folder or an output other than
+// width and height is missing, and for a file image_size_refused refuses.
 int image_check_file(const char* path, const char* data_folder, bool full_check, int* kind,
                      bool* black_white, int* compression, int* width, int* height, int* dpi,
                      char* message, int message_size, double* factor, int dpi_limit);
@@ -34,3 +35,12 @@ int image_check_file(const char* path, const char* data_folder, bool full_check,
 // (limit 400, no full check) finds usable or to be converted, whatever its
 // resolution.
 bool image_is_g4_tiff(const char* path, const char* data_folder);
+
+// Whether the BMP, TIFF, CALS or PNG file at `path` (kind by content) is
+// refused for the size its header declares, before any raster is sized
+// from it: uncompressed data (BMP and TIFF rows, a CALS file's Group 4 data
+// at one bit a line at least) that the file does not hold, or more pixels
+// than IMAGE_PIXEL_BUDGET (Group 4 TIFF sheets excepted). The reason, one
+// line for the user, goes to `reason` (may be null) of `reason_size` bytes.
+// False for every other file, and for headers the readers cannot read.
+bool image_size_refused(const char* path, char* reason, int reason_size);

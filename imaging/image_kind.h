@@ -41,6 +41,13 @@ struct raw_image {
 // The largest side, in pixels, that the program accepts for a sheet image.
 enum { IMAGE_MAX_SIDE = 65000 };
 
+// The most pixels in one image that the readers which size a raster from
+// a file's header accept: a header declaring more is refused before
+// anything is allocated. No drawing sheet comes near it (36 x 48 inches
+// scanned at 600 dpi is 622 million pixels), so every real sheet still
+// reads; a tiny file cannot ask for more than a few gigabytes.
+enum : long long { IMAGE_PIXEL_BUDGET = 1000000000 };
+
 // Kind by the extension of `path` (compared without regard to case):
 // tif, tiff, jpg, jpeg, kdi, png, bmp give IMAGE_KIND_BY_EXTENSION, pdf gives
 // IMAGE_KIND_PDF, anything else or no extension IMAGE_KIND_UNKNOWN.

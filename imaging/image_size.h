@@ -14,3 +14,14 @@ size_t image_row_bytes(long long width, int bits);
 // not positive, the height exceeds IMAGE_MAX_SIDE or the product does not
 // fit the address space.
 size_t image_buffer_bytes(long long row_bytes, long long height);
+
+// Whether an image file whose header declares `width` x `height` pixels is
+// refused before any raster is sized from it. Refused when its data takes
+// at least `least_bytes` bytes (0: not known, as for compressed data) and
+// the file holds only `held_bytes` for them (a file cut short or a lying
+// header), else when it declares more than IMAGE_PIXEL_BUDGET pixels. On a
+// refusal the reason, one line for the user, goes to `reason` (may be
+// null) of `reason_size` bytes. True when refused.
+bool image_declared_size_refused(long long width, long long height,
+                                 unsigned long long least_bytes, long long held_bytes,
+                                 char* reason, int reason_size);

@@ -114,6 +114,9 @@ unsigned char* c_png_read_file(const char* path, int* mono, int* width, int* hei
         return nullptr;
     }
     read_info(&reading);
+    char reason[256];
+    if (image_declared_size_refused(reading.width, reading.height, 0, 0, reason, sizeof reason))
+        png_error(reading.png, reason);
     const bool one_bit = reading.bits == 1;
     if (one_bit)
         png_set_invert_mono(reading.png);
@@ -194,6 +197,9 @@ unsigned char* c_png_read_file_reduced(const char* path, double zoom, int* mono,
         return nullptr;
     }
     read_info(&reading);
+    char reason[256];
+    if (image_declared_size_refused(reading.width, reading.height, 0, 0, reason, sizeof reason))
+        png_error(reading.png, reason);
     if (png_get_interlace_type(reading.png, reading.info) != PNG_INTERLACE_NONE ||
         reading.bits != 24)
         png_error(reading.png, "only non-interlaced 24-bit images are read reduced");

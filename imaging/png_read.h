@@ -15,14 +15,16 @@
 int c_png_read_header(const char* path, int* mono, int* width, int* height, int* dpi, int* bits);
 
 // Reads the whole image of `path`. Outputs as c_png_read_header. Returns
-// height rows of the row size above, or null.
+// height rows of the row size above, or null (also, before anything is
+// allocated, for more declared pixels than IMAGE_PIXEL_BUDGET).
 unsigned char* c_png_read_file(const char* path, int* mono, int* width, int* height, int* dpi,
                                int* bits);
 
 // Reads a non-interlaced 24-bit PNG reduced by `zoom` (below 1) while
 // reading: at most four rows and four pixels make an output pixel. Out size
 // (int)(size * zoom), dpi ceil(dpi * zoom), bits 24, mono 0. Null for a zoom
-// of 1 or more, an interlaced image, any other depth or a failure.
+// of 1 or more, more declared pixels than IMAGE_PIXEL_BUDGET, an interlaced
+// image, any other depth or a failure.
 unsigned char* c_png_read_file_reduced(const char* path, double zoom, int* mono, int* width,
                                        int* height, int* dpi, int* bits);
 

@@ -21,6 +21,7 @@ int tiff_check(const char* path, bool* bilevel, int* compression, int* width, in
         return TIFF_CHECK_REFUSED;
     tiff_tags tags;
     tiff_read_tags(tiff, &tags);
+    const bool size_refused = tiff_size_refused(tiff, message, message_size);
     TIFFClose(tiff);
     if (tags.width > IMAGE_MAX_SIDE || tags.height > IMAGE_MAX_SIDE)
         return TIFF_CHECK_REFUSED;
@@ -30,6 +31,8 @@ int tiff_check(const char* path, bool* bilevel, int* compression, int* width, in
     *width = (int)tags.width;
     *height = (int)tags.height;
     *dpi = tiff_dpi(tags.x_resolution);
+    if (size_refused)
+        return TIFF_CHECK_REFUSED;  // the message says why
 
     const float threshold = (float)(dpi_limit + 97);
     const bool above = tags.x_resolution > threshold;

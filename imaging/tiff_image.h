@@ -24,7 +24,8 @@ enum tiff_check_verdict {
 // delivered except when the file cannot be opened or a side exceeds 65,000
 // pixels. `message` (may be null) of `message_size` bytes receives
 // "Adding Compression", "Changing Compression" or "Reducing DPI from %d to
-// %d" when the verdict calls for it. Returns a tiff_check_verdict.
+// %d" when the verdict calls for it, or the reason of a refusal for the
+// size the file declares (tiff_size_refused). Returns a tiff_check_verdict.
 int tiff_check(const char* path, bool* bilevel, int* compression, int* width, int* height,
                int* dpi, char* message, int message_size, int dpi_limit);
 
@@ -45,7 +46,9 @@ unsigned char* tiff_read_mono_rows(const char* path, int* width, int* height, in
 // is negligible the raster is dithered to black and white and `black_white`
 // becomes true. Outputs width, height, DPI and bits
 // (24). Returns a new raster the caller frees with free(), or null (also
-// when libtiff reports a cut or corrupt strip while the rows are decoded).
+// for a size refused as tiff_size_refused tells, reported as a libtiff
+// error, and when libtiff reports a cut or corrupt strip while the rows
+// are decoded).
 unsigned char* tiff_read_rgb(bool color_search, color_region_set* regions, const char* path,
                              FILE* file, bool* black_white, int* width, int* height, int* dpi,
                              int* bits, int dpi_limit);

@@ -3,6 +3,7 @@
 #include "imaging/tiff_io.h"
 
 #include "imaging/image_kind.h"
+#include "imaging/image_size.h"
 
 #include <sys/types.h>
 
@@ -157,6 +158,23 @@ uint64_t tiff_checked_line_bytes(TIFF* tiff)
         return 0;
     }
     return line_bytes;
+}
+
+bool tiff_size_refused(TIFF* tiff, char* reason, int reason_size)
+{
+    if (reason && reason_size > 0)
+        reason[0] = 0;
+    tiff_tags tags;
+    tiff_read_tags(tiff, &tags);
+    if (tags.compression == COMPRESSION_CCITTFAX4 || tags.width < 1 || tags.height < 1 ||
+        tags.width > IMAGE_MAX_SIDE || tags.height > IMAGE_MAX_SIDE)
+        return false;
+    // Uncompressed rows take their stored size wherever the strips lie.
+    const unsigned long long least =
+        tags.compression == COMPRESSION_NONE ? TIFFVStripSize64(tiff, tags.height) : 0;
+    const long long held = (long long)TIFFGetSizeProc(tiff)(TIFFClientdata(tiff));
+    return image_declared_size_refused(tags.width, tags.height, least, held, reason,
+                                       reason_size);
 }
 
 // Formats libtiff's message into at most 1,024 characters and prints it

@@ -65,6 +65,15 @@ void tiff_read_tags(TIFF* tiff, tiff_tags* tags);
 // is reported as a libtiff error naming the form.
 uint64_t tiff_checked_line_bytes(TIFF* tiff);
 
+// Whether the image of the current directory is refused for the size it
+// declares, before a raster is sized from it (image_declared_size_refused):
+// uncompressed rows that the file does not hold, or more pixels than the
+// budget. Group 4 files are not judged: they are the sheets' own format,
+// shown and reduced as runs without a raster of their size. Nor are sides
+// outside 1 to 65,000, which the readers refuse on their own. The reason
+// goes to `reason` (may be null) of `reason_size` bytes. True when refused.
+bool tiff_size_refused(TIFF* tiff, char* reason, int reason_size);
+
 // libtiff's warning and error handlers: format the message into at most
 // 1,024 characters and print "Tiff Warning in <module>: <text>" or "Tiff
 // Error in <module>: <text>" on the standard output; nothing else.

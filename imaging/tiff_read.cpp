@@ -116,6 +116,12 @@ unsigned char* tiff_read_rgb(bool color_search, color_region_set* regions, const
         return nullptr;
     tiff_tags tags;
     tiff_read_tags(tiff, &tags);
+    char reason[256];
+    if (tiff_size_refused(tiff, reason, sizeof reason)) {
+        TIFFErrorExtR(tiff, TIFFFileName(tiff), "%s", reason);
+        TIFFClose(tiff);
+        return nullptr;
+    }
     const int file_dpi = tiff_dpi(tags.x_resolution);
     int out_width = (int)tags.width, out_height = (int)tags.height, out_dpi = file_dpi;
     double factor = 1;

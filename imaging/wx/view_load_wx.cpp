@@ -390,8 +390,15 @@ bool image__load_file(session_info* s, sheet_images* images, bool name_copies, d
     char message[80] = "";
     int verdict = image__check_wx(log_of(s), checked, "", false, &mono, &kind, &dpi, message,
                                   sizeof message, 400);
-    if (verdict == IMAGE_CHECK_REFUSED)
-        return fail(s, window, "File not valid Image:\n", images->full_path);
+    if (verdict == IMAGE_CHECK_REFUSED) {
+        // A header declaring more than the file holds or the program reads
+        // says so under the file's name.
+        char why[256];
+        std::string refused = images->full_path;
+        if (image_size_refused(checked, why, sizeof why))
+            refused += std::string("\n") + why;
+        return fail(s, window, "File not valid Image:\n", refused.c_str());
+    }
     images->from_pdf = 0;
     if (verdict == IMAGE_CHECK_PDF)
         return load_pdf_page(s, images, kind, page, render_dpi, render_flag, window);

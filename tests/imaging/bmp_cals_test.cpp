@@ -184,20 +184,41 @@ TEST(BmpRead, RefusalsAndTheirLines)
     }
 }
 
-TEST(BmpRead, CutFileHandsOverWhatItRead)
+TEST(BmpRead, ACutFileIsRefusedUnlessOnlyItsLastPaddingIsMissing)
 {
-    std::vector<uint8_t> rows(4 * 3 * 4, 0);  // 4 x 4 black pixels, 12-byte rows
-    std::string bytes = test_bmp(4, -4, 24, 0, 0, {}, rows);
-    bytes.resize(bytes.size() - 20);  // the last two rows are missing
-    std::string path = write_fixture("cut.bmp", bytes);
-    testing::internal::CaptureStdout();
-    bmp_result r;
-    read_bmp(path, &r);
-    std::string printed = testing::internal::GetCapturedStdout();
-    ASSERT_NE(nullptr, r.pixels);
-    EXPECT_EQ("scanline 2: Read error: " + path + "\n", printed);
-    EXPECT_EQ(0, r.pixels[0]);
-    EXPECT_EQ(255, r.pixels[3 * 4 * 3]);  // row 3 stays white
+    // 5 x 4 black pixels stored top first: rows of 15 pixel bytes and 1 of padding.
+    std::vector<uint8_t> rows(4 * 16, 0);
+    const std::string whole = test_bmp(5, -4, 24, 0, 0, {}, rows);
+    struct {
+        const char* name;
+        size_t cut;          // bytes cut off the end
+        bool read;
+        const char* printed; // "" none; else the line before the path
+    } cases[] = {
+        {"no_padding.bmp", 1, true, ""},
+        // Refused before a raster is sized, with the reason the image
+        // check gives the user.
+        {"last_pixel_gone.bmp", 2, false,
+         "BMP file refused (The image declares 5 x 4 pixels, which take at least 63 bytes, but "
+         "the file holds only 62: it is cut short or damaged.): "},
+        {"two_rows_gone.bmp", 20, false,
+         "BMP file refused (The image declares 5 x 4 pixels, which take at least 63 bytes, but "
+         "the file holds only 44: it is cut short or damaged.): "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = write_fixture(c.name, whole.substr(0, whole.size() - c.cut));
+        testing::internal::CaptureStdout();
+        bmp_result r;
+        read_bmp(path, &r);
+        std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(c.read, r.pixels != nullptr);
+        EXPECT_EQ(*c.printed ? c.printed + path + "\n" : "", printed);
+        if (r.pixels) {
+            EXPECT_EQ(std::vector<uint8_t>(5 * 4 * 3, 0),
+                      std::vector<uint8_t>(r.pixels, r.pixels + 5 * 4 * 3));
+        }
+    }
 }
 
 TEST(BmpRead, ColourSearchFlagsWithoutDithering)

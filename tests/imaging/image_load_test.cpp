@@ -1,8 +1,10 @@
 #include "imaging/color_regions.h"
+#include "imaging/image_check.h"
 #include "imaging/image_convert.h"
 #include "imaging/image_load.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/kdi_format.h"
+#include "tests/imaging/damaged_image_files.h"
 #include "tests/imaging/imaging_test_files.h"
 #include "tests/imaging/sheet_test_images.h"
 
@@ -60,6 +62,42 @@ test_raster stamped_scan()
     return page;
 }
 }  // namespace
+
+// The check says why before any raster is sized from the header; every
+// loader refuses the file on its own too (downloads and exports load
+// without the check), and none holds more than a little memory.
+TEST(ImageLoad, DamagedFilesAreRefusedBeforeARasterIsSized)
+{
+    const std::string folder = kd_test_make_dir("load_damaged") + "/";
+    for (const damaged_image& image : damaged_images(folder)) {
+        SCOPED_TRACE(image.name);
+        const std::string path = folder + image.name;
+        ASSERT_TRUE(kd_test_write_file(path, image.bytes));
+        int kind = 0, compression = 0, width = 0, height = 0, dpi = 0;
+        bool black_white = false;
+        double factor = 1;
+        char message[256] = "";
+        const int verdict = image_check_file(path.c_str(), image_load_data_folder().c_str(), false,
+                                             &kind, &black_white, &compression, &width, &height,
+                                             &dpi, message, sizeof message, &factor, 400);
+        char reason[256] = "untouched";
+        EXPECT_EQ(!image.reason.empty(), image_size_refused(path.c_str(), reason, sizeof reason));
+        EXPECT_EQ(image.reason, reason);
+        if (!image.reason.empty()) {
+            EXPECT_EQ(IMAGE_CHECK_REFUSED, verdict);
+            EXPECT_EQ(image.reason, message);
+        }
+        for (bool rgb : {false, true}) {
+            const long before = damaged_status_kb("VmRSS");
+            damaged_reset_peak();
+            loaded out;
+            load(path, IMAGE_SEARCH_COLOR, &out, rgb);
+            EXPECT_EQ(nullptr, out.pixels);
+            EXPECT_LT(damaged_status_kb("VmHWM") - before, 16 * 1024);
+        }
+    }
+    EXPECT_EQ("", kd_test_run("ls -A '" + image_load_data_folder() + "'"));
+}
 
 TEST(ImageLoad, FineGroup4TiffComesBackReducedAsGrey)
 {

@@ -4,6 +4,7 @@
 // the test's own; the rest is the frame's wheel timer firing, sent as the
 // toolkit sends it.
 #include "tests/support/screen_capture.h"
+#include "tests/support/test_env.h"
 #include "tests/windows/measuring_sheet.h"
 #include "tests/measure/model/store_fixture.h"
 

@@ -307,10 +307,18 @@ int file_load_random_file(session_info* s, frame_info* f, view* v, vector* vec, 
 
     bool opened = false;
     switch (verdict) {
-    case IMAGE_CHECK_REFUSED:
+    case IMAGE_CHECK_REFUSED: {
         trace(s, __LINE__, "File not valid Image", file.c_str());
-        tell(s, tr("File not valid Image: ") + file, main_frame);
+        // A header declaring more than the file holds or the program reads
+        // says so under the file's name.
+        char why[256];
+        const bool sized = image_size_refused(file.c_str(), why, sizeof why);
+        if (sized)
+            trace(s, __LINE__, "image refused:", why);
+        tell(s, tr("File not valid Image: ") + file + (sized ? std::string("\n") + why : ""),
+             main_frame);
         break;
+    }
     case IMAGE_CHECK_GIF:
         trace(s, __LINE__, "Unsupported file type", file.c_str());
         tell(s, tr("Unsupported file type: ") + file, main_frame);

@@ -458,7 +458,14 @@ bool import_file(session_info* s, import_file_call* c)
     // archive or a picture known by its name alone is no sheet image.
     if (verdict != IMAGE_CHECK_USABLE && verdict != IMAGE_CHECK_CONVERT &&
         verdict != IMAGE_CHECK_COLOR_TIFF) {
-        tell("File not valid Image:\n", source, c->parent);
+        // A header declaring more than the file holds or the program reads
+        // says so under the file's name.
+        char why[256];
+        const bool sized = verdict == IMAGE_CHECK_REFUSED &&
+                           image_size_refused(source.c_str(), why, sizeof why);
+        if (sized)
+            trace(s, __LINE__, "image refused:", why);
+        tell("File not valid Image:\n", sized ? source + "\n" + why : source, c->parent);
         return false;
     }
     return import_image(s, c, source, verdict, kind, mono, width, height);
