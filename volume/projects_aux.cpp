@@ -14,6 +14,7 @@
 #include "volume/volume_set.h"
 #include "volume/zad_store.h"
 #include "volume/reply_reader.h"
+#include "volume/sheet_pages.h"
 #include "volume/volume_aux.h"
 
 #include <cstdlib>
@@ -236,6 +237,7 @@ void projects_aux__unload_kdv(session_info* session, int delete_document)
             unlink(session->kdv_file_path);
         session->kdv_file_path[0] = 0;
         session->kdv_link_fetched = 0;
+        volume_sheet__free_fetched_documents(session);
     }
     memset(&session->kdv_project, 0, sizeof session->kdv_project);
     volume_aux__free_volume_list(&session->kdv_volume_count, &session->kdv_volumes);

@@ -59,8 +59,8 @@ void projects_aux__reset_project_flags(session_info* session);
 
 // Closes the internet project: clears its state and frees its volumes;
 // with `delete_document` also deletes the link file when the program
-// fetched it (kdv_link_fetched; a user's own link file stays) and forgets
-// its path.
+// fetched it (kdv_link_fetched; a user's own link file stays), forgets
+// its path and frees the list of documents fetched for its volumes.
 void projects_aux__unload_kdv(session_info* session, int delete_document);
 
 // Closes the current project of any kind: the internet project (document

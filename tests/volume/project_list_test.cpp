@@ -1,6 +1,8 @@
 // The project list: fetching the merged list from the stand-in server, its
-// sort comparison, the status look-ups and matching an internet project.
+// sort comparison, the status look-ups, and matching and closing an
+// internet project.
 #include "volume/projects_aux.h"
+#include "volume/sheet_pages.h"
 
 #include "core/records/user_list_entry.h"
 #include "core/records/volume_records.h"
@@ -211,6 +213,30 @@ TEST(InternetProject, ClosingLeavesAnEmptyVolumeListToGrowAgain)
     session->kdv_volumes[0].volume_id = 1;
     free(session->kdv_volumes);
     free(session);
+}
+
+// The documents fetched for the link's volumes are kept across a reload
+// (no delete flag), so they are not fetched again, and dropped with the
+// project when it is closed for good.
+TEST(InternetProject, OnlyClosingForGoodForgetsTheFetchedDocuments)
+{
+    for (int delete_document : {0, 1}) {
+        SCOPED_TRACE(delete_document);
+        session_info* session = (session_info*)calloc(1, sizeof(session_info));
+        ASSERT_EQ(1, volume_sheet__add_fetched_document(session, "https://plans.test/a.pdf",
+                                                        "/tmp/a.pdf", 3));
+        session->kdv_loaded = 1;
+        projects_aux__unload_kdv(session, delete_document);
+        if (delete_document) {
+            EXPECT_EQ(0, session->fetched_document_count);
+            EXPECT_EQ(nullptr, session->fetched_documents);
+        } else {
+            ASSERT_EQ(1, session->fetched_document_count);
+            EXPECT_STREQ("/tmp/a.pdf", session->fetched_documents[0].path);
+        }
+        volume_sheet__free_fetched_documents(session);
+        free(session);
+    }
 }
 
 TEST(ProjectKinds, Predicates)
