@@ -213,6 +213,15 @@ int projects_aux__status_index(const char* reply, int reply_length, const char* 
 
 void projects_aux__reset_project_flags(session_info* session)
 {
+    // The Auto-Type options that are not preferences were chosen for the
+    // sheets of the last document; Fix Case is a stored preference and stays.
+    session->autotype_fill_num = 0;
+    session->autotype_fill_desc = 0;
+    session->autotype_narrow = 0;
+    session->autotype_phantom_spaces = 0;
+    session->autotype_italic_num = 0;
+    session->autotype_italic_desc = 0;
+    session->autotype_skip_desc = 0;
     session->review_on = 0;
     session->scope_on = 0;
     session->tour_on = 0;
