@@ -14,6 +14,7 @@
 #include "volume/volume_set.h"
 #include "volume/zad_store.h"
 #include "volume/reply_reader.h"
+#include "volume/sheet_pages.h"
 #include "volume/volume_aux.h"
 
 #include <cstdlib>
@@ -212,6 +213,15 @@ int projects_aux__status_index(const char* reply, int reply_length, const char* 
 
 void projects_aux__reset_project_flags(session_info* session)
 {
+    // The Auto-Type options that are not preferences were chosen for the
+    // sheets of the last document; Fix Case is a stored preference and stays.
+    session->autotype_fill_num = 0;
+    session->autotype_fill_desc = 0;
+    session->autotype_narrow = 0;
+    session->autotype_phantom_spaces = 0;
+    session->autotype_italic_num = 0;
+    session->autotype_italic_desc = 0;
+    session->autotype_skip_desc = 0;
     session->review_on = 0;
     session->scope_on = 0;
     session->tour_on = 0;
@@ -236,6 +246,7 @@ void projects_aux__unload_kdv(session_info* session, int delete_document)
             unlink(session->kdv_file_path);
         session->kdv_file_path[0] = 0;
         session->kdv_link_fetched = 0;
+        volume_sheet__free_fetched_documents(session);
     }
     memset(&session->kdv_project, 0, sizeof session->kdv_project);
     volume_aux__free_volume_list(&session->kdv_volume_count, &session->kdv_volumes);

@@ -53,14 +53,15 @@ int projects_aux__status_text(const char* reply, int reply_length, int n, char* 
 // -1 without a reply, when not found or when a tag is not project_status.
 int projects_aux__status_index(const char* reply, int reply_length, const char* text);
 
-// Clears the per-project choices (review, scope and tour viewer codes and
-// flags, keep-alive failures) when a document or a project is opened.
+// Clears the per-project choices (the Auto-Type options that are not
+// stored preferences, review, scope and tour viewer codes and flags,
+// keep-alive failures) when a document or a project is opened.
 void projects_aux__reset_project_flags(session_info* session);
 
 // Closes the internet project: clears its state and frees its volumes;
 // with `delete_document` also deletes the link file when the program
-// fetched it (kdv_link_fetched; a user's own link file stays) and forgets
-// its path.
+// fetched it (kdv_link_fetched; a user's own link file stays), forgets
+// its path and frees the list of documents fetched for its volumes.
 void projects_aux__unload_kdv(session_info* session, int delete_document);
 
 // Closes the current project of any kind: the internet project (document

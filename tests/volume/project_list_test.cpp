@@ -1,6 +1,8 @@
 // The project list: fetching the merged list from the stand-in server, its
-// sort comparison, the status look-ups and matching an internet project.
+// sort comparison, the status look-ups, matching and closing an internet
+// project, and the per-project flags reset on opening.
 #include "volume/projects_aux.h"
+#include "volume/sheet_pages.h"
 
 #include "core/records/user_list_entry.h"
 #include "core/records/volume_records.h"
@@ -210,6 +212,64 @@ TEST(InternetProject, ClosingLeavesAnEmptyVolumeListToGrowAgain)
     ASSERT_NE(nullptr, session->kdv_volumes);
     session->kdv_volumes[0].volume_id = 1;
     free(session->kdv_volumes);
+    free(session);
+}
+
+// The documents fetched for the link's volumes are kept across a reload
+// (no delete flag), so they are not fetched again, and dropped with the
+// project when it is closed for good.
+TEST(InternetProject, OnlyClosingForGoodForgetsTheFetchedDocuments)
+{
+    for (int delete_document : {0, 1}) {
+        SCOPED_TRACE(delete_document);
+        session_info* session = (session_info*)calloc(1, sizeof(session_info));
+        ASSERT_EQ(1, volume_sheet__add_fetched_document(session, "https://plans.test/a.pdf",
+                                                        "/tmp/a.pdf", 3));
+        session->kdv_loaded = 1;
+        projects_aux__unload_kdv(session, delete_document);
+        if (delete_document) {
+            EXPECT_EQ(0, session->fetched_document_count);
+            EXPECT_EQ(nullptr, session->fetched_documents);
+        } else {
+            ASSERT_EQ(1, session->fetched_document_count);
+            EXPECT_STREQ("/tmp/a.pdf", session->fetched_documents[0].path);
+        }
+        volume_sheet__free_fetched_documents(session);
+        free(session);
+    }
+}
+
+// Opening a project or document starts without the last one's viewer
+// links and Auto-Type choices; the stored Fix Case preference stays.
+TEST(ProjectFlags, OpeningClearsWhatIsNotAStoredPreference)
+{
+    session_info* session = (session_info*)calloc(1, sizeof(session_info));
+    const struct {
+        const char* name;
+        uint8_t* flag;
+    } choices[] = {{"fill number", &session->autotype_fill_num},
+                   {"fill description", &session->autotype_fill_desc},
+                   {"narrow", &session->autotype_narrow},
+                   {"phantom spaces", &session->autotype_phantom_spaces},
+                   {"italic number", &session->autotype_italic_num},
+                   {"italic description", &session->autotype_italic_desc},
+                   {"skip descriptions", &session->autotype_skip_desc},
+                   {"review", &session->review_on},
+                   {"scope", &session->scope_on},
+                   {"tour", &session->tour_on}};
+    for (const auto& choice : choices)
+        *choice.flag = 1;
+    session->autotype_fix_case = 1;
+    util_strncpy(session->review_code, "r1", sizeof session->review_code);
+    util_strncpy(session->tour_code, "t1", sizeof session->tour_code);
+    session->keepalive_failures = 2;
+    projects_aux__reset_project_flags(session);
+    for (const auto& choice : choices)
+        EXPECT_EQ(0, *choice.flag) << choice.name;
+    EXPECT_EQ(1, session->autotype_fix_case);
+    EXPECT_STREQ("", session->review_code);
+    EXPECT_STREQ("", session->tour_code);
+    EXPECT_EQ(0, session->keepalive_failures);
     free(session);
 }
 

@@ -2,7 +2,8 @@
 // loaded from a library file the test writes: reached from the Item
 // Creator, filled for the group's units, narrowed by the filter text, and
 // turning the selected entries into items of the group; its selection
-// status, Select All's limit and the line-width check.
+// status, Select All's limit, the line-width check and the group's sample
+// after items were made.
 #include "tests/windows/library_windows.h"
 
 #include "tests/support/list_row_click.h"
@@ -22,6 +23,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/statbmp.h>
 #include <wx/stdpaths.h>
 
 
@@ -231,6 +233,71 @@ TEST(LibraryWindow, PickOneAsksForTheColourOfEntriesThatDisagree)
     EXPECT_EQ(0, c.r);
     EXPECT_EQ(128, c.g);
     EXPECT_EQ(0, c.b);
+}
+
+namespace {
+
+rgb_color centre_of(const wxImage& picture)
+{
+    if (!picture.IsOk())
+        return rgb_color{-1, -1, -1};
+    const int x = picture.GetWidth() / 2, y = picture.GetHeight() / 2;
+    return rgb_color{picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)};
+}
+
+// The centre of the current group's sample as the window holds it.
+rgb_color sample_color(wxWindow* lib)
+{
+    auto* sample = window_test_control<wxStaticBitmap>(lib, "bmp_current_sample");
+    return sample ? centre_of(sample->GetBitmap().ConvertToImage()) : rgb_color{-1, -1, -1};
+}
+
+bool same_color(rgb_color a, rgb_color b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+} // namespace
+
+// With Auto Close off the window stays, and its sample shows the colour the
+// new items gave the group: straight from one entry, or chosen in Pick One.
+TEST(LibraryWindow, TheSampleShowsTheColourTheNewItemsGaveTheGroup)
+{
+    KendavorFrame* frame = group_in_feet();
+    lib_entry red{"C-1", "Red", "Paint"}, green{"C-2", "Green", "Paint"};
+    red.color = "255,0,0";
+    green.color = "0,128,0";
+    load_entries(frame, {red, green});
+    const rgb_color blue{0, 0, 255}, red_color{255, 0, 0}, green_color{0, 128, 0};
+    ASSERT_TRUE(in_library(frame, [&](wxWindow* lib) {
+        set_check(lib, "library_apply_color", true);
+        set_check(lib, "lib_auto_close", false);
+        EXPECT_TRUE(same_color(blue, sample_color(lib)));
+
+        window_test_select_row(lib, "ID_entry_list", 0);
+        window_test_click(lib, "ID_create_items");
+        EXPECT_TRUE(same_color(red_color, sample_color(lib)));
+
+        window_test_when_shown("DLG_PickOne", [&](wxWindow* pick) {
+            window_test_select_row(pick, "pick_color", 1);
+            window_test_click(pick, "ID_pickone_go");
+        });
+        window_test_select_row(lib, "ID_entry_list", 0);
+        window_test_select_row(lib, "ID_entry_list", 1);
+        const wxImage before = kd_capture_window(lib);
+        window_test_click(lib, "ID_create_items");
+        EXPECT_TRUE(window_test_run_until([&] { return items_store(frame)->item_count == 3; },
+                                          5000));
+        EXPECT_EQ("3 Items in Existing Group", items_label(lib, "lib_group_status"));
+        EXPECT_TRUE(same_color(green_color, sample_color(lib)));
+        kd_screenshot_window(lib, "DLG_KendaLibrary_sample.png", &before);
+        wxWindow* sample = window_test_control<wxWindow>(lib, "bmp_current_sample");
+        EXPECT_NE(nullptr, sample);
+        if (sample)
+            EXPECT_TRUE(same_color(green_color, centre_of(kd_capture_window(sample))));
+        window_test_click(lib, "ID_close_library");
+    }));
+    EXPECT_EQ(3, items_store(frame)->item_count);
 }
 
 TEST(LibraryWindow, AReloadWhoseUploadFailsKeepsTheLocalChanges)

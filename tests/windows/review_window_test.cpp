@@ -1,9 +1,9 @@
 // The Review window on the real main frame: opened by the context menu's
-// Measurement Review (-31976) on a shape, its place among the sheet's
-// groups and the stepping, the settings reset at each opening, labels and
-// highlight redrawing the sheet, the labels' units in the account's own
-// names, the window it returns to (none, the Item Creator, the Item
-// Summary), the sheet buttons and the remembered place.
+// Measurement Review (-31976) on a shape or a legend row, its place among
+// the sheet's groups and the stepping, the settings reset at each opening,
+// labels and highlight redrawing the sheet, the labels' units in the
+// account's own names, the window it returns to (none, the Item Creator,
+// the Item Summary), the sheet buttons and the remembered place.
 #include "tests/windows/item_windows.h"
 
 #include "tests/support/gui_test.h"
@@ -167,6 +167,30 @@ TEST(ReviewWindow, SheetLabelsNameTheUnitsAsTheAccountDoes)
     window_test_choose(w, "ID_review_labels", 1);
     const wxImage standard = canvas_picture(frame).GetSubImage(label_area);
     EXPECT_FALSE(kd_pictures_equal(own, standard)) << "the label kept the stored unit name";
+    window_test_click(w, "ID_close_review");
+    window_test_close_project(frame);
+}
+
+// Measurement Review on a legend row (a group recorded, no shape) reviews
+// that row's group, not the current one, and uses the record up.
+TEST(ReviewWindow, FromALegendRowReviewsTheRowsGroup)
+{
+    KendavorFrame* frame = review_project();
+    wxWindow* w = frame->WIN_Review;
+    frame->vector.current_group_index = 0;
+    frame->vector.context_measure = -1;
+    frame->vector.context_shape = -1;
+    frame->vector.context_group = 3;
+    frame->vector.context_sheet_id = frame->view.sheet_id;
+    const wxImage before = kd_capture_screen();
+    send_command(frame, -31976);
+    ASSERT_TRUE(window_test_wait_mapped(w));
+    EXPECT_EQ(3, frame->vector.current_group_index);
+    EXPECT_EQ("3 of 3", items_label(w, "display_review_sequence"));
+    EXPECT_EQ("Flooring", items_label(w, "work_type_text"));
+    EXPECT_EQ("09-103", items_cell(w, "review_quantity_items", 0, 0));
+    EXPECT_EQ(-1, frame->vector.context_group);
+    kd_screenshot_screen("WIN_Review_legend_row.png", &before);
     window_test_click(w, "ID_close_review");
     window_test_close_project(frame);
 }

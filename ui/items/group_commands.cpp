@@ -14,6 +14,7 @@
 #include "core/util_string.h"
 #include "core/wx/util_wx_clipboard.h"
 #include "imaging/view_refresh.h"
+#include "measure/engine/vector_context_record.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_temporary.h"
 #include "measure/model/annot_legend_refresh.h"
@@ -347,16 +348,19 @@ void KendavorFrame::OnItemCreator_ReviewGroup(wxCommandEvent&)
         return;
     m_modeless_close_all(false, false);
     vector__measure_off(s, &frame_info, &view, &vector, false, false);
-    // The group of the shape the context menu was opened on, when it
-    // recorded one; otherwise the current group stays.
+    // The group of the shape the context menu was opened on, or of the
+    // legend row it was opened on; otherwise the current group stays.
     if (vector.context_measure != -1 && vector.context_shape != -1) {
         int group_id = vector_saved__measure_group_id(store, vector.context_measure);
         int group = vector_saved__find_group(store, group_id);
         if (group >= 0)
             group__set_current(&vector, group);
+    } else if (vector.context_group != -1 && vector_context__group_ok(&vector)) {
+        group__set_current(&vector, vector.context_group);
     }
     vector.context_measure = -1;
     vector.context_shape = -1;
+    vector.context_group = -1;
     group_review__open(this, 0);
 }
 

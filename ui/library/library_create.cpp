@@ -20,6 +20,7 @@
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/meas_modify_symbols.h"
 #include "measure/model/vector_saved_access.h"
+#include "ui/library/library_window_calls.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_edit.h"
 #include "volume/kds_library.h"
@@ -235,6 +236,9 @@ bool do_create_items(session_info* s, frame_info* f, view* w, vector* v, bool se
     }
     if (separate && first_group >= 0)
         group__set_current(v, first_group);
+    // The window may stay open (Auto Close off): its sample shows the
+    // group's new colour or symbol.
+    library__show_current_sample(v, parent);
     return created;
 }
 

@@ -44,7 +44,9 @@ bool library__note_use(session_info* s, int source_id, time_t now);
 void library_create__set_clock(time_t (*clock)());
 
 // Creates one item per selected row in the current group, or with
-// `separate` one group per entry. True when at least one item was made.
+// `separate` one group per entry, then redraws the current group's sample
+// in the library window `parent` (also the parent of messages). True when
+// at least one item was made.
 bool do_create_items(session_info* s, frame_info* f, view* w, vector* v, bool separate,
                      const std::vector<long>& rows, wxWindow* parent);
 

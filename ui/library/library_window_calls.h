@@ -11,6 +11,10 @@ class wxWindow;
 void library__fill_entries_list(session_info* session, vector* vec, bool reselect,
                                 wxWindow* library_window);
 
+// The current group's line colour or symbol on the library window's
+// bmp_current_sample.
+void library__show_current_sample(vector* vec, wxWindow* library_window);
+
 // Opens the library window for the current group, window-modal over the
 // main frame; 0 when there is no current group.
 int library__open_dlg(wxWindow* main_frame);

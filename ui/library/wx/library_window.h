@@ -24,8 +24,6 @@ wxDialog* library_window(KendavorFrame* frame);
 void library__set_list_headers(session_info* s, vector* v, wxWindow* window);
 // "1 Item in Existing Group" / "%d Items in Existing Group".
 void library__group_status(vector* v, wxWindow* window);
-// The current group's line colour or symbol on bmp_current_sample.
-void library__show_current_sample(vector* v, wxWindow* window);
 // Counts the selected rows, remembers the first, and sets the buttons.
 void library__update_selection(session_info* s, vector* v, wxWindow* window);
 // Clears the selection of the window's list.
