@@ -1,17 +1,23 @@
 // The dialogs the document center opens, on the real main frame: New
 // Project from its New button (its checks, and its close bringing the
 // document center back), Edit Project from Edit on one row (checks, a
-// saved change read back from the list, a close that changes nothing),
+// saved change read back from the list, a close that changes nothing; its
+// Export, Archive, a new location and Delete, each on a project of its own),
 // Edit Project Status from Set Status on three rows, and Show/Hide from
 // its Hide button (statuses hidden and shown again).
 #include "tests/support/screen_capture.h"
 #include "tests/support/window_fixture.h"
 #include "tests/windows/document_center_steps.h"
 
+#include "projects/project_files.h"
+#include "projects/project_xml_read.h"
+#include "tests/support/local_project_files.h"
 #include "ui/projects/project_list_rules.h"
 #include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <wx/checklst.h>
 #include <wx/config.h>
@@ -28,6 +34,45 @@ std::vector<std::string> entries(wxWindow* dialog, const char* name)
         for (unsigned k = 0; k < list->GetCount(); k++)
             out.push_back(std::string(list->GetString(k).utf8_str()));
     return out;
+}
+
+// A row of the project list as the project behind it lives.
+struct listed_project {
+    std::string where;  // "local folder", "local archive", "file server archive", ...
+    std::string path;
+};
+
+// The rows whose project column reads `name`, in list order.
+std::vector<listed_project> listed_as(session_info* s, wxWindow* center, const std::string& name)
+{
+    std::vector<listed_project> out;
+    KendavorGenericList* list = project_list(center);
+    for (long r = 0; r < list->GetItemCount(); r++) {
+        long i = (long)list->GetItemData(r);
+        if (project_cell(center, r, 3) != name || i < 0 || i >= s->project_count)
+            continue;
+        const project_record& p = s->project_list[i];
+        std::string kind = p.kind == project_kind_local         ? "local"
+                           : p.kind == project_kind_file_server ? "file server"
+                                                                : "kind " + std::to_string(p.kind);
+        out.push_back({kind + (p.zipped ? " archive" : " folder"), p.path});
+    }
+    return out;
+}
+
+// The archive at `path` reads back as the project `name` with `note`, its
+// one volume whole.
+void expect_archive_reads_back(session_info* s, const std::string& path, const std::string& name,
+                               const std::string& note)
+{
+    SCOPED_TRACE(path);
+    project_record read = {};
+    ASSERT_EQ(1, volume_zad__read_project_xml(nullptr, 0, path.c_str(), 1, 0, &read, nullptr, 1,
+                                              nullptr));
+    EXPECT_EQ(name, read.name);
+    EXPECT_EQ(note, read.note);
+    EXPECT_EQ(1, read.volume_count);
+    EXPECT_EQ(1, volume_aux__verify_project_files(s, path.c_str(), 1, 0));
 }
 
 } // namespace
@@ -152,6 +197,112 @@ TEST(ProjectDialogsWindow, EditOnOneRowSavesTheChangedFieldsAndCloseKeepsThem)
         row = row_of(center, "Edit Warehouse");
         ASSERT_GE(row, 0);
         EXPECT_EQ("loading dock, two bays", project_cell(center, row, 4));
+        window_test_click(center, "ID_close_projects");
+    });
+    EXPECT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_Projects); }));
+}
+
+// Edit Project's Export, Archive, Save with a new location and Delete, each
+// on its own project selected in the document center: the edited note is
+// saved first, then each leaves on disk and in the rebuilt list what it
+// should, and every archive it writes reads back whole.
+TEST(ProjectDialogsWindow, EditProjectExportsArchivesMovesAndDeletesTheSelectedProject)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    const std::string local = s->local_projects_path;
+    const std::string exports = kd_test_make_dir("edit_exports");
+    struct {
+        const char* name;
+        const char* folder;       // in the projects folder; "" for an empty project
+        const char* button;       // pressed in Edit Project after the note is typed
+        int location;             // chosen first; -1 leaves it
+        std::string picked;       // the file the user picks; "" when none is asked for
+        std::vector<std::string> messages;  // shown, in order (each a prefix)
+        bool folder_kept;
+        std::vector<std::string> listed;    // the project's rows after the rebuild
+    } cases[] = {
+        {"Edit Exported", "proj_edit_exported", "ID_ProjectExport", -1,
+         exports + "/edit_exported.zad", {"Export complete. File:\nedit_exported.zad\n"}, true,
+         {"local folder"}},
+        {"Edit Archived", "proj_edit_archived", "ID_ProjectArchive", -1,
+         local + "edit_archived.zad",
+         {"If you have multiple projects to Archive, just select them all from the project list "
+          "and press Archive.",
+          "Export complete. File:\nedit_archived.zad\n",
+          "Done Moving project to .zad file (Archive)."},
+         false, {"local archive"}},
+        {"Edit Moved", "proj_edit_moved", "ID_ProjectSave", 2, "", {}, true,
+         {"local folder", "file server archive"}},
+        {"Edit Deleted", "", "ID_ProjectDelete", -1, "",
+         {"Are you sure you want to delete this project?"}, false, {}},
+    };
+    std::vector<std::string> folders;
+    for (const auto& c : cases) {
+        if (c.folder[0]) {
+            folders.push_back(local + c.folder);
+            ASSERT_TRUE(kd_test_run("mkdir -p '" + folders.back() + "'").empty());
+            ASSERT_TRUE(kd_test_write_local_project(
+                folders.back(), c.name,
+                {{"A-101", KD_SOURCE_DIR "/samples/kendavor_sample_a101.tif"}}, nullptr));
+        } else {
+            folders.push_back(make_project(s, c.name, "", "Bidding"));
+        }
+    }
+    with_document_center(frame, [&](wxWindow* center) {
+        for (size_t k = 0; k < std::size(cases); k++) {
+            const auto& c = cases[k];
+            SCOPED_TRACE(c.name);
+            const std::string note = std::string("before ") + c.button;
+            long row = row_of(center, c.name);
+            ASSERT_GE(row, 0);
+            select_rows(center, {row});
+            // The row a deleted project leaves selected: the next, else the one before.
+            const long count = project_list(center)->GetItemCount();
+            ASSERT_GE(count, 2);
+            const std::string neighbour =
+                project_cell(center, row + 1 < count ? row + 1 : row - 1, 3);
+            if (!c.picked.empty())
+                window_test_answer_file_dialog(c.picked);
+            window_test_answers answers;
+            bool pressed = false;
+            window_test_when_shown("DLG_EditProject", [&](wxWindow* dialog) {
+                window_test_type(dialog, "ID_project_note", note);
+                if (c.location >= 0)
+                    window_test_choose(dialog, "ID_edit_location", c.location);
+                window_test_click(dialog, c.button);
+                pressed = true;
+            });
+            window_test_click(center, "ID_project_edit");
+            ASSERT_TRUE(window_test_run_until([&] {
+                return pressed && !window_test_is_open(frame->DLG_EditProject);
+            }));
+            EXPECT_EQ(c.messages.size(), answers.texts.size())
+                << ::testing::PrintToString(answers.texts);
+            for (size_t m = 0; m < std::min(c.messages.size(), answers.texts.size()); m++)
+                EXPECT_EQ(0u, answers.texts[m].find(c.messages[m])) << answers.texts[m];
+            kd_screenshot_window(center, std::string("DLG_Projects_after_") + c.button + ".png");
+
+            EXPECT_EQ(c.folder_kept, path_exists(folders[k]));
+            std::vector<listed_project> listed = listed_as(s, center, c.name);
+            std::vector<std::string> where;
+            for (const listed_project& l : listed) {
+                where.push_back(l.where);
+                if (l.where.find("archive") != std::string::npos)
+                    expect_archive_reads_back(s, l.path, c.name, note);
+                else
+                    EXPECT_EQ(folders[k], l.path);
+            }
+            EXPECT_EQ(c.listed, where);
+            if (!c.picked.empty())
+                expect_archive_reads_back(s, c.picked, c.name, note);
+            if (listed.empty()) {
+                long selected = project_list(center)->GetNextItem(-1, wxLIST_NEXT_ALL,
+                                                                  wxLIST_STATE_SELECTED);
+                ASSERT_GE(selected, 0);
+                EXPECT_EQ(neighbour, project_cell(center, selected, 3));
+            }
+        }
         window_test_click(center, "ID_close_projects");
     });
     EXPECT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_Projects); }));
