@@ -4,15 +4,18 @@
 // Select Sheet, the list while a project is open, the filter, deleting a
 // project that is locked or cannot be removed, and archiving several
 // projects at once.
+#include "tests/support/file_modes_child.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
 #include "tests/windows/document_center_steps.h"
 
 #include "app/bridge_session.h"
+#include "app/document_calls.h"
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "app/session_calls.h"
 #include "core/util_file.h"
 #include "core/util_string.h"
 #include "projects/project_lock.h"
@@ -30,6 +33,7 @@
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/config.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -38,6 +42,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +107,91 @@ TEST(DocumentCenterWindow, ToolOpensItAndADoubleClickChecksOutALocalProject)
     EXPECT_FALSE(s->pending_select_sheet);
     project_checkin(s, &frame->frame_info, &frame->view, &frame->vector, 0, frame);
     EXPECT_EQ(0, volume_zad__lock_is_live(clinic.c_str(), 0));
+}
+
+// An archive in the local projects folder that the user may not write is
+// refused for editing with the reason on every road that checks it out (a
+// double click in the document center in basic mode and signed in, and the
+// archive named on the command line), and stays as it was: no folder is
+// made of it, and it becomes no backup and takes no lock.
+TEST(DocumentCenterWindow, AnArchiveTheUserMayNotWriteIsRefusedOnEveryRoad)
+{
+    KendavorFrame* frame = window_test_frame();
+    struct {
+        const char* name;
+        bool basic, command_line;
+    } rows[] = {
+        {"document center, basic mode", true, false},
+        {"document center, signed in", false, false},
+        {"command line, signed in", false, true},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string shot = "read_only_archive_" + std::to_string(++n);
+        session_info* s = fresh_session(frame);
+        if (r.basic)
+            set_basic_mode(s, &frame->frame_info, &frame->view, 1, 0);
+        const std::string title = "Read Only Archive " + std::to_string(n);
+        char archive[1024] = "";
+        ASSERT_EQ(1, volume_zad__new_project(s, archive, sizeof archive, 1, 0, "06/01/2027",
+                                             "2:00 PM", "EST", title.c_str(), "", "Bidding", "",
+                                             ""));
+        ASSERT_EQ(0, chmod(archive, 0444));
+        const std::string bytes = kd_test_read_file(archive);
+        const std::string listing = "LC_ALL=C ls -A '" + std::string(s->local_projects_path) + "'";
+        const std::string before = kd_test_run(listing);
+
+        // The refusal as the user sees it; from the document center it
+        // brings the document center back, which the user closes.
+        bool closed = false;
+        window_test_answers answers;
+        answers.answer = [&](const std::string&) {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* box = dynamic_cast<wxGenericMessageDialog*>(w); box && box->IsModal())
+                    kd_screenshot_window(box, shot + "_message_" +
+                                                  std::to_string(answers.texts.size()) + ".png");
+            if (!r.command_line && answers.texts.size() == 1)
+                close_document_center_when_back(&closed, [&](wxWindow* back) {
+                    EXPECT_GE(row_of(back, title), 0);
+                });
+            return wxID_OK;
+        };
+        {
+            kd_file_modes_on_this_thread modes;
+            if (r.command_line) {
+                int password_needed = 0, login_needed = 0;
+                file_load_random_file(s, &frame->frame_info, &frame->view, &frame->vector, archive,
+                                      &password_needed, &login_needed,
+                                      frame->program_path.utf8_str(), frame);
+            } else {
+                with_document_center(frame, [&](wxWindow* dialog) {
+                    long row = row_of(dialog, title);
+                    ASSERT_GE(row, 0);
+                    kd_screenshot_window(dialog, shot + "_listed.png");
+                    double_click_row(dialog, row);
+                });
+                ASSERT_TRUE(window_test_run_until([&] { return closed || s->project_kind; }));
+                // Opened for editing after all: Select Sheet follows.
+                if (s->project_kind)
+                    window_test_close_when_shown("DLG_SelectSheet", "ID_close_sheets");
+            }
+        }
+        // The command line's dispatcher adds its own word on archives after
+        // a refusal.
+        EXPECT_EQ(r.command_line ? 2u : 1u, answers.texts.size());
+        const std::string told = answers.texts.empty() ? "" : answers.texts[0];
+        EXPECT_EQ(0u, told.find("The project could not be opened:\n" + std::string(archive) +
+                                "\n\nIts file is read-only"))
+            << told;
+        EXPECT_EQ(0, s->project_kind);
+        EXPECT_EQ(before, kd_test_run(listing)) << "no folder, backup or lock";
+        EXPECT_TRUE(bytes == kd_test_read_file(archive)) << "the archive is left as it was";
+        struct stat info = {};
+        EXPECT_EQ(0, stat(archive, &info));
+        EXPECT_EQ(0444u, info.st_mode & 0777);
+        unlink(archive);
+    }
 }
 
 TEST(DocumentCenterWindow, OpenProjectGreysTheOthersAndTheFilterShowsAMessageRow)

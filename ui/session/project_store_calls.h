@@ -45,6 +45,10 @@ int volume_zad__open_project_why(session_info* session, int* volume_count, int* 
                                  volume_record** volumes, int with_lock, const char* path,
                                  int archive, int kind, const char** why);
 
+// 1 when this user may not write the archive at `path` (its mode, or a
+// read-only file system): it is not opened for editing.
+int volume_zad__archive_is_read_only(const char* path);
+
 // Frees the store's volumes (with their sheets) and its changed-file list.
 void volume_aux__free_local_volumes(session_info* session);
 
