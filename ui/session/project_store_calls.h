@@ -45,10 +45,6 @@ int volume_zad__open_project_why(session_info* session, int* volume_count, int* 
                                  volume_record** volumes, int with_lock, const char* path,
                                  int archive, int kind, const char** why);
 
-// 1 when this user may not write the archive at `path` (its mode, or a
-// read-only file system): it is not opened for editing.
-int volume_zad__archive_is_read_only(const char* path);
-
 // Frees the store's volumes (with their sheets) and its changed-file list.
 void volume_aux__free_local_volumes(session_info* session);
 
@@ -72,10 +68,12 @@ int volume_aux__save_local_project(session_info* session, int final, wxWindow* p
 // files (every volume with `force`, else those without a mark).
 void volume_aux__refresh_has_meas(session_info* session, int force);
 
-// Unpacks a zipped local project into a new folder, keeps the archive as
-// its ".backup" and makes the record a folder project. 1 on success.
-int volume_aux__unzip_local_project(session_info* session, project_record* project,
-                                    wxWindow* parent);
+// Unpacks a zipped local project (kind 3) into a new folder, keeps the
+// archive as its ".backup" and makes the record a folder project; an
+// archive this user may not write stays as it is. 0 when unpacking failed
+// (the user was told), else 1.
+int volume_aux__unzip_unless_read_only(session_info* session, project_record* project,
+                                       wxWindow* parent);
 
 // Writes an old-format local project (kind 2) as a new project folder;
 // its path goes to `out` (`size` bytes). 1 on success.
