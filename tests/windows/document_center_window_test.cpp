@@ -1,9 +1,10 @@
 // The document center on the real main frame: opened by the toolbar's
 // Select Project, filled with local, file-server and stand-in server
 // projects, a double click that checks a local project out and asks for
-// Select Sheet, the list while a project is open, the filter, deleting a
-// project that is locked or cannot be removed, and archiving several
-// projects at once.
+// Select Sheet, an archive the user may not write left as it was on every
+// road, the list while a project is open, the filter, deleting a project
+// that is locked or cannot be removed, and archiving several projects at
+// once.
 #include "tests/support/file_modes_child.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"

@@ -1,8 +1,9 @@
 // Checking projects out against the stand-in server and real project
 // folders: the lock's age (made with touch -d), the view flags and timer by
 // mode and kind, what the current project and the project list keep, the
-// lock given back after a refusal, the grant's question and daily message,
-// and the upgrade of an old-format local project on its first check-out.
+// lock given back after a refusal, an archive the user may not write
+// refused and left as it was, the grant's question and daily message, and
+// the upgrade of an old-format local project on its first check-out.
 #include "ui/session/project_checkout.h"
 
 #include "tests/support/bridge_recorder.h"
