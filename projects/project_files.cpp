@@ -17,6 +17,7 @@
 #include "core/wx/util_wx_folders.h"
 #include "projects/member_name.h"
 #include "projects/local_store.h"
+#include "projects/project_open.h"
 #include "volume/volume_list_free.h"
 #include "volume/zad_side_files.h"
 #include "volume/zad_store.h"
@@ -174,6 +175,19 @@ int volume_aux__unzip_local_project(session_info* session, project_record* proje
     util_strncpy(project->path, folder, sizeof project->path);
     project->zipped = 0;
     return 1;
+}
+
+int volume_aux__unzip_unless_read_only(session_info* session, project_record* project,
+                                       wxWindow* parent)
+{
+    if (project->kind != project_kind_local || !project->zipped)
+        return 1;
+    if (volume_zad__archive_is_read_only(project->path)) {
+        report__log(session->log_path, "volume_aux", __LINE__, 7,
+                    "read-only archive left as it is, not unpacked", project->path);
+        return 1;
+    }
+    return volume_aux__unzip_local_project(session, project, parent);
 }
 
 int volume_aux__undo_unzip(const char* archive, const char* folder, long long archive_time,

@@ -51,6 +51,15 @@ int volume_aux__delete_project_files(const project_record* project);
 int volume_aux__unzip_local_project(session_info* session, project_record* project,
                                     wxWindow* parent);
 
+// Before a zipped local project (kind 3) is opened or changed: unpacks it
+// with volume_aux__unzip_local_project, except an archive this user may not
+// write, which stays as it is (unpacked, the user's file would be put aside
+// as the folder's backup, which the daily clean deletes); the open or the
+// change that follows then refuses to write it. 1 to go on (also for any
+// other project), 0 when the unpacking failed and the user was told.
+int volume_aux__unzip_unless_read_only(session_info* session, project_record* project,
+                                       wxWindow* parent);
+
 // Puts back an archive project that volume_aux__unzip_local_project made
 // into the folder `folder`: its ".backup" becomes `archive` again (never
 // over a file there), stamped `archive_time` (its time before the unpacking;

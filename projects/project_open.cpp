@@ -67,7 +67,7 @@ const char* take_lock(const char* path, int archive, char* lock_path, int size)
     // Every save of an archive writes its copies with the archive's own
     // mode, so one this user may not write would refuse every save of the
     // session, and the work would only be found missing at the close.
-    if (archive && access(path, W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+    if (archive && volume_zad__archive_is_read_only(path))
         return WHY_READ_ONLY;
     return util_touch(lock_path) ? nullptr : WHY_NO_LOCK;
 }
@@ -183,6 +183,14 @@ const char* open_volume_list(session_info* session, int* volume_count, int* volu
 }
 
 } // namespace
+
+int volume_zad__archive_is_read_only(const char* path)
+{
+    return path && access(path, W_OK) != 0 &&
+                   (errno == EACCES || errno == EPERM || errno == EROFS)
+               ? 1
+               : 0;
+}
 
 int volume_zad__archive_is_full_save(const char* path)
 {

@@ -29,6 +29,11 @@ int volume_zad__open_project_why(session_info* session, int* volume_count, int* 
                                  volume_record** volumes, int with_lock, const char* path,
                                  int archive, int kind, const char** why);
 
+// 1 when this user may not write the archive at `path` (its mode, or a
+// read-only file system): every save into it would fail, so it is not
+// opened for editing. 0 when it may be written or does not exist.
+int volume_zad__archive_is_read_only(const char* path);
+
 // An archive A missing beside its A.editing (a session on a file system
 // without links kept A as A.editing, then crashed or met a full disk
 // before the partial save was written): puts A.editing back as A, when no

@@ -1,18 +1,22 @@
 // The document center on the real main frame: opened by the toolbar's
 // Select Project, filled with local, file-server and stand-in server
 // projects, a double click that checks a local project out and asks for
-// Select Sheet, the list while a project is open, the filter, deleting a
-// project that is locked or cannot be removed, and archiving several
-// projects at once.
+// Select Sheet, an archive the user may not write left as it was on every
+// road, the list while a project is open, the filter, deleting a project
+// that is locked or cannot be removed, and archiving several projects at
+// once.
+#include "tests/support/file_modes_child.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
 #include "tests/windows/document_center_steps.h"
 
 #include "app/bridge_session.h"
+#include "app/document_calls.h"
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "app/session_calls.h"
 #include "core/util_file.h"
 #include "core/util_string.h"
 #include "projects/project_lock.h"
@@ -30,6 +34,7 @@
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/config.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -38,6 +43,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +108,133 @@ TEST(DocumentCenterWindow, ToolOpensItAndADoubleClickChecksOutALocalProject)
     EXPECT_FALSE(s->pending_select_sheet);
     project_checkin(s, &frame->frame_info, &frame->view, &frame->vector, 0, frame);
     EXPECT_EQ(0, volume_zad__lock_is_live(clinic.c_str(), 0));
+}
+
+// An archive in the local projects folder that the user may not write
+// stays as it was on every road (no folder is made of it, and it becomes
+// no backup and takes no lock): opening it (a double click in the document
+// center, in basic mode and signed in, or its name on the command line) is
+// refused with the reason; Edit shows it and Set Status leaves it be.
+TEST(DocumentCenterWindow, AnArchiveTheUserMayNotWriteStaysAsItWasOnEveryRoad)
+{
+    KendavorFrame* frame = window_test_frame();
+    enum road { DOUBLE_CLICK, COMMAND_LINE, EDIT, SET_STATUS };
+    const std::string refused = "The project could not be opened:\n%s\n\nIts file is read-only";
+    struct {
+        const char* name;
+        bool basic;
+        road by;
+        std::vector<std::string> told;   // the start of each message, "%s" the archive
+    } rows[] = {
+        {"double click, basic mode", true, DOUBLE_CLICK, {refused}},
+        {"double click, signed in", false, DOUBLE_CLICK, {refused}},
+        // The dispatcher adds its own word on archives after a refusal.
+        {"command line, signed in", false, COMMAND_LINE, {refused, "Direct viewing from Zip"}},
+        {"Edit, basic mode", true, EDIT, {}},
+        {"Set Status, signed in", false, SET_STATUS, {"This process may take some time."}},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string shot = "read_only_archive_" + std::to_string(++n);
+        session_info* s = fresh_session(frame);
+        if (r.basic)
+            set_basic_mode(s, &frame->frame_info, &frame->view, 1, 0);
+        const std::string title = "Read Only Archive " + std::to_string(n);
+        char archive[1024] = "";
+        ASSERT_EQ(1, volume_zad__new_project(s, archive, sizeof archive, 1, 0, "06/01/2027",
+                                             "2:00 PM", "EST", title.c_str(), "", "Bidding", "",
+                                             ""));
+        ASSERT_EQ(0, chmod(archive, 0444));
+        // Set Status acts on several rows: a folder project beside it.
+        const std::string other = "Other Project " + std::to_string(n);
+        const std::string other_path = make_project(s, other.c_str(), "", "Bidding");
+        const std::string bytes = kd_test_read_file(archive);
+        const std::string listing = "LC_ALL=C ls -A '" + std::string(s->local_projects_path) + "'";
+        const std::string before = kd_test_run(listing);
+
+        // The messages as the user sees them; a refused open brings the
+        // document center back, which the user closes.
+        bool closed = false;
+        window_test_answers answers;
+        answers.answer = [&](const std::string&) {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* box = dynamic_cast<wxGenericMessageDialog*>(w); box && box->IsModal())
+                    kd_screenshot_window(box, shot + "_message_" +
+                                                  std::to_string(answers.texts.size()) + ".png");
+            if (r.by == DOUBLE_CLICK && answers.texts.size() == 1)
+                close_document_center_when_back(&closed, [&](wxWindow* back) {
+                    EXPECT_GE(row_of(back, title), 0);
+                });
+            return wxID_OK;
+        };
+        {
+            kd_file_modes_on_this_thread modes;
+            if (r.by == COMMAND_LINE) {
+                int password_needed = 0, login_needed = 0;
+                file_load_random_file(s, &frame->frame_info, &frame->view, &frame->vector, archive,
+                                      &password_needed, &login_needed,
+                                      frame->program_path.utf8_str(), frame);
+            } else if (r.by == DOUBLE_CLICK) {
+                with_document_center(frame, [&](wxWindow* dialog) {
+                    long row = row_of(dialog, title);
+                    ASSERT_GE(row, 0);
+                    kd_screenshot_window(dialog, shot + "_listed.png");
+                    double_click_row(dialog, row);
+                });
+                ASSERT_TRUE(window_test_run_until([&] { return closed || s->project_kind; }));
+                // Opened for editing after all: Select Sheet follows.
+                if (s->project_kind)
+                    window_test_close_when_shown("DLG_SelectSheet", "ID_close_sheets");
+            } else {
+                with_document_center(frame, [&](wxWindow* center) {
+                    long row = row_of(center, title);
+                    ASSERT_GE(row, 0);
+                    bool done = false;
+                    if (r.by == EDIT) {
+                        select_rows(center, {row});
+                        window_test_when_shown("DLG_EditProject", [&](wxWindow* dialog) {
+                            EXPECT_EQ(title, control_value(dialog, "ID_project_title"));
+                            kd_screenshot_window(dialog, shot + "_edit.png");
+                            window_test_click(dialog, "ID_close_edit_proj");
+                            done = true;
+                        });
+                        window_test_click(center, "ID_project_edit");
+                    } else {
+                        select_rows(center, {row, row_of(center, other)});
+                        window_test_when_shown("DLG_EditProjStatus", [&](wxWindow* dialog) {
+                            window_test_choose(dialog, "ID_edit_proj_status", 1);
+                            window_test_click(dialog, "ID_ProjStatusSave");
+                            done = true;
+                        });
+                        window_test_click(center, "ID_project_checkin");
+                    }
+                    ASSERT_TRUE(window_test_run_until([&] {
+                        return done && !window_test_is_open(frame->DLG_EditProject) &&
+                               !window_test_is_open(frame->DLG_EditProjStatus);
+                    }));
+                    window_test_click(center, "ID_close_projects");
+                });
+                ASSERT_TRUE(window_test_run_until(
+                    [&] { return !window_test_is_open(frame->DLG_Projects); }));
+            }
+        }
+        EXPECT_EQ(r.told.size(), answers.texts.size()) << ::testing::PrintToString(answers.texts);
+        for (size_t i = 0; i < r.told.size() && i < answers.texts.size(); i++) {
+            std::string start = r.told[i];
+            if (size_t at = start.find("%s"); at != std::string::npos)
+                start.replace(at, 2, archive);
+            EXPECT_EQ(0u, answers.texts[i].find(start)) << answers.texts[i];
+        }
+        EXPECT_EQ(0, s->project_kind);
+        EXPECT_EQ(before, kd_test_run(listing)) << "no folder, backup or lock";
+        EXPECT_TRUE(bytes == kd_test_read_file(archive)) << "the archive is left as it was";
+        struct stat info = {};
+        EXPECT_EQ(0, stat(archive, &info));
+        EXPECT_EQ(0444u, info.st_mode & 0777);
+        unlink(archive);
+        kd_test_run("rm -rf '" + other_path + "'");
+    }
 }
 
 TEST(DocumentCenterWindow, OpenProjectGreysTheOthersAndTheFilterShowsAMessageRow)

@@ -94,8 +94,7 @@ void open_edit_dialog(KendavorFrame* frame, int index)
     if (p->kind == project_kind_old_local &&
         !project_upgrade_to_zad(s, &frame->frame_info, p, frame->DLG_Projects))
         return;
-    if (p->kind == project_kind_local && p->zipped &&
-        !volume_aux__unzip_local_project(s, p, frame->DLG_Projects))
+    if (!volume_aux__unzip_unless_read_only(s, p, frame->DLG_Projects))
         return;
     if ((p->kind == project_kind_local || p->kind == project_kind_file_server) &&
         volume_zad__lock_is_live(p->path, p->zipped)) {

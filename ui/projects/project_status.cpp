@@ -222,8 +222,7 @@ void KendavorFrame::OnProjEditStatus(wxWindowModalDialogEvent& event)
         if (p->kind == project_kind_old_local &&
             !project_upgrade_to_zad(s, &frame_info, p, DLG_Projects))
             continue;
-        if (p->kind == project_kind_local && p->zipped &&
-            !volume_aux__unzip_local_project(s, p, DLG_Projects))
+        if (!volume_aux__unzip_unless_read_only(s, p, DLG_Projects))
             continue;
         if ((p->kind == project_kind_local || p->kind == project_kind_file_server) &&
             volume_zad__lock_is_live(p->path, p->zipped))

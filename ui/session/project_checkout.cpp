@@ -243,8 +243,9 @@ bool project_checkout(session_info* s, frame_info* f, view* v, vector* vec,
     if (project->kind == project_kind_old_local &&
         !project_upgrade_to_zad(s, f, project, parent))
         return false;
-    if (project->kind == project_kind_local && project->zipped &&
-        !volume_aux__unzip_local_project(s, project, parent))
+    // An archive this user may not write is not unpacked, and opened as it
+    // is, below, it is refused for editing with the reason.
+    if (!volume_aux__unzip_unless_read_only(s, project, parent))
         return false;
     volume_zad__delete_old_reduced(project, s->cache_cleared);
 

@@ -68,10 +68,12 @@ int volume_aux__save_local_project(session_info* session, int final, wxWindow* p
 // files (every volume with `force`, else those without a mark).
 void volume_aux__refresh_has_meas(session_info* session, int force);
 
-// Unpacks a zipped local project into a new folder, keeps the archive as
-// its ".backup" and makes the record a folder project. 1 on success.
-int volume_aux__unzip_local_project(session_info* session, project_record* project,
-                                    wxWindow* parent);
+// Unpacks a zipped local project (kind 3) into a new folder, keeps the
+// archive as its ".backup" and makes the record a folder project; an
+// archive this user may not write stays as it is. 0 when unpacking failed
+// (the user was told), else 1.
+int volume_aux__unzip_unless_read_only(session_info* session, project_record* project,
+                                       wxWindow* parent);
 
 // Writes an old-format local project (kind 2) as a new project folder;
 // its path goes to `out` (`size` bytes). 1 on success.

@@ -1,11 +1,13 @@
 // Checking projects out against the stand-in server and real project
 // folders: the lock's age (made with touch -d), the view flags and timer by
 // mode and kind, what the current project and the project list keep, the
-// lock given back after a refusal, the grant's question and daily message,
-// and the upgrade of an old-format local project on its first check-out.
+// lock given back after a refusal, an archive the user may not write
+// refused and left as it was, the grant's question and daily message, and
+// the upgrade of an old-format local project on its first check-out.
 #include "ui/session/project_checkout.h"
 
 #include "tests/support/bridge_recorder.h"
+#include "tests/support/file_modes_child.h"
 #include "tests/ui/session/server_fixture.h"
 #include "tests/ui/session/session_doubles.h"
 
@@ -22,6 +24,7 @@
 #include <wx/fileconf.h>
 
 #include <ctime>
+#include <sys/stat.h>
 
 namespace {
 
@@ -260,6 +263,65 @@ TEST_F(CheckOut, ModeAndKindSetTheViewFlagsAndTheTimer)
             EXPECT_EQ(2, s->project.phase_count);
             EXPECT_STREQ("Alternate", s->project.phases[1].name);
         }
+    }
+}
+
+// An archive in the local projects folder that this user may not write
+// is refused for editing with the reason, in basic mode as when signed in,
+// and left as it was: unpacked, it would be put aside as the new folder's
+// backup, which the daily clean deletes. A writable one is unpacked.
+TEST_F(CheckOut, AnArchiveTheUserMayNotWriteIsRefusedNotUnpacked)
+{
+    struct {
+        const char* name;
+        int basic;
+        mode_t mode;
+        bool granted;
+    } cases[] = {{"read-only, basic mode", 1, 0444, false},
+                 {"read-only, signed in", 0, 0444, false},
+                 {"writable, basic mode", 1, 0644, true}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forget();
+        f.session->basic_mode = (uint8_t)c.basic;
+        kdserver_clear_requests(a->server);
+        const std::string name = "zipped" + std::to_string(n++);
+        project_record p = folder_project(name);
+        const std::string folder = p.path, archive = folder + ".zad";
+        kd_test_run("cd '" + folder + "' && zip -q -X '" + archive + "' * && rm -rf '" + folder +
+                    "'");
+        util_strncpy(p.path, archive.c_str(), sizeof p.path);
+        p.zipped = 1;
+        ASSERT_EQ(0, chmod(archive.c_str(), c.mode));
+        const std::string bytes = kd_test_read_file(archive);
+        // What the local projects folder holds of this project.
+        const std::string listed =
+            "LC_ALL=C ls -A '" + local + "' | grep '^" + name + "\\.\\|^proj_" + name + "'";
+        bool granted = false;
+        {
+            kd_file_modes_on_this_thread modes;
+            granted = check_out(&p);
+        }
+        EXPECT_EQ(c.granted, granted);
+        EXPECT_EQ(0, a->count("checkout_project"));
+        if (c.granted) {
+            EXPECT_EQ("proj_" + name + "\n" + name + ".backup\n", kd_test_run(listed));
+            continue;
+        }
+        const std::string shown = bridge_recorder_message_boxes().size() == 1
+                                      ? bridge_recorder_message_boxes()[0].message
+                                      : "";
+        EXPECT_EQ(0u, shown.find("The project could not be opened:\n" + archive +
+                                 "\n\nIts file is read-only"))
+            << shown;
+        EXPECT_EQ(name + ".zad\n", kd_test_run(listed)) << "no folder, backup or lock";
+        EXPECT_TRUE(bytes == kd_test_read_file(archive)) << "the archive is left as it was";
+        struct stat info = {};
+        EXPECT_EQ(0, stat(archive.c_str(), &info));
+        EXPECT_EQ(c.mode, info.st_mode & 0777);
+        EXPECT_EQ(0, f.session->project_kind);
+        EXPECT_TRUE(session_double_calls().empty()) << "no timer";
     }
 }
 
