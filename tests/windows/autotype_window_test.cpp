@@ -158,6 +158,22 @@ void preview_mouse(wxWindow* d, const char* name, wxEventType type, int x, int y
     preview->GetEventHandler()->ProcessEvent(event);
 }
 
+// Switches Drag Pairs and Drag Following off, so that a drag moves one
+// region and only its own row is read again. True when both are off.
+bool drag_one_region(KendavorFrame* frame, wxWindow* d)
+{
+    window_test_click(d, "ID_drag_pairs");
+    window_test_click(d, "ID_drag_following");
+    return !frame->session_info.autotype_move_both && !autotype_state().drag_following;
+}
+
+// Puts back the drag preferences drag_one_region switched off.
+void restore_drag_preferences(KendavorFrame* frame)
+{
+    frame->session_info.config->Write("/UserPreferences/Auto-Type/DragPairs", true);
+    frame->session_info.config->Write("/UserPreferences/Auto-Type/DragFollowing", true);
+}
+
 TEST(AutoTypeWindow, RegionsDrawnWithUndoThenThePageIsReadAndApproved)
 {
     KendavorFrame* frame = open_title_blocks(
@@ -391,10 +407,7 @@ TEST(AutoTypeWindow, DragsMoveOnlyFilledRowsAndOnlyOnTheirOwnPreview)
     on_stand_in_page(4, [&](KendavorFrame* f, wxWindow* d) {
         frame = f;
         session_info* s = &f->session_info;
-        window_test_click(d, "ID_drag_pairs");        // off: one region moves
-        window_test_click(d, "ID_drag_following");    // off: one row read again
-        ASSERT_FALSE(s->autotype_move_both);
-        ASSERT_FALSE(autotype_state().drag_following);
+        ASSERT_TRUE(drag_one_region(f, d));
         // A button down on row 3's number preview reaches row 3 alone.
         preview_mouse(d, "at_num_3", wxEVT_LEFT_DOWN, 20, 10);
         EXPECT_EQ(3, autotype_state().drag_row);
@@ -427,8 +440,7 @@ TEST(AutoTypeWindow, DragsMoveOnlyFilledRowsAndOnlyOnTheirOwnPreview)
         window_test_click(d, "ID_close_auto_type");
     });
     ASSERT_TRUE(frame);
-    frame->session_info.config->Write("/UserPreferences/Auto-Type/DragPairs", true);
-    frame->session_info.config->Write("/UserPreferences/Auto-Type/DragFollowing", true);
+    restore_drag_preferences(frame);
 }
 
 // How many pixels of the preview `name` are black.
@@ -453,10 +465,7 @@ TEST(AutoTypeWindow, FirstDragOnRowOneMovesAsFarAsOnRowTwo)
     on_stand_in_page(3, [&](KendavorFrame* f, wxWindow* d) {
         frame = f;
         session_info* s = &f->session_info;
-        window_test_click(d, "ID_drag_pairs");        // off: one region moves
-        window_test_click(d, "ID_drag_following");    // off: one row read again
-        ASSERT_FALSE(s->autotype_move_both);
-        ASSERT_FALSE(autotype_state().drag_following);
+        ASSERT_TRUE(drag_one_region(f, d));
         ASSERT_EQ(nullptr, autotype_state().row_images[0].mono_image);
 
         preview_mouse(d, "at_num_1", wxEVT_LEFT_DOWN, 20, 10);
@@ -478,8 +487,7 @@ TEST(AutoTypeWindow, FirstDragOnRowOneMovesAsFarAsOnRowTwo)
         window_test_click(d, "ID_close_auto_type");
     });
     ASSERT_TRUE(frame);
-    frame->session_info.config->Write("/UserPreferences/Auto-Type/DragPairs", true);
-    frame->session_info.config->Write("/UserPreferences/Auto-Type/DragFollowing", true);
+    restore_drag_preferences(frame);
 }
 
 } // namespace
