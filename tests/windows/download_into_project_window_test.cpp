@@ -202,7 +202,11 @@ TEST(DownloadIntoProject, ASheetTheServerDoesNotHaveStopsTheRun)
     EXPECT_EQ("Plans: A-101\nArch: A-101\n", local_volumes(*s));
 
     // Opened again, the published project's tree marks what the own
-    // project already holds, and Select All passes over it.
+    // project already holds, and Select All passes over it. The own
+    // project is checked in first, as the document center has it before a
+    // file or link is opened: opened over it, the link would leave it
+    // checked out and its volume list kept for no project, never freed.
+    project_checkin(s, &frame->frame_info, &frame->view, &frame->vector, 0, nullptr);
     ASSERT_TRUE(published.open());
     s->kdv_server_project = target;
     ASSERT_TRUE(download_read_target(s, &frame->frame_info, &frame->view, &frame->vector, frame));
