@@ -61,11 +61,14 @@ void tiff_row_to_rgb(TIFF* tiff, const unsigned char* scan_line, unsigned char* 
 
 // Writes a one-bit CCITT Group 4 TIFF (min-is-white, `dpi` in both
 // directions, inch) to `path` or to the open `file` (exactly one; the file
-// stays open). `pixels` are `height` rows of `bits` 1 (padded to 32-bit
-// words, set bit black), 8, 16, 24 or 32; a pixel is black when its tested
-// byte (grey, first, green) is below 128. With `g4_length` > 0 `pixels` is
-// ready Group 4 data of that many bytes, written as the single strip.
-// Returns true on success.
+// stays open). `pixels` are `height` rows of `bits` 1, 8, 16, 24 or 32,
+// each row image_row_bytes(width, bits) bytes (image_size.h): one-bit rows
+// padded to whole 32-bit words (set bit black, most significant bit
+// first), deeper rows packed; a pixel is black when its tested byte (grey,
+// first, green) is below 128. One-bit rows cut at (width + 7) / 8 bytes are
+// short of that unless the width is a multiple of 32. With `g4_length` > 0
+// `pixels` is ready Group 4 data of that many bytes, written as the single
+// strip. Returns true on success.
 bool tiff_write_g4_rows(const char* path, FILE* file, int width, int height, int dpi, int bits,
                         long g4_length, const unsigned char* pixels);
 

@@ -1,3 +1,4 @@
+#include "imaging/image_size.h"
 #include "imaging/rle_mono_image.h"
 #include "imaging/tiff_image.h"
 #include "tests/imaging/imaging_test_files.h"
@@ -89,7 +90,7 @@ TEST(RleMonoImage, OurWriterOutputReadsBack)
 {
     const int width = 1000, height = 64;
     std::vector<uint8_t> drawing = test_drawing_lines(width, height);
-    const size_t stride = (width + 31) / 32 * 4, line = (width + 7) / 8;
+    const size_t stride = image_row_bytes(width, 1), line = (width + 7) / 8;
     std::vector<uint8_t> rows(stride * height, 0);
     for (int y = 0; y < height; ++y)
         std::memcpy(&rows[stride * y], &drawing[line * y], line);
@@ -125,7 +126,7 @@ TEST(RleMonoImage, RefusesWhatIsNotStripGroupFour)
     // partial one.
     const int width = 2000, height = 600;
     std::vector<uint8_t> big = test_drawing_lines(width, height);
-    const size_t stride = (width + 31) / 32 * 4, line = (width + 7) / 8;
+    const size_t stride = image_row_bytes(width, 1), line = (width + 7) / 8;
     std::vector<uint8_t> rows(stride * height, 0);
     for (int y = 0; y < height; ++y)
         std::memcpy(&rows[stride * y], &big[line * y], line);

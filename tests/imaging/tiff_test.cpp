@@ -1,3 +1,4 @@
+#include "imaging/image_size.h"
 #include "imaging/rle_mono_image.h"
 #include "imaging/tiff_image.h"
 #include "imaging/tiff_io.h"
@@ -80,8 +81,8 @@ TEST(TiffWrite, GroupFourPassesTiffinfoAndDecodesIdentically)
 // must still make one whole strip.
 TEST(TiffWrite, GroupFourDataLargerThanTheEncoderBufferStaysOneStrip)
 {
-    const int width = 4000, height = 1500, row = (width + 7) / 8;
-    std::vector<uint8_t> bits((size_t)row * height);
+    const int width = 4000, height = 1500;
+    std::vector<uint8_t> bits(image_row_bytes(width, 1) * height);
     unsigned state = 12345;
     for (uint8_t& byte : bits) {
         state = state * 1103515245u + 12345u;
@@ -153,7 +154,7 @@ TEST(TiffWrite, OneBitRowsGiveTheFileLibtiffsEncoderGives)
     };
     for (const picture& p : pictures) {
         SCOPED_TRACE(p.name);
-        const size_t mono_row = (size_t)(p.width + 31) / 32 * 4;
+        const size_t mono_row = image_row_bytes(p.width, 1);
         // Bits past the width are set: the encoder must ignore them.
         std::vector<uint8_t> mono(mono_row * p.height, 0xFF), grey((size_t)p.width * p.height);
         for (int y = 0; y < p.height; ++y)

@@ -15,6 +15,7 @@
 #include "core/util_file.h"
 #include "core/util_gzip.h"
 #include "core/util_string.h"
+#include "imaging/image_size.h"
 #include "imaging/rasterizer.h"
 #include "imaging/tiff_image.h"
 #include "imaging/view_geometry.h"
@@ -133,7 +134,7 @@ void remove_added_data()
 // A white Group 4 sheet with a three-pixel frame line along its edges.
 bool write_sheet_tiff(const std::string& path, const window_test_sheet& sheet)
 {
-    int row = (sheet.width + 31) / 32 * 4;
+    const size_t row = image_row_bytes(sheet.width, 1);
     std::vector<unsigned char> pixels((size_t)row * sheet.height, 0);
     for (int y = 0; y < sheet.height; y++)
         for (int x = 0; x < sheet.width; x++)

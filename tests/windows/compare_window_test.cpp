@@ -3,6 +3,7 @@
 // and choosing an old sheet shows both sheets as one overlay until another
 // sheet is shown.
 #include "app/feature_windows.h"
+#include "imaging/image_size.h"
 #include "imaging/rle_rgb_image.h"
 #include "imaging/tiff_image.h"
 #include "tests/support/screen_capture.h"
@@ -31,7 +32,7 @@ std::string sheet_file(const std::string& name, int width, int height,
                        const std::vector<block>& blocks)
 {
     const std::string path = kd_test_make_dir("compare_sheets") + "/" + name + ".tif";
-    const int row = (width + 31) / 32 * 4;
+    const size_t row = image_row_bytes(width, 1);
     std::vector<unsigned char> pixels((size_t)row * height, 0);
     for (const block& b : blocks)
         for (int y = b.y; y < b.y + b.size; y++)

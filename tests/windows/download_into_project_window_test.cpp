@@ -14,6 +14,7 @@
 #include "app/kendavor_frame.h"
 #include "core/records/volume_records.h"
 #include "core/util_string.h"
+#include "imaging/image_size.h"
 #include "imaging/tiff_image.h"
 #include "tools/server/kdserver.h"
 #include "tools/server/kdserver_static.h"
@@ -52,12 +53,13 @@ public:
     void document_done(int, const char*, bool) override {}
 };
 
-// The bytes of a small white Group 4 sheet.
+// The bytes of a small Group 4 sheet, white under a black top row.
 std::string sheet_bytes(const std::string& folder)
 {
     std::string path = folder + "/sheet.tif";
-    const int width = 400, height = 300, row = (width + 7) / 8;
-    std::vector<unsigned char> bits((size_t)row * height, 0);
+    const int width = 400, height = 300;
+    const size_t row = image_row_bytes(width, 1);
+    std::vector<unsigned char> bits(row * height, 0);
     for (int x = 0; x < width; x++)
         bits[(size_t)x / 8] |= (unsigned char)(0x80 >> (x % 8));
     if (!c_tiff_write_g4(path.c_str(), nullptr, width, height, 100, 1, 0, bits.data()))
@@ -200,7 +202,11 @@ TEST(DownloadIntoProject, ASheetTheServerDoesNotHaveStopsTheRun)
     EXPECT_EQ("Plans: A-101\nArch: A-101\n", local_volumes(*s));
 
     // Opened again, the published project's tree marks what the own
-    // project already holds, and Select All passes over it.
+    // project already holds, and Select All passes over it. The own
+    // project is checked in first, as the document center has it before a
+    // file or link is opened: opened over it, the link would leave it
+    // checked out and its volume list kept for no project, never freed.
+    project_checkin(s, &frame->frame_info, &frame->view, &frame->vector, 0, nullptr);
     ASSERT_TRUE(published.open());
     s->kdv_server_project = target;
     ASSERT_TRUE(download_read_target(s, &frame->frame_info, &frame->view, &frame->vector, frame));

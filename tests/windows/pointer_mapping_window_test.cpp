@@ -15,6 +15,7 @@
 #include "tests/windows/item_windows.h"
 #include "tests/windows/measuring_sheet.h"
 
+#include "imaging/image_size.h"
 #include "imaging/tiff_image.h"
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
@@ -49,7 +50,7 @@ window_test_sheet square_sheet()
 {
     window_test_sheet sheet;
     sheet.file = kd_test_make_dir("pointer_sheet") + "/squares.tif";
-    const int row = (k_sheet_w + 31) / 32 * 4;
+    const size_t row = image_row_bytes(k_sheet_w, 1);
     std::vector<unsigned char> pixels((size_t)row * k_sheet_h, 0);
     for (const geom_point& c : square_centres())
         for (int y = c.y - k_half; y <= c.y + k_half; y++)

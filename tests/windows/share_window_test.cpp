@@ -482,8 +482,12 @@ TEST(ShareWindow, ContactAndDetailsAreReadAndWrittenWhole)
     share_project project = make_server_project(frame, "Detail Works");
     kdserver* server = window_test_server();
     kdserver_set_value(server, kdserver_user_scope(s->user_id), "publish", "true");
-    std::string long_text(40000, 'd');
-    long_text += "\nend";
+    // Some 40,000 bytes in lines as a user writes them: one unbroken run
+    // that long keeps the text field's word wrapping busy for minutes.
+    std::string long_text;
+    while (long_text.size() < 40000)
+        long_text += "Scope of work, bid documents and site details.\n";
+    long_text += "end";
     kdserver_set_value(server, kdserver_user_scope(s->user_id), "details", long_text);
     kdserver_set_value(server, kdserver_user_scope(s->user_id), "country", "Canada");
     kdserver_set_value(server, kdserver_user_scope(s->user_id), "state", "QC");

@@ -12,6 +12,7 @@
 #include "tests/windows/window_helpers.h"
 
 #include "XRC_resource/ui_manifest.h"
+#include "app/bridge_session.h"
 #include "app/dialog_load.h"
 #include "app/document_calls.h"
 #include "app/kendavor_dialog.h"
@@ -230,6 +231,21 @@ private:
 std::function<void(KendavorFrame*, wxWindow*)> by_click(const char* button)
 {
     return [button](KendavorFrame*, wxWindow* after) { window_test_click(after, button); };
+}
+
+// Clicks `button` of `window`, which a user can do only while it is
+// enabled: the document center's buttons act on the projects, and one
+// pressed while the center disables it (Edit while a project is checked
+// out) would act in a state the program never allows.
+void press(wxWindow* window, const char* button)
+{
+    EXPECT_TRUE(control_enabled(window, button)) << button << " is disabled";
+    window_test_click(window, button);
+}
+
+std::function<void(KendavorFrame*, wxWindow*)> by_press(const char* button)
+{
+    return [button](KendavorFrame*, wxWindow* after) { press(after, button); };
 }
 
 std::function<void(KendavorFrame*, wxWindow*)> by_tool(const char* name)
@@ -554,28 +570,33 @@ TEST(WindowsOnFirstUse, EachWindowOpensFromItsOpenerAndIsMadeThen)
              context_menu_pick(f, {300, 500});
              send_menu(f, -31986);
          }},
-        // The document center.
-        {"DLG_Projects", nullptr, by_tool("ID_Projects")},
-        {"DLG_NewProject", "DLG_Projects", by_click("ID_project_new")},
-        {"DLG_ProjectHide", "DLG_Projects", by_click("ID_hide_proj")},
-        {"DLG_ProjectOptions", "DLG_Projects", by_click("project_options")},
-        {"DLG_FileServerOptions", "DLG_NewProject", by_click("proj_new_options")},
+        // The document center, opened over the checked-out project; its
+        // own buttons are for when none is: the project is checked in
+        // then, as its Check In does.
+        {"DLG_Projects", nullptr, by_tool("ID_Projects"),
+         [](KendavorFrame* f) {
+             project_checkin(&f->session_info, &f->frame_info, &f->view, &f->vector, 0, f);
+         }},
+        {"DLG_NewProject", "DLG_Projects", by_press("ID_project_new")},
+        {"DLG_ProjectHide", "DLG_Projects", by_press("ID_hide_proj")},
+        {"DLG_ProjectOptions", "DLG_Projects", by_press("project_options")},
+        {"DLG_FileServerOptions", "DLG_NewProject", by_press("proj_new_options")},
         {"DLG_EditProject", "DLG_Projects",
          [](KendavorFrame*, wxWindow* w) {
              select_rows(w, {row_of(w, "First Use North")});
-             window_test_click(w, "ID_project_edit");
+             press(w, "ID_project_edit");
          }},
-        {"DLG_Phases", "DLG_EditProject", by_click("edit_phases")},
-        {"DLG_PhaseEdit", "DLG_Phases", by_click("new_phase")},
+        {"DLG_Phases", "DLG_EditProject", by_press("edit_phases")},
+        {"DLG_PhaseEdit", "DLG_Phases", by_press("new_phase")},
         {"DLG_EditProjStatus", "DLG_Projects",
          [](KendavorFrame*, wxWindow* w) {
              select_rows(w, {row_of(w, "First Use North"), row_of(w, "First Use South")});
-             window_test_click(w, "ID_project_checkin");
+             press(w, "ID_project_checkin");
          }},
         {"DLG_Share", "DLG_Projects",
          [](KendavorFrame*, wxWindow* w) {
              select_rows(w, {row_of(w, "First Use Server")});
-             window_test_click(w, "ID_project_share");
+             press(w, "ID_project_share");
          }},
         {"DLG_ContactInfo", "DLG_Share", by_click("ID_contact")},
         {"DLG_EditDetails", "DLG_Share", by_click("ID_proj_details")},

@@ -9,6 +9,7 @@
 #include "core/util_string.h"
 #include "imaging/file_cache_front.h"
 #include "imaging/file_cache_temp.h"
+#include "imaging/image_size.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/pdf_writer.h"
 #include "imaging/tiff_image.h"
@@ -31,7 +32,7 @@
 // A Group 4 TIFF of `width` x `height` with a black frame and diagonal.
 inline std::string g4_tiff_file(const std::string& path, int width, int height, int dpi)
 {
-    int row = (width + 31) / 32 * 4;
+    const size_t row = image_row_bytes(width, 1);
     std::vector<unsigned char> pixels((size_t)row * height, 0);
     for (int y = 0; y < height; y++)
         for (int x = 0; x < width; x++)
