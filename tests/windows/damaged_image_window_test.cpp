@@ -7,6 +7,7 @@
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
 
+#include "app/bridge_session.h"
 #include "app/document_calls.h"
 #include "app/kendavor_frame.h"
 #include "core/records/view.h"
@@ -99,7 +100,9 @@ TEST(DamagedImages, RefusedWithTheirReasonOnImportOpenAndSheetLoad)
         EXPECT_LT(import_kb, small_kb);
         std::printf("%s: the import took %ld kB above the resident set\n", image.name, import_kb);
     }
-    window_test_close_project(frame);
+    // Checked in before a file is opened, as the document center has it:
+    // a file opened over the project would leave its volume list held.
+    project_checkin(s, &frame->frame_info, &frame->view, &frame->vector, 0, nullptr);
 
     // Opened in the program, as from its command line, and loaded as the
     // sheet of a view.
