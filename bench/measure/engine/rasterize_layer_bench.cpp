@@ -4,6 +4,7 @@
 // frame-sized raster at fit, 0.5, 1 and 2 zoom, beside a copy of the frame
 // (the floor), and one wheel-zoom step.
 #include "bench/measure/engine/busy_sheet.h"
+#include "core/bridge_yield_check_cancel.h"
 #include "measure/engine/rasterize_layer.h"
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,13 @@
 #include <cstring>
 #include <random>
 #include <vector>
+
+// The HTTP client linked in through the measuring tools lets the toolkit
+// run during a transfer; this program has no window and no transfer.
+int yield_check_cancel()
+{
+    return 0;
+}
 
 namespace {
 
