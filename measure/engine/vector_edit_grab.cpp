@@ -235,14 +235,21 @@ bool vector_edit__press(view* w, vector* v, geom_point click)
     geom_point point;
     if (vector_saved__get_measure_copy(store, got.measure, &m) && grab_point(m, got, &point)) {
         v->edit_press_sheet = v->edit_pointer_sheet = point;
-        v->edit_press_window = v->edit_pointer_window = edit__window(q.g, point);
+        vector_edit__note_view(w, v, edit__window(q.g, point));
     } else {
-        v->edit_press_window = v->edit_pointer_window = click;
         v->edit_press_sheet = v->edit_pointer_sheet = at;
+        vector_edit__note_view(w, v, click);
     }
     vector_saved__free_measure_copy(&m);
+    return true;
+}
+
+void vector_edit__note_view(const view* w, vector* v, geom_point pointer)
+{
+    if (!w || !v)
+        return;
+    v->edit_press_window = v->edit_pointer_window = pointer;
     v->edit_view_offset = image_offset(w);
     v->edit_view_zoom = w->xform.zoom;
     v->edit_view_rotation = w->xform.rotation;
-    return true;
 }

@@ -158,3 +158,83 @@ TEST(MeasureDragWindow, TheMoveOutlineFollowsThePointer)
     EXPECT_NEAR(600 + d.y, m.points[0].y, 1);
     EXPECT_NEAR(1800 + d.x, m.points[3].x, 1);
 }
+
+// Below the place-point zoom's threshold, with a zoom (not the magnifier)
+// as the place-point action, a press on a corner handle zooms in on it:
+// the drag that follows moves the corner to the pointer and the release
+// keeps it, and the zoom goes back.
+TEST(MeasureDragWindow, AnEditDragAfterThePlacePointZoomIsKept)
+{
+    if (!x_pointer_move(0, 0))
+        GTEST_SKIP() << "the X server has no XTEST";
+    window_test_sheet big;
+    big.width = 6000;
+    big.height = 4000;
+    drag_sheet sheet(1, {big}); // zoom to 100 %
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    vector* v = sheet.v();
+    const double fit = frame->view.xform.zoom;
+    ASSERT_LT(fit, 0.39);
+    const int n = sheet.add(MEASURE_TOOL_RECTANGLE, {{2000, 1500}, {3000, 2300}});
+    context_menu_pick(frame, {2500, 1900});
+    context_menu_choose(frame, CONTEXT_EDIT_MODE);
+    ASSERT_TRUE(v->edit_mode);
+    sheet.settle();
+
+    drag_pointer_to(sheet.on_screen({3000, 2300}));
+    x_pointer_button(1, true);
+    ASSERT_TRUE(window_test_run_until([frame] { return frame->view.xform.zoom == 1.0; }, 3000))
+        << "the press did not zoom in";
+    sheet.settle();
+    // At 100 % a screen pixel is a sheet pixel. The zoom centred the
+    // sheet point the press was on, which at the fitted zoom is the corner
+    // to a few sheet pixels: the corner goes where the pointer is let go.
+    const wxPoint zoomed = drag_pointer_now() - sheet.on_screen({3000, 2300});
+    ASSERT_LE(std::abs(zoomed.x) + std::abs(zoomed.y), 12) << "the pointer is not on the corner";
+    drag_pointer_by(wxPoint(40, 30), 4);
+    sheet.settle();
+    EXPECT_TRUE(v->edit_dragging) << "the motion after the zoom dropped the drag";
+    x_pointer_button(1, false);
+    window_test_run_until([frame, fit] { return frame->view.xform.zoom == fit; }, 3000);
+    sheet.settle();
+    EXPECT_EQ(fit, frame->view.xform.zoom) << "the release did not zoom back";
+    const saved_measure& m = sheet.store()->measurements[n];
+    EXPECT_NEAR(3000 + zoomed.x + 40, m.points[1].x, 1);
+    EXPECT_NEAR(2300 + zoomed.y + 30, m.points[1].y, 1);
+    EXPECT_EQ(2000, m.points[0].x);
+    EXPECT_EQ(1500, m.points[0].y);
+}
+
+// An area whose next edge would cross the shape shows the red mark at the
+// rubber band's end; when the pointer goes on to an allowed point far
+// away, the mark is gone from the screen, every part of it.
+TEST(MeasureDragWindow, TheRedMarkLeavesTheScreenWithThePointer)
+{
+    if (!x_pointer_move(0, 0))
+        GTEST_SKIP() << "the X server has no XTEST";
+    drag_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    vector* v = sheet.v();
+    v->tool = MEASURE_TOOL_POLYGON;
+    vector_measure_on(&frame->session_info, &frame->frame_info, &frame->view, v, false);
+    for (geom_point p : {geom_point{500, 500}, geom_point{1500, 500}, geom_point{1500, 1200}}) {
+        drag_pointer_to(sheet.on_screen(p));
+        x_pointer_click(1);
+        window_test_pump(450); // clicks apart, not a double click
+    }
+    // Up across the first edge: refused.
+    const wxPoint refused = sheet.on_screen({1000, 200});
+    drag_pointer_to(refused);
+    sheet.settle();
+    ASSERT_GT(v->warn_radius, 0);
+    const int r = v->warn_radius;
+    ASSERT_GT(drag_pixels(refused, r, drag_is_red), 0) << "no red mark to begin with";
+    // On to an allowed point in one motion.
+    drag_pointer_to(sheet.on_screen({1700, 1800}));
+    sheet.settle();
+    EXPECT_EQ(0, v->warn_radius);
+    EXPECT_EQ(0, drag_pixels(refused, r + 2, drag_is_red)) << "a part of the red mark stayed on the screen";
+    kd_screenshot_window(frame, "red_mark_gone.png");
+}
