@@ -131,6 +131,10 @@ grab runs(const search& q, const geom_point* list, int n, int kind, int tool,
 bool grab_point(const measure& m, const grab& g, geom_point* out)
 {
     if (g.deduct) {
+        if (g.kind == 2 && g.whole && m.deduct_polys) {
+            *out = m.deduct_polys[g.start];
+            return true;
+        }
         if (g.kind != 1 || !m.deduct_rects)
             return false;
         *out = m.deduct_rects[g.start + (g.whole ? 0 : g.corner)];

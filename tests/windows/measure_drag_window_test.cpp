@@ -206,6 +206,47 @@ TEST(MeasureDragWindow, AnEditDragAfterThePlacePointZoomIsKept)
     EXPECT_EQ(1500, m.points[0].y);
 }
 
+// A press inside a deduct polygon grabs the whole deduct: the pointer is
+// put on its first point, as for every whole grab, and the deduct follows
+// it from there.
+TEST(MeasureDragWindow, AWholeDeductPolygonIsGrabbedAtItsFirstPoint)
+{
+    if (!x_pointer_move(0, 0))
+        GTEST_SKIP() << "the X server has no XTEST";
+    drag_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    vector* v = sheet.v();
+    const std::vector<geom_point> deduct = {{900, 800}, {1500, 800}, {1500, 1300}, {900, 1300}, DRAG_END};
+    const int n = sheet.add(MEASURE_TOOL_POLYGON, {{500, 500}, {2000, 500}, {2000, 1600}, {500, 1600}, DRAG_END},
+                            deduct);
+    context_menu_pick(frame, {700, 700});
+    context_menu_choose(frame, CONTEXT_EDIT_MODE);
+    ASSERT_TRUE(v->edit_mode);
+    sheet.settle();
+
+    drag_pointer_to(sheet.on_screen({1200, 1050}));
+    x_pointer_button(1, true);
+    window_test_pump(150);
+    ASSERT_TRUE(v->edit_dragging);
+    EXPECT_TRUE(v->edit_on_deduct && v->edit_drag_whole);
+    const wxPoint first = sheet.on_screen({900, 800});
+    const wxPoint at = drag_pointer_now();
+    EXPECT_LE(std::abs(at.x - first.x) + std::abs(at.y - first.y), 2)
+        << "the pointer stayed at " << at.x << "," << at.y << ", the first point is at " << first.x << ","
+        << first.y;
+    const wxPoint by(60, 40);
+    drag_pointer_by(by);
+    x_pointer_button(1, false);
+    sheet.settle();
+    // The deduct's first point is where the pointer was let go.
+    const double zoom = frame->view.xform.zoom;
+    const saved_measure& m = sheet.store()->measurements[n];
+    ASSERT_EQ(5, m.deduct_poly_count);
+    EXPECT_NEAR(900 + (at.x + by.x - first.x) / zoom, m.deduct_polys[0].x, 2);
+    EXPECT_NEAR(800 + (at.y + by.y - first.y) / zoom, m.deduct_polys[0].y, 2);
+}
+
 // An area whose next edge would cross the shape shows the red mark at the
 // rubber band's end; when the pointer goes on to an allowed point far
 // away, the mark is gone from the screen, every part of it.
