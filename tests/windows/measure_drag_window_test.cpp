@@ -279,3 +279,17 @@ TEST(MeasureDragWindow, TheRedMarkLeavesTheScreenWithThePointer)
     EXPECT_EQ(0, drag_pixels(refused, r + 2, drag_is_red)) << "a part of the red mark stayed on the screen";
     kd_screenshot_window(frame, "red_mark_gone.png");
 }
+
+// Ending measuring puts the frame's own cursor back to the arrow.
+TEST(MeasureDragWindow, MeasuringOffGivesTheFrameTheArrow)
+{
+    drag_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    sheet.v()->tool = MEASURE_TOOL_LINE;
+    vector_measure_on(&frame->session_info, &frame->frame_info, &frame->view, sheet.v(), false);
+    mouse__set_cross_cursor(frame);
+    vector__measure_off(&frame->session_info, &frame->frame_info, &frame->view, sheet.v(), false, false);
+    EXPECT_TRUE(frame->GetCursor().IsSameAs(*wxSTANDARD_CURSOR));
+    EXPECT_EQ(0, frame->frame_info.measuring_cursor);
+}
