@@ -81,6 +81,8 @@ KendavorFrame::KendavorFrame(const wxString& title, const wxPoint& position, con
     frame_info.display_dpi = display_dpi;
     view.content_scale = display_scale;
     view.large_display = large_display;
+    // Wider outlines, handles and picks on such a display.
+    view.xform.wide_lines = large_display;
 
     // 5. The session's timers.
     session_info.timer_main = new wxTimer(this, ID_TIMER_MAIN);

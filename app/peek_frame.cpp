@@ -43,6 +43,7 @@ PeekFrame::PeekFrame(const wxString& title, const wxPoint& position, const wxSiz
     frame_info.list_volume_id = -1;
     view.content_scale = display_scale;
     view.large_display = large_display;
+    view.xform.wide_lines = large_display;
     view.images.image_kind = -1;
     built = 0;
     SetBackgroundStyle(wxBG_STYLE_PAINT);

@@ -27,6 +27,11 @@ void vector_edit__stop(session_info* s, frame_info* f, view* w, vector* v);
 // (the drag then starts at edit_press_window).
 bool vector_edit__press(view* w, vector* v, geom_point click);
 
+// The drag starts afresh at window point `pointer` in the view as it is
+// now (the press zoomed in on the grab): press and pointer window points,
+// and the offset, zoom and rotation a later motion compares with.
+void vector_edit__note_view(const view* w, vector* v, geom_point pointer);
+
 // Pointer motion in edit mode: `window_pt` the pointer, `sheet_pt` its
 // clamped sheet point in view orientation. A change of the view's offset,
 // zoom or rotation since the grab drops the drag.

@@ -131,6 +131,10 @@ grab runs(const search& q, const geom_point* list, int n, int kind, int tool,
 bool grab_point(const measure& m, const grab& g, geom_point* out)
 {
     if (g.deduct) {
+        if (g.kind == 2 && g.whole && m.deduct_polys) {
+            *out = m.deduct_polys[g.start];
+            return true;
+        }
         if (g.kind != 1 || !m.deduct_rects)
             return false;
         *out = m.deduct_rects[g.start + (g.whole ? 0 : g.corner)];
@@ -235,14 +239,21 @@ bool vector_edit__press(view* w, vector* v, geom_point click)
     geom_point point;
     if (vector_saved__get_measure_copy(store, got.measure, &m) && grab_point(m, got, &point)) {
         v->edit_press_sheet = v->edit_pointer_sheet = point;
-        v->edit_press_window = v->edit_pointer_window = edit__window(q.g, point);
+        vector_edit__note_view(w, v, edit__window(q.g, point));
     } else {
-        v->edit_press_window = v->edit_pointer_window = click;
         v->edit_press_sheet = v->edit_pointer_sheet = at;
+        vector_edit__note_view(w, v, click);
     }
     vector_saved__free_measure_copy(&m);
+    return true;
+}
+
+void vector_edit__note_view(const view* w, vector* v, geom_point pointer)
+{
+    if (!w || !v)
+        return;
+    v->edit_press_window = v->edit_pointer_window = pointer;
     v->edit_view_offset = image_offset(w);
     v->edit_view_zoom = w->xform.zoom;
     v->edit_view_rotation = w->xform.rotation;
-    return true;
 }

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include "measure/engine/bridge_annot.h"
+#include "measure/engine/bridge_canvas.h"
 #include "measure/engine/frame_calls.h"
 #include "measure/engine/modes.h"
 #include "measure/engine/vector_copy.h"
@@ -164,6 +165,7 @@ void vector__measure_off(session_info* s, frame_info* f, view* w, vector* v, boo
     }
     vector_arc__off(s, f, w, v);
     if (f) f->measuring_cursor = 0;
+    mouse__set_standard_cursor(vector__main_frame(f));
     v->warn_radius = 0;
     v->rect_angle = 0;
     int dropped_tool = 0, dropped_points = 0;

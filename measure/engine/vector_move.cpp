@@ -147,7 +147,7 @@ void vector_move__motion(session_info* s, frame_info* f, view* w, vector* v, geo
     v->move_pointer_window = window;
     v->move_pointer_sheet = sheet;
     vector_move__apply(s, w, v, false);
-    image__refresh_all(s, nullptr, w, false);
+    image__refresh_all(s, f, w, false);
 }
 
 void vector_move__apply(session_info* s, view* w, vector* v, bool commit)

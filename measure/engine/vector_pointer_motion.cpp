@@ -194,7 +194,8 @@ void vector_mouse_move(session_info* s, frame_info* f, view* w, vector* v, geom_
     vector__rect_add_sheet_point(w, v->anchor, &band);
     geom_rect_inflate(&band, s && s->touch_mode ? 41 : 5);
     geom_rect_add_rect(&rect, &band);
-    add_warning(&rect, v, pointer, 10);
+    // The old mark was drawn at the old end of the rubber band.
+    add_warning(&rect, v, vector__to_window(w, v->rubber_end), 10);
     v->rubber_end = p;
     recheck_segment(s, f, w, v);
     add_warning(&rect, v, pointer, 5);

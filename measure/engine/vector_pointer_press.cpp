@@ -50,8 +50,10 @@ void vector_left_down(session_info* s, frame_info* f, view* w, vector* v, geom_p
                 p = vector__sheet_point(w, v, handle, false);
             }
             if (v->edit_measure_index != -1 && !v->edit_drag_edge &&
-                (v->edit_kind != MEASURE_TOOL_COUNT || (s && s->magnify_count)) && zoom_applies(w, v))
+                (v->edit_kind != MEASURE_TOOL_COUNT || (s && s->magnify_count)) && zoom_applies(w, v)) {
                 image_zoom_for_point(s, f, w, v, p, ctrl, false);
+                vector_edit__note_view(w, v, v->pointer);
+            }
             vector__regen_all(s, f, w, false);
         }
     }

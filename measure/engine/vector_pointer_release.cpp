@@ -117,7 +117,9 @@ void vector_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_poi
     if (!meas_modify__current_store(v)) return;
     report__log(log, "vector", __LINE__, REPORT_TRACE, "\n\n\n\ntop of vector_left_up", nullptr);
     if (!vector__mode_active(v)) {
-        vector_annot_aux__follow_link(s, f, w, v, vector__stored_point(w, vector__sheet_point(w, v, raw, false)));
+        // A lost release has no position to follow a link from.
+        if (!geom_is_no_point(raw))
+            vector_annot_aux__follow_link(s, f, w, v, vector__stored_point(w, vector__sheet_point(w, v, raw, false)));
         return;
     }
     // A release that never arrived carries no position: it ends what the

@@ -157,11 +157,15 @@ bool vector__save_to_server(session_info* s, frame_info* f, vector* v, bool skip
     if (skip || !f || f->volume_id == 0) return skip;
     int length = 0;
     char* text = measure_write(v, &length);
-    if (!text) return true;
-    if (volume_zad__volumes_loaded(s) && v) volume_aux__mark_meas_changed(s, v->current_phase, f->volume_id);
-    report__log(s ? s->log_path : nullptr, "vector", __LINE__, REPORT_TRACE,
-                "calling measure_server_save", nullptr);
-    if (measure_server_save(s, s, v, text, length, 0)) return true;
+    // Nothing to write is no failure; a file that could not be written
+    // (length -1) is one, told as a failed upload is.
+    if (!text && length >= 0) return true;
+    if (text) {
+        if (volume_zad__volumes_loaded(s) && v) volume_aux__mark_meas_changed(s, v->current_phase, f->volume_id);
+        report__log(s ? s->log_path : nullptr, "vector", __LINE__, REPORT_TRACE,
+                    "calling measure_server_save", nullptr);
+        if (measure_server_save(s, s, v, text, length, 0)) return true;
+    }
     if (parent)
         MessageBox_replace("Error saving volume measurement file to server.", "Kendavor", MB_OK, parent);
     return false;

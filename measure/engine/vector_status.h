@@ -28,8 +28,9 @@ void vector__known_distance(session_info* s, frame_info* f, view* w, vector* v,
                             const geom_point* p);
 
 // Writes the measurement file and uploads it. With `skip`, or without a
-// loaded volume, returns `skip`. Nothing to write: true. A failed upload
-// returns false, and shows "Error saving volume measurement file to
-// server." only when a parent window is given.
+// loaded volume, returns `skip`. Nothing to write: true. A file that could
+// not be written, or a failed upload, returns false, and shows "Error
+// saving volume measurement file to server." only when a parent window is
+// given.
 bool vector__save_to_server(session_info* s, frame_info* f, vector* v, bool skip,
                             wxWindow* parent);

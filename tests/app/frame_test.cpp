@@ -7,6 +7,9 @@
 #include "core/records/volume_records.h"
 #include "volume/projects_aux.h"
 #include "app/kendavor_frame.h"
+#include "app/peek_frame.h"
+#include "core/wx/message_box_wx.h"
+#include "measure/model/meas_hit.h"
 #include "app/program_path.h"
 #include "app/window_position.h"
 #include "ui/session/thread_end_flag.h"
@@ -188,6 +191,32 @@ TEST(MainFrame, ConstructionSetsTheStartValues)
     EXPECT_TRUE(s.worker_thread->IsRunning());
     EXPECT_FALSE(thread_end_flag_is_set(t.frame->worker_thread_end));
     set_preferences({});
+}
+
+// Start-up measures the display before it makes the main frame and the
+// Peek window: on a display 3,000 pixels wide or more, picks on their
+// sheets are 10 screen pixels wide instead of 8 (20 sheet pixels at zoom
+// 0.5, else 16), for lines drawn thinner than that.
+TEST(MainFrame, AWideDisplayWidensThePicksOfBothSheetViews)
+{
+    const struct {
+        int display_width;
+        double tolerance;
+    } rows[] = {{2999, 16}, {3000, 20}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.display_width);
+        large_display = app_is_large_display(r.display_width);
+        test_frame t;
+        auto* peek = new PeekFrame("Kendavor Peek Window", wxPoint(100, 100), wxSize(800, 600), t.frame,
+                                   1.0, large_display);
+        large_display = 0;
+        for (view* w : {&t.frame->view, &peek->view}) {
+            w->xform.zoom = 0.5;
+            EXPECT_EQ(r.tolerance, meas_hit__tolerance(&w->xform, 3));
+        }
+        peek->m_destroy_with_timers();
+        wxTheApp->ProcessPendingEvents();
+    }
 }
 
 TEST(WindowPosition, SavedRectanglesAreKeptOrMovedOntoDisplayZero)

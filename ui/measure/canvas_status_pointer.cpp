@@ -1,5 +1,6 @@
-// The canvas bridge's status-bar texts and pointer functions: physical
-// pixels of the core to the toolkit's logical pixels and back.
+// The canvas bridge's status-bar texts, pointer functions and the frame's
+// arrow: physical pixels of the core to the toolkit's logical pixels and
+// back.
 #include "measure/engine/bridge_canvas.h"
 
 #include "core/bridge_status_text.h"
@@ -7,6 +8,7 @@
 #include "core/records/view.h"
 #include "imaging/view_geometry.h"
 
+#include <wx/cursor.h>
 #include <wx/frame.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -43,6 +45,12 @@ void mouse_warp(view* w, wxFrame* main_frame, geom_point window_pt)
         return;
     const geom_point at = image_physical_to_logical(w, window_pt);
     main_frame->WarpPointer(at.x, at.y);
+}
+
+void mouse__set_standard_cursor(wxFrame* frame)
+{
+    if (frame)
+        frame->SetCursor(*wxSTANDARD_CURSOR);
 }
 
 void mouse_warp_and_refresh(frame_info* f, view* w, geom_point window_pt)

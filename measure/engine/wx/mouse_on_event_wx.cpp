@@ -58,11 +58,6 @@ void mouse__set_cross_cursor(wxFrame* frame)
     if (frame) frame->SetCursor(wxCursor(wxCURSOR_CROSS));
 }
 
-void mouse__set_standard_cursor(wxFrame* frame)
-{
-    if (frame) frame->SetCursor(*wxSTANDARD_CURSOR);
-}
-
 void mouse__busy_on(frame_info* f)
 {
     if (!f) return;

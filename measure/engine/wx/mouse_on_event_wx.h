@@ -22,9 +22,8 @@ void mouse__on_event(session_info* s, frame_info* f, view* w, vector* v, double&
 // something clickable, cross while measuring, else the arrow.
 void mouse__update_cursor(frame_info* f, wxSetCursorEvent& event);
 
-// Sets the frame's cursor.
+// Sets the frame's cursor to the cross (the arrow: bridge_canvas.h).
 void mouse__set_cross_cursor(wxFrame* frame);
-void mouse__set_standard_cursor(wxFrame* frame);
 
 // Sets or clears the busy flag with the hourglass or the arrow.
 void mouse__busy_on(frame_info* f);

@@ -2,6 +2,10 @@
 // script leaves in the measurement store, the open shape and the undo list.
 #include "tests/measure/engine/engine_fixture.h"
 
+#include "core/util_string.h"
+#include "measure/model/meas_modify_annot.h"
+#include "tests/support/annot_window_double.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -286,6 +290,35 @@ TEST(ClickScripts, LostReleasesAndClicksOffTheSheetAddNothingStray)
         const geom_point p = e.record(0).points[i];
         EXPECT_TRUE(geom_is_no_point(p) || (p.x >= 0 && p.x < 2000 && p.y >= 0 && p.y < 1500));
     }
+}
+
+// In plain viewing a click on a link follows it; a release that never
+// arrived carries no position, and follows nothing, not even the link at
+// the sheet's corner.
+TEST(ClickScripts, ALostReleaseInPlainViewingFollowsNoLink)
+{
+    Engine e;
+    annot link{};
+    link.annot_id = -1;
+    link.sheet_id = Engine::SHEET;
+    link.type = ANNOT_HIGH_RECT;
+    geom_point corner[2] = {{0, 0}, {100, 100}};
+    link.points = corner;
+    link.point_count = 2;
+    ref_url url{};
+    util_strncpy(url.url, "https://example.com/details", sizeof url.url);
+    link.ref_urls = &url;
+    link.ref_url_count = 1;
+    ASSERT_TRUE(meas_modify__save_annot(e.v(), &link, false, nullptr, 1));
+    annot_window_double_calls() = annot_window_double_record{};
+    e.click(50, 50);
+    ASSERT_EQ(1, annot_window_double_calls().web_menus);
+    // A press far from it whose release is lost: the next motion without
+    // buttons stands in for it.
+    e.send(MOUSE_LEFT_DOWN, 900, 700);
+    e.send(MOUSE_MOTION, 910, 700);
+    EXPECT_FALSE(e.v()->left_down);
+    EXPECT_EQ(1, annot_window_double_calls().web_menus);
 }
 
 TEST(ClickScripts, AClosingEdgeThatCrossesTheShapeIsRefused)

@@ -201,7 +201,9 @@ TEST(EditMode, DeductsOfAnAreaAreGrabbedBeforeItsOwnShape)
     e.start();
     e.drag({260, 260}, {280, 290}); // a deduct rectangle corner
     EXPECT_EQ((std::vector<geom_point>{{200, 200}, {280, 290}}), e.deduct_rects(0));
-    e.drag({350, 320}, {350, 340}); // inside the deduct polygon: the whole of it
+    // Inside the deduct polygon: the whole of it, the pointer put on its
+    // first point (300, 300) and the polygon following it from there.
+    e.drag({350, 320}, {300, 320});
     EXPECT_EQ((geom_point{300, 320}), e.record(0).deduct_polys[0]);
     e.drag({400, 420}, {600, 420}); // its corner out of the area: refused
     EXPECT_EQ((geom_point{400, 420}), e.record(0).deduct_polys[2]);

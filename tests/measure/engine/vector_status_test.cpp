@@ -164,8 +164,9 @@ class SaveToServer : public StandInServer {};
 
 } // namespace
 
-// The written file goes to the server; a failed upload is never reported
-// as success, and is told only with a window.
+// The written file goes to the server; a failed upload, or a file that
+// could not be written, is never reported as success, and is told only
+// with a window.
 TEST_F(SaveToServer, AFailedUploadIsNeverReportedAsSuccess)
 {
     const struct {
@@ -178,6 +179,7 @@ TEST_F(SaveToServer, AFailedUploadIsNeverReportedAsSuccess)
         bool expected;
         int messages;
         int pushes;
+        bool unwritable = false; // the file's folder is missing
     } cases[] = {
         {"skipped", true, 1, true, false, true, true, 0, 0},
         {"no volume", false, 0, true, false, true, false, 0, 0},
@@ -185,6 +187,8 @@ TEST_F(SaveToServer, AFailedUploadIsNeverReportedAsSuccess)
         {"uploaded", false, 1, true, false, true, true, 0, 1},
         {"failed with a window", false, 1, true, true, true, false, 1, 1},
         {"failed without a window", false, 1, true, true, false, false, 0, 1},
+        {"not written, with a window", false, 1, true, false, true, false, 1, 0, true},
+        {"not written, without a window", false, 1, true, false, false, false, 0, 0, true},
     };
     log_in("estimator", "secret");
     for (const auto& c : cases) {
@@ -196,7 +200,7 @@ TEST_F(SaveToServer, AFailedUploadIsNeverReportedAsSuccess)
         e.s()->project_kind = 1;
         e.frame->volume_id = c.volume_id;
         e.store()->volume_id = 5;
-        e.store()->path = strdup((folder + "/volume_5_00_measurements.txt").c_str());
+        e.store()->path = strdup((folder + (c.unwritable ? "/gone" : "") + "/volume_5_00_measurements.txt").c_str());
         e.store()->modified = c.changed;
         kdserver_fault fault;
         fault.kind = c.upload_fails ? kdserver_fault_kind::server_error : kdserver_fault_kind::none;
