@@ -29,6 +29,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
 
 namespace {
@@ -265,6 +266,48 @@ TEST(UiLoad, PeekWindowsLoadIntoPeekClassesAndMatchTheirEntries)
     auto* paper = new KendavorDialog;
     EXPECT_TRUE(wxXmlResource::Get()->LoadDialog(paper, ui_host().frame, "DLG_PrintPaper"));
     paper->Destroy();
+}
+
+// Texts and styles as the windows show them, written out here rather than
+// read from the manifest the windows are made from: a label as the control
+// shows it (mnemonic escapes undone), a tip, no default button where Enter
+// must not end the dialog, and no dialog that can be resized.
+TEST(UiLoad, WindowsShowTheirOwnTextsAndStyles)
+{
+    ASSERT_TRUE(ui_host().loaded) << ui_host().error;
+    const struct {
+        const char* window;
+        const char* control;
+        const char* shown;  // the label as shown; null: not checked
+        const char* tip;    // null: not checked
+    } texts[] = {
+        {"DLG_ItemStatus", "status_save_close", "Save &\n Close", nullptr},
+        {"DLG_PickOne", "color_label", "Please select a Color:", nullptr},
+        {"DLG_PickOne", "symbol_label", "Please select a Symbol:", nullptr},
+        {"WIN_TurboEdit", "ID_TurboReview", "Review",
+         "Review and edit the existing Sheet Names in fast succession"},
+    };
+    for (const auto& r : texts) {
+        SCOPED_TRACE(std::string(r.window) + "/" + r.control);
+        std::string error;
+        auto* control = ui_find<wxControl>(ui_host_window(r.window), r.control, &error);
+        ASSERT_NE(nullptr, control) << error;
+        if (r.shown)
+            EXPECT_EQ(r.shown, control->GetLabelText().utf8_string());
+        if (r.tip)
+            EXPECT_EQ(r.tip, control->GetToolTipText().utf8_string());
+    }
+    // Enter in the known distance's length does not end the calibration.
+    auto* known = dynamic_cast<wxTopLevelWindow*>(ui_host_window("DLG_MeasureKnown"));
+    ASSERT_NE(nullptr, known);
+    EXPECT_EQ(nullptr, known->GetDefaultItem());
+    for (int i = 0; i < ui_window_count; i++) {
+        const ui_window_entry& w = ui_windows[i];
+        if (strcmp(w.xrc_class, "wxDialog") != 0 || strcmp(w.parent, "peek") == 0 ||
+            strcmp(w.load, "none") == 0)
+            continue;
+        EXPECT_FALSE(ui_host_window(w.name)->HasFlag(wxRESIZE_BORDER)) << w.name;
+    }
 }
 
 TEST(UiLoad, HandWrittenFactsOfTheMeasuringWindows)
