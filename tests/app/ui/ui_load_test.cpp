@@ -481,8 +481,9 @@ TEST(UiLoad, SetUpRecordsMeasuredSizesAndPictureCopies)
 }
 
 // Every control of the dialog font table carries its font, made from the
-// frame's font after the size step: a control missing from the table's
-// window, or given another font, is named.
+// frame's font after the size step, and every other control the frame's
+// font: a control missing from the table's window, given another font, or
+// given a font the table does not give it, is named.
 TEST(UiLoad, ControlsCarryTheirDialogFonts)
 {
     ui_host_state& ui = ui_host();
@@ -575,6 +576,31 @@ TEST(UiLoad, ControlsCarryTheirDialogFonts)
             }
             EXPECT_GT(found, 0) << name << " is in no window" << (row.window ? " named" : "");
         }
+    }
+    // And the other way: a control the table does not name carries the
+    // frame's own font, neither bold nor of another size (pictures show
+    // no text).
+    auto in_table = [&](const ui_control_entry& c) {
+        for (const auto& row : table)
+            if (!row.window || strcmp(row.window, c.window) == 0)
+                for (const char* name : row.controls)
+                    if (strcmp(name, c.name) == 0)
+                        return true;
+        return false;
+    };
+    for (int i = 0; i < ui_control_count; i++) {
+        const ui_control_entry& c = ui_controls[i];
+        const ui_window_entry* w = ui_window_find(c.window);
+        if (strcmp(w->parent, "peek") == 0 || strcmp(w->load, "none") == 0 ||
+            strcmp(c.cls, "wxStaticBitmap") == 0 || in_table(c))
+            continue;
+        SCOPED_TRACE(std::string(c.window) + "/" + c.name + " not in the table");
+        std::string error;
+        wxWindow* control = ui_find<wxWindow>(ui_host_window(c.window), c.name, &error);
+        ASSERT_NE(nullptr, control) << error;
+        const wxFont& f = control->GetFont();
+        EXPECT_EQ(wxFONTWEIGHT_NORMAL, f.GetWeight());
+        EXPECT_DOUBLE_EQ(base.GetFractionalPointSize(), f.GetFractionalPointSize());
     }
 }
 
