@@ -259,7 +259,7 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
     // pictures the canvas paints, and Select Sheet; every other window waits
     // for its first use.
     EXPECT_EQ((std::vector<std::string>{"DLG_BitmapHost", "DLG_SelectSheet"}), windows_made(user));
-    user.x_tool("Select Sheet - Kendavor File Server Project", pid);
+    user.x_tool("Select Sheet - PDF Document", pid);
     EXPECT_TRUE(wait_until([&] {
         return user.x_tool("-list", pid).find("Select Sheet") == std::string::npos;
     }));

@@ -25,6 +25,7 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
+#include <wx/toplevel.h>
 #include <wx/treectrl.h>
 #include <wx/xrc/xmlres.h>
 
@@ -320,6 +321,7 @@ TEST(DownloadDialogWindow, ExportFromTheToolbarWritesEverySheetIntoTheChosenFold
     window_test_when_shown("DLG_DownloadExport", [&](wxWindow* dialog) {
         acted = true;
         EXPECT_EQ("Export Documents", label_of(dialog, "dl_dlg_title"));
+        EXPECT_EQ("Export Documents", static_cast<wxTopLevelWindow*>(dialog)->GetTitle());
         EXPECT_EQ("Start Export", label_of(dialog, "dl_start"));
         EXPECT_FALSE(window_test_find_control(dialog, "dl_destination")->IsShown());
         EXPECT_TRUE(window_test_find_control(dialog, "dl_export_zad")->IsEnabled());

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/listctrl.h>
 
 namespace {
@@ -88,6 +89,10 @@ TEST(ItemStatusWindow, TheContextCommandSetsOneShapesShares)
         EXPECT_TRUE(window_test_is_open(w));
         EXPECT_EQ("50%", status_cell(w, 0, 3));
         EXPECT_EQ("50%", status_cell(w, 1, 3));
+        // Save and Close shows one ampersand.
+        auto* save_close = window_test_control<wxButton>(w, "status_save_close");
+        ASSERT_NE(nullptr, save_close);
+        EXPECT_EQ("Save &\n Close", save_close->GetLabelText().utf8_string());
         kd_screenshot_window(w, "DLG_ItemStatus.png");
         window_test_click(w, "ID_close_itemstatus");
         ran = true;

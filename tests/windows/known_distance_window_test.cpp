@@ -101,42 +101,41 @@ TEST(KnownDistanceWindow, ALineOfKnownLengthSetsTheScale)
     EXPECT_NE(std::string::npos, file.find("units=Feet\nfactor=8\n")) << file;
 }
 
-TEST(KnownDistanceWindow, EnterInTheLengthPressesContinue)
+// The dialog has no default button: Enter typed in the length ends nothing
+// (the keys after it still reach the field, the dialog stays open and says
+// nothing); Continue then takes the length.
+TEST(KnownDistanceWindow, EnterInTheLengthLeavesTheDialogOpen)
 {
     KendavorFrame* frame = calibrating(nullptr);
     window_test_click(frame->WIN_MeasureScale, "ID_MeasureKnown");
     bool typed = false;
     window_test_when_shown("DLG_MeasureKnown", [&](wxWindow* dialog) {
         auto* length = window_test_control<wxTextCtrl>(dialog, "ID_length");
+        ASSERT_NE(nullptr, length);
         window_test_answers answers;
-        // Typed over the proposed length, as a user does, then Enter: a
-        // refused length gets Continue's message and the dialog stays.
-        const struct {
-            const char* keys;
-            size_t messages;
-            bool open;
-        } rows[] = {{"0", 1, true}, {"20", 1, false}};
-        for (const auto& r : rows) {
-            SCOPED_TRACE(r.keys);
-            dialog->Raise();
-            length->SetFocus();
-            length->SelectAll();
-            window_test_pump(100);
-            wxUIActionSimulator keys;
-            keys.Text(r.keys);
-            window_test_run_until([&] { return length->GetValue() == r.keys; }, 3000);
-            EXPECT_EQ(r.keys, length->GetValue().utf8_string());
-            if (!r.open)
-                kd_screenshot_window(dialog, "DLG_MeasureKnown_typed.png");
-            keys.Char(WXK_RETURN);
-            window_test_run_until([&] {
-                return answers.texts.size() == r.messages && window_test_is_open(dialog) == r.open;
-            }, 3000);
-            EXPECT_EQ(r.messages, answers.texts.size());
-            EXPECT_EQ(r.open, window_test_is_open(dialog));
+        // Typed over the proposed length, as a user does, then Enter and
+        // one more digit.
+        dialog->Raise();
+        length->SetFocus();
+        length->SelectAll();
+        window_test_pump(100);
+        wxUIActionSimulator keys;
+        keys.Text("20");
+        keys.Char(WXK_RETURN);
+        keys.Text("0");
+        window_test_run_until([&] { return length->GetValue() == "200"; }, 3000);
+        // A button pressed by the Enter acts once the loop is idle, after
+        // the digit: the loop runs on for a while to give it its chance.
+        window_test_run_until([&] { return !window_test_is_open(dialog); }, 500);
+        EXPECT_EQ("200", length->GetValue().utf8_string());
+        EXPECT_TRUE(window_test_is_open(dialog));
+        EXPECT_TRUE(answers.texts.empty()) << answers.texts.front();
+        EXPECT_EQ(0, current_sheet_scale(frame)->valid) << "the scale is still provisional";
+        if (window_test_is_open(dialog)) {
+            kd_screenshot_window(dialog, "DLG_MeasureKnown_typed.png");
+            window_test_type(dialog, "ID_length", "20");
+            window_test_click(dialog, "ID_KnownContinue");
         }
-        if (window_test_is_open(dialog))
-            window_test_click(dialog, "ID_close_known_distance");
         typed = true;
     });
     window_test_click_sheet(frame, k_start);

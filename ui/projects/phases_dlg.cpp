@@ -5,6 +5,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/shell_neighbours.h"
+#include "app/ui_heading.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_timer.h"
 #include "core/util_string.h"
@@ -379,7 +380,7 @@ void m_phase_edit_dlg(KendavorFrame* frame, int list, int index)
         current = l.standard[(size_t)index];
     else if (list == phase_list_custom)
         current = l.custom[(size_t)index];
-    proj_set_label(dialog, "edit_phase_label",
+    ui_set_heading(dialog, "edit_phase_label",
                    wxGetTranslation(is_new ? "New Phase" : "Edit Phase"));
     if (name)
         name->ChangeValue(ui(current));

@@ -6,6 +6,7 @@
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "app/ui_heading.h"
 #include "core/bridge_message_box.h"
 #include "core/util_config.h"
 #include "core/util_string.h"
@@ -173,7 +174,7 @@ void open_edit_dialog(KendavorFrame* frame, int index)
 void edit_labels(session_info* s, wxWindow* dialog)
 {
     const std::string doc = projects_doc_name(s), date = projects_date_name(s);
-    proj_set_label(dialog, "edit_project_title", ui(projects_tr("Edit ") + doc));
+    ui_set_heading(dialog, "edit_project_title", ui(projects_tr("Edit ") + doc));
     proj_set_label(dialog, "edit_bid_date_label", ui(date + ":"));
     proj_set_label(dialog, "edit_project_label", ui(doc + ":"));
     proj_set_tip(dialog, "ID_project_title", ui(doc + projects_tr(" title or label")));
@@ -234,7 +235,7 @@ void m_new_project_dlg(KendavorFrame* frame, int mode)
         heading += projects_tr(" - for Download");
     else if (mode == 3)
         heading += projects_tr(" - for Volumes");
-    proj_set_label(dialog, "new_project_title", ui(heading));
+    ui_set_heading(dialog, "new_project_title", ui(heading));
     proj_set_label(dialog, "bid_date_label", ui(date + ":"));
     proj_set_label(dialog, "project_label", ui(doc + ":"));
     proj_set_tip(dialog, "ID_project_title", ui(doc + projects_tr(" title or label")));

@@ -5,6 +5,7 @@
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "app/ui_heading.h"
 #include "core/bridge_message_box.h"
 #include "core/bridge_status_text.h"
 #include "core/bridge_timer.h"
@@ -241,7 +242,7 @@ void KendavorFrame::OnProject_Hide(wxCommandEvent&)
     projects_trace(s, __LINE__, "OnProject_Hide");
     wxWindow* dialog = DLG_ProjectHide;
     const std::string doc = projects_doc_name(s);
-    proj_set_label(dialog, "ShowHideTitle", ui(projects_tr("Show/Hide ") + doc));
+    ui_set_heading(dialog, "ShowHideTitle", ui(projects_tr("Show/Hide ") + doc));
     proj_set_label(dialog, "project_status_label", ui(doc + projects_tr(" Status:")));
     free_hide_reply(s);
     int length = 0;

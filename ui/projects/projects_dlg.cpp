@@ -7,6 +7,7 @@
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "app/ui_heading.h"
 #include "core/bridge_timer.h"
 #include "core/report_log.h"
 #include "core/util_config.h"
@@ -171,7 +172,7 @@ void m_projects_labels(session_info* s, wxWindow* dialog)
     projects_trace(s, __LINE__, "m_projects_labels");
     const std::string doc = projects_doc_name(s);
     const std::string date = projects_date_name(s);
-    proj_set_label(dialog, "select_project_title",
+    ui_set_heading(dialog, "select_project_title",
                    ui(projects_tr("Kendavor Document Center - Select ") + doc));
     if (KendavorGenericList* list = projects_list(dialog)) {
         const column columns[5] = {{nullptr, 0.1944}, {"Shared", 0.0601}, {nullptr, 0.2037},

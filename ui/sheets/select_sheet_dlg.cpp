@@ -8,6 +8,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/sheet_calls.h"
+#include "app/ui_heading.h"
 #include "core/project_titles.h"
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
@@ -161,7 +162,7 @@ void m_volume_select_sheet(KendavorFrame* frame)
         with_meas->SetValue(false);
         with_meas->Enable(s->project_kind >= 1 && s->project_kind <= 4);
     }
-    item_set_label(d, "select_sheet_title", utf8(select_sheet__title(s, f->volume_pdf != 0)));
+    ui_set_heading(d, "select_sheet_title", utf8(select_sheet__title(s, f->volume_pdf != 0)));
     if (auto* info = ui_control<wxStaticText>(d, "ID_project_info")) {
         info->SetLabel(utf8(select_sheet__project_info(s->project.name, s->project.note)));
         if (s->project_info_width > 0)

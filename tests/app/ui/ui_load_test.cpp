@@ -29,6 +29,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
 
 namespace {
@@ -267,6 +268,48 @@ TEST(UiLoad, PeekWindowsLoadIntoPeekClassesAndMatchTheirEntries)
     paper->Destroy();
 }
 
+// Texts and styles as the windows show them, written out here rather than
+// read from the manifest the windows are made from: a label as the control
+// shows it (mnemonic escapes undone), a tip, no default button where Enter
+// must not end the dialog, and no dialog that can be resized.
+TEST(UiLoad, WindowsShowTheirOwnTextsAndStyles)
+{
+    ASSERT_TRUE(ui_host().loaded) << ui_host().error;
+    const struct {
+        const char* window;
+        const char* control;
+        const char* shown;  // the label as shown; null: not checked
+        const char* tip;    // null: not checked
+    } texts[] = {
+        {"DLG_ItemStatus", "status_save_close", "Save &\n Close", nullptr},
+        {"DLG_PickOne", "color_label", "Please select a Color:", nullptr},
+        {"DLG_PickOne", "symbol_label", "Please select a Symbol:", nullptr},
+        {"WIN_TurboEdit", "ID_TurboReview", "Review",
+         "Review and edit the existing Sheet Names in fast succession"},
+    };
+    for (const auto& r : texts) {
+        SCOPED_TRACE(std::string(r.window) + "/" + r.control);
+        std::string error;
+        auto* control = ui_find<wxControl>(ui_host_window(r.window), r.control, &error);
+        ASSERT_NE(nullptr, control) << error;
+        if (r.shown)
+            EXPECT_EQ(r.shown, control->GetLabelText().utf8_string());
+        if (r.tip)
+            EXPECT_EQ(r.tip, control->GetToolTipText().utf8_string());
+    }
+    // Enter in the known distance's length does not end the calibration.
+    auto* known = dynamic_cast<wxTopLevelWindow*>(ui_host_window("DLG_MeasureKnown"));
+    ASSERT_NE(nullptr, known);
+    EXPECT_EQ(nullptr, known->GetDefaultItem());
+    for (int i = 0; i < ui_window_count; i++) {
+        const ui_window_entry& w = ui_windows[i];
+        if (strcmp(w.xrc_class, "wxDialog") != 0 || strcmp(w.parent, "peek") == 0 ||
+            strcmp(w.load, "none") == 0)
+            continue;
+        EXPECT_FALSE(ui_host_window(w.name)->HasFlag(wxRESIZE_BORDER)) << w.name;
+    }
+}
+
 TEST(UiLoad, HandWrittenFactsOfTheMeasuringWindows)
 {
     ASSERT_TRUE(ui_host().loaded) << ui_host().error;
@@ -438,8 +481,9 @@ TEST(UiLoad, SetUpRecordsMeasuredSizesAndPictureCopies)
 }
 
 // Every control of the dialog font table carries its font, made from the
-// frame's font after the size step: a control missing from the table's
-// window, or given another font, is named.
+// frame's font after the size step, and every other control the frame's
+// font: a control missing from the table's window, given another font, or
+// given a font the table does not give it, is named.
 TEST(UiLoad, ControlsCarryTheirDialogFonts)
 {
     ui_host_state& ui = ui_host();
@@ -532,6 +576,31 @@ TEST(UiLoad, ControlsCarryTheirDialogFonts)
             }
             EXPECT_GT(found, 0) << name << " is in no window" << (row.window ? " named" : "");
         }
+    }
+    // And the other way: a control the table does not name carries the
+    // frame's own font, neither bold nor of another size (pictures show
+    // no text).
+    auto in_table = [&](const ui_control_entry& c) {
+        for (const auto& row : table)
+            if (!row.window || strcmp(row.window, c.window) == 0)
+                for (const char* name : row.controls)
+                    if (strcmp(name, c.name) == 0)
+                        return true;
+        return false;
+    };
+    for (int i = 0; i < ui_control_count; i++) {
+        const ui_control_entry& c = ui_controls[i];
+        const ui_window_entry* w = ui_window_find(c.window);
+        if (strcmp(w->parent, "peek") == 0 || strcmp(w->load, "none") == 0 ||
+            strcmp(c.cls, "wxStaticBitmap") == 0 || in_table(c))
+            continue;
+        SCOPED_TRACE(std::string(c.window) + "/" + c.name + " not in the table");
+        std::string error;
+        wxWindow* control = ui_find<wxWindow>(ui_host_window(c.window), c.name, &error);
+        ASSERT_NE(nullptr, control) << error;
+        const wxFont& f = control->GetFont();
+        EXPECT_EQ(wxFONTWEIGHT_NORMAL, f.GetWeight());
+        EXPECT_DOUBLE_EQ(base.GetFractionalPointSize(), f.GetFractionalPointSize());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "app/kendavor_frame.h"
 #include "app/main_timer.h"
 #include "app/feature_windows.h"
+#include "app/ui_heading.h"
 #include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "core/util_config.h"
@@ -180,8 +181,8 @@ void m_download_dlg(KendavorFrame* frame, int from_sheet_dialog)
         destination->SetSelection(download_request_now().destination ? 1 : 0);
 
     const bool internet = is_internet(s);
-    set_label(frame, "dl_dlg_title", tr(internet ? "Download Documents" : "Export Documents"));
-    dialog->SetTitle(wxGetTranslation(internet ? "Download Documents" : "Export Documents"));
+    ui_set_heading(dialog, "dl_dlg_title",
+                   wxString::FromUTF8(tr(internet ? "Download Documents" : "Export Documents")));
     set_label(frame, "dl_start", tr(internet ? "Start Download" : "Start Export"));
     show(frame, "dl_destination", internet);
     show(frame, "dl_export_zad", !internet);
