@@ -13,7 +13,8 @@
 
 class wxConfigBase;
 
-// Stored number, or `default_value` when the key is missing or not a number.
+// Stored number, or `default_value` when the key is missing, not a number or
+// a number an int cannot hold.
 void util_wx_config_read_int(wxConfigBase* config, const char* key, int* value, int default_value);
 void util_wx_config_write_int(wxConfigBase* config, const char* key, int value);
 

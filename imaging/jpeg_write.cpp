@@ -18,7 +18,18 @@ struct encode_source {
     J_COLOR_SPACE space;  // likewise
     jpeg_row_source row_at = nullptr;
     void* context = nullptr;
+    bool to_memory = false;  // set by encode once libjpeg's memory destination is attached
 };
+
+// Leaves the caller's pointer on the block libjpeg holds now. The memory
+// destination moves its output into a larger block as it grows, freeing the
+// smaller one, but tells the caller only when the image is finished; after a
+// failure the caller would free a block already freed and lose the live one.
+void hand_back_memory(jpeg_compress_struct* info, const encode_source& source)
+{
+    if (source.to_memory)
+        info->dest->term_destination(info);
+}
 
 // Encodes `source` into the destination already set on `info` by `attach`.
 // Returns 1, or 0 after cleaning up.
@@ -38,14 +49,17 @@ int encode(encode_source& source, FILE* file, unsigned char** out, unsigned long
     jpeg_error_state errors;
     info.err = c_jpeg_error_setup(&errors);
     if (setjmp(errors.jump)) {
+        hand_back_memory(&info, source);
         jpeg_destroy_compress(&info);
         return 0;
     }
     jpeg_create_compress(&info);
-    if (file)
+    if (file) {
         jpeg_stdio_dest(&info, file);
-    else
+    } else {
         jpeg_mem_dest(&info, out, out_size);
+        source.to_memory = true;
+    }
     info.image_width = (JDIMENSION)source.width;
     info.image_height = (JDIMENSION)source.height;
     info.input_components = source.components;
@@ -62,6 +76,7 @@ int encode(encode_source& source, FILE* file, unsigned char** out, unsigned long
         if (source.row_at) {
             row = (JSAMPROW)source.row_at(source.context, written);
             if (!row) {
+                hand_back_memory(&info, source);
                 jpeg_destroy_compress(&info);
                 return 0;
             }
@@ -117,6 +132,7 @@ int c_jpeg_write_region_memory(unsigned char** out, unsigned long* out_size, int
     encode_source source = {pixels, row_width, x, first_row, end_row, width, height, dpi, bits, 0, JCS_UNKNOWN};
     int ok = encode(source, nullptr, out, out_size);
     if (!ok) {
+        // Whatever libjpeg last held, freed once.
         std::free(*out);
         *out = nullptr;
         *out_size = 0;

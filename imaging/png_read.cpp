@@ -18,6 +18,9 @@ struct png_reading {
     png_structp png;
     png_infop info;
     int width, height, dpi, bits;
+    // A one-bit palette of black then white: its 0 bits are black, and
+    // libpng inverts only grey images, so the rows are inverted after reading.
+    bool invert_palette_bits;
 };
 
 void close_reading(png_reading* reading)
@@ -56,12 +59,51 @@ int open_structures(png_reading* reading, const char* path)
     return 1;
 }
 
+// Whether a one-bit palette holds exactly black and white; `white_first`
+// says in which order.
+bool black_and_white_palette(png_structp png, png_infop info, bool* white_first)
+{
+    png_colorp palette = nullptr;
+    int count = 0;
+    if (png_get_PLTE(png, info, &palette, &count) != PNG_INFO_PLTE || count != 2)
+        return false;
+    auto is = [](const png_color& c, int v) { return c.red == v && c.green == v && c.blue == v; };
+    if (is(palette[0], 0) && is(palette[1], 255)) {
+        *white_first = false;
+        return true;
+    }
+    if (is(palette[0], 255) && is(palette[1], 0)) {
+        *white_first = true;
+        return true;
+    }
+    return false;
+}
+
+// A palette image is read as its colours (8-bit RGB, or RGBA with a tRNS
+// chunk): its indices read as grey would paint another picture. A one-bit
+// black-and-white palette stays a one-bit sheet, 1 bits black.
+void expand_palette(png_reading* reading)
+{
+    if (png_get_color_type(reading->png, reading->info) != PNG_COLOR_TYPE_PALETTE)
+        return;
+    bool white_first = false;
+    if (png_get_bit_depth(reading->png, reading->info) == 1 &&
+        black_and_white_palette(reading->png, reading->info, &white_first)) {
+        reading->invert_palette_bits = !white_first;
+        return;
+    }
+    png_set_palette_to_rgb(reading->png);
+    png_set_interlace_handling(reading->png);
+    png_read_update_info(reading->png, reading->info);
+}
+
 // Reads the header after the caller's jump point is set.
 void read_info(png_reading* reading)
 {
     png_init_io(reading->png, reading->file);
     png_set_sig_bytes(reading->png, 8);
     png_read_info(reading->png, reading->info);
+    expand_palette(reading);
     reading->width = (int)png_get_image_width(reading->png, reading->info);
     reading->height = (int)png_get_image_height(reading->png, reading->info);
     png_uint_32 per_metre = png_get_pixels_per_meter(reading->png, reading->info);
@@ -132,6 +174,9 @@ unsigned char* c_png_read_file(const char* path, int* mono, int* width, int* hei
     for (int y = 0; y < reading.height; ++y)
         held->rows[y] = held->pixels + row_bytes * (size_t)y;
     png_read_image(reading.png, held->rows);
+    if (reading.invert_palette_bits)
+        for (size_t i = 0; i < total; ++i)
+            held->pixels[i] = (unsigned char)~held->pixels[i];
     close_reading(&reading);
     unsigned char* pixels = held->pixels;
     std::free(held->rows);

@@ -1,9 +1,11 @@
 // PNG reading on libpng: header, whole image and reduced 24-bit reading,
 // with the resolution from the pHYs chunk.
 //
-// Decoded rows are libpng's rows in the file's own format (palette stays
-// indexed, 16-bit stays 16-bit, alpha stays), except one-bit rows, which are
-// padded to 32-bit words with 1 bits black. dpi = pixels per metre / 39.37
+// Decoded rows are libpng's rows in the file's own format (16-bit stays
+// 16-bit, alpha stays), except palette images, which are read as their
+// colours (8-bit RGB, RGBA with a tRNS chunk; a one-bit black-and-white
+// palette stays one-bit), and one-bit rows, which are padded to 32-bit
+// words with 1 bits black. dpi = pixels per metre / 39.37
 // rounded, 0 without a usable pHYs. Buffers come from the C allocator and
 // are freed by the caller with free(). Failures print nothing of their own
 // (libpng prints its error text).

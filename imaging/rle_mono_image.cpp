@@ -542,7 +542,9 @@ unsigned char* image_mono_render(const rle_mono_image* image, bool polarity, dou
                                  int y, int width, int height, int* out_width, int* out_height,
                                  int* out_dpi, int* out_bits)
 {
-    if (!image || !image->blocks || width < -1 || height < -1 || !(scale > 0))
+    // Any scale of 1 or less (the view asks with 0: no reduction) is the
+    // full-size window.
+    if (!image || !image->blocks || width < -1 || height < -1 || std::isnan(scale))
         return nullptr;
     // Positions before the image count as its first row and column.
     x = std::max(x, 0);

@@ -6,6 +6,7 @@
 
 #include <cassert>
 #include <charconv>
+#include <climits>
 #include <wx/colour.h>
 #include <wx/config.h>
 #include <wx/datetime.h>
@@ -43,7 +44,9 @@ void util_wx_config_read_int(wxConfigBase* config, const char* key, int* value, 
         return;
     long number = default_value;
     config->Read(key_of(key), &number, (long)default_value);
-    *value = (int)number;
+    // A stored number an int cannot hold is no reading of this key: cut to
+    // 32 bits it would be another number altogether.
+    *value = number < INT_MIN || number > INT_MAX ? default_value : (int)number;
 }
 
 void util_wx_config_write_int(wxConfigBase* config, const char* key, int value)

@@ -128,6 +128,27 @@ TEST(JpegWrite, RegionIntoMemory)
     EXPECT_EQ(nullptr, out);
 }
 
+TEST(JpegWrite, AFailureAfterTheOutputGrewFreesItOnce)
+{
+    // Noise does not compress: the rows written before the failure take far
+    // more than the memory destination's first 4,096 bytes, so libjpeg has
+    // moved the output into a larger block (and freed the first) by then.
+    const int width = 512, height = 512;
+    std::vector<uint8_t> noise((size_t)width * height * 3);
+    unsigned state = 12345;
+    for (uint8_t& byte : noise) {
+        state = state * 1103515245u + 12345u;
+        byte = (uint8_t)(state >> 16);
+    }
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    // 400 of the 512 rows asked for exist: finishing the image fails.
+    EXPECT_EQ(0, c_jpeg_write_region_memory(&out, &size, width, 400, 0, 0, width, height, 150,
+                                            noise.data(), 24));
+    EXPECT_EQ(nullptr, out);
+    EXPECT_EQ(0u, size);
+}
+
 TEST(JpegRead, DensityRules)
 {
     struct {

@@ -82,6 +82,62 @@ TEST(PngRead, WholeImageKeepsTheFilesFormat)
     std::free(pixels);
 }
 
+TEST(PngRead, PaletteImagesReadAsTheirColours)
+{
+    // Files as ImageMagick writes them: it picks the palette's bit depth
+    // from the number of colours.
+    const std::string two_colours = "xc:'#C83214' -fill '#1450C8' -draw 'point 1,0'";
+    struct {
+        const char* name;
+        std::string magick;  // size, picture and output options
+        int bits, mono;
+        std::vector<uint8_t> first_two;  // pixels (0,0), (1,0) as read
+    } cases[] = {
+        // 8-bit and 2-bit palettes: RGB.
+        {"eight.png", "-size 4x2 " + two_colours + " PNG8:", 24, 0,
+         {0xC8, 0x32, 0x14, 0x14, 0x50, 0xC8}},
+        {"two.png", "-size 4x2 " + two_colours + " -define png:color-type=3 ", 24, 0,
+         {0xC8, 0x32, 0x14, 0x14, 0x50, 0xC8}},
+        // One-bit black-and-white palettes in either order: a one-bit
+        // sheet, black set (libpng's inversion works on grey images only).
+        {"white_black.png",
+         "-size 9x2 xc:white -fill black -draw 'point 1,0' -define png:color-type=3 "
+         "-define png:bit-depth=1 ",
+         1, 1, {0x40}},
+        {"black_white.png",
+         "-size 9x2 xc:black -fill white -draw 'point 1,0' -define png:color-type=3 "
+         "-define png:bit-depth=1 ",
+         1, 1, {0xBF}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = png_fixture_dir() + "/" + c.name;
+        int code = -1;
+        kd_test_run("convert " + c.magick + "'" + path + "'", &code);
+        ASSERT_EQ(0, code);
+        int mono, w, h, dpi, bits;
+        ASSERT_EQ(1, c_png_read_header(path.c_str(), &mono, &w, &h, &dpi, &bits));
+        EXPECT_EQ(c.bits, bits);
+        unsigned char* pixels = c_png_read_file(path.c_str(), &mono, &w, &h, &dpi, &bits);
+        ASSERT_NE(nullptr, pixels);
+        EXPECT_EQ(c.bits, bits);
+        EXPECT_EQ(c.mono, mono);
+        EXPECT_EQ(c.first_two, std::vector<uint8_t>(pixels, pixels + c.first_two.size()));
+        std::free(pixels);
+        if (c.bits == 24) {
+            // Reduced while reading too, as large colour sheets are.
+            pixels = c_png_read_file_reduced(path.c_str(), 0.5, &mono, &w, &h, &dpi, &bits);
+            EXPECT_NE(nullptr, pixels);
+            if (pixels) {
+                EXPECT_EQ(2, w);
+                EXPECT_EQ((std::vector<uint8_t>{0xC8, 0x32, 0x14}),
+                          std::vector<uint8_t>(pixels, pixels + 3));
+            }
+            std::free(pixels);
+        }
+    }
+}
+
 TEST(PngRead, ReducedReadingAveragesRowsAndPixels)
 {
     const int size = 100;

@@ -197,10 +197,14 @@ TEST(RleMonoImage, OneBitWindows)
         {false, 5, 32, 28, {0xE0, 0, 0, 0}, {0, 0, 0, 0}},  // x not a multiple of 8
         {false, 0, 32, 32, {0x1F, 0, 0, 0}, {0xC0, 0, 0, 0}},
     };
+    // Any scale of 1 or less is the full-size window; the view's regeneration
+    // asks with 0 (no reduction).
+    for (double scale : {1.0, 0.5, 0.0})
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "x " << c.x << " width " << c.width << " polarity " << c.polarity);
+        SCOPED_TRACE(testing::Message() << "x " << c.x << " width " << c.width << " polarity " << c.polarity
+                                        << " scale " << scale);
         int w, h, dpi, bits;
-        unsigned char* out = image_mono_render(&image, c.polarity, 1, c.x, 0, c.width, -1, &w, &h, &dpi, &bits);
+        unsigned char* out = image_mono_render(&image, c.polarity, scale, c.x, 0, c.width, -1, &w, &h, &dpi, &bits);
         ASSERT_NE(nullptr, out);
         EXPECT_EQ(c.out_width, w);
         EXPECT_EQ(2, h);

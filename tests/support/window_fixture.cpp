@@ -481,6 +481,7 @@ window_test_answers::window_test_answers() : watch(new watcher)
                 continue;
             std::string text = box->GetMessage().utf8_string();
             texts.push_back(text);
+            captions.push_back(box->GetTitle().utf8_string());
             int code = wxID_OK;
             long style = box->GetMessageDialogStyle();
             if (answer)

@@ -124,6 +124,7 @@ void window_test_answer_dir_dialog(const std::string& path, int timeout_ms = 100
 // default answers wxID_OK, or wxID_YES when the box has no OK button).
 struct window_test_answers {
     std::vector<std::string> texts;                  // the boxes' messages, in order
+    std::vector<std::string> captions;               // their captions, likewise
     std::function<int(const std::string&)> answer;   // empty: the default
     window_test_answers();
     ~window_test_answers();

@@ -65,6 +65,10 @@ TEST(PhasesWindow, EditPhasesFromTheDocumentCenterStoresThePhases)
         // phases dialog opens once it has closed.
         window_test_when_shown("DLG_Phases", [&](wxWindow* dialog) {
             EXPECT_EQ("Project: Phase Depot", control_label(dialog, "phases_proj_desc"));
+            // The document center's list stays while its project's phases are
+            // edited: the center comes back over it.
+            EXPECT_NE(nullptr, s->project_list);
+            EXPECT_GT(s->project_count, 0);
             EXPECT_EQ(1, volume_zad__lock_is_live(path.c_str(), 0)) << "taken while open";
             EXPECT_TRUE(rows_of(dialog, "project_phases_list").empty());
             EXPECT_EQ((std::vector<std::string>{"Rough-In", "Trim-Out", "Finish"}),

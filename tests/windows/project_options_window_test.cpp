@@ -79,6 +79,7 @@ TEST(ProjectOptionsWindow, SaveStoresTheChoicesAndAppliesThemAtOnce)
     EXPECT_EQ(0, s->font_sizing);
     ASSERT_EQ(1u, answers.texts.size());
     EXPECT_EQ("Font Sizing change will apply after\nexiting and starting Kendavor", answers.texts[0]);
+    EXPECT_EQ("Kendavor Estimator", answers.captions[0]);
     wxToolBar* toolbar = frame->GetToolBar();
     ASSERT_NE(nullptr, toolbar);
     const wxToolBarToolBase* tool = toolbar->FindById(wxXmlResource::GetXRCID("ID_Projects"));

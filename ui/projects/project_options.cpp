@@ -130,7 +130,7 @@ void KendavorFrame::OnProjectOptions_ModalClose(wxWindowModalDialogEvent& event)
         util_wx_config_write_int(config, "/UserPreferences/Font_Sizing", font_sizing);
         MessageBox_replace(
             projects_tr("Font Sizing change will apply after\nexiting and starting Kendavor").c_str(),
-            app_title(s->organizer_mode, ""), MB_OK | MB_ICON_INFORMATION, DLG_Projects);
+            app_title(s->organizer_mode, nullptr), MB_OK | MB_ICON_INFORMATION, DLG_Projects);
     }
     config->Flush();
 }

@@ -199,7 +199,8 @@ void projects_close_action(KendavorFrame* frame, int code)
             s->selected_project.project_id = p.project_id;
             s->selected_project.kind = (int)p.kind;
             util_strncpy(s->selected_project.path, p.path, sizeof s->selected_project.path);
-            projects_aux__free_list(s);
+            // The list stays: the phases dialog works on the selected
+            // project, and the document center comes back after it.
             if (!m_phases_dlg(frame, title.c_str()))
                 select_project(frame);
         } else {

@@ -76,6 +76,25 @@ TEST_F(Settings, IntegersBooleansAndDoubles)
     EXPECT_EQ(-12, i);
     util_wx_config_read_int(config, "/UserPreferences/Letters", &i, 4);
     EXPECT_EQ(4, i);
+    // A number an int cannot hold (a hand-edited file, another program's
+    // value) is no reading: cut to 32 bits it would come back as another
+    // number altogether.
+    const struct {
+        const char* stored;
+        int expected;
+    } wide[] = {
+        {"4294967297", 4},           // 2^32 + 1: 1 when cut
+        {"-2147483649", 4},          // INT_MIN - 1: INT_MAX when cut
+        {"2147483647", 2147483647},  // INT_MAX itself fits
+        {"-2147483648", -2147483647 - 1},
+    };
+    for (const auto& row : wide) {
+        SCOPED_TRACE(row.stored);
+        config->Write("/UserPreferences/Wide", wxString(row.stored));
+        i = 0;
+        util_wx_config_read_int(config, "/UserPreferences/Wide", &i, 4);
+        EXPECT_EQ(row.expected, i);
+    }
     unsigned char flag = 0;
     util_wx_config_read_bool(config, "/UserPreferences/Flag", &flag, 0);
     EXPECT_EQ(1, flag);
