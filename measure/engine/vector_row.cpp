@@ -368,8 +368,10 @@ void vector_row__preview(session_info*, frame_info* f, view* w, vector* v, geom_
         if (n <= 0) return;
         char text[200];
         if (v->row_fixed) {
-            const double units = v->row_spacing / vector__sheet_dpi(w) *
-                                 meas_modify__scale_factor(v, v->current_phase, vector__sheet_id(w));
+            const int sheet = vector__sheet_id(w);
+            const double units = v->row_spacing /
+                                 meas_modify__factor_dpi(v, v->current_phase, sheet) *
+                                 meas_modify__scale_factor(v, v->current_phase, sheet);
             snprintf(text, sizeof text, "Draw Row, Fixed Spacing (%g): Click to finish (count %d)",
                      units, n + 1);
         } else {
