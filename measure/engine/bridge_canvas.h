@@ -21,7 +21,8 @@ void status_text_set_now(wxFrame* window, const char* text);
 // Field 1, 2 or 3 shows `text` (null: empty); other fields are ignored.
 void status_text_set_field(wxFrame* window, const char* text, int field);
 
-// The pointer in physical client pixels of the main window.
+// The pointer in physical client pixels of the main window; without a
+// window `out` stays as given.
 void mouse_get_position(frame_info* f, view* w, geom_point* out);
 
 // Moves the pointer to the physical client point `window_pt` of

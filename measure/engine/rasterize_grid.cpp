@@ -142,8 +142,9 @@ void rasterize__grid(vector* v, int sheet_id, const sheet_xform* xform, bool sup
                      bool render_other, geom_point offset, fill_set* set)
 {
     const double factor = meas_modify__scale_factor(v, v->current_phase, sheet_id);
+    const int dpi = meas_modify__factor_dpi(v, v->current_phase, sheet_id);
     grid_raster g;
-    if (!vector_grid__raster_params(v, factor, xform->dpi, &offset, &v->grid_color, &g))
+    if (!vector_grid__raster_params(v, factor, dpi, &offset, &v->grid_color, &g))
         return;
     const double zoom = super ? xform->zoom / 2 : xform->zoom;
     vector_grid__scale_raster_params(zoom, &g);

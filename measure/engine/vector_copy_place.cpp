@@ -11,6 +11,7 @@
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "imaging/view_geometry.h"
+#include "measure/engine/bridge_canvas.h"
 #include "measure/engine/vector_copy_lists.h"
 #include "measure/engine/vector_deduct.h"
 #include "measure/engine/vector_measure.h"
@@ -208,9 +209,12 @@ void vector_copy__follow_pointer(session_info* s, frame_info* f, view* w, vector
 {
     if (!v || !w)
         return;
-    // The pointer as the canvas last reported it (window pixels).
+    // Where the pointer is now: after a menu or a dialog the canvas has not
+    // seen it move. Without a window to ask, where the canvas last saw it.
+    geom_point at = v->pointer;
+    mouse_get_position(f, w, &at);
     geom_point g{0, 0};
-    if (!image_screen_to_sheet_clamped(w, v->pointer, &g))
+    if (!image_screen_to_sheet_clamped(w, at, &g))
         return;
     vector_copy__ghost_bounds(w, v, g);
     vector_copy__refresh_ghost(s, f, w, v);

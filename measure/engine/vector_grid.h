@@ -128,9 +128,9 @@ bool vector_grid__motion(session_info* s, frame_info* f, view* w, vector* v, geo
 void vector_grid__refresh(session_info* s, frame_info* f, view* w, vector* v);
 
 // The grid of `v` for a sheet of scale factor `factor` (units per inch) and
-// `dpi` (150 below 2): lengths in sheet pixels, origin moved by `offset`
-// when given, colour `color` when given. False when the factor is not
-// above 0.
+// `dpi` (below 2: no resolution, the factor is units per pixel): lengths in
+// sheet pixels, origin moved by `offset` when given, colour `color` when
+// given. False when the factor is not above 0.
 bool vector_grid__raster_params(const vector* v, double factor, double dpi,
                                 const geom_point* offset, const rgb_color* color, grid_raster* out);
 

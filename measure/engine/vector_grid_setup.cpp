@@ -5,7 +5,6 @@
 
 #include "core/bridge_translate.h"
 #include "core/geom_angle.h"
-#include "core/geom_mark_size.h"
 #include "core/geom_rect.h"
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
@@ -42,6 +41,13 @@ double sheet_factor(const view* w, const vector* v)
     return meas_modify__scale_factor(v, v->current_phase, vector__sheet_id(w));
 }
 
+// Sheet pixels per inch of the factor: per pixel on a sheet without a
+// resolution.
+double sheet_dpi(const view* w, const vector* v)
+{
+    return meas_modify__factor_dpi(v, v->current_phase, vector__sheet_id(w));
+}
+
 // A spacing as the grid may use it: zero, negative or not a number gives
 // the minimum.
 double usable(double spacing, double minimum)
@@ -66,7 +72,7 @@ double vector_grid__min_spacing(const view* w, const vector* v)
 {
     const double f = sheet_factor(w, v);
     if (!(f > 0) || !std::isfinite(f)) return 0;
-    return min_spacing_units(v, f, geom_sheet_dpi((unsigned)(w ? w->xform.dpi : 0)));
+    return min_spacing_units(v, f, sheet_dpi(w, v));
 }
 
 void vector_grid__after_sheet_set(session_info* s, view* w, vector* v)
@@ -105,7 +111,7 @@ bool vector_grid__lattice(const view* w, const vector* v, grid_lattice* out)
 {
     const double f = sheet_factor(w, v);
     if (!(f > 0) || !std::isfinite(f)) return false;
-    const double d = geom_sheet_dpi((unsigned)(w ? w->xform.dpi : 0));
+    const double d = sheet_dpi(w, v);
     const double m = min_spacing_units(v, f, d);
     out->column_px = usable(v->grid_h_spacing, m) / f * d;
     out->row_px = usable(v->grid_v_spacing, m) / f * d;
@@ -181,7 +187,8 @@ bool vector_grid__raster_params(const vector* v, double factor, double dpi,
     *out = grid_raster{};
     if (!(factor > 0) || !std::isfinite(factor))
         return false;
-    const double d = geom_sheet_dpi((unsigned)(dpi > 0 ? dpi : 0));
+    // Below 2 the sheet has no resolution and the factor is per pixel.
+    const double d = dpi >= 2 ? dpi : 1;
     const double m = min_spacing_units(v, factor, d);
     out->angle = v->grid_angle;
     out->color = color ? *color : v->grid_color;

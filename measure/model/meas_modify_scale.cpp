@@ -96,6 +96,12 @@ double meas_modify__scale_factor(const vector* v, int phase, int sheet_id)
     return scale ? scale->factor : 0.0;
 }
 
+int meas_modify__factor_dpi(const vector* v, int phase, int sheet_id)
+{
+    const sheet_scale* scale = phase_scale(v, phase, sheet_id);
+    return scale && scale->dpi >= 2 ? scale->dpi : 1;
+}
+
 int meas_modify__scale_is_set(const vector* v, int phase, int sheet_id)
 {
     const sheet_scale* scale = phase_scale(v, phase, sheet_id);

@@ -40,6 +40,11 @@ int meas_modify__scale_units(const vector* v, int phase, int sheet_id, char* dst
 double meas_modify__scale_factor(const vector* v, int phase, int sheet_id);
 int meas_modify__scale_is_set(const vector* v, int phase, int sheet_id);
 
+// Sheet pixels per inch of the sheet's scale factor in the store of
+// `phase`: the DPI of its record when that is 2 or more; 1 when the sheet
+// has no resolution (its factor is units per pixel) or no record.
+int meas_modify__factor_dpi(const vector* v, int phase, int sheet_id);
+
 // w and h of the sheet's record in the current store when both are above 0;
 // 0 otherwise.
 int meas_modify__scale_size(const vector* v, int sheet_id, int* w, int* h);

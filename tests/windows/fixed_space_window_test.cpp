@@ -1,14 +1,18 @@
 // The fixed row spacing dialog on the real main frame: the key F, with a
 // count placed, opens it; the spacing must span 5 screen pixels; Continue
-// starts the row and remembers the spacing, the close button nothing.
+// starts the row and remembers the spacing, the close button nothing; on a
+// sheet without a resolution the spacing is in its units per pixel.
 #include "core/wx/modal_stack.h"
 #include "measure/model/vector_saved_access.h"
+#include "tests/measure/model/measuring_state_fixture.h"
 #include "tests/support/screen_capture.h"
 #include "tests/windows/measuring_sheet.h"
+#include "tests/windows/sheet_pointer.h"
 #include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include <functional>
@@ -142,4 +146,51 @@ TEST(FixedSpaceWindow, AScaleWithoutAPositiveFactorOpensNothing)
     }
     EXPECT_EQ(0, guard.shown);
     scale->factor = 4;
+}
+
+TEST(FixedSpaceWindow, ASheetWithoutAResolutionSpacesInItsUnitsPerPixel)
+{
+    if (!x_pointer_move(0, 0))
+        GTEST_SKIP() << "the X server has no XTEST";
+    window_test_sheet bare;
+    bare.dpi = 0; // an image that tells no resolution
+    measuring_sheet sheet({bare});
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    const int id = frame->view.sheet_id;
+    ASSERT_EQ(1, meas_modify__sheet_scale(sheet.store(), id)->dpi);
+    // 0.02 feet per pixel: 2 feet are 100 pixels.
+    ASSERT_TRUE(meas_modify__set_scale(sheet.v(), id, 0.02, "Feet", frame->view.xform.image_w,
+                                       frame->view.xform.image_h, true));
+    const int place_point = sheet.v()->place_pt_zoom_action;
+    sheet.v()->place_pt_zoom_action = 9;
+    frame->Raise();
+    count_placed(sheet);
+    const double t = 5 / frame->view.xform.zoom * 0.02 + 0.01;
+    ASSERT_TRUE(in_fixed_space(sheet, [&](wxWindow* dialog) {
+        EXPECT_EQ("Minimum: " + two_decimals(t + 0.01), control_label(dialog, "sp_minimum"));
+        window_test_type(dialog, "spacing_txt", "2");
+        window_test_click(dialog, "sp_continue");
+    }));
+    vector* v = sheet.v();
+    ASSERT_TRUE(v->row_mode);
+    EXPECT_DOUBLE_EQ(100, v->row_spacing);
+    // The row follows the mouse: four more counts a hundred pixels apart.
+    const int n = sheet.store()->in_progress;
+    const geom_point first = sheet.store()->measurements[n].points[0];
+    ASSERT_TRUE(sheet_pointer_move(frame, {first.x + 430, first.y}));
+    EXPECT_TRUE(window_test_run_until([&] { return v->row_position_count == 4; }, 3000))
+        << v->row_position_count;
+    EXPECT_EQ("Draw Row, Fixed Spacing (2): Click to finish (count 5)",
+              std::string(frame->GetStatusBar()->GetStatusText(0).utf8_str()));
+    kd_screenshot_window(frame, "fixed_row_without_resolution.png");
+    sheet_pointer_click();
+    EXPECT_FALSE(v->row_mode);
+    const saved_measure& counts = sheet.store()->measurements[n];
+    ASSERT_EQ(5, counts.point_count);
+    for (int k = 1; k < 5; k++) {
+        EXPECT_NEAR(first.x + 100 * k, counts.points[k].x, 1) << k;
+        EXPECT_NEAR(first.y, counts.points[k].y, 1) << k;
+    }
+    sheet.v()->place_pt_zoom_action = place_point;
 }

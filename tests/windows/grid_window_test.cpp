@@ -1,14 +1,17 @@
 // The design grid dialog on the real main frame: a click on the grid's
 // control on the canvas opens it; its fields follow the stored keys and the
 // minimum spacing; its closes store what is acceptable, read back from the
-// configuration and the measuring state.
+// configuration and the measuring state; on a sheet without a resolution
+// the grid's cells are in its units per pixel.
 #include "core/wx/modal_stack.h"
 #include "imaging/view_refresh.h"
 #include "imaging/view_regen.h"
 #include "measure/engine/bridge_measure_dialogs.h"
 #include "measure/engine/vector_grid.h"
+#include "tests/measure/model/measuring_state_fixture.h"
 #include "tests/support/screen_capture.h"
 #include "tests/windows/measuring_sheet.h"
+#include "tests/windows/sheet_pointer.h"
 #include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
@@ -235,4 +238,47 @@ TEST(GridWindow, ClosesStoreOnlyAcceptableValues)
     EXPECT_FALSE(v->grid_counting);
     sheet.config()->Read("/Grid/Horz", &stored);
     EXPECT_EQ(2.5, stored);
+}
+
+TEST(GridWindow, OnASheetWithoutAResolutionCellsAreInUnitsPerPixel)
+{
+    if (!x_pointer_move(0, 0))
+        GTEST_SKIP() << "the X server has no XTEST";
+    window_test_sheet bare;
+    bare.dpi = 0; // an image that tells no resolution
+    measuring_sheet sheet({bare});
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    // 0.02 feet per pixel: cells of 4 feet are 200 pixels.
+    ASSERT_TRUE(meas_modify__set_scale(sheet.v(), frame->view.sheet_id, 0.02, "Feet",
+                                       frame->view.xform.image_w, frame->view.xform.image_h, true));
+    const int place_point = sheet.v()->place_pt_zoom_action;
+    sheet.v()->place_pt_zoom_action = 9;
+    frame->Raise();
+    measure_with_grid(sheet, MEASURE_TOOL_COUNT);
+    vector* v = sheet.v();
+    v->grid_counting = 1;
+    v->grid_h_spacing = v->grid_v_spacing = 4;
+    v->grid_origin = {300, 300};
+    v->grid_width = 2000;
+    v->grid_height = 1400;
+    const geom_point origin = v->grid_origin;
+    frame->view.regen_needed = 1;
+    image__refresh_all(&frame->session_info, &frame->frame_info, &frame->view, true);
+    window_test_pump(200);
+    kd_screenshot_window(frame, "grid_without_resolution.png");
+    // Two clicks mark a block of three by two cells: a count on each node.
+    const int n = sheet.store()->in_progress;
+    for (geom_point corner : {geom_point{origin.x + 190, origin.y + 190},
+                              geom_point{origin.x + 700, origin.y + 500}}) {
+        ASSERT_TRUE(sheet_pointer_move(frame, corner));
+        sheet_pointer_click();
+    }
+    const saved_measure& counts = sheet.store()->measurements[n];
+    std::vector<geom_point> nodes;
+    for (int l = 1; l <= 2; l++)
+        for (int k = 1; k <= 3; k++)
+            nodes.push_back({origin.x + 200 * k, origin.y + 200 * l});
+    EXPECT_EQ(nodes, std::vector<geom_point>(counts.points, counts.points + counts.point_count));
+    sheet.v()->place_pt_zoom_action = place_point;
 }

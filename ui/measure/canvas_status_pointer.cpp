@@ -32,6 +32,10 @@ void status_text_set_field(wxFrame* window, const char* text, int field)
 
 void mouse_get_position(frame_info* f, view* w, geom_point* out)
 {
+    // A record without a window (an offscreen view, a test) has no pointer
+    // to read: `out` stays as given.
+    if (!f || !f->window || !out)
+        return;
     const wxPoint screen = wxGetMousePosition();
     const wxPoint client = f->window->ScreenToClient(screen);
     *out = image_logical_to_physical(w, client.x, client.y);

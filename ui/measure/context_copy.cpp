@@ -32,10 +32,9 @@ void tell(KendavorFrame* frame, const wxString& text)
     MessageBox_replace(text, wxGetTranslation("Kendavor"), wxOK | wxICON_INFORMATION, frame);
 }
 
-// Takes the tool of stored measurement n and, when the copy buffer has
-// something to place, turns copy mode on with the ghost at the pointer.
+// Takes the tool of stored measurement n, which switches measuring on.
 // False when the measurement cannot be read.
-bool start_placing(KendavorFrame* frame, int n)
+bool take_tool(KendavorFrame* frame, int n)
 {
     vector* v = &frame->vector;
     const vector_saved* store = context_store(frame);
@@ -45,12 +44,19 @@ bool start_placing(KendavorFrame* frame, int n)
     const int dpi = context_group_dpi(frame, vector_saved__find_group(store, m.group_id));
     vector__set_tool(&frame->session_info, &frame->frame_info, &frame->view, v, &m, m.tool, dpi,
                      false);
-    if (v->measuring && vector_copy__has_content(v)) {
-        v->copy_mode = 1;
-        vector_copy__follow_pointer(&frame->session_info, &frame->frame_info, &frame->view, v);
-        vector__show_status(&frame->frame_info, &frame->view, v);
-    }
     return true;
+}
+
+// While measuring, with something in the copy buffer: copy mode on, the
+// ghost at the pointer and the status line.
+void start_placing(KendavorFrame* frame)
+{
+    vector* v = &frame->vector;
+    if (!v->measuring || !vector_copy__has_content(v))
+        return;
+    v->copy_mode = 1;
+    vector_copy__follow_pointer(&frame->session_info, &frame->frame_info, &frame->view, v);
+    vector__show_status(&frame->frame_info, &frame->view, v);
 }
 
 void copy_selection(KendavorFrame* frame)
@@ -71,7 +77,8 @@ void copy_selection(KendavorFrame* frame)
     vector_copy__from_selection(v, &first);
     vector_copy__reset_positions(v);
     measure_off(frame);
-    start_placing(frame, first);
+    if (take_tool(frame, first))
+        start_placing(frame);
 }
 
 void copy_single(KendavorFrame* frame, int g)
@@ -87,12 +94,14 @@ void copy_single(KendavorFrame* frame, int g)
     const int n = v->context_measure;
     vector_copy__last_single(frame->session_info.log_path, v, false, n, v->context_shape);
     vector_copy__reset_positions(v);
-    // The source of the copy, so that a row or a repeat knows where it
-    // came from.
+    if (!take_tool(frame, n))
+        return;
+    // The source of the copy, so that a row or a repeat knows where it came
+    // from: its group and the measurement that taking the tool started.
     v->copy_from_menu = 1;
     v->copy_source_group_id = vector_saved__group_id(context_store(frame), g);
     v->copy_start_measure = meas_modify__current_measure_index(v);
-    start_placing(frame, n);
+    start_placing(frame);
 }
 
 } // namespace

@@ -41,9 +41,11 @@ void draw_deducts(KendavorFrame* frame, int kind, const char* report)
                          v->context_measure, v->context_shape, v->context_hit_value_1);
 }
 
-// Makes the clicked count the pattern of the next counts: its size (held
-// within 0.025 to 4 inches), turn and mirrors, and where it came from.
-void take_count_pattern(KendavorFrame* frame, int g)
+// Makes the clicked count (copy `m` of the context measurement) the
+// pattern of the next counts: its size (held within 0.025 to 4 inches),
+// turn and mirrors, where it came from and where it stands, so that a row
+// can start from it.
+void take_count_pattern(KendavorFrame* frame, int g, const measure& m)
 {
     vector* v = &frame->vector;
     if (v->symbol_size < 0.025) v->symbol_size = 0.025;
@@ -51,8 +53,14 @@ void take_count_pattern(KendavorFrame* frame, int g)
     v->symbol_angle = v->context_hit_value_2;
     v->symbol_flip_h = v->context_point_flag_1;
     v->symbol_flip_v = v->context_point_flag_2;
+    v->resume_angle = v->context_hit_value_2;
+    v->resume_size = v->symbol_size;
+    v->resume_flip_h = v->context_point_flag_1;
+    v->resume_flip_v = v->context_point_flag_2;
     v->copy_source_group_id = vector_saved__group_id(context_store(frame), g);
     v->copy_start_measure = meas_modify__current_measure_index(v);
+    const int at = v->context_shape;
+    v->copy_origin = at >= 0 && at < m.point_count ? m.points[at] : geom_point{-1, -1};
 }
 
 } // namespace
@@ -101,7 +109,7 @@ void KendavorFrame::OnDrawObj(wxCommandEvent&)
         vector__set_tool(&session_info, &frame_info, &view, &vector, &m, m.tool,
                          context_group_dpi(this, g), false);
         if (m.tool == MEASURE_TOOL_COUNT)
-            take_count_pattern(this, g);
+            take_count_pattern(this, g, m);
     }
     vector_saved__free_measure_copy(&m);
     context_trace(this, __LINE__, "OnDrawObj, bottom");

@@ -9,8 +9,8 @@ struct view;
 
 // The sheet's scale as the dialog measures spacings with it.
 struct fixed_space_scale {
-    double factor; // units per inch; 0 when the sheet has no usable scale
-    double dpi;    // the sheet image's pixels per inch (150 below 2)
+    double factor; // units per inch (per pixel without a resolution); 0 when no usable scale
+    double dpi;    // pixels per inch of the scale's record; 1 without a resolution
     double zoom;   // the view's zoom
 };
 

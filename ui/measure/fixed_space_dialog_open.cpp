@@ -23,12 +23,15 @@
 
 fixed_space_scale fixed_space__scale(const view* w, const vector* v)
 {
-    fixed_space_scale scale{0, 150, 1};
+    fixed_space_scale scale{0, 1, 1};
     if (!w || !v)
         return scale;
-    const double factor = meas_modify__scale_factor(v, v->current_phase, vector__sheet_id(w));
+    const int sheet = vector__sheet_id(w);
+    const double factor = meas_modify__scale_factor(v, v->current_phase, sheet);
     scale.factor = std::isfinite(factor) && factor > 0 ? factor : 0;
-    scale.dpi = vector__sheet_dpi(w);
+    // The factor is per inch of the scale's DPI, or per pixel on a sheet
+    // without a resolution.
+    scale.dpi = meas_modify__factor_dpi(v, v->current_phase, sheet);
     scale.zoom = w->xform.zoom > 0 ? w->xform.zoom : 1;
     return scale;
 }

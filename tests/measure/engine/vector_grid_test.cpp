@@ -108,15 +108,17 @@ TEST(AlignmentGrid, MinimumSpacingKeepsTheLatticeNearFifteenThousandCells)
         {100, 100, 100, 10},
         {1224, 1224, 100, 10},  // 122 x 122 = 14,884 cells of 10
         {2000, 1500, 100, std::sqrt(200.0)},
-        {100, 100, 0, 10},      // no resolution: 150 DPI, never 0 pixels
+        {100, 100, 0, 10},      // no resolution: the factor is per pixel, never 0 pixels
+        {100, 100, 1, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.dpi);
         Engine e;
         e.w()->xform.dpi = c.dpi;
+        e.store()->scales[0].dpi = c.dpi;
         e.v()->grid_width = c.width;
         e.v()->grid_height = c.height;
-        const double d = c.dpi < 2 ? 150 : c.dpi;
+        const double d = c.dpi < 2 ? 1 : c.dpi;
         EXPECT_NEAR(4 * c.pixels / d, vector_grid__min_spacing(e.w(), e.v()), 1e-9);
         grid_lattice g;
         e.v()->grid_h_spacing = 0; // a cancelled dialog's empty field
@@ -124,6 +126,27 @@ TEST(AlignmentGrid, MinimumSpacingKeepsTheLatticeNearFifteenThousandCells)
         ASSERT_TRUE(vector_grid__lattice(e.w(), e.v(), &g));
         EXPECT_NEAR(c.pixels, g.column_px, 1e-9);
         EXPECT_NEAR(c.pixels, g.row_px, 1e-9);
+    }
+}
+
+TEST(AlignmentGrid, OnASheetWithoutAResolutionTheSpacingIsInUnitsPerPixel)
+{
+    Engine e;
+    e.w()->xform.dpi = 0;
+    e.store()->scales[0].dpi = 1;
+    e.store()->scales[0].factor = 0.02; // feet per pixel: 4 feet are 200 pixels
+    place_grid(e.v(), {100, 100});
+    grid_lattice g;
+    ASSERT_TRUE(vector_grid__lattice(e.w(), e.v(), &g));
+    EXPECT_NEAR(200, g.column_px, 1e-9);
+    EXPECT_NEAR(200, g.row_px, 1e-9);
+    // The layer draws the lattice the clicks count on, chain marks too.
+    e.v()->grid_chain = 1;
+    for (double dpi : {0.0, 1.0}) {
+        grid_raster r;
+        ASSERT_TRUE(vector_grid__raster_params(e.v(), 0.02, dpi, nullptr, nullptr, &r));
+        EXPECT_NEAR(200, r.column_spacing, 1e-9) << dpi;
+        EXPECT_NEAR(50, r.chain_x, 1e-9) << dpi;
     }
 }
 
@@ -406,10 +429,10 @@ TEST(AlignmentGrid, RotateAndRasterParameters)
     e.v()->grid_h_spacing = -1; // damaged: drawn at the minimum spacing
     grid_raster r;
     const geom_point offset = {5, 7};
-    ASSERT_TRUE(vector_grid__raster_params(e.v(), 4, 0, &offset, nullptr, &r)); // DPI 0 counts as 150
-    EXPECT_NEAR(1.0 / 4 * 150, r.chain_x, 1e-9);
+    ASSERT_TRUE(vector_grid__raster_params(e.v(), 4, 100, &offset, nullptr, &r));
+    EXPECT_NEAR(1.0 / 4 * 100, r.chain_x, 1e-9);
     EXPECT_NEAR(10, r.column_spacing, 1e-9);
-    EXPECT_NEAR(150, r.row_spacing, 1e-9);
+    EXPECT_NEAR(100, r.row_spacing, 1e-9);
     EXPECT_EQ(105, r.origin_x);
     EXPECT_EQ(57, r.origin_y);
     vector_grid__scale_raster_params(0.5, &r);

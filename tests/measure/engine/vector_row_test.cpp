@@ -1,9 +1,11 @@
-// Draw Row with the Count tool on a real store: starting from two symbols,
+// Draw Row on a real store: with the Count tool starting from two symbols,
 // the two steps, adjusting, undo, committing, and ending with the pattern
-// put back.
+// put back; in copy-deduct mode a row of deductions that must fit.
 #include "tests/measure/engine/engine_fixture.h"
 
 #include "tests/support/measure_ui_doubles.h"
+#include "measure/engine/vector_copy.h"
+#include "measure/engine/vector_deduct.h"
 #include "measure/engine/vector_pointer.h"
 #include "measure/engine/vector_row.h"
 
@@ -19,7 +21,7 @@ namespace {
 struct Row : Engine {
     wxFrame* window = new wxFrame(nullptr, wxID_ANY, "row");
 
-    Row() : Engine(MEASURE_TOOL_COUNT)
+    explicit Row(int tool = MEASURE_TOOL_COUNT) : Engine(tool)
     {
         window->CreateStatusBar();
         frame->main_frame = window;
@@ -28,6 +30,7 @@ struct Row : Engine {
     ~Row()
     {
         vector_row__end(s(), f(), w(), v());
+        vector_copy__clear(v());
         window->Destroy();
     }
 
@@ -260,4 +263,78 @@ TEST(DrawRow, AFixedRowOpensTheDialogAndPlacesAtItsSpacing)
     e.click_at({330, 500});
     EXPECT_FALSE(e.v()->row_mode);
     EXPECT_EQ((Points{{100, 500}, {150, 500}, {200, 500}, {250, 500}, {300, 500}}), e.points());
+}
+
+namespace {
+
+// A square area (100..900) with a deduction at (200, 200) and a small deduct
+// rectangle in the way of a row to the right, (520, 210)-(540, 230); the
+// deduction of `kind` (0 rectangle, 1 polygon) copied from the context menu,
+// placed at (300, 200), and a row started from the two. The area's index.
+int copy_deduct_row(Row& e, int kind)
+{
+    e.off();
+    const std::vector<geom_point> obstacle{{520, 210}, {540, 230}};
+    std::vector<geom_point> rects = obstacle, polys;
+    if (kind == 0)
+        rects.insert(rects.begin(), {{200, 200}, {260, 240}});
+    else
+        polys = {{200, 200}, {260, 200}, {230, 240}, END};
+    const int n = fixture_add_measure(e.store(), Engine::GROUP, MEASURE_TOOL_POLYGON, 4,
+                                      {{100, 100}, {900, 100}, {900, 900}, {100, 900}, END}, rects,
+                                      polys);
+    EXPECT_TRUE(vector_deduct__start_copy(e.s(), e.f(), e.w(), e.v(), n, kind, 0, false));
+    e.click(300, 200);
+    e.start();
+    EXPECT_TRUE(e.v()->row_mode);
+    EXPECT_EQ((geom_point{200, 200}), e.v()->row_start);
+    return n;
+}
+
+} // namespace
+
+TEST(DrawRow, ARowOfCopiedDeductionsMustFitLikeEachCopy)
+{
+    struct preview_case {
+        geom_point pointer;
+        bool allowed;
+    } cases[] = {
+        {{450, 200}, true},   // 300 and 400: clear of both
+        {{650, 200}, false},  // 500 would take the stored one's area off again
+        {{200, 950}, false},  // 900 lies across the area's edge
+        {{200, 850}, true},   // down to 800: inside
+    };
+    for (int kind : {0, 1}) {
+        Row e(MEASURE_TOOL_POLYGON);
+        copy_deduct_row(e, kind);
+        for (const preview_case& c : cases) {
+            e.pointer_at(c.pointer);
+            EXPECT_EQ(c.allowed, e.v()->place_allowed != 0) << kind << " " << c.pointer;
+            EXPECT_EQ(c.allowed, e.v()->warn_radius == 0) << kind << " " << c.pointer;
+        }
+    }
+}
+
+TEST(DrawRow, ARowOfDeductionsThatDoesNotFitStoresNone)
+{
+    Row e(MEASURE_TOOL_POLYGON);
+    const int n = copy_deduct_row(e, 0);
+    vector* v = e.v();
+    EXPECT_EQ(4, e.record(n).deduct_rect_count); // the last copy waits in the pattern
+    e.pointer_at({650, 200});
+    e.click_at({650, 200});
+    ASSERT_EQ(4, v->row_count);
+    e.click_at({650, 200});
+    EXPECT_TRUE(v->row_mode);
+    EXPECT_EQ(4, e.record(n).deduct_rect_count);
+    // One that fits stores its deductions, the waiting copy first.
+    EXPECT_TRUE(e.undo());
+    e.pointer_at({450, 200});
+    e.click_at({450, 200});
+    e.click_at({400, 200}); // step 2 ends on the pointer, put on the last position
+    EXPECT_FALSE(v->row_mode);
+    const saved_measure& area = e.record(n);
+    EXPECT_EQ((std::vector<geom_point>{{200, 200}, {260, 240}, {520, 210}, {540, 230},
+                                       {300, 200}, {360, 240}, {400, 200}, {460, 240}}),
+              std::vector<geom_point>(area.deduct_rects, area.deduct_rects + area.deduct_rect_count));
 }

@@ -6,6 +6,8 @@
 
 void status_text_set(wxFrame*, const char*) {}
 
+void mouse_get_position(frame_info*, view*, geom_point*) {}
+
 void mouse_warp(view*, wxFrame*, geom_point) {}
 
 void mouse_warp_and_refresh(frame_info*, view*, geom_point) {}
