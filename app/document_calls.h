@@ -37,3 +37,5 @@ void select_project(KendavorFrame* frame);
 // Opens the New Project dialog (built in ui/projects; with `download`, for the project being
 // downloaded: session_info.pending_download_title).
 void m_new_project_dlg(KendavorFrame* frame, int download);
+// Empties the texts the New Project dialog starts from (built in ui/projects).
+void new_project_request_clear(session_info* s);

@@ -4,6 +4,7 @@
 // server, the grey pictures of disabled moves, the relays to Select Sheet
 // through the main timer, and moving volumes into another server project.
 #include "tests/windows/volume_projects.h"
+#include "tests/windows/document_center_steps.h"
 
 #include "tests/support/screen_capture.h"
 #include "tools/server/kdserver.h"
@@ -13,9 +14,12 @@
 #include "ui/sheets/volume_arrange.h"
 #include "ui/sheets/volume_move.h"
 #include "ui/sheets/volume_number.h"
+#include "volume/kds_account.h"
 #include "volume/kds_project.h"
+#include "volume/projects_aux.h"
 #include "volume/volume_aux.h"
 
+#include <wx/radiobox.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -331,4 +335,109 @@ TEST(ArrangeVolumesServer, MovingTwoVolumesIntoANewProject)
     EXPECT_EQ((names{"A", "D"}), server_order(p, 7103));
     EXPECT_EQ(nullptr, frame->frame_info.tmp_volumes);
     close_server_volumes(p);
+}
+
+namespace {
+
+// Who holds the project's check-out on the server; empty when nobody.
+std::string checked_out_by(kdserver* server, int project_id)
+{
+    std::string user;
+    kdserver_get_value(server, kdserver_project_scope(project_id), "checkout_user", &user);
+    return user;
+}
+
+} // namespace
+
+// Arrange Volumes' New Project after a download into a new project and a
+// New Project with Standard Phases: the dialog starts empty and with the
+// phases choice off, the new project carries nothing of the download and
+// takes no phases, the volume moves into it and the open project is
+// checked in.
+TEST(ArrangeVolumesServer, ANewProjectForVolumesStartsEmptyAndChecksTheProjectIn)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    kdserver* server = window_test_server();
+    s->standard_phase_count = 2;
+    util_strncpy(s->standard_phases[0].name, "Base Bid", sizeof s->standard_phases[0].name);
+    util_strncpy(s->standard_phases[1].name, "Alternate 1", sizeof s->standard_phases[1].name);
+    s->standard_phases_changed = 1;
+    ASSERT_EQ(1, kds_set_account_phases(s, nullptr));
+    // What the last New Project from the document center chose, and what
+    // a download into a new project left behind.
+    window_test_control<wxRadioBox>(frame->DLG_NewProject, "phases_radio_box")->SetSelection(2);
+    s->config->Write("/UserPreferences/Project_New_Phases_Choice", 2L);
+    util_strncpy(s->new_project_title, "Harbor Clinic", sizeof s->new_project_title);
+    util_strncpy(s->new_project_bid_date, "12/01/2027", sizeof s->new_project_bid_date);
+    util_strncpy(s->new_project_bid_time, "9:00 AM", sizeof s->new_project_bid_time);
+    util_strncpy(s->new_project_bid_zone, "PST", sizeof s->new_project_bid_zone);
+    util_strncpy(s->new_project_publisher_url, "https://publisher.test/room",
+                 sizeof s->new_project_publisher_url);
+    util_strncpy(s->new_project_publisher_id, "PUB-9", sizeof s->new_project_publisher_id);
+
+    const int source = kds_new_project(s, "", "", "", "Tower", "", 0, "", "", frame);
+    ASSERT_GT(source, 0);
+    for (const char* name : {"A", "B"}) {
+        kdserver_volume v;
+        v.project_id = source;
+        v.name = name;
+        v.sort = name[0] - 'A' + 1;
+        ASSERT_GT(kdserver_add_volume(server, v), 0);
+    }
+    project_record tower = {};
+    ASSERT_TRUE(projects_aux__fetch_list(s, frame));
+    for (int i = 0; i < s->project_count; i++)
+        if (s->project_list[i].kind == project_kind_server && s->project_list[i].project_id == source)
+            tower = s->project_list[i];
+    projects_aux__free_list(s);
+    ASSERT_EQ(source, tower.project_id);
+    ASSERT_TRUE(project_checkout(s, &frame->frame_info, &frame->view, &frame->vector, &tower, frame));
+    ASSERT_NE("", checked_out_by(server, source));
+    kdserver_clear_requests(server);
+
+    window_test_answers answers;  // "Move selected volume into New Project?": Yes
+    bool created = false, listed = false;
+    ASSERT_TRUE(volumes_in_select_sheet(frame, [&](wxWindow* select) {
+        in_arrange_volumes(frame, select, 1, [&](wxWindow* d) {
+            window_test_when_shown("DLG_NewProject", [&](wxWindow* n) {
+                EXPECT_EQ("", control_value(n, "ID_project_title"));
+                EXPECT_EQ("", control_value(n, "ID_project_bid_date"));
+                EXPECT_EQ("", control_value(n, "proj_bid_time"));
+                EXPECT_EQ("", control_value(n, "proj_bid_zone"));
+                EXPECT_FALSE(control_enabled(n, "phases_radio_box"));
+                window_test_type(n, "ID_project_title", "Tower Annex");
+                close_document_center_when_back(&listed);
+                window_test_click(n, "ID_ProjectCreate");
+                created = true;
+            });
+            window_test_click(d, "ID_arrangevols_proj");
+        });
+    }));
+    ASSERT_TRUE(window_test_run_until([&] { return created && listed; }, 20000));
+    ASSERT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_Projects); }));
+
+    for (const kdserver_request& r : kdserver_requests(server)) {
+        if (r.param("write") != "new_project")
+            continue;
+        const std::string sent = r.query + r.body;
+        EXPECT_EQ(std::string::npos, sent.find("publisher.test")) << sent;
+        EXPECT_EQ(std::string::npos, sent.find("PUB-9")) << sent;
+        EXPECT_EQ(std::string::npos, sent.find("2027")) << sent;
+    }
+    const int annex = s->selected_project.project_id;
+    ASSERT_GT(annex, 0);
+    std::vector<kdserver_volume> moved, kept;
+    kdserver_get_volumes(server, annex, &moved);
+    kdserver_get_volumes(server, source, &kept);
+    ASSERT_EQ(1u, moved.size());
+    EXPECT_EQ("B", moved[0].name);
+    EXPECT_EQ(1u, kept.size());
+    EXPECT_EQ("", checked_out_by(server, source));
+    EXPECT_EQ("", checked_out_by(server, annex));
+    EXPECT_EQ(0, s->project_kind);
+    for (const kdserver_request& r : kdserver_requests(server))
+        EXPECT_NE("project_phases", r.param("write")) << "no phases step";
+    s->standard_phase_count = 0;
+    s->config->Write("/UserPreferences/Project_New_Phases_Choice", 0L);
 }

@@ -443,6 +443,57 @@ TEST(AutoTypeWindow, DragsMoveOnlyFilledRowsAndOnlyOnTheirOwnPreview)
     restore_drag_preferences(frame);
 }
 
+// With Auto Adjust a drag carries its shift against the dragged sheet's
+// margin to the next page, where each sheet adds it to its own margin.
+TEST(AutoTypeWindow, AutoAdjustCarriesTheDragsShiftToTheNextPage)
+{
+    std::vector<title_block> blocks(9, title_block{"A-101", "FLOOR PLAN", 0});
+    blocks[1].shift = 40;   // the second sheet's drawing sits 0.2 in. off
+    KendavorFrame* frame = open_title_blocks(blocks);
+    engine_reading_nothing_on_second_number(frame);
+    on_page(frame, [&](KendavorFrame* f, wxWindow* d) {
+        session_info* s = &f->session_info;
+        ASSERT_TRUE(drag_one_region(f, d));
+        if (!control_checked(d, "ID_auto_adjust"))
+            window_test_click(d, "ID_auto_adjust");
+        ASSERT_TRUE(autotype_state().auto_adjust);
+        const double margin = s->autotype_results[1].num_offset[0];
+        EXPECT_NEAR(0.2, margin, 0.03);
+        preview_mouse(d, "at_num_2", wxEVT_LEFT_DOWN, 20, 10);
+        preview_mouse(d, "at_num_2", wxEVT_MOTION, 30, 10);
+        preview_mouse(d, "at_num_2", wxEVT_LEFT_UP, 30, 10);
+        const double shift = s->autotype_results[1].num_offset[0] - margin;
+        EXPECT_LT(shift, -0.02);
+        // (The stored offset may be pulled back a pixel or two.)
+        EXPECT_NEAR(shift, s->autotype_num_carry[0], 0.03);
+        for (int row = 1; row <= 8; row++)
+            focus_row(d, row);
+        ASSERT_TRUE(control_enabled(d, "at_advance"));
+        window_test_click(d, "at_advance");
+        // Sheet 9 lies as the first one: its region moves by the shift alone.
+        ASSERT_EQ("9   ", page_label(d, 1));
+        EXPECT_NEAR(shift, s->autotype_results[0].num_offset[0], 0.03);
+        window_test_click(d, "ID_close_auto_type");
+    });
+    restore_drag_preferences(frame);
+    autotype_state().auto_adjust = false;
+}
+
+// A flattened row of more than 400 bytes is cut before the character the
+// 400th byte would split: the row keeps its text and the row below stays
+// open.
+TEST(AutoTypeWindow, ALongFlattenedRowIsCutBetweenCharacters)
+{
+    const std::string a399(399, 'A');
+    on_stand_in_page(2, [&](KendavorFrame*, wxWindow* d) {
+        ASSERT_TRUE(row_enabled(d, 2));
+        window_test_type(d, "at_text_1", a399 + "\xC3\xA9" + "\tB");  // e-acute at byte 400
+        EXPECT_EQ(a399, text(d, 1));
+        EXPECT_TRUE(row_enabled(d, 2));
+        window_test_click(d, "ID_close_auto_type");
+    });
+}
+
 // How many pixels of the preview `name` are black.
 int black_pixels(wxWindow* d, const char* name)
 {

@@ -10,6 +10,10 @@
 #include "app/peek_frame.h"
 #include "core/records/volume_records.h"
 #include "core/util_string.h"
+#include "measure/engine/vector_measure.h"
+#include "measure/model/group_create.h"
+#include "measure/model/meas_modify_group.h"
+#include "measure/model/meas_modify_scale.h"
 #include "projects/project_lock.h"
 #include "volume/volume_sheet_set.h"
 #include "tests/windows/window_helpers.h"
@@ -28,6 +32,7 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
 namespace {
@@ -286,6 +291,46 @@ TEST(SelectSheetWindow, SteppingByToolAndKey)
     EXPECT_TRUE(window_test_close_when_shown("DLG_SelectSheet", "ID_close_sheets"));
     window_test_pump(100);
     EXPECT_EQ(1, frame->view.sheet_index);
+}
+
+// Ctrl+Page Up on the first sheet and Ctrl+Page Down on the last do
+// nothing: a measurement under way stays under way. Between them the search
+// for a marked sheet ends measuring even when it finds none.
+TEST(SelectSheetWindow, CtrlStepsPastTheEndsLeaveMeasuringAlone)
+{
+    KendavorFrame* frame = open_two_phase_project();
+    session_info* s = &frame->session_info;
+    vector* v = &frame->vector;
+    const struct {
+        int shown, key;
+        bool still_measuring;
+    } cases[] = {
+        {1, WXK_PAGEDOWN, false},  // no later sheet is marked
+        {0, WXK_PAGEUP, true},
+        {2, WXK_PAGEDOWN, true},
+    };
+    wxUIActionSimulator keys;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shown) + (c.key == WXK_PAGEUP ? " Ctrl+Page Up" : " Ctrl+Page Down"));
+        ASSERT_EQ(1, volume_sheet__set(s, 0, &frame->frame_info, &frame->view, v, c.shown, 0,
+                                       nullptr));
+        const view& w = frame->view;
+        ASSERT_EQ(1, meas_modify__set_scale(v, w.sheet_id, 4, "Feet", w.xform.image_w,
+                                            w.xform.image_h, true));
+        ASSERT_TRUE(group__new(s, w.sheet_id, v));
+        ASSERT_EQ(1, meas_modify__keep_group(v, v->current_group_index));
+        vector_measure_on(s, &frame->frame_info, &frame->view, v, false);
+        ASSERT_TRUE(v->measuring);
+        // Ctrl held on the real keyboard, as the step reads it.
+        keys.KeyDown(WXK_CONTROL);
+        window_test_pump(50);
+        window_test_key_on_canvas(frame, c.key, wxMOD_CONTROL);
+        keys.KeyUp(WXK_CONTROL);
+        window_test_pump(100);
+        EXPECT_EQ(c.shown, frame->view.sheet_index);
+        EXPECT_EQ(c.still_measuring, v->measuring != 0);
+        vector__measure_off(s, &frame->frame_info, &frame->view, v, false, false);
+    }
 }
 
 TEST(SelectPhaseWindow, SelectAppliesTheRowAndCloseKeepsThePhase)

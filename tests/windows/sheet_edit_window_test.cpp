@@ -14,6 +14,10 @@
 #include "core/records/volume_records.h"
 #include "core/util_string.h"
 #include "projects/local_volumes.h"
+#include "measure/model/meas_modify_store.h"
+#include "measure/model/meas_write_phase.h"
+#include "measure/model/vector_saved_access.h"
+#include "tests/measure/model/store_fixture.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
 #include "tests/windows/window_helpers.h"
@@ -477,6 +481,29 @@ TEST(ArrangeSheetsWindow, ItsSheetListStaysWithTheProject)
 
 namespace {
 
+// Adds the volume "Plans B" (its row in *second) holding copies of the
+// first volume's sheets from row `first` to its last, named B-201, B-202
+// and so on, their sheet ids raised by 100. True when stored.
+bool add_copied_volume(KendavorFrame* frame, int first, int* second)
+{
+    ::session_info* s = &frame->session_info;
+    frame_info* f = &frame->frame_info;
+    if (volume_aux__new_local_volume(s, second, "Plans B") <= 0)
+        return false;
+    f->pending_sheets = s->local_volumes[0].sheets;
+    f->pending_sheet_ct = s->local_volumes[0].sheet_count;
+    const int last = f->pending_sheet_ct - 1;
+    const int copied = volume_aux__move_local_sheets(s, f, last, first, *second, 100);
+    f->pending_sheets = nullptr;
+    f->pending_sheet_ct = 0;
+    if (copied != 1)
+        return false;
+    for (int k = 0; k <= last - first; k++)
+        util_strncpy(s->local_volumes[*second].sheets[k].description,
+                     ("B-20" + std::to_string(k + 1)).c_str(), 204);
+    return volume_aux__edit_end(s) == 1;
+}
+
 // A project whose plan volume holds four sheets and whose second volume,
 // "Plans B", copies of the last two named B-201 and B-202 (its row in
 // *second); Arrange Sheets opened on the first volume and closed, which
@@ -485,20 +512,8 @@ KendavorFrame* arranged_beside_a_second_volume(int* second)
 {
     const int closings = select_sheet_closings;
     KendavorFrame* frame = open_project({"A101", "A102", "S101", "A103"});
-    ::session_info* s = &frame->session_info;
     frame_info* f = &frame->frame_info;
-    if (volume_aux__new_local_volume(s, second, "Plans B") <= 0)
-        return nullptr;
-    f->pending_sheets = s->local_volumes[0].sheets;
-    f->pending_sheet_ct = s->local_volumes[0].sheet_count;
-    const int copied = volume_aux__move_local_sheets(s, f, 3, 2, *second, 100);
-    f->pending_sheets = nullptr;
-    f->pending_sheet_ct = 0;
-    if (copied != 1)
-        return nullptr;
-    util_strncpy(s->local_volumes[*second].sheets[0].description, "B-201", 204);
-    util_strncpy(s->local_volumes[*second].sheets[1].description, "B-202", 204);
-    if (volume_aux__edit_end(s) != 1)
+    if (!add_copied_volume(frame, 2, second))
         return nullptr;
 
     bool arranged = false;
@@ -566,6 +581,148 @@ TEST(ArrangeSheetsWindow, ItsSheetListStaysWithTheArrangedVolumeInPeek)
     EXPECT_STREQ("B-202", peek->frame_info.sheets[1].description);
     EXPECT_STREQ("B-202", peek->view.sheet_desc);
     EXPECT_EQ(4, frame->frame_info.sheet_ct);
+}
+
+namespace {
+
+// Loads the volume at `row` into the main window and shows its first sheet.
+bool load_volume(KendavorFrame* frame, int row)
+{
+    ::session_info* s = &frame->session_info;
+    frame_info* f = &frame->frame_info;
+    return volume__set(s, f, &frame->view, &frame->vector, row, 0, frame, frame) == 1 &&
+           volume_sheet__set(s, 0, f, &frame->view, &frame->vector, 0, 0, nullptr) >= 0;
+}
+
+// Puts a group with one rectangle on each of `sheet_ids` of the volume at
+// `row` and writes the volume's measurement file (the volume is unloaded).
+bool measure_volume(KendavorFrame* frame, int row, const std::vector<int>& sheet_ids)
+{
+    if (!load_volume(frame, row))
+        return false;
+    vector_saved* store = meas_modify__current_store(&frame->vector);
+    for (int id : sheet_ids) {
+        fixture_add_scale(store, id, 150, 1.0);
+        const int group = store->last_group_id + 1;
+        fixture_add_group(store, group, id);
+        fixture_add_measure(store, group, MEASURE_TOOL_RECTANGLE, 1.0, {{10, 10}, {200, 300}});
+    }
+    store->modified = 1;
+    volume_aux__unload_volume(&frame->session_info, &frame->frame_info, &frame->view,
+                              &frame->vector, 0);
+    return true;
+}
+
+// The groups on `sheet_id` in the measurement file (phase 0) of the volume
+// `volume_id`, read from disk as the program reads it; -1 without a file.
+int groups_stored(KendavorFrame* frame, int volume_id, int sheet_id)
+{
+    vector_saved* store = meas_write__load_phase_store(&frame->session_info, 0, volume_id,
+                                                         &frame->frame_info);
+    if (!store)
+        return -1;
+    int groups = 0, items = 0, measures = 0, annotations = 0;
+    vector_saved__sheet_counts(store, sheet_id, &groups, &items, &measures, &annotations);
+    vector_saved__free(store);
+    return groups;
+}
+
+// Arrange Sheets over volume row `volume` with the list rows `rows` chosen,
+// then Delete, every question answered Yes; the questions asked.
+lines delete_in_arrange_sheets(KendavorFrame* frame, long volume, const std::vector<long>& rows)
+{
+    const int closings = select_sheet_closings;
+    window_test_answers answers;
+    bool pressed = false;
+    open_arrange_sheets(
+        frame,
+        [&](wxWindow* a) {
+            window_test_click(a, "unselect_sheets");
+            for (long row : rows)
+                window_test_select_row(a, "ID_arrangesheets_list", row);
+            EXPECT_EQ(rows, selected_rows(a, "ID_arrangesheets_list"));
+            pressed = true;
+            close_select_sheet_when_back();
+            window_test_click(a, "ID_arrangesheets_delete");
+        },
+        volume);
+    EXPECT_TRUE(settled(frame, closings, 1, [&] { return pressed; }));
+    return answers.texts;
+}
+
+} // namespace
+
+// Delete deletes the rows of the volume Arrange Sheets lists, with their
+// take-off, whichever volume the main window has loaded (or none); the
+// loaded volume's sheets, files and measurements stay.
+TEST(ArrangeSheetsWindow, DeleteTakesTheListedVolumesSheetsWhateverIsLoaded)
+{
+    std::string folder;
+    KendavorFrame* frame = open_project({"A101", "A102", "S101", "A103"}, &folder);
+    ::session_info* s = &frame->session_info;
+    int second = -1;
+    ASSERT_TRUE(add_copied_volume(frame, 1, &second));   // B-201, B-202, B-203
+    const int plans_id = s->local_volumes[0].volume_id;
+    lines plans_files;
+    for (int k = 0; k < s->local_volumes[0].sheet_count; k++)
+        plans_files.push_back(s->local_volumes[0].sheets[k].file_name);
+    const int b_id = s->local_volumes[second].volume_id;
+    std::vector<int> a_ids, b_ids;
+    stored_names(frame, &a_ids);
+    for (int k = 0; k < 3; k++)
+        b_ids.push_back(s->local_volumes[second].sheets[k].sheet_id);
+    ASSERT_TRUE(measure_volume(frame, second, b_ids));
+    ASSERT_TRUE(measure_volume(frame, 0, a_ids));
+    auto plans_untouched = [&] {
+        EXPECT_EQ((lines{"A101", "A102", "S101", "A103"}), stored_names(frame));
+        for (size_t k = 0; k < a_ids.size(); k++) {
+            EXPECT_EQ(1, groups_stored(frame, plans_id, a_ids[k])) << a_ids[k];
+            EXPECT_TRUE(path_exists(folder + "/" + plans_files[k])) << plans_files[k];
+        }
+    };
+    auto b_names = [&] {
+        lines names;
+        const volume_record& b = s->local_volumes[second];
+        for (int k = 0; s->local_volume_count > second && k < b.sheet_count; k++)
+            names.push_back(b.sheets[k].description);
+        return names;
+    };
+    const std::string sheet_question =
+        "Are you sure you want to delete the selected sheet?\n\n(with 1 GROUPS, 0 ITEMS, 1 "
+        "MEASUREMENTS\nand 0 ANNOTATIONS)";
+
+    // The first volume loaded in the main window, the second arranged.
+    ASSERT_TRUE(load_volume(frame, 0));
+    EXPECT_EQ((lines{sheet_question}), delete_in_arrange_sheets(frame, second, {0}));
+    EXPECT_EQ((lines{"B-202", "B-203"}), b_names());
+    EXPECT_EQ(0, groups_stored(frame, b_id, b_ids[0]));
+    EXPECT_EQ(1, groups_stored(frame, b_id, b_ids[1]));
+    plans_untouched();
+    // Shown afterwards, the volume has what is left.
+    ASSERT_TRUE(load_volume(frame, second));
+    ASSERT_EQ(2, frame->frame_info.sheet_ct);
+    EXPECT_STREQ("B-202", frame->frame_info.sheets[0].description);
+    EXPECT_STREQ("B-203", frame->frame_info.sheets[1].description);
+
+    // Nothing loaded.
+    volume_aux__unload_volume(s, &frame->frame_info, &frame->view, &frame->vector, 0);
+    EXPECT_EQ((lines{sheet_question}), delete_in_arrange_sheets(frame, second, {0}));
+    EXPECT_EQ((lines{"B-203"}), b_names());
+    EXPECT_EQ(0, groups_stored(frame, b_id, b_ids[1]));
+    EXPECT_EQ(1, groups_stored(frame, b_id, b_ids[2]));
+    plans_untouched();
+
+    // Every row of the arranged volume: that volume goes, not the loaded one.
+    ASSERT_TRUE(load_volume(frame, 0));
+    const lines asked = delete_in_arrange_sheets(frame, second, {0});
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(0u, asked[0].find("Are you sure you want to delete the selected volume?")) << asked[0];
+    EXPECT_EQ(1, s->local_volume_count);
+    EXPECT_EQ(-1, groups_stored(frame, b_id, b_ids[2]));
+    plans_untouched();
+    const std::string xml = file_text(folder + "/project.xml");
+    EXPECT_EQ(std::string::npos, xml.find("Plans B"));
+    EXPECT_NE(std::string::npos, xml.find("A101"));
 }
 
 TEST(ArrangeSheetsWindow, ClicksOnTwoRowsSelectTheBlockBetween)

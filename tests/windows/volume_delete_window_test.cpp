@@ -48,6 +48,18 @@ int groups_on(const std::string& text, int sheet_id)
     return count;
 }
 
+// Lists the volume at `index` as Arrange Sheets does: the rows handed to
+// volume_delete__sheets are its sheets.
+void arrange(KendavorFrame* frame, int index)
+{
+    session_info* s = &frame->session_info;
+    frame_info* f = &frame->frame_info;
+    ASSERT_EQ(1, volume_aux__load_volume_list(s, f, &frame->view, &frame->vector, frame));
+    s->arrange_volume_index = index;
+    ASSERT_EQ(1, volume_aux__load_sheets_for_kd_volume(s, f, index, &f->pending_sheets,
+                                                       &f->pending_sheet_ct, 0, frame));
+}
+
 } // namespace
 
 TEST(DeleteSheets, LocalSheetsGoWithTheirTakeOffAndOthersStay)
@@ -58,6 +70,7 @@ TEST(DeleteSheets, LocalSheetsGoWithTheirTakeOffAndOthersStay)
     measure_on(meas_modify__current_store(&frame->vector), 2);
     measure_on(meas_modify__current_store(&frame->vector), 3);
     window_test_answers answers;
+    arrange(frame, 0);
     ASSERT_TRUE(volume_delete__sheets(frame, {1}, frame));
     ASSERT_EQ(1u, answers.texts.size());
     EXPECT_EQ("Are you sure you want to delete the selected sheet?\n\n(with 1 GROUPS, 0 ITEMS, 1 "
@@ -79,12 +92,14 @@ TEST(DeleteSheets, LocalSheetsGoWithTheirTakeOffAndOthersStay)
                                               &frame->view, &frame->vector, frame));
     ASSERT_EQ(1, volume__set(&frame->session_info, &frame->frame_info, &frame->view,
                              &frame->vector, 0, 0, frame, frame));
+    arrange(frame, 0);
     EXPECT_FALSE(volume_delete__sheets(frame, {0}, frame));
     EXPECT_NE(std::string::npos, kd_test_read_file(folder + "/project.xml").find("\"A-101\""));
 
     // Every sheet chosen asks the volume question.
     ASSERT_EQ(1, volume__set(&frame->session_info, &frame->frame_info, &frame->view,
                              &frame->vector, 0, 0, frame, frame));
+    arrange(frame, 0);
     EXPECT_FALSE(volume_delete__sheets(frame, {0, 1}, frame));
     ASSERT_EQ(3u, answers.texts.size());
     EXPECT_EQ(0u, answers.texts[2].find("Are you sure you want to delete the selected volume?"));
@@ -180,6 +195,7 @@ TEST(DeleteSheets, AServerRefusalKeepsSheetsAndTakeOff)
     ASSERT_EQ(1, volume__set(s, &p.frame->frame_info, &p.frame->view, &p.frame->vector, 0, 0,
                              p.frame, p.frame));
     kdserver_set_fault(p.server, "delete_sheets", server_refusal());
+    arrange(p.frame, 0);
     {
         window_test_answers answers;
         EXPECT_FALSE(volume_delete__sheets(p.frame, {0}, p.frame));
@@ -200,6 +216,7 @@ TEST(DeleteSheets, AServerRefusalKeepsSheetsAndTakeOff)
     s = &p.frame->session_info;
     ASSERT_EQ(1, volume__set(s, &p.frame->frame_info, &p.frame->view, &p.frame->vector, 0, 0,
                              p.frame, p.frame));
+    arrange(p.frame, 0);
     {
         window_test_answers answers;
         EXPECT_TRUE(volume_delete__sheets(p.frame, {0}, p.frame));

@@ -222,6 +222,16 @@ bool m_validate_project_fields(int date_choice, wxWindow* dialog)
     return false;
 }
 
+void new_project_request_clear(session_info* s)
+{
+    s->new_project_title[0] = 0;
+    s->new_project_bid_date[0] = 0;
+    s->new_project_bid_time[0] = 0;
+    s->new_project_bid_zone[0] = 0;
+    s->new_project_publisher_url[0] = 0;
+    s->new_project_publisher_id[0] = 0;
+}
+
 void m_new_project_dlg(KendavorFrame* frame, int mode)
 {
     session_info* s = &frame->session_info;

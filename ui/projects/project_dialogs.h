@@ -3,8 +3,14 @@
 // dialog's closing (OnProject_Edit) is in project_edit.cpp.
 #pragma once
 
+struct session_info;
 class KendavorFrame;
 class wxWindow;
+
+// Empties the six texts of the session's new-project request (title, bid
+// date, time and zone, publisher address and id), so that the next New
+// Project starts from nothing a download left behind.
+void new_project_request_clear(session_info* s);
 
 // Prepares DLG_NewProject in `mode` (1 standard, 2 for a download, 3 for
 // adding volumes) from the session's new-project request and shows it.

@@ -155,6 +155,10 @@ made_project create_project(KendavorFrame* frame)
     int phases_choice = phases ? phases->GetSelection() : 0;
     util_wx_config_write_int(s->config, "/UserPreferences/Project_New_Phases_Choice",
                              phases_choice);
+    // A choice the dialog did not offer (for a download, for volumes, in
+    // basic mode) still shows the last one made: it means No Phases.
+    if (!phases || !phases->IsEnabled())
+        phases_choice = 0;
     auto* location = ui_control<wxRadioBox>(dialog, "ID_new_location");
     const char* where = projects_new_location_name(location ? location->GetSelection() : 0);
     util_wx_config_write_text(s->config, "/UserPreferences/Project_New_Location",

@@ -213,12 +213,7 @@ void projects_close_action(KendavorFrame* frame, int code)
         open_single_document(frame);
     } else if (code == END_NEW) {
         // A new project from here never carries a download's values.
-        s->new_project_title[0] = 0;
-        s->new_project_bid_date[0] = 0;
-        s->new_project_bid_time[0] = 0;
-        s->new_project_bid_zone[0] = 0;
-        s->new_project_publisher_url[0] = 0;
-        s->new_project_publisher_id[0] = 0;
+        new_project_request_clear(s);
         m_new_project_dlg(frame, 1);
     } else {
         release_toolbar(frame);

@@ -71,9 +71,12 @@ void autotype_show_row_text(KendavorFrame* frame, int row);
 // The focused row's images in the big previews; -1 blanks both.
 void autotype_show_big_previews(KendavorFrame* frame, int row);
 // Cuts and reads again the rows from `first_row` (1..8); after a drag,
-// with the dragged region's new offset.
+// with the dragged region's new offset. With Auto Adjust a drag's offset
+// becomes a shift against the first row's margin; `carry`, when given,
+// then receives that shift (what the rows of later pages add to their own
+// margins) and is left alone otherwise.
 void autotype_redo_rows(KendavorFrame* frame, int first_row, bool after_drag, int region,
-                        const double offset[2]);
+                        const double offset[2], double carry[2] = nullptr);
 
 // The preview drag (region 0 number, 1 description; row 1..8).
 void autotype_mouse_down(KendavorFrame* frame, int region, int row, int x, int y);

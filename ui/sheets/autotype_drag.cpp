@@ -165,15 +165,19 @@ void autotype_mouse_up(KendavorFrame* frame, int region, int row, int x, int y)
     double offset[2];
     if (!drag_offset(frame, region, row, x, y, offset))
         return;
-    autotype_redo_rows(frame, row, true, region, offset);
+    // The next pages start from the corrected place: the offset itself, or
+    // with Auto Adjust the shift against the margin, which each of their
+    // sheets adds to its own margin.
+    double carry[2] = {offset[0], offset[1]};
+    autotype_redo_rows(frame, row, true, region, offset, carry);
     if (s->autotype_move_both || region == 0)
-        memcpy(s->autotype_num_carry, offset, sizeof s->autotype_num_carry);
+        memcpy(s->autotype_num_carry, carry, sizeof s->autotype_num_carry);
     if (s->autotype_move_both || region == 1)
-        memcpy(s->autotype_desc_carry, offset, sizeof s->autotype_desc_carry);
+        memcpy(s->autotype_desc_carry, carry, sizeof s->autotype_desc_carry);
 }
 
 void autotype_redo_rows(KendavorFrame* frame, int first_row, bool after_drag, int region,
-                        const double offset[2])
+                        const double offset[2], double carry[2])
 {
     session_info* s = &frame->session_info;
     autotype_dialog_state& st = autotype_state();
@@ -195,6 +199,10 @@ void autotype_redo_rows(KendavorFrame* frame, int first_row, bool after_drag, in
                 const double* moved = region_offset(r, region);
                 shift[0] = offset[0] - moved[0];
                 shift[1] = offset[1] - moved[1];
+                if (carry) {
+                    carry[0] = shift[0];
+                    carry[1] = shift[1];
+                }
             }
             for (int k = 0; k < 2; k++) {
                 if (pairs || region == 0)

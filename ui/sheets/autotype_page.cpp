@@ -15,6 +15,7 @@
 #include "core/records/vector.h"
 #include "core/records/view.h"
 #include "core/report_log.h"
+#include "core/util_string.h"
 #include "core/util_text_convert.h"
 #include "imaging/view_change.h"
 #include "imaging/wx/image_wx.h"
@@ -424,7 +425,8 @@ void at_text_changed(KendavorFrame* frame, int row)
         if (c != '\t')
             flat += c;
     char buffer[401];
-    snprintf(buffer, sizeof buffer, "%s", flat.c_str());
+    // Cut between characters: half a character would empty the row.
+    util_strncpy(buffer, flat.c_str(), util_utf8_prefix_length(flat.c_str(), 400) + 1);
     util_wx_plain_text_c(buffer, sizeof buffer, 0);
     item_set_text_quiet(d, row_name("at_text_", row).c_str(), wxString::FromUTF8(buffer));
     if (row >= AUTOTYPE_ROWS)

@@ -190,6 +190,9 @@ void select_sheet__closed(KendavorFrame* frame, int code)
         m_new_volume_name_dlg(frame, 0);
         break;
     case ID_VOLUMES_TO_NEW_PROJECT:
+        // The project the volumes go to starts empty: no bid date or
+        // publisher of an earlier download into a new project.
+        new_project_request_clear(s);
         m_new_project_dlg(frame, 3);
         break;
     case ID_DOWNLOAD:

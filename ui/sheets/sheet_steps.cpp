@@ -51,7 +51,9 @@ void step(session_info* s, frame_info* f, view* w, vector* v, const init_view* i
     }
     int target = -1;
     if (marked_only && !to_end) {
-        if (w->sheet_index < 0 || w->sheet_index >= f->sheet_ct)
+        // On the first or last sheet there is nothing to search: measuring
+        // and the store are left as they are.
+        if (sheet_steps__target(w->sheet_index, f->sheet_ct, forward, false) < 0)
             return;
         target = volume__adjacent_marked_sheet(s, f, w, v, 1, forward ? 0 : 1, 1);
     } else {

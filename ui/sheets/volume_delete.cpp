@@ -178,10 +178,20 @@ bool volume_delete__sheets(KendavorFrame* frame, const std::vector<int>& rows, w
 {
     session_info* s = &frame->session_info;
     frame_info* f = &frame->frame_info;
-    // What the rows name, taken before unloading empties the loaded volume.
-    const int volume_id = f->volume_id, volume_index = f->volume_index;
-    std::vector<sheet_record> sheets(f->sheets ? f->sheets : nullptr,
-                                     f->sheets ? f->sheets + f->sheet_ct : nullptr);
+    // The rows are those Arrange Sheets lists: the arranged volume's sheets,
+    // whichever volume the main window has loaded (or none).
+    const int volume_index = s->arrange_volume_index;
+    const bool listed = f->tmp_volumes && volume_index >= 0 && volume_index < f->tmp_volume_ct &&
+                        f->pending_sheets &&
+                        f->pending_volume_id == f->tmp_volumes[volume_index].volume_id;
+    const int volume_id = listed ? f->tmp_volumes[volume_index].volume_id : -1;
+    std::vector<sheet_record> sheets(listed ? f->pending_sheets : nullptr,
+                                     listed ? f->pending_sheets + f->pending_sheet_ct : nullptr);
+    // The list no longer matches the store once rows go: the volume is read
+    // afresh when it is shown or arranged again.
+    volume_aux__free_sheet_list(&f->pending_sheet_ct, &f->pending_sheets);
+    // Measuring ends and the loaded volume's take-off is saved before the
+    // deleted sheets' stores are opened.
     volume_aux__unload_volume(s, f, &frame->view, &frame->vector, 0);
     const int n = (int)sheets.size(), k = (int)rows.size();
     if (volume_id < 0 || k == 0)
@@ -194,6 +204,7 @@ bool volume_delete__sheets(KendavorFrame* frame, const std::vector<int>& rows, w
             return false;
         f->list_volume_id = -1;
         f->volume_index = -1;
+        s->arrange_volume_index = -1;
         return true;
     }
     std::vector<int> ids;

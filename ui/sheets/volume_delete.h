@@ -20,10 +20,12 @@ class wxWindow;
 bool m_delete_volume(KendavorFrame* frame, const int* ids, int count, wxWindow* parent);
 
 // Deletes the sheets at `rows` (one unbroken block, ascending) of the
-// loaded volume after asking: the sheets first, then their measurements,
-// each step checked; a failure stops and says what is left. All rows of
-// the volume delete the volume itself. The loaded volume is unloaded.
-// True when deleted.
+// volume Arrange Sheets lists (session_info's arrange_volume_index, its
+// sheets in frame_info's pending list) after asking: the sheets first,
+// then their measurements, each step checked; a failure stops and says
+// what is left. All rows of the volume delete the volume itself. The
+// volume loaded in the main window, whichever it is, is unloaded. True
+// when deleted.
 bool volume_delete__sheets(KendavorFrame* frame, const std::vector<int>& rows, wxWindow* parent);
 
 // The Delete step of the Arrange Sheets dialog: its selected rows.
