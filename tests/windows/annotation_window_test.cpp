@@ -449,6 +449,49 @@ TEST(AnnotationWindow, AnEditedLabelIsPickedOverItsNewTextAndSavedWithItsWidth)
     kd_screenshot_window(frame->frame_info.canvas, "annotation_labels_edited.png");
 }
 
+// A link dialog cancelled, whether Add Link opened it after drawing or the
+// window's Edit Link did, hands the estimator the annotation window back:
+// shown, and closed and opened again as usual.
+TEST(AnnotationWindow, ACancelledLinkDialogBringsTheWindowBack)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    const int sheet_id = frame->view.sheet_id;
+    annotation_window open(sheet);
+    wxWindow* w = open_new(sheet, 12);
+    ASSERT_TRUE(window_test_wait_mapped(w));
+    if (!control_checked(w, "annot_addlink")) window_test_click(w, "annot_addlink");
+    window_test_click(w, "annot_go");
+    auto cancel = [](wxWindow* dialog) { window_test_click(dialog, "ID_close_annot_link"); };
+    ASSERT_TRUE(in_dialog("DLG_AnnotLink", [&] {
+        window_test_click_sheet(frame, {1800, 600});
+        window_test_click_sheet(frame, {2600, 1400});
+    }, cancel));
+    ASSERT_EQ(1, records_of_type(sheet.store(), sheet_id, 12));
+    window_test_pump(200);
+    EXPECT_TRUE(frame->session_info.annotation_window_open);
+    EXPECT_TRUE(w->IsShown()) << "hidden after Add Link's dialog was cancelled";
+    kd_screenshot_screen("annotation_add_link_cancelled.png");
+
+    window_test_click(w, "ID_close_annot");
+    ASSERT_EQ('E', context_menu_pick(frame, {2200, 1000}));
+    context_menu_choose(frame, CONTEXT_EDIT_ANNOT);
+    ASSERT_TRUE(window_test_wait_mapped(w));
+    ASSERT_TRUE(control_shown(w, "annot_editlink"));
+    ASSERT_TRUE(in_dialog("DLG_AnnotLink", [&] { window_test_click(w, "annot_editlink"); }, cancel));
+    window_test_pump(200);
+    EXPECT_TRUE(frame->session_info.annotation_window_open);
+    EXPECT_TRUE(w->IsShown()) << "hidden after Edit Link's dialog was cancelled";
+    kd_screenshot_screen("annotation_edit_link_cancelled.png");
+
+    window_test_click(w, "ID_close_annot");
+    EXPECT_FALSE(frame->session_info.annotation_window_open);
+    open_new(sheet, 12);
+    EXPECT_TRUE(frame->session_info.annotation_window_open);
+    EXPECT_TRUE(window_test_wait_mapped(w));
+}
+
 TEST(AnnotationWindow, AWindowPlaceOffEveryDisplayFallsBackToTheDefault)
 {
     measuring_sheet sheet;
