@@ -492,6 +492,49 @@ TEST(AnnotationWindow, ACancelledLinkDialogBringsTheWindowBack)
     EXPECT_TRUE(window_test_wait_mapped(w));
 }
 
+// A symbol stamp's picture and name are live again once drawing ends; an
+// edited stamp given a new colour keeps the edit layout ("Hide", no Draw,
+// the tool radios still off).
+TEST(AnnotationWindow, ASymbolStampsControlsComeBackAndItsEditKeepsItsLayout)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    sheet.config()->Write("/UserPreferences/Annot/Last_Symbol_Preset", false);
+    const geom_point at{1500, 1000};
+    {
+        annotation_window open(sheet);
+        wxWindow* w = open_new(sheet, 16);
+        ASSERT_TRUE(window_test_wait_mapped(w));
+        window_test_click(w, "annot_go");
+        EXPECT_FALSE(control_enabled(w, "annot_symbol_name"));
+        window_test_click_sheet(frame, at);
+        window_test_pump(100);
+        ASSERT_EQ(1, records_of_type(sheet.store(), frame->view.sheet_id, 16));
+        window_test_click(w, "annot_cancel");
+        EXPECT_TRUE(control_enabled(w, "annot_symbol"));
+        EXPECT_TRUE(control_enabled(w, "annot_symbol_name"));
+    }
+    ASSERT_EQ('E', context_menu_pick(frame, at));
+    annotation_window open(sheet);
+    context_menu_choose(frame, CONTEXT_EDIT_ANNOT);
+    wxWindow* w = frame->WIN_Annotation;
+    ASSERT_TRUE(window_test_wait_mapped(w));
+    ASSERT_EQ("Hide", control_label(w, "annot_undo"));
+    auto* picker = window_test_control<wxColourPickerCtrl>(w, "annot_color");
+    ASSERT_NE(nullptr, picker);
+    picker->SetColour(wxColour(200, 40, 40));
+    wxColourPickerEvent changed(picker, picker->GetId(), picker->GetColour());
+    picker->GetEventHandler()->ProcessEvent(changed);
+    EXPECT_EQ(200, sheet.v()->annot.color.r);
+    EXPECT_EQ("Hide", control_label(w, "annot_undo"));
+    EXPECT_FALSE(control_shown(w, "annot_go"));
+    EXPECT_TRUE(control_shown(w, "annot_redraw"));
+    EXPECT_TRUE(control_shown(w, "annot_editlink"));
+    EXPECT_FALSE(control_enabled(w, "an_tool_highlight"));
+    kd_screenshot_window(w, "annotation_stamp_recoloured.png");
+}
+
 TEST(AnnotationWindow, AWindowPlaceOffEveryDisplayFallsBackToTheDefault)
 {
     measuring_sheet sheet;
