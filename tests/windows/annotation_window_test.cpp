@@ -3,8 +3,9 @@
 // and drawing on the sheet, Undo, text boxes (blank, refused and saved),
 // the presets, repeating onto later sheets, the web-address menu, a
 // Dimension's label placed where its preview showed it, an edited label
-// picked and saved at its new width, and a drawn annotation surviving the
-// measurement file's save and reload.
+// picked and saved at its new width, a drawn annotation surviving the
+// measurement file's save and reload, the window back after a cancelled
+// link dialog, and a symbol stamp's controls after drawing and while edited.
 #include "tests/windows/measuring_sheet.h"
 
 #include "app/kendavor_dialog.h"
