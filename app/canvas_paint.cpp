@@ -263,7 +263,7 @@ void canvas_paint_draw(frame_records* r, wxDC& dc, int w, int h, const geom_rect
         image_regen_for_paint(s, f, v, m);
         report__stopwatch_start(s->log_path, SOURCE, __LINE__, REPORT_DETAIL, 8);
         if (v->regen_needed) {
-            report__issue(s, "back from image_regen, regen_needed set again", 0, 0);
+            report__issue(s, "back from image_regen, regen_needed set again", 1, 0);
             v->regen_needed = 0;
         }
     }

@@ -188,7 +188,8 @@ bool setup_print_sheets(wxWindow* window, std::string* error)
 
 // The hidden-entries list: horizontal rules and a plain click toggles a
 // row's selection; "Un-Hide Entries" (or "Hide Entries") is the affirmative
-// button, so the close box and Escape act as it while it is enabled.
+// button, so the close box and Escape act as it while it is enabled, and
+// end the list as Cancel does while it is not.
 bool setup_show_hidden(wxWindow* window, std::string* error)
 {
     auto* list = ui_find<KendavorGenericList>(window, "hidden_entry_list", error);
@@ -200,6 +201,9 @@ bool setup_show_hidden(wxWindow* window, std::string* error)
     list->set_click_toggles(true);
     dialog->SetAffirmativeId(act->GetId());
     dialog->SetEscapeId(wxID_ANY);
+    // The toolkit maps Escape only to an enabled button; the close box's
+    // road covers the disabled one too.
+    dialog_escape_closes(dialog);
     return true;
 }
 

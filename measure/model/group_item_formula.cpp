@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -149,9 +150,10 @@ bool group__parse_factor(const char* text, double* value, char* variable, int si
     bool valid = true;
     const char c = text[0];
     if (parent && !util_is_digit(c) && c != ',' && c != '-' && c != '.') {
-        char message[150];
-        snprintf(message, sizeof message, "Variable not well formed: ?Wall_Height?, (%s)", text);
-        MessageBox_replace(message, "Kendavor", MB_OK | MB_ICON_INFORMATION, parent);
+        // Built whole: a cut could split the typed text inside a character.
+        const std::string message =
+            std::string("Variable not well formed: ?Wall_Height?, (") + text + ")";
+        MessageBox_replace(message.c_str(), "Kendavor", MB_OK | MB_ICON_INFORMATION, parent);
         valid = false;
     }
     variable[0] = 0;

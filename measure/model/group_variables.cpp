@@ -145,7 +145,7 @@ bool append_taken(session_info* s, measure_item* item, const char* name, const c
     const double value = group__take_variable_value(s, name);
     if (group__append_nonzero_value(item->values, VS_VALUES_SIZE, name, value))
         return true;
-    MessageBox_replace(message, CAPTION, MB_OK | MB_ICON_EXCLAMATION, parent);
+    MessageBox_replace(message, CAPTION, MB_OK | MB_ICON_INFORMATION, parent);
     return false;
 }
 
@@ -294,14 +294,14 @@ bool group__save_variables(session_info* s, frame_info* f, vector* v, int n, wxW
         if (first_variable(group.line_width_var, name, sizeof name)) {
             const double value = group__take_variable_value(s, name);
             if (!group__append_nonzero_value(group.values, sizeof group.values, name, value)) {
-                MessageBox_replace("Error saving group info", CAPTION, MB_OK | MB_ICON_EXCLAMATION,
+                MessageBox_replace("Error saving group info", CAPTION, MB_OK | MB_ICON_INFORMATION,
                                    parent);
                 return false;
             }
         }
         item_calc_group_line_width(&group);
         if (!meas_modify__set_group(v, n, &group)) {
-            MessageBox_replace("Error saving group info", CAPTION, MB_OK | MB_ICON_EXCLAMATION,
+            MessageBox_replace("Error saving group info", CAPTION, MB_OK | MB_ICON_INFORMATION,
                                parent);
             return false;
         }
@@ -314,7 +314,7 @@ bool group__save_variables(session_info* s, frame_info* f, vector* v, int n, wxW
         if (!group__apply_variables_to_item(s, &item, parent))
             return false;
         if (!vector_saved__update_item(store, n, i, &item)) {
-            MessageBox_replace("Error saving item info", CAPTION, MB_OK | MB_ICON_EXCLAMATION,
+            MessageBox_replace("Error saving item info", CAPTION, MB_OK | MB_ICON_INFORMATION,
                                parent);
             return false;
         }

@@ -5,7 +5,12 @@
 #include "tests/support/test_env.h"
 
 #include <array>
+#include "core/util_string.h"
+#include "imaging/rle_mono_image.h"
 #include "imaging/view_change.h"
+#include "imaging/view_regen.h"
+#include "tools/server/kdserver.h"
+#include "volume/curl_http.h"
 #include "imaging/view_geometry.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +230,74 @@ TEST(CanvasPaint, RegeneratesOnlyWhenAskedAndArmsTheTimers)
     EXPECT_EQ(20, sheet_work.GetInterval());
     wheel.Stop();
     sheet_work.Stop();
+}
+
+namespace {
+
+// A frame whose status line, when the sheet loading writes it during a
+// regeneration, asks for another regeneration (as whatever runs while a
+// sheet loads may).
+struct regen_asking_frame : wxFrame {
+    view* asked;
+    explicit regen_asking_frame(view* v) : wxFrame(nullptr, wxID_ANY, "canvas"), asked(v)
+    {
+        CreateStatusBar();
+    }
+    void SetStatusText(const wxString& text, int field) override
+    {
+        asked->regen_needed = 1;
+        wxFrame::SetStatusText(text, field);
+    }
+};
+
+} // namespace
+
+TEST(CanvasPaint, ARegenerationThatAsksAgainIsReportedWithTheTraceLog)
+{
+    kdserver* server = kdserver_start(kdserver_options());
+    ASSERT_NE(nullptr, server);
+    paint_fixture fixture(600, 700, 200, 0);
+    session_info* s = fixture.state.session.get();
+    s->curl = curl_http_new_handle("/etc/ssl/certs/ca-certificates.crt");
+    util_strncpy(s->server_origin, kdserver_origin(server).c_str(), sizeof s->server_origin);
+    util_strncpy(s->version, "2.5.1", sizeof s->version);
+    // A half-resolution black-and-white sheet shown at full zoom: the
+    // regeneration tries the full-resolution file (there is none) and
+    // clears the status line.
+    view* v = fixture.state.main_view.get();
+    rle_mono_image* mono = (rle_mono_image*)calloc(1, sizeof *mono);
+    ASSERT_EQ(1, rle_mono_image_init(mono, 4, 4, 100));
+    v->images.mono_image = mono;
+    v->images.mono_half = 1;
+    v->xform.image_w = v->xform.image_h = 4;
+    v->xform.zoom = 1;
+    v->client_w = v->phy_client_w = 1000;
+    v->client_h = v->phy_client_h = 700;
+    image_update_geometry(v);
+    auto* window = new regen_asking_frame(v);
+    fixture.state.frame->window = window;
+    fixture.client.release();
+    v->regen_needed = 1;
+    fixture.paint(1000, 700);
+    EXPECT_EQ(0, v->regen_needed);
+
+    std::vector<kdserver_request> trouble;
+    for (const kdserver_request& r : kdserver_requests(server))
+        if (r.path == "/trouble/")
+            trouble.push_back(r);
+    ASSERT_EQ(3u, trouble.size());
+    EXPECT_EQ("back from image_regen, regen_needed set again", trouble[0].param("message"));
+    EXPECT_EQ("1", trouble[1].param("crash"));
+    EXPECT_EQ("progress_log", trouble[2].param("upload_what"));
+    EXPECT_NE(std::string::npos, trouble[2].body.find("back from image_regen, regen_needed set again"));
+
+    image_drop_client_bitmap(v);
+    v->images.mono_image = nullptr;
+    rle_mono_image_free(mono);
+    free(mono);
+    window->Destroy();
+    curl_easy_cleanup(s->curl);
+    kdserver_stop(server);
 }
 
 TEST(CanvasPaint, OverlayAndMagnifierPassesOnlyWhenAMeasuringModeIsOn)

@@ -3,8 +3,9 @@
 // and drawing on the sheet, Undo, text boxes (blank, refused and saved),
 // the presets, repeating onto later sheets, the web-address menu, a
 // Dimension's label placed where its preview showed it, an edited label
-// picked and saved at its new width, and a drawn annotation surviving the
-// measurement file's save and reload.
+// picked and saved at its new width, a drawn annotation surviving the
+// measurement file's save and reload, the window back after a cancelled
+// link dialog, and a symbol stamp's controls after drawing and while edited.
 #include "tests/windows/measuring_sheet.h"
 
 #include "app/kendavor_dialog.h"
@@ -447,6 +448,92 @@ TEST(AnnotationWindow, AnEditedLabelIsPickedOverItsNewTextAndSavedWithItsWidth)
     }
     window_test_pump(300);
     kd_screenshot_window(frame->frame_info.canvas, "annotation_labels_edited.png");
+}
+
+// A link dialog cancelled, whether Add Link opened it after drawing or the
+// window's Edit Link did, hands the estimator the annotation window back:
+// shown, and closed and opened again as usual.
+TEST(AnnotationWindow, ACancelledLinkDialogBringsTheWindowBack)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    const int sheet_id = frame->view.sheet_id;
+    annotation_window open(sheet);
+    wxWindow* w = open_new(sheet, 12);
+    ASSERT_TRUE(window_test_wait_mapped(w));
+    if (!control_checked(w, "annot_addlink")) window_test_click(w, "annot_addlink");
+    window_test_click(w, "annot_go");
+    auto cancel = [](wxWindow* dialog) { window_test_click(dialog, "ID_close_annot_link"); };
+    ASSERT_TRUE(in_dialog("DLG_AnnotLink", [&] {
+        window_test_click_sheet(frame, {1800, 600});
+        window_test_click_sheet(frame, {2600, 1400});
+    }, cancel));
+    ASSERT_EQ(1, records_of_type(sheet.store(), sheet_id, 12));
+    window_test_pump(200);
+    EXPECT_TRUE(frame->session_info.annotation_window_open);
+    EXPECT_TRUE(w->IsShown()) << "hidden after Add Link's dialog was cancelled";
+    kd_screenshot_screen("annotation_add_link_cancelled.png");
+
+    window_test_click(w, "ID_close_annot");
+    ASSERT_EQ('E', context_menu_pick(frame, {2200, 1000}));
+    context_menu_choose(frame, CONTEXT_EDIT_ANNOT);
+    ASSERT_TRUE(window_test_wait_mapped(w));
+    ASSERT_TRUE(control_shown(w, "annot_editlink"));
+    ASSERT_TRUE(in_dialog("DLG_AnnotLink", [&] { window_test_click(w, "annot_editlink"); }, cancel));
+    window_test_pump(200);
+    EXPECT_TRUE(frame->session_info.annotation_window_open);
+    EXPECT_TRUE(w->IsShown()) << "hidden after Edit Link's dialog was cancelled";
+    kd_screenshot_screen("annotation_edit_link_cancelled.png");
+
+    window_test_click(w, "ID_close_annot");
+    EXPECT_FALSE(frame->session_info.annotation_window_open);
+    open_new(sheet, 12);
+    EXPECT_TRUE(frame->session_info.annotation_window_open);
+    EXPECT_TRUE(window_test_wait_mapped(w));
+}
+
+// A symbol stamp's picture and name are live again once drawing ends; an
+// edited stamp given a new colour keeps the edit layout ("Hide", no Draw,
+// the tool radios still off).
+TEST(AnnotationWindow, ASymbolStampsControlsComeBackAndItsEditKeepsItsLayout)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    sheet.config()->Write("/UserPreferences/Annot/Last_Symbol_Preset", false);
+    const geom_point at{1500, 1000};
+    {
+        annotation_window open(sheet);
+        wxWindow* w = open_new(sheet, 16);
+        ASSERT_TRUE(window_test_wait_mapped(w));
+        window_test_click(w, "annot_go");
+        EXPECT_FALSE(control_enabled(w, "annot_symbol_name"));
+        window_test_click_sheet(frame, at);
+        window_test_pump(100);
+        ASSERT_EQ(1, records_of_type(sheet.store(), frame->view.sheet_id, 16));
+        window_test_click(w, "annot_cancel");
+        EXPECT_TRUE(control_enabled(w, "annot_symbol"));
+        EXPECT_TRUE(control_enabled(w, "annot_symbol_name"));
+    }
+    ASSERT_EQ('E', context_menu_pick(frame, at));
+    annotation_window open(sheet);
+    context_menu_choose(frame, CONTEXT_EDIT_ANNOT);
+    wxWindow* w = frame->WIN_Annotation;
+    ASSERT_TRUE(window_test_wait_mapped(w));
+    ASSERT_EQ("Hide", control_label(w, "annot_undo"));
+    auto* picker = window_test_control<wxColourPickerCtrl>(w, "annot_color");
+    ASSERT_NE(nullptr, picker);
+    picker->SetColour(wxColour(200, 40, 40));
+    wxColourPickerEvent changed(picker, picker->GetId(), picker->GetColour());
+    picker->GetEventHandler()->ProcessEvent(changed);
+    EXPECT_EQ(200, sheet.v()->annot.color.r);
+    EXPECT_EQ("Hide", control_label(w, "annot_undo"));
+    EXPECT_FALSE(control_shown(w, "annot_go"));
+    EXPECT_TRUE(control_shown(w, "annot_redraw"));
+    EXPECT_TRUE(control_shown(w, "annot_editlink"));
+    EXPECT_FALSE(control_enabled(w, "an_tool_highlight"));
+    kd_screenshot_window(w, "annotation_stamp_recoloured.png");
 }
 
 TEST(AnnotationWindow, AWindowPlaceOffEveryDisplayFallsBackToTheDefault)

@@ -58,13 +58,16 @@ TEST(ItemStatusWindow, TheContextCommandSetsOneShapesShares)
 {
     KendavorFrame* frame = items_open_project(std::vector<window_test_sheet>(3));
     int n = items_add_group(frame, "Flooring");
+    // Two equal rectangles: the list shows each item's completion over the
+    // whole group, so half of the first one is a quarter of the item.
     items_add_rectangle(frame, n, {100, 100}, {475, 850}, 1.0);
+    items_add_rectangle(frame, n, {600, 100}, {975, 850}, 1.0);
     items_add_item(frame, n, "09-650");
     items_add_item(frame, n, "09-651");
     context_on(frame, n, 0);
     bool ran = false;
     window_test_when_shown("DLG_ItemStatus", [&](wxWindow* w) {
-        EXPECT_EQ("1 of 1 measurements in group selected.", items_label(w, "meas_portion"));
+        EXPECT_EQ("1 of 2 measurements in group selected.", items_label(w, "meas_portion"));
         EXPECT_EQ("Flooring", items_label(w, "status_work_type_text"));
         EXPECT_EQ("09-650", status_cell(w, 0, 0));
         EXPECT_EQ("0%", status_cell(w, 1, 3));
@@ -87,8 +90,12 @@ TEST(ItemStatusWindow, TheContextCommandSetsOneShapesShares)
         window_test_click(w, "comp_50");
         window_test_click(w, "status_save");
         EXPECT_TRUE(window_test_is_open(w));
-        EXPECT_EQ("50%", status_cell(w, 0, 3));
-        EXPECT_EQ("50%", status_cell(w, 1, 3));
+        EXPECT_EQ("25.0%", status_cell(w, 0, 3));
+        EXPECT_EQ("25.0%", status_cell(w, 1, 3));
+        // The list draws a cell's text whole when it is at least 8 pixels
+        // narrower than its column; else it is cut to an ellipsis.
+        auto* list = window_test_control<wxGenericListCtrl>(w, "status_item_list");
+        EXPECT_LE(list->GetTextExtent("25.0%").x + 8, list->GetColumnWidth(3));
         // Save and Close shows one ampersand.
         auto* save_close = window_test_control<wxButton>(w, "status_save_close");
         ASSERT_NE(nullptr, save_close);
@@ -101,6 +108,7 @@ TEST(ItemStatusWindow, TheContextCommandSetsOneShapesShares)
     ASSERT_TRUE(window_test_run_until([&] { return ran && !window_test_is_open(frame->DLG_ItemStatus); }));
     EXPECT_EQ(50, share(frame, 0, 0));
     EXPECT_EQ(50, share(frame, 1, 0));
+    EXPECT_EQ(0, share(frame, 0, 1));
     window_test_close_project(frame);
 }
 

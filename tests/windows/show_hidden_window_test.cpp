@@ -1,8 +1,8 @@
 // Hiding shared library entries company wide on the real main frame, with
 // the stand-in server keeping the account's hides: one entry from Create
 // Item, several from DLG_ShowHidden, un-hiding across libraries, a failed
-// request that keeps the hides, and the close box acting as the dialog's
-// button.
+// request that keeps the hides, and the close box and Escape acting as the
+// dialog's button.
 #include "tests/windows/create_item_sub_windows.h"
 
 #include "tests/support/screen_capture.h"
@@ -20,6 +20,7 @@
 
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -247,37 +248,62 @@ TEST(ShowHiddenWindow, UnhidingKeepsTheHidesWhenTheRepliesFail)
     window_test_close_project(frame);
 }
 
-// The caption's close box acts as the dialog's button while it is
-// enabled (asking its question), and closes the dialog otherwise.
-TEST(ShowHiddenWindow, TheCloseBoxActsAsTheButtonWhileItIsEnabled)
+// The caption's close box and the Escape key act as the dialog's button
+// while it is enabled (asking its question), and otherwise end the dialog
+// as Cancel does.
+TEST(ShowHiddenWindow, TheCloseBoxAndEscapeActAsTheButtonWhileItIsEnabled)
 {
     KendavorFrame* frame = shared_libraries();
     session_info* s = &frame->session_info;
     hide(s, 7, "H-2", "Vinyl");
-    window_test_answers answers;
-    answers.answer = [](const std::string&) { return (int)wxID_NO; };
-    bool asked = false;
-    window_test_when_shown("DLG_ShowHidden", [&](wxWindow* d) {
-        answers.texts.clear();   // the entry's opening told that the company has no rate
-        window_test_select_row(d, "hidden_entry_list", 0);
-        d->Close();
-        EXPECT_EQ(std::vector<std::string>{
-                      "Are you sure you want to un-hide this library entry? (Company Wide)"},
-                  answers.texts);
-        EXPECT_TRUE(window_test_is_open(d));
-        asked = true;
-        window_test_click(d, "unselect_hides");
-        EXPECT_FALSE(items_enabled(d, "unhide_entry"));
-        d->Close();
-    });
-    ASSERT_TRUE(in_entry(frame, 4, global_h1, [&](wxWindow* w) {
-        window_test_click(w, "show_hidden");
-    }));
-    ASSERT_TRUE(window_test_run_until([&] {
-        return asked && !window_test_is_open(frame->DLG_ShowHidden) &&
-               library_reopens > 0;
-    }));
-    EXPECT_EQ(1u, answers.texts.size());
+    const struct {
+        const char* way;
+        bool escape;
+    } ways[] = {{"close box", false}, {"Escape", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        window_test_answers answers;
+        answers.answer = [](const std::string&) { return (int)wxID_NO; };
+        auto close = [&](wxWindow* d) {
+            if (!way.escape) {
+                d->Close();
+                return;
+            }
+            d->Raise();
+            window_test_control<wxGenericListCtrl>(d, "hidden_entry_list")->SetFocus();
+            window_test_pump(100);
+            wxUIActionSimulator keys;
+            keys.Char(WXK_ESCAPE);
+            window_test_pump(200);
+        };
+        bool asked = false;
+        window_test_when_shown("DLG_ShowHidden", [&](wxWindow* d) {
+            answers.texts.clear();   // the entry's opening told that the company has no rate
+            window_test_select_row(d, "hidden_entry_list", 0);
+            close(d);
+            EXPECT_EQ(std::vector<std::string>{
+                          "Are you sure you want to un-hide this library entry? (Company Wide)"},
+                      answers.texts);
+            EXPECT_TRUE(window_test_is_open(d));
+            asked = true;
+            window_test_click(d, "unselect_hides");
+            EXPECT_FALSE(items_enabled(d, "unhide_entry"));
+            close(d);
+            const bool ended = window_test_run_until([&] { return !window_test_is_open(d); }, 3000);
+            EXPECT_TRUE(ended) << "the list stayed open";
+            if (!ended)
+                window_test_click(d, "ID_close_hidden_entries");
+        });
+        ASSERT_TRUE(in_entry(frame, 4, global_h1, [&](wxWindow* w) {
+            window_test_click(w, "show_hidden");
+        }));
+        ASSERT_TRUE(window_test_run_until([&] {
+            return asked && !window_test_is_open(frame->DLG_ShowHidden) &&
+                   library_reopens > 0;
+        }));
+        EXPECT_EQ(wxID_CANCEL, frame->DLG_ShowHidden->GetReturnCode());
+        EXPECT_EQ(1u, answers.texts.size());
+    }
     EXPECT_EQ(0, requests("unhide_entry"));
     EXPECT_EQ(1, library_db__count_hides(&s->item_db));
     window_test_close_project(frame);

@@ -26,9 +26,12 @@ void annot_after_actions(session_info* s, frame_info* f, vector* v)
     KendavorFrame* frame = annot_frame(f);
     if (!frame) return;
     if (s->annot_add_link) {
-        // The repeat, when chosen, follows when the link dialog closes.
-        if (m_run_annot_link_dlg(frame, -1))
-            if (wxWindow* window = frame->WIN_Annotation.if_created()) window->Hide();
+        // The repeat, when chosen, follows when the link dialog closes. The
+        // window is hidden first: the window-modal dialog runs its loop
+        // inside the call and, when it ends, shows the window again.
+        wxWindow* window = frame->WIN_Annotation.if_created();
+        if (window) window->Hide();
+        if (!m_run_annot_link_dlg(frame, -1) && window) window->Show();
     } else if (s->annot_auto_repeat) {
         autorepeat(frame);
     }

@@ -216,7 +216,8 @@ void KendavorFrame::OnAnnotation_ColorChanged(wxColourPickerEvent&)
     if (a.type == 16) {
         annot_symbol_controls_update(&session_info, &frame_info, &view, &vector, a.symbol_id, a.symbol_name, 0,
                                      window);
-        vector_annot__setup_for_tool(&session_info, &frame_info, &view, &vector, window);
+        // An edited stamp keeps the edit layout (its Hide, no Draw).
+        annot_controls_enable(&session_info, &frame_info, &view, &vector, 1, window);
     }
     if (a.type == 18 && vector.annot_edit_index < 0) vector_annot__mark_regen(&session_info, &view);
     image__refresh_all(&session_info, &frame_info, &view, false);

@@ -282,7 +282,10 @@ void KendavorFrame::OnAnnotation_Symbol(wxCommandEvent&)
 void KendavorFrame::OnAnnotation_EditLink(wxCommandEvent&)
 {
     if (measure_frame_closing(this) || !annot_store(&vector)) return;
-    if (annot_edit_link_open(this)) WIN_Annotation->Hide();
+    // Hidden first: the window-modal dialog runs its loop inside the call
+    // and, when it ends, shows the window again.
+    WIN_Annotation->Hide();
+    if (!annot_edit_link_open(this)) WIN_Annotation->Show();
 }
 
 void KendavorFrame::OnAnnotation_LabelText(wxCommandEvent&)

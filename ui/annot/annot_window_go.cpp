@@ -132,6 +132,7 @@ void vector_annot__setup_for_tool(session_info* s, frame_info* f, view* w, vecto
     show(window, "annot_symbol", symbol);
     show(window, "annot_symbol_name", symbol);
     measure_control_enable(window, "annot_symbol", symbol);
+    measure_control_enable(window, "annot_symbol_name", symbol);
     if (symbol)
         annot_symbol_controls_update(s, f, w, v, a.symbol_id, a.symbol_name, 0, window);
     show(window, "font_size", type == 18);

@@ -49,16 +49,11 @@ bool selection_in_use(const vector* v)
     return v->select_group_index != -1 && v->select_count != 0;
 }
 
-// One row of the list: an item with its quantity for the chosen shapes and
-// its completion text.
-struct status_row {
-    measure_item item;
-    std::string completion;  // "%.1f", "100" or empty
-};
-
-std::vector<status_row> chosen_items(const vector* v)
+// The rows of the list: the group's items with their quantities for the
+// chosen shapes and each item's completion over the whole group.
+std::vector<measure_item> chosen_items(const vector* v)
 {
-    std::vector<status_row> rows;
+    std::vector<measure_item> rows;
     const vector_saved* store = meas_modify__current_store(v);
     if (!store)
         return rows;
@@ -66,14 +61,13 @@ std::vector<status_row> chosen_items(const vector* v)
     if (selection_in_use(v)) {
         measure_item* items = vector_select__selected_items(v, &count);
         for (int i = 0; items && i < count; i++)
-            rows.push_back({items[i], items[i].percent_done});
+            rows.push_back(items[i]);
         free(items);
     } else {
-        // A shape's completion is the share recorded for it.
         shape_item* items = meas_export__shape_items(store, v->context_measure, v->context_shape,
                                                      v->context_hit_value_1, &count);
         for (int i = 0; items && i < count; i++)
-            rows.push_back({items[i].item, items[i].share_text});
+            rows.push_back(items[i].item);
         free(items);
     }
     return rows;
@@ -114,18 +108,17 @@ void item_status__fill_list(vector* v, wxWindow* dialog)
     wxGenericListCtrl* list = status_list(dialog);
     if (!list || !meas_modify__current_store(v))
         return;
-    const std::vector<status_row> rows = chosen_items(v);
+    const std::vector<measure_item> rows = chosen_items(v);
     item_enable(dialog, "status_save", false);
     item_enable(dialog, "status_save_close", false);
     list->DeleteAllItems();
-    for (const status_row& row : rows) {
-        const measure_item& item = row.item;
+    for (const measure_item& item : rows) {
         const long at = list->InsertItem(list->GetItemCount(), wxString::FromUTF8(item.item_num));
         list->SetItem(at, 1, wxString::FromUTF8(item.expanded_description));
         list->SetItem(at, 2, wxString::FromUTF8(item.quantity) + " " +
                                  wxString::FromUTF8(item.units));
-        list->SetItem(at, 3, row.completion.empty() ? wxString("0%")
-                                                    : wxString::FromUTF8(row.completion) + "%");
+        list->SetItem(at, 3, item.percent_done[0] ? wxString::FromUTF8(item.percent_done) + "%"
+                                                  : wxString("0%"));
         list->SetItemData(at, item.item_id);
     }
     if (list->GetItemCount() == 1)

@@ -50,6 +50,11 @@ TEST(GroupItems, TheHundredAndFirstItemIsRefused)
 
 TEST(GroupItems, FactorTexts)
 {
+    // 27 four-byte characters: the message is longer than 149 bytes and is
+    // shown whole, never cut inside a character.
+    std::string faces;
+    for (int i = 0; i < 27; i++)
+        faces += "\xF0\x9F\x98\x80";
     struct Case {
         const char* text;
         bool valid;
@@ -64,6 +69,7 @@ TEST(GroupItems, FactorTexts)
         {"?Wall_Height?", true, 0, "?Wall_Height?"},
         {"Height", false, 0, ""},
         {"x2", false, 0, ""},
+        {faces.c_str(), false, 0, ""},
     };
     wxWindow* parent = reinterpret_cast<wxWindow*>(1); // only tested for presence
     for (const Case& c : cases) {

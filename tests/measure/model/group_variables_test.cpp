@@ -1,5 +1,7 @@
 #include "measure/model/group_variables.h"
 
+#include "core/bridge_message_box.h"
+
 #include "tests/measure/model/group_fixture.h"
 
 #include <gtest/gtest.h>
@@ -147,10 +149,41 @@ TEST(GroupVariables, ValuesTextsStopAt120Characters)
     ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
     EXPECT_EQ("Too many variables in item TOO-LONG", bridge_recorder_message_boxes()[0].message);
     EXPECT_EQ("Kendavor Variables", bridge_recorder_message_boxes()[0].caption);
+    EXPECT_EQ(MB_OK | MB_ICON_INFORMATION, bridge_recorder_message_boxes()[0].style);
     // Nothing is written: the first item is not left at the new values
     // while the second keeps the old.
     EXPECT_EQ(first_before, g.store->items[0].values);
     EXPECT_STREQ("Kept:1", g.store->items[1].values);
+}
+
+// A group or an item the store refuses stops the save with an information
+// box that says which.
+TEST(GroupVariables, ARefusedSaveIsToldInAnInformationBox)
+{
+    const struct {
+        const char* message;
+        bool group_refused;   // else the item is: it has neither number nor description
+    } cases[] = {{"Error saving group info", true}, {"Error saving item info", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        GroupState g;
+        fixture_add_group(g.store, 1, 1);
+        g.v->current_group_index = 0;
+        measure_item& item = add_item(g, 1, c.group_refused ? "W-1" : "", "");
+        util_strncpy(item.mult_var_1, "?Wall_Height?", VS_VAR_SIZE);
+        if (c.group_refused) {
+            util_strncpy(g.store->groups[0].line_width_var, "?Wall_Height?", VS_VAR_SIZE);
+            g.v->basic_mode = 1;   // the store takes no group changes
+        }
+        ASSERT_TRUE(group__collect_variables(g.s.get(), g.v.get(), 0));
+        ASSERT_EQ(1, g.s->group_variable_count);
+        g.s->group_variables[0].value = 9;
+        EXPECT_FALSE(group__save_variables(g.s.get(), nullptr, g.v.get(), 0, recorder_parent));
+        ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
+        EXPECT_EQ(c.message, bridge_recorder_message_boxes()[0].message);
+        EXPECT_EQ("Kendavor Variables", bridge_recorder_message_boxes()[0].caption);
+        EXPECT_EQ(MB_OK | MB_ICON_INFORMATION, bridge_recorder_message_boxes()[0].style);
+    }
 }
 
 TEST(GroupVariables, TakingValuesListTextsAndNumbers)
