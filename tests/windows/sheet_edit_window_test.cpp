@@ -14,6 +14,7 @@
 #include "core/records/volume_records.h"
 #include "core/util_string.h"
 #include "projects/local_volumes.h"
+#include "measure/model/meas_modify_group.h"
 #include "measure/model/meas_modify_store.h"
 #include "measure/model/meas_write_phase.h"
 #include "measure/model/vector_saved_access.h"
