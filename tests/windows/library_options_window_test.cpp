@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/dialog.h>
@@ -141,6 +142,16 @@ void tick(wxWindow* options, unsigned int index)
     event.SetEventObject(list);
     event.SetInt((int)index);
     list->GetEventHandler()->ProcessEvent(event);
+}
+
+// The size of the icon a bitmap button shows, "width x height".
+std::string icon_size(wxWindow* dialog, const char* name)
+{
+    auto* button = window_test_control<wxBitmapButton>(dialog, name);
+    if (!button)
+        return "no button";
+    const wxSize size = button->GetBitmap().GetSize();
+    return std::to_string(size.x) + " x " + std::to_string(size.y);
 }
 
 } // namespace
@@ -379,11 +390,19 @@ TEST(LibraryOptionsWindow, DuplicatesLeadToRenumberingTheOwnEntries)
             EXPECT_EQ("", items_cell(dupes, "dupe_list", 2, 0));
             EXPECT_EQ("Entry 3", items_cell(dupes, "dupe_list", 2, 1));
             kd_screenshot_window(dupes, "DLG_LibraryDupes.png");
+            // Its close icon leaves the margin of every close icon, as
+            // on Library Options' button of the same size.
+            EXPECT_EQ(icon_size(options, "ID_close_rec_options"), icon_size(dupes, "ID_close_dupes"));
             window_test_when_shown("DLG_ReGenerateLibrary", [&](wxWindow* regen) {
                 EXPECT_EQ("Next Item #: AB100", items_label(regen, "rg_item_num_sample"));
+                EXPECT_EQ(icon_size(options, "ID_close_rec_options"),
+                          icon_size(regen, "ID_close_rg_item_nums"));
                 window_test_type(regen, "rg_item_num_prefix", "A1");
                 EXPECT_EQ("Next Item #: <invalid>", items_label(regen, "rg_item_num_sample"));
                 EXPECT_FALSE(items_enabled(regen, "rg_item_nums_go"));
+                // Five characters, the last no ASCII letter.
+                window_test_type(regen, "rg_item_num_prefix", "ABCD\xC3\xA9");
+                EXPECT_EQ("Next Item #: <invalid>", items_label(regen, "rg_item_num_sample"));
                 window_test_type(regen, "rg_item_num_prefix", "KD");
                 window_test_type(regen, "rg_item_num_num", "7");
                 EXPECT_EQ("Next Item #: KD7", items_label(regen, "rg_item_num_sample"));
