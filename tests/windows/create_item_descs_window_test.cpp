@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/checkbox.h>
 #include <wx/config.h>
 
 namespace {
@@ -232,6 +233,9 @@ TEST(GenericDescWindow, ASharedEntrysChangeGoesToTheOwnLibrary)
 {
     KendavorFrame* frame = project_with_group();
     ASSERT_EQ(1, library__set_generic_desc(&frame->vector, "S-9", "Library wording"));
+    // Update Library is on for items; the box, hidden for entries, is not.
+    frame->session_info.config->Write("/UserPreferences/Generic/UpdateLib", true);
+    window_test_control<wxCheckBox>(frame->DLG_GenericDesc, "ck_update_lib")->SetValue(false);
     ASSERT_TRUE(in_entry(
         frame, 4,
         [](measure_item* item) {
@@ -255,5 +259,9 @@ TEST(GenericDescWindow, ASharedEntrysChangeGoesToTheOwnLibrary)
         }));
     EXPECT_EQ("Our wording", library_generic(frame, "S-9"));
     EXPECT_EQ("", store_generic(frame, "S-9"));
+    bool update_library = false;
+    frame->session_info.config->Read("/UserPreferences/Generic/UpdateLib", &update_library);
+    EXPECT_TRUE(update_library);
+    frame->session_info.config->Write("/UserPreferences/Generic/UpdateLib", false);
     window_test_close_project(frame);
 }

@@ -227,6 +227,40 @@ TEST(CreateItemLibraryFields, AnEntrysBoxesEnableItsAttributesOnlyWhenItHasThem)
     window_test_close_project(frame);
 }
 
+// An own entry whose line width is a variable: unchecking "Line-Width
+// Attached" and saving stores the entry with no line width at all.
+TEST(CreateItemLibraryFields, AnEntrySavedWithoutItsLineWidthLosesItsVariableToo)
+{
+    KendavorFrame* frame = project_with_group();
+    session_info* s = &frame->session_info;
+    measure_item entry = library_test_item(0, 970, "Walls", "LW-1", "Wall base");
+    util_strncpy(entry.raw_what, "Area", sizeof entry.raw_what);
+    util_strncpy(entry.units, "Sq. Feet", sizeof entry.units);
+    util_strncpy(entry.line_width_var, "?Wall_Height?", sizeof entry.line_width_var);
+    ASSERT_EQ(1, library_db__insert_entry(&s->item_db, &entry));
+    ASSERT_TRUE(in_entry(
+        frame, 3,
+        [&](measure_item* item) {
+            *item = entry;
+            item->raw_kind = 1;
+            s->create_entry_source_id = 0;
+            s->create_entry_id = 970;
+        },
+        [&](wxWindow* w) {
+            EXPECT_EQ("?Wall_Height?", control_value(w, "ID_line_width_item"));
+            EXPECT_TRUE(control_checked(w, "line_width_to_lib"));
+            window_test_click(w, "line_width_to_lib");
+            EXPECT_FALSE(control_checked(w, "line_width_to_lib"));
+            window_test_click(w, "ID_create_item");
+        }));
+    measure_item stored;
+    ASSERT_EQ(1, library_db__get_entry(&s->item_db, 0, 970, &stored));
+    EXPECT_STREQ("", stored.line_width_var);
+    EXPECT_EQ(0, stored.line_width);
+    EXPECT_STREQ("Wall base", stored.description);
+    window_test_close_project(frame);
+}
+
 // The tag pull-downs offer the library's values under the tags typed above
 // them: a chosen value fills its field, a level without values pops nothing
 // up and leaves the field as typed.

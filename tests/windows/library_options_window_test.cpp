@@ -13,6 +13,7 @@
 #include "core/util_config.h"
 #include "core/util_file.h"
 #include "core/util_string.h"
+#include "core/wx/util_wx_clipboard.h"
 #include "tests/support/test_env.h"
 #include "ui/library/store/library_saved.h"
 #include "ui/library/kdl_text.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/dialog.h>
@@ -141,6 +143,39 @@ void tick(wxWindow* options, unsigned int index)
     event.SetEventObject(list);
     event.SetInt((int)index);
     list->GetEventHandler()->ProcessEvent(event);
+}
+
+// The trace log's lines from the last one that holds `from` on, each cut
+// to the text after its "source:line, " lead.
+std::vector<std::string> log_from(KendavorFrame* frame, const std::string& from)
+{
+    const std::string log = kd_test_read_file(frame->session_info.log_path);
+    size_t at = log.rfind(from);
+    std::vector<std::string> lines;
+    if (at == std::string::npos)
+        return lines;
+    at = log.rfind('\n', at);
+    std::string rest = log.substr(at == std::string::npos ? 0 : at + 1);
+    for (size_t start = 0, end; start < rest.size(); start = end + 1) {
+        end = rest.find('\n', start);
+        if (end == std::string::npos)
+            end = rest.size();
+        std::string line = rest.substr(start, end - start);
+        size_t lead = line.find(", ");
+        if (!line.empty())
+            lines.push_back(lead == std::string::npos ? line : line.substr(lead + 2));
+    }
+    return lines;
+}
+
+// The size of the icon a bitmap button shows, "width x height".
+std::string icon_size(wxWindow* dialog, const char* name)
+{
+    auto* button = window_test_control<wxBitmapButton>(dialog, name);
+    if (!button)
+        return "no button";
+    const wxSize size = button->GetBitmap().GetSize();
+    return std::to_string(size.x) + " x " + std::to_string(size.y);
 }
 
 } // namespace
@@ -379,11 +414,19 @@ TEST(LibraryOptionsWindow, DuplicatesLeadToRenumberingTheOwnEntries)
             EXPECT_EQ("", items_cell(dupes, "dupe_list", 2, 0));
             EXPECT_EQ("Entry 3", items_cell(dupes, "dupe_list", 2, 1));
             kd_screenshot_window(dupes, "DLG_LibraryDupes.png");
+            // Its close icon leaves the margin of every close icon, as
+            // on Library Options' button of the same size.
+            EXPECT_EQ(icon_size(options, "ID_close_rec_options"), icon_size(dupes, "ID_close_dupes"));
             window_test_when_shown("DLG_ReGenerateLibrary", [&](wxWindow* regen) {
                 EXPECT_EQ("Next Item #: AB100", items_label(regen, "rg_item_num_sample"));
+                EXPECT_EQ(icon_size(options, "ID_close_rec_options"),
+                          icon_size(regen, "ID_close_rg_item_nums"));
                 window_test_type(regen, "rg_item_num_prefix", "A1");
                 EXPECT_EQ("Next Item #: <invalid>", items_label(regen, "rg_item_num_sample"));
                 EXPECT_FALSE(items_enabled(regen, "rg_item_nums_go"));
+                // Five characters, the last no ASCII letter.
+                window_test_type(regen, "rg_item_num_prefix", "ABCD\xC3\xA9");
+                EXPECT_EQ("Next Item #: <invalid>", items_label(regen, "rg_item_num_sample"));
                 window_test_type(regen, "rg_item_num_prefix", "KD");
                 window_test_type(regen, "rg_item_num_num", "7");
                 EXPECT_EQ("Next Item #: KD7", items_label(regen, "rg_item_num_sample"));
@@ -433,11 +476,30 @@ TEST(LibraryOptionsWindow, EditMultipleEntriesChangesOnlyTheEditedFields)
                 EXPECT_FALSE(items_shown(multi, "multi_addend"));
                 EXPECT_FALSE(items_enabled(multi, "multi_save"));
                 kd_screenshot_window(multi, "DLG_EditItemMulti.png");
+                // While the main window closes (its data folder path
+                // emptied first) the handlers do nothing.
+                session_info* s = &frame->session_info;
+                const std::string marker = s->running_marker;
+                s->running_marker[0] = 0;
+                const int precision = s->multi_choice.prec;
+                window_test_click(multi, precision == 0 ? "precision_1" : "precision_0");
+                window_test_click(multi, "round_up_on");
+                EXPECT_EQ(precision, s->multi_choice.prec);
+                EXPECT_FALSE(items_enabled(multi, "multi_save"));
+                util_strncpy(s->running_marker, marker.c_str(), sizeof s->running_marker);
                 window_test_click(multi, "round_up_on");
                 EXPECT_TRUE(items_enabled(multi, "multi_save"));
                 EXPECT_FALSE(items_enabled(multi, "multi_raw_select_pd"));
                 window_test_type(multi, "multi_labor_unit_top", "4");
                 EXPECT_EQ("0.25", control_value(multi, "multi_labor_unit_bot"));
+                // Each handler writes its trace line before it acts.
+                std::vector<std::string> handlers;
+                for (const std::string& line : log_from(frame, "OnEditItemMulti_RoundUpOn"))
+                    if (line.compare(0, 16, "OnEditItemMulti_") == 0)
+                        handlers.push_back(line);
+                EXPECT_EQ((std::vector<std::string>{"OnEditItemMulti_RoundUpOn",
+                                                    "OnEditItemMulti_LaborTopChanged"}),
+                          handlers);
                 items_close_library_when_reopened();
                 window_test_click(multi, "multi_save");
                 saved = true;
@@ -460,6 +522,38 @@ TEST(LibraryOptionsWindow, EditMultipleEntriesChangesOnlyTheEditedFields)
     EXPECT_EQ(144, b.divisor_2);
     EXPECT_EQ(1, a.has_color);
     EXPECT_EQ(0, b.has_color);
+}
+
+// Import (Paste) reads the clipboard's exchange text into the own library
+// and times its steps with stopwatch 1 in the trace log; the dialog stays
+// open.
+TEST(LibraryOptionsWindow, ImportPasteTimesItsStepsWithTheFirstStopwatch)
+{
+    KendavorFrame* frame = options_project();
+    own_entries(frame, {[](measure_item* e) { util_strncpy(e->item_num, "W-1", 16); }});
+    std::string text;
+    kdl_text__write(&frame->session_info.item_db, &frame->vector, &text);
+    text.replace(text.find("W-1"), 3, "W-8");
+    util_wx_clipboard_put(wxString::FromUTF8(text.c_str()));
+    ASSERT_TRUE(in_library_options(frame, [&](wxWindow* options) {
+        window_test_answers answers;
+        window_test_click(options, "ID_lib_import");
+        EXPECT_TRUE(window_test_is_open(options));
+        window_test_click(options, "ID_close_rec_options");
+    }));
+    std::vector<std::string> steps;
+    for (const std::string& line : log_from(frame, "OnLibraryOptions_Import, top"))
+        if (line.find("OnLibraryOptions_Import") != std::string::npos ||
+            line.find("stopwatch 1") != std::string::npos)
+            steps.push_back(line.substr(0, line.find(" (millis)")));
+    EXPECT_EQ((std::vector<std::string>{"OnLibraryOptions_Import, top", "starting stopwatch 1",
+                                        "stopwatch 1 delay", "starting stopwatch 1",
+                                        "stopwatch 1 delay", "OnLibraryOptions_Import, bottom"}),
+              steps);
+    double imported = 0;
+    item_db__query_value(&frame->session_info.item_db,
+                         "SELECT count ( * ) FROM entries WHERE item_num = 'W-8'", &imported);
+    EXPECT_EQ(1, imported);
 }
 
 TEST(LibraryOptionsWindow, MoveToFileKeepsALibraryItsOwnImportWouldRefuse)

@@ -196,6 +196,33 @@ TEST(LibraryWindow, LineWidthsMustAgreeUnlessEntriesGoToGroupsOfTheirOwn)
     EXPECT_EQ(2.0, store->groups[frame->vector.current_group_index].line_width);
 }
 
+// Create Single Items with an empty current group: the first entry's item
+// goes into that group and keeps the totals the Item Creator holds for it;
+// only the group made for the second entry starts at 0.
+TEST(LibraryWindow, SingleItemsStartAtZeroOnlyInTheGroupsTheyMade)
+{
+    KendavorFrame* frame = items_open_project(std::vector<window_test_sheet>(2));
+    const int n = items_add_group(frame, "Empty");
+    frame->vector.current_group_index = n;
+    load_entries(frame, {{"S-1", "First", "Single"}, {"S-2", "Second", "Single"}});
+    ASSERT_TRUE(in_library(frame, [&](wxWindow* lib) {
+        set_check(lib, "lib_auto_close", true);
+        // What the Item Creator holds for the group: 15 feet (as its
+        // temporary measurements would give).
+        frame->session_info.raw_totals.length = 15;
+        window_test_select_row(lib, "ID_entry_list", 0);
+        window_test_select_row(lib, "ID_entry_list", 1);
+        window_test_click(lib, "ID_create_separate");
+    }));
+    vector_saved* store = items_store(frame);
+    ASSERT_EQ(2, store->item_count);
+    EXPECT_EQ(store->groups[n].group_id, store->items[0].group_id);
+    EXPECT_NE(store->groups[n].group_id, store->items[1].group_id);
+    EXPECT_EQ(15, store->items[0].raw_quantity);
+    EXPECT_EQ(0, store->items[1].raw_quantity);
+    EXPECT_EQ(n, frame->vector.current_group_index);
+}
+
 TEST(LibraryWindow, PickOneAsksForTheColourOfEntriesThatDisagree)
 {
     KendavorFrame* frame = group_in_feet();

@@ -149,8 +149,11 @@ void save_entry(KendavorFrame* frame, wxWindow* dialog)
         item->has_color = 0;
     if (!checked(dialog, "symbol_to_lib"))
         item->symbol_id = 0;
-    if (!checked(dialog, "line_width_to_lib"))
+    if (!checked(dialog, "line_width_to_lib")) {
+        // A line width given by a variable goes with its variable.
         item->line_width = 0;
+        item->line_width_var[0] = 0;
+    }
     wxWindow* library = frame->DLG_KendaLibrary.if_created() ? (wxWindow*)frame->DLG_KendaLibrary : frame;
     library__edit_entry(s, &frame->vector, s->create_entry_source_id, s->create_entry_id,
                         s->create_entry_alias_rowid, item, library);

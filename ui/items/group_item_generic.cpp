@@ -117,16 +117,19 @@ void KendavorFrame::OnMeasureGeneric_ModalClose(wxWindowModalDialogEvent& event)
     trace(s, __LINE__, "OnMeasureGeneric_ModalClose");
     if (dialog->GetReturnCode() == wxID_CANCEL)
         return;
+    // The box is shown, and so the user's choice, only for items: for a
+    // library entry it is hidden and the remembered choice stays.
+    const bool item_mode = group_item__item_mode(s->create_item_mode);
     auto* box = ui_control<wxCheckBox>(dialog, "ck_update_lib");
-    const bool update_library = box && box->GetValue();
-    if (s->config) {
+    const bool update_library = item_mode && box && box->GetValue();
+    if (item_mode && s->config) {
         s->config->Write(k_update_lib_key, update_library);
         util_wx_config_flush(s->config);
     }
     const std::string text = item_text(dialog, "generic_description");
     const char* item_num = s->create_item.item_num;
     group__set_generic_desc(&vector, s->create_item_mode, item_num, text.c_str());
-    if (group_item__item_mode(s->create_item_mode) && update_library)
+    if (update_library)
         group__set_generic_desc(&vector, GENERIC_FROM_LIBRARY_A, item_num, text.c_str());
     group_item__update_formula(s, &vector, &s->create_item, DLG_CreateItem);
 }

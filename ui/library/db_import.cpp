@@ -52,17 +52,6 @@ static void tell_zero_records(session_info* s, const char* path, wxWindow* paren
          parent);
 }
 
-static void tell_line_too_long(session_info* s, const char* path, int line_number,
-                               wxWindow* parent)
-{
-    char message[200];
-    snprintf(message, sizeof message,
-             "Line %d of the database file is longer than %d bytes, which no record can be.\n\n"
-             "Nothing was imported from: ",
-             line_number, (int)DB_IMPORT_LINE_LIMIT);
-    tell(s, message + std::string(path), parent);
-}
-
 session_info* db_import__free_records(session_info* session)
 {
     if (!session)
@@ -83,9 +72,9 @@ session_info* db_import__free_records(session_info* session)
 enum line_read { READ_END_OF_FILE, READ_LINE, READ_TOO_LONG };
 
 // Reads the next line without its line end into `line`, keeping no more
-// than DB_IMPORT_LINE_LIMIT bytes of it: a longer line stops the reading
-// where it passes the limit (its rest is never held), so a file without
-// line feeds costs no more memory than one record.
+// than DB_IMPORT_LINE_LIMIT bytes of it: the rest of a longer line is read
+// past and never held, so a file without line feeds costs no more memory
+// than one record.
 static line_read read_bounded_line(FILE* file, std::string* line)
 {
     line->clear();
@@ -97,8 +86,11 @@ static line_read read_bounded_line(FILE* file, std::string* line)
             break;
         // One byte past the limit may still be the carriage return of a
         // CR LF line end; a second one is not.
-        if ((int)line->size() > DB_IMPORT_LINE_LIMIT)
+        if ((int)line->size() > DB_IMPORT_LINE_LIMIT) {
+            while ((c = getc(file)) != EOF && c != '\n') {
+            }
             return READ_TOO_LONG;
+        }
         line->push_back((char)c);
     }
     if (!any)
@@ -195,14 +187,10 @@ int db_import__read_file(const char* path, session_info* session, wxWindow* pare
         }
         if (++lines_read == MAX_RECORDS + 2)
             break;
-        if (got == READ_TOO_LONG) {
-            // No record is that long, so the file is not what it claims:
-            // keep none of it rather than a part.
-            fclose(file);
-            db_import__free_records(session);
-            tell_line_too_long(session, path, lines_read + 1, parent);
-            return 0;
-        }
+        // No record is that long: the line is skipped and counted, as one
+        // with a field over its limit.
+        if (got == READ_TOO_LONG)
+            continue;
         line_outcome outcome = read_record(line, &record);
         if (outcome == LINE_ENDS_READING)
             break;

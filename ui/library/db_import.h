@@ -12,21 +12,20 @@ struct vector;
 class wxWindow;
 
 // The longest line of a database file that is read, in bytes without its
-// line end. A record's fields and tabs take at most 473 bytes: a longer
-// line up to this one is skipped for a field over its limit; a line past
-// it is taken for a file that holds no records at all.
+// line end. A record's fields and tabs take at most 473 bytes, so a line
+// up to this one is skipped for a field over its limit; of a longer line
+// no more than this is held, and it is skipped as well.
 enum { DB_IMPORT_LINE_LIMIT = 4199 };
 
 // Replaces the session's records by those of the file at `path`: a UTF-8
 // byte-order mark before the header is passed over; a line with a field
-// over its byte limit (counted in the file's bytes) is skipped and
-// counted; an empty line or one with fewer than seven tabs ends the
-// reading. Texts that are not UTF-8 are taken as Windows-1252 and kept as
-// UTF-8. A data line over DB_IMPORT_LINE_LIMIT bytes ends the reading
-// there with a message naming its line, and no record is kept. Messages
-// (program title as caption) over `parent` say why nothing or not
-// everything was read. 1 when at least one record was loaded; 0 otherwise
-// (no records then, last path empty).
+// over its byte limit (counted in the file's bytes), or a line over
+// DB_IMPORT_LINE_LIMIT bytes, is skipped and counted; an empty line or one
+// with fewer than seven tabs ends the reading. Texts that are not UTF-8
+// are taken as Windows-1252 and kept as UTF-8. Messages (program title as
+// caption) over `parent` say why nothing or not everything was read. 1
+// when at least one record was loaded; 0 otherwise (no records then, last
+// path empty).
 int db_import__read_file(const char* path, session_info* session, wxWindow* parent);
 
 // qsort order of two db_import_record: tag1, tag2, tag3, item number

@@ -198,12 +198,14 @@ bool do_create_items(session_info* s, frame_info* f, view* w, vector* v, bool se
             return false;
         library__note_use(s, entry->source_id, library_clock ? library_clock() : time(nullptr));
         trace(s, __LINE__, "do_create_items");
+        // Only a group this call makes starts its item at a raw quantity of
+        // 0; an empty current group used for the first entry keeps the
+        // totals shown for it.
         bool fresh = false;
         if (separate) {
-            if (first_item && v->current_group_index >= 0 &&
-                meas_modify__group_is_empty(v, v->current_group_index)) {
-                fresh = true;
-            } else {
+            const bool reuse = first_item && v->current_group_index >= 0 &&
+                               meas_modify__group_is_empty(v, v->current_group_index);
+            if (!reuse) {
                 if (!group__new(s, w->sheet_id, v))
                     return false;
                 fresh = true;

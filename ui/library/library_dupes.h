@@ -30,8 +30,8 @@ void library_dupes__add_row(std::vector<dupe_row>* rows, const std::string& item
 // be read (rows then undefined).
 bool library_dupes__search(sqlite3** db, std::vector<dupe_row>* rows);
 
-// The generator's prefix from the prefix field: its first 5 bytes when
-// they are letters only (an empty text counts), else empty.
+// The generator's prefix from the prefix field: its first 5 characters
+// when they are ASCII letters only (an empty text counts), else empty.
 void regen__take_prefix(session_info* session, const char* text);
 
 // The generator's next number from the number field: its leading decimal

@@ -120,6 +120,8 @@ TEST_F(LibraryDupes, PrefixAndNumberFieldsDecideTheSample)
     } cases[] = {
         {"AB", "100", "Next Item #: AB100"},
         {"ABCDEFG", "7", "Next Item #: ABCDE7"},
+        {"ABCD\xC3\xA9", "7", "Next Item #: <invalid>"},  // five characters, one no ASCII letter
+        {"ABCDE\xC3\xA9", "7", "Next Item #: ABCDE7"},
         {"A1", "7", "Next Item #: <invalid>"},
         {"", "7", "Next Item #: <invalid>"},
         {"AB", "0", "Next Item #: <invalid>"},

@@ -163,9 +163,10 @@ double library_db__get_prod_rate(sqlite3** db, const char* item_num);
 // Sets, changes or (rate <= 0) removes the company rate. 1 also when there
 // was nothing to do; 0 for a rate that is not a finite number or on failure.
 int library_db__set_prod_rate(sqlite3** db, const char* item_num, double rate);
-// As library_db__set_prod_rate with the rate as text from outside (a
-// server file): refused (0) unless the whole text is one plain number.
-int library_db__set_prod_rate_text(sqlite3** db, const char* item_num, const char* rate_text);
+// Adds the company rate of an item number as a server file gives it, any
+// number (0 and below included, exponent form too). 0 when the text is not
+// one number, the item number already has a rate, or the insert fails.
+int library_db__insert_prod_rate_text(sqlite3** db, const char* item_num, const char* rate_text);
 int library_db__count_hides(sqlite3** db);
 int library_db__list_hides(sqlite3** db, item_db_rows* rows);
 // Adds one company-wide hide (item number and description are LIKE patterns).

@@ -2,7 +2,6 @@
 // company-wide hides, and the display names of shared libraries.
 #include "ui/library/store/library_db.h"
 
-#include "core/util_number.h"
 #include "core/util_string.h"
 #include "ui/library/store/library_sql.h"
 
@@ -46,34 +45,49 @@ int library_db__set_prod_rate(sqlite3** db, const char* item_num, double rate)
     return sql.ok && item_db__exec(db, sql.c_str());
 }
 
-int library_db__set_prod_rate_text(sqlite3** db, const char* item_num, const char* rate_text)
+// Whether the whole text is one number as JSON writes one: an optional
+// sign, digits with at most one decimal point, and an optional exponent
+// ("e" or "E", an optional sign, digits); blanks around it are allowed.
+static bool is_plain_number(const char* text)
 {
-    // The whole text must be one plain number: digits with an optional sign
-    // and decimal point, nothing else but surrounding blanks.
-    if (!rate_text)
-        return 0;
-    const char* c = rate_text;
+    const char* c = text;
     while (*c == ' ')
         ++c;
     if (*c == '-' || *c == '+')
         ++c;
     int digits = 0, points = 0;
-    for (; *c && *c != ' '; ++c) {
-        if (util_is_digit(*c))
-            ++digits;
-        else if (*c == '.' && points == 0)
+    for (; util_is_digit(*c) || (*c == '.' && points == 0); ++c) {
+        if (*c == '.')
             ++points;
         else
-            return 0;
+            ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (*c == 'e' || *c == 'E') {
+        ++c;
+        if (*c == '-' || *c == '+')
+            ++c;
+        int exponent_digits = 0;
+        for (; util_is_digit(*c); ++c)
+            ++exponent_digits;
+        if (exponent_digits == 0)
+            return false;
     }
     while (*c == ' ')
         ++c;
-    if (*c || digits == 0)
+    return *c == 0;
+}
+
+int library_db__insert_prod_rate_text(sqlite3** db, const char* item_num, const char* rate_text)
+{
+    // The rate comes from outside: only a number reaches the statement,
+    // where it stands as the file gives it (0 and negative rates too).
+    if (!rate_text || !is_plain_number(rate_text))
         return 0;
-    double rate = 0;
-    if (util_parse_number(rate_text, &rate) != 1)
-        return 0;
-    return library_db__set_prod_rate(db, item_num, rate);
+    library_sql sql;
+    sql.add("INSERT INTO prod_rates VALUES ( ").quoted(item_num).add(", ").add(rate_text).add(" )");
+    return sql.ok && item_db__exec(db, sql.c_str());
 }
 
 int library_db__count_hides(sqlite3** db)

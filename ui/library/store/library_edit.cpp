@@ -62,8 +62,11 @@ static int handle_clash(sqlite3** db, vector* vec, int entry_id, const measure_i
         library_alias alias;
         if (!library_db__get_alias(db, rowid, &alias))
             return 0;
-        if (library_db__find_alias(db, other_source, other_id, alias.tag_1, alias.tag_2, alias.tag_3) == 0)
-            library_db__insert_alias(db, 0, other_source, other_id, alias.tag_1, alias.tag_2, alias.tag_3);
+        // An alias leaves the edited entry only once the other entry lists
+        // its tags: a failed insert keeps it where it is.
+        if (library_db__find_alias(db, other_source, other_id, alias.tag_1, alias.tag_2, alias.tag_3) == 0 &&
+            !library_db__insert_alias(db, 0, other_source, other_id, alias.tag_1, alias.tag_2, alias.tag_3))
+            return 0;
         if (!library_db__delete_alias(db, rowid))
             return 0;
         library__set_changed(vec);
@@ -75,14 +78,21 @@ static int handle_clash(sqlite3** db, vector* vec, int entry_id, const measure_i
 }
 
 // Stores the edited item as own entry (0, entry_id), unless it now equals
-// another entry.
+// another entry; the comparison is made under the tags the item was edited
+// with. With `entry_tags` (an edit made through an alias) the entry then
+// keeps those tags of its own.
 static int store_all_listings(sqlite3** db, vector* vec, int entry_id, const measure_item* stored,
-                              measure_item* edited, wxWindow* parent)
+                              measure_item* edited, const measure_item* entry_tags,
+                              wxWindow* parent)
 {
     int exact = 0, other_source = -1, other_id = -1;
     if (library_db__find_by_cksum(db, edited, &exact, &other_source, &other_id) &&
         !(other_source == 0 && other_id == entry_id))
         return handle_clash(db, vec, entry_id, stored, exact, other_source, other_id, parent);
+    if (entry_tags) {
+        copy_tags(edited, entry_tags->tag_1, entry_tags->tag_2, entry_tags->tag_3);
+        library_db__compute_cksums(edited, edited->tag_1, edited->tag_2, edited->tag_3);
+    }
     edited->source_id = 0;
     edited->entry_id = entry_id;
     int result = library_db__update_entry(db, edited);
@@ -114,18 +124,15 @@ int library__edit_entry(session_info* session, vector* vec, int source_id, int e
         return 0; // a shared entry itself cannot be edited
     bool separate_alias = false;
     if (source_id == 0 && alias_rowid <= 0 && library_db__first_own_alias(db, entry_id) == 0)
-        return store_all_listings(db, vec, entry_id, stored.get(), edited.get(), parent);
+        return store_all_listings(db, vec, entry_id, stored.get(), edited.get(), nullptr, parent);
     if (source_id != 0) {
         separate_alias = true;
     } else {
         bool update_all = parent ? library__save_prompt(LIBRARY_PROMPT_UPDATE_ALL_COPIES, parent) : true;
         if (update_all) {
-            if (alias_rowid > 0) {
-                // The alias keeps its tags; the entry keeps its own.
-                copy_tags(edited.get(), stored->tag_1, stored->tag_2, stored->tag_3);
-                library_db__compute_cksums(edited.get(), edited->tag_1, edited->tag_2, edited->tag_3);
-            }
-            return store_all_listings(db, vec, entry_id, stored.get(), edited.get(), parent);
+            // Through an alias, the alias keeps its tags; the entry keeps its own.
+            return store_all_listings(db, vec, entry_id, stored.get(), edited.get(),
+                                      alias_rowid > 0 ? stored.get() : nullptr, parent);
         }
         if (strcmp(edited->alias_cmp_cksum2, stored->alias_cmp_cksum2) == 0 &&
             edited->labor_unit != stored->labor_unit) {
@@ -139,22 +146,29 @@ int library__edit_entry(session_info* session, vector* vec, int source_id, int e
     if (!copy)
         return 0;
     item_calc_copy_item(copy.get(), edited.get());
+    // The listing leaves its entry before the save that takes its place:
+    // one savepoint holds both, so a save that stores nothing (a refused
+    // question, a failed insert) leaves the listing where it was.
+    if (!item_db__exec(db, "SAVEPOINT edit_listing"))
+        return 0;
+    int result;
     int quiet = 0;
     if (separate_alias) {
         copy_tags(copy.get(), alias.tag_1, alias.tag_2, alias.tag_3);
-        int result = library__delete_entry(session, vec, source_id, entry_id, alias_rowid);
-        if (!result)
-            return result;
+        result = library__delete_entry(session, vec, source_id, entry_id, alias_rowid);
         quiet = parent ? 0 : 1;
     } else {
         // The entry's own listing leaves it; the entry lives on under its
         // first alias's tags.
         copy_tags(copy.get(), stored->tag_1, stored->tag_2, stored->tag_3);
-        int result = library__delete_entry(session, vec, 0, entry_id, 0);
-        if (!result)
-            return result;
+        result = library__delete_entry(session, vec, 0, entry_id, 0);
     }
-    return library__save_item(session, vec, copy.get(), quiet, parent);
+    if (result)
+        result = library__save_item(session, vec, copy.get(), quiet, parent);
+    if (!result)
+        item_db__exec(db, "ROLLBACK TO edit_listing");
+    item_db__exec(db, "RELEASE edit_listing");
+    return result;
 }
 
 static bool same_tags(const char* a1, const char* a2, const char* a3, const char* b1,

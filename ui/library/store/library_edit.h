@@ -67,7 +67,8 @@ int library__save_alias(sqlite3** db, library_saved* saved, int source_id, int e
 // Stores an edited entry (source, entry) or, with `alias_rowid` > 0, one
 // listing of it. Without a parent window no question is asked (the answer
 // is Yes) and no notice is shown. 1 when stored or when a notice ended it;
-// 0 when nothing could be stored.
+// 0 when nothing could be stored: a listing taken out to be saved apart
+// then stays where it was.
 int library__edit_entry(session_info* session, vector* vec, int source_id, int entry_id,
                         int alias_rowid, const measure_item* item, wxWindow* parent);
 

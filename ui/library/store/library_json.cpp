@@ -136,10 +136,8 @@ int library_db__load_labor_json(sqlite3** db, const char* path)
         char literal[50];
         if (!item_db__quote(name.c_str(), literal, sizeof literal))
             return; // too long an item number
-        if (library_db__get_prod_rate(db, name.c_str()) > 0)
-            return; // the first rate of an item number stands
-        // The rate comes from outside: only a plain number reaches SQL.
-        library_db__set_prod_rate_text(db, name.c_str(), value.c_str());
+        // A second rate of an item number fails its insert: the first stands.
+        library_db__insert_prod_rate_text(db, name.c_str(), value.c_str());
     });
     free(text);
     return expected >= 0 &&

@@ -84,7 +84,7 @@ void open_regenerate(KendavorFrame* frame)
     if (auto* field = ui_control<wxTextCtrl>(dialog, "rg_item_num_num"))
         field->ChangeValue(wxString::Format("%d", s->item_num_gen.next_number));
     show_sample(frame);
-    util_wx_fit_xrc_bitmap(0, "ID_close_rg_item_nums", dialog);
+    util_wx_fit_xrc_bitmap(1, "ID_close_rg_item_nums", dialog);
     dialog->Layout();
     dialog->Fit();
     dialog->CentreOnParent(wxBOTH);
@@ -111,7 +111,7 @@ void KendavorFrame::OnLibraryOptions_Dupes(wxCommandEvent&)
         const long at = list->InsertItem((long)i, wxString::FromUTF8(rows[i].item_num.c_str()));
         list->SetItem(at, 1, wxString::FromUTF8(rows[i].description.c_str()));
     }
-    util_wx_fit_xrc_bitmap(0, "ID_close_dupes", dialog);
+    util_wx_fit_xrc_bitmap(1, "ID_close_dupes", dialog);
     dialog->CentreOnParent(wxBOTH);
     dialog->ShowWindowModal();
 }

@@ -151,12 +151,17 @@ void KendavorFrame::OnLibraryOptions_Import(wxCommandEvent&)
 {
     ::session_info* s = &session_info;
     trace(s, __LINE__, "OnLibraryOptions_Import, top");
+    // Stopwatch 1 times reading the clipboard and importing its text.
+    report__stopwatch_start(s->log_path, source_name, __LINE__, REPORT_TRACE, 1);
     wxString text;
     if (!util_wx_clipboard_get(text)) {
         say("The Clipboard appears to be empty.", library_options_window(this));
         return;
     }
+    report__stopwatch_delay(s->log_path, source_name, __LINE__, REPORT_TRACE, 1);
+    report__stopwatch_start(s->log_path, source_name, __LINE__, REPORT_TRACE, 1);
     import_text(this, std::string(text.utf8_str()));
+    report__stopwatch_delay(s->log_path, source_name, __LINE__, REPORT_TRACE, 1);
     trace(s, __LINE__, "OnLibraryOptions_Import, bottom");
 }
 

@@ -49,6 +49,16 @@ void trace(session_info* s, int line, const char* text)
     library_dialog_trace(s, source_name, line, text);
 }
 
+// The start of every control handler: false (the handler does nothing)
+// once the main window is closing; otherwise the handler's trace line.
+bool handler_starts(KendavorFrame* frame, int line, const char* handler)
+{
+    if (!library_dialog_running(&frame->session_info))
+        return false;
+    trace(&frame->session_info, line, handler);
+    return true;
+}
+
 wxDialog* multi_window(KendavorFrame* frame)
 {
     return frame->DLG_EditItemMulti;
@@ -447,10 +457,8 @@ void library_multi__open_dlg(KendavorFrame* frame, int symbol_only)
 #define MULTI_TEXT_HANDLER(NAME)                                                                   \
     void KendavorFrame::NAME(wxCommandEvent&)                                                      \
     {                                                                                              \
-        if (!library_dialog_running(&session_info))                                                \
-            return;                                                                                \
-        trace(&session_info, __LINE__, #NAME);                                                     \
-        validate(this, false);                                                                     \
+        if (handler_starts(this, __LINE__, #NAME))                                                 \
+            validate(this, false);                                                                 \
     }
 
 MULTI_TEXT_HANDLER(OnEditItemMulti_Mult1Changed)
@@ -463,7 +471,7 @@ MULTI_TEXT_HANDLER(OnEditItemMulti_LineWidthChanged)
 
 void KendavorFrame::OnEditItemMulti_LaborTopChanged(wxCommandEvent&)
 {
-    if (!library_dialog_running(&session_info))
+    if (!handler_starts(this, __LINE__, __func__))
         return;
     follow_upper(this);
     validate(this, false);
@@ -471,7 +479,7 @@ void KendavorFrame::OnEditItemMulti_LaborTopChanged(wxCommandEvent&)
 
 void KendavorFrame::OnEditItemMulti_LaborBotChanged(wxCommandEvent&)
 {
-    if (!library_dialog_running(&session_info))
+    if (!handler_starts(this, __LINE__, __func__))
         return;
     follow_lower(this);
     validate(this, false);
@@ -479,41 +487,57 @@ void KendavorFrame::OnEditItemMulti_LaborBotChanged(wxCommandEvent&)
 
 void KendavorFrame::OnEditItemMulti_Mult1PullDown(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     pull_down(this, 1, "multi_multiplier_1");
 }
 
 void KendavorFrame::OnEditItemMulti_Mult2PullDown(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     pull_down(this, 2, "multi_multiplier_2");
 }
 
 void KendavorFrame::OnEditItemMulti_Div1PullDown(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     pull_down(this, 3, "multi_divisor_1");
 }
 
 void KendavorFrame::OnEditItemMulti_Div2PullDown(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     pull_down(this, 4, "multi_divisor_2");
 }
 
 void KendavorFrame::OnEditItemMulti_AddendPullDown(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     pull_down(this, 5, "multi_addend");
 }
 
 void KendavorFrame::OnEditItemMulti_UnitsPullDown(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     pull_down(this, 6, "multi_item_units");
 }
 
 void KendavorFrame::OnEditItemMulti_LineWidthPullDown(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     pull_down(this, 9, "ID_multi_line_width");
 }
 
 void KendavorFrame::OnEditItemMulti_LaborTopPullDown(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     const bool unit = session_info.labor_unit_first != 0;
     std::string picked;
     if (!value_menu(this, unit ? 8 : 7, &picked))
@@ -525,6 +549,8 @@ void KendavorFrame::OnEditItemMulti_LaborTopPullDown(wxCommandEvent&)
 
 void KendavorFrame::OnEditItemMulti_LaborBotPullDown(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     const bool unit = session_info.labor_unit_first == 0;
     std::string picked;
     if (!value_menu(this, unit ? 8 : 7, &picked))
@@ -536,36 +562,50 @@ void KendavorFrame::OnEditItemMulti_LaborBotPullDown(wxCommandEvent&)
 
 void KendavorFrame::OnEditItemMulti_Precision0(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     choose_precision(this, 0);
 }
 
 void KendavorFrame::OnEditItemMulti_Precision1(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     choose_precision(this, 1);
 }
 
 void KendavorFrame::OnEditItemMulti_Precision2(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     choose_precision(this, 2);
 }
 
 void KendavorFrame::OnEditItemMulti_Precision3(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     choose_precision(this, 3);
 }
 
 void KendavorFrame::OnEditItemMulti_RoundUpOn(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     choose_round_up(this, 1);
 }
 
 void KendavorFrame::OnEditItemMulti_RoundUpOff(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     choose_round_up(this, 0);
 }
 
 void KendavorFrame::OnEditItemMulti_ColorSet(wxColourPickerEvent& event)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     multi_choice_set* c = &session_info.multi_choice;
     const wxColour colour = event.GetColour();
     c->has_color = 1;
@@ -581,6 +621,8 @@ void KendavorFrame::OnEditItemMulti_ColorSet(wxColourPickerEvent& event)
 
 void KendavorFrame::OnEditItemMulti_RemoveColor(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     multi_choice_set* c = &session_info.multi_choice;
     c->has_color = 0;
     if (c->symbol_id > 0)
@@ -593,6 +635,8 @@ void KendavorFrame::OnEditItemMulti_RemoveColor(wxCommandEvent&)
 
 void KendavorFrame::OnEditItemMulti_RemoveSymbol(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     session_info.multi_choice.symbol_id = 0;
     show_symbol(this, 0, 0, rgb_color{0, 0, 0}, 5012, "");
     enable(multi_window(this), "multi_remove_symbol", false);
@@ -601,19 +645,23 @@ void KendavorFrame::OnEditItemMulti_RemoveSymbol(wxCommandEvent&)
 
 void KendavorFrame::OnEditItemMulti_RemoveLineWidth(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     set_text(multi_window(this), "ID_multi_line_width", "0");
     validate(this, false);
 }
 
 void KendavorFrame::OnEditItemMulti_Symbol(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     end_multi(this, MULTI_END_SYMBOL);
 }
 
 void KendavorFrame::OnEditItemMulti_RawSelectPullDown(wxCommandEvent&)
 {
     ::session_info* s = &session_info;
-    if (!library_dialog_running(s))
+    if (!handler_starts(this, __LINE__, __func__))
         return;
     int chosen = 0;
     if (!raw_select_menu(s, &chosen, multi_window(this)))
@@ -635,15 +683,16 @@ void KendavorFrame::OnEditItemMulti_RawSelectPullDown(wxCommandEvent&)
 
 void KendavorFrame::OnEditItemMulti_Save(wxCommandEvent&)
 {
-    if (!library_dialog_running(&session_info))
+    if (!handler_starts(this, __LINE__, __func__))
         return;
-    trace(&session_info, __LINE__, "OnEditItemMulti_Save");
     if (validate(this, true))
         end_multi(this, 5100);
 }
 
 void KendavorFrame::OnEditItemMulti_Close(wxCommandEvent&)
 {
+    if (!handler_starts(this, __LINE__, __func__))
+        return;
     end_multi(this, 5101);
 }
 

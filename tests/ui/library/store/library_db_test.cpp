@@ -165,10 +165,13 @@ TEST_F(LibraryDb, FindByChecksumNeedsExactlyOneMatch)
 TEST_F(LibraryDb, InjectedProductionRateIsRefused)
 {
     insert(library_test_item(0, 1, "Walls", "W-1", "Paint walls"));
-    EXPECT_EQ(0, library_db__set_prod_rate_text(&db, "W-1", "1 ); DELETE FROM entries; --"));
-    EXPECT_EQ(0, library_db__set_prod_rate_text(&db, "W-1", "abc"));
+    for (const char* text : {"1 ); DELETE FROM entries; --", "abc", "1e5 ); DELETE FROM entries",
+                             "1e", "--1", "1.2.3"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(0, library_db__insert_prod_rate_text(&db, "W-1", text));
+    }
     EXPECT_EQ(1, shown_count());
-    EXPECT_EQ(1, library_db__set_prod_rate_text(&db, "it's ); DELETE FROM entries; --", " 2.5 "));
+    EXPECT_EQ(1, library_db__insert_prod_rate_text(&db, "it's ); DELETE FROM entries; --", " 2.5 "));
     EXPECT_EQ(2.5, library_db__get_prod_rate(&db, "it's ); DELETE FROM entries; --"));
     EXPECT_EQ(1, shown_count());
 }

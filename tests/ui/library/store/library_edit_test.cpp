@@ -291,6 +291,96 @@ TEST_F(LibraryEdit, EditingIntoAnotherEntry)
     EXPECT_EQ(0, library__edit_entry(session, vec, 7, 4, 0, &shared, window));
 }
 
+// Editing through an alias compares the edited listing, under the alias's
+// tags, with the other entries: exactly like another entry is a notice,
+// not a merge that lists that entry twice.
+TEST_F(LibraryEdit, AnAliasEditedExactlyLikeAnotherEntryIsANotice)
+{
+    int other = save(walls());
+    measure_item doors = walls();
+    util_strncpy(doors.tag_1, "Doors", sizeof doors.tag_1);
+    util_strncpy(doors.description, "Paint doors", sizeof doors.description);
+    int id = save(doors);
+    ASSERT_EQ(1, library_db__insert_alias(db, 0, 0, id, "Walls", "", ""));
+    int rowid = library_db__first_own_alias(db, id);
+    bridge_recorder_reset();
+    bridge_recorder_set_answer(MB_YES);
+
+    measure_item edited = walls(); // under the alias's tags "Walls"
+    EXPECT_EQ(1, library__edit_entry(session, vec, 0, id, rowid, &edited, window));
+    EXPECT_EQ((std::vector<std::string>{"There are multiple copies of this Library Entry.",
+                                        "There is already a Kenda-Library entry"}),
+              messages());
+    EXPECT_STREQ("Paint doors", get(0, id).description);
+    EXPECT_EQ(2, count("SELECT count ( * ) FROM entries"));
+    EXPECT_EQ(rowid, library_db__first_own_alias(db, id));
+    EXPECT_EQ(0, library_db__find_alias(db, 0, other, "Walls", "", ""));
+}
+
+// A merge into an equal entry that cannot re-create one of the edited
+// entry's aliases stops there: that alias and the entry stay.
+TEST_F(LibraryEdit, AMergeThatCannotMoveAnAliasKeepsIt)
+{
+    int other = save(walls());
+    measure_item doors = walls();
+    util_strncpy(doors.tag_1, "Doors", sizeof doors.tag_1);
+    util_strncpy(doors.description, "Paint doors", sizeof doors.description);
+    int id = save(doors);
+    ASSERT_EQ(1, library_db__insert_alias(db, 0, 0, id, "Outside", "", ""));
+    ASSERT_EQ(1, item_db__exec(db, "CREATE TRIGGER refuse_outside BEFORE INSERT ON aliases WHEN "
+                                   "NEW.tag_1 = 'Outside' BEGIN SELECT RAISE ( ABORT, 'refused' ); END"));
+
+    measure_item edited = walls();
+    util_strncpy(edited.tag_1, "Doors", sizeof edited.tag_1); // now the formula of `other`
+    EXPECT_EQ(0, library__edit_entry(session, vec, 0, id, 0, &edited, nullptr));
+    EXPECT_GT(library_db__find_alias(db, 0, id, "Outside", "", ""), 0);
+    EXPECT_STREQ("Paint doors", get(0, id).description);
+    EXPECT_EQ(0, library_db__find_alias(db, 0, other, "Outside", "", ""));
+}
+
+// "Only this one" takes a listing out of its entry and saves it apart; when
+// that save stores nothing, the listing stays where it was.
+TEST_F(LibraryEdit, ASeparatedListingThatIsNotSavedStaysListed)
+{
+    struct {
+        const char* name;
+        bool through_alias;
+        bool blocked_id; // the new entry's insert fails
+    } cases[] = {
+        {"alias equal to an entry whose rate the user keeps", true, false},
+        {"alias whose new entry cannot be inserted", true, true},
+        {"own listing whose new entry cannot be inserted", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        library_db__clear(db, 1);
+        int id = save(walls());
+        ASSERT_EQ(1, library_db__insert_alias(db, 0, 0, id, "Outside", "", ""));
+        int rowid = library_db__first_own_alias(db, id);
+        measure_item outside = walls();
+        util_strncpy(outside.tag_1, "Outside", sizeof outside.tag_1);
+        util_strncpy(outside.description, "Paint doors", sizeof outside.description);
+        int kept = save(outside);
+        if (c.blocked_id)
+            vec->library->next_entry_id = kept; // taken: the insert fails
+        bridge_recorder_reset();
+        bridge_recorder_set_answer(MB_NO); // only this one; keep the stored rate
+
+        measure_item edited = walls(4);
+        util_strncpy(edited.description, c.blocked_id ? "Paint walls twice" : "Paint doors",
+                     sizeof edited.description);
+        if (c.through_alias)
+            util_strncpy(edited.tag_1, "Outside", sizeof edited.tag_1);
+        EXPECT_EQ(0, library__edit_entry(session, vec, 0, id, c.through_alias ? rowid : 0, &edited,
+                                         window));
+        EXPECT_STREQ("Walls", get(0, id).tag_1);
+        EXPECT_STREQ("Paint walls", get(0, id).description);
+        EXPECT_EQ(rowid, library_db__first_own_alias(db, id));
+        EXPECT_EQ(1.5, get(0, kept).labor_unit);
+        EXPECT_EQ(2, count("SELECT count ( * ) FROM entries"));
+    }
+}
+
 TEST_F(LibraryEdit, SymbolsAndGenericDescriptions)
 {
     symbol_def box = {};

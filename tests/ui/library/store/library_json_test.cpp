@@ -6,6 +6,7 @@
 
 #include "core/util_file.h"
 #include "tests/support/test_env.h"
+#include "tests/ui/library/store/library_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,9 @@ TEST_F(LibraryJson, ProductionRates)
         {"a value that is no number never reaches SQL",
          "{\"A\": \"1 ); DELETE FROM entries; --\", \"B\": \"x\", " + marker + ": 0}", 1, 0},
         {"the first rate of an item number stands", "{\"A\": 1, \"A\": 2, " + marker + ": 1}", 1, 1},
+        {"rates of zero or less and in exponent form are kept",
+         "{\"A\": 0, \"B\": -1, \"C\": 1e-05, \"D\": \"2.5E+1\", " + marker + ": 4}", 1, 4},
+        {"an exponent without digits is no number", "{\"A\": \"1e\", \"B\": \"e5\", " + marker + ": 0}", 1, 0},
         {"no count member", "{\"A\": 1}", 0, 1},
         {"a name over 100 bytes is empty", "{\"" + std::string(101, 'x') + "\": 1, " + marker + ": 0}", 1, 0},
         {"not an object", "[1, 2]", 0, 0},
@@ -69,6 +73,27 @@ TEST_F(LibraryJson, ProductionRates)
     item_db__exec(&db, "DELETE FROM prod_rates");
     library_db__load_labor_json(&db, path.c_str());
     EXPECT_DOUBLE_EQ(1.5, library_db__get_prod_rate(&db, "A"));
+}
+
+// The company's rate of a global entry's item number is the labour the list
+// shows, also when it is 0 (and the first rate of a number stands); a rate
+// in exponent form keeps its value.
+TEST_F(LibraryJson, ACompanyRateOfZeroIsTheLabourOfGlobalEntries)
+{
+    measure_item entry = library_test_item(7, 1, "Walls", "W-1", "Paint walls");
+    entry.global = 1;
+    entry.labor_unit = 4;
+    ASSERT_EQ(1, library_db__insert_entry(&db, &entry));
+    write("{\"W-1\": 0, \"W-1\": 3, \"W-2\": 1e-05, " + marker + ": 2}");
+    EXPECT_EQ(1, library_db__load_labor_json(&db, path.c_str()));
+    EXPECT_DOUBLE_EQ(0.00001, library_db__get_prod_rate(&db, "W-2"));
+    item_db_rows rows;
+    ASSERT_EQ(1, library_db__select_list(&db, "feet", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, &rows));
+    measure_item listed;
+    EXPECT_EQ(1, library_db__parse_entry_row(1, rows.rows[0], &listed));
+    item_db__free_rows(&rows);
+    EXPECT_EQ(0, listed.labor_unit);
 }
 
 TEST_F(LibraryJson, Hides)
