@@ -393,7 +393,7 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     ASSERT_TRUE(sheet.found());
 
     // 2. The scale: the ruler (key 4) finds none and opens the Measure Scale
-    // window; Known Distance, the scale bar's two ends, 16 feet and Enter.
+    // window; Known Distance, the scale bar's two ends, 16 feet and Continue.
     // The keyboard goes to the canvas with a click on the paper's margin.
     sheet.click(main_window, {4700, 60}, false);
     program_user::keys(main_window, "4");
@@ -407,7 +407,8 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     ASSERT_NE("", known) << user.log();
     program_user::keys(known, "ctrl+a");
     program_user::type(known, "16");
-    program_user::keys(known, "Return");
+    // Tab from the length goes to Continue; the space bar presses it.
+    program_user::keys(known, "Tab space");
     // The scale set, the Item Creator opens by itself.
 
     // 3. A group with a priced item: New Measurement Group, its work type,
