@@ -19,7 +19,8 @@ struct init_view {
 // the initial view's zoom (none: the reduced copy that fits), copies its
 // size, DPI and the view's stored rotation into the xform, fits it (once
 // the canvas has a size), asks the sheet-image thread for the larger images
-// when it was shown from a reduced one, and asks for a repaint. Messages go
+// when it was shown from a reduced one (and to write one missing ".25" or
+// ".50" copy of a project sheet from it), and asks for a repaint. Messages go
 // to the frame's window; `peek` marks the Peek window's records. False when
 // the sheet could not be loaded.
 bool file_load_document_file(session_info* s, frame_info* f, view* v, vector* vec, int peek,

@@ -1,6 +1,7 @@
 // Adding documents to the open local project.
 #include "projects/add_documents.h"
 
+#include "core/bridge_message_box.h"
 #include "core/records/new_document_entry.h"
 #include "core/records/session_info.h"
 #include "core/records/volume_records.h"
@@ -259,6 +260,17 @@ void discard_writer(session_info* session, wxZipOutputStream* zip)
     util_unlink(volume_zad__side_path(session->project.path, ".newfiles_tmp").c_str());
 }
 
+// Tells the user once that a call added nothing: every caller (an import,
+// the specification PDFs, a download into the project) relies on it.
+int tell_not_added(session_info* session)
+{
+    report__log(session->log_path, "volume_zad", __LINE__, 7, "volume_zad__add_files failed",
+                session->project.path);
+    MessageBox_replace("Error adding documents to the project. Nothing was added.", "Kendavor",
+                       MB_OK | MB_ICON_INFORMATION, nullptr);
+    return 0;
+}
+
 } // namespace
 
 wxZipOutputStream* volume_zad__open_newfiles(session_info* session, std::vector<std::string>* names)
@@ -329,8 +341,10 @@ int volume_zad__add_files(session_info* session, int volume_index,
                           const new_document_entry* entries, int count)
 {
     report__log(session->log_path, "volume_zad", __LINE__, 7, "volume_zad__add_files", nullptr);
-    if (volume_index >= session->local_volume_count || !session->project.path[0] ||
-        !volume_aux__room_for_documents(session, count))
+    if (volume_index >= session->local_volume_count || !session->project.path[0])
+        return tell_not_added(session);
+    // A project that would pass its limit says so itself.
+    if (!volume_aux__room_for_documents(session, count))
         return 0;
     int archive = session->project.zipped;
     appended before = {session->local_volume_count,
@@ -340,7 +354,7 @@ int volume_zad__add_files(session_info* session, int volume_index,
     std::vector<std::string> names;
     newfiles_batch batch;
     if (archive && !newfiles_batch_open(session, &names, &batch))
-        return 0;
+        return tell_not_added(session);
     int ok = volume_zad__add_file_to_volume(
         session, session->project.path, archive, &session->local_volume_count,
         &session->local_volume_capacity, &session->local_volumes, volume_index, &names, batch.zip,
@@ -355,7 +369,7 @@ int volume_zad__add_files(session_info* session, int volume_index,
         if (archive)
             newfiles_batch_discard(session, &batch);
         drop_appended(session, volume_index, before);
-        return 0;
+        return tell_not_added(session);
     }
     for (int i = 0; i < count; i++)
         if (volume_index >= 0 && entries[i].remove_after)

@@ -21,7 +21,10 @@ class wxZipOutputStream;
 // index appends them as sheets of that plan volume. Every file is checked
 // on its way in; the entries' temporary files (`remove_after`) are deleted
 // only once the addition is committed. On failure none of the call's
-// entries stays in the store and no file changes. 1 when all were added.
+// entries stays in the store and no file changes, and the user is told
+// once ("Error adding documents to the project. Nothing was added.", or
+// the store's own message of a project past its limit). 1 when all were
+// added.
 
 // The work of volume_zad__add_files on the given volume array: files go to
 // the folder at `project_path`, or (archive) into `zip` under names not in

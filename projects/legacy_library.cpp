@@ -123,9 +123,13 @@ bool convert_recipe(old_library* in, int index, std::string* out)
     double mult = 0;
     if (!begins(next_line(in), "mult=") || !decimal_number(in->line.c_str() + 5, &mult) || !(mult > 0))
         return false;
-    char number[64];
+    // Room for the largest finite double in full (309 digits) and six
+    // decimals; a number that still does not fit is refused, never cut.
+    char number[400];
     std::to_chars_result r = std::to_chars(number, number + sizeof number - 1, mult,
                                            std::chars_format::fixed, 6);
+    if (r.ec != std::errc())
+        return false;
     *r.ptr = 0;
     put(out, std::string("mult_1=") + number);
     put(out, "mult_2=1");

@@ -31,8 +31,9 @@ std::string utf8(const wxString& text)
     return std::string(text.utf8_str());
 }
 
-// The project number of an old project folder's name, or 0 when the name
-// does not qualify (length, a leading "_", no number, 0, past 32 bits).
+// The project number of an old project folder's name (a sign may lead it:
+// "-7_job" is project -7), or 0 when the name does not qualify (length, a
+// leading "_", no number, 0, past 32 bits).
 int folder_number(const std::string& name)
 {
     size_t length = legacy_characters(name);
@@ -44,13 +45,17 @@ int folder_number(const std::string& name)
     return overflow ? 0 : number;
 }
 
-// "01/02/2003" as "1/2/2003": one leading zero, then every "/0", dropped.
+// "01/02/2003" as "1/2/2003": one leading zero, then the zero of every
+// "/0", dropped in one pass from left to right ("1/007/2003" as
+// "1/07/2003").
 std::string bid_date(std::string date)
 {
     if (!date.empty() && date[0] == '0')
         date.erase(0, 1);
-    for (size_t at; (at = date.find("/0")) != std::string::npos;)
+    for (size_t at = 0; (at = date.find("/0", at)) != std::string::npos;) {
         date.erase(at + 1, 1);
+        at += 1;
+    }
     return date;
 }
 
@@ -110,7 +115,7 @@ bool legacy__read_project_info(const wxString& base, const wxString& name, proje
 {
     std::string folder_name = utf8(name);
     int number = folder_number(folder_name);
-    if (number <= 0)
+    if (number == 0)
         return false;
     std::string folder = utf8(base) + folder_name + "/";
     // A path cut short would name another folder.

@@ -58,21 +58,23 @@ bool copy_volume_files(session_info* session, const std::string& from, const std
                 trace(session, __LINE__, "upgrade from old, missing image (or out of space)");
                 return false;
             }
-            continue;
+        } else {
+            if (!legacy__read_sheet_list(from.c_str(), v->file_base, nullptr, &v->sheets,
+                                         &v->sheet_count))
+                return false;
+            for (int s = 0; s < v->sheet_count; s++)
+                if (!v->sheets[s].file_name[0]) {
+                    trace(session, __LINE__, "upgrade from old, missing entry");
+                    return false;
+                }
+            for (int s = 0; s < v->sheet_count; s++)
+                if (!copy(v->sheets[s].file_name)) {
+                    trace(session, __LINE__, "upgrade from old, missing image (or out of space)");
+                    return false;
+                }
         }
-        if (!legacy__read_sheet_list(from.c_str(), v->file_base, nullptr, &v->sheets,
-                                     &v->sheet_count))
-            return false;
-        for (int s = 0; s < v->sheet_count; s++)
-            if (!v->sheets[s].file_name[0]) {
-                trace(session, __LINE__, "upgrade from old, missing entry");
-                return false;
-            }
-        for (int s = 0; s < v->sheet_count; s++)
-            if (!copy(v->sheets[s].file_name)) {
-                trace(session, __LINE__, "upgrade from old, missing image (or out of space)");
-                return false;
-            }
+        // Every volume's phase-0 measurements come along, a specification
+        // volume's too: the old folder is removed after the upgrade.
         char* meas = get_local_measurments_path(session, from.c_str(), 0, v->file_base);
         if (!meas)
             return false;

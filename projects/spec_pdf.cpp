@@ -46,9 +46,8 @@ int class_of(int letter, int tabloid, int large, int pages)
 {
     if (pages == 0 || (tabloid == 0 && large == 0))
         return 6;
-    // A single middle page is at least half letter pages (half of one is none).
     if (large == 0)
-        return letter >= pages / 2 ? 5 : letter > 0 ? 4 : 3;
+        return letter == 0 ? 3 : letter >= pages / 2 ? 5 : 4;
     if (letter > 0)
         return 2;
     return tabloid > 0 ? 1 : 0;

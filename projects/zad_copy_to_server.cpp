@@ -16,6 +16,7 @@
 #include "core/util_sha.h"
 #include "core/util_string.h"
 #include "core/wx/util_wx_doc_names.h"
+#include "measure/model/meas_write_save.h"
 #include "projects/project_members.h"
 #include "projects/project_open.h"
 #include "projects/zad_copy_measurements.h"
@@ -24,7 +25,6 @@
 #include "ui/session/upload_queue.h"
 #include "volume/kds_account.h"
 #include "volume/kds_checkout.h"
-#include "volume/kds_files.h"
 #include "volume/kds_project.h"
 #include "volume/kds_volume.h"
 
@@ -106,11 +106,15 @@ struct push_target {
     int volume_id;
 };
 
-int push_phase(void* context, int phase, const char*, char* text, int length)
+// Pushes one phase's file with up to three attempts. A file the server
+// refused three times has been told; the copy goes on with the next file
+// and volume, but is no whole copy.
+int push_phase(void* context, int phase, const char* path, char* text, int length)
 {
     push_target* target = (push_target*)context;
-    return kds_push_measurements(target->run->session, phase, target->volume_id, text, length,
-                                 target->run->frame);
+    if (!measure_push_retry(target->run->session, phase, target->volume_id, path, text, length))
+        target->run->complete = false;
+    return 1;
 }
 
 // Loads the volume's stores from the local project, then pushes every

@@ -288,7 +288,7 @@ const char* volume_aux__pdf_to_image(session_info* session, const char* pdf_path
     if (!session || !pdf_path)
         return nullptr;
     bool mono = session->download_type == DOWNLOAD_MONO_TIFF;
-    int dpi = image_render_dpi(session->import_dpi == 300, mono, session->import_dpi);
+    int dpi = image_render_dpi(session->import_ask_dpi != 0, mono, session->import_dpi);
     int count = 0, first_oversized = 0;
     uint8_t password_needed = 0;
     pdf_page_info* pages = pdf_get_page_info(session->pdf2image_path, session->server_cache_path,

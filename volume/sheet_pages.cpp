@@ -60,7 +60,7 @@ pdf_page_info* explore(session_info* session, const char* path, wxFrame* status_
                        wxWindow* parent, int* page_count, int* first_oversized)
 {
     bridge_status_text_now(status_window, "Reading PDF file");
-    int dpi = image_render_dpi(session->import_dpi == 300, false, session->import_dpi);
+    int dpi = image_render_dpi(session->import_ask_dpi != 0, false, session->import_dpi);
     uint8_t password_needed = 0;
     return pdf_get_page_info(session->pdf2image_path, session->server_cache_path, false, path,
                              false, 0, page_count, dpi, first_oversized, session->log_path,

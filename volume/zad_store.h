@@ -89,6 +89,7 @@ int volume_aux__write_local_project(session_info* session, int final, wxWindow* 
 // Adds documents to the open local project (see projects/add_documents.h):
 // `volume_index` -1 makes each entry a new specification volume, another
 // index appends them as sheets of that plan volume. 1 when all were added;
-// on failure none of the call's entries stays in the store.
+// on failure none of the call's entries stays in the store and the user
+// has been told once.
 int volume_zad__add_files(session_info* session, int volume_index,
                           const new_document_entry* entries, int count);

@@ -138,6 +138,18 @@ bool measure_server_upload(session_info* session, const request_context* request
     return false;
 }
 
+namespace {
+
+void tell_three_failures(const request_context* request)
+{
+    log_line(request, __LINE__, "Error saving volume measurement file to server (attempted 3 times).",
+             nullptr);
+    MessageBox_replace("Error saving volume measurement file to server (attempted 3 times).",
+                       "Kendavor", MB_OK | MB_ICON_INFORMATION, nullptr);
+}
+
+} // namespace
+
 void measure_save_retry(session_info* session, vector* vec, int volume_id)
 {
     if (!session || !vec)
@@ -159,10 +171,26 @@ void measure_save_retry(session_info* session, vector* vec, int volume_id)
         if (measure_server_upload(session, session, vec, text, length) && written)
             return;
     }
-    log_line(session, __LINE__, "Error saving volume measurement file to server (attempted 3 times).",
-             nullptr);
-    MessageBox_replace("Error saving volume measurement file to server (attempted 3 times).",
-                       "Kendavor", MB_OK | MB_ICON_INFORMATION, nullptr);
+    tell_three_failures(session);
+}
+
+int measure_push_retry(const request_context* request, int phase, int volume_id,
+                       const char* path, char* text, int length)
+{
+    for (int attempt = 0; attempt < SAVE_ATTEMPTS; attempt++) {
+        if (attempt > 0) {
+            sleep_function(RETRY_WAIT_SECONDS);
+            text = util_read_file(path, &length);
+        }
+        // The push takes the text over, whatever it answers.
+        if (text && kds_push_measurements(request, phase, volume_id, text, length, nullptr))
+            return 1;
+        text = nullptr;
+        log_line(request, __LINE__, "Error saving volume measurement file to server.", path);
+        report__issue(request, "Error saving volume measurement file to server.", 0, 0);
+    }
+    tell_three_failures(request);
+    return 0;
 }
 
 void meas_write__set_retry_sleep(meas_write_sleep_function sleep)

@@ -43,6 +43,14 @@ bool measure_server_upload(session_info* session, const request_context* request
 // A local project's changed file is recorded for the archive.
 void measure_save_retry(session_info* session, vector* vec, int volume_id);
 
+// Pushes the measurement file of `phase` of `volume_id` through `request`:
+// `text` (`length` bytes, taken over and freed) first, then the file at
+// `path` read anew, up to three attempts 2 s apart. After three failures
+// the user is told once, as measure_save_retry tells. 1 when the server
+// took the file.
+int measure_push_retry(const request_context* request, int phase, int volume_id,
+                       const char* path, char* text, int length);
+
 // How the retries wait. Tests replace it to count the waits without
 // waiting; null restores the real sleep.
 typedef void (*meas_write_sleep_function)(int seconds);

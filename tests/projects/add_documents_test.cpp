@@ -1,6 +1,7 @@
 // Adding documents to an open local project: PDFs as specification volumes
 // and images as sheets, with the member names they get, the new-files
-// archive of an archive project, and a failure that leaves nothing behind.
+// archive of an archive project, and a failure that leaves nothing behind
+// and is told once.
 #include "projects/add_documents.h"
 
 #include "core/records/new_document_entry.h"
@@ -11,6 +12,7 @@
 #include "projects/local_volumes.h"
 #include "projects/project_open.h"
 #include "tests/projects/store_fixture.h"
+#include "tests/support/bridge_recorder.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,19 @@ new_document_entry image_entry(session_info* s, const char* cached_name, int she
     entry.remove_after = 1;
     return entry;
 }
+
+// The messages shown since the last look, which forgets them.
+std::vector<std::string> told()
+{
+    std::vector<std::string> texts;
+    for (const recorded_message_box& box : bridge_recorder_message_boxes())
+        texts.push_back(box.message);
+    bridge_recorder_reset();
+    return texts;
+}
+
+const std::vector<std::string> NOT_ADDED = {
+    "Error adding documents to the project. Nothing was added."};
 
 std::string newfiles_members(const open_archive& p)
 {
@@ -82,16 +97,20 @@ TEST(AddDocuments, SpecificationPdfNames)
     s->local_volume_count = count;
     take("5_spec_z.pdf");
     s->max_volume_id = 4;
+    told();
     EXPECT_EQ(0, volume_zad__add_files(s, -1, &spec, 1));
     EXPECT_EQ(count + 1, s->local_volume_count);
+    EXPECT_EQ(NOT_ADDED, told());
     s->local_volume_count = 4;
 
-    // A missing PDF fails the whole call: the first entry is dropped again.
+    // A missing PDF fails the whole call, said once: the first entry is
+    // dropped again.
     new_document_entry bad[] = {pdf_entry(pdf, "Fine"), pdf_entry(p.f.root + "/gone.pdf", "Gone")};
     std::string files = p.files();
     EXPECT_EQ(0, volume_zad__add_files(s, -1, bad, 2));
     EXPECT_EQ(4, s->local_volume_count);
     EXPECT_EQ(files, p.files());
+    EXPECT_EQ(NOT_ADDED, told());
 }
 
 TEST(AddDocuments, SheetsTakeTheNextFreeNumberAndNeverAnotherSheetsFile)
@@ -104,7 +123,9 @@ TEST(AddDocuments, SheetsTakeTheNextFreeNumberAndNeverAnotherSheetsFile)
                  sizeof s->local_volumes[1].sheets[1].file_name);
     s->local_volumes[1].sheet_count = 2;
     new_document_entry image = image_entry(s, "upload_1.jpg", 41);
+    told();
     ASSERT_EQ(1, volume_zad__add_files(s, 1, &image, 1));
+    EXPECT_TRUE(told().empty());
     const sheet_record& sheet = s->local_volumes[1].sheets[2];
     EXPECT_STREQ("1_plans_0004.jpg", sheet.file_name);
     EXPECT_DOUBLE_EQ(2.0, sheet.width_in);
@@ -125,6 +146,7 @@ TEST(AddDocuments, SheetsTakeTheNextFreeNumberAndNeverAnotherSheetsFile)
     bad.remove_after = 1;
     EXPECT_EQ(0, volume_zad__add_files(s, 1, &bad, 1));
     EXPECT_EQ(4, s->local_volumes[1].sheet_count);
+    EXPECT_EQ(NOT_ADDED, told());
 }
 
 TEST(AddDocuments, ArchiveNewFilesGetCountedNamesAndReachTheFullSave)
@@ -166,7 +188,9 @@ TEST(AddDocuments, ADamagedNewFilesArchiveChangesNothing)
     ASSERT_EQ(1, volume_aux__open_editing_copy(s));
     kd_test_write_file(p.folder + "proj_job.newfiles", "PK damaged");
     new_document_entry image = image_entry(s, "a.jpg", 10);
+    told();
     EXPECT_EQ(0, volume_zad__add_files(s, 1, &image, 1));
+    EXPECT_EQ(NOT_ADDED, told());
     EXPECT_EQ(1, s->local_volumes[1].sheet_count);
     EXPECT_EQ("PK damaged", kd_test_read_file(p.folder + "proj_job.newfiles"));
     EXPECT_FALSE(p.exists(".newfiles_tmp"));

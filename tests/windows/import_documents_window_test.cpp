@@ -360,6 +360,60 @@ TEST(ImportToVolume, LocalIdsZipOrderNestedArchivesAndAPasswordStop)
     EXPECT_TRUE(answers.texts.empty()) << answers.texts[0];
 }
 
+// An archive's own findings are told at the end of its files' import, the
+// directory before the photograph kept in colour; a password stop inside
+// the archive hands over to the password dialog and tells nothing more.
+TEST(ImportToVolume, AnArchivesMessagesComeInOrderAndNoneAfterAPasswordStop)
+{
+    KendavorFrame* frame = project_frame(1);
+    session_info* s = &frame->session_info;
+    const std::string directory_text = "One or more zip files contained a directory which was ignored";
+    const std::string photo_text = "One or more color images were left color";
+    std::string inner = kd_test_make_dir("import_order_inner") + "/";
+    std::string folder = kd_test_make_dir("import_order") + "/";
+    shell_output("mkdir -p '" + inner + "sub'");
+    make_pdf(inner + "sub/deep.pdf", 1);
+    make_photo(inner + "photo.jpg", 1);
+    make_pdf(inner + "open.pdf", 1);
+    shell_output("qpdf --encrypt pw pw 256 -- '" + inner + "open.pdf' '" + inner + "locked.pdf'");
+    shell_output("cd '" + inner + "' && zip -q -r '" + folder + "photos.zip' sub photo.jpg");
+    shell_output("cd '" + inner + "' && zip -q -r '" + folder + "locked.zip' sub locked.pdf");
+
+    struct row {
+        const char* archive;
+        bool password_dialog;
+        std::vector<std::string> told;  // the starts of the messages, in order
+    } rows[] = {
+        {"photos.zip", false, {directory_text, photo_text}},
+        {"locked.zip", true, {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.archive);
+        s->pdf_password[0] = 0;
+        import_file_entry entry;
+        memset(&entry, 0, sizeof entry);
+        util_strncpy(entry.path, (folder + r.archive).c_str(), sizeof entry.path);
+        bool asked = false;
+        if (r.password_dialog)
+            window_test_when_shown("DLG_PDFPassword", [&](wxWindow* w) {
+                asked = true;
+                window_test_click(w, "ID_close_pdf_pw");
+            });
+        window_test_answers answers;
+        EXPECT_TRUE(volume_import__add_files_to_plan_volume(s, true, &entry, 1, 0,
+                                                            &s->local_volumes[0], true, false,
+                                                            false, false, false, frame));
+        EXPECT_EQ(r.password_dialog, asked);
+        if (r.password_dialog) {
+            EXPECT_TRUE(window_test_close_when_shown("DLG_SelectSheet", "ID_close_sheets"));
+        }
+        ASSERT_EQ(r.told.size(), answers.texts.size())
+            << (answers.texts.empty() ? "" : answers.texts[0]);
+        for (size_t i = 0; i < r.told.size(); i++)
+            EXPECT_EQ(0u, answers.texts[i].find(r.told[i])) << answers.texts[i];
+    }
+}
+
 TEST(ImportToVolume, ServerSheetsRegisterInBatchesAndQueueTheStoredFiles)
 {
     KendavorFrame* frame = project_frame();
@@ -541,7 +595,9 @@ TEST(SpecVolumes, PageSizesAndFileSizesDecideBeforeAnythingIsCreated)
          "This PDF file size is greater than\nthe maximum allowed for specs:\n"},
         {"big, refused.pdf", {letter}, 13, wxID_NO, false, "The largest PDF file selected ("},
         {"Div 9 \xe2\x80\x93 Finishes.pdf", {letter, tabloid}, 0, 0, true, ""},
-        {"single tabloid.pdf", {tabloid}, 0, 0, true, ""},
+        {"single tabloid.pdf", {tabloid}, 0, 0, false,
+         "PDF file does not meet the requirements to be considered specifications:\nOne or more "
+         "letter size page, and none larger than 12 x 18.\n\n"},
         {"at the limit.pdf", {letter}, 32, wxID_YES, true, "The largest PDF file selected ("},
     };
     for (const Case& c : cases) {
@@ -570,7 +626,7 @@ TEST(SpecVolumes, PageSizesAndFileSizesDecideBeforeAnythingIsCreated)
         }
         remove(path.c_str());
     }
-    EXPECT_STREQ("Div 9 - Finishes.pdf", s->local_volumes[s->local_volume_count - 3].name);
+    EXPECT_STREQ("Div 9 - Finishes.pdf", s->local_volumes[s->local_volume_count - 2].name);
 }
 
 TEST(ReplacePhoto, TheServerIsToldTheBytesThatAreUploaded)

@@ -269,16 +269,23 @@ TEST_F(signin_window, ARefusedOrFailedLoginStoresNothingAndKeepsTheDialogOpen)
         std::string message;
         int messages;
     };
-    kdserver_fault forbidden, html_500, none;
+    kdserver_fault forbidden, html_500, none, not_found, empty;
     forbidden.kind = kdserver_fault_kind::html_page;
     forbidden.status = 403;
     html_500.kind = kdserver_fault_kind::server_error;
+    // A 404 or an empty reply is no reply: every try meets it.
+    not_found.kind = kdserver_fault_kind::not_found;
+    not_found.count = 0;
+    empty.kind = kdserver_fault_kind::canned_reply;
+    empty.count = 0;
+    const std::string retry = "Unable to connect to Kendavor Server, retry?";
     std::vector<row> rows = {
         {"401", "wrong", none, false, "Username/Password Login Incorrect.", 1},
         {"403 page", "take-off", forbidden, false, "Error parsing list of users.", 1},
         {"HTML 500", "take-off", html_500, false, "Error parsing list of users.", 1},
-        {"no reply: Yes, then No", "take-off", none, true,
-         "Unable to connect to Kendavor Server, retry?", 2},
+        {"no reply: Yes, then No", "take-off", none, true, retry, 2},
+        {"404: Yes, then No", "take-off", not_found, false, retry, 2},
+        {"empty reply: Yes, then No", "take-off", empty, false, retry, 2},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -311,8 +318,8 @@ TEST_F(signin_window, ARefusedOrFailedLoginStoresNothingAndKeepsTheDialogOpen)
         EXPECT_EQ(-1, s->user_id);
         EXPECT_EQ("", setting("/UserPreferences/Kendavor_Server_Username"));
         EXPECT_EQ("", setting("/UserPreferences/Kendavor_Server_Password"));
-        // Only a lost connection forgets the remembered day.
-        EXPECT_EQ(r.no_server ? "" : "kept",
+        // Only no reply forgets the remembered day.
+        EXPECT_EQ(r.message == retry ? "" : "kept",
                   setting("/UserPreferences/Remember_Login_and_User_Date"));
     }
 }
@@ -474,20 +481,36 @@ TEST_F(signin_window, TheDayRulesSkipOrShowTheLoginDialog)
     session_today_text(today, sizeof today);
     wxDateTime yesterday = wxDateTime::Now() - wxDateSpan::Day();
     std::string yesterday_text(yesterday.Format("%x").utf8_str());
+    kdserver_fault none, not_found, empty, html;
+    not_found.kind = kdserver_fault_kind::not_found;
+    empty.kind = kdserver_fault_kind::canned_reply;
+    html.kind = kdserver_fault_kind::html_page;
     struct row {
         const char* what;
         std::string basic_date;
         bool remember;
         const char* saved_password;
+        kdserver_fault fault;     // met by the remembered login's request
         bool dialog;
         int basic_mode;
+        std::string date_after;   // the remembered day afterwards
+        const char* message;      // the one message told, "" none
     } rows[] = {
-        {"basic mode today", today, false, "", false, 1},
-        {"basic mode yesterday", yesterday_text, false, "", true, 0},
-        {"remembered login, empty saved password", "", true, "", true, 0},
+        {"basic mode today", today, false, "", none, false, 1, today, ""},
+        {"basic mode yesterday", yesterday_text, false, "", none, true, 0, today, ""},
+        {"remembered login, empty saved password", "", true, "", none, true, 0, "", ""},
+        // No reply: the Login dialog, without a word.
+        {"remembered login, 404", "", true, "take-off", not_found, true, 0, today, ""},
+        {"remembered login, empty reply", "", true, "take-off", empty, true, 0, today, ""},
+        {"remembered login, a reply that does not read", "", true, "take-off", html, false, 0,
+         today, "Error parsing list of users."},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
+        kdserver_clear_faults(server);
+        if (r.fault.kind != kdserver_fault_kind::none)
+            kdserver_set_fault(server, "user_list", r.fault);
+        window_test_answers answers;
         session_clear(s);
         s->basic_mode = 0;
         s->config->Write("/UserPreferences/Use_Basic_Mode", wxString::FromUTF8(r.basic_date.c_str()));
@@ -516,10 +539,57 @@ TEST_F(signin_window, TheDayRulesSkipOrShowTheLoginDialog)
         if (r.basic_mode) {
             EXPECT_EQ(r.basic_date, setting("/UserPreferences/Use_Basic_Mode"));
         }
-        if (r.remember) {
-            EXPECT_EQ("", setting("/UserPreferences/Remember_Login_and_User_Date"));
+        EXPECT_EQ(r.date_after, setting("/UserPreferences/Remember_Login_and_User_Date"));
+        ASSERT_EQ(r.message[0] ? 1u : 0u, answers.texts.size()) << answers.texts[0];
+        if (r.message[0]) {
+            EXPECT_EQ(r.message, answers.texts[0]);
         }
+        EXPECT_EQ(-1, s->user_id);
     }
+}
+
+// Refresh asks again: no reply (a 404, an empty one) says so and keeps the
+// users shown and held; a reply that does not read says that instead.
+TEST_F(signin_window, RefreshTellsNoReplyAndKeepsTheList)
+{
+    serve_users(user(7, "Idle", "Pat") + user(8, "1", "Lee"), 2);
+    kdserver_fault not_found, empty, html;
+    not_found.kind = kdserver_fault_kind::not_found;
+    empty.kind = kdserver_fault_kind::canned_reply;
+    html.kind = kdserver_fault_kind::html_page;
+    struct row {
+        const char* what;
+        kdserver_fault fault;
+        const char* message;
+        int users_after;  // the users the session holds afterwards
+    } rows[] = {
+        {"404", not_found, "Error retreiving list of users.", 2},
+        {"empty reply", empty, "Error retreiving list of users.", 2},
+        {"a reply that does not read", html, "Error parsing list of users.", 0},
+    };
+    bool done = false;
+    window_test_when_shown("DLG_Login", [&](wxWindow* dialog) {
+        log_in(dialog, "estimator", "take-off", false);
+    });
+    window_test_when_shown("DLG_SelectUser", [&](wxWindow* dialog) {
+        auto* list = window_test_control<wxListCtrl>(dialog, "ID_userlist");
+        for (const row& r : rows) {
+            SCOPED_TRACE(r.what);
+            kdserver_set_fault(server, "user_list", r.fault);
+            window_test_answers answers;
+            window_test_click(dialog, "ID_refresh_users");
+            ASSERT_EQ(1u, answers.texts.size());
+            EXPECT_EQ(r.message, answers.texts[0]);
+            EXPECT_EQ(r.users_after, s->user_count);
+            EXPECT_EQ(2, list->GetItemCount());
+            EXPECT_TRUE(window_test_is_open(dialog));
+        }
+        window_test_click(dialog, "ID_close_users");
+        done = true;
+    });
+    click_login_tool();
+    ASSERT_TRUE(window_test_run_until([&] { return done; }));
+    window_test_pump(100);
 }
 
 namespace {

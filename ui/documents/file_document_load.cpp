@@ -15,6 +15,36 @@
 #include <wx/frame.h>
 #include <wx/utils.h>
 
+namespace {
+
+// After a sheet was shown from a reduced image: has the sheet-image thread
+// decode the larger ones ahead (a mono sheet only when it is held at half
+// size) and, for a project sheet whose full file is here, write at most one
+// reduced copy that is missing beside it (the quarter one first), so the
+// next showing starts from the file.
+void prefetch_and_keep_copy(session_info* s, view* v, wxWindow* window)
+{
+    sheet_images* images = &v->images;
+    if (images->mono_image) {
+        if (images->mono_half)
+            image_prefetch_sheet(s, v, window);
+        return;
+    }
+    if (images->color_image)
+        return;
+    image_prefetch_sheet(s, v, window);
+    if (v->sheet_id < 0 || !image_file_exists_with_suffix(images->full_path, ""))
+        return;
+    if (images->quarter_image && images->quarter_path[0] &&
+        !image_file_exists_with_suffix(images->quarter_path, ""))
+        image_request_save_jpeg(s, images->quarter_image, images->quarter_path);
+    else if (images->half_image && images->half_path[0] &&
+             !image_file_exists_with_suffix(images->half_path, ""))
+        image_request_save_jpeg(s, images->half_image, images->half_path);
+}
+
+} // namespace
+
 bool file_load_document_file(session_info* s, frame_info* f, view* v, vector* vec, int,
                              const char* path, int page, int render_dpi,
                              const init_view* initial)
@@ -52,8 +82,7 @@ bool file_load_document_file(session_info* s, frame_info* f, view* v, vector* ve
             v->xform.zoom = 0;
             image_zoom(s, f, v, vec, false, VIEW_WHEEL_FIT, nullptr);
         }
-        if (!v->images.color_image && !v->images.mono_image)
-            image_prefetch_sheet(s, v, window);
+        prefetch_and_keep_copy(s, v, window);
         v->regen_needed = 1;
         image__refresh_all(s, f, v, false);
     }

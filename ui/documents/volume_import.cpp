@@ -77,6 +77,9 @@ struct run_args {
     const volume_record* volume;
     bool force_mono, no_kdi, dpi_300, strip_number, quiet;
     wxWindow* window;
+    // The findings of the archive whose files this run imports (null for
+    // the files picked): told at this run's end, before its own.
+    const import_zip_flags* archive;
 };
 
 bool run(const run_args& a);
@@ -136,21 +139,8 @@ bool import_archive(const run_args& a, const import_file_entry& entry)
     run_args nested = a;
     nested.files = list.data();
     nested.count = (int)list.size();
+    nested.archive = &flags.zip;
     bool ok = run(nested);
-    // The nested run told its own archive flags; note them for its end.
-    if (flags.zip.directory_ignored || flags.zip.name_not_reproduced || flags.zip.too_large) {
-        if (flags.zip.directory_ignored)
-            say("One or more zip files contained a directory which was ignored (unpack zip "
-                "manually to get all files)",
-                IMPORT_CAPTION, a.window);
-        if (flags.zip.name_not_reproduced)
-            say("One or more zip files contained a filename which could not be reproduced",
-                IMPORT_CAPTION, a.window);
-        if (flags.zip.too_large)
-            say("One or more zip files were too large to unpack whole (unpack zip manually to get "
-                "all files)",
-                IMPORT_CAPTION, a.window);
-    }
     remove_folder(folder, paths);
     if (!ok)
         status(a.window, "");
@@ -167,11 +157,25 @@ bool password_stop(const run_args& a, int index)
     return true;
 }
 
+// The end of a run that was not stopped for a password: the recent volume
+// name, the status bar emptied, then the archive's findings and the
+// photographs left in colour, each told once.
 void finish(const run_args& a, bool result, const run_flags& flags, bool add_recent)
 {
     if (result && add_recent && a.volume)
         volume_tweak__add_recent_volume(a.s->local_projects_path, a.volume->name);
     status(a.window, "");
+    if (a.archive && a.archive->directory_ignored)
+        say("One or more zip files contained a directory which was ignored (unpack zip "
+            "manually to get all files)",
+            IMPORT_CAPTION, a.window);
+    if (a.archive && a.archive->name_not_reproduced)
+        say("One or more zip files contained a filename which could not be reproduced",
+            IMPORT_CAPTION, a.window);
+    if (a.archive && a.archive->too_large)
+        say("One or more zip files were too large to unpack whole (unpack zip manually to get "
+            "all files)",
+            IMPORT_CAPTION, a.window);
     if (a.force_mono && flags.photo_left_colour)
         say("One or more color images were left color (instead of being converted to B&W) "
             "because they appear to be actual photos. (file didn't get smaller)",
@@ -400,7 +404,8 @@ bool volume_import__add_files_to_plan_volume(session_info* session, bool allow_p
     if (!session || (file_count > 0 && !files))
         return false;
     run_args a{session, allow_password_retry, files, file_count < 0 ? 0 : file_count,
-               volume_index, volume, force_mono, no_kdi, dpi_300, strip_number, quiet, window};
+               volume_index, volume, force_mono, no_kdi, dpi_300, strip_number, quiet, window,
+               nullptr};
     return run(a);
 }
 

@@ -101,8 +101,11 @@ int login_request_user_list(session_info* s, const char* user_name, const char* 
     int length = 0;
     *status = 0;
     char* reply = user_list_request(s, url, user_name, password, &length, status);
-    // The request layer keeps no body of a status other than 200.
-    *replied = (reply && length > 0) || *status != 0;
+    // The request layer keeps no body of a status other than 200. A 404 or
+    // a reply without a byte is no reply at all, like a lost connection;
+    // any other status is the server's answer, refused below.
+    *replied = (reply && length > 0) ||
+               (*status != 0 && *status != 200 && *status != 404);
     // Only a whole list taken with status 200 counts: an error page of a
     // proxy or a refusal must not pass for the account's users.
     int ok = *replied && *status == 200 && user_list_read(reply, length, out);

@@ -1,5 +1,7 @@
-// Loading sheets by kind and wanted zoom from real files made at test time.
+// Loading sheets by kind and wanted zoom from real files made at test time,
+// and what the document loader asks of the sheet-image thread after a load.
 #include "core/records/view.h"
+#include "imaging/file_load_document.h"
 #include "imaging/rle_mono_image.h"
 #include "imaging/rle_rgb_image.h"
 #include "imaging/view_change.h"
@@ -14,7 +16,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -330,4 +334,70 @@ TEST_F(ViewLoad, APrefetchAsksTheThreadForTheHalfImageAndTheFullRasterAndTakesTh
     calls.requests.clear();
     image_prefetch_sheet(&h.s, &h.v, nullptr);
     EXPECT_TRUE(calls.requests.empty());
+}
+
+// The document loader keeps the one reduced copy it decoded for the next
+// time (the quarter one, else the half one) when a project sheet lacks it,
+// and asks the sheet-image thread ahead for a sheet shown from its half
+// mono copy, never for one shown whole.
+TEST_F(ViewLoad, TheDocumentLoaderSavesOneMissingCopyAndPrefetchesAHalfMonoSheet)
+{
+    h.s.speed_thread = reinterpret_cast<SpeedThread*>(&h);  // any thread: the calls are recorded
+    speed_calls& calls = recorded_speed_calls();
+    struct row {
+        const char* name;
+        double zoom;
+        int sheet_id;
+        const char* present;  // the copy already beside the sheet, "" none
+        const char* saved;    // the copy asked to be written, "" none
+    } rows[] = {
+        {"quarter", 0.2, 5, "", ".25"},
+        {"half", 0.4, 5, "", ".50"},
+        {"quarter copy there", 0.2, 5, ".25", ""},
+        {"no project sheet", 0.2, -1, "", ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string path = folder("document") + "/sheet.jpg";
+        ASSERT_EQ(symlink(big->c_str(), path.c_str()), 0);
+        if (r.present[0]) {
+            ASSERT_TRUE(write_jpeg_sheet(path + r.present, BIG_W / 4, BIG_H / 4, 75));
+        }
+        h.v.sheet_id = r.sheet_id;
+        calls = speed_calls();
+        init_view initial = {r.zoom, 0.5, 0.5};
+        ASSERT_TRUE(file_load_document_file(&h.s, &h.f, &h.v, &h.vec, 0, path.c_str(), 1, -1,
+                                            &initial));
+        std::vector<std::string> saves;
+        for (const std::string& request : calls.requests)
+            if (request.rfind("save ", 0) == 0)
+                saves.push_back(request);
+        std::vector<std::string> expected;
+        if (r.saved[0])
+            expected.push_back("save " + path + r.saved);
+        EXPECT_EQ(expected, saves);
+        EXPECT_EQ(1, calls.clears) << "a sheet shown from a reduced image is prefetched";
+    }
+
+    struct mono_row {
+        const char* name;
+        bool whole;       // the full file is there, else only its ".50"
+        int prefetches;   // the thread's requests cleared for new ones
+    } mono_rows[] = {
+        {"whole mono sheet", true, 0},
+        {"half mono sheet", false, 1},
+    };
+    for (const mono_row& r : mono_rows) {
+        SCOPED_TRACE(r.name);
+        std::string path = folder("document_mono") + "/plan.tif";
+        ASSERT_TRUE(write_g4_sheet(r.whole ? path : path + ".50", 600, 400, 300));
+        h.v.sheet_id = 5;
+        calls = speed_calls();
+        init_view initial = {0.2, 0.5, 0.5};
+        ASSERT_TRUE(file_load_document_file(&h.s, &h.f, &h.v, &h.vec, 0, path.c_str(), 1, -1,
+                                            &initial));
+        ASSERT_NE(nullptr, h.v.images.mono_image);
+        EXPECT_EQ(r.whole ? 0 : 1, h.v.images.mono_half);
+        EXPECT_EQ(r.prefetches, calls.clears);
+    }
 }

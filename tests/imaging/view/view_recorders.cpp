@@ -5,6 +5,7 @@
 #include "imaging/bridge_vector_layer.h"
 #include "imaging/view_change.h"
 #include "imaging/bridge_view_hooks.h"
+#include "measure/engine/vector_temporary.h"
 #include "tests/support/test_env.h"
 
 #include <wx/bitmap.h>
@@ -42,6 +43,11 @@ void vector_ruler__forget_end(frame_info*)
 void vector_annot_aux__preview_close(session_info*, frame_info*, view*)
 {
     calls.preview_closed++;
+}
+
+// The document loader's reset of temporary measurements: none are held here.
+void vector__reset_temporary(session_info*, frame_info*, view*, vector*)
+{
 }
 
 void mouse_warp(view*, wxFrame*, geom_point p)

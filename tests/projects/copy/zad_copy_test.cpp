@@ -7,6 +7,7 @@
 #include "core/util_file.h"
 #include "core/util_sha.h"
 #include "core/util_string.h"
+#include "measure/model/meas_write_save.h"
 #include "projects/project_members.h"
 #include "projects/project_open.h"
 #include "projects/zad_copy_from_server.h"
@@ -160,8 +161,9 @@ TEST_F(ProjectCopy, PartialCopiesToTheServerFail)
         const char* message;
     } cases[] = {
         {"missing", true, false, "sheet file not found."},
-        {"push", false, true, nullptr},
+        {"push", false, true, "(attempted 3 times)"},
     };
+    meas_write__set_retry_sleep([](int) {});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bridge_recorder_reset();
@@ -185,6 +187,68 @@ TEST_F(ProjectCopy, PartialCopiesToTheServerFail)
         EXPECT_LT(util_file_size((std::string(local.path) + "/project.lock").c_str()), 0);
         deliver_queue();
     }
+    meas_write__set_retry_sleep(nullptr);
+}
+
+// Each phase's measurement file goes up with up to three attempts, 2 s
+// apart: one refused push is tried again and the copy is whole; a file the
+// server refuses three times is told and the copy goes on with the next
+// file and volume, but is no whole copy.
+TEST_F(ProjectCopy, MeasurementFilesArePushedWithUpToThreeAttempts)
+{
+    static int waited = 0;
+    meas_write__set_retry_sleep([](int seconds) { waited += seconds; });
+    const std::string three_times =
+        "Error saving volume measurement file to server (attempted 3 times).";
+    struct {
+        const char* name;
+        int refusals;      // pushes refused in a row (0: every one)
+        bool whole;        // the copy's result
+        int pushes;        // push requests sent
+        int waits;         // seconds waited between attempts
+        size_t told;       // the message above, once per file given up
+    } cases[] = {
+        {"refused once", 1, true, 5, 2, 0},
+        {"refused always", 0, false, 12, 16, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bridge_recorder_reset();
+        kdserver_clear_requests(server);
+        waited = 0;
+        project_record local = make_local(c.name, {{1, false, 2, 2}, {2, false, 2, 1}});
+        kdserver_fault fault;
+        fault.kind = kdserver_fault_kind::error_reply;
+        fault.count = c.refusals;
+        kdserver_set_fault(server, "volume_measurements", fault);
+        EXPECT_EQ(c.whole, volume_zad_copy_to_server(s(), &vec, &local, nullptr));
+        kdserver_clear_faults(server);
+        EXPECT_TRUE(at_rest());
+        int pushes = 0;
+        for (const kdserver_request& r : requests("volume_measurements"))
+            pushes += r.method == "POST";
+        EXPECT_EQ(c.pushes, pushes);
+        EXPECT_EQ(c.waits, waited);
+        size_t told = 0;
+        for (const recorded_message_box& box : bridge_recorder_message_boxes())
+            told += box.message == three_times;
+        EXPECT_EQ(c.told, told);
+        EXPECT_EQ(c.told, bridge_recorder_message_boxes().size());
+        // Both volumes' sheets went up whatever became of the files; after
+        // a retry every file is there, each link pointing at a new id.
+        for (const kdserver_volume& v : server_volumes(server, last_project_id())) {
+            std::vector<kdserver_sheet> sheets;
+            kdserver_get_sheets(server, v.volume_id, &sheets);
+            EXPECT_EQ(2u, sheets.size()) << v.name;
+            for (int phase = 0; c.whole && phase < 2; phase++)
+                EXPECT_NE(std::string::npos, measurement_on_server(server, v.volume_id, phase)
+                                                 .find("ref_volume_id="))
+                    << v.name << " phase " << phase;
+        }
+        EXPECT_EQ(1u, requests("checkin_project").size());
+        deliver_queue();
+    }
+    meas_write__set_retry_sleep(nullptr);
 }
 
 TEST_F(ProjectCopy, AnotherProgramsLiveLockStays)

@@ -214,6 +214,8 @@ std::string old_project(const std::string& root, bool with_images = true)
 TEST_F(LegacyImport, OldExportBecomesAProjectFolder)
 {
     std::string folder = old_project(f.root);
+    // The specification volume's measurements, under the old single-phase name.
+    kd_test_write_file(folder + "spec.pdf_measurements.txt", "[Groups]\nGroup_Count=1\n");
     std::string kdp = f.root + "/bridge.kdp";
     int code = 0;
     kd_test_run("cd '" + folder + "' && zip -q -X '" + kdp + "' *", &code);
@@ -224,6 +226,7 @@ TEST_F(LegacyImport, OldExportBecomesAProjectFolder)
     EXPECT_EQ("image one", kd_test_read_file(project + "p1.tif"));
     EXPECT_EQ("%PDF-1.4 spec", kd_test_read_file(project + "spec.pdf"));
     EXPECT_EQ("[Groups]\nGroup_Count=0\n", kd_test_read_file(project + "plans_00_measurements.txt"));
+    EXPECT_EQ("[Groups]\nGroup_Count=1\n", kd_test_read_file(project + "spec.pdf_00_measurements.txt"));
     kd_test_run("xmllint --noout '" + project + "project.xml' 2>&1", &code);
     EXPECT_EQ(0, code);
     project_record record;

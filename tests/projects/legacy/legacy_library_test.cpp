@@ -54,11 +54,13 @@ struct LegacyLibrary : ::testing::Test {
 TEST_F(LegacyLibrary, RecipeLines)
 {
     std::vector<std::string> forty_nine(49, "9,9,9"), fifty(50, "9,9,9");
+    const std::string seventy_digits =
+        "1725436586697640946858688965569256363112777243042596638790631055949824";
     struct convert_case {
         const char* name;
         std::string text;
         int result;
-        const char* contains; // in the output when converted
+        std::string contains; // in the output when converted
     } cases[] = {
         {"count 0", old_file("0", ""), 1, "recipe_count=0\ncombo_count=0\n"},
         {"count 3x", old_file("3x", ""), 0, ""},
@@ -66,6 +68,9 @@ TEST_F(LegacyLibrary, RecipeLines)
         {"negative count", old_file("-1", ""), 0, ""},
         {"count 100001", old_file("100001", ""), 0, ""},
         {"multiplier 1.5", old_file("1", recipe("1.5")), 1, "mult_1=1.500000\nmult_2=1\n"},
+        // 2 to the power 230: 70 digits, written whole.
+        {"multiplier of 70 digits", old_file("1", recipe(seventy_digits)), 1,
+         "mult_1=" + seventy_digits + ".000000\nmult_2=1\n"},
         {"multiplier 0", old_file("1", recipe("0")), 0, ""},
         {"negative multiplier", old_file("1", recipe("-2")), 0, ""},
         {"multiplier text", old_file("1", recipe("abc")), 0, ""},

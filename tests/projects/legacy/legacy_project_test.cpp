@@ -62,7 +62,7 @@ TEST_F(LegacyProject, FolderNames)
         {"12ab_x", 12},
         {"1234", 1234},
         {"99999999999_x", 0},
-        {"-5_x", 0},
+        {"-7_job", -7},
     };
     for (const name_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,6 +87,7 @@ TEST_F(LegacyProject, DescriptionEntries)
     } cases[] = {
         {"date with leading zeros", valid_info, true, "1/2/2003", "New"},
         {"date without", "Project=P\nBid_Date=10/20/2003\nProjectStatus=Bidding\n", true, "10/20/2003", "Bidding"},
+        {"date with a run of zeros", "Project=P\nBid_Date=1/007/2003\n", true, "1/07/2003", "New"},
         {"date of 11 characters", "Project=P\nBid_Date=10/20/20031\n", false, "", ""},
         {"no project name", "Note=x\n", false, "", ""},
         {"project name of 151 characters", "Project=" + std::string(151, 'p') + "\n", false, "", ""},

@@ -104,6 +104,39 @@ TEST_F(DocumentPages, ALocalDocumentIsNotListedAsDownloaded)
     EXPECT_TRUE(kdserver_requests(server).empty());
 }
 
+// The page list is asked for at the resolution the import setting renders
+// at: the page's own unless the setting asks for 300 or 400.
+TEST_F(DocumentPages, PagesAreListedAtTheResolutionTheSettingAsksFor)
+{
+    std::string local = folder + "files/dpi.pdf";
+    pdf_file(local, 1);
+    session->kdv_volumes = volumes;
+    session->kdv_volume_count = 1;
+    session->kdv_loaded = 1;
+    util_strncpy(volumes[0].source_url, "https://plans.example/dpi.pdf",
+                 sizeof volumes[0].source_url);
+    util_strncpy(volumes[0].doc_path, local.c_str(), sizeof volumes[0].doc_path);
+    struct {
+        int import_dpi;
+        int ask;
+        const char* dpi;  // the resolution the converter is asked for
+    } cases[] = {{300, 0, "-1"}, {300, 1, "300"}, {400, 0, "400"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        session->import_dpi = c.import_dpi;
+        session->import_ask_dpi = (uint8_t)c.ask;
+        free(volumes[0].sheets);
+        volumes[0].sheets = nullptr;
+        volumes[0].pages_loaded = 0;
+        kd_test_write_file(log_path, "");
+        int pages = 0;
+        ASSERT_EQ(1, volume_sheet__load_kdv_pages(session.get(), 0, &pages, frame, frame));
+        std::string asked = "\"explore\" \"" + local + "\" \"" + c.dpi + "\" ";
+        EXPECT_NE(std::string::npos, kd_test_read_file(log_path).find(asked))
+            << kd_test_read_file(log_path);
+    }
+}
+
 TEST_F(DocumentPages, DocumentsThatAreNoPdfAreRefusedWithTheirMessage)
 {
     struct {
@@ -397,6 +430,36 @@ TEST_F(Downloads, EachFormIsARealFileOfItsKind)
                                                  jpeg.c_str()));
     EXPECT_GE(util_file_size((target + "escape.jpg").c_str()), 1);
     EXPECT_EQ(-1, util_file_size((folder + "escape.jpg").c_str()));
+}
+
+// A one-page PDF saved as an image is rendered at the page's own
+// resolution (200 DPI for a page this large) unless the setting asks for
+// 300.
+TEST_F(Downloads, APdfPageBecomesAnImageAtTheResolutionTheSettingAsksFor)
+{
+    std::string pdf = folder + "files/large.pdf";
+    {
+        // 15 x 15 inches: a grey square of 150 pixels at 10 DPI.
+        std::vector<unsigned char> grey(150 * 150, 180);
+        pdf_writer* writer = pdf_writer_open(pdf.c_str(), 1, "test", false);
+        ASSERT_NE(nullptr, writer);
+        ASSERT_EQ(1, pdf_writer_add_page(writer, grey.data(), 150, 150, 8, false, 10, 0, "Large"));
+        ASSERT_EQ(1, pdf_writer_close(writer));
+    }
+    session->download_type = DOWNLOAD_ORIGINAL;
+    session->import_dpi = 300;
+    struct {
+        int ask;
+        const char* size;
+    } cases[] = {{0, " 3000x3000 "}, {1, " 4500x4500 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ask);
+        session->import_ask_dpi = (uint8_t)c.ask;
+        const char* image = volume_aux__pdf_to_image(session.get(), pdf.c_str());
+        ASSERT_NE(nullptr, image);
+        std::string info = run("identify '" + std::string(image) + "'");
+        EXPECT_NE(std::string::npos, info.find(c.size)) << info;
+    }
 }
 
 TEST_F(Downloads, SheetsAreAddedToTheCombinedPdf)
