@@ -5,6 +5,7 @@
 #include "core/records/session_info.h"
 #include "core/util_number.h"
 #include "core/util_string.h"
+#include "core/util_text_convert.h"
 #include "volume/kds_verb.h"
 
 #include <cstdint>
@@ -97,6 +98,24 @@ std::string first_characters(const char* text, int max_chars)
         out += *p;
     }
     return out;
+}
+
+// Reads the next element, which must be `tag`, as text that stands
+// XML-escaped between its tags, and copies it unescaped into `out` (when
+// given) when it holds at most `max_chars` characters (any number when
+// max_chars < 0): texts come back as they were written, whatever they
+// hold.
+int read_text(kds_reply_reader* reader, const char* tag, char* out, int out_size, int max_chars)
+{
+    char value[1001];
+    if (!kds_read(reader, tag, value, sizeof value))
+        return 0;
+    util_wx_xml_unescape_c(value, sizeof value);
+    if (max_chars >= 0 && first_characters(value, max_chars).size() != strlen(value))
+        return 0;
+    if (out && out_size > 0)
+        util_strncpy(out, value, out_size);
+    return 1;
 }
 
 } // namespace
@@ -264,9 +283,9 @@ int kds_get_details(session_info* session, char* text, int text_size, char* coun
             if (!kds_read(reader, "success", value, sizeof value) ||
                 !kds_read(reader, "length", value, sizeof value) || !value[0] ||
                 !util_to_int64(value, &announced) || announced < 0 ||
-                !read_field(reader, "country", country, country_size, TEXT_LIMIT) ||
-                !read_field(reader, "state", state, state_size, TEXT_LIMIT) ||
-                !read_field(reader, "category", category, category_size, TEXT_LIMIT))
+                !read_text(reader, "country", country, country_size, -1) ||
+                !read_text(reader, "state", state, state_size, -1) ||
+                !read_text(reader, "category", category, category_size, -1))
                 return 0;
             const char* rest = reader->text + reader->position;
             int rest_length = reader->length - reader->position;
@@ -304,12 +323,16 @@ int kds_get_publish_contact(session_info* session, char* name, int name_size, ch
 {
     return read_reply(session, kds_query("read=publish_contact", session->user_id), parent,
                       SHARING, [&](kds_reply_reader* reader) {
-                          return read_field(reader, "name", name, name_size, 60) &&
-                                 read_field(reader, "title", title, title_size, 40) &&
-                                 read_field(reader, "phone", phone, phone_size, 20) &&
-                                 read_field(reader, "ext", ext, ext_size, 5) &&
-                                 read_field(reader, "email", email, email_size, 60) &&
-                                 read_field(reader, "site", site, site_size, 60);
+                          // What kds_publish_contact_body writes: each
+                          // value cut by characters, the site perhaps
+                          // with "https://" before its 60.
+                          return read_text(reader, "name", name, name_size, 60) &&
+                                 read_text(reader, "title", title, title_size, 40) &&
+                                 read_text(reader, "phone", phone, phone_size, 20) &&
+                                 read_text(reader, "ext", ext, ext_size, 5) &&
+                                 read_text(reader, "email", email, email_size, 60) &&
+                                 read_text(reader, "site", site, site_size,
+                                           KDS_CONTACT_SITE_CHARS);
                       });
 }
 
@@ -325,10 +348,17 @@ std::string kds_publish_contact_body(int user_id, const char* name, const char* 
         int limit;
     } fields[] = {{"name", name, 60},   {"title", title, 40}, {"phone", phone, 20},
                   {"ext", ext, 5},      {"email", email, 60}, {"site", site, 60}};
+    const char* const secure = "https://";
     for (const auto& f : fields) {
         std::string value = first_characters(f.text, f.limit);
-        if (strcmp(f.tag, "site") == 0 && !value.empty() && value.compare(0, 4, "http") != 0)
-            value = "https://" + value;
+        if (strcmp(f.tag, "site") == 0) {
+            // The "https://" put in front of a site is not counted: a site
+            // saved with it is saved again unchanged.
+            if (f.text && strncmp(f.text, secure, strlen(secure)) == 0)
+                value = secure + first_characters(f.text + strlen(secure), f.limit);
+            else if (!value.empty() && value.compare(0, 4, "http") != 0)
+                value = secure + value;
+        }
         kds_add_text(&body, f.tag, value.c_str(), INT32_MAX);
     }
     return body;
@@ -348,12 +378,11 @@ int kds_get_publish_password(session_info* session, char* user_name, int user_na
                       SHARING, [&](kds_reply_reader* reader) {
                           char value[1001];
                           if (!kds_read(reader, "success", value, sizeof value) ||
-                              !read_field(reader, "username", user_name, user_name_size,
-                                          TEXT_LIMIT) ||
-                              !read_field(reader, "password", password, password_size,
-                                          TEXT_LIMIT) ||
-                              !read_field(reader, "list_title", list_title, list_title_size,
-                                          TEXT_LIMIT) ||
+                              !read_text(reader, "username", user_name, user_name_size,
+                                         -1) ||
+                              !read_text(reader, "password", password, password_size, -1) ||
+                              !read_text(reader, "list_title", list_title, list_title_size,
+                                         -1) ||
                               !kds_read(reader, "show_bid_date", value, sizeof value))
                               return 0;
                           if (show_bid_date)

@@ -77,8 +77,9 @@ int kds_set_publish(session_info* session, int private_url, const char* publish,
 // GET "read=publish_categories": the raw reply (caller frees) or null.
 char* kds_get_publish_categories(session_info* session, int* length, wxWindow* parent);
 
-// GET "read=details": success, length, country, state, category, then the
-// details text itself. 1 when the text's length equals the announced one;
+// GET "read=details": success, length, country, state, category (the
+// three unescaped), then the details text itself. 1 when the text's length
+// equals the announced one;
 // else 0 with "Less bytes recieved than expected", or "Error parsing server
 // reply" for a missing element or a negative length (caption "Kendavor
 // Sharing").
@@ -91,9 +92,15 @@ int kds_get_details(session_info* session, char* text, int text_size, char* coun
 int kds_set_details(session_info* session, const char* text, const char* country,
                     const char* state, const char* category, wxWindow* parent);
 
-// GET "read=publish_contact": name (at most 60 bytes), title (40), phone
-// (20), ext (5), email (60), site (60), each copied as sent; else 0 with
-// the box "Kendavor Sharing".
+// The longest web site of the contact: 60 characters after the "https://"
+// that kds_publish_contact_body may put in front.
+const int KDS_CONTACT_SITE_CHARS = 68;
+
+// GET "read=publish_contact": name (at most 60 characters), title (40),
+// phone (20), ext (5), email (60), site (KDS_CONTACT_SITE_CHARS), each
+// unescaped, so that what kds_publish_contact_body wrote reads back as it
+// was typed; else 0 with the box "Kendavor Sharing". A buffer of 4 bytes a
+// character and 4 more holds any value.
 int kds_get_publish_contact(session_info* session, char* name, int name_size, char* title,
                             int title_size, char* phone, int phone_size, char* ext,
                             int ext_size, char* email, int email_size, char* site,
@@ -101,7 +108,9 @@ int kds_get_publish_contact(session_info* session, char* name, int name_size, ch
 
 // The body of kds_set_publish_contact: the user id, then name, title,
 // phone, ext, email and site, each cut to 60, 40, 20, 5, 60 and 60
-// characters (the site may be up to 68 with "https://") and escaped.
+// characters and escaped. A site that does not begin with "http" gets
+// "https://" in front; one that begins with "https://" keeps it and 60
+// characters after it (KDS_CONTACT_SITE_CHARS in all).
 std::string kds_publish_contact_body(int user_id, const char* name, const char* title,
                                      const char* phone, const char* ext, const char* email,
                                      const char* site);
@@ -111,8 +120,9 @@ std::string kds_publish_contact_body(int user_id, const char* name, const char* 
 int kds_set_publish_contact(session_info* session, const char* body, wxWindow* parent);
 
 // GET "read=publish_password": success, username, password, list_title
-// (each copied), show_bid_date (true unless it begins with '0'); else 0
-// with the box "Kendavor Sharing".
+// (each unescaped, so that they read as they were written), show_bid_date
+// (true unless it begins with '0'); else 0 with the box "Kendavor
+// Sharing".
 int kds_get_publish_password(session_info* session, char* user_name, int user_name_size,
                              char* password, int password_size, char* list_title,
                              int list_title_size, int* show_bid_date, wxWindow* parent);

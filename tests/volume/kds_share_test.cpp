@@ -197,7 +197,8 @@ TEST_F(Share, DetailsTextMustHaveItsAnnouncedLength)
     ASSERT_EQ(1, kds_get_details(session, text, sizeof text, country, sizeof country, state,
                                  sizeof state, category, sizeof category, verb_parent()));
     EXPECT_STREQ(details, text);
-    EXPECT_STREQ("US &amp; A", country);
+    EXPECT_STREQ("US & A", country);
+    EXPECT_STREQ("Civil &amp; Site", category);
 
     struct {
         const char* name;
@@ -231,18 +232,44 @@ TEST_F(Share, ContactFieldsWithinTheirLimits)
     EXPECT_EQ(std::string(40, 't'), kdserver_element(stored, "title"));
     EXPECT_EQ("https://plans.test/x?y=1", kdserver_element(stored, "site"));
 
-    for (const char* ext : {"12345", "123456"}) {
-        SCOPED_TRACE(ext);
+    // The read takes what the write makes: characters counted, not bytes,
+    // and a site with the "https://" put before its 60 characters.
+    std::string accented;
+    for (int i = 0; i < 60; i++)
+        accented += "\xc3\xa9";
+    const std::string site_68 = "https://" + std::string(60, 's');
+    struct {
+        const char* tag;
+        std::string value;
+        int result;
+    } cases[] = {
+        {"ext", "12345", 1},          {"ext", "123456", 0},
+        {"name", accented, 1},        {"name", accented + "x", 0},
+        {"site", site_68, 1},         {"site", site_68 + "s", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
         boxes().clear();
-        reply_value("publish_contact", "ext", ext);
-        char name[244], title[164], phone[84], e[24], email[244], site[244];
-        int expected = strlen(ext) <= 5;
-        EXPECT_EQ(expected, kds_get_publish_contact(session, name, sizeof name, title,
+        reply_value("publish_contact", c.tag, c.value);
+        char name[244], title[164], phone[84], e[24], email[244], site[276];
+        EXPECT_EQ(c.result, kds_get_publish_contact(session, name, sizeof name, title,
                                                     sizeof title, phone, sizeof phone, e, sizeof e,
                                                     email, sizeof email, site, sizeof site,
                                                     verb_parent()));
-        EXPECT_EQ(expected ? 0u : 1u, boxes().size());
-        EXPECT_STREQ("Zo\xc3\xab &amp; Sons &lt;Est.&gt;", name);
+        EXPECT_EQ(c.result ? 0u : 1u, boxes().size());
+        if (c.result) {
+            EXPECT_STREQ(strcmp(c.tag, "name") == 0 ? accented.c_str() : "Zo\xc3\xab & Sons <Est.>",
+                         name);
+            EXPECT_EQ(strcmp(c.tag, "site") == 0 ? site_68 : "https://plans.test/x?y=1",
+                      std::string(site));
+        }
+    }
+
+    // A site saved with its "https://" is saved again as it is.
+    for (const std::string& typed : {site_68, std::string(60, 's'), site_68 + "tail"}) {
+        SCOPED_TRACE(typed);
+        body = kds_publish_contact_body(context.user_id, "", "", "", "", "", typed.c_str());
+        EXPECT_EQ(site_68, kdserver_element(kdserver_body_elements(body), "site"));
     }
 }
 
@@ -264,6 +291,10 @@ TEST_F(Share, PasswordsAndTextsArriveAsTyped)
         ASSERT_EQ(1, kds_get_publish_password(session, user, sizeof user, pw, sizeof pw, title,
                                               sizeof title, &show_bid_date, verb_parent()));
         EXPECT_EQ(show[0] != '0', show_bid_date);
+        // Read back as written, so that saving them again changes nothing.
+        EXPECT_STREQ("owner & co", user);
+        EXPECT_TRUE(password == pw) << "the password read back differs";
+        EXPECT_STREQ("List #1: 100% \xe6\x9d\xb1", title);
     }
 
     ASSERT_EQ(1, kds_share_k2k(session, "a@b.test; c&d@e.test", "2026-01-02", "<9:00>", "E&T",

@@ -32,6 +32,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -487,4 +488,94 @@ TEST(DownloadDialogWindow, OptionDialogsApplyTheirChoice)
     util_wx_config_read_text(s->config, "Download_Settings/File_Type", stored, sizeof stored, "");
     EXPECT_STREQ("MONO_TIFF", stored);
     util_wx_config_write_int(s->config, "Download_Settings/Save_Subfolders", 0);
+}
+
+// The tree is drawn in the dialog's font at half the height of the status
+// line above it (a readable size), and a click on a sheet's check box brings its volume
+// along, tracing the parents' update.
+TEST(DownloadDialogWindow, TheTreeUsesItsFontAndItsParentsFollowAClick)
+{
+    if (kd_test_on_own_display())
+        return;
+    KendavorFrame* frame = open_sheets(2);
+    set_single_pdf_export(&frame->session_info, true);
+    const size_t log_start = kd_test_read_file(frame->session_info.log_path).size();
+    int status_height = 0;
+    wxFont dialog_font, tree_font;
+    std::string clicked;
+    bool done = false;
+    window_test_when_shown("DLG_DownloadExport", [&](wxWindow* dialog) {
+        status_height = window_test_find_control(dialog, "dl_save_type_status")->GetClientSize().GetHeight();
+        dialog_font = dialog->GetFont();
+        auto* tree = window_test_control<wxTreeCtrl>(dialog, "dl_file_tree");
+        ASSERT_NE(nullptr, tree);
+        tree_font = tree->GetFont();
+        kd_screenshot_window(dialog, "DLG_DownloadExport_tree_font.png");
+        wxTreeItemId second = tree_find_label(tree, tree->GetRootItem(), "A-102");
+        ASSERT_TRUE(second.IsOk());
+        wxTreeEvent click(wxEVT_TREE_STATE_IMAGE_CLICK, tree, second);
+        tree->GetEventHandler()->ProcessEvent(click);
+        clicked = tree_text(tree, tree->GetRootItem());
+        window_test_click(dialog, "dl_close_download");
+        done = true;
+    });
+    send_export_tool(frame);
+    ASSERT_TRUE(window_test_run_until([&] { return done && !window_test_is_open(frame->DLG_DownloadExport); }));
+    ASSERT_GT(status_height, 0);
+    EXPECT_EQ(dialog_font.GetFaceName(), tree_font.GetFaceName());
+    // The largest size whose letters fit half the status line's height.
+    EXPECT_LE(tree_font.GetPixelSize().GetHeight(), status_height / 2);
+    EXPECT_GE(tree_font.GetPixelSize().GetHeight(), status_height / 2 - 2);
+    // The status line stands as tall as its Change button: the labels stay
+    // readable.
+    EXPECT_GE(tree_font.GetPointSize(), 8);
+    EXPECT_EQ("Plans  (2 Sheets) [2]\n  A-101 [2]\n  A-102 [2]\n", clicked);
+    EXPECT_NE(std::string::npos,
+              kd_test_read_file(frame->session_info.log_path).substr(log_start).find("check_tree_parents"));
+}
+
+// A marked-up export whose check is on a volume item that lists no sheet
+// (none measured while "w/*" is ticked) has nothing to write: Start says
+// so at once, with the volume shown in the main window left as it was.
+TEST(DownloadDialogWindow, AMarkedUpExportOfAnEmptyVolumeItemHasNothingToExport)
+{
+    if (kd_test_on_own_display())
+        return;
+    KendavorFrame* frame = open_sheets(2);
+    add_site_volume(frame);
+    session_info* s = &frame->session_info;
+    const int shown_volume = frame->frame_info.volume_id;
+    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 1);
+    const std::string pdf = kd_test_make_dir("marked_up_empty_item") + "/Site.pdf";
+    window_test_answers answers;
+    std::string listed;
+    bool open_after_start = false, done = false;
+    window_test_when_shown("DLG_DownloadExport", [&](wxWindow* dialog) {
+        window_test_click(dialog, "dl_with_meas");
+        auto* tree = window_test_control<wxTreeCtrl>(dialog, "dl_file_tree");
+        ASSERT_NE(nullptr, tree);
+        wxTreeItemId site = tree_find_label(tree, tree->GetRootItem(), "Floor plans  (2 Sheets)");
+        ASSERT_TRUE(site.IsOk());
+        wxTreeEvent click(wxEVT_TREE_STATE_IMAGE_CLICK, tree, site);
+        tree->GetEventHandler()->ProcessEvent(click);
+        listed = tree_text(tree, tree->GetRootItem());
+        window_test_answer_file_dialog(pdf);
+        window_test_click(dialog, "dl_start");
+        open_after_start = window_test_is_open(dialog);
+        window_test_click(dialog, "dl_close_download");
+        done = true;
+    });
+    send_export_tool(frame);
+    const bool closed = window_test_run_until([&] { return done && !window_test_is_open(frame->DLG_DownloadExport); });
+    util_wx_config_write_int(s->config, "Download_Settings/MarkedUp", 0);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ("Plans  (2 Sheets) [0]\n"
+              "Site [2]\n"
+              "  Phase 1 [2]\n"
+              "    Floor plans  (2 Sheets) [2]\n",
+              listed);
+    EXPECT_TRUE(open_after_start);
+    EXPECT_EQ(std::vector<std::string>{"Nothing to export: no sheet or page is checked."}, answers.texts);
+    EXPECT_EQ(shown_volume, frame->frame_info.volume_id);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }

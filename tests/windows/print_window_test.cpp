@@ -13,6 +13,7 @@
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "ui/measure/measure_frame.h"
+#include "core/platform_launch.h"
 #include "ui/print/print_backend.h"
 #include "tests/windows/window_helpers.h"
 
@@ -346,5 +347,46 @@ TEST(PrintWindow, SetupEditsTheSavedSettingsOfThePrinter)
     EXPECT_EQ("dmOrientation=1,dmPaperSize=1,dmPaperLength=2794,dmPaperWidth=2159,dmScale=100,"
               "dmCopies=3,dmDefaultSource=7,dmPrintQuality=600,dmColor=2,dmDuplex=1",
               std::string(wxConfigBase::Get()->Read("/UserPreferences/Printer_Settings/Office").utf8_str()));
+    window_test_close_project(frame);
+}
+
+namespace {
+std::vector<std::string> print_help_launched;
+int record_print_help(const char* const* argv)
+{
+    print_help_launched.push_back(argv[1] ? argv[1] : "");
+    return 1;
+}
+} // namespace
+
+// Help opens the print page, marked for basic mode when the program runs in
+// basic mode; a phase that may not be changed is no basic mode.
+TEST(PrintWindow, HelpMarksItsPageForBasicModeOnly)
+{
+    KendavorFrame* frame = window_test_frame();
+    printer_folder printers;
+    ASSERT_TRUE(window_test_open_project(frame, 1));
+    frame->session_info.config->Write("/Server/WebOrigin", "https://help.example.test");
+    platform_set_launcher(record_print_help);
+    struct row {
+        uint8_t basic_mode;
+        unsigned char phase_read_only;
+        const char* page;
+    };
+    for (row r : {row{0, 1, "https://help.example.test/help_topics/print.php"},
+                  row{1, 0, "https://help.example.test/help_topics/print.php?mode=basic"}}) {
+        print_help_launched.clear();
+        frame->session_info.basic_mode = r.basic_mode;
+        frame->vector.basic_mode = r.phase_read_only;
+        EXPECT_TRUE(in_print(frame, [&](wxWindow* w) {
+            window_test_click(w, "ID_print_help");
+            window_test_click(w, "ID_close_print");
+        }));
+        EXPECT_EQ(std::vector<std::string>{r.page}, print_help_launched) << r.page;
+    }
+    frame->session_info.basic_mode = 0;
+    frame->vector.basic_mode = 0;
+    platform_set_launcher(nullptr);
+    frame->session_info.config->DeleteEntry("/Server/WebOrigin");
     window_test_close_project(frame);
 }

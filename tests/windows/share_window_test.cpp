@@ -11,6 +11,7 @@
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
 #include "tests/windows/document_center_steps.h"
+#include "tests/windows/on_menu_open.h"
 
 #include "tools/server/kdserver.h"
 #include "ui/projects/projects_controls.h"
@@ -26,6 +27,7 @@
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -402,6 +404,37 @@ TEST(ShareWindow, ViewersAndPublishedPagesOpenOnlyLinksOfValidCodes)
     kdserver_clear_faults(window_test_server());
 }
 
+// A re-read of the viewers that fails part way keeps what it read before
+// the failing element and the values it did not reach: a viewer that is on
+// does not show as off.
+TEST(ShareWindow, AFailedReReadKeepsTheViewersItDidNotReach)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    share_project project = make_server_project(frame, "Viewer Annex");
+    window_test_answers answers;
+    with_share(frame, project, [&](wxWindow* dialog) {
+        window_test_click(dialog, "ID_Kendavor_review");
+        window_test_click(dialog, "ID_Kendavor_Scope");
+        ASSERT_TRUE(control_checked(dialog, "ID_Kendavor_Scope"));
+        // The switch goes through; its re-read lacks review_code.
+        kdserver_fault short_read;
+        short_read.kind = kdserver_fault_kind::drop_tag;
+        short_read.tag = "review_code";
+        short_read.count = 2;
+        kdserver_set_fault(window_test_server(), "review", short_read);
+        window_test_click(dialog, "ID_Kendavor_review");
+        EXPECT_EQ("Error parsing server reply", answers.texts.back());
+        EXPECT_FALSE(control_checked(dialog, "ID_Kendavor_review"));
+        EXPECT_EQ(0, s->review_on);
+        EXPECT_TRUE(control_checked(dialog, "ID_Kendavor_Scope"));
+        EXPECT_TRUE(control_enabled(dialog, "ID_scope_view_project"));
+        EXPECT_EQ(1, s->scope_on);
+        window_test_click(dialog, "ID_close_share");
+    });
+    kdserver_clear_faults(window_test_server());
+}
+
 TEST(ShareWindow, PublishPasswordIsMaskedAndSwitchesOnlyOnceStored)
 {
     KendavorFrame* frame = window_test_frame();
@@ -449,27 +482,36 @@ TEST(ShareWindow, PublishPasswordIsMaskedAndSwitchesOnlyOnceStored)
         // Stored this time: then switched, with one success message.
         window_test_when_shown("DLG_PublishPw", [&](wxWindow* pw) {
             window_test_type(pw, "ID_pub_username", "owner");
-            window_test_type(pw, "ID_pub_password", "s3cret");
+            window_test_type(pw, "ID_pub_password", "s3&<t");
             window_test_type(pw, "ID_pub_title", "Mill <A&B>");
             window_test_click(pw, "ID_pub_pw_save");
         });
         window_test_choose(dialog, "ID_publish_choice", 1);
         ASSERT_TRUE(window_test_run_until([&] { return strcmp(share_current_state()->publish, "pass") == 0; }));
-        EXPECT_EQ("s3cret", user_value(s, "password"));
+        EXPECT_EQ("s3&<t", user_value(s, "password"));
         EXPECT_EQ("Mill <A&B>", user_value(s, "list_title"));
         EXPECT_EQ("Success, publish option changed.", answers.texts.back());
         EXPECT_TRUE(control_enabled(dialog, "ID_share_setpw"));
 
-        // From the password button (already "pass"): stored, no message.
+        // From the password button (already "pass"): the stored values as
+        // they were typed, a user name stored longer than the 12 letters
+        // typing allows shown whole; a new title stored, the rest kept as
+        // it was, and no message.
+        kdserver_set_value(window_test_server(), kdserver_user_scope(s->user_id), "username",
+                           "owner-of-the-mill");
         size_t boxes = answers.texts.size();
         window_test_when_shown("DLG_PublishPw", [&](wxWindow* pw) {
-            EXPECT_EQ("owner", proj_text(pw, "ID_pub_username"));
-            window_test_type(pw, "ID_pub_password", "n3w");
+            EXPECT_EQ("owner-of-the-mill", proj_text(pw, "ID_pub_username"));
+            EXPECT_TRUE(proj_text(pw, "ID_pub_password") == "s3&<t") << "the password read back differs";
+            EXPECT_EQ("Mill <A&B>", proj_text(pw, "ID_pub_title"));
+            window_test_type(pw, "ID_pub_title", "Mill <A&B> & Co");
             window_test_click(pw, "ID_pub_pw_save");
         });
         window_test_click(dialog, "ID_share_setpw");
-        ASSERT_TRUE(window_test_run_until([&] { return user_value(s, "password") == "n3w"; }));
+        ASSERT_TRUE(window_test_run_until([&] { return user_value(s, "list_title") == "Mill <A&B> & Co"; }));
         window_test_pump(100);
+        EXPECT_TRUE(user_value(s, "password") == "s3&<t") << "the stored password changed";
+        EXPECT_EQ("owner-of-the-mill", user_value(s, "username"));
         EXPECT_EQ(boxes, answers.texts.size());
         window_test_click(dialog, "ID_close_share");
     });
@@ -510,6 +552,47 @@ TEST(ShareWindow, ContactAndDetailsAreReadAndWrittenWhole)
         EXPECT_EQ("https://www.x.com", user_value(s, "site"));
         EXPECT_EQ("Successfully updated contact information.", answers.texts.back());
 
+        // Opened again it shows what was saved; an accented name and a
+        // site that the saving makes 68 characters long open again too,
+        // and saving unchanged values keeps them as they are.
+        const std::string accented = std::string(30, 'n') + [] {
+            std::string e;
+            for (int i = 0; i < 30; i++)
+                e += "\xc3\xa9";
+            return e;
+        }();
+        const std::string long_site = "plans.example.test/" + std::string(41, 's');
+        const struct {
+            std::string name, site;  // typed; empty: left as shown
+            std::string shown_name, shown_title, shown_site;
+        } rounds[] = {
+            {accented, long_site, std::string(60, 'n'), "<&>", "https://www.x.com"},
+            {"", "", accented, "<&>", "https://" + long_site},
+            {"", "", accented, "<&>", "https://" + long_site},
+        };
+        for (const auto& r : rounds) {
+            SCOPED_TRACE(r.shown_site);
+            bool shown = false;
+            window_test_when_shown("DLG_ContactInfo", [&](wxWindow* contact) {
+                shown = true;
+                EXPECT_EQ(r.shown_name, proj_text(contact, "contact_name"));
+                EXPECT_EQ(r.shown_title, proj_text(contact, "contact_title"));
+                EXPECT_EQ(r.shown_site, proj_text(contact, "contact_site"));
+                if (!r.name.empty())
+                    window_test_type(contact, "contact_name", r.name);
+                if (!r.site.empty())
+                    window_test_type(contact, "contact_site", r.site);
+                window_test_click(contact, "ID_contact_save");
+            }, 3000);
+            window_test_click(dialog, "ID_contact");
+            ASSERT_TRUE(window_test_run_until([&] { return shown && !window_test_is_open(frame->DLG_ContactInfo); }, 5000))
+                << answers.texts.back();
+            window_test_pump(100);
+            EXPECT_EQ("<&>", user_value(s, "title"));
+        }
+        EXPECT_EQ(accented, user_value(s, "name"));
+        EXPECT_EQ("https://" + long_site, user_value(s, "site"));
+
         bool details_done = false;
         window_test_when_shown("DLG_EditDetails", [&](wxWindow* details) {
             EXPECT_EQ(long_text, proj_text(details, "project_details"));
@@ -527,6 +610,15 @@ TEST(ShareWindow, ContactAndDetailsAreReadAndWrittenWhole)
                       answers.texts.back());
             window_test_choose(details, "state", 32);  // New York
             window_test_type(details, "project_details", "Bids due Friday");
+            // The second category of the server's list, by keys.
+            on_menu_open choosing(details, [] {
+                wxUIActionSimulator sim;
+                sim.Char(WXK_DOWN);
+                sim.Char(WXK_DOWN);
+                sim.Char(WXK_RETURN);
+            });
+            window_test_click(details, "ID_publish_category_pd");
+            EXPECT_EQ("Civil & Site", proj_text(details, "publish_category"));
             window_test_click(details, "ID_details_save");
             details_done = true;
         });
@@ -536,6 +628,16 @@ TEST(ShareWindow, ContactAndDetailsAreReadAndWrittenWhole)
         EXPECT_EQ("Bids due Friday", user_value(s, "details"));
         EXPECT_EQ("United States", user_value(s, "country"));
         EXPECT_EQ("NY", user_value(s, "state"));
+        EXPECT_EQ("Civil & Site", user_value(s, "category"));
+        // Opened again, the category reads as it was chosen.
+        bool reopened = false;
+        window_test_when_shown("DLG_EditDetails", [&](wxWindow* details) {
+            reopened = true;
+            EXPECT_EQ("Civil & Site", proj_text(details, "publish_category"));
+            window_test_click(details, "ID_close_details");
+        });
+        window_test_click(dialog, "ID_proj_details");
+        ASSERT_TRUE(window_test_run_until([&] { return reopened && !window_test_is_open(frame->DLG_EditDetails); }));
 
         // A reply a byte short: its message, and the dialog stays shut.
         kdserver_fault shorter;

@@ -1,6 +1,8 @@
 // Control helpers of the projects windows (see projects_controls.h).
 #include "ui/projects/projects_controls.h"
 
+#include <algorithm>
+
 #include <wx/textctrl.h>
 
 void proj_enable(wxWindow* dialog, const char* name, bool enabled)
@@ -25,6 +27,20 @@ void proj_set_tip(wxWindow* dialog, const char* name, const wxString& tip)
 {
     if (wxWindow* w = ui_control<wxWindow>(dialog, name))
         w->SetToolTip(tip);
+}
+
+void proj_set_limited_text(wxWindow* dialog, const char* name, int limit, const wxString& value,
+                           bool typed)
+{
+    auto* field = ui_control<wxTextCtrl>(dialog, name);
+    if (!field)
+        return;
+    field->SetMaxLength(0);
+    if (typed)
+        field->SetValue(value);
+    else
+        field->ChangeValue(value);
+    field->SetMaxLength(std::max<unsigned long>((unsigned long)limit, value.length()));
 }
 
 std::string proj_text(wxWindow* dialog, const char* name)

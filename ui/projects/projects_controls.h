@@ -16,5 +16,13 @@ void proj_show(wxWindow* dialog, const char* name, bool shown);
 void proj_set_label(wxWindow* dialog, const char* name, const wxString& label);
 void proj_set_tip(wxWindow* dialog, const char* name, const wxString& tip);
 
+// Gives a text field its input limit (characters) and `value`: with
+// `typed` the way typing does (its text event follows), else without an
+// event. The limit only stops typing: a longer value is shown whole, the
+// limit then being its length, since the toolkit keeps no text longer
+// than a field's limit.
+void proj_set_limited_text(wxWindow* dialog, const char* name, int limit, const wxString& value,
+                           bool typed);
+
 // The text of a text field, as UTF-8.
 std::string proj_text(wxWindow* dialog, const char* name);

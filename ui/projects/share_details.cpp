@@ -10,6 +10,7 @@
 #include "app/kendavor_frame.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "core/util_reply_tags.h"
+#include "core/util_text_convert.h"
 #include "ui/projects/projects_controls.h"
 #include "ui/projects/projects_dlg.h"
 #include "volume/kds_share.h"
@@ -86,16 +87,16 @@ void m_fill_provinces(wxChoice* state)
 void KendavorFrame::OnShare_Contact(wxCommandEvent&)
 {
     wxWindow* dialog = DLG_ContactInfo;
-    char values[6][244] = {};
-    for (const contact_field& f : k_contact)
-        if (auto* field = ui_control<wxTextCtrl>(dialog, f.control))
-            field->SetMaxLength(f.limit);
+    // Four bytes a character and four more: the site with the "https://"
+    // that saving may have put before it.
+    char values[6][4 * KDS_CONTACT_SITE_CHARS + 4] = {};
     if (!kds_get_publish_contact(&session_info, values[0], 244, values[1], 164, values[2], 84,
-                                 values[3], 24, values[4], 244, values[5], 244, DLG_Share))
+                                 values[3], 24, values[4], 244, values[5], sizeof values[5],
+                                 DLG_Share))
         return;
     for (int i = 0; i < 6; i++)
-        if (auto* field = ui_control<wxTextCtrl>(dialog, k_contact[i].control))
-            field->ChangeValue(wxString::FromUTF8(values[i]));
+        proj_set_limited_text(dialog, k_contact[i].control, k_contact[i].limit,
+                              wxString::FromUTF8(values[i]), false);
     util_wx_fit_xrc_bitmap(1, "ID_close_contact", dialog);
     dialog->Centre(wxBOTH);
     static_cast<wxDialog*>(dialog)->ShowWindowModal();
@@ -206,23 +207,30 @@ void KendavorFrame::OnEditDetails_Category(wxCommandEvent&)
     int position = 0;
     char tag[31], value[1001];
     wxMenu menu;
+    // The categories as the server holds them (unescaped); a menu label
+    // doubles "&", which would otherwise mark the next letter's key.
+    std::vector<wxString> categories;
     bool ok = util_next_tag_value(reply, &position, length, tag, sizeof tag, value, sizeof value) &&
               strcmp(tag, "category_count") == 0 && atoi(value) >= 1;
     const int count = ok ? atoi(value) : 0;
     for (int i = 1; ok && i <= count; i++) {
         ok = util_next_tag_value(reply, &position, length, tag, sizeof tag, value, sizeof value) &&
              strcmp(tag, "category") == 0;
-        if (ok)
-            menu.Append(i, wxString::FromUTF8(value));
+        if (!ok)
+            break;
+        categories.push_back(wxString::FromUTF8(util_wx_xml_unescape_c(value, sizeof value)));
+        wxString label = categories.back();
+        label.Replace("&", "&&");
+        menu.Append(i, label);
     }
     free(reply);
     if (!ok)
         return;
     const int chosen = DLG_EditDetails->GetPopupMenuSelectionFromUser(menu);
-    if (chosen == wxID_NONE || chosen < 1)
+    if (chosen == wxID_NONE || chosen < 1 || chosen > (int)categories.size())
         return;
     if (auto* field = ui_control<wxTextCtrl>(DLG_EditDetails, "publish_category"))
-        field->SetValue(menu.GetLabelText(chosen));
+        field->SetValue(categories[(size_t)chosen - 1]);
 }
 
 void KendavorFrame::OnEditDetails_Save(wxCommandEvent&)

@@ -62,7 +62,9 @@ void switch_viewer(KendavorFrame* frame, const viewer& v)
     const int on = box && box->GetValue() ? 1 : 0;
     if (v.set(s, on, 0, frame->DLG_Share))
         share_tell(projects_tr(v.success), v.caption, frame->DLG_Share);
-    int review = 0, scope = 0, tour = 0;
+    // A re-read that fails part way sets only the values read before the
+    // failing element: the others stay as they were.
+    int review = s->review_on, scope = s->scope_on, tour = s->tour_on;
     kds_get_review(s, &review, s->review_code, sizeof s->review_code, &scope, s->scope_code,
                    sizeof s->scope_code, &tour, s->tour_code, sizeof s->tour_code,
                    frame->DLG_Share);

@@ -31,24 +31,15 @@ void m_publish_pw_enable(wxWindow* dialog)
                     !proj_text(dialog, "ID_pub_title").empty());
 }
 
-// Puts `value` into the field as typing does (its text event follows).
-void type_into(wxWindow* dialog, const char* name, int limit, const wxString& value)
-{
-    if (auto* field = ui_control<wxTextCtrl>(dialog, name)) {
-        field->SetMaxLength(limit);
-        field->SetValue(value);
-    }
-}
-
 } // namespace
 
 void m_publish_pw_dlg(KendavorFrame* frame, const wxString& user_name, const wxString& password,
                       const wxString& list_title, bool show_bid_date)
 {
     wxWindow* dialog = frame->DLG_PublishPw;
-    type_into(dialog, "ID_pub_username", 12, user_name);
-    type_into(dialog, "ID_pub_password", 8, password);
-    type_into(dialog, "ID_pub_title", 150, list_title);
+    proj_set_limited_text(dialog, "ID_pub_username", 12, user_name, true);
+    proj_set_limited_text(dialog, "ID_pub_password", 8, password, true);
+    proj_set_limited_text(dialog, "ID_pub_title", 150, list_title, true);
     if (auto* box = ui_control<wxCheckBox>(dialog, "show_bid_date"))
         box->SetValue(show_bid_date);
     m_publish_pw_enable(dialog);

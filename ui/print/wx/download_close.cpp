@@ -6,14 +6,23 @@
 #include "app/kendavor_frame.h"
 #include "app/document_calls.h"
 #include "app/feature_windows.h"
+#include "core/bridge_message_box.h"
 #include "core/records/session_info.h"
+#include "core/records/volume_records.h"
+#include "core/report_log.h"
 #include "core/util_string.h"
+#include "measure/engine/vector_status.h"
+#include "projects/local_store.h"
 #include "projects/project_export.h"
+#include "projects/project_housekeeping.h"
+#include "volume/zad_store.h"
 #include "ui/print/download_target.h"
 #include "ui/projects/project_dialogs.h"
 #include "volume/projects_aux.h"
 
 #include <string>
+
+#include <wx/intl.h>
 
 bool download_open_target(KendavorFrame* frame)
 {
@@ -51,6 +60,36 @@ void download_new_project_for_internet(KendavorFrame* frame)
 bool download_export_zad(KendavorFrame* frame)
 {
     session_info* s = &frame->session_info;
-    __zad_export(s, &s->project, nullptr, frame);
+    project_record& project = s->project;
+    if (!project.zipped || !s->editing_copy) {
+        __zad_export(s, &project, nullptr, frame);
+        return true;
+    }
+    // While it is edited the archive on disk holds only what changed since
+    // it was opened: it is saved whole, as closing it does, before it is
+    // exported, and then opened again under its lock.
+    vector__save_to_server(s, &frame->frame_info, &frame->vector, false, nullptr);
+    if (!volume_aux__save_local_project(s, 1, frame)) {
+        MessageBox_replace(wxGetTranslation("Unable to finalize changes to project (.zad)").utf8_str(),
+                           wxGetTranslation("Kendavor").utf8_str(), MB_OK | MB_ICON_INFORMATION,
+                           frame->DLG_DownloadExport);
+        return true;
+    }
+    __zad_export(s, &project, nullptr, frame);
+    int count = 0, capacity = 0;
+    volume_record* volumes = nullptr;
+    if (!volume_zad__open_project(s, &count, &capacity, &volumes, 1, project.path, 1,
+                                  (int)project.kind)) {
+        report__log(s->log_path, "volume_download", __LINE__, 7,
+                    "export .zad: the project could not be opened again", project.path);
+        return false;
+    }
+    volume_aux__free_local_volumes(s);
+    s->local_volumes = volumes;
+    s->local_volume_count = count;
+    s->local_volume_capacity = capacity;
+    report__log(s->log_path, "volume_download", __LINE__, 7,
+                "export .zad: the project is open again", project.path);
+    volume_zad__reset_save_flags(s);
     return true;
 }

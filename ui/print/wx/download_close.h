@@ -17,6 +17,9 @@ void download_fill_new_project_request(session_info* s);
 // Opens the new-project dialog for a download into a new project, filled
 // from the open internet project.
 void download_new_project_for_internet(KendavorFrame* frame);
-// Exports the open project as a .zad file (the user picks the file). False
-// when a project edited through its working copy could not be opened again.
+// Exports the open project as a .zad file (the user picks the file). An
+// archive being edited through its working copy is first saved whole
+// (its measurements written), as closing it does, and opened again under
+// its lock after the export; a save that fails says so and exports
+// nothing. False when that project could not be opened again.
 bool download_export_zad(KendavorFrame* frame);

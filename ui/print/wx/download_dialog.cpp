@@ -209,7 +209,7 @@ void m_download_dlg(KendavorFrame* frame, int from_sheet_dialog)
         if (item.IsOk()) {
             if (tree->GetItemState(item) != 2) {
                 tree->SetItemState(item, 2);
-                check_tree_parents(tree, item);
+                check_tree_parents(s, tree, item);
             }
             tree->EnsureVisible(item);
         }

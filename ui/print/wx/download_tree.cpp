@@ -52,6 +52,20 @@ void trace(KendavorFrame* frame, int line, const char* text)
     report__log(frame->session_info.log_path, "volume_download", line, 7, text, nullptr);
 }
 
+// The tree's font, which every item is drawn with: the dialog's font at
+// half the height of the status line above the tree.
+void set_tree_font(wxWindow* dialog, wxTreeCtrl* tree)
+{
+    wxWindow* status = dialog->FindWindow("dl_save_type_status");
+    const int height = status ? status->GetClientSize().GetHeight() / 2 : 0;
+    if (height <= 0)
+        return;
+    wxFont font = dialog->GetFont();
+    font.SetPixelSize(wxSize(0, height));
+    if (font.IsOk())
+        tree->SetFont(font);
+}
+
 const item_key* key_of(wxTreeCtrl* tree, wxTreeItemId item)
 {
     return item.IsOk() ? dynamic_cast<const item_key*>(tree->GetItemData(item)) : nullptr;
@@ -136,12 +150,12 @@ bool already_in_target(const session_info* s, const char* url)
 }
 
 // Checks the leaf of (volume, sheet) below the root unless it is checked.
-void check_leaf(wxTreeCtrl* tree, int volume, int sheet)
+void check_leaf(const session_info* s, wxTreeCtrl* tree, int volume, int sheet)
 {
     wxTreeItemId leaf = find_key(tree, tree->GetRootItem(), volume, sheet, 0);
     if (leaf.IsOk() && state_of(tree, leaf) != 2) {
         tree->SetItemState(leaf, 2);
-        check_tree_parents(tree, leaf);
+        check_tree_parents(s, tree, leaf);
     }
 }
 
@@ -154,12 +168,12 @@ void check_not_downloaded(KendavorFrame* frame, wxTreeCtrl* tree, bool documents
         const volume_record& volume = s->kdv_volumes[i];
         if (volume.spec) {
             if (documents && !already_in_target(s, volume.source_url))
-                check_leaf(tree, i, KEY_DOCUMENT);
+                check_leaf(s, tree, i, KEY_DOCUMENT);
             continue;
         }
         for (int j = 0; j < volume.sheet_count && volume.sheets; j++)
             if (!already_in_target(s, volume.sheets[j].source_url))
-                check_leaf(tree, i, j);
+                check_leaf(s, tree, i, j);
     }
 }
 
@@ -322,6 +336,7 @@ void m_download_fill_tree(KendavorFrame* frame)
     trace(frame, __LINE__, "m_download_fill_tree");
     session_info* s = &frame->session_info;
     tree->Freeze();
+    set_tree_font(frame->DLG_DownloadExport.get(), tree);
     tree->DeleteAllItems();
     wxTreeItemId root = tree->AddRoot("root");
     tree->SetItemState(root, 0);
@@ -461,8 +476,9 @@ void check_tree_children(wxTreeCtrl* tree, wxTreeItemId item, int state)
     }
 }
 
-void check_tree_parents(wxTreeCtrl* tree, wxTreeItemId item)
+void check_tree_parents(const session_info* s, wxTreeCtrl* tree, wxTreeItemId item)
 {
+    report__log(s->log_path, "volume_download", __LINE__, 7, "check_tree_parents", nullptr);
     wxTreeItemId parent = tree->GetItemParent(item);
     if (!parent.IsOk() || parent == tree->GetRootItem())
         return;
@@ -473,13 +489,13 @@ void check_tree_parents(wxTreeCtrl* tree, wxTreeItemId item)
         if (state_of(tree, child) != state) {
             if (state_of(tree, parent) != 1)
                 tree->SetItemState(parent, 1);
-            check_tree_parents(tree, parent);
+            check_tree_parents(s, tree, parent);
             return;
         }
     }
     if (state_of(tree, parent) != state) {
         tree->SetItemState(parent, state);
-        check_tree_parents(tree, parent);
+        check_tree_parents(s, tree, parent);
     }
 }
 
@@ -520,8 +536,10 @@ int tree_checked_volume(wxTreeCtrl* tree)
             return -1;
         at = next;
     }
+    // A volume item without children (its sheets all left out by the
+    // filter) is no leaf of the item map: nothing of it is checked.
     const item_key* key = key_of(tree, at);
-    return key ? key->volume : -1;
+    return key && key->sheet != KEY_VOLUME && key->sheet != KEY_PAGES ? key->volume : -1;
 }
 
 bool download_tree_checks::sheet_checked(int volume, int sheet)
@@ -585,7 +603,7 @@ void KendavorFrame::TreeState(wxTreeEvent& event)
     } else if (marked_up) {
         uncheck_tree_others(tree, tree->GetRootItem(), tree->GetItemParent(item));
     }
-    check_tree_parents(tree, item);
+    check_tree_parents(&session_info, tree, item);
     m_download_select_labels(this);
 }
 
@@ -617,7 +635,7 @@ void KendavorFrame::OnDownload_SelectAll(wxCommandEvent&)
         if (item.IsOk()) {
             tree->SetItemState(item, 2);
             check_tree_children(tree, item, 2);
-            check_tree_parents(tree, item);
+            check_tree_parents(&session_info, tree, item);
         }
     } else {
         check_tree_children(tree, tree->GetRootItem(), 2);
@@ -651,7 +669,7 @@ void KendavorFrame::OnDownload_SelectDrawings(wxCommandEvent&)
             if (item.IsOk()) {
                 tree->SetItemState(item, 2);
                 check_tree_children(tree, item, 2);
-                check_tree_parents(tree, item);
+                check_tree_parents(&session_info, tree, item);
             }
             continue;
         }
@@ -662,7 +680,7 @@ void KendavorFrame::OnDownload_SelectDrawings(wxCommandEvent&)
                 wxTreeItemId leaf = find_key(tree, tree->GetRootItem(), i, j, p);
                 if (leaf.IsOk() && state_of(tree, leaf) != 2) {
                     tree->SetItemState(leaf, 2);
-                    check_tree_parents(tree, leaf);
+                    check_tree_parents(&session_info, tree, leaf);
                 }
             }
     }

@@ -39,12 +39,14 @@ wxTreeItemId tree_find_item(wxTreeCtrl* tree, wxTreeItemId from, int volume, int
 wxTreeItemId tree_find_label(wxTreeCtrl* tree, wxTreeItemId from, const wxString& label);
 // Gives `state` to every item below `item`.
 void check_tree_children(wxTreeCtrl* tree, wxTreeItemId item, int state);
-// Parents follow `item`: mixed when their children differ, else their state.
-void check_tree_parents(wxTreeCtrl* tree, wxTreeItemId item);
+// Parents follow `item`: mixed when their children differ, else their
+// state. Each step writes its trace line to the session's log.
+void check_tree_parents(const session_info* s, wxTreeCtrl* tree, wxTreeItemId item);
 // Whether an item below the root is checked or mixed.
 bool tree_any_checked(wxTreeCtrl* tree);
 // The volume of the first checked or mixed leaf, descending through the
-// first checked or mixed item at each level; -1 when none.
+// first checked or mixed item at each level; -1 when none, or when that
+// leaf is a volume or document item with nothing listed below it.
 int tree_checked_volume(wxTreeCtrl* tree);
 
 // The run's view of the tree: checks read and marked done on its items.

@@ -284,7 +284,7 @@ void KendavorFrame::OnPrint_Help(wxCommandEvent&)
         return;
     busy_cursor_scope busy;
     wxString url = origin + wxGetTranslation("/help_topics/print.php");
-    if (vector.basic_mode)
+    if (session_info.basic_mode)
         url += "?mode=basic";
     browser_open_url(url.utf8_str());
 }
