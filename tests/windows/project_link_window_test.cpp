@@ -61,7 +61,7 @@ TEST(ProjectLink, AKdvAddressIsFetchedIntoAPrivateCopyThatTheUnloadRemoves)
     // KDV volumes first; the top folder "Plans - " that every volume has
     // is gone from the names and paths.
     EXPECT_STREQ("Arch", l.s.kdv_volumes[0].name);
-    EXPECT_STREQ("Arch", l.s.kdv_volumes[0].folder_path);
+    EXPECT_STREQ("Arch", l.s.kdv_volumes[0].path_name);
     EXPECT_STREQ("Struct", l.s.kdv_volumes[1].name);
     EXPECT_STREQ("Civil", l.s.kdv_volumes[2].name);
 

@@ -137,6 +137,7 @@ bool fail(session_info* s, frame_info* f, view* v, vector* vec, const char* path
 }
 
 struct view_position {
+    int volume_index = -1;  // the volume's position in the link's list
     int volume_id = -1;
     int sheet_index = -1;
     int sheet_id = -1;
@@ -152,6 +153,7 @@ bool locate(const session_info* s, const view_position& was, view_position* now)
         if (volume.spec) {
             if (strcmp(volume.source_url, was.address) == 0) {
                 *now = was;
+                now->volume_index = i;
                 now->volume_id = volume.volume_id;
                 return true;
             }
@@ -160,6 +162,7 @@ bool locate(const session_info* s, const view_position& was, view_position* now)
         for (int j = 0; j < volume.sheet_count; j++) {
             if (strcmp(volume.sheets[j].source_url, was.address) == 0) {
                 *now = was;
+                now->volume_index = i;
                 now->volume_id = volume.volume_id;
                 now->sheet_index = j;
                 now->sheet_id = volume.sheets[j].sheet_id;
@@ -271,6 +274,9 @@ void file_check_kdv_relead(session_info* s, frame_info* f, view* v, vector* vec,
     if (main_was.address[0]) {
         view_position now;
         if (locate(s, main_was, &now)) {
+            // The position goes with the id: a volume made current again
+            // by its id is not switched to, and would keep the old one.
+            f->volume_index = now.volume_index;
             f->volume_id = now.volume_id;
             v->sheet_index = now.sheet_index;
             v->sheet_id = now.sheet_id;
