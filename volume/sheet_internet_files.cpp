@@ -16,6 +16,7 @@
 #include "imaging/image_kind.h"
 #include "imaging/prefetch_bridge.h"
 #include "volume/curl_http.h"
+#include "volume/loaded_sheets.h"
 
 #include <cstdio>
 #include <cstring>
@@ -161,10 +162,11 @@ void volume_get__internet_proj_url(session_info* session, const char* cache_url,
 
 int volume_get__internet_sheet(session_info* session, frame_info* frame, view* v)
 {
-    if (!session || !frame || !v || !frame->sheets || v->sheet_index < 0 ||
-        v->sheet_index >= frame->sheet_ct)
+    int count = 0;
+    const sheet_record* sheets = volume_sheet__loaded_sheets(session, frame, &count);
+    if (!sheets || !v || v->sheet_index < 0 || v->sheet_index >= count)
         return 0;
-    const sheet_record& sheet = frame->sheets[v->sheet_index];
+    const sheet_record& sheet = sheets[v->sheet_index];
     const char* fetch = v->images.full_url[0] ? v->images.full_url : sheet.source_url;
     char path[SHEET_PATH_SIZE] = "";
     int64_t file_time = 0;
