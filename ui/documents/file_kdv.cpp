@@ -67,19 +67,9 @@ bool read_link_file(const char* path, std::string* text)
 
 void reset_link_description(session_info* s)
 {
+    projects_aux__clear_kdv_description(s);
     s->kdv_sizes_known = 1;
-    s->kdv_limited = 0;
-    s->kdv_no_measure = 0;
-    s->kdv_load_page = 0;
-    s->kdv_load_file[0] = 0;
-    s->kdv_search_term[0] = 0;
     s->kdv_project.name[0] = 0;
-    s->kdv_bid_date[0] = 0;
-    s->kdv_bid_time[0] = 0;
-    s->kdv_bid_zone[0] = 0;
-    s->kdv_cache_prefix[0] = 0;
-    s->kdv_speed_script[0] = 0;
-    s->kdv_speed_kdvurl[0] = 0;
     s->kdv_project.publisher_url[0] = 0;
     s->kdv_project.publisher_id[0] = 0;
     s->project_read_only = 1;
@@ -132,6 +122,10 @@ bool fail(session_info* s, frame_info* f, view* v, vector* vec, const char* path
     MessageBox_replace(message.c_str(), app_title(s->organizer_mode, nullptr),
                        MB_OK | MB_ICON_INFORMATION, bridge_frame_window(f->main_frame));
     trace(s, __LINE__, "error loading kdv");
+    // The link being read is not marked loaded yet (the open dispatcher
+    // marks it after the read, a reload cleared the mark before it), so
+    // the project's unload would pass its description and volumes over.
+    projects_aux__unload_kdv(s, 1);
     projects_aux__unload(s, f, v, vec);
     return false;
 }
