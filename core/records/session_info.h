@@ -411,7 +411,6 @@ struct session_info : request_context {
     uint8_t magnify_count;           // the place-point zoom also serves the Count tool
     uint8_t measuring_disabled;      // measuring is disabled for the document
     char custom_units[14][84];       // the account's unit labels, slot order of the standard names; "" none
-    uint8_t no_measure;              // an internet project whose description forbids measuring
 
     // the account's options and phase lists, as read=specialty_options and
     // read=account_phases gave them (magnify_count, show_areas_count,
