@@ -144,7 +144,7 @@ void platform_open_external(session_info* session, frame_info* frame, int volume
     trace(session, __LINE__, "platform_open_external, top");
     if (!session || !frame || !extension || volume_index < 0)
         return;
-    if (session->limited_mode) {
+    if (session->kdv_limited) {
         trace(session, __LINE__, "limited mode, not handing the document out");
         return;
     }

@@ -84,7 +84,7 @@ void volume_get__internet_proj_url(session_info* session, const char* cache_url,
     trace(session, __LINE__, "load needed");
     show_retrieving(cache_url, running_number, status_window);
 
-    if (!session->limited_mode &&
+    if (!session->kdv_limited &&
         volume_wx__store_prefetched(session, cache_url, with_suffix ? suffix : nullptr, parent)) {
         unsigned char needs_check = 0;
         long long time =
@@ -101,7 +101,7 @@ void volume_get__internet_proj_url(session_info* session, const char* cache_url,
     // where the project's scratch copies go, deleted when the project is
     // unloaded.
     char temp[SHEET_PATH_SIZE] = "";
-    if (session->limited_mode)
+    if (session->kdv_limited)
         file_cache_temp__new_hit_path(session, temp, sizeof temp);
     else
         volume_cache__temp_file_name(temp, sizeof temp);
@@ -136,7 +136,7 @@ void volume_get__internet_proj_url(session_info* session, const char* cache_url,
     if (status == 200 && length > 0) {
         if (file_time)
             *file_time = remote_time;
-        if (session->limited_mode) {
+        if (session->kdv_limited) {
             util_strncpy(path, temp, path_size);
             if (length <= SHEET_LIMITED_CACHE_MAX)
                 volume_cache__store_file_in_cache(session, cache_url, suffix, temp, length,

@@ -301,7 +301,6 @@ struct session_info : request_context {
     int32_t project_list_value;
 
     // internet project
-    uint8_t limited_mode;
     int64_t kdv_loaded;              // positive while an internet project is open
     int32_t kdv_volume_count;
     volume_record* kdv_volumes;      // owned array

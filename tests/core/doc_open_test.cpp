@@ -334,7 +334,7 @@ TEST_F(LoadExternal, RefusalsStartNothing)
         SCOPED_TRACE(c.name);
         bridge_recorder_reset();
         use_internet_sheet(c.url);
-        session->limited_mode = (uint8_t)c.limited;
+        session->kdv_limited = (uint8_t)c.limited;
         session->organizer_mode = (uint8_t)c.organizer;
         platform_open_external(session, frame, 0, 0, c.extension, nullptr, nullptr);
         EXPECT_TRUE(recorded_launches().empty());
