@@ -137,7 +137,7 @@ long long volume_cache__check_cache(session_info* session, const char* key, char
     long long now = file_cache_clock__now();
     long long result;
     long long checked_at;
-    if (session->limited_mode) {
+    if (session->kdv_limited) {
         result = check_memory(session, key, path, size, must_exist, &checked_at);
         if (result == 0) {
             report__log(log, __FILE__, __LINE__, REPORT_DETAIL, "volume_cache__check_cache",
@@ -209,7 +209,7 @@ int volume_cache__store_in_cache(session_info* session, const char* key, const c
         return 0;
     }
     int result;
-    if (session->limited_mode) {
+    if (session->kdv_limited) {
         report__log(log, __FILE__, __LINE__, REPORT_DETAIL, "volume_cache__store_in_cache",
                     "memory");
         result = store_in_memory(session, key, suffix, data, size, mtime);
@@ -232,7 +232,7 @@ int volume_cache__store_file_in_cache(session_info* session, const char* key, co
     if (!session || !key || !source_path || size < 0)
         return 0;
     int result = 0;
-    if (session->limited_mode) {
+    if (session->kdv_limited) {
         report__log(log, __FILE__, __LINE__, REPORT_TRACE, "volume_cache__store_file_in_cache",
                     "memory");
         FILE* file = fopen(source_path, "rb");
@@ -258,7 +258,7 @@ void volume_cache__mark_checked(session_info* session, const char* key, char* pa
 {
     if (!session || !key)
         return;
-    if (session->limited_mode) {
+    if (session->kdv_limited) {
         long long now = file_cache_clock__now();
         for (const char* suffix : copy_suffixes) {
             int index = find_copy(session, key, suffix);

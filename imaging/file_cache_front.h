@@ -6,7 +6,7 @@
 // confirmations and empties the cache.
 //
 // Two stores stand behind it, chosen anew on every call: while an internet
-// project opened in limited mode is loaded (`limited_mode`), copies live only
+// project opened in limited mode is loaded (`kdv_limited`), copies live only
 // in the memory store (file_cache_memory.h) and each hit is handed out as a
 // new temporary file (file_cache_temp.h); otherwise they live in the dated
 // disk cache (file_cache_disk.h) in the session's `cache_path`.

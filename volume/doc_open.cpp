@@ -144,7 +144,7 @@ void platform_open_external(session_info* session, frame_info* frame, int volume
     trace(session, __LINE__, "platform_open_external, top");
     if (!session || !frame || !extension || volume_index < 0)
         return;
-    if (session->limited_mode) {
+    if (session->kdv_limited) {
         trace(session, __LINE__, "limited mode, not handing the document out");
         return;
     }
@@ -194,10 +194,11 @@ void platform_open_external(session_info* session, frame_info* frame, int volume
             document_name = volume.source_url;
             local_file = volume.doc_path;
         } else {
-            // The sheets of an internet volume are the frame's loaded sheets.
-            if (sheet_index < 0 || sheet_index >= frame->sheet_ct || !frame->sheets)
+            // The file is sheet `sheet_index` of that volume of the link,
+            // which need not be the loaded volume.
+            if (sheet_index < 0 || sheet_index >= volume.sheet_count || !volume.sheets)
                 return;
-            const sheet_record& sheet = frame->sheets[sheet_index];
+            const sheet_record& sheet = volume.sheets[sheet_index];
             if (!sheet.source_url[0]) {
                 tell(session, parent, std::string("Un-Handled file type: ") + volume.name,
                      "Load External");

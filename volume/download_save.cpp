@@ -155,7 +155,7 @@ int volume_aux__download_file(session_info* session, int volume_index, int sheet
     snprintf(figures, sizeof figures, "top of download file, free memory = %g, file handles = %d",
              util_memory_load(), util_handle_count());
     trace(session, __LINE__, figures);
-    if (session->limited_mode || !session->kdv_volumes || volume_index < 0 ||
+    if (session->kdv_limited || !session->kdv_volumes || volume_index < 0 ||
         volume_index >= session->kdv_volume_count)
         return 0;
     volume_record& volume = session->kdv_volumes[volume_index];

@@ -231,12 +231,32 @@ void projects_aux__reset_project_flags(session_info* session)
     session->keepalive_failures = 0;
 }
 
+void projects_aux__clear_kdv_description(session_info* session)
+{
+    session->kdv_limited = 0;
+    session->kdv_no_measure = 0;
+    session->kdv_sizes_known = 0;
+    session->kdv_min_version[0] = 0;
+    session->kdv_load_file[0] = 0;
+    session->kdv_load_page = 0;
+    session->kdv_search_term[0] = 0;
+    session->kdv_bid_date[0] = 0;
+    session->kdv_bid_time[0] = 0;
+    session->kdv_bid_zone[0] = 0;
+    session->kdv_cache_prefix[0] = 0;
+    session->kdv_speed_script[0] = 0;
+    session->kdv_speed_kdvurl[0] = 0;
+}
+
 void projects_aux__unload_kdv(session_info* session, int delete_document)
 {
     report__log(session->log_path, __FILE__, __LINE__, REPORT_TRACE, "projects_aux__unload_kdv, top",
                 nullptr);
     session->kdv_loaded = 0;
     session->kdv_pdf_expanded = 0;
+    // A preview link's flags left set would keep the next project from
+    // measuring, and its texts would be offered to it.
+    projects_aux__clear_kdv_description(session);
     free(session->kdv_description);
     session->kdv_description = nullptr;
     if (delete_document) {

@@ -58,7 +58,14 @@ int projects_aux__status_index(const char* reply, int reply_length, const char* 
 // keep-alive failures) when a document or a project is opened.
 void projects_aux__reset_project_flags(session_info* session);
 
-// Closes the internet project: clears its state and frees its volumes;
+// Empties the link description that a project XML fills: the preview and
+// no-measure flags, the sizes-known flag, the minimum version, the
+// document to load first with its page and search term, the bid texts and
+// the speed-image service's addresses.
+void projects_aux__clear_kdv_description(session_info* session);
+
+// Closes the internet project: clears its state (its description with
+// projects_aux__clear_kdv_description) and frees its volumes;
 // with `delete_document` also deletes the link file when the program
 // fetched it (kdv_link_fetched; a user's own link file stays), forgets
 // its path and frees the list of documents fetched for its volumes.

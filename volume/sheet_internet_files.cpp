@@ -16,6 +16,7 @@
 #include "imaging/image_kind.h"
 #include "imaging/prefetch_bridge.h"
 #include "volume/curl_http.h"
+#include "volume/loaded_sheets.h"
 
 #include <cstdio>
 #include <cstring>
@@ -83,7 +84,7 @@ void volume_get__internet_proj_url(session_info* session, const char* cache_url,
     trace(session, __LINE__, "load needed");
     show_retrieving(cache_url, running_number, status_window);
 
-    if (!session->limited_mode &&
+    if (!session->kdv_limited &&
         volume_wx__store_prefetched(session, cache_url, with_suffix ? suffix : nullptr, parent)) {
         unsigned char needs_check = 0;
         long long time =
@@ -100,7 +101,7 @@ void volume_get__internet_proj_url(session_info* session, const char* cache_url,
     // where the project's scratch copies go, deleted when the project is
     // unloaded.
     char temp[SHEET_PATH_SIZE] = "";
-    if (session->limited_mode)
+    if (session->kdv_limited)
         file_cache_temp__new_hit_path(session, temp, sizeof temp);
     else
         volume_cache__temp_file_name(temp, sizeof temp);
@@ -135,7 +136,7 @@ void volume_get__internet_proj_url(session_info* session, const char* cache_url,
     if (status == 200 && length > 0) {
         if (file_time)
             *file_time = remote_time;
-        if (session->limited_mode) {
+        if (session->kdv_limited) {
             util_strncpy(path, temp, path_size);
             if (length <= SHEET_LIMITED_CACHE_MAX)
                 volume_cache__store_file_in_cache(session, cache_url, suffix, temp, length,
@@ -161,10 +162,11 @@ void volume_get__internet_proj_url(session_info* session, const char* cache_url,
 
 int volume_get__internet_sheet(session_info* session, frame_info* frame, view* v)
 {
-    if (!session || !frame || !v || !frame->sheets || v->sheet_index < 0 ||
-        v->sheet_index >= frame->sheet_ct)
+    int count = 0;
+    const sheet_record* sheets = volume_sheet__loaded_sheets(session, frame, &count);
+    if (!sheets || !v || v->sheet_index < 0 || v->sheet_index >= count)
         return 0;
-    const sheet_record& sheet = frame->sheets[v->sheet_index];
+    const sheet_record& sheet = sheets[v->sheet_index];
     const char* fetch = v->images.full_url[0] ? v->images.full_url : sheet.source_url;
     char path[SHEET_PATH_SIZE] = "";
     int64_t file_time = 0;

@@ -10,6 +10,7 @@
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
 #include "imaging/wx/image_wx.h"
+#include "volume/loaded_sheets.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,10 +43,12 @@ bool automove(session_info* s, frame_info* f, view* v, vector* vec, int sheet, i
     char line[80];
     snprintf(line, sizeof line, "automove: detecting margin for sheet %d", sheet + 1);
     trace(s, __LINE__, line);
-    if (!f->sheets || sheet < 0 || sheet >= f->sheet_ct || !s->autotype_results || result < 0 ||
+    int count = 0;
+    const sheet_record* sheets = volume_sheet__loaded_sheets(s, f, &count);
+    if (!sheets || sheet < 0 || sheet >= count || !s->autotype_results || result < 0 ||
         result >= s->autotype_result_count)
         return false;
-    const int rotation = f->sheets[sheet].rotation;
+    const int rotation = sheets[sheet].rotation;
     double margin[2] = {0, 0};
     if (!autotype_measure_margins(s, f, v, vec, rotation, images, margin))
         return false;

@@ -15,6 +15,7 @@
 #include "measure/model/meas_write_sheets.h"
 #include "measure/model/meas_write_volume.h"
 #include "volume/kds_volume.h"
+#include "volume/loaded_sheets.h"
 #include "volume/zad_store.h"
 
 #include <cstdlib>
@@ -55,16 +56,8 @@ int volume_store_rotate_flag(session_info* session, frame_info* frame, view* v, 
                              int following, int step_choice, wxWindow* parent)
 {
     trace(session, __LINE__, "volume_store_rotate_flag");
-    sheet_record* list = frame->sheets;
-    int count = frame->sheet_ct;
-    if (session->kdv_loaded > 0) {
-        list = nullptr;
-        if (session->kdv_volumes && frame->volume_index >= 0 &&
-            frame->volume_index < session->kdv_volume_count) {
-            list = session->kdv_volumes[frame->volume_index].sheets;
-            count = session->kdv_volumes[frame->volume_index].sheet_count;
-        }
-    }
+    int count = 0;
+    sheet_record* list = volume_sheet__loaded_sheets(session, frame, &count);
     int index = v->sheet_index;
     int step = 0;
     if (!following) {

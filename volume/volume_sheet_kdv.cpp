@@ -80,7 +80,7 @@ int hand_to_user(session_info* session, frame_info* frame, int volume_index, int
 void prefetch_next(session_info* session, frame_info* frame, const volume_record& volume,
                    int index, int target_div)
 {
-    if (session->limited_mode || !session->speed_thread || session->prefetch_disabled ||
+    if (session->kdv_limited || !session->speed_thread || session->prefetch_disabled ||
         index >= frame->sheet_ct - 1 || index + 1 >= volume.sheet_count)
         return;
     const sheet_record& next = volume.sheets[index + 1];

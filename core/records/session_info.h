@@ -301,7 +301,6 @@ struct session_info : request_context {
     int32_t project_list_value;
 
     // internet project
-    uint8_t limited_mode;
     int64_t kdv_loaded;              // positive while an internet project is open
     int32_t kdv_volume_count;
     volume_record* kdv_volumes;      // owned array
@@ -411,7 +410,6 @@ struct session_info : request_context {
     uint8_t magnify_count;           // the place-point zoom also serves the Count tool
     uint8_t measuring_disabled;      // measuring is disabled for the document
     char custom_units[14][84];       // the account's unit labels, slot order of the standard names; "" none
-    uint8_t no_measure;              // an internet project whose description forbids measuring
 
     // the account's options and phase lists, as read=specialty_options and
     // read=account_phases gave them (magnify_count, show_areas_count,

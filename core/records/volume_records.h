@@ -22,7 +22,7 @@ struct volume_record {
     uint8_t in_update;         // listed in the file-server update copy
     char name[400];
     char full_name[400];       // internet volumes: the full name from the project description
-    char path_name[400];       // internet volumes: the folder-style path name (at most 399 characters)
+    char path_name[400];       // internet volumes: the "/"-joined folder names (at most 399 characters)
     int32_t dup_number;        // 0 for the first volume of a name, 1, 2, ... for later ones
     char file_base[164];       // base of the member file names of a local volume (at most 40 used)
     char old_file_name[164];   // local spec volume: member name still stored, when it differs
@@ -44,7 +44,6 @@ struct volume_record {
     // internet project: the document tree of a project link
     int32_t volume_number;     // position in the link's volume list, from 1
     uint8_t doc_volume;        // documents the program shows; clear for external files
-    char folder_path[400];     // "/"-joined folder names
 };
 
 struct sheet_record {

@@ -82,7 +82,8 @@ int vector_ruler__band_size(int width)
 
 void vector_ruler__toggle(session_info* s, frame_info* f, view* w, vector* v, bool peek)
 {
-    if (!s || !f || s->no_measure) return;
+    // A project link whose description forbids measuring has no ruler.
+    if (!s || !f || s->kdv_no_measure) return;
     f->ruler_shown = !f->ruler_shown;
     f->ruler_label_room = 1;
     if (f->ruler_shown) {

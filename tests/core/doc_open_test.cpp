@@ -179,13 +179,15 @@ protected:
         frame->tmp_volume_ct = 3;
         util_strncpy(volumes[2].name, "Spec Book", sizeof volumes[2].name);
     }
+    // The sheet is the link volume's own, as the link reader keeps it: no
+    // volume is loaded, so the frame has no sheets.
     void use_internet_sheet(const char* url)
     {
         session->kdv_volumes = volumes;
         session->kdv_volume_count = 1;
         util_strncpy(volumes[0].name, "Plans", sizeof volumes[0].name);
-        frame->sheets = sheets;
-        frame->sheet_ct = 1;
+        volumes[0].sheets = sheets;
+        volumes[0].sheet_count = 1;
         util_strncpy(sheets[0].source_url, url, sizeof sheets[0].source_url);
     }
     // The one recorded launch must be the opener with a private copy of
@@ -332,7 +334,7 @@ TEST_F(LoadExternal, RefusalsStartNothing)
         SCOPED_TRACE(c.name);
         bridge_recorder_reset();
         use_internet_sheet(c.url);
-        session->limited_mode = (uint8_t)c.limited;
+        session->kdv_limited = (uint8_t)c.limited;
         session->organizer_mode = (uint8_t)c.organizer;
         platform_open_external(session, frame, 0, 0, c.extension, nullptr, nullptr);
         EXPECT_TRUE(recorded_launches().empty());

@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
            session->kdv_volume_count <= session->kdv_volume_capacity);
     for (int i = 0; i < session->kdv_volume_count; i++) {
         volume_record& v = session->kdv_volumes[i];
-        assert(v.volume_number == i + 1 && v.sheet_count <= v.sheet_capacity);
-        assert(memchr(v.name, 0, sizeof v.name) && memchr(v.folder_path, 0, sizeof v.folder_path));
+        assert(v.volume_number == i + 1 && v.volume_id == i + 1 &&
+               v.sheet_count <= v.sheet_capacity);
+        assert(memchr(v.name, 0, sizeof v.name) && memchr(v.path_name, 0, sizeof v.path_name));
         free(v.sheets);
     }
     free(session->kdv_volumes);

@@ -84,7 +84,7 @@ protected:
 
 TEST_F(CacheFront, MemoryStoreReplacesAKeyAndCountsOnlyTheNewBytes)
 {
-    session->limited_mode = 1;
+    session->kdv_limited = 1;
     ASSERT_EQ(1, store("a", "first bytes"));
     ASSERT_EQ(1, store("b", "bee"));
     ASSERT_EQ(1, store("a", "second"));
@@ -110,7 +110,7 @@ TEST_F(CacheFront, EvictsTheLeastRecentlyUsedEntriesToKeepTheBudget)
     EXPECT_EQ(140000000, session->mem_cache_bytes);
 
     // A hit makes its entry the most recent; it keeps its times.
-    session->limited_mode = 1;
+    session->kdv_limited = 1;
     ASSERT_EQ(1, store("small", "x", nullptr, 321));
     long long stored_at = test_clock_time();
     clock.advance(100);
@@ -140,7 +140,7 @@ TEST_F(CacheFront, ACopyLargerThanTheBudgetIsRefusedWithoutEmptyingTheStore)
 
 TEST_F(CacheFront, MemoryHitsAskForACheckAfterTenMinutes)
 {
-    session->limited_mode = 1;
+    session->kdv_limited = 1;
     ASSERT_EQ(1, store("k", "bytes", nullptr, 555));
     struct {
         int after;
@@ -168,7 +168,7 @@ TEST_F(CacheFront, MemoryHitsAskForACheckAfterTenMinutes)
 
 TEST_F(CacheFront, ReducedCopiesInMemoryStayApartFromTheFullFile)
 {
-    session->limited_mode = 1;
+    session->kdv_limited = 1;
     ASSERT_EQ(1, store("k", "full"));
     ASSERT_EQ(1, store("k", "half", ".50"));
     lookup hit = check("k");
@@ -189,7 +189,7 @@ TEST_F(CacheFront, ReducedCopiesInMemoryStayApartFromTheFullFile)
 
 TEST_F(CacheFront, FilesHandedOutByMemoryHitsAreDeletedWithTheSession)
 {
-    session->limited_mode = 1;
+    session->kdv_limited = 1;
     ASSERT_EQ(1, store("k", "secret document"));
     ASSERT_EQ(1, store("k", "half", ".50"));
     lookup first = check("k"), second = check("k");
@@ -204,7 +204,7 @@ TEST_F(CacheFront, FilesHandedOutByMemoryHitsAreDeletedWithTheSession)
 
 TEST_F(CacheFront, AMemoryHitWhoseFileCannotBeWrittenIsAMiss)
 {
-    session->limited_mode = 1;
+    session->kdv_limited = 1;
     ASSERT_EQ(1, store("k", std::string(4096, 'b')));
     {
         file_size_limit limit(1000);
@@ -219,7 +219,7 @@ TEST_F(CacheFront, AMemoryHitWhoseFileCannotBeWrittenIsAMiss)
 
 TEST_F(CacheFront, KeysOf2048BytesOrMoreAreNeverFoundInMemory)
 {
-    session->limited_mode = 1;
+    session->kdv_limited = 1;
     std::string key(2048, 'k');
     ASSERT_EQ(1, store(key, "one"));
     ASSERT_EQ(1, store(key, "two"));
@@ -230,7 +230,7 @@ TEST_F(CacheFront, KeysOf2048BytesOrMoreAreNeverFoundInMemory)
 
 TEST_F(CacheFront, StoresFilesInMemoryOnlyWhenWhole)
 {
-    session->limited_mode = 1;
+    session->kdv_limited = 1;
     std::string source = kd_test_make_dir("download") + "/file.pdf";
     ASSERT_TRUE(kd_test_write_file(source, "0123456789"));
     EXPECT_EQ(0, volume_cache__store_file_in_cache(session.get(), "k", nullptr, source.c_str(), -1,

@@ -198,7 +198,7 @@ TEST_F(Prefetch, NeverStoresABodyWhoseDigestDiffers)
     // A refused first take ends the call; the rest wait for the next one.
     EXPECT_EQ(1u, thread.slots.size());
     // The same holds in the memory store of limited mode.
-    session->limited_mode = 1;
+    session->kdv_limited = 1;
     finished("http://h/s3.jpg", ".50", "tampered", sha1_of("half"));
     EXPECT_FALSE(volume_wx__store_prefetched(session.get(), "http://h/s3.jpg", ".50", nullptr));
     EXPECT_EQ(-1, volume_cache__mem_find(session.get(), "http://h/s3.jpg.50"));

@@ -7,6 +7,7 @@
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
+#include "tests/windows/title_block_sheets.h"
 #include "tests/windows/turbo_windows.h"
 
 #include "app/kendavor_dialog.h"
@@ -32,49 +33,13 @@
 
 namespace {
 
-const int W = 1600, H = 1200, DPI = 200;
-
-struct title_block {
-    const char* number;
-    const char* name;
-    int shift;   // pixels right and down
-};
-
-// A 200-DPI Group 4 sheet with a frame and a title block (DejaVu Sans, 44
-// points) near its bottom right corner; `shift` moves the whole drawing,
-// as on a sheet scanned off-centre. A `colour` sheet is an RGB scan with a
-// red frame.
-std::string draw_sheet(const std::string& folder, int index, const title_block& b,
-                       bool colour = false)
-{
-    const std::string path = folder + "/sheet" + std::to_string(index) + ".tif";
-    const int nx = 1180 + b.shift, ny = 960 + b.shift, dx = 900 + b.shift, dy = 1060 + b.shift;
-    int exit_code = -1;
-    kd_test_run("convert -size " + std::to_string(W) + "x" + std::to_string(H) +
-                    " xc:white +antialias -fill none -stroke " + (colour ? "red" : "black") +
-                    " -strokewidth 4"
-                    " -draw 'rectangle " + std::to_string(40 + b.shift) + "," +
-                    std::to_string(40 + b.shift) + " " + std::to_string(1540 + b.shift) + "," +
-                    std::to_string(1140 + b.shift) + "' -stroke none -fill black"
-                    " -font DejaVu-Sans -pointsize 44"
-                    " -annotate +" + std::to_string(nx) + "+" + std::to_string(ny + 44) + " '" +
-                    b.number + "' -annotate +" + std::to_string(dx) + "+" +
-                    std::to_string(dy + 44) + " '" + b.name +
-                    "' " + (colour ? "-type TrueColor -compress LZW" : "-monochrome -compress Group4") +
-                    " -units PixelsPerInch -density " +
-                    std::to_string(DPI) + " '" + path + "'",
-                &exit_code);
-    EXPECT_EQ(0, exit_code);
-    return path;
-}
-
 KendavorFrame* open_title_blocks(const std::vector<title_block>& blocks, bool colour = false)
 {
     const std::string folder = kd_test_make_dir("autotype_sheets");
     std::vector<window_test_sheet> sheets;
     for (size_t i = 0; i < blocks.size(); i++) {
         window_test_sheet sheet;
-        sheet.file = draw_sheet(folder, (int)i, blocks[i], colour);
+        sheet.file = title_block_sheet(folder, (int)i, blocks[i], colour);
         sheet.description = "Sheet " + std::to_string(i + 1);
         sheets.push_back(sheet);
     }
@@ -91,32 +56,6 @@ KendavorFrame* open_title_blocks(const std::vector<title_block>& blocks, bool co
 std::string status(KendavorFrame* frame)
 {
     return frame->GetStatusBar()->GetStatusText().utf8_string();
-}
-
-void start_auto_type(KendavorFrame* frame)
-{
-    wxCommandEvent event(wxEVT_MENU, -31958);
-    event.SetEventObject(frame);
-    frame->GetEventHandler()->ProcessEvent(event);
-}
-
-// A rectangle drawn as the user draws it: two separate clicks.
-void draw_rect(KendavorFrame* frame, geom_point a, geom_point b)
-{
-    window_test_click_sheet(frame, a);
-    window_test_pump(50);
-    window_test_click_sheet(frame, b);
-    window_test_pump(50);
-}
-
-void draw_number(KendavorFrame* frame)
-{
-    draw_rect(frame, {1150, 940}, {1500, 1030});
-}
-
-void draw_name(KendavorFrame* frame)
-{
-    draw_rect(frame, {870, 1040}, {1500, 1130});
 }
 
 std::string text(wxWindow* d, int row)
@@ -179,15 +118,15 @@ TEST(AutoTypeWindow, RegionsDrawnWithUndoThenThePageIsReadAndApproved)
     KendavorFrame* frame = open_title_blocks(
         {{"A-101", "FLOOR PLAN", 0}, {"A-102", "ROOF PLAN", 0}, {"A-103", "SITE PLAN", 40}});
     session_info* s = &frame->session_info;
-    start_auto_type(frame);
+    title_block_start_auto_type(frame);
     EXPECT_EQ(1, s->autotype_stage);
     EXPECT_EQ("First, draw rectangle around sheet number (press \"3\" to Undo)", status(frame));
 
     // Starting again while drawing changes nothing.
-    start_auto_type(frame);
+    title_block_start_auto_type(frame);
     EXPECT_EQ(1, s->autotype_stage);
 
-    draw_number(frame);
+    title_block_draw_number(frame);
     EXPECT_EQ(2, s->autotype_stage);
     EXPECT_EQ("Now draw rectangle around sheet name", status(frame));
     window_test_key_on_canvas(frame, '3');
@@ -227,7 +166,7 @@ TEST(AutoTypeWindow, RegionsDrawnWithUndoThenThePageIsReadAndApproved)
         window_test_click(d, "at_advance");
     }, 120000);
     // The second rectangle starts the work after the click has ended.
-    draw_name(frame);
+    title_block_draw_name(frame);
     EXPECT_TRUE(window_test_run_until([&] { return shown && !frame->DLG_AutoType->IsModal(); },
                                       120000));
     EXPECT_TRUE(answers.texts.empty()) << answers.texts.front();
@@ -236,7 +175,7 @@ TEST(AutoTypeWindow, RegionsDrawnWithUndoThenThePageIsReadAndApproved)
     // Closing other than by Stop clears the regions.
     EXPECT_EQ(0, s->autotype_stage);
     geom_rect r;
-    EXPECT_FALSE(vector_select__region(&frame->vector, W, H, &r, 0) && r.width > 0);
+    EXPECT_FALSE(vector_select__region(&frame->vector, TITLE_SHEET_W, TITLE_SHEET_H, &r, 0) && r.width > 0);
 }
 
 TEST(AutoTypeWindow, DrawingStartsAtHalfZoomFromAFarZoomOut)
@@ -250,7 +189,7 @@ TEST(AutoTypeWindow, DrawingStartsAtHalfZoomFromAFarZoomOut)
     window_test_close_project(frame);
     ASSERT_TRUE(window_test_open_project(frame, {big}));
     frame->view.xform.zoom = 0.3;
-    start_auto_type(frame);
+    title_block_start_auto_type(frame);
     EXPECT_DOUBLE_EQ(0.5, frame->view.xform.zoom);
     vector_select__end(&frame->vector, true);
     volume_auto__clear_rects(&frame->session_info, &frame->frame_info, &frame->vector);
@@ -292,14 +231,14 @@ void on_page(KendavorFrame* frame, const std::function<void(KendavorFrame*, wxWi
              const std::vector<std::string>& expected = {})
 {
     window_test_answers answers;
-    start_auto_type(frame);
-    draw_number(frame);
+    title_block_start_auto_type(frame);
+    title_block_draw_number(frame);
     bool done = false;
     window_test_when_shown("DLG_AutoType", [&](wxWindow* d) {
         done = true;
         act(frame, d);
     }, 120000);
-    draw_name(frame);
+    title_block_draw_name(frame);
     EXPECT_TRUE(window_test_run_until([&] { return done && !frame->DLG_AutoType->IsModal(); },
                                       120000));
     EXPECT_EQ(expected, answers.texts);
@@ -396,7 +335,7 @@ TEST(AutoTypeWindow, StopSavesTheRowsAboveAndOpensZizarAvirOnItsSheet)
               turbo_stored_names(frame));
     // The regions stay for a resume.
     geom_rect r;
-    EXPECT_TRUE(vector_select__region(&frame->vector, W, H, &r, 1) && r.width > 0);
+    EXPECT_TRUE(vector_select__region(&frame->vector, TITLE_SHEET_W, TITLE_SHEET_H, &r, 1) && r.width > 0);
     frame->m_modeless_close_all(false, false);
     volume_auto__clear_rects(&frame->session_info, &frame->frame_info, &frame->vector);
 }

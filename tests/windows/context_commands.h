@@ -8,8 +8,8 @@
 #include "tests/support/window_fixture.h"
 #include "ui/measure/context_menu_build.h"
 
-// Builds the menu for sheet point `p`; the menu's letter.
-inline char context_menu_pick(KendavorFrame* frame, geom_point p)
+// The menu built for sheet point `p`.
+inline context_menu context_menu_at(KendavorFrame* frame, geom_point p)
 {
     const wxPoint at = window_test_sheet_to_canvas(frame, p);
     const double scale = frame->view.content_scale > 0 ? frame->view.content_scale : 1;
@@ -17,7 +17,13 @@ inline char context_menu_pick(KendavorFrame* frame, geom_point p)
     context_menu menu;
     context_menu__build(&frame->session_info, &frame->frame_info, &frame->view, &frame->vector,
                         context_windows{false, false}, canvas, canvas, &menu);
-    return menu.which;
+    return menu;
+}
+
+// Builds the menu for sheet point `p`; the menu's letter.
+inline char context_menu_pick(KendavorFrame* frame, geom_point p)
+{
+    return context_menu_at(frame, p).which;
 }
 
 // Chooses command `id` as the menu does.

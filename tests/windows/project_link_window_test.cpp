@@ -2,19 +2,11 @@
 // file fetched from the stand-in server over HTTPS on loopback (its request
 // log shows the order), the version gate, the link file's fate on unload,
 // and the reload once the link is a minute old (an injected clock).
-#include "tests/support/test_env.h"
-#include "tests/support/window_fixture.h"
-#include "tests/windows/https_stand_in.h"
+#include "tests/windows/link_stand_in.h"
 
-#include "app/document_calls.h"
-#include "app/kendavor_frame.h"
 #include "core/records/volume_records.h"
 #include "core/util_string.h"
-#include "ui/documents/file_kdv.h"
-#include "tools/server/kdserver.h"
-#include "tools/server/kdserver_static.h"
 #include "volume/curl_http.h"
-#include "volume/projects_aux.h"
 #include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
@@ -41,81 +33,6 @@ std::vector<std::string> files_in(const std::string& folder)
     return names;
 }
 
-int64_t test_now = 1000;
-int64_t test_clock()
-{
-    return test_now;
-}
-
-std::string file_xml(const std::string& origin, const std::string& folder,
-                     const std::vector<std::string>& sheets)
-{
-    std::string text = "<folder Name=\"" + folder + "\">";
-    for (const std::string& sheet : sheets)
-        text += "<file Name=\"" + sheet + ".tif\">" + origin + "/plans/" + sheet + ".tif</file>";
-    return text + "</folder>";
-}
-
-// An HTTPS stand-in server with its own CA, trusted by the frame's
-// connection, serving a link's project XML.
-struct link_server {
-    KendavorFrame* frame = window_test_frame();
-    ::session_info& s = frame->session_info;
-    kdserver* server = nullptr;
-    std::string origin, folder;
-
-    link_server()
-    {
-        folder = kd_test_make_dir("links");
-        server = https_stand_in_start(s, folder, &origin);
-        if (!server)
-            return;
-        test_now = 1000; // where the clock starts, whatever a test before moved it to
-        file_kdv_set_clock(test_clock);
-    }
-
-    ~link_server()
-    {
-        projects_aux__unload(&s, &frame->frame_info, &frame->view, &frame->vector);
-        file_kdv_set_clock(nullptr);
-        kdserver_stop(server);
-    }
-
-    void serve(const std::string& path, const std::string& bytes)
-    {
-        kdserver_put_static(server, path, bytes, 1700000000);
-    }
-
-    // The project XML "Tower" with folders Plans/Arch and Plans/Struct.
-    void serve_tower(const std::string& path, bool swapped = false)
-    {
-        std::string arch = file_xml(origin, "Arch", {"A-101", "A-102"});
-        std::string structural = file_xml(origin, "Struct", {"S-201"});
-        serve(path, "<project><name>Tower</name><documents><folder Name=\"Plans\">" +
-                        (swapped ? structural + arch : arch + structural) +
-                        "</folder></documents></project>");
-    }
-
-    std::vector<std::string> gets()
-    {
-        std::vector<std::string> paths;
-        for (const kdserver_request& r : kdserver_requests(server))
-            if (r.path.rfind("/kds/", 0) != 0)
-                paths.push_back(r.path);
-        return paths;
-    }
-
-    int open(const std::string& path)
-    {
-        int password = 0, login = 0;
-        return file_load_random_file(&s, &frame->frame_info, &frame->view, &frame->vector,
-                                     path.c_str(), &password, &login,
-                                     frame->program_path.utf8_str(), frame);
-    }
-
-    std::string link_text(const std::string& body) { return "<html><body>" + body + "</body></html>\n"; }
-};
-
 } // namespace
 
 TEST(ProjectLink, AKdvAddressIsFetchedIntoAPrivateCopyThatTheUnloadRemoves)
@@ -124,7 +41,7 @@ TEST(ProjectLink, AKdvAddressIsFetchedIntoAPrivateCopyThatTheUnloadRemoves)
     ASSERT_NE(nullptr, l.server);
     l.serve_tower("/xml/kdv.xml");
     l.serve("/xml/zrt.xml", "<project><name>Tower</name><documents><folder Name=\"Plans\">" +
-                                file_xml(l.origin, "Civil", {"C-1"}) +
+                                link_folder_xml(l.origin, "Civil", {"C-1"}) +
                                 "</folder></documents></project>");
     // The ZRT marker comes first in the file; the KDV address is read first.
     l.serve("/links/job.kdv", l.link_text("<!-- ZRTXML " + l.origin + "/xml/zrt.xml -->\n"
@@ -144,7 +61,7 @@ TEST(ProjectLink, AKdvAddressIsFetchedIntoAPrivateCopyThatTheUnloadRemoves)
     // KDV volumes first; the top folder "Plans - " that every volume has
     // is gone from the names and paths.
     EXPECT_STREQ("Arch", l.s.kdv_volumes[0].name);
-    EXPECT_STREQ("Arch", l.s.kdv_volumes[0].folder_path);
+    EXPECT_STREQ("Arch", l.s.kdv_volumes[0].path_name);
     EXPECT_STREQ("Struct", l.s.kdv_volumes[1].name);
     EXPECT_STREQ("Civil", l.s.kdv_volumes[2].name);
 
@@ -285,7 +202,7 @@ TEST(ProjectLink, TheLinkIsReadAgainAfterAMinuteAndTheViewKeepsItsDocument)
     l.serve_tower("/xml/kdv.xml");
     std::string link = l.folder + "/Tower.kdv";
     kd_test_write_file(link, "<!-- KDVXML " + l.origin + "/xml/kdv.xml -->");
-    test_now = 1000;
+    link_test_now() = 1000;
     ASSERT_EQ(1, l.open(link));
     ASSERT_EQ(2, l.s.kdv_volume_count);
     // The main view shows S-201 (volume Struct, sheet 0).
@@ -299,10 +216,10 @@ TEST(ProjectLink, TheLinkIsReadAgainAfterAMinuteAndTheViewKeepsItsDocument)
     l.serve_tower("/xml/kdv.xml", true);
     kdserver_clear_requests(l.server);
     window_test_answers answers;
-    test_now = 1059;
+    link_test_now() = 1059;
     file_check_kdv_relead(&l.s, &f, &l.frame->view, &l.frame->vector, l.frame);
     EXPECT_TRUE(l.gets().empty());
-    test_now = 1060;
+    link_test_now() = 1060;
     file_check_kdv_relead(&l.s, &f, &l.frame->view, &l.frame->vector, l.frame);
     EXPECT_EQ((std::vector<std::string>{"/xml/kdv.xml"}), l.gets());
     EXPECT_EQ(1060, l.s.kdv_loaded);
@@ -317,7 +234,7 @@ TEST(ProjectLink, TheLinkIsReadAgainAfterAMinuteAndTheViewKeepsItsDocument)
 
     // A reload that fails leaves no link project, and the user's file.
     kdserver_remove_static(l.server, "/xml/kdv.xml");
-    test_now = 1200;
+    link_test_now() = 1200;
     file_check_kdv_relead(&l.s, &f, &l.frame->view, &l.frame->vector, l.frame);
     ASSERT_EQ(2u, answers.texts.size());
     EXPECT_EQ("Error loading project documents for:\n" + link, answers.texts[0]);

@@ -67,19 +67,9 @@ bool read_link_file(const char* path, std::string* text)
 
 void reset_link_description(session_info* s)
 {
+    projects_aux__clear_kdv_description(s);
     s->kdv_sizes_known = 1;
-    s->kdv_limited = 0;
-    s->kdv_no_measure = 0;
-    s->kdv_load_page = 0;
-    s->kdv_load_file[0] = 0;
-    s->kdv_search_term[0] = 0;
     s->kdv_project.name[0] = 0;
-    s->kdv_bid_date[0] = 0;
-    s->kdv_bid_time[0] = 0;
-    s->kdv_bid_zone[0] = 0;
-    s->kdv_cache_prefix[0] = 0;
-    s->kdv_speed_script[0] = 0;
-    s->kdv_speed_kdvurl[0] = 0;
     s->kdv_project.publisher_url[0] = 0;
     s->kdv_project.publisher_id[0] = 0;
     s->project_read_only = 1;
@@ -132,11 +122,16 @@ bool fail(session_info* s, frame_info* f, view* v, vector* vec, const char* path
     MessageBox_replace(message.c_str(), app_title(s->organizer_mode, nullptr),
                        MB_OK | MB_ICON_INFORMATION, bridge_frame_window(f->main_frame));
     trace(s, __LINE__, "error loading kdv");
+    // The link being read is not marked loaded yet (the open dispatcher
+    // marks it after the read, a reload cleared the mark before it), so
+    // the project's unload would pass its description and volumes over.
+    projects_aux__unload_kdv(s, 1);
     projects_aux__unload(s, f, v, vec);
     return false;
 }
 
 struct view_position {
+    int volume_index = -1;  // the volume's position in the link's list
     int volume_id = -1;
     int sheet_index = -1;
     int sheet_id = -1;
@@ -152,6 +147,7 @@ bool locate(const session_info* s, const view_position& was, view_position* now)
         if (volume.spec) {
             if (strcmp(volume.source_url, was.address) == 0) {
                 *now = was;
+                now->volume_index = i;
                 now->volume_id = volume.volume_id;
                 return true;
             }
@@ -160,6 +156,7 @@ bool locate(const session_info* s, const view_position& was, view_position* now)
         for (int j = 0; j < volume.sheet_count; j++) {
             if (strcmp(volume.sheets[j].source_url, was.address) == 0) {
                 *now = was;
+                now->volume_index = i;
                 now->volume_id = volume.volume_id;
                 now->sheet_index = j;
                 now->sheet_id = volume.sheets[j].sheet_id;
@@ -271,6 +268,9 @@ void file_check_kdv_relead(session_info* s, frame_info* f, view* v, vector* vec,
     if (main_was.address[0]) {
         view_position now;
         if (locate(s, main_was, &now)) {
+            // The position goes with the id: a volume made current again
+            // by its id is not switched to, and would keep the old one.
+            f->volume_index = now.volume_index;
             f->volume_id = now.volume_id;
             v->sheet_index = now.sheet_index;
             v->sheet_id = now.sheet_id;

@@ -100,7 +100,10 @@ volume_record* append_volume(session_info* s)
     if (!util_array_reserve(s->kdv_volume_count + 1, &s->kdv_volumes, &s->kdv_volume_capacity))
         return nullptr;
     volume_record* v = &s->kdv_volumes[s->kdv_volume_count++];
+    // Its position is its id too: the volume switch, the document look-up
+    // of the reload and the lists tell the link's volumes apart by id.
     v->volume_number = s->kdv_volume_count;
+    v->volume_id = s->kdv_volume_count;
     return v;
 }
 
@@ -163,7 +166,7 @@ void walk_file(session_info* s, int depth, int* last_kind, int* last_depth,
             return;
         }
         kdv_copy_field(v->name, sizeof v->name, name);
-        kdv_copy_field(v->folder_path, sizeof v->folder_path, folder);
+        kdv_copy_field(v->path_name, sizeof v->path_name, folder);
         kdv_copy_field(v->created, sizeof v->created, date_of(created));
         kdv_copy_field(v->modified, sizeof v->modified, date_of(modified));
         if (f.external_pdf) {

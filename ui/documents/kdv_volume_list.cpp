@@ -22,7 +22,7 @@ void kdv_strip_common_prefix(volume_record* volumes, int count, int top_name_len
     size_t path_cut = (size_t)top_name_length + 1;
     for (int i = 0; i < count; i++) {
         memmove(volumes[i].name, volumes[i].name + cut, strlen(volumes[i].name + cut) + 1);
-        char* path = volumes[i].folder_path;
+        char* path = volumes[i].path_name;
         size_t length = strlen(path);
         if (length <= path_cut)
             path[0] = 0;

@@ -122,7 +122,7 @@ void m_run_symbol_design_dlg(KendavorFrame* frame, int keep, int reset)
     session_info& s = frame->session_info;
     trace(frame, __LINE__, "top of m_run_symbol_design_dlg");
     wxWindow* w = designer(frame);
-    if (!w || s.no_measure || s.kdv_no_measure)
+    if (!w || s.kdv_no_measure)
         return;
     symbol_design_state* d = state(frame);
     symbol_design_reset(d, keep != 0);

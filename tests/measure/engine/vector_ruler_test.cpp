@@ -47,7 +47,7 @@ TEST(Ruler, SwitchingNeedsASheetScale)
     vector_ruler__toggle(e.s(), e.f(), e.w(), e.v(), false);
     EXPECT_FALSE(e.f()->ruler_shown);
     // A project that forbids measuring keeps the ruler as it is.
-    e.s()->no_measure = 1;
+    e.s()->kdv_no_measure = 1;
     vector_ruler__toggle(e.s(), e.f(), e.w(), e.v(), false);
     EXPECT_FALSE(e.f()->ruler_shown);
     vector_ruler__toggle(nullptr, e.f(), e.w(), e.v(), false);

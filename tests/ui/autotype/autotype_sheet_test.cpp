@@ -217,6 +217,25 @@ TEST_F(AutotypeSheet, AutoAdjustMovesTheRegionsOntoTheTitleBlock)
     ASSERT_TRUE(automove(&h.s, &h.f, &h.v, &h.vec, 0, 0, true, &other));
     EXPECT_EQ(0, results[0].num_offset[0]);
     EXPECT_NEAR(-0.2, results[0].desc_offset[0], 1e-9);
+
+    // A project link's sheets stay in its own volume list; the frame holds
+    // none of them.
+    memset(results, 0, sizeof results);
+    h.s.autotype_desc_selected = 0;
+    h.f.sheets = nullptr;
+    volume_record link[2]{};
+    link[1].sheets = sheets;
+    link[1].sheet_count = 1;
+    h.s.kdv_loaded = 1;
+    h.s.kdv_volumes = link;
+    h.s.kdv_volume_count = 2;
+    h.f.volume_index = 1;
+    ASSERT_TRUE(automove(&h.s, &h.f, &h.v, &h.vec, 0, 0, false, &other));
+    EXPECT_NEAR(-0.2, results[0].num_offset[0], 1e-9);
+    EXPECT_NEAR(-0.2, results[0].desc_offset[0], 1e-9);
+    h.s.kdv_loaded = 0;
+    h.s.kdv_volumes = nullptr;
+    h.s.kdv_volume_count = 0;
     h.f.sheets = nullptr;
     h.s.autotype_results = nullptr;
     image__free(&other);

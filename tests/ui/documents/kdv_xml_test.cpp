@@ -36,7 +36,7 @@ struct KdvXml : documents_fixture {
 
     bool read_project(const std::string& body) { return read("<project>" + body + "</project>"); }
 
-    // The volume list as text: one line per volume and per sheet.
+    // The volume list as text: one line per volume (by its id) and per sheet.
     std::string tree() const
     {
         std::string out;
@@ -46,7 +46,7 @@ struct KdvXml : documents_fixture {
             snprintf(line, sizeof line,
                      "volume %d name=%s folder=%s doc=%d spec=%d created=%s modified=%s "
                      "pages=%d url=%s\n",
-                     v.volume_number, v.name, v.folder_path, v.doc_volume, v.spec, v.created,
+                     v.volume_id, v.name, v.path_name, v.doc_volume, v.spec, v.created,
                      v.modified, v.page_count, v.source_url);
             out += line;
             for (int j = 0; j < v.sheet_count; j++) {
@@ -183,10 +183,10 @@ TEST_F(KdvXml, TopLevelOrderAndTheDocumentsName)
     ASSERT_EQ(session->kdv_volume_count, 4);
     EXPECT_STREQ(session->kdv_volumes[0].name, "Documents");
     EXPECT_STREQ(session->kdv_volumes[1].name, "Documents - B");
-    EXPECT_STREQ(session->kdv_volumes[1].folder_path, "Documents/B");
+    EXPECT_STREQ(session->kdv_volumes[1].path_name, "Documents/B");
     // The second "documents" starts again from empty paths.
     EXPECT_STREQ(session->kdv_volumes[2].name, "A/B");
-    EXPECT_STREQ(session->kdv_volumes[2].folder_path, "A-B");
+    EXPECT_STREQ(session->kdv_volumes[2].path_name, "A-B");
     EXPECT_STREQ(session->kdv_volumes[2].sheets[0].description, "File");
     EXPECT_STREQ(session->kdv_volumes[3].name, "Documents");
     EXPECT_EQ(session->kdv_volumes[3].sheet_count, 1);
@@ -306,6 +306,7 @@ TEST_F(KdvXml, AMalformedReplyLeavesTheSessionAsItWas)
                              "</folder></documents>"));
     ASSERT_EQ(session->kdv_volume_count, 2);
     EXPECT_EQ(session->kdv_volumes[1].volume_number, 2);
+    EXPECT_EQ(session->kdv_volumes[1].volume_id, 2);
     EXPECT_EQ(session->kdv_volumes[1].sheet_count, 1);
 }
 

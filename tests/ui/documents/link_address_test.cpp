@@ -131,7 +131,7 @@ std::vector<volume_record> volumes(const std::vector<std::pair<const char*, cons
         memset(&list[i], 0, sizeof list[i]);
         list[i].volume_id = (int)i + 1;
         util_strncpy(list[i].name, named[i].first, sizeof list[i].name);
-        util_strncpy(list[i].folder_path, named[i].second, sizeof list[i].folder_path);
+        util_strncpy(list[i].path_name, named[i].second, sizeof list[i].path_name);
     }
     return list;
 }
@@ -166,7 +166,7 @@ TEST(LinkVolumes, TheTopFolderIsStrippedOnlyWhenEveryVolumeHasIt)
         kdv_strip_common_prefix(list.data(), (int)list.size(), c.top);
         for (size_t i = 0; i < list.size(); i++) {
             EXPECT_STREQ(c.out[i].first, list[i].name) << c.in[i].first;
-            EXPECT_STREQ(c.out[i].second, list[i].folder_path) << c.in[i].first;
+            EXPECT_STREQ(c.out[i].second, list[i].path_name) << c.in[i].first;
         }
     }
     kdv_strip_common_prefix(nullptr, 0, 5);

@@ -87,7 +87,7 @@ TEST_F(InternetFiles, AnErrorPageKeepsTheCachedCopyAndA404SaysTheProjectIsGone)
 
 TEST_F(InternetFiles, LimitedModeUsesTheDownloadItselfAndDeletesItWithTheProject)
 {
-    session->limited_mode = 1;
+    session->kdv_limited = 1;
     std::string big(100000000, 'k');
     kdserver_put_static(server, "/plans/huge.pdf", big, 1700000000);
     std::string huge_url = origin() + "/plans/huge.pdf";

@@ -586,10 +586,10 @@ TEST_F(Downloads, FetchingADocumentTellsWhenItIsGone)
     EXPECT_EQ(bytes, kd_test_read_file(path));
     EXPECT_EQ(1700000000u, sheet.file_time);
 
-    session->limited_mode = 1;
+    session->kdv_limited = 1;
     EXPECT_EQ(0, volume_aux__download_file(session.get(), 0, 0, 3, address, path, sizeof path,
                                            frame, frame));
-    session->limited_mode = 0;
+    session->kdv_limited = 0;
     volume_cache__clear_disk(session.get());
     kdserver_remove_static(server, "/docs/s.pdf");
     bridge_recorder_reset();

@@ -1,0 +1,470 @@
+// A project link walked as an estimator walks it, on the real main frame
+// and the HTTPS stand-in's plan room, one row a step of the road: a sheet
+// of the second volume chosen in Select Sheet, the full sheet fetched once
+// the zoom passes its half copy, a sheet file opened in its program, Auto
+// Adjust following a moved title block, the view kept across the reload a
+// minute later, the download tree's folders, a preview link's sheets kept
+// out of the disk cache, and nothing of the link left for the local
+// project opened after it; a link that fails after its first project XML,
+// and the ruler refused where the link forbids measuring.
+// Each row opens its own link and closes what it opened.
+#include "tests/core/launch_recorder.h"
+#include "tests/windows/context_commands.h"
+#include "tests/windows/link_stand_in.h"
+#include "tests/windows/title_block_sheets.h"
+#include "tests/windows/window_helpers.h"
+
+#include "app/bridge_session.h"
+#include "app/kendavor_dialog.h"
+#include "app/measure_windows.h"
+#include "core/records/view.h"
+#include "core/records/volume_records.h"
+#include "core/util_string.h"
+#include "imaging/file_cache_front.h"
+#include "imaging/tiff_image.h"
+#include "imaging/image_size.h"
+#include "ui/documents/kdv_volume_list.h"
+#include "ui/sheets/autotype.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/config.h>
+#include <wx/listctrl.h>
+#include <wx/treectrl.h>
+
+namespace {
+
+// A white Group 4 sheet of `width` x `height` at `dpi` under a black top
+// row; its bytes.
+std::string road_g4_bytes(const std::string& folder, int width, int height, int dpi)
+{
+    const std::string path = folder + "/g4_" + std::to_string(width) + ".tif";
+    const size_t row = image_row_bytes(width, 1);
+    std::vector<unsigned char> bits(row * (size_t)height, 0);
+    for (int x = 0; x < width; x++)
+        bits[(size_t)x / 8] |= (unsigned char)(0x80 >> (x % 8));
+    EXPECT_TRUE(c_tiff_write_g4(path.c_str(), nullptr, width, height, dpi, 1, 0, bits.data()));
+    return kd_test_read_file(path);
+}
+
+// The link's plan room, "Tower": Plans/Arch, Plans/Struct
+// (S-201) and Plans/Bid (the spreadsheet Forms.xlsx, a volume of external
+// files), each sheet a TIFF of its own width; the link file Tower.kdv.
+struct road : link_server {
+    std::string link;
+    window_test_answers answers;  // the messages the row's steps showed
+
+    road()
+    {
+        link = folder + "/Tower.kdv";
+        kd_test_write_file(link, "<!-- KDVXML " + origin + "/xml/kdv.xml -->");
+        serve_sheet("A-101", 1000);
+        serve_sheet("A-102", 1100);
+        serve_sheet("S-201", 1200);
+        serve_sheet("C-1", 1300);
+        serve("/docs/Forms.xlsx", "PK\x03\x04 the bid forms");
+    }
+
+    // Serves sheet `name` at "/plans/<name>.tif", `width` pixels wide.
+    void serve_sheet(const std::string& name, int width)
+    {
+        serve("/plans/" + name + ".tif", road_g4_bytes(folder, width, 800, 100));
+    }
+
+    // The address of sheet `name`.
+    std::string sheet_url(const std::string& name) const { return origin + "/plans/" + name + ".tif"; }
+
+    // The project XML with `description` (elements of the project) and,
+    // with `civil`, a folder Civil (C-1) ahead of the others.
+    void serve_plans(const std::string& description = "", bool civil = false)
+    {
+        std::string bid = "<folder Name=\"Bid\"><file Name=\"Forms.xlsx\">" + origin +
+                          "/docs/Forms.xlsx</file></folder>";
+        serve("/xml/kdv.xml",
+              "<project><name>Tower</name>" + description +
+                  "<documents><folder Name=\"Plans\">" +
+                  (civil ? link_folder_xml(origin, "Civil", {"C-1"}) : "") +
+                  link_folder_xml(origin, "Arch", {"A-101", "A-102"}) +
+                  link_folder_xml(origin, "Struct", {"S-201"}) + bid +
+                  "</folder></documents></project>");
+    }
+
+    // Opens `path` as a user does (the open dispatcher, then Select Sheet)
+    // and runs `act` in Select Sheet. True when it ran and the dialog is
+    // closed.
+    bool open_then(const std::string& path, const std::function<void(wxWindow*)>& act)
+    {
+        bool ran = false;
+        window_test_when_shown("DLG_SelectSheet", [&](wxWindow* w) {
+            act(w);
+            ran = true;
+        });
+        frame->m_open_file_or_link(wxString::FromUTF8(path));
+        return window_test_run_until([&] { return ran && !window_test_is_open(frame->DLG_SelectSheet); });
+    }
+
+    // Runs `act` in Select Sheet opened by its tool.
+    bool select_sheet_then(const std::function<void(wxWindow*)>& act)
+    {
+        bool ran = false;
+        window_test_when_shown("DLG_SelectSheet", [&](wxWindow* w) {
+            act(w);
+            ran = true;
+        });
+        send_frame_tool(frame, "ID_Select");
+        return window_test_run_until([&] { return ran && !window_test_is_open(frame->DLG_SelectSheet); });
+    }
+
+    // Picks volume row `volume`, then double-clicks its sheet row `sheet`.
+    void choose(wxWindow* w, int volume, int sheet)
+    {
+        window_test_select_row(w, "ID_volumes_list", volume);
+        window_test_select_row(w, "ID_sheets_list", sheet, true);
+    }
+
+    // Opens the link choosing that sheet; true when a sheet shows.
+    bool open_choosing(int volume, int sheet)
+    {
+        return open_then(link, [&](wxWindow* w) { choose(w, volume, sheet); }) &&
+               window_test_run_until([&] { return frame->view.images.width > 0; }, 10000);
+    }
+
+    // The name of the sheet on view.
+    std::string shown() const { return frame->view.sheet_desc; }
+
+    // Whether the plan room was asked for `path` since its log was cleared.
+    bool fetched(const std::string& path)
+    {
+        for (const std::string& get : gets())
+            if (get == path)
+                return true;
+        return false;
+    }
+};
+
+// The default programs of a private desktop while it lives: a spreadsheet
+// program for the .xlsx type.
+struct road_desktop {
+    struct variable {
+        const char* name;
+        bool was_set;
+        std::string value;
+    };
+    std::vector<variable> saved;
+
+    road_desktop()
+    {
+        const std::string root = kd_test_make_dir("road_xdg");
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS"}) {
+            const char* value = getenv(name);
+            saved.push_back({name, value != nullptr, value ? value : ""});
+            std::filesystem::create_directories(root + "/" + name + "/applications");
+            setenv(name, (root + "/" + name).c_str(), 1);
+        }
+        kd_test_write_file(root + "/XDG_DATA_HOME/applications/sheets.desktop",
+                           "[Desktop Entry]\nExec=sheets %f\n");
+        kd_test_write_file(root + "/XDG_CONFIG_HOME/mimeapps.list",
+                           "[Default Applications]\n"
+                           "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet="
+                           "sheets.desktop\n");
+    }
+
+    ~road_desktop()
+    {
+        for (const variable& v : saved) {
+            if (v.was_set)
+                setenv(v.name, v.value.c_str(), 1);
+            else
+                unsetenv(v.name);
+        }
+    }
+};
+
+// Whether the sheet's context menu has the command `id`.
+bool road_menu_has(KendavorFrame* frame, int id)
+{
+    for (const context_menu_item& item : context_menu_at(frame, {200, 200}).items)
+        if (item.id == id)
+            return true;
+    return false;
+}
+
+// A-101 is on view; Struct's S-201 is chosen next.
+void road_second_volume(road& r)
+{
+    r.serve_plans();
+    ASSERT_TRUE(r.open_choosing(0, 0));
+    EXPECT_EQ("A-101", r.shown());
+    ASSERT_TRUE(r.select_sheet_then([&](wxWindow* w) { r.choose(w, 1, 0); }));
+    window_test_run_until([&] { return r.shown() == "S-201"; }, 5000);
+    EXPECT_EQ("S-201", r.shown());
+    EXPECT_EQ(1200, r.frame->view.xform.image_w);
+}
+
+// The speed service offers S-201 as a 6000 x 4000 sheet and its half copy.
+void road_half_copy(road& r)
+{
+    r.serve_plans("<moravinscripturl>" + r.origin + KDSERVER_SPEED_PATH +
+                  "</moravinscripturl><moravinkdvurl>" + r.origin +
+                  "/xml/kdv.xml</moravinkdvurl><cacheserver>tower</cacheserver>");
+    r.serve("/speed/S-201.tif", road_g4_bytes(r.folder, 6000, 4000, 200));
+    r.serve("/speed/S-201-half.tif", road_g4_bytes(r.folder, 3000, 2000, 100));
+    kdserver_set_speed_reply(r.server, r.sheet_url("S-201"),
+                             "<full_res_url>" + r.origin + "/speed/S-201.tif</full_res_url>"
+                             "<half_res_url>" + r.origin + "/speed/S-201-half.tif</half_res_url>");
+    ASSERT_TRUE(r.open_choosing(1, 0));
+    const sheet_images& images = r.frame->view.images;
+    EXPECT_EQ(1, images.mono_half);
+    EXPECT_TRUE(r.fetched("/speed/S-201-half.tif"));
+    EXPECT_FALSE(r.fetched("/speed/S-201.tif"));
+    for (int notch = 0; notch < 20 && r.frame->view.xform.zoom <= 0.5; notch++)
+        window_test_wheel_on_sheet(r.frame, {3000, 2000}, 1);
+    ASSERT_GT(r.frame->view.xform.zoom, 0.5);
+    window_test_run_until([&] { return images.mono_half == 0; }, 5000);
+    EXPECT_TRUE(r.fetched("/speed/S-201.tif"));
+    EXPECT_EQ(0, images.mono_half);
+    EXPECT_EQ(6000, r.frame->view.xform.image_w);
+}
+
+// The spreadsheet of the Bid volume, chosen with no volume loaded, goes to
+// its program: fetched, copied under its own name, launched once.
+void road_view_external(road& r)
+{
+    r.serve_plans();
+    road_desktop desktop;
+    launch_recorder launches;
+    ASSERT_TRUE(r.open_then(r.link, [&](wxWindow* w) {
+        window_test_select_row(w, "ID_volumes_list", 2);
+        window_test_select_row(w, "ID_sheets_list", 0);
+        EXPECT_EQ("View External", control_label(w, "ID_view_adobe"));
+        window_test_click(w, "ID_view_adobe");
+        window_test_click(w, "ID_close_sheets");
+    }));
+    ASSERT_EQ(1u, recorded_launches().size());
+    const std::vector<std::string>& argv = recorded_launches()[0];
+    ASSERT_EQ(2u, argv.size());
+    EXPECT_EQ("xdg-open", argv[0]);
+    EXPECT_EQ("Forms.xlsx", argv[1].substr(argv[1].rfind('/') + 1));
+    EXPECT_EQ("PK\x03\x04 the bid forms", kd_test_read_file(argv[1]));
+}
+
+// Three sheets of a folder Titles, the third drawn 40 pixels (0.2 inch)
+// right and down of the others.
+void road_auto_adjust(road& r)
+{
+    const title_block blocks[] = {{"T-1", "FLOOR PLAN", 0}, {"T-2", "ROOF PLAN", 0},
+                                  {"T-3", "SITE PLAN", 40}};
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; i++) {
+        r.serve("/plans/" + std::string(blocks[i].number) + ".tif",
+                kd_test_read_file(title_block_sheet(r.folder, i, blocks[i])));
+        names.push_back(blocks[i].number);
+    }
+    r.serve("/xml/kdv.xml", "<project><name>Tower</name><documents>" +
+                                link_folder_xml(r.origin, "Titles", names) +
+                                "</documents></project>");
+    session_info* s = &r.s;
+    r.frame->session_info.config->Write("/UserPreferences/AutoInsertDash", true);
+    r.frame->session_info.config->Write("/UserPreferences/Auto-Type/FixCase", false);
+    s->auto_insert_dash = 1;
+    ASSERT_TRUE(r.open_choosing(0, 0));
+    title_block_start_auto_type(r.frame);
+    title_block_draw_number(r.frame);
+    bool read = false;
+    double offset = -1;
+    std::string third;
+    window_test_when_shown("DLG_AutoType", [&](wxWindow* d) {
+        window_test_click(d, "ID_auto_adjust");
+        if (s->autotype_results && s->autotype_result_count >= 3)
+            offset = s->autotype_results[2].num_offset[0];
+        third = control_value(d, "at_text_3");
+        read = true;
+        window_test_click(d, "ID_close_auto_type");
+    }, 120000);
+    title_block_draw_name(r.frame);
+    ASSERT_TRUE(window_test_run_until([&] { return read && !r.frame->DLG_AutoType->IsModal(); },
+                                      120000));
+    autotype_state().auto_adjust = false;
+    EXPECT_NEAR(0.2, offset, 0.03);
+    EXPECT_EQ("T-3 - SITE PLAN", third);
+}
+
+// The plan room puts a folder Civil ahead of the others while S-201 is on
+// view; the reload a minute later finds S-201 where it went.
+void road_reload(road& r)
+{
+    r.serve_plans();
+    ASSERT_TRUE(r.open_choosing(1, 0));
+    ASSERT_EQ("S-201", r.shown());
+    r.serve_plans("", true);
+    kdserver_clear_requests(r.server);
+    link_test_now() += 60;
+    std::string kept;
+    ASSERT_TRUE(r.select_sheet_then([&](wxWindow* w) {
+        char address[2048] = "";
+        file_find_document(r.s.kdv_volumes, r.s.kdv_volume_count, r.frame->frame_info.volume_id,
+                           r.frame->view.sheet_index, address);
+        kept = address;
+        // Struct is the third volume now.
+        r.choose(w, 2, 0);
+    }));
+    window_test_run_until([&] { return r.shown() == "S-201"; }, 5000);
+    EXPECT_TRUE(r.fetched("/xml/kdv.xml"));
+    EXPECT_EQ(r.sheet_url("S-201"), kept);
+    EXPECT_EQ("S-201", r.shown());
+}
+
+// The download dialog looks for the user's own project of the link on
+// the server: the row signs in first.
+void road_download_tree(road& r)
+{
+    ASSERT_TRUE(window_test_sign_in(r.frame));
+    r.serve_plans();
+    std::string tree;
+    bool back = false;
+    ASSERT_TRUE(r.open_then(r.link, [&](wxWindow* w) {
+        window_test_when_shown("DLG_DownloadExport", [&](wxWindow* dialog) {
+            auto* control = window_test_control<wxTreeCtrl>(dialog, "dl_file_tree");
+            if (control)
+                tree = tree_text(control, control->GetRootItem());
+            // Closing the download comes back to Select Sheet, through the
+            // main timer.
+            window_test_when_shown("DLG_SelectSheet", [&](wxWindow* chooser) {
+                back = true;
+                window_test_click(chooser, "ID_close_sheets");
+            });
+            window_test_click(dialog, "dl_close_download");
+        });
+        window_test_click(w, "ID_download");
+    }));
+    ASSERT_TRUE(window_test_run_until(
+        [&] { return back && !window_test_is_open(r.frame->DLG_SelectSheet); }));
+    EXPECT_EQ("Arch  (2 Files) [0]\n"
+              "  A-101 [0]\n"
+              "  A-102 [0]\n"
+              "Struct  (1 File) [0]\n"
+              "  S-201 [0]\n"
+              "Bid  (1 File) [0]\n"
+              "  Forms.xlsx [0]\n",
+              tree);
+}
+
+// The regular files under `folder` and its subfolders.
+int road_files_under(const std::string& folder)
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+        if (entry.is_regular_file())
+            count++;
+    return count;
+}
+
+// A preview: the sheet shows, and no copy of it is left in the disk cache.
+void road_limited_cache(road& r)
+{
+    r.serve_plans("<mode>limited</mode>");
+    const int before = road_files_under(r.s.cache_path);
+    ASSERT_TRUE(r.open_choosing(1, 0));
+    EXPECT_EQ("S-201", r.shown());
+    EXPECT_EQ(before, road_files_under(r.s.cache_path));
+}
+
+// A limited link that forbids measuring, then a local project opened in
+// the same run: it measures as any local project.
+void road_local_after_link(road& r)
+{
+    r.serve_plans("<mode>limited</mode><kendavornomeasure>true</kendavornomeasure>");
+    ASSERT_TRUE(r.open_choosing(0, 0));
+    ASSERT_TRUE(window_test_open_project(r.frame, 1));
+    EXPECT_TRUE(road_menu_has(r.frame, CONTEXT_SET_SCALE));
+    bool summary = false;
+    window_test_when_shown("DLG_ItemSummary", [&](wxWindow* w) {
+        summary = true;
+        window_test_click(w, "ID_close_summary");
+    }, 3000);
+    send_frame_tool(r.frame, "ID_Items");
+    EXPECT_TRUE(window_test_run_until(
+        [&] { return summary && !r.frame->DLG_ItemSummary->IsShown(); }, 5000));
+    project_checkin(&r.s, &r.frame->frame_info, &r.frame->view, &r.frame->vector, 0, nullptr);
+}
+
+// The KDV address's XML reads (limited, no measuring, three volumes); the
+// ZRT address is gone from the plan room.
+void road_failed_link(road& r)
+{
+    r.serve_plans("<mode>limited</mode><kendavornomeasure>true</kendavornomeasure>");
+    const std::string broken = r.folder + "/Broken.kdv";
+    kd_test_write_file(broken, "<!-- KDVXML " + r.origin + "/xml/kdv.xml -->\n<!-- ZRTXML " +
+                                   r.origin + "/xml/gone.xml -->");
+    r.frame->m_open_file_or_link(wxString::FromUTF8(broken));
+    window_test_pump(100);
+    EXPECT_EQ(std::vector<std::string>{"Error loading project documents for:\n" + broken},
+              r.answers.texts);
+    r.answers.texts.clear();
+    EXPECT_EQ(0, r.s.project_kind);
+    EXPECT_EQ(0, r.s.kdv_volume_count);
+    EXPECT_EQ(nullptr, r.s.kdv_volumes);
+    EXPECT_EQ(0, r.s.kdv_limited);
+    EXPECT_EQ(0, r.s.kdv_no_measure);
+    r.serve_plans();
+    int rows = -1;
+    ASSERT_TRUE(r.open_then(r.link, [&](wxWindow* w) {
+        rows = window_test_control<wxListCtrl>(w, "ID_volumes_list")->GetItemCount();
+        window_test_click(w, "ID_close_sheets");
+    }));
+    EXPECT_EQ(3, rows);
+}
+
+// Q neither shows the ruler nor asks for the sheet's scale first.
+void road_no_ruler(road& r)
+{
+    r.serve_plans("<kendavornomeasure>true</kendavornomeasure>");
+    ASSERT_TRUE(r.open_choosing(0, 0));
+    window_test_key_on_canvas(r.frame, 'q');
+    window_test_pump(100);
+    EXPECT_EQ(0, r.frame->frame_info.ruler_shown);
+    EXPECT_FALSE(window_test_is_open(r.frame->WIN_MeasureScale));
+    m_measure_scale_close(r.frame, wxID_CANCEL);
+    r.frame->frame_info.ruler_shown = 0;
+}
+
+} // namespace
+
+TEST(ProjectLinkRoad, EachStepOfTheRoadDoesWhatTheUserAsked)
+{
+    KendavorFrame* frame = window_test_frame();
+    // Past the first measurements: showing a sheet offers no video.
+    frame->session_info.config->Write("/UserPreferences/First/Measurement", true);
+    frame->session_info.config->Write("/UserPreferences/First/ExplicitNewGroup", true);
+    struct {
+        const char* step;
+        void (*walk)(road&);
+    } rows[] = {
+        {"a sheet of the second volume shows", road_second_volume},
+        {"zooming past the half copy fetches the full sheet", road_half_copy},
+        {"View External opens the sheet file once", road_view_external},
+        {"Auto Adjust follows a moved title block", road_auto_adjust},
+        {"the reload a minute later keeps the view's document", road_reload},
+        {"the download tree names the link's folders", road_download_tree},
+        {"a limited link keeps its sheets out of the disk cache", road_limited_cache},
+        {"a local project after the link offers Set Scale and the Item Summary",
+         road_local_after_link},
+        {"a link that fails after its first XML leaves nothing", road_failed_link},
+        {"Q shows no ruler where the link forbids measuring", road_no_ruler},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.step);
+        road r;
+        ASSERT_NE(nullptr, r.server);
+        volume_cache__clear_disk(&r.s);
+        row.walk(r);
+        EXPECT_EQ(std::vector<std::string>{}, r.answers.texts);
+    }
+}

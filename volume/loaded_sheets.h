@@ -1,0 +1,13 @@
+// The sheet list of the loaded volume, wherever the project kind keeps it.
+#pragma once
+
+struct frame_info;
+struct session_info;
+struct sheet_record;
+
+// The loaded volume's sheets, their count in `*count`: a project link's
+// from its own volume list (the entry at the loaded volume's position,
+// `frame->volume_index`), any other project's from `frame`'s loaded sheet
+// list. Null with a count of 0 when there are none.
+sheet_record* volume_sheet__loaded_sheets(session_info* session, const frame_info* frame,
+                                          int* count);
