@@ -9,6 +9,10 @@ wxBEGIN_EVENT_TABLE(PeekCanvas, wxPanel)
     EVT_MOTION(PeekCanvas::OnCanvasMouse)
     EVT_LEFT_DOWN(PeekCanvas::OnCanvasMouse)
     EVT_LEFT_UP(PeekCanvas::OnCanvasMouse)
+    // A middle drag pans from where the button went down, which its press
+    // must tell the window.
+    EVT_MIDDLE_DOWN(PeekCanvas::OnCanvasMouse)
+    EVT_MIDDLE_UP(PeekCanvas::OnCanvasMouse)
     EVT_RIGHT_DOWN(PeekCanvas::OnCanvasMouse)
     EVT_RIGHT_UP(PeekCanvas::OnCanvasMouse)
     EVT_MOUSEWHEEL(PeekCanvas::OnCanvasMouse)

@@ -57,9 +57,9 @@ geom_point rasterizer__to_output(const sheet_xform* xform, geom_point offset, ge
 // Draws the text of a Dimension, Symbol Mark, Label Stamp or Textbox into
 // an RGB raster (3 bytes a pixel) with the text helpers; `dpi` sizes the
 // fonts, `super` says the raster is drawn at double size (the caret point
-// is halved). A text box being edited (caret not -1) gets its caret
-// placed into `*caret` when given. Nothing for other types or for fonts
-// under 4 output pixels.
+// is halved). A text box being edited (caret not -1), a new one without
+// text too, gets its caret placed into `*caret` when given. Nothing for
+// other types or for fonts under 4 output pixels.
 void rasterizer__draw_annotation_text(const annot* a, const sheet_xform* xform, geom_point offset,
                                       unsigned char* raster, int raster_w, int raster_h,
                                       unsigned int dpi, bool multiply, bool super,

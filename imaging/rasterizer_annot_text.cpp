@@ -69,7 +69,9 @@ void rasterizer__draw_annotation_text(const annot* a, const sheet_xform* xform, 
     const geom_point P = to_view(xform, a->point);
     switch (a->type) {
     case ANNOT_TEXTBOX: {
-        if (f * zoom < 4 || !a->text)
+        // A new box has no text until the first key, but its caret already
+        // blinks where that key will go.
+        if (f * zoom < 4 || (!a->text && (a->caret == -1 || !caret)))
             return;
         const int half = a->size / 2;
         geom_point start = P;
@@ -81,8 +83,10 @@ void rasterizer__draw_annotation_text(const annot* a, const sheet_xform* xform, 
         }
         const geom_point corner = scaled(xform, offset, start);
         // Drawing reads the wrapped text without changing it.
-        rasterize__draw_text(zoom, const_cast<char*>(a->text), strlen(a->text) + 1, f, corner, r,
-                             a->size, nullptr, a->color, raster, raster_w, raster_h, multiply);
+        if (a->text)
+            rasterize__draw_text(zoom, const_cast<char*>(a->text), strlen(a->text) + 1, f, corner,
+                                 r, a->size, nullptr, a->color, raster, raster_w, raster_h,
+                                 multiply);
         if (a->caret != -1 && caret) {
             int breaks = 0;
             rasterize__caret_position(super, zoom, a->text, f, corner, a->caret, &breaks, caret);

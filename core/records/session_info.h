@@ -495,14 +495,13 @@ struct session_info : request_context {
                                      // volumes of their own; cleared when the project unloads
 
     // count symbols: the chooser's list while it is open and what it was
-    // opened for, the id it chose for a library entry of Create Item (Edit
-    // Multiple Entries keeps its choice in multi_choice), and the designer's
-    // drawing, kept for the run
+    // opened for (a library entry of Create Item takes its choice in
+    // create_item, Edit Multiple Entries in multi_choice), and the
+    // designer's drawing, kept for the run
     symbol_choice* symbol_choices;   // owned growable array; empty while the chooser is closed
     int32_t symbol_choice_count;
     int32_t symbol_choice_capacity;
     int32_t symbol_select_caller;    // symbol_select_caller of the open chooser
-    int32_t symbol_chosen_id;        // own library symbol id for Create Item's library entry
     symbol_design_state symbol_design;
 
     // the annotation window: open (shown again after the symbol chooser)

@@ -4,7 +4,6 @@
 
 #include "core/records/session_info.h"
 #include "core/bridge_message_box.h"
-#include "core/bridge_view_regen.h"
 #include "core/report_log.h"
 #include "core/util_string.h"
 #include "measure/engine/vector_copy.h"
@@ -124,7 +123,7 @@ bool group__resume_like_group(session_info* s, frame_info* f, const sheet_xform*
     return true;
 }
 
-void group__start_temporary(session_info* s, frame_info* f, vector* v, wxWindow* parent)
+void group__start_temporary(session_info* s, frame_info* f, view* w, vector* v, wxWindow* parent)
 {
     const vector_saved* store = meas_modify__current_store(v);
     if (!v)
@@ -135,7 +134,7 @@ void group__start_temporary(session_info* s, frame_info* f, vector* v, wxWindow*
                            "Kendavor Measurement", MB_OK | MB_ICON_INFORMATION, parent);
     v->tmp_measure_mode = 1;
     v->current_group_index = -1;
-    report__log(s ? s->log_path : nullptr, "group_aux", __LINE__, REPORT_TRACE,
-                "setting regen_needed", nullptr);
-    bridge_view_regen_all(f);
+    // The view image still holds the saved measurements: it is rebuilt
+    // without them, not merely repainted.
+    vector__regen_all(s, f, w, false);
 }

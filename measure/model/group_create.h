@@ -12,6 +12,7 @@
 class wxWindow;
 struct frame_info;
 struct session_info;
+struct view;
 
 // Adds a group to the sheet with the units of the sheet's scale, the
 // temporary colour, the current location and the built-in "Cross, Solid"
@@ -36,6 +37,8 @@ bool group__resume_like_group(session_info* s, frame_info* f, const sheet_xform*
 
 // Switches to temporary measurements: tells the user that the saved
 // measurements are hidden meanwhile (when the store has measurements and
-// temporary mode was off), then no group is current and the view is
-// regenerated.
-void group__start_temporary(session_info* s, frame_info* f, vector* v, wxWindow* parent);
+// temporary mode was off), then no group is current and the view `w` is
+// marked for regeneration and repainted (without a view, the frame's view
+// is asked to regenerate).
+void group__start_temporary(session_info* s, frame_info* f, view* w, vector* v,
+                            wxWindow* parent);

@@ -27,9 +27,10 @@ int legend__compare_lines(const void* a, const void* b)
 
 namespace {
 
-// Appends the only item's description (or number) of group `group_id` to
-// `text` when the group has exactly one item. 0 when an item cannot be read.
-int append_single_item(const vector_saved* store, int group_id, char* text, int size)
+// The description (or number) of group `group_id`'s only item into `text`
+// when the group has exactly one item; `text` is left alone otherwise. 0
+// when an item cannot be read.
+int single_item_text(const vector_saved* store, int group_id, char* text, int size)
 {
     int found = -1, matches = 0;
     const int n = vector_saved__item_count(store);
@@ -51,7 +52,7 @@ int append_single_item(const vector_saved* store, int group_id, char* text, int 
         desc[util_utf8_prefix_length(desc, 49)] = 0;
         util_strncat(desc, "...", sizeof desc);
     }
-    util_strncat(text, desc, size);
+    util_strncpy(text, desc, size);
     return 1;
 }
 
@@ -90,7 +91,7 @@ legend_line* legend__collect_lines(const vector_saved* store, int sheet_id, int*
             util_strncpy(line->text, group.work_type, sizeof line->text);
         else {
             snprintf(line->text, sizeof line->text, "<#%d undefined Work Type>", cursor + 1);
-            if (!append_single_item(store, group.group_id, line->text, sizeof line->text)) {
+            if (!single_item_text(store, group.group_id, line->text, sizeof line->text)) {
                 free(lines);
                 return nullptr;
             }

@@ -22,10 +22,11 @@ struct legend_line {
 int legend__compare_lines(const void* a, const void* b);
 
 // A new array of the rows of the sheet's legend, sorted, with *count set
-// (0 when null is returned). Text: the group's work type, or "<#%d
-// undefined Work Type>" with the group index + 1 followed by the
-// description of the group's only item (over 50 bytes: the first 49 and
-// "..."; empty: the item number). Null when the sheet id is -1, the sheet
-// has no legend, it has no rows, a record cannot be read or memory ran
-// out. The caller frees the array with free().
+// (0 when null is returned). Text: the group's work type; without one,
+// the description of the group's only item (over 50 bytes: the first 49
+// and "..."; empty: the item number), or "<#%d undefined Work Type>" with
+// the group index + 1 when the group has no item or several. Null when
+// the sheet id is -1, the sheet has no legend, it has no rows, a record
+// cannot be read or memory ran out. The caller frees the array with
+// free().
 legend_line* legend__collect_lines(const vector_saved* store, int sheet_id, int* count);

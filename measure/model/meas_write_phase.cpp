@@ -54,9 +54,11 @@ char* meas_write__phase_path(session_info* session, int phase, int volume_id, co
     char line[64];
     snprintf(line, sizeof line, "volume_id: %d", volume_id);
     report__log(session->log_path, "meas_write.c", __LINE__, REPORT_TRACE, line, path);
-    report__issue(session, issue, 0, 0);
-    MessageBox_replace("Failed to retreive measurements file from Kendavor Server",
-                       "Kendavor Load", MB_OK | MB_ICON_INFORMATION, nullptr);
+    if (issue) {
+        report__issue(session, issue, 0, 0);
+        MessageBox_replace("Failed to retreive measurements file from Kendavor Server",
+                           "Kendavor Load", MB_OK | MB_ICON_INFORMATION, nullptr);
+    }
     free(path);
     return nullptr;
 }
@@ -74,26 +76,26 @@ char* get_measurements_path(int phase, int volume_id, const char* folder)
     return path;
 }
 
-int meas_write__phase_file_empty(session_info* session, int phase, int volume_id)
+bool meas_write__phase_file_empty(session_info* session, int phase, int volume_id)
 {
     char* path = meas_write__phase_path(session, phase, volume_id,
                             "Failed to retreive measurements file from Kendavor Server (2)", false,
                             nullptr, nullptr);
     if (!path)
-        return -1;
+        return session->project_kind == 1;  // a server file that could not be fetched
     long long size = file_size(path);
     free(path);
-    return size < EMPTY_BELOW ? 1 : 0;
+    return size < EMPTY_BELOW;
 }
 
-int meas_write__phase_has_content(session_info* session, int phase, int volume_id)
+bool meas_write__phase_has_content(session_info* session, int phase, int volume_id)
 {
     char* path = meas_write__phase_path(session, phase, volume_id,
                             "Failed to retreive measurements file from Kendavor Server (3)", false,
                             nullptr, nullptr);
     if (!path)
-        return -1;
-    int result = file_size(path) >= EMPTY_BELOW && mea_read__has_content(path) ? 1 : 0;
+        return false;
+    const bool result = file_size(path) >= EMPTY_BELOW && mea_read__has_content(path);
     free(path);
     return result;
 }
@@ -103,9 +105,9 @@ vector_saved* meas_write__load_phase_store(session_info* session, int phase, int
 {
     char* text = nullptr;
     int length = 0;
-    char* path = meas_write__phase_path(session, phase, volume_id,
-                            "Failed to retreive measurements file from Kendavor Server", true,
-                            &text, &length);
+    // A failed fetch gives no store without a word: the callers read every
+    // phase of several volumes in a row.
+    char* path = meas_write__phase_path(session, phase, volume_id, nullptr, true, &text, &length);
     if (!path)
         return nullptr;
     long long size = 0;

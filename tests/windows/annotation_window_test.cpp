@@ -1,11 +1,12 @@
 // The annotation window on the real main frame: reached through the sheet's
 // context command, its layout for each tool, the choices it remembers, Go
-// and drawing on the sheet, Undo, text boxes (blank, refused and saved),
-// the presets, repeating onto later sheets, the web-address menu, a
-// Dimension's label placed where its preview showed it, an edited label
-// picked and saved at its new width, a drawn annotation surviving the
-// measurement file's save and reload, the window back after a cancelled
-// link dialog, and a symbol stamp's controls after drawing and while edited.
+// and drawing on the sheet, Undo, text boxes (blank with its caret in
+// place, refused and saved), the presets, repeating onto later sheets, the
+// web-address menu, a Dimension's label placed where its preview showed
+// it, an edited label picked and saved at its new width, a drawn
+// annotation surviving the measurement file's save and reload, the window
+// back after a cancelled link dialog, and a symbol stamp's controls after
+// drawing and while edited.
 #include "tests/windows/measuring_sheet.h"
 
 #include "app/kendavor_dialog.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -299,6 +301,16 @@ TEST(AnnotationWindow, ATextBoxNeedsTextAndKeepsItWhenTheSaveIsRefused)
     EXPECT_TRUE(control_shown(w, "font_size"));
     window_test_pump(200);
     kd_screenshot_window(w, "WIN_Annotation_edit.png");
+    // The caret of the new, still empty box blinks at the box's top left
+    // corner, where the first key will go, before any key is typed.
+    frame->frame_info.canvas->Update();
+    window_test_pump(200);
+    kd_screenshot_window(frame->frame_info.canvas, "textbox_empty_caret.png");
+    const wxPoint corner = window_test_sheet_to_canvas(frame, {1700, 700});
+    const wxPoint caret(frame->view.client_bmp_x + sheet.v()->annot.caret_point.x,
+                        frame->view.client_bmp_y + sheet.v()->annot.caret_point.y);
+    EXPECT_LE(std::abs(caret.x - corner.x), 30) << caret.x << " against " << corner.x;
+    EXPECT_LE(std::abs(caret.y - corner.y), 30) << caret.y << " against " << corner.y;
     {
         window_test_answers answers;
         window_test_click(w, "annot_go");

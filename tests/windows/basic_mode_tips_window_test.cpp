@@ -2,7 +2,8 @@
 // server login, as the program opens it when no server is set. The inputs
 // that basic mode greys in the Item Creator, Create Item and the Item
 // Summary say why in their tips, and the same controls carry their own
-// tips again in a signed-in session.
+// tips again in a signed-in session. New Measurement Group switches to
+// temporary measurements, and the saved measurements leave the sheet.
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
 #include "tests/windows/item_windows.h"
@@ -51,6 +52,33 @@ const std::vector<const char*> k_basic_group_inputs = {
 const std::vector<const char*> k_basic_formula_inputs = {"multiplier_1", "multiplier_2", "divisor_1",
                                                    "divisor_2", "labor_unit_top",
                                                    "labor_unit_bot"};
+
+// The shown view image, regenerated when `regen` (as after a change of
+// the sheet's measurements) or as the canvas holds it now.
+wxImage view_image(KendavorFrame* frame, bool regen)
+{
+    if (regen) {
+        frame->view.regen_needed = 1;
+        frame->frame_info.canvas->Refresh();
+        window_test_run_until([&] { return frame->view.regen_needed == 0; }, 5000);
+    }
+    window_test_pump(100);
+    return frame->view.client_bmp ? frame->view.client_bmp->ConvertToImage() : wxImage();
+}
+
+// The number of pixels in which two pictures of one size differ; -1 for
+// pictures of different sizes.
+int pixels_apart(const wxImage& a, const wxImage& b)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return -1;
+    const unsigned char *p = a.GetData(), *q = b.GetData();
+    int count = 0;
+    for (int i = 0; i < a.GetWidth() * a.GetHeight(); i++, p += 3, q += 3)
+        if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2])
+            count++;
+    return count;
+}
 
 } // namespace
 
@@ -127,4 +155,50 @@ TEST(BasicModeTipsWindow, GreyedInputsSayWhyAndGetTheirOwnTipsBack)
         window_test_click(w, "ID_close_groups");
     }));
     window_test_close_project(frame);
+}
+
+// The sample project in basic mode with a measurement saved on its sheet:
+// New Measurement Group says the saved measurements will be hidden while
+// temporary ones are used, and they leave the sheet at once, behind the
+// Item Creator that stays open.
+TEST(BasicModeTipsWindow, NewGroupHidesTheSavedMeasurementsAtOnce)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = &frame->session_info;
+    window_test_close_project(frame);
+    project_checkin(s, &frame->frame_info, &frame->view, &frame->vector, 0, frame);
+    set_basic_mode(s, &frame->frame_info, &frame->view, 1, 0);
+    ASSERT_TRUE(sample_project_open(frame, sample_project_copy(frame), "A-101"));
+    ASSERT_EQ(1, frame->vector.basic_mode);
+    items_set_scale(frame, 4.0);
+    const wxImage bare = view_image(frame, true);
+    const int n = items_add_group(frame, "Flooring");
+    const int w = frame->view.xform.image_w, h = frame->view.xform.image_h;
+    items_add_rectangle(frame, n, {w / 4, h / 4}, {w * 3 / 4, h * 3 / 4}, 4.0);
+    const int measured = pixels_apart(bare, view_image(frame, true));
+    ASSERT_GT(measured, 1000);
+
+    window_test_answers answers;
+    bool looked = false;
+    int shown_behind = -1;  // pixels of the view image apart from the bare sheet
+    window_test_when_shown("DLG_ItemCreator", [&](wxWindow* creator) {
+        window_test_click(creator, "ID_group_new");
+        window_test_pump(500);
+        shown_behind = pixels_apart(bare, view_image(frame, false));
+        kd_screenshot_screen("basic_mode_temporary_group.png");
+        looked = true;
+        window_test_click(creator, "ID_close_groups");
+    });
+    items_send_tool(frame, "ID_Measure");
+    ASSERT_TRUE(window_test_run_until([&] { return looked && items_windows_closed(frame); }));
+    EXPECT_EQ((std::vector<std::string>{"The saved measurements will be hidden while you use "
+                                        "temporary measurements.\n(Clear this from Item Summary "
+                                        "to restore.)"}),
+              answers.texts);
+    EXPECT_EQ(1, frame->vector.tmp_measure_mode);
+    EXPECT_EQ(0, shown_behind);
+
+    frame->vector.tmp_measure_mode = 0;
+    project_checkin(s, &frame->frame_info, &frame->view, &frame->vector, 0, frame);
+    set_basic_mode(s, &frame->frame_info, &frame->view, 0, 0);
 }

@@ -2,7 +2,8 @@
 // the two rows kept in step, hours and minutes, the labour preview, Save
 // Labor Unit against the stand-in server with the offer to like items, the
 // group's colour and line width, the boxes that send attributes to the
-// library, the tag pull-downs, Save to Library and the help page.
+// library, a symbol picked for an entry, the tag pull-downs, Save to
+// Library and the help page.
 #include "tests/windows/create_item_sub_windows.h"
 #include "tests/windows/on_menu_open.h"
 
@@ -41,6 +42,22 @@ void shared_global_entry(measure_item* item)
     item->labor_unit = 0.5;
     item->global = 1;
     item->source_id = 7;
+}
+
+// A click with the real pointer on the middle of `control`.
+void pointer_click(wxWindow* control)
+{
+    ASSERT_TRUE(control);
+    const wxRect rect = control->GetScreenRect();
+    const wxPoint at(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    wxUIActionSimulator pointer;
+    pointer.MouseMove(at);
+    window_test_run_until([&] { return wxGetMousePosition() == at; }, 2000);
+    window_test_pump(50);
+    pointer.MouseDown();
+    window_test_pump(30);
+    pointer.MouseUp();
+    window_test_pump(150);
 }
 
 } // namespace
@@ -258,6 +275,52 @@ TEST(CreateItemLibraryFields, AnEntrySavedWithoutItsLineWidthLosesItsVariableToo
     EXPECT_STREQ("", stored.line_width_var);
     EXPECT_EQ(0, stored.line_width);
     EXPECT_STREQ("Wall base", stored.description);
+    window_test_close_project(frame);
+}
+
+// A symbol picked in the chooser for a library entry comes back with the
+// entry: Create Item opens again showing it, with its box to attach it to
+// the library ticked, and the entry carries its own library's copy of it.
+TEST(CreateItemLibraryFields, ASymbolPickedForTheEntryComesBackWithIt)
+{
+    KendavorFrame* frame = project_with_group();
+    session_info* s = &frame->session_info;
+    bool picked = false, reopened = false;
+    std::string shown_name;
+    bool attached = false;
+    ASSERT_TRUE(in_entry(
+        frame, 3, [](measure_item*) {},
+        [&](wxWindow* w) {
+            window_test_when_shown("DLG_SelectSymbol", [&](wxWindow* chooser) {
+                window_test_when_shown("DLG_CreateItem", [&](wxWindow* again) {
+                    window_test_pump(200);
+                    shown_name = items_label(again, "symbol_name");
+                    attached = control_checked(again, "symbol_to_lib");
+                    kd_screenshot_window(again, "DLG_CreateItem_entry_symbol.png");
+                    reopened = true;
+                    window_test_click(again, "ID_close_createitem");
+                });
+                ASSERT_TRUE(window_test_wait_mapped(chooser));
+                window_test_pump(200);
+                auto* list = window_test_control<wxListCtrl>(chooser, "symbol_list");
+                ASSERT_TRUE(list);
+                const long row = list->FindItem(-1, "Paid");
+                ASSERT_GE(row, 0);
+                window_test_mouse_click_row(list, row);
+                pointer_click(window_test_find_control(chooser, "ID_select_symbol"));
+                picked = true;
+            });
+            ASSERT_TRUE(window_test_wait_mapped(w));
+            window_test_pump(200);
+            pointer_click(window_test_find_control(w, "ID_up_group_symbol"));
+        }));
+    EXPECT_TRUE(picked);
+    ASSERT_TRUE(window_test_run_until([&] { return reopened; }));
+    EXPECT_EQ(" Paid", shown_name);
+    EXPECT_TRUE(attached);
+    const int index = library__symbol_index(&frame->vector, s->create_item.symbol_id, 0);
+    ASSERT_GE(index, 0);
+    EXPECT_STREQ("Paid", frame->vector.library->symbols[index].name);
     window_test_close_project(frame);
 }
 

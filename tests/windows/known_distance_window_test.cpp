@@ -70,11 +70,11 @@ TEST(KnownDistanceWindow, ALineOfKnownLengthSetsTheScale)
     EXPECT_EQ(1, frame->frame_info.measuring_cursor);
     EXPECT_EQ("Select Two Points to define a Known Distance for setting the scale",
               frame->GetStatusBar()->GetStatusText(0).utf8_string());
-    // The provisional scale: stored, not yet valid, and the status bar
-    // does not give it out as the sheet's scale.
+    // The provisional scale: stored, not yet valid, and described in the
+    // status bar while its two points are placed.
     EXPECT_DOUBLE_EQ(4, current_sheet_scale(frame)->factor);
     EXPECT_EQ(0, current_sheet_scale(frame)->valid);
-    EXPECT_EQ("Scale Not Set", frame->GetStatusBar()->GetStatusText(1).utf8_string());
+    EXPECT_EQ("1/4 Inch = 1 Foot", frame->GetStatusBar()->GetStatusText(1).utf8_string());
 
     wxImage before = kd_capture_window(frame);
     bool shown = false;

@@ -1,6 +1,6 @@
 // The Peek window on the real main frame: reached from Select Sheet's Peek
-// button, built once, its toolbar and chooser, the right-button drag, and
-// its close (by the close box and by a window manager) hiding it alive.
+// button, built once, its toolbar and chooser, the right and middle drags,
+// and its close (by the close box and by a window manager) hiding it alive.
 #include "tests/support/screen_capture.h"
 #include "tests/support/window_fixture.h"
 #include "tests/windows/document_center_steps.h"
@@ -362,6 +362,44 @@ TEST(PeekWindow, ARightDragPansFromTwelvePixels)
         window_test_pump(100);
         EXPECT_EQ(0, peek->view.right_drag_pending);
     }
+}
+
+// A middle-button drag starts where the button went down: the sheet moves
+// as far as the pointer does, not by the way back to where an earlier drag
+// ended.
+TEST(PeekWindow, AMiddleDragPansFromWhereItWasPressed)
+{
+    KendavorFrame* frame = open_project();
+    PeekFrame* peek = peek_from_select_sheet(frame);
+    peek->SetSize(100, 100, 900, 800);
+    send_peek_tool(peek, "ID_Zoom100");  // the sheet larger than the canvas
+    peek->Raise();
+    ASSERT_TRUE(window_test_wait_mapped(peek));
+    window_test_pump(300);
+    wxWindow* canvas = peek->frame_info.canvas;
+    wxUIActionSimulator sim;
+    // The pan of a drag of 10 pixels to the left with `button`, pressed at
+    // canvas point `at`.
+    auto drag = [&](int button, wxPoint at) {
+        const wxPoint start = canvas->ClientToScreen(at);
+        sim.MouseMove(start);
+        window_test_pump(100);
+        sim.MouseDown(button);
+        window_test_pump(100);
+        const double before = peek->view.xform.pan_x;
+        sim.MouseMove(start - wxPoint(10, 0));
+        window_test_pump(200);
+        const double moved = peek->view.xform.pan_x - before;
+        sim.MouseUp(button);
+        window_test_pump(100);
+        return moved;
+    };
+    const double by_left = drag(wxMOUSE_BTN_LEFT, wxPoint(600, 500));
+    ASSERT_NE(0, by_left);
+    kd_screenshot_window(peek, "peek_before_middle_drag.png");
+    EXPECT_DOUBLE_EQ(by_left, drag(wxMOUSE_BTN_MIDDLE, wxPoint(300, 200)));
+    kd_screenshot_window(peek, "peek_after_middle_drag.png");
+    EXPECT_EQ(0, peek->view.middle_drag_pending);
 }
 
 TEST(PeekWindow, QTogglesTheRuler)

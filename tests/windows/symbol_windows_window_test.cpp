@@ -121,6 +121,12 @@ std::vector<std::string> list_labels(wxWindow* chooser)
     return out;
 }
 
+std::string stats_label(wxWindow* dialog)
+{
+    wxWindow* label = window_test_find_control(dialog, "symbol_design_stats");
+    return label ? label->GetLabel().utf8_string() : "<no label>";
+}
+
 void choose_symbol(wxWindow* chooser, const char* name)
 {
     auto* list = window_test_control<wxListCtrl>(chooser, "symbol_list");
@@ -148,6 +154,11 @@ TEST(SymbolDesigner, TheKeyXOpensItAndThePointerDraws)
         mouse.click(wxPoint(706, 6));
         mouse.click(wxPoint(706, 13)); // the same position again: ignored
         EXPECT_EQ(2, d.polygon.point_count);
+        // The label tells of the click as it came: the length and direction
+        // from the last point before it.
+        mouse.click(cell(50, 0));
+        EXPECT_EQ("Pos: 50, 0\nLen: 50.0\nAng: 180.0", stats_label(dialog));
+        window_test_click(dialog, "symbol_design_undo");
         EXPECT_EQ(50, d.polygon.points[1].x);
         EXPECT_EQ(-50, d.polygon.points[1].y);
         mouse.click(cell(50, 0));
@@ -325,7 +336,7 @@ TEST(SymbolChooser, EachCallerGetsItsChoiceAndItsWindowBack)
         if (r.caller == SYMBOL_CALLER_LIBRARY_ENTRY || r.caller == SYMBOL_CALLER_MULTI_EDIT) {
             EXPECT_LE(frame->vector.library->symbol_count, in_library + 1);
             const int id = r.caller == SYMBOL_CALLER_MULTI_EDIT ? s.multi_choice.symbol_id
-                                                                : s.symbol_chosen_id;
+                                                                : s.create_item.symbol_id;
             const int index = library__symbol_index(&frame->vector, id, 0);
             ASSERT_GE(index, 0);
             EXPECT_STREQ(paid.checksum, frame->vector.library->symbols[index].checksum);

@@ -121,7 +121,7 @@ void KendavorFrame::OnItemCreator_NewGroup(wxCommandEvent&)
         // Viewing only: new measurements are temporary ones, and the shapes
         // measured so far stay on the sheet as reference shapes.
         vector__keep_temporary_shapes(s, &frame_info, &view, &vector);
-        group__start_temporary(s, &frame_info, &vector, DLG_ItemCreator);
+        group__start_temporary(s, &frame_info, &view, &vector, DLG_ItemCreator);
         vector.tmp_cleared = 0;
     } else if (group__new(s, view.sheet_id, &vector)) {
         wxConfigBase* config = s->config ? s->config : wxConfigBase::Get();

@@ -133,10 +133,12 @@ void set_system(const scale_window_target& t, int system)
                               system == SCALE_METRIC ? "Metric" : "Imperial");
 }
 
+// Status field 1 describes the scale just stored, the provisional one of a
+// known distance too: the user places its two points against it.
 void describe_scale(const scale_window_target& t)
 {
     char text[201] = "";
-    vector_aux__scale_status(t.w, t.v, text, sizeof text);
+    vector_aux__describe_scale(t.w, t.v, -1, text, sizeof text);
     bridge_status_text(t.owner, 1, text);
 }
 

@@ -279,8 +279,11 @@ void KendavorFrame::OnSymbolDesign_CanvasMouse(wxMouseEvent& event)
         kind = DESIGN_LEFT_DOWN;
     else if (event.GetEventType() == wxEVT_LEFT_UP)
         kind = DESIGN_LEFT_UP;
-    symbol_design_mouse(state(this), kind, at);
+    // The label tells of the event as it came: the pointer's new place
+    // against the polygon as it was before a click adds to it.
+    state(this)->pointer = at;
     update_stats(this);
+    symbol_design_mouse(state(this), kind, at);
     update_buttons(this);
     redraw(this, true);
 }

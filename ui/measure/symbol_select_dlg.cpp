@@ -106,7 +106,9 @@ bool apply_choice(KendavorFrame* frame, int caller, const symbol_choice& chosen)
         return false;
     switch (caller) {
     case SYMBOL_CALLER_LIBRARY_ENTRY:
-        s.symbol_chosen_id = pick.id;
+        // Create Item opens again from its working item: the entry being
+        // edited takes the symbol there.
+        s.create_item.symbol_id = pick.id;
         return true;
     case SYMBOL_CALLER_MULTI_EDIT:
         s.multi_choice.symbol_id = pick.id;

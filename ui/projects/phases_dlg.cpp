@@ -157,7 +157,7 @@ void find_measurements(KendavorFrame* frame, bool* has_measurements)
     for (int phase = 0; phase < phases && phase < 12; phase++) {
         wxBusyCursor busy;
         for (int v = 0; v < count; v++)
-            if (meas_write__phase_has_content(s, phase, table[v].volume_id) == 1) {
+            if (meas_write__phase_has_content(s, phase, table[v].volume_id)) {
                 has_measurements[phase] = true;
                 break;
             }

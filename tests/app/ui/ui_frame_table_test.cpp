@@ -251,14 +251,16 @@ TEST(UiCanvasTable, ThePeekWindowAnswersItsOwnToolsAndCanvas)
     ASSERT_EQ(2u, on_peek.size());
     EXPECT_TRUE(wxCommandEventHandler(PeekFrame::OnTBZoomIn) == on_peek[0]);
     EXPECT_TRUE(wxTimerEventHandler(PeekFrame::OnTimerWheel) == on_peek[1]);
-    // The Peek canvas has entries for single clicks, motion, wheel and keys
-    // only; a middle click or a double click gets the toolkit's default.
+    // The Peek canvas has entries for single clicks (the middle button's
+    // too, which starts a drag), motion, wheel and keys only; a double
+    // click gets the toolkit's default.
     struct row {
         wxEventType type;
         size_t runs;
     };
-    const row rows[] = {{wxEVT_MOTION, 1}, {wxEVT_LEFT_DOWN, 1}, {wxEVT_RIGHT_UP, 1}, {wxEVT_MOUSEWHEEL, 1},
-                        {wxEVT_MIDDLE_DOWN, 0}, {wxEVT_LEFT_DCLICK, 0}};
+    const row rows[] = {{wxEVT_MOTION, 1},      {wxEVT_LEFT_DOWN, 1},   {wxEVT_RIGHT_UP, 1},
+                        {wxEVT_MOUSEWHEEL, 1},  {wxEVT_MIDDLE_DOWN, 1}, {wxEVT_MIDDLE_UP, 1},
+                        {wxEVT_LEFT_DCLICK, 0}};
     for (const row& r : rows) {
         auto called = handlers_run(canvas, [&] {
             wxMouseEvent e(r.type);

@@ -1,3 +1,4 @@
+#include "core/records/view.h"
 #include "measure/engine/vector_undo.h"
 #include "measure/model/group_create.h"
 #include "measure/model/group_current.h"
@@ -287,13 +288,16 @@ TEST(GroupCreate, ResumeLikeAGroupAndStartTemporary)
     ASSERT_TRUE(group__resume_like_group(g.s.get(), nullptr, &view, g.v.get(), "abc"));
     EXPECT_EQ(0, g.v->saved_point_count);
 
-    bridge_recorder_view_regens() = 0;
-    group__start_temporary(g.s.get(), nullptr, g.v.get(), nullptr);
+    // The shown view's image is rebuilt without the saved measurements.
+    ::view shown{};
+    group__start_temporary(g.s.get(), nullptr, &shown, g.v.get(), nullptr);
     ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
     EXPECT_EQ("Kendavor Measurement", bridge_recorder_message_boxes()[0].caption);
     EXPECT_EQ(1, g.v->tmp_measure_mode);
     EXPECT_EQ(-1, g.v->current_group_index);
-    EXPECT_EQ(1, bridge_recorder_view_regens());
-    group__start_temporary(g.s.get(), nullptr, g.v.get(), nullptr);
+    EXPECT_EQ(1, shown.regen_needed);
+    bridge_recorder_view_regens() = 0;
+    group__start_temporary(g.s.get(), nullptr, nullptr, g.v.get(), nullptr);
     EXPECT_EQ(1u, bridge_recorder_message_boxes().size()); // told once
+    EXPECT_EQ(1, bridge_recorder_view_regens());           // no view: the frame's is asked
 }

@@ -43,13 +43,16 @@ TEST(LegendLines, RowsTextsAndOrder)
         int symbol_id;
         int area_flag;
     } expected[] = {
-        {"<#2 undefined Work Type>" + std::string(49, 'x') + "...", long_item, -1, 1},
-        {"<#3 undefined Work Type>B-7", numbered, -1, 1},
+        // Two items: the undefined work type with the group's number.
         {"<#4 undefined Work Type>", two_items, -1, 1},
         {"Anchors", counted, 9, 0},
+        // One item without a description: its number alone.
+        {"B-7", numbered, -1, 1},
         // Equal texts but for case keep the order of the groups on the sheet.
         {"walls", walls, -1, 1},
         {"Walls", other_walls, -1, 1},
+        // One item: its description alone, cut to 49 characters and "...".
+        {std::string(49, 'x') + "...", long_item, -1, 1},
     };
     for (int i = 0; i < count; i++) {
         SCOPED_TRACE(i);
@@ -58,8 +61,8 @@ TEST(LegendLines, RowsTextsAndOrder)
         EXPECT_EQ(expected[i].symbol_id, lines[i].symbol_id);
         EXPECT_EQ(expected[i].area_flag, lines[i].area_flag);
     }
-    EXPECT_EQ(1, lines[4].r);
-    EXPECT_EQ(3, lines[4].b);
+    EXPECT_EQ(1, lines[3].r);
+    EXPECT_EQ(3, lines[3].b);
     free(lines);
 
     EXPECT_EQ(nullptr, legend__collect_lines(store.get(), 2, &count)); // no legend there

@@ -3,6 +3,7 @@
 #include "measure/model/meas_write_phase.h"
 
 #include "core/records/volume_records.h"
+#include "core/report_issue.h"
 #include "measure/model/vector_saved_access.h"
 #include "tests/measure/model/meas_file_fixture.h"
 #include "tests/support/bridge_recorder.h"
@@ -72,8 +73,8 @@ TEST_F(PhaseFiles, ServerPhaseIsFetchedEveryTime)
 {
     session->project_kind = 1;
     kdserver_put_file(server, kdserver_measurement_key(14, 2), golden_text);
-    EXPECT_EQ(0, meas_write__phase_file_empty(session, 2, 14));
-    EXPECT_EQ(1, meas_write__phase_has_content(session, 2, 14));
+    EXPECT_FALSE(meas_write__phase_file_empty(session, 2, 14));
+    EXPECT_TRUE(meas_write__phase_has_content(session, 2, 14));
     vector_saved* store = meas_write__load_phase_store(session, 2, 14, nullptr);
     ASSERT_NE(nullptr, store);
     EXPECT_EQ(golden_groups, store->group_count);
@@ -83,13 +84,16 @@ TEST_F(PhaseFiles, ServerPhaseIsFetchedEveryTime)
 
     // 150 bytes: not empty, but too short to hold anything.
     kdserver_put_file(server, kdserver_measurement_key(14, 2), golden_text.substr(0, 150));
-    EXPECT_EQ(0, meas_write__phase_file_empty(session, 2, 14));
+    EXPECT_FALSE(meas_write__phase_file_empty(session, 2, 14));
     EXPECT_TRUE(bridge_recorder_message_boxes().empty());
 }
 
-// A fetch that fails is told once per call and never reads as an empty
-// phase or one without content.
-TEST_F(PhaseFiles, FailedFetchIsNeverAnEmptyPhase)
+// A fetch that fails: the empty test answers empty and the content test
+// no content, each telling the user and sending its problem report; reading
+// the phase into a store gives none without a word, since its callers read
+// every phase of several volumes in a row. A project that keeps no files
+// has neither an empty phase nor content.
+TEST_F(PhaseFiles, FailedFetch)
 {
     session->project_kind = 1;
     kdserver_put_file(server, kdserver_measurement_key(14, 0), golden_text);
@@ -97,16 +101,29 @@ TEST_F(PhaseFiles, FailedFetchIsNeverAnEmptyPhase)
     fault.kind = kdserver_fault_kind::server_error;
     fault.count = 0;
     kdserver_set_fault(server, "volume_measurements", fault);
-    EXPECT_EQ(-1, meas_write__phase_file_empty(session, 0, 14));
-    EXPECT_EQ(-1, meas_write__phase_has_content(session, 0, 14));
-    EXPECT_EQ(nullptr, meas_write__load_phase_store(session, 0, 14, nullptr));
-    ASSERT_EQ(3u, bridge_recorder_message_boxes().size());
-    EXPECT_EQ("Failed to retreive measurements file from Kendavor Server",
-              bridge_recorder_message_boxes()[0].message);
+    std::string issue;
+    EXPECT_TRUE(meas_write__phase_file_empty(session, 0, 14));
+    ASSERT_TRUE(report__issue_reported(&issue));
+    EXPECT_EQ("Failed to retreive measurements file from Kendavor Server (2)", issue);
+    EXPECT_FALSE(meas_write__phase_has_content(session, 0, 14));
+    ASSERT_TRUE(report__issue_reported(&issue));
+    EXPECT_EQ("Failed to retreive measurements file from Kendavor Server (3)", issue);
+    ASSERT_EQ(2u, bridge_recorder_message_boxes().size());
+    for (const recorded_message_box& box : bridge_recorder_message_boxes()) {
+        EXPECT_EQ("Failed to retreive measurements file from Kendavor Server", box.message);
+        EXPECT_EQ("Kendavor Load", box.caption);
+    }
+    for (int phase = 0; phase < 3; phase++)
+        EXPECT_EQ(nullptr, meas_write__load_phase_store(session, phase, 14, nullptr));
+    EXPECT_EQ(2u, bridge_recorder_message_boxes().size());
+    ASSERT_TRUE(report__issue_reported(&issue));
+    EXPECT_EQ("Failed to retreive measurements file from Kendavor Server (3)", issue);
 
     session->project_kind = 0;  // no project: no files to ask about
-    EXPECT_EQ(-1, meas_write__phase_file_empty(session, 0, 14));
+    EXPECT_FALSE(meas_write__phase_file_empty(session, 0, 14));
+    EXPECT_FALSE(meas_write__phase_has_content(session, 0, 14));
     EXPECT_EQ(nullptr, meas_write__load_phase_store(session, 0, 14, nullptr));
+    EXPECT_EQ(2u, bridge_recorder_message_boxes().size());
 }
 
 TEST_F(PhaseFiles, LocalPhaseFiles)
@@ -114,8 +131,8 @@ TEST_F(PhaseFiles, LocalPhaseFiles)
     std::string path = local_file(1);
     ASSERT_FALSE(path.empty());
     // Missing: empty, no content, nothing to load.
-    EXPECT_EQ(1, meas_write__phase_file_empty(session, 1, 3));
-    EXPECT_EQ(0, meas_write__phase_has_content(session, 1, 3));
+    EXPECT_TRUE(meas_write__phase_file_empty(session, 1, 3));
+    EXPECT_FALSE(meas_write__phase_has_content(session, 1, 3));
     EXPECT_EQ(nullptr, meas_write__load_phase_store(session, 1, 3, nullptr));
 
     // A zero-byte file is an empty store.
@@ -140,8 +157,8 @@ TEST_F(PhaseFiles, LocalPhaseFiles)
     EXPECT_EQ(nullptr, meas_write__load_phase_store(session, 1, 3, nullptr));
 
     kd_test_write_file(path, golden_text);
-    EXPECT_EQ(0, meas_write__phase_file_empty(session, 1, 3));
-    EXPECT_EQ(1, meas_write__phase_has_content(session, 1, 3));
+    EXPECT_FALSE(meas_write__phase_file_empty(session, 1, 3));
+    EXPECT_TRUE(meas_write__phase_has_content(session, 1, 3));
     EXPECT_TRUE(bridge_recorder_message_boxes().empty());
 }
 

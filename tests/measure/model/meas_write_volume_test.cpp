@@ -524,7 +524,7 @@ TEST_F(VolumeFiles, MarksComeFromFilesOfAtLeast200Bytes)
     sheets[2].phase_marks[0][0] = 1;  // stale marks are cleared
     sheets[2].has_marks = 1;
     meas_write__mark_sheets(session, vec, 3, 3, sheets, 0);
-    EXPECT_EQ(0, meas_write__phase_file_empty(session, 0, 3));  // 150 bytes: not empty...
+    EXPECT_FALSE(meas_write__phase_file_empty(session, 0, 3));  // 150 bytes: not empty...
     EXPECT_EQ(0, sheets[0].phase_marks[0][0]);                  // ...but not scanned
     EXPECT_EQ(1, sheets[0].phase_marks[1][0]);
     EXPECT_EQ(1, sheets[0].phase_marks[1][1]);
