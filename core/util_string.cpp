@@ -40,6 +40,18 @@ int util_utf8_prefix_length(const char* text, int max_bytes)
     return lead;
 }
 
+int util_utf8_chars_length(const char* text, int max_chars)
+{
+    if (!text)
+        return 0;
+    int n = 0, chars = 0;
+    // A character starts at each byte that is no continuation byte.
+    for (; text[n]; n++)
+        if ((((unsigned char)text[n]) & 0xC0) != 0x80 && chars++ == max_chars)
+            break;
+    return n;
+}
+
 int util_strncpy(char* destination, const char* source, int size)
 {
     assert(destination && size >= 1);

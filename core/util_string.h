@@ -66,3 +66,7 @@ bool util_is_digit(char c);
 // Length of the longest prefix of `text` no longer than `max_bytes` that
 // does not end inside a UTF-8 sequence.
 int util_utf8_prefix_length(const char* text, int max_bytes);
+
+// Length in bytes of the first `max_chars` characters of `text` (all of it
+// when it has no more); 0 for a null text.
+int util_utf8_chars_length(const char* text, int max_chars);

@@ -88,16 +88,7 @@ int set_switch(session_info* session, const char* verb, const char* key, int on,
 // The first `max_chars` characters of `text` (UTF-8).
 std::string first_characters(const char* text, int max_chars)
 {
-    std::string out;
-    if (!text)
-        return out;
-    int chars = 0;
-    for (const char* p = text; *p; p++) {
-        if (((unsigned char)*p & 0xc0) != 0x80 && chars++ == max_chars)
-            break;
-        out += *p;
-    }
-    return out;
+    return text ? std::string(text, (size_t)util_utf8_chars_length(text, max_chars)) : std::string();
 }
 
 // Reads the next element, which must be `tag`, as text that stands

@@ -114,6 +114,12 @@ int vector_copy__repeat_count(const vector* v, const measure* m, bool loose);
 // The same for the deduction of a copy-deduct buffer.
 int vector_copy__deduct_repeat_count(const vector* v, const measure* m, bool loose);
 
+// Whether the deductions of copy entry `e` may be placed with the entry at
+// `g` (view orientation): its first deduct rectangle and its first deduct
+// polygon, each judged with vector_deduct__check (snap tolerance `t`),
+// which sets warn_radius for one that does not fit.
+bool vector_copy__deducts_fit(view* w, vector* v, const copy_entry& e, geom_point g, double t);
+
 // The ghost for the pointer `g` (clamped sheet point, view orientation):
 // ghost_box (canvas pixels), place_allowed, ghost_point (sheet
 // orientation), ghost_zoom, ghost_pan and warn_radius.

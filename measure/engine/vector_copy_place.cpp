@@ -125,7 +125,33 @@ void widen(geom_rect* box, bool* any, const view* w, geom_point g, const geom_po
     }
 }
 
+// Whether the entry holds a whole deduct rectangle (its two corners).
+bool has_deduct_rect(const copy_entry& e)
+{
+    return e.deduct_rects && e.deduct_rect_count >= 2 && !vector_copy__is_marker(e.deduct_rects[0]) &&
+           !vector_copy__is_marker(e.deduct_rects[1]);
+}
+
 } // namespace
+
+bool vector_copy__deducts_fit(view* w, vector* v, const copy_entry& e, geom_point g, double t)
+{
+    bool fits = true;
+    if (has_deduct_rect(e) &&
+        !vector_deduct__check(w, v, nullptr, 0, ghost_point(w, g, e.deduct_rects[0]),
+                              ghost_point(w, g, e.deduct_rects[1]), t, true))
+        fits = false;
+    std::vector<geom_point> poly;
+    for (int k = 0; e.deduct_polys && k < e.deduct_poly_count; k++) {
+        if (vector_copy__is_marker(e.deduct_polys[k]))
+            break;
+        poly.push_back(ghost_point(w, g, e.deduct_polys[k]));
+    }
+    if (!poly.empty() &&
+        !vector_deduct__check(w, v, poly.data(), (int)poly.size(), poly.back(), poly.front(), t, true))
+        fits = false;
+    return fits;
+}
 
 void vector_copy__ghost_bounds(view* w, vector* v, geom_point g)
 {
@@ -147,27 +173,14 @@ void vector_copy__ghost_bounds(view* w, vector* v, geom_point g)
         widen(&box, &any, w, g, e.points, e.point_count, false);
         if (!(v->copy_deduct && v->deduct_mode))
             continue;
-        if (e.deduct_rects && e.deduct_rect_count >= 2 && !vector_copy__is_marker(e.deduct_rects[0]) &&
-            !vector_copy__is_marker(e.deduct_rects[1])) {
-            const geom_point a = ghost_point(w, g, e.deduct_rects[0]);
-            const geom_point b = ghost_point(w, g, e.deduct_rects[1]);
-            if (!vector_deduct__check(w, v, nullptr, 0, a, b, t, true))
-                v->place_allowed = 0;
-            vector__rect_from_points(a, b, &box);
+        if (!vector_copy__deducts_fit(w, v, e, g, t))
+            v->place_allowed = 0;
+        if (has_deduct_rect(e)) {
+            vector__rect_from_points(ghost_point(w, g, e.deduct_rects[0]),
+                                     ghost_point(w, g, e.deduct_rects[1]), &box);
             any = true;
         }
-        std::vector<geom_point> poly;
-        for (int k = 0; e.deduct_polys && k < e.deduct_poly_count; k++) {
-            if (vector_copy__is_marker(e.deduct_polys[k]))
-                break;
-            poly.push_back(ghost_point(w, g, e.deduct_polys[k]));
-        }
-        if (!poly.empty()) {
-            widen(&box, &any, w, g, e.deduct_polys, e.deduct_poly_count, true);
-            if (!vector_deduct__check(w, v, poly.data(), (int)poly.size(), poly.back(), poly.front(), t,
-                                      true))
-                v->place_allowed = 0;
-        }
+        widen(&box, &any, w, g, e.deduct_polys, e.deduct_poly_count, true);
     }
     const bool turned = w->xform.rotation == 1 || w->xform.rotation == 3;
     const int shown_w = turned ? w->xform.image_h : w->xform.image_w;

@@ -17,7 +17,6 @@
 #include "measure/engine/bridge_measure_dialogs.h"
 #include "measure/engine/modes.h"
 #include "measure/engine/vector_copy.h"
-#include "measure/engine/vector_deduct.h"
 #include "measure/engine/vector_measure.h"
 #include "measure/engine/vector_status.h"
 #include "measure/model/group_update.h"
@@ -31,7 +30,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -259,37 +257,6 @@ bool may_start(session_info* s, frame_info* f, view* w, vector* v)
     return v->measuring != 0;
 }
 
-// Whether the copied deduction of the buffer's first entry may be placed
-// at row position `at` (sheet orientation): its first deduct rectangle and
-// its first deduct polygon judged as the ghost judges a placement. The
-// judge leaves warn_radius set when the deduction does not fit.
-bool deduct_fits_at(view* w, vector* v, geom_point at)
-{
-    if (v->copy_entry_count <= 0) return true;
-    const copy_entry& e = v->copy_entries[0];
-    const double t = vector__tolerance(w, v);
-    auto shown = [w, at](geom_point offset) {
-        return vector__view_point(w, geom_point{at.x + offset.x, at.y + offset.y});
-    };
-    bool fits = true;
-    if (e.deduct_rects && e.deduct_rect_count >= 2 && !is_buffer_marker(e.deduct_rects[0]) &&
-        !is_buffer_marker(e.deduct_rects[1])) {
-        vector_deduct__check(w, v, nullptr, 0, shown(e.deduct_rects[0]), shown(e.deduct_rects[1]), t,
-                             true);
-        fits = v->warn_radius == 0;
-    }
-    std::vector<geom_point> poly;
-    for (int i = 0; e.deduct_polys && i < e.deduct_poly_count; i++) {
-        if (is_buffer_marker(e.deduct_polys[i])) break;
-        poly.push_back(shown(e.deduct_polys[i]));
-    }
-    if (!poly.empty()) {
-        vector_deduct__check(w, v, poly.data(), (int)poly.size(), poly.back(), poly.front(), t, true);
-        fits = fits && v->warn_radius == 0;
-    }
-    return fits;
-}
-
 void show_text(frame_info* f, const char* text)
 {
     bridge_status_text(vector__main_frame(f), 0, text);
@@ -403,9 +370,14 @@ void vector_row__preview(session_info*, frame_info* f, view* w, vector* v, geom_
         v->place_allowed = 0;
     // A row of copied deductions must fit position by position, as each
     // copy placed by hand must: inside the area, clear of its deductions.
-    if (!counts)
+    if (!counts && v->copy_entry_count > 0)
         for (int k = 0; k < n; k++)
-            if (!deduct_fits_at(w, v, positions[k])) v->place_allowed = 0;
+            if (!vector_copy__deducts_fit(w, v, v->copy_entries[0],
+                                          vector__view_point(w, positions[k]),
+                                          vector__tolerance(w, v))) {
+                v->place_allowed = 0;
+                break;
+            }
     if (!v->place_allowed) v->warn_radius = vector__warn_size(w);
 }
 

@@ -142,6 +142,16 @@ TEST(BoundedString, TrimsAndPrefix)
         EXPECT_STREQ(d.expected, text) << d.count;
     }
 
+    struct {
+        const char* text;
+        int chars;
+        int bytes;
+    } firsts[] = {{"abc", 2, 2}, {"caf\xc3\xa9s", 4, 5}, {"\xe2\x82\xac\xe2\x82\xac", 1, 3},
+                  {"ab", 5, 2}, {"abc", 0, 0}, {nullptr, 3, 0}};
+    for (const auto& f : firsts)
+        EXPECT_EQ(f.bytes, util_utf8_chars_length(f.text, f.chars))
+            << (f.text ? f.text : "(null)") << " " << f.chars;
+
     char raw[16] = "a\tb\x7f\xc3\xa9z";
     util_printable(raw, 4);
     EXPECT_STREQ("a b \xc3\xa9z", raw);

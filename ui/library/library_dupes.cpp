@@ -109,15 +109,9 @@ bool library_dupes__search(sqlite3** db, std::vector<dupe_row>* rows)
 void regen__take_prefix(session_info* session, const char* text)
 {
     // The field holds five characters, and a character may take several
-    // bytes: the cut counts characters (UTF-8 lead bytes).
-    std::string prefix;
-    int characters = 0;
-    for (const char* c = text ? text : ""; *c; ++c) {
-        const bool lead = ((unsigned char)*c & 0xC0) != 0x80;
-        if (lead && ++characters > 5)
-            break;
-        prefix.push_back(*c);
-    }
+    // bytes: the cut counts characters.
+    const char* typed = text ? text : "";
+    std::string prefix(typed, (size_t)util_utf8_chars_length(typed, 5));
     if (!util_all_letters(prefix.c_str()))
         prefix.clear();
     util_strncpy(session->item_num_gen.prefix, prefix.c_str(), sizeof session->item_num_gen.prefix);
