@@ -11,6 +11,7 @@
 #include "core/report_log.h"
 #include "core/util_file.h"
 #include "core/util_folder.h"
+#include "core/util_string.h"
 #include "core/util_zip.h"
 #include "core/wx/util_wx_file_stream.h"
 #include "core/wx/util_wx_folders.h"
@@ -236,6 +237,11 @@ bool volume_zad_copy__import_project(session_info* session, frame_info* frame, c
         session->config->Write("/UserPreferences/Last_Checkout/Path", wxString::FromUTF8(folder));
         session->config->Flush();
     }
+    // The list prefers the session's record to the keys: without it, the
+    // row chosen before the import would be selected again.
+    session->selected_project.project_id = -1;
+    session->selected_project.kind = project_kind_local;
+    util_strncpy(session->selected_project.path, folder, sizeof session->selected_project.path);
     session->show_projects_after_load = 1;
     return true;
 }

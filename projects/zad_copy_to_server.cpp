@@ -53,6 +53,7 @@ struct copy_run {
     zad_copy_lock lock = {};
     zad_copy_pace pace = {};
     bool complete = true; // false once anything was left behind
+    std::vector<std::string> not_handed_on; // "volume: sheet (file)", in copy order
 };
 
 void say(copy_run& run, const std::string& text, const char* caption = CAPTION)
@@ -98,6 +99,34 @@ bool hand_on(copy_run& run, const new_sheet_entry& entry, int volume_id, const c
                                      path, entry.mtime, run.frame);
     return upload__add_file(run.session, 1, path, entry.file_id, volume_id, entry.sheet_id,
                             entry.file_size);
+}
+
+// A file neither the upload queue nor the sheet-file cache took never
+// reaches the server. The copy goes on with the rest (one refused file
+// must not cost the volumes after it) and names it at the end.
+void note_not_handed_on(copy_run& run, const volume_record& volume, const char* sheet,
+                        const char* file)
+{
+    std::string line = std::string(volume.name) + ": ";
+    if (sheet && sheet[0])
+        line += std::string(sheet) + " (" + file + ")";
+    else
+        line += file;
+    run.not_handed_on.push_back(line);
+    run.complete = false;
+    report__log(run.session->log_path, "volume_zad_copy", __LINE__, 7,
+                "copy to server: file not handed on", file);
+}
+
+// Names the files that did not reach the server, once, after the copy.
+void tell_not_handed_on(copy_run& run)
+{
+    if (run.not_handed_on.empty())
+        return;
+    std::string text = tr("These files did not reach the server:");
+    for (const std::string& line : run.not_handed_on)
+        text += "\n" + line;
+    say(run, text);
 }
 
 // Where one volume's measurement files go: the server, under the new id.
@@ -164,7 +193,7 @@ bool copy_spec(copy_run& run, volume_record& volume, int new_id, int v, int n)
     if (!kds_new_sheets(run.session, new_id, 0, 1, &entry, run.frame))
         return false;
     if (!hand_on(run, entry, new_id, path))
-        return false;
+        note_not_handed_on(run, volume, nullptr, volume.file_base);
     if (!zad_copy__spec_pages(run.session, path, run.frame, &volume.sheet_count, &volume.sheets))
         return false;
     progress(run, "Copying Local Project to Server: Volume %d of %d, Spec PDF", v, n);
@@ -247,11 +276,9 @@ bool copy_plans(copy_run& run, volume_record& volume, int new_id, int v, int n)
             run.complete = false;
             break;
         }
-        if (!hand_on(run, entries[k - 1], new_id, path)) {
-            report__log(run.session->log_path, "volume_zad_copy", __LINE__, 7,
-                        "copy to server: sheet not handed on", path);
-            return false;
-        }
+        if (!hand_on(run, entries[k - 1], new_id, path))
+            note_not_handed_on(run, volume, volume.sheets[k - 1].description,
+                               volume.sheets[k - 1].file_name);
     }
     return copy_measurements(run, volume, new_id);
 }
@@ -361,6 +388,7 @@ bool volume_zad_copy_to_server(session_info* session, vector* vec, const project
     if (paused)
         upload__resume(session);
     bridge_busy_cursor_end();
+    tell_not_handed_on(run);
     report__log(session->log_path, "volume_zad_copy", __LINE__, 7,
                 ok ? "copy to server: done rc = 1" : "copy to server: done rc = 0", local->path);
     return ok;

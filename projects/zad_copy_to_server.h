@@ -16,7 +16,9 @@ class wxFrame;
 // only when every volume, document and measurement file was copied; false
 // when the copy refused to start, stopped, or left anything behind (a
 // missing sheet, a refused hand-over, a failed measurement push): what was
-// created on the server stays. Whatever happens after the check-out, the
+// created on the server stays. A file neither queued nor cached does not
+// stop the copy; the files that did not reach the server are named in one
+// message at the end. Whatever happens after the check-out, the
 // new project is checked in, input and keep-alives come back, uploads
 // resume and the current project is left empty. `frame` shows the progress
 // and owns the messages.

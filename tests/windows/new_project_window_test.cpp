@@ -1,6 +1,8 @@
 // New projects made through the document center's New on the real main
 // frame: a local project with the account's standard phases listed and
-// opened; the fields as each store keeps them.
+// opened; the fields as each store keeps them; an imported project file
+// selected in the list that comes back.
+#include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
 #include "tests/windows/document_center_steps.h"
@@ -15,6 +17,7 @@
 
 #include <wx/radiobox.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -169,4 +172,53 @@ TEST(NewProjectWindow, EachStoreKeepsTheFieldsAsTyped)
         if (store.kind == project_kind_server)
             EXPECT_EQ(p.project_id, s->selected_project.project_id);
     }
+}
+
+// Import Old: the document center comes back with the imported project
+// selected, not the row chosen before New.
+TEST(NewProjectWindow, AnImportedProjectIsTheOneSelectedWhenTheListComesBack)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    make_project(s, "Harbor Clinic", "east wing", "Bidding");
+    // A file-server archive taken out of the file server: only its import
+    // is listed.
+    const std::string made = make_project(s, "Depot Annex", "imported", "", true);
+    const std::string archive = kd_test_make_dir("import") + "/depot.zad";
+    ASSERT_EQ(0, rename(made.c_str(), archive.c_str()));
+
+    window_test_answers answers;
+    bool imported = false, back_closed = false;
+    std::string chosen, selected, place;
+    with_document_center(frame, [&](wxWindow* center) {
+        long clinic = row_of(center, "Harbor Clinic");
+        ASSERT_GE(clinic, 0);
+        select_rows(center, {clinic});
+        chosen = s->selected_project.path;
+        window_test_when_shown("DLG_NewProject", [&](wxWindow* dialog) {
+            close_document_center_when_back(&back_closed, [&](wxWindow* back) {
+                long row = project_list(back)->GetNextItem(-1, wxLIST_NEXT_ALL,
+                                                           wxLIST_STATE_SELECTED);
+                if (row >= 0) {
+                    selected = project_cell(back, row, 3);
+                    place = project_cell(back, row, 0);
+                }
+                kd_screenshot_window(back, "DLG_Projects_after_import.png");
+            });
+            window_test_answer_file_dialog(archive);
+            window_test_click(dialog, "ID_ProjectImport");
+            imported = true;
+        });
+        window_test_click(center, "ID_project_new");
+    });
+    ASSERT_TRUE(window_test_run_until([&] { return imported && back_closed; }));
+    ASSERT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_Projects); }));
+    EXPECT_EQ(std::vector<std::string>{"Successfully Imported Project as LOCAL.\n(Edit project "
+                                       "location to copy to server.)"},
+              answers.texts);
+    EXPECT_NE("", chosen) << "a row was chosen before New";
+    EXPECT_EQ("Depot Annex", selected);
+    EXPECT_EQ("Local", place.substr(0, 5));
+    EXPECT_EQ(project_kind_local, s->selected_project.kind);
+    EXPECT_EQ(-1, s->selected_project.project_id);
 }

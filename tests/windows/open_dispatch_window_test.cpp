@@ -331,6 +331,11 @@ TEST(OpenDispatch, AProjectFolderIsCheckedOutAndAnyOtherFolderRefused)
     const std::string projects = kd_test_make_dir("folders");
     const std::string sample = projects + "/proj_sample_office";
     kd_test_run("cp -R '" + SAMPLES + "proj_sample_office' '" + sample + "'");
+    // A project deeper than a file name may be long: its path is kept whole.
+    const std::string deep = projects + "/" + std::string(120, 'a') + "/" + std::string(120, 'b') +
+                             "/proj_sample_office";
+    kd_test_run("mkdir -p '" + deep + "' && cp -R '" + SAMPLES + "proj_sample_office/.' '" + deep +
+                "'");
     const std::string plain = projects + "/drawings", damaged = projects + "/proj_damaged";
     kd_test_run("mkdir -p '" + plain + "' '" + damaged + "'");
     kd_test_write_file(damaged + "/project.xml", "<Project><Name>cut");
@@ -347,6 +352,7 @@ TEST(OpenDispatch, AProjectFolderIsCheckedOutAndAnyOtherFolderRefused)
         std::vector<std::string> messages;  // "*": a message of the store's own
     } cases[] = {
         {"project", sample, false, false, 3, {}},
+        {"deep folder", deep, false, false, 3, {}},
         {"relative name", "proj_sample_office", false, false, 3, {}},
         {"basic mode", sample, true, false, 3, {}},
         {"locked", sample, false, true, 0, {locked}},
@@ -375,13 +381,14 @@ TEST(OpenDispatch, AProjectFolderIsCheckedOutAndAnyOtherFolderRefused)
         // document center.
         EXPECT_EQ(c.kind == 0 && c.input != plain, d.s.show_projects_after_load != 0);
         if (c.kind == 3) {
+            const std::string opened = c.input == deep ? deep : sample;
             EXPECT_STREQ("Sample Office", d.s.project.name);
-            EXPECT_EQ(sample, d.s.project.path);
+            EXPECT_EQ(opened, d.s.project.path);
             ASSERT_EQ(1, d.s.local_volume_count);
             EXPECT_EQ(2, d.s.local_volumes[0].sheet_count);
             EXPECT_EQ(c.basic, d.s.project_read_only != 0);
             EXPECT_EQ(c.basic, d.frame->vector.basic_mode != 0);
-            EXPECT_TRUE(path_exists(lock));
+            EXPECT_TRUE(path_exists(opened + "/project.lock"));
             // The plan volume is loaded, for the load's follow-up to show.
             EXPECT_EQ(1, d.frame->frame_info.volume_id);
             EXPECT_EQ(2, d.frame->frame_info.sheet_ct);

@@ -18,10 +18,6 @@
 
 namespace {
 
-// The longest project path the open project keeps whole: a longer one
-// would be cut, and its saves would go elsewhere.
-const size_t PROJECT_PATH_MAX = 255;
-
 void trace(const session_info* s, int line, const char* message, const char* detail)
 {
     report__log(s->log_path, __FILE__, line, REPORT_TRACE, message, detail);
@@ -62,7 +58,9 @@ bool file_open_project_folder(session_info* s, frame_info* f, view* v, vector* v
     std::string folder = realpath(path, absolute) ? absolute : path;
     project_record project;
     memset(&project, 0, sizeof project);
-    if (folder.size() > PROJECT_PATH_MAX ||
+    // A path longer than the project record holds would be cut, and its
+    // saves would go elsewhere.
+    if (folder.size() >= sizeof project.path ||
         !volume_zad__read_project_xml(s, s->organizer_mode, folder.c_str(), 0, 0, &project,
                                       nullptr, 0, parent)) {
         say(wxGetTranslation("Error loading project file: ").utf8_string() + folder, parent);

@@ -41,8 +41,6 @@ const int REPLY_SIZE = 501;
 const int UPGRADE_SIZE = 801;
 const int TAG_SIZE = 31;
 const int VALUE_SIZE = 1001;
-// The longest local path the current project keeps.
-const int PROJECT_PATH_CHARS = 255;
 
 void trace(const session_info* s, int line, int level, const char* message)
 {
@@ -173,7 +171,8 @@ void make_current(session_info* s, const project_record* from)
     util_strncpy(to.name, from->name, sizeof to.name);
     util_strncpy(to.publisher_url, from->publisher_url, sizeof to.publisher_url);
     util_strncpy(to.publisher_id, from->publisher_id, sizeof to.publisher_id);
-    util_strncpy(to.path, from->path, PROJECT_PATH_CHARS + 1);
+    // The whole path: saving, the measurement files and the lock all go by it.
+    util_strncpy(to.path, from->path, sizeof to.path);
     util_strncpy(to.bid_date, from->bid_date, sizeof to.bid_date);
     util_strncpy(to.bid_time, from->bid_time, sizeof to.bid_time);
     util_strncpy(to.bid_zone, from->bid_zone, sizeof to.bid_zone);

@@ -151,30 +151,52 @@ TEST_F(ProjectCopy, LocalProjectBecomesAServerProject)
     EXPECT_LT(util_file_size((std::string(local.path) + "/project.lock").c_str()), 0);
 }
 
-// A copy that leaves anything behind is no copy: false, said, checked in.
+// A copy that leaves anything behind is no copy: false, said, checked in;
+// what could be copied was copied all the same.
 TEST_F(ProjectCopy, PartialCopiesToTheServerFail)
 {
     struct {
         const char* name;
         bool missing_sheet;
         bool failing_push;
+        // The server says it holds the first sheet, then gives no address
+        // for it: neither the queue nor the sheet-file cache takes it.
+        bool refused_hand_on;
         const char* message;
+        size_t queued;  // files waiting in the upload queue after the copy
     } cases[] = {
-        {"missing", true, false, "sheet file not found."},
-        {"push", false, true, "(attempted 3 times)"},
+        {"missing", true, false, false, "sheet file not found.", 3},
+        {"push", false, true, false, "(attempted 3 times)", 5},
+        {"refused", false, false, true,
+         "These files did not reach the server:\nPlans 1: A-101 (1_plans_0001.jpg)", 4},
     };
     meas_write__set_retry_sleep([](int) {});
+    int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bridge_recorder_reset();
         kdserver_clear_requests(server);
-        project_record local = make_local(c.name, {{1, false, 3, 2}, {2, false, 2, 1}});
+        // Volume ids of its own: sheets of other bytes than the earlier
+        // cases', which the server would take as held already.
+        int first = 10 * ++n + 1, second = first + 1;
+        project_record local =
+            make_local(c.name, {{first, false, 3, second}, {second, false, 2, first}});
         if (c.missing_sheet)
             util_unlink((std::string(local.path) + "/1_plans_0002.jpg").c_str());
         kdserver_fault fault;
         fault.kind = c.failing_push ? kdserver_fault_kind::error_reply : kdserver_fault_kind::none;
         fault.count = 0;
         kdserver_set_fault(server, "volume_measurements", fault);
+        if (c.refused_hand_on) {
+            kdserver_fault held;
+            held.kind = kdserver_fault_kind::set_tag;
+            held.tag = "upload_status";
+            held.text = "done";
+            kdserver_set_fault(server, "volume_sheets", held);
+            kdserver_fault no_address;
+            no_address.kind = kdserver_fault_kind::error_reply;
+            kdserver_set_fault(server, "file_url", no_address);
+        }
         EXPECT_FALSE(volume_zad_copy_to_server(s(), &vec, &local, nullptr));
         kdserver_clear_faults(server);
         EXPECT_TRUE(at_rest());
@@ -182,8 +204,22 @@ TEST_F(ProjectCopy, PartialCopiesToTheServerFail)
         if (c.message) {
             EXPECT_TRUE(shown(c.message));
         }
-        // The volume after the gap is copied all the same.
-        EXPECT_EQ(2u, server_volumes(server, last_project_id()).size());
+        // The volume after the gap is copied all the same: its sheets are
+        // queued and both volumes' measurement files pushed (the stand-in
+        // keeps a push whose reply a fault replaces: refused pushes are not
+        // looked at).
+        std::vector<kdserver_volume> volumes = server_volumes(server, last_project_id());
+        EXPECT_EQ(2u, volumes.size());
+        std::vector<upload_queue_entry> entries;
+        ASSERT_TRUE(upload__read_entries(s()->queue_path, &entries, nullptr));
+        EXPECT_EQ(c.queued, entries.size());
+        for (const kdserver_volume& v : volumes) {
+            if (!c.failing_push) {
+                EXPECT_NE(std::string::npos,
+                          measurement_on_server(server, v.volume_id, 1).find("ref_volume_id="))
+                    << v.name;
+            }
+        }
         EXPECT_LT(util_file_size((std::string(local.path) + "/project.lock").c_str()), 0);
         deliver_queue();
     }

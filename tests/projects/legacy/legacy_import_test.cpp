@@ -241,6 +241,10 @@ TEST_F(LegacyImport, OldExportBecomesAProjectFolder)
     EXPECT_EQ(-1, config->ReadLong("/UserPreferences/Last_Checkout/Project_ID", 0));
     EXPECT_EQ(project.substr(0, project.size() - 1),
               std::string(config->Read("/UserPreferences/Last_Checkout/Path").utf8_str()));
+    // The session's record too, which the project list prefers.
+    EXPECT_EQ((int)project_kind_local, s->selected_project.kind);
+    EXPECT_EQ(-1, s->selected_project.project_id);
+    EXPECT_EQ(project.substr(0, project.size() - 1), s->selected_project.path);
     // The export's own time stamp dates the project.
     EXPECT_EQ("1", kd_test_read_file(f.root + "/server_cache/1_tmp_old/created"));
 }

@@ -108,6 +108,17 @@ struct CheckOut : testing::Test {
         record.phase_count = 0;
         return record;
     }
+    // A folder name under the local projects folder whose path is `bytes`
+    // long (0: just `base`), in nested folders of 100 bytes at most.
+    std::string name_of_length(const std::string& base, size_t bytes)
+    {
+        if (bytes == 0)
+            return base;
+        std::string name = base + std::string(bytes - local.size() - base.size(), 'd');
+        for (size_t at = 100; at + 1 < name.size(); at += 101)
+            name[at] = '/';
+        return name;
+    }
     std::string lock_of(const project_record& p) { return std::string(p.path) + "/project.lock"; }
     void touch_lock(const project_record& p, long long age)
     {
@@ -207,14 +218,18 @@ TEST_F(CheckOut, ModeAndKindSetTheViewFlagsAndTheTimer)
         int view_only;
         int read_only;
         bool timer;
-        int requests;  // check-out requests sent
+        int requests;       // check-out requests sent
+        size_t path_bytes;  // the project folder's path; 0: a short one
     } cases[] = {
-        {1, 1, 1, 1, false, 0},  // server project
-        {1, 3, 0, 1, true, 0},   // local project
-        {1, 4, 0, 1, false, 0},  // file-server project
-        {0, 1, 0, 0, true, 1},
-        {0, 3, 0, 0, true, 1},
-        {0, 4, 0, 0, true, 1},
+        {1, 1, 1, 1, false, 0, 0},  // server project
+        {1, 3, 0, 1, true, 0, 0},   // local project
+        {1, 4, 0, 1, false, 0, 0},  // file-server project
+        {0, 1, 0, 0, true, 1, 0},
+        {0, 3, 0, 0, true, 1, 0},
+        {0, 4, 0, 0, true, 1, 0},
+        // Paths longer than a file name may be, kept whole.
+        {0, 3, 0, 0, true, 1, 300},
+        {0, 4, 0, 0, true, 1, 600},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -226,10 +241,13 @@ TEST_F(CheckOut, ModeAndKindSetTheViewFlagsAndTheTimer)
         // An earlier project's phase left the other state behind.
         f.session->read_only = (uint8_t)!c.read_only;
         kdserver_clear_requests(a->server);
-        project_record p = folder_project("kind" + std::to_string(n++), c.kind);
+        project_record p =
+            folder_project(name_of_length("kind" + std::to_string(n++), c.path_bytes), c.kind);
+        if (c.path_bytes)
+            ASSERT_EQ(c.path_bytes, strlen(p.path));
         if (c.kind == (int)project_kind_server) {
             p.project_id = 40 + n;
-            // A server project's path means nothing; a long one is cut.
+            // A server project's path means nothing; it is kept as given.
             memset(p.path, 'x', 600);
             p.path[600] = 0;
         }
@@ -250,10 +268,10 @@ TEST_F(CheckOut, ModeAndKindSetTheViewFlagsAndTheTimer)
         EXPECT_EQ((uint32_t)c.kind, s->project.kind);
         EXPECT_EQ(p.project_id, s->project.project_id);
         EXPECT_STREQ(p.name, s->project.name);
-        EXPECT_EQ(std::string(p.path).substr(0, 255), s->project.path);
+        EXPECT_EQ(std::string(p.path), s->project.path);
         EXPECT_EQ(std::to_string(c.kind), stored("/UserPreferences/Last_Checkout/Storage"));
         EXPECT_EQ(std::to_string(p.project_id), stored("/UserPreferences/Last_Checkout/Project_ID"));
-        EXPECT_EQ(s->project.path, stored("/UserPreferences/Last_Checkout/Path"));
+        EXPECT_EQ(p.path, stored("/UserPreferences/Last_Checkout/Path"));
         char line[100];
         snprintf(line, sizeof line, "%s project: id = %d, storage = %d",
                  c.basic ? "Opened" : "Checked out", p.project_id, c.kind);
