@@ -32,11 +32,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
@@ -506,8 +508,8 @@ TEST(AnnotationWindow, ACancelledLinkDialogBringsTheWindowBack)
 }
 
 // A symbol stamp's picture and name are live again once drawing ends; an
-// edited stamp given a new colour keeps the edit layout ("Hide", no Draw,
-// the tool radios still off).
+// edited stamp given a new colour, or a new symbol from the chooser, keeps
+// the edit layout ("Hide", no Draw, the tool radios still off).
 TEST(AnnotationWindow, ASymbolStampsControlsComeBackAndItsEditKeepsItsLayout)
 {
     measuring_sheet sheet;
@@ -528,24 +530,56 @@ TEST(AnnotationWindow, ASymbolStampsControlsComeBackAndItsEditKeepsItsLayout)
         EXPECT_TRUE(control_enabled(w, "annot_symbol"));
         EXPECT_TRUE(control_enabled(w, "annot_symbol_name"));
     }
-    ASSERT_EQ('E', context_menu_pick(frame, at));
-    annotation_window open(sheet);
-    context_menu_choose(frame, CONTEXT_EDIT_ANNOT);
-    wxWindow* w = frame->WIN_Annotation;
-    ASSERT_TRUE(window_test_wait_mapped(w));
-    ASSERT_EQ("Hide", control_label(w, "annot_undo"));
-    auto* picker = window_test_control<wxColourPickerCtrl>(w, "annot_color");
-    ASSERT_NE(nullptr, picker);
-    picker->SetColour(wxColour(200, 40, 40));
-    wxColourPickerEvent changed(picker, picker->GetId(), picker->GetColour());
-    picker->GetEventHandler()->ProcessEvent(changed);
-    EXPECT_EQ(200, sheet.v()->annot.color.r);
-    EXPECT_EQ("Hide", control_label(w, "annot_undo"));
-    EXPECT_FALSE(control_shown(w, "annot_go"));
-    EXPECT_TRUE(control_shown(w, "annot_redraw"));
-    EXPECT_TRUE(control_shown(w, "annot_editlink"));
-    EXPECT_FALSE(control_enabled(w, "an_tool_highlight"));
-    kd_screenshot_window(w, "annotation_stamp_recoloured.png");
+    auto recolour = [&](wxWindow* w) {
+        auto* picker = window_test_control<wxColourPickerCtrl>(w, "annot_color");
+        ASSERT_NE(nullptr, picker);
+        picker->SetColour(wxColour(200, 40, 40));
+        wxColourPickerEvent changed(picker, picker->GetId(), picker->GetColour());
+        picker->GetEventHandler()->ProcessEvent(changed);
+        EXPECT_EQ(200, sheet.v()->annot.color.r);
+    };
+    // The chooser hides the window while it is open and shows it again
+    // after its close.
+    auto choose_symbol = [&](wxWindow* w) {
+        bool chosen = false;
+        window_test_when_shown("DLG_SelectSymbol", [&](wxWindow* chooser) {
+            auto* list = window_test_control<wxListCtrl>(chooser, "symbol_list");
+            const long row = list ? list->FindItem(-1, "Paid") : -1;
+            ASSERT_GE(row, 0);
+            list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            window_test_pump(50);
+            window_test_click(chooser, "ID_select_symbol");
+            chosen = true;
+        });
+        window_test_click(w, "annot_symbol");
+        ASSERT_TRUE(window_test_run_until([&] {
+            return chosen && !window_test_is_open(frame->DLG_SelectSymbol) && w->IsShown();
+        }));
+        window_test_pump(150);
+        EXPECT_STREQ("Paid", sheet.v()->annot.symbol_name);
+    };
+    const struct {
+        const char* change;
+        std::function<void(wxWindow*)> make;
+        const char* picture;
+    } changes[] = {{"a new colour", recolour, "annotation_stamp_recoloured.png"},
+                   {"a new symbol", choose_symbol, "annotation_stamp_new_symbol.png"}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        ASSERT_EQ('E', context_menu_pick(frame, at));
+        annotation_window open(sheet);
+        context_menu_choose(frame, CONTEXT_EDIT_ANNOT);
+        wxWindow* w = frame->WIN_Annotation;
+        ASSERT_TRUE(window_test_wait_mapped(w));
+        ASSERT_EQ("Hide", control_label(w, "annot_undo"));
+        c.make(w);
+        EXPECT_EQ("Hide", control_label(w, "annot_undo"));
+        EXPECT_FALSE(control_shown(w, "annot_go"));
+        EXPECT_TRUE(control_shown(w, "annot_redraw"));
+        EXPECT_TRUE(control_shown(w, "annot_editlink"));
+        EXPECT_FALSE(control_enabled(w, "an_tool_highlight"));
+        kd_screenshot_window(w, c.picture);
+    }
 }
 
 TEST(AnnotationWindow, AWindowPlaceOffEveryDisplayFallsBackToTheDefault)
