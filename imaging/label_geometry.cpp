@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cassert>
 
-int rasterizer__font_pixels(unsigned int dpi, int points)
+int rasterizer__font_pixels(unsigned int dpi, double points)
 {
     return (int)(geom_sheet_dpi(dpi) / 72.0 * points);
 }

@@ -8,8 +8,9 @@
 #include "core/records/geom_types.h"
 
 // The pixel height of a font of `points` on a sheet of `dpi` (below 2
-// counts as 150): trunc(dpi / 72 x points).
-int rasterizer__font_pixels(unsigned int dpi, int points);
+// counts as 150): trunc(dpi / 72 x points). Boxes, arrows and line widths
+// are sized from whole points: their callers cut `points` first.
+int rasterizer__font_pixels(unsigned int dpi, double points);
 
 // The two corners of a box `w` wide and `h` high hanging from `anchor` (the
 // middle of its top edge as the box is read), turned by `rotation` 0..3;

@@ -64,7 +64,9 @@ void rasterizer__draw_annotation_text(const annot* a, const sheet_xform* xform, 
     if (!a || !xform)
         return;
     const double zoom = xform->zoom > 0 ? xform->zoom : 1.0;
-    const int f = rasterizer__font_pixels(dpi, (int)a->font);
+    // A label or dimension resized by the size keys has tenths of a point:
+    // its text keeps them, though its box is sized from whole points.
+    const int f = rasterizer__font_pixels(dpi, a->font);
     const int r = positive_mod4(xform->rotation - a->rot);
     const geom_point P = to_view(xform, a->point);
     switch (a->type) {

@@ -106,7 +106,11 @@ void vector_left_double(session_info* s, frame_info* f, view* w, vector* v, geom
 void vector__control_key(session_info* s, frame_info* f, view* w, vector* v, bool pressed)
 {
     if (!v) return;
-    const geom_point p = vector__sheet_point(w, v, v->pointer, false);
+    // Inside the magnifier the pointer is over the point the magnifier
+    // shows, not the one the zoomed-out view has under that position; the
+    // magnifier placed again keeps that point under the pointer.
+    const geom_point p =
+        vector__sheet_point(w, v, v->pointer, vector__in_magnifier(v, v->pointer));
     if (v->magnifier_on) {
         image_unzoom_for_point(s, f, w, v, p, true, true);
         image_zoom_for_point(s, f, w, v, p, pressed, false);

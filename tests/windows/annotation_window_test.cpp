@@ -5,8 +5,8 @@
 // web-address menu, a Dimension's label placed where its preview showed
 // it, an edited label picked and saved at its new width, a drawn
 // annotation surviving the measurement file's save and reload, the window
-// back after a cancelled link dialog, and a symbol stamp's controls after
-// drawing and while edited.
+// back after a cancelled link dialog, Auto-Repeat after Add Link, and a
+// symbol stamp's controls after drawing and while edited.
 #include "tests/windows/measuring_sheet.h"
 
 #include "app/kendavor_dialog.h"
@@ -32,11 +32,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
@@ -506,8 +508,8 @@ TEST(AnnotationWindow, ACancelledLinkDialogBringsTheWindowBack)
 }
 
 // A symbol stamp's picture and name are live again once drawing ends; an
-// edited stamp given a new colour keeps the edit layout ("Hide", no Draw,
-// the tool radios still off).
+// edited stamp given a new colour, or a new symbol from the chooser, keeps
+// the edit layout ("Hide", no Draw, the tool radios still off).
 TEST(AnnotationWindow, ASymbolStampsControlsComeBackAndItsEditKeepsItsLayout)
 {
     measuring_sheet sheet;
@@ -528,24 +530,56 @@ TEST(AnnotationWindow, ASymbolStampsControlsComeBackAndItsEditKeepsItsLayout)
         EXPECT_TRUE(control_enabled(w, "annot_symbol"));
         EXPECT_TRUE(control_enabled(w, "annot_symbol_name"));
     }
-    ASSERT_EQ('E', context_menu_pick(frame, at));
-    annotation_window open(sheet);
-    context_menu_choose(frame, CONTEXT_EDIT_ANNOT);
-    wxWindow* w = frame->WIN_Annotation;
-    ASSERT_TRUE(window_test_wait_mapped(w));
-    ASSERT_EQ("Hide", control_label(w, "annot_undo"));
-    auto* picker = window_test_control<wxColourPickerCtrl>(w, "annot_color");
-    ASSERT_NE(nullptr, picker);
-    picker->SetColour(wxColour(200, 40, 40));
-    wxColourPickerEvent changed(picker, picker->GetId(), picker->GetColour());
-    picker->GetEventHandler()->ProcessEvent(changed);
-    EXPECT_EQ(200, sheet.v()->annot.color.r);
-    EXPECT_EQ("Hide", control_label(w, "annot_undo"));
-    EXPECT_FALSE(control_shown(w, "annot_go"));
-    EXPECT_TRUE(control_shown(w, "annot_redraw"));
-    EXPECT_TRUE(control_shown(w, "annot_editlink"));
-    EXPECT_FALSE(control_enabled(w, "an_tool_highlight"));
-    kd_screenshot_window(w, "annotation_stamp_recoloured.png");
+    auto recolour = [&](wxWindow* w) {
+        auto* picker = window_test_control<wxColourPickerCtrl>(w, "annot_color");
+        ASSERT_NE(nullptr, picker);
+        picker->SetColour(wxColour(200, 40, 40));
+        wxColourPickerEvent changed(picker, picker->GetId(), picker->GetColour());
+        picker->GetEventHandler()->ProcessEvent(changed);
+        EXPECT_EQ(200, sheet.v()->annot.color.r);
+    };
+    // The chooser hides the window while it is open and shows it again
+    // after its close.
+    auto choose_symbol = [&](wxWindow* w) {
+        bool chosen = false;
+        window_test_when_shown("DLG_SelectSymbol", [&](wxWindow* chooser) {
+            auto* list = window_test_control<wxListCtrl>(chooser, "symbol_list");
+            const long row = list ? list->FindItem(-1, "Paid") : -1;
+            ASSERT_GE(row, 0);
+            list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            window_test_pump(50);
+            window_test_click(chooser, "ID_select_symbol");
+            chosen = true;
+        });
+        window_test_click(w, "annot_symbol");
+        ASSERT_TRUE(window_test_run_until([&] {
+            return chosen && !window_test_is_open(frame->DLG_SelectSymbol) && w->IsShown();
+        }));
+        window_test_pump(150);
+        EXPECT_STREQ("Paid", sheet.v()->annot.symbol_name);
+    };
+    const struct {
+        const char* change;
+        std::function<void(wxWindow*)> make;
+        const char* picture;
+    } changes[] = {{"a new colour", recolour, "annotation_stamp_recoloured.png"},
+                   {"a new symbol", choose_symbol, "annotation_stamp_new_symbol.png"}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        ASSERT_EQ('E', context_menu_pick(frame, at));
+        annotation_window open(sheet);
+        context_menu_choose(frame, CONTEXT_EDIT_ANNOT);
+        wxWindow* w = frame->WIN_Annotation;
+        ASSERT_TRUE(window_test_wait_mapped(w));
+        ASSERT_EQ("Hide", control_label(w, "annot_undo"));
+        c.make(w);
+        EXPECT_EQ("Hide", control_label(w, "annot_undo"));
+        EXPECT_FALSE(control_shown(w, "annot_go"));
+        EXPECT_TRUE(control_shown(w, "annot_redraw"));
+        EXPECT_TRUE(control_shown(w, "annot_editlink"));
+        EXPECT_FALSE(control_enabled(w, "an_tool_highlight"));
+        kd_screenshot_window(w, c.picture);
+    }
 }
 
 TEST(AnnotationWindow, AWindowPlaceOffEveryDisplayFallsBackToTheDefault)
@@ -597,6 +631,71 @@ TEST(AnnotationWindow, AutoRepeatCopiesOntoTheLaterSheetsOnly)
         EXPECT_EQ(before + 1 + c.copies, sheet.store()->annotation_count);
     }
     frame->session_info.tour_mode = 0;
+}
+
+// With Add Link and Auto-Repeat both ticked the repeat's question follows
+// the link dialog's close. When the dialog cannot list the project's
+// volumes (the server refuses the list) it never shows: the refusal is
+// told, the window comes back and nothing else happens, no question and
+// no copies.
+TEST(AnnotationWindow, AddLinkWithAutoRepeatAsksOnlyAfterTheLinkDialog)
+{
+    measuring_sheet sheet({window_test_sheet(), window_test_sheet()});
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    session_info& s = frame->session_info;
+    s.tour_mode = 1;
+    kdserver* server = window_test_server();
+    const int kind = s.project_kind, project_id = s.project.project_id;
+    const struct {
+        const char* name;
+        bool refused;
+        std::vector<std::string> messages;
+        int copies;
+    } cases[] = {
+        {"dialog cancelled", false,
+         {"Do you want this annotation repeated on the remaining sheet / photograph?", "Success"}, 1},
+        {"volume list refused", true, {"Error getting volume list from server"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        annotation_window open(sheet);
+        wxWindow* w = open_new(sheet, 12);
+        ASSERT_TRUE(window_test_wait_mapped(w));
+        if (!control_checked(w, "annot_addlink")) window_test_click(w, "annot_addlink");
+        window_test_click(w, "auto_repeat");
+        ASSERT_TRUE(control_checked(w, "auto_repeat"));
+        const int before = sheet.store()->annotation_count;
+        window_test_answers answers;
+        window_test_click(w, "annot_go");
+        auto draw = [&] {
+            window_test_click_sheet(frame, {1700, 700});
+            window_test_click_sheet(frame, {2100, 1000});
+        };
+        if (c.refused) {
+            // The test project as a project of the stand-in server.
+            s.project_kind = project_kind_server;
+            s.project.project_id = 4242;
+            kdserver_set_fault(server, "volume_list", server_refusal());
+            dialog_guard guard("DLG_AnnotLink");
+            draw();
+            window_test_pump(300);
+            kdserver_clear_faults(server);
+            s.project_kind = kind;
+            s.project.project_id = project_id;
+            EXPECT_EQ(0, guard.shown);
+        } else {
+            ASSERT_TRUE(in_dialog("DLG_AnnotLink", draw, [](wxWindow* dialog) {
+                window_test_click(dialog, "ID_close_annot_link");
+            }));
+            window_test_pump(300);
+        }
+        EXPECT_EQ(c.messages, answers.texts);
+        EXPECT_EQ(before + 1 + c.copies, sheet.store()->annotation_count);
+        EXPECT_TRUE(w->IsShown());
+        if (c.refused) kd_screenshot_screen("annotation_link_volumes_refused.png");
+    }
+    s.tour_mode = 0;
 }
 
 TEST(AnnotationWindow, OnlyWebAddressesGoToTheBrowser)

@@ -22,6 +22,7 @@
 #include "measure/model/meas_modify_store.h"
 
 #include <wx/statusbr.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cmath>
@@ -674,6 +675,57 @@ TEST(PointerMappingWindow, TheMagnifierStoresThePointThePressWasOn)
         EXPECT_NEAR(want.y, got.y, slack);
         EXPECT_FALSE(frame->vector.magnifier_on);
     }
+}
+
+// Ctrl pressed and released while the magnifier is on puts it again over
+// the point under the pointer: after a move inside the magnifier the
+// release stores the sheet pixel the pointer was on there, not one that
+// the zoomed-out sheet shows under that canvas position.
+TEST(PointerMappingWindow, CtrlWithTheMagnifierOnKeepsThePointUnderThePointer)
+{
+    if (!x_pointer_move(0, 0))
+        GTEST_SKIP() << "the X server has no XTEST";
+    square_sheet_on_screen sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    items_send_tool(frame, "ID_Rotate"); // upright, the whole sheet fits below 0.39
+    window_test_pump(200);
+    items_send_tool(frame, "ID_ZoomFit");
+    window_test_pump(200);
+    ASSERT_LT(frame->view.xform.zoom, 0.39);
+    sheet.v()->place_pt_zoom_action = 0; // the small magnifier
+    fresh_sheet(sheet, MEASURE_TOOL_LINE);
+    const canvas_picture picture = take_canvas(frame);
+    const std::vector<shown_square> squares = shown_squares(frame, picture);
+    ASSERT_FALSE(squares.empty());
+    const wxSize size = picture.image.GetSize();
+    const shown_square* s = nearest(squares, {size.x * 0.5, size.y * 0.5});
+    const wxPoint at = pixel_of(s->painted);
+    const point_d pressed = shown_at(frame, *s, at);
+    pointer_to(picture, at);
+    x_pointer_button(1, true);
+    ASSERT_TRUE(window_test_run_until([&] { return frame->vector.magnifier_on != 0; }, 3000));
+    window_test_pump(100);
+    ASSERT_EQ(at, pointer_on(picture)) << "the magnifier had to move the pointer";
+    // The magnifier shows the sheet 1:1: 40 pixels right are 40 sheet
+    // pixels right of the point pressed.
+    const int d = 40;
+    pointer_to(picture, at + wxPoint(d, 0));
+    ASSERT_TRUE(vector__in_magnifier(&frame->vector, frame->vector.pointer));
+    const geom_point want = stored_for({pressed.x + d, pressed.y}, frame->view.xform.rotation);
+    wxUIActionSimulator keys;
+    keys.KeyDown(WXK_CONTROL);
+    window_test_pump(150);
+    kd_screenshot_window(frame->frame_info.canvas, "magnifier_ctrl_held.png");
+    keys.KeyUp(WXK_CONTROL);
+    window_test_pump(150);
+    x_pointer_button(1, false);
+    ASSERT_TRUE(window_test_run_until([&] { return !stored_points(sheet).empty(); }, 3000))
+        << "the release stored no point";
+    const geom_point got = stored_points(sheet).back();
+    const double slack = reading_slack(frame);
+    EXPECT_NEAR(want.x, got.x, slack);
+    EXPECT_NEAR(want.y, got.y, slack);
 }
 
 // Opening a sheet from Select Sheet gives the canvas the keyboard: the

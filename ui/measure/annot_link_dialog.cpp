@@ -128,18 +128,27 @@ void apply_option(KendavorFrame* frame, wxWindow* dialog, int option)
                                         link_annotation_has_link(frame->vector.annot));
 }
 
-} // namespace
-
-// Back to the annotation window when it is open.
-void back_to_annotation(KendavorFrame* frame)
+// Shows the annotation window again when it is open; false when it is
+// not (the volume list is then built afresh next time).
+bool show_annotation_again(KendavorFrame* frame)
 {
     if (!frame->session_info.annotation_window_open) {
         link_volumes_loaded() = false;
-        return;
+        return false;
     }
     if (wxWindow* window = measure_window(frame, "WIN_Annotation"))
         window->Show();
-    autorepeat(frame);
+    return true;
+}
+
+} // namespace
+
+// Back to the annotation window when it is open, and on to the repeat
+// that its Auto-Repeat may ask for.
+void back_to_annotation(KendavorFrame* frame)
+{
+    if (show_annotation_again(frame))
+        autorepeat(frame);
 }
 
 namespace {
@@ -215,7 +224,9 @@ bool m_run_annot_link_dlg(KendavorFrame* frame, int option)
     if (!volumes_loaded) {
         volume = sheet_choice_load_volumes(frame, volumes, false, dialog);
         if (volume < 0) {
-            back_to_annotation(frame);
+            // No dialog was shown, so no link step ended: the window comes
+            // back and nothing follows it.
+            show_annotation_again(frame);
             return false;
         }
         volumes_loaded = true;

@@ -116,8 +116,10 @@ bool apply_choice(KendavorFrame* frame, int caller, const symbol_choice& chosen)
     case SYMBOL_CALLER_ANNOTATION:
         annot_symbol_controls_update(&s, &frame->frame_info, &frame->view, &frame->vector, pick.id,
                                      pick.name, 1, frame->WIN_Annotation);
-        vector_annot__setup_for_tool(&s, &frame->frame_info, &frame->view, &frame->vector,
-                                     frame->WIN_Annotation);
+        // A new stamp is set up for drawing again; an edited one keeps the
+        // edit layout (Hide, Re-Draw, no Draw), as after a new colour.
+        annot_controls_enable(&s, &frame->frame_info, &frame->view, &frame->vector, 1,
+                              frame->WIN_Annotation);
         return true;
     default:
         break;

@@ -1,9 +1,11 @@
 // The label text helpers with the real toolkit under Xvfb: wrapping,
-// laid-out heights, the blit's placement and its multiply mode, labels
-// and the caret. Widths come from the installed fonts, so the tests
-// assert the rules that combine them.
+// laid-out heights, the blit's placement and its multiply mode, labels,
+// the caret, and the font sizes annotation texts are drawn at. Widths
+// come from the installed fonts, so the tests assert the rules that
+// combine them.
 #include "core/bridge_text_extent.h"
 #include "imaging/bridge_text_draw.h"
+#include "imaging/rasterizer.h"
 #include "measure/engine/wx/rasterize_text.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +165,59 @@ TEST(TextLabel, CentresTheTextOnThePoint)
     ASSERT_TRUE(r.changed_box(255, &x0, &y0, &x1, &y1));
     EXPECT_NEAR(150, (x0 + x1) / 2, 6);
     EXPECT_NEAR(50, (y0 + y1) / 2, 8);
+}
+
+// A Label Stamp or Dimension resized with the size keys has a font of
+// whole points and tenths: its text is drawn from the size as it stands
+// (17.6 pt on a 300 dpi sheet is 73 pixels, not the 70 of 17 pt), and so
+// are the gate of 4 output pixels and a short Dimension's move below its
+// line. Each case must paint exactly what the label helper paints at the
+// font and anchor worked by hand.
+TEST(AnnotationText, FontPixelsKeepTheTenthsOfTheSize)
+{
+    static geom_point dimension[3] = {{100, 500}, {300, 500}, {-1, -1}};
+    const struct {
+        const char* name;
+        int type;
+        double font;
+        double zoom;
+        int pixels;        // trunc(300 / 72 x font)
+        geom_point anchor; // in output pixels
+    } cases[] = {
+        {"label stamp", ANNOT_LABEL, 17.6, 1, 73, {200, 150}},
+        {"label stamp at a zoom where only the uncut size reaches 4 pixels", ANNOT_LABEL, 17.6,
+         0.055, 73, {11, 8}},
+        {"dimension moved below its short line", ANNOT_DIM, 17.6, 1, 73, {200, 500 + 109}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        annot a;
+        memset(&a, 0, sizeof a);
+        a.type = c.type;
+        a.font = c.font;
+        a.caret = -1;
+        a.color = rgb_color{0, 0, 160};
+        strcpy(a.title, "12'-6\"");
+        a.point = geom_point{200, 150};
+        if (c.type == ANNOT_DIM) {
+            a.points = dimension;
+            a.point_count = 3;
+        }
+        sheet_xform xform{};
+        xform.image_w = 1000;
+        xform.image_h = 1000;
+        xform.dpi = 300;
+        xform.zoom = c.zoom;
+        raster drawn(400, 700), expected(400, 700);
+        rasterizer__draw_annotation_text(&a, &xform, geom_point{0, 0}, drawn.rgb.data(), drawn.w,
+                                         drawn.h, 300, false, false, nullptr);
+        rasterize__label_text(c.zoom, a.title, c.pixels, c.anchor, 0, a.color, expected.rgb.data(),
+                              expected.w, expected.h, false);
+        int x0, y0, x1, y1;
+        ASSERT_TRUE(expected.changed_box(255, &x0, &y0, &x1, &y1));
+        EXPECT_TRUE(drawn.rgb == expected.rgb) << "not the label of " << c.pixels << " pixels at "
+                                               << c.anchor.x << "," << c.anchor.y;
+    }
 }
 
 TEST(TextBox, CaretFollowsTheUsersCharacters)
