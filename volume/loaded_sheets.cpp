@@ -4,7 +4,7 @@
 #include "core/records/session_info.h"
 #include "core/records/volume_records.h"
 
-sheet_record* volume_sheet__loaded_sheets(session_info* session, const frame_info* frame,
+sheet_record* volume_sheet__loaded_sheets(const session_info* session, const frame_info* frame,
                                           int* count)
 {
     *count = 0;

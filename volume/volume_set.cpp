@@ -76,6 +76,9 @@ int switch_to(session_info* session, frame_info* frame, view* v, vector* vec, in
     const volume_record& entry = frame->tmp_volumes[n];
     frame->volume_id = entry.volume_id;
     frame->last_volume_id = entry.volume_id;
+    // Select Sheet comes up on the volume in the window, whichever road
+    // (the project's opening, a Find hit, a sheet link) made it current.
+    frame->list_volume_id = entry.volume_id;
     util_strncpy(frame->volume_name, entry.name[0] ? entry.name : "<error>",
                  sizeof frame->volume_name);
     util_strncpy(frame->volume_file_base,

@@ -15,8 +15,9 @@ class wxWindow;
 
 // Makes entry `n` of the frame's volume table current (filling the table
 // first when it is missing). A different volume unloads the current one
-// first; the same one only takes its sheet list again and prepares its
-// stores again. Without `keep_table` the table is freed afterwards. 1, or 0
+// first and becomes the volume a volume list selects (`list_volume_id`);
+// the same one only takes its sheet list again and prepares its stores
+// again. Without `keep_table` the table is freed afterwards. 1, or 0
 // after "Failed to load sheet." (or a failed document fetch).
 int volume__set(session_info* session, frame_info* frame, view* v, vector* vec, int n,
                 int keep_table, wxFrame* main_frame, wxWindow* parent);

@@ -203,18 +203,20 @@ int volume_turbo__save_sheet_name(session_info* session, frame_info* frame, char
         return 0;
     if (old_name && strcmp(name, old_name) == 0)
         return 1;
-    if (!frame->sheets || sheet_index < 0 || sheet_index >= frame->sheet_ct)
+    int count = 0;
+    sheet_record* sheets = volume_sheet__loaded_sheets(session, frame, &count);
+    if (!sheets || sheet_index < 0 || sheet_index >= count)
         return 0;
     // The loaded list takes the name only once the server or the store has
     // it: a refused name must not look saved until the next reload.
     if (session->project_kind == 1 &&
-        !kds_set_sheet_description(session, frame->volume_id, frame->sheets[sheet_index].sheet_id,
-                                   name, parent))
+        !kds_set_sheet_description(session, frame->volume_id, sheets[sheet_index].sheet_id, name,
+                                   parent))
         return 0;
     if (is_local(session) &&
         !volume_aux__rename_local_sheet(session, frame->volume_index, sheet_index, name))
         return 0;
-    util_strncpy(frame->sheets[sheet_index].description, name, 201);
+    util_strncpy(sheets[sheet_index].description, name, 201);
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "tests/support/window_fixture.h"
 #include "tests/windows/item_windows.h"
 #include "tests/windows/measuring_sheet.h"
+#include "tests/windows/print_steps.h"
 
 #include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
@@ -34,52 +35,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-
-namespace {
-
-const char letter_600[] = "resolution 600 600\nmedia 21590 27940 635 635 635 635 Letter\n";
-
-// A folder of printers "Office" (the default) and "Plotter".
-struct printer_folder {
-    std::string path;
-    explicit printer_folder(const std::string& office_extra = "")
-    {
-        path = kd_test_make_dir("printers");
-        kd_test_write_file(path + "/Office.printer", letter_600 + office_extra);
-        kd_test_write_file(path + "/Plotter.printer", letter_600);
-        kd_test_write_file(path + "/default", "Office");
-        print_backend_use_folder(path.c_str());
-    }
-    ~printer_folder() { print_backend_use_folder(nullptr); }
-    std::string job(int n) const { return path + "/Office.job" + std::to_string(n) + ".pdf"; }
-};
-
-// Opens DLG_Print from the toolbar, runs `act` inside it and runs the loop
-// until it has run and both print dialogs are gone.
-bool in_print(KendavorFrame* frame, std::function<void(wxWindow*)> act)
-{
-    bool ran = false;
-    window_test_when_shown("DLG_Print", [&](wxWindow* w) {
-        act(w);
-        ran = true;
-    });
-    items_send_tool(frame, "ID_Print");
-    bool done = window_test_run_until([&] {
-        return ran && !window_test_is_open(frame->DLG_Print) &&
-               !window_test_is_open(frame->DLG_PrintSheets) && !frame->frame_info.print_ctx;
-    });
-    window_test_pump(50);
-    return done;
-}
-
-int pdf_page_count(const std::string& path)
-{
-    std::string info = kd_test_run("pdfinfo '" + path + "'");
-    size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
-
-}  // namespace
 
 TEST(PrintWindow, ToolbarPrintOpensTheDialogAndPrintsTheSheetAsOnePage)
 {

@@ -6,15 +6,21 @@
 // minute later, the download tree's folders, a preview link's sheets kept
 // out of the disk cache, and nothing of the link left for the local
 // project opened after it; a link that fails after its first project XML,
-// and the ruler refused where the link forbids measuring.
+// the ruler refused where the link forbids measuring, and the sheets of
+// the volume on view printed from Select Sheets, named in a PDF export and
+// renamed in Zizar Avir.
 // Each row opens its own link and closes what it opened.
 #include "tests/core/launch_recorder.h"
+#include "tests/support/screen_capture.h"
 #include "tests/windows/context_commands.h"
 #include "tests/windows/link_stand_in.h"
+#include "tests/windows/print_steps.h"
 #include "tests/windows/title_block_sheets.h"
 #include "tests/windows/window_helpers.h"
 
 #include "app/bridge_session.h"
+#include "app/feature_windows.h"
+#include "app/generic_list.h"
 #include "app/kendavor_dialog.h"
 #include "app/measure_windows.h"
 #include "core/records/view.h"
@@ -28,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -435,6 +442,86 @@ void road_no_ruler(road& r)
     r.frame->frame_info.ruler_shown = 0;
 }
 
+// Print on A-101 of a folder Arch whose third sheet, A-109, the plan room
+// no longer has; Select Sheets lists the three by name with A-101
+// selected. All three chosen: go out in one job, A-109 is
+// named as not printed, and the window comes back to A-101.
+void road_print_sheets(road& r)
+{
+    r.serve("/xml/kdv.xml", "<project><name>Tower</name><documents>" +
+                                link_folder_xml(r.origin, "Arch", {"A-101", "A-102", "A-109"}) +
+                                "</documents></project>");
+    printer_folder printers;
+    ASSERT_TRUE(r.open_choosing(0, 0));
+    std::vector<std::string> listed;
+    long selected = -1;
+    ASSERT_TRUE(in_print(r.frame, [&](wxWindow* w) {
+        EXPECT_TRUE(control_enabled(w, "ID_print_select"));
+        window_test_when_shown("DLG_PrintSheets", [&](wxWindow* sheets) {
+            auto* list = window_test_control<KendavorGenericList>(sheets, "ID_print_sheets_list");
+            for (long k = 0; list && k < list->GetItemCount(); k++)
+                listed.push_back(list->GetItemText(k, 1).utf8_string());
+            if (list) {
+                selected = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+                kd_screenshot_window(sheets, "DLG_PrintSheets_link.png");
+                for (long k = 0; k < list->GetItemCount(); k++)
+                    list->SetItemState(k, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            }
+            window_test_click(sheets, list ? "ID_print_sheets_now" : "ID_close_print_sheets");
+        });
+        window_test_click(w, "ID_print_select");
+    }));
+    EXPECT_EQ((std::vector<std::string>{"A-101", "A-102", "A-109"}), listed);
+    EXPECT_EQ(0, selected);
+    EXPECT_EQ(2, pdf_page_count(printers.job(1)));
+    const std::vector<std::string>& told = r.answers.texts;
+    EXPECT_NE(told.end(), std::find(told.begin(), told.end(),
+                                    "Error - could not load sheet A-109, it was not printed."))
+        << ::testing::PrintToString(told);
+    r.answers.texts.clear();
+    EXPECT_EQ("A-101", r.shown());
+}
+
+// With the History window open, Export writes A-102 alone as one page
+// titled with its name.
+void road_export_shown_sheet(road& r)
+{
+    r.serve_plans();
+    ASSERT_TRUE(r.open_choosing(0, 1));
+    const std::string pdf = kd_test_make_dir("link_export") + "/Shown.pdf";
+    r.frame->WIN_History->Show();
+    window_test_answer_file_dialog(pdf);
+    m_download_dlg(r.frame, 0);
+    r.frame->WIN_History->Hide();
+    EXPECT_EQ(std::vector<std::string>{"Download Complete"}, r.answers.texts);
+    r.answers.texts.clear();
+    EXPECT_EQ(1, pdf_page_count(pdf));
+    const std::string outline = kd_test_run("qpdf --json --json-key=outlines '" + pdf + "'");
+    EXPECT_NE(std::string::npos, outline.find("\"title\": \"A-102\"")) << outline;
+}
+
+// Zizar Avir on A-101: the typed name is kept as the sheet's name in the
+// link's own list, and Repeat on A-102 brings it back.
+void road_turbo_names(road& r)
+{
+    r.serve_plans();
+    ASSERT_TRUE(r.open_choosing(0, 0));
+    m_open_turbo_edit(r.frame);
+    wxWindow* w = r.frame->WIN_TurboEdit;
+    window_test_type(w, "ID_turbo_sheet_name", "A-101 Floor Plan");
+    window_test_click(w, "ID_TurboNext");
+    window_test_run_until([&] { return r.shown() == "A-102"; }, 5000);
+    ASSERT_EQ("A-102", r.shown());
+    window_test_click(w, "ID_repeat");
+    EXPECT_EQ("A-101 Floor Plan", control_value(w, "ID_turbo_sheet_name"));
+    ASSERT_GE(r.s.kdv_volume_count, 1);
+    EXPECT_STREQ("A-101 Floor Plan", r.s.kdv_volumes[0].sheets[0].description);
+    // A-102 keeps its name as the window closes.
+    window_test_type(w, "ID_turbo_sheet_name", "A-102");
+    m_close_turbo_edit(r.frame);
+    EXPECT_STREQ("A-102", r.s.kdv_volumes[0].sheets[1].description);
+}
+
 } // namespace
 
 TEST(ProjectLinkRoad, EachStepOfTheRoadDoesWhatTheUserAsked)
@@ -458,6 +545,10 @@ TEST(ProjectLinkRoad, EachStepOfTheRoadDoesWhatTheUserAsked)
          road_local_after_link},
         {"a link that fails after its first XML leaves nothing", road_failed_link},
         {"Q shows no ruler where the link forbids measuring", road_no_ruler},
+        {"Select Sheets prints the sheets of the volume on view", road_print_sheets},
+        {"Export with the History window open titles the page with the sheet's name",
+         road_export_shown_sheet},
+        {"Zizar Avir keeps a typed name and repeats it", road_turbo_names},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.step);

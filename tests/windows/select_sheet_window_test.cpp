@@ -4,7 +4,10 @@
 // the filter, and stepping between sheets by tool and key.
 #include "tests/support/screen_capture.h"
 #include "tests/support/window_fixture.h"
+#include "tests/windows/volume_projects.h"
 
+#include "app/bridge_session.h"
+#include "app/document_calls.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/peek_frame.h"
@@ -15,6 +18,7 @@
 #include "measure/model/meas_modify_group.h"
 #include "measure/model/meas_modify_scale.h"
 #include "projects/project_lock.h"
+#include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
 #include "tests/windows/window_helpers.h"
 
@@ -146,6 +150,101 @@ TEST(SelectSheetWindow, ToolbarListsVolumesAndSheetsAndADoubleClickShowsTheRow)
     EXPECT_EQ(1, frame->view.sheet_index);
     EXPECT_EQ(0, frame->vector.current_phase);
     EXPECT_EQ("  Editing: Base", toolbar_phase_label(frame));
+}
+
+// Select Sheet comes up on the volume in the window, with its sheets
+// listed and the shown one selected, whichever road made that volume
+// current: the project of two volumes opened from its folder, a Find hit
+// on the specification's second page, a sheet link back to the plans'
+// second sheet.
+TEST(SelectSheetWindow, ComesUpOnTheVolumeInTheWindowWhateverMadeItCurrent)
+{
+    std::string folder;
+    KendavorFrame* frame = open_volume_project({{"Specs", true}}, &folder);
+    ASSERT_NE(nullptr, frame);
+    session_info* s = &frame->session_info;
+    frame_info* f = &frame->frame_info;
+    project_checkin(s, f, &frame->view, &frame->vector, 0, frame);
+    window_test_answers answers;
+    // No volume row chosen yet, as when the program starts.
+    f->list_volume_id = -1;
+    // The table index of the project's volume that is (or is not) a
+    // specification, as the project opened from its folder holds them.
+    auto index_of = [&](bool spec) {
+        for (int i = 0; i < s->local_volume_count; i++)
+            if ((s->local_volumes[i].spec != 0) == spec)
+                return i;
+        return -1;
+    };
+
+    // What the dialog showed as it came up: the selected volume row's
+    // name, the number of sheet rows and the selected sheet row.
+    struct seen {
+        std::string volume;
+        int sheets = -1;
+        long sheet = -2;
+    } shown;
+    std::string picture;
+    auto look = [&](wxWindow* w) {
+        shown = seen{};
+        const long row = selected_row(w, "ID_volumes_list");
+        if (row >= 0)
+            shown.volume = list(w, "ID_volumes_list")->GetItemText(row, 1).utf8_string();
+        shown.sheets = list(w, "ID_sheets_list")->GetItemCount();
+        shown.sheet = selected_row(w, "ID_sheets_list");
+        kd_screenshot_window(w, picture);
+        window_test_click(w, "ID_close_sheets");
+    };
+    struct route {
+        const char* step;
+        std::function<bool()> go;  // true when the road got there
+        const char* volume;
+        long sheet;
+    };
+    const route routes[] = {
+        {"the project opened from its folder",
+         [&] {
+             // Two sheets: the program goes on to Select Sheet by itself.
+             bool looked = false;
+             window_test_when_shown("DLG_SelectSheet", [&](wxWindow* w) {
+                 look(w);
+                 looked = true;
+             });
+             frame->m_open_file_or_link(wxString::FromUTF8(folder));
+             return window_test_run_until(
+                 [&] { return looked && !window_test_is_open(frame->DLG_SelectSheet); });
+         },
+         "Plans", 0},
+        {"a Find hit on the specification's second page",
+         [&] {
+             const int specs = index_of(true);
+             return specs >= 0 && m_find_goto_sheet(frame, specs, 1, 0, nullptr, frame) &&
+                    in_select_sheet(frame, look);
+         },
+         "Specs", 1},
+        {"a sheet link to the plans' second sheet",
+         [&] {
+             const int plans = index_of(false);
+             if (plans < 0 || s->local_volumes[plans].sheet_count < 2)
+                 return false;
+             const volume_record& volume = s->local_volumes[plans];
+             return volume__goto_link(s, f, &frame->view, &frame->vector, volume.volume_id,
+                                      volume.sheets[1].sheet_id, frame, frame) == 1 &&
+                    in_select_sheet(frame, look);
+         },
+         "Plans", 1},
+    };
+    for (const route& r : routes) {
+        SCOPED_TRACE(r.step);
+        picture = "DLG_SelectSheet_on_" + std::string(r.volume) + "_" +
+                  std::to_string(r.sheet) + ".png";
+        ASSERT_TRUE(r.go());
+        EXPECT_EQ(r.volume, shown.volume);
+        EXPECT_EQ(2, shown.sheets);
+        EXPECT_EQ(r.sheet, shown.sheet);
+    }
+    EXPECT_EQ(std::vector<std::string>{}, answers.texts);
+    window_test_close_project(frame);
 }
 
 // The Peek window came up on the first sheet of the main window's volume;

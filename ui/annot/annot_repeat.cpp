@@ -15,6 +15,7 @@
 #include "ui/measure/annot_link_dialog.h"
 #include "ui/annot/store/annot_window_calls.h"
 #include "ui/measure/measure_window_controls.h"
+#include "volume/loaded_sheets.h"
 
 #include <cstdio>
 
@@ -49,8 +50,10 @@ void autorepeat(KendavorFrame* frame)
     }
     if (a.type == -1 || !s->annot_auto_repeat) return;
     const int current = frame->view.sheet_index;
-    const int remaining = frame->frame_info.sheet_ct - current - 1;
-    if (remaining <= 0 || current < 0) return;
+    int count = 0;
+    const sheet_record* sheets = volume_sheet__loaded_sheets(s, &frame->frame_info, &count);
+    const int remaining = count - current - 1;
+    if (!sheets || remaining <= 0 || current < 0) return;
     char question[256];
     if (remaining == 1)
         snprintf(question, sizeof question,
@@ -63,9 +66,9 @@ void autorepeat(KendavorFrame* frame)
     if (MessageBox_replace(question, "Kendavor Annotation", MB_YES_NO | MB_ICON_QUESTION, frame) != MB_YES)
         return;
     const std::string title = app_title(s->organizer_mode, nullptr);
-    for (int i = current + 1; i < frame->frame_info.sheet_ct; i++) {
+    for (int i = current + 1; i < count; i++) {
         a.annot_id = -1;
-        a.sheet_id = frame->frame_info.sheets[i].sheet_id;
+        a.sheet_id = sheets[i].sheet_id;
         if (!meas_modify__save_annot(v, &a, true, nullptr, s->user_id)) {
             MessageBox_replace("An error occurred.", title.c_str(), MB_OK | MB_ICON_INFORMATION,
                                frame->WIN_Annotation);

@@ -27,6 +27,7 @@
 #include "ui/items/group_dialog_rules.h"
 #include "ui/items/group_dlg.h"
 #include "ui/items/item_controls.h"
+#include "volume/loaded_sheets.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
 
@@ -136,7 +137,9 @@ void group_review__open(KendavorFrame* frame, int return_to)
     trace(s, __LINE__, "calling vector__measure_off");
     vector__measure_off(s, f, &frame->view, v, false, false);
     vector__save_to_server(s, f, v, false, nullptr);
-    meas_write__mark_sheets(s, v, f->volume_id, f->sheet_ct, f->sheets, 1);
+    int sheet_count = 0;
+    sheet_record* sheets = volume_sheet__loaded_sheets(s, f, &sheet_count);
+    meas_write__mark_sheets(s, v, f->volume_id, sheet_count, sheets, 1);
     trace(s, __LINE__, "back from vector__measure_off");
 
     s->review_return_to = return_to;

@@ -11,6 +11,7 @@
 #include "measure/model/group_item_formula.h"
 #include "ui/items/items_rows.h"
 #include "ui/measure/symbol_images.h"
+#include "volume/loaded_sheets.h"
 
 #include <wx/imaglist.h>
 #include <wx/intl.h>
@@ -95,8 +96,10 @@ void fill_row(session_info* s, const frame_info* f, const vector* v, wxGenericLi
     const summary_row& row = s->summary_rows[k];
     const bool full = row.combine_by == ITEMS_FULL_LIST && !v->tmp_measure_mode;
     if (full) {
-        if (f->sheets && row.sheet_index >= 0 && row.sheet_index < f->sheet_ct)
-            list->SetItem(k, 1, utf8(f->sheets[row.sheet_index].description));
+        int count = 0;
+        const sheet_record* sheets = volume_sheet__loaded_sheets(s, f, &count);
+        if (sheets && row.sheet_index >= 0 && row.sheet_index < count)
+            list->SetItem(k, 1, utf8(sheets[row.sheet_index].description));
         if (row.group_index != *last_group) {
             ++*band_counter;
             *last_group = row.group_index;

@@ -18,6 +18,7 @@
 #include "measure/model/meas_modify_group.h"
 #include "measure/model/meas_write_volume.h"
 #include "measure/model/vector_saved_access.h"
+#include "volume/loaded_sheets.h"
 
 #include <algorithm>
 #include <climits>
@@ -276,7 +277,9 @@ bool collect_temporary(builder* b, const vector* v)
 // at the first record that cannot be read or when memory ran out.
 bool collect_stored(builder* b, const frame_info* f, const vector* v, bool* has_unnumbered)
 {
-    if (!v->phase_stores || !f->sheets)
+    int sheet_count = 0;
+    const sheet_record* sheets = volume_sheet__loaded_sheets(b->s, f, &sheet_count);
+    if (!v->phase_stores || !sheets)
         return true;
     std::vector<phase_index> phases((size_t)b->phase_count);
     long most_rows = 0;
@@ -291,8 +294,8 @@ bool collect_stored(builder* b, const frame_info* f, const vector* v, bool* has_
         !util_array_reserve_exact((int)most_rows, &b->s->summary_rows,
                                   &b->s->summary_row_capacity))
         return false;
-    for (int sheet = 0; sheet < f->sheet_ct; sheet++) {
-        int sheet_id = f->sheets[sheet].sheet_id;
+    for (int sheet = 0; sheet < sheet_count; sheet++) {
+        int sheet_id = sheets[sheet].sheet_id;
         for (int p = 0; p < b->phase_count; p++) {
             const phase_index& phase = phases[(size_t)p];
             for (int n : entries_of(phase.groups_by_sheet, sheet_id)) {

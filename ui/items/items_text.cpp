@@ -9,6 +9,7 @@
 #include "core/util_string.h"
 #include "measure/engine/vector_aux_scale.h"
 #include "ui/items/items_rows.h"
+#include "volume/loaded_sheets.h"
 
 namespace {
 
@@ -68,8 +69,10 @@ void append_line(std::string* text, const session_info* s, const frame_info* f,
                  const present_fields& p, const summary_row& row)
 {
     if (p.sheet_name) {
-        bool known = f && f->sheets && row.sheet_index >= 0 && row.sheet_index < f->sheet_ct;
-        append_field(text, known ? f->sheets[row.sheet_index].description : "");
+        int count = 0;
+        const sheet_record* sheets = f ? volume_sheet__loaded_sheets(s, f, &count) : nullptr;
+        bool known = sheets && row.sheet_index >= 0 && row.sheet_index < count;
+        append_field(text, known ? sheets[row.sheet_index].description : "");
     }
     if (p.phase)
         append_field(text, row.phase_name);

@@ -31,6 +31,7 @@
 #include "ui/sheets/sheet_steps.h"
 #include "ui/sheets/turbo_names.h"
 #include "ui/sheets/turbo_rules.h"
+#include "volume/loaded_sheets.h"
 #include "volume/volume_auto.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
@@ -304,9 +305,11 @@ void KendavorFrame::OnTurbo_Repeat(wxCommandEvent&)
 {
     trace(&session_info, __LINE__, "top of OnTurbo_Repeat");
     const int i = shown_sheet(this);
-    if (i < 1 || !frame_info.sheets || i - 1 >= frame_info.sheet_ct)
+    int count = 0;
+    const sheet_record* sheets = volume_sheet__loaded_sheets(&session_info, &frame_info, &count);
+    if (i < 1 || !sheets || i - 1 >= count)
         return;
-    show_name(this, wxString::FromUTF8(frame_info.sheets[i - 1].description));
+    show_name(this, wxString::FromUTF8(sheets[i - 1].description));
 }
 
 void KendavorFrame::OnTurbo_SelectText(wxCommandEvent&)

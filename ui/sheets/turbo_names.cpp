@@ -11,6 +11,7 @@
 #include "core/util_string.h"
 #include "ui/items/item_controls.h"
 #include "ui/sheets/turbo_rules.h"
+#include "volume/loaded_sheets.h"
 #include "volume/volume_set.h"
 
 #include <cstring>
@@ -37,8 +38,7 @@ const sheet_record* stored_list(const session_info* s, const frame_info* f, int*
         *count = volume.sheet_count;
         return volume.sheets;
     }
-    *count = f->sheet_ct;
-    return f->sheets;
+    return volume_sheet__loaded_sheets(s, f, count);
 }
 
 // The view's copy of the shown sheet's name.

@@ -28,6 +28,7 @@
 #include "ui/print/download_words.h"
 #include "ui/print/wx/download_tree.h"
 #include "ui/print/wx/pdf_file_choice.h"
+#include "volume/loaded_sheets.h"
 #include "volume/volume_aux.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
@@ -322,8 +323,10 @@ void review_export(session_info* s, frame_info* f, view* v, vector* vec, wxWindo
         return;
     }
     char title[201] = "";
-    if (v->sheet_index >= 0 && v->sheet_index < f->sheet_ct && f->sheets)
-        download_page_title(f->sheets[v->sheet_index].description, title, sizeof title);
+    int count = 0;
+    const sheet_record* sheets = volume_sheet__loaded_sheets(s, f, &count);
+    if (sheets && v->sheet_index >= 0 && v->sheet_index < count)
+        download_page_title(sheets[v->sheet_index].description, title, sizeof title);
     errno = 0;
     bool written = image_is_loaded(&v->images) &&
                    download_add_marked_up_page(s, f, v, vec, writer, title, "review_export");

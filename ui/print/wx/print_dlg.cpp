@@ -19,6 +19,7 @@
 #include "ui/print/print_fit.h"
 #include "ui/print/print_printers.h"
 #include "ui/print/wx/print_page.h"
+#include "volume/loaded_sheets.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -128,7 +129,9 @@ void update_printer(KendavorFrame* frame)
                           (info->custom_scale < 0.01 || info->custom_scale > 8);
         enable(frame, "ID_print_now", !bad_custom);
         enable(frame, "ID_print_setup", true);
-        enable(frame, "ID_print_select", frame->frame_info.sheet_ct >= 2);
+        int sheets = 0;
+        volume_sheet__loaded_sheets(&frame->session_info, &frame->frame_info, &sheets);
+        enable(frame, "ID_print_select", sheets >= 2);
     } else {
         if (paper)
             paper->SetLabel(wxString());

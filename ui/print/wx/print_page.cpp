@@ -16,6 +16,7 @@
 #include "ui/print/print_printers.h"
 #include "ui/print/wx/pdf_file_choice.h"
 #include "volume/download_files.h"
+#include "volume/loaded_sheets.h"
 
 #include <wx/image.h>
 
@@ -63,8 +64,10 @@ const char pdf_folder_key[] = "/UserPreferences/Drawing_Print/PDF_Folder";
 std::string ask_output_file(session_info* s, frame_info* f, view* v, wxWindow* window)
 {
     char sheet[256] = "";
-    if (f->sheets && v->sheet_index >= 0 && v->sheet_index < f->sheet_ct)
-        util_strncpy(sheet, f->sheets[v->sheet_index].description, sizeof sheet);
+    int count = 0;
+    const sheet_record* sheets = volume_sheet__loaded_sheets(s, f, &count);
+    if (sheets && v->sheet_index >= 0 && v->sheet_index < count)
+        util_strncpy(sheet, sheets[v->sheet_index].description, sizeof sheet);
     util_cut_doc_extension(sheet);
     volume_aux__clean_name(sheet, sizeof sheet);
     char name[300] = "";

@@ -19,6 +19,7 @@
 #include "ui/print/print_fit.h"
 #include "ui/print/print_printers.h"
 #include "ui/print/wx/print_page.h"
+#include "volume/loaded_sheets.h"
 #include "volume/projects_aux.h"
 #include "volume/volume_sheet_set.h"
 
@@ -69,11 +70,13 @@ print_sheet_list_input list_input(KendavorFrame* frame)
     int phases = s->phase_count > 0 ? (s->phase_count < 12 ? s->phase_count : 12) : 1;
     for (int p = 0; s->phase_count > 0 && p < phases; ++p)
         in.phase_names.push_back(s->phases[p].name);
-    for (int k = 0; k < f->sheet_ct; ++k) {
+    int count = 0;
+    const sheet_record* sheets = volume_sheet__loaded_sheets(s, f, &count);
+    for (int k = 0; k < count; ++k) {
         print_sheet_entry entry;
-        entry.description = f->sheets[k].description;
+        entry.description = sheets[k].description;
         for (int p = 0; p < phases; ++p)
-            entry.phase_has_meas.push_back(f->sheets[k].phase_marks[p][1] != 0);
+            entry.phase_has_meas.push_back(sheets[k].phase_marks[p][1] != 0);
         in.sheets.push_back(entry);
     }
     in.filter = f->print_sheet_filter;
@@ -126,9 +129,11 @@ void print_selected(KendavorFrame* frame)
         // it under its name: that page is skipped and named.
         if (volume_sheet__set(s, 0, f, &frame->view, &frame->vector, sheet, phase, nullptr) != 1 ||
             frame->view.sheet_index != sheet || !print_has_sheet(frame)) {
+            int count = 0;
+            const sheet_record* sheets = volume_sheet__loaded_sheets(s, f, &count);
+            const char* name = sheets && sheet >= 0 && sheet < count ? sheets[sheet].description : "";
             std::string text = std::string(bridge_translate("Error - could not load sheet ")) +
-                               (sheet >= 0 && sheet < f->sheet_ct ? f->sheets[sheet].description : "") +
-                               bridge_translate(", it was not printed.");
+                               name + bridge_translate(", it was not printed.");
             print_message(s->organizer_mode, text.c_str(), frame);
             info->keep_settings = 0;
             continue;
