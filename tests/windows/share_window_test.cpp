@@ -218,7 +218,7 @@ TEST(ShareWindow, ShareOpensFromTheDocumentCenterAndKToKSendsTheCopy)
         window_test_type(dialog, "enter_code", "  abcd-1234 ");
         window_test_click(dialog, "ID_add_code");
         ASSERT_EQ(2u, answers.texts.size());
-        EXPECT_EQ("Success, added:\n\nPartner &amp; Sons", answers.texts[1]);
+        EXPECT_EQ("Success, added:\n\nPartner & Sons", answers.texts[1]);
         EXPECT_EQ("ABCD1234", last_of("write=share_code").param("share_code"));
         ASSERT_EQ(2, list->GetItemCount());
         EXPECT_EQ("Partner & Sons", std::string(list->GetItemText(1, 0).utf8_str()));
