@@ -56,6 +56,9 @@ int64_t steady_ms()
         .count();
 }
 
+// The body bytes of the calling thread's last answer (curl_http_last_body_bytes).
+thread_local int32_t last_body_bytes = 0;
+
 // A handle must never carry two transfers at once: that is a handle shared
 // between threads, which corrupts both transfers.
 std::mutex busy_lock;
@@ -398,6 +401,7 @@ char* http_request(CURL* handle, const char* url, const char* body, int body_siz
                    int abort_argument, http_percent_hook percent_hook, void* percent_data,
                    const char* target_file, const char* error_log, const char* version)
 {
+    last_body_bytes = 0;
     if (!handle || !length_out || !status_out)
         return nullptr;
     const bool posting = body || file;
@@ -550,6 +554,9 @@ char* http_request(CURL* handle, const char* url, const char* body, int body_siz
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     *status_out = (int)status;
+    // Set after the transfer: a request sent from inside it (the GUI runs
+    // while a cancellable one waits) must not leave its own count.
+    last_body_bytes = reply.length;
     if (file_time_out) {
         curl_off_t file_time = -1;
         if (curl_easy_getinfo(handle, CURLINFO_FILETIME_T, &file_time) != CURLE_OK)
@@ -597,10 +604,16 @@ char* curl_http(CURL* handle, const char* url, const char* body, int body_size, 
                         percent_data, target_file, error_log, version);
 }
 
+int curl_http_last_body_bytes()
+{
+    return last_body_bytes;
+}
+
 char* curl_http_post_file(CURL* handle, const char* url, const char* path, int timeout,
                           int* length_out, int* status_out, const char* user_name,
                           const char* password, const char* error_log, const char* version)
 {
+    last_body_bytes = 0;
     if (length_out)
         *length_out = 0;
     if (status_out)

@@ -82,6 +82,14 @@ char* curl_http(CURL* handle, const char* url, const char* body, int body_size, 
                 int abort_argument, http_percent_hook percent_hook, void* percent_data,
                 const char* target_file, const char* error_log, const char* version);
 
+// The bytes of body that answered the calling thread's last request
+// through curl_http or curl_http_post_file, whatever its HTTP status: an
+// error page counts, though the call gave it back as no data. 0 when that
+// answer carried no body or no answer came (nothing sent, no connection, a
+// time-out, a dropped transfer, a cancel). Tells a server that answered
+// from one that sent a status line alone.
+int curl_http_last_body_bytes();
+
 // Sends the file at `path` as the body of a POST, as curl_http does with
 // the file's bytes as `body` (no file time, condition, cancel check or
 // hooks of its own; a hook registered on the handle is asked). The body is

@@ -146,7 +146,7 @@ TEST_F(CurlHttp, SendsIfModifiedSinceInEnglish)
 }
 
 // Only a 200 reply is data: error pages, refusals and redirects are failures
-// that tell their status.
+// that tell their status, and whether a body came with it.
 TEST_F(CurlHttp, TakesDataOnlyFromStatus200)
 {
     struct {
@@ -154,13 +154,16 @@ TEST_F(CurlHttp, TakesDataOnlyFromStatus200)
         int page_status;
         int expected_status;
         bool data;
+        bool body;
     } cases[] = {
-        {kdserver_fault_kind::none, 0, 200, true},
-        {kdserver_fault_kind::not_found, 0, 404, false},
-        {kdserver_fault_kind::server_error, 0, 500, false},
-        {kdserver_fault_kind::html_page, 401, 401, false},
-        {kdserver_fault_kind::html_page, 403, 403, false},
-        {kdserver_fault_kind::html_page, 302, 302, false},
+        {kdserver_fault_kind::none, 0, 200, true, true},
+        {kdserver_fault_kind::not_found, 0, 404, false, true},
+        {kdserver_fault_kind::server_error, 0, 500, false, true},
+        {kdserver_fault_kind::html_page, 401, 401, false, true},
+        {kdserver_fault_kind::html_page, 403, 403, false, true},
+        {kdserver_fault_kind::html_page, 302, 302, false, true},
+        {kdserver_fault_kind::empty_status, 403, 403, false, false},
+        {kdserver_fault_kind::empty_status, 503, 503, false, false},
     };
     std::string error_log = folder + "/errors.txt";
     for (const auto& c : cases) {
@@ -176,6 +179,7 @@ TEST_F(CurlHttp, TakesDataOnlyFromStatus200)
         if (!c.data) {
             EXPECT_EQ(0, s.length);
         }
+        EXPECT_EQ(c.body, curl_http_last_body_bytes() > 0);
         free(s.reply);
         kdserver_clear_faults(server);
     }
@@ -199,6 +203,7 @@ TEST_F(CurlHttp, FailsOnTimeOutAndDroppedConnection)
     EXPECT_EQ(nullptr, dropped.reply);
     EXPECT_NE(CURLE_OK, dropped.result);
     EXPECT_EQ(0, dropped.length);
+    EXPECT_EQ(0, curl_http_last_body_bytes()) << "the part that came is no answer";
 
     // Into a file: the half that arrived before the drop is not left there.
     std::string target = folder + "/partial.txt";

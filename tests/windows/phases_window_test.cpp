@@ -1,9 +1,10 @@
 // The phases dialogs on the real main frame, reached from the document
 // center's Edit, Edit Phases: the project taken under its lock while the
 // dialog is open, the standard phases added, a new phase entered in the
-// edit dialog and moved, Save storing them in the project and the account
-// lists, the document center back; a check-out refused after the lock was
-// taken gives the lock back.
+// edit dialog and moved, a custom phase added by double-click only once,
+// Save storing them in the project and the account lists, the document
+// center back; a check-out refused after the lock was taken gives the lock
+// back.
 #include "tests/support/screen_capture.h"
 #include "tests/support/window_fixture.h"
 #include "tests/windows/document_center_steps.h"
@@ -104,6 +105,18 @@ TEST(PhasesWindow, EditPhasesFromTheDocumentCenterStoresThePhases)
             EXPECT_EQ((std::vector<std::string>{"   Rough-In", "   Trim-Out", "   Testing",
                                                 "   Finish"}),
                       rows_of(dialog, "project_phases_list"));
+
+            // A double-click adds a custom phase once; on one the project
+            // already holds it does nothing: the row stays chosen.
+            window_test_choose(dialog, "custom_phases_list", 1, true);
+            ASSERT_EQ(5u, rows_of(dialog, "project_phases_list").size());
+            EXPECT_EQ("   Warranty", rows_of(dialog, "project_phases_list").back());
+            window_test_choose(dialog, "custom_phases_list", 1, true);
+            EXPECT_EQ(5u, rows_of(dialog, "project_phases_list").size());
+            EXPECT_EQ(1, window_test_control<wxListBox>(dialog, "custom_phases_list")->GetSelection());
+            EXPECT_TRUE(control_enabled(dialog, "phase_up"));
+            EXPECT_TRUE(control_enabled(dialog, "edit_phase"));
+            kd_screenshot_window(dialog, "DLG_Phases_custom_again.png");
             close_document_center_when_back(&back_closed);
             window_test_click(dialog, "save_phases");
             phases_done = true;
@@ -112,7 +125,7 @@ TEST(PhasesWindow, EditPhasesFromTheDocumentCenterStoresThePhases)
     ASSERT_TRUE(window_test_run_until([&] { return phases_done && back_closed; }));
     std::string xml = kd_test_read_file(path + "/project.xml");
     size_t at = 0;
-    for (const char* phase : {"Rough-In", "Trim-Out", "Testing", "Finish"}) {
+    for (const char* phase : {"Rough-In", "Trim-Out", "Testing", "Finish", "Warranty"}) {
         size_t found = xml.find(std::string("<Phase>") + phase + "</Phase>", at);
         ASSERT_NE(std::string::npos, found) << phase << " in order in\n" << xml;
         at = found;

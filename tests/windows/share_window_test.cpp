@@ -218,7 +218,7 @@ TEST(ShareWindow, ShareOpensFromTheDocumentCenterAndKToKSendsTheCopy)
         window_test_type(dialog, "enter_code", "  abcd-1234 ");
         window_test_click(dialog, "ID_add_code");
         ASSERT_EQ(2u, answers.texts.size());
-        EXPECT_EQ("Success, added:\n\nPartner &amp; Sons", answers.texts[1]);
+        EXPECT_EQ("Success, added:\n\nPartner & Sons", answers.texts[1]);
         EXPECT_EQ("ABCD1234", last_of("write=share_code").param("share_code"));
         ASSERT_EQ(2, list->GetItemCount());
         EXPECT_EQ("Partner & Sons", std::string(list->GetItemText(1, 0).utf8_str()));
@@ -272,6 +272,45 @@ TEST(ShareWindow, ShareOpensFromTheDocumentCenterAndKToKSendsTheCopy)
     EXPECT_LT(at("write=share_k2k"), at("write=checkin_project")) << "sent while checked out";
     EXPECT_EQ("K-2-K Share Successful.", answers.texts.back());
     EXPECT_EQ(0, s->project.project_id);
+}
+
+// A project named and noted longer than the K 2 K fields let a user type
+// (made on another road than this program's dialogs) opens in them whole
+// and goes out whole.
+TEST(ShareWindow, KToKOpensWithANameAndNoteLongerThanTheirTypingLimits)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    const std::string title = "Harbor Point Mixed-Use Development, Phase II " + std::string(120, 't');
+    const std::string note = "Pre-bid walk Tuesday at the north gate " + std::string(60, 'n');
+    share_project project;
+    project.name = title;
+    project.id = kds_new_project(s, "12/01/2027", "9:00 AM", "PST", title.c_str(), note.c_str(), 0,
+                                 "", "", frame);
+    ASSERT_GT(project.id, 0);
+    make_partner("partner_long", "Long Names Inc", "CDEF5678");
+    window_test_answers answers;
+    bool filled = false;
+    with_share(frame, project, [&](wxWindow* dialog) {
+        window_test_type(dialog, "enter_code", "CDEF5678");
+        window_test_click(dialog, "ID_add_code");
+        window_test_click(dialog, "ID_select_all_shares");
+        window_test_when_shown("DLG_K2K", [&](wxWindow* k2k) {
+            filled = true;
+            EXPECT_EQ(title, proj_text(k2k, "ID_k2k_title"));
+            EXPECT_EQ(note, proj_text(k2k, "ID_k2k_note"));
+            kd_screenshot_window(k2k, "DLG_K2K_long.png");
+            window_test_click(k2k, "ID_k2k_go");
+        });
+        window_test_click(dialog, "ID_k2k");
+    });
+    ASSERT_TRUE(window_test_run_until([&] { return s->project_kind == 0; }));
+    EXPECT_TRUE(filled);
+    ASSERT_FALSE(answers.texts.empty());
+    EXPECT_EQ("K-2-K Share Successful.", answers.texts.back());
+    kdserver_request order = last_of("write=share_k2k");
+    EXPECT_NE(std::string::npos, order.body.find("<project_title>" + title + "</project_title>"));
+    EXPECT_NE(std::string::npos, order.body.find("<note>" + note + "</note>"));
 }
 
 TEST(ShareWindow, CloseChecksTheProjectInAndNothingElseWithoutOne)

@@ -269,15 +269,19 @@ TEST_F(signin_window, ARefusedOrFailedLoginStoresNothingAndKeepsTheDialogOpen)
         std::string message;
         int messages;
     };
-    kdserver_fault forbidden, html_500, none, not_found, empty;
+    kdserver_fault forbidden, html_500, none, not_found, empty, bare_403;
     forbidden.kind = kdserver_fault_kind::html_page;
     forbidden.status = 403;
     html_500.kind = kdserver_fault_kind::server_error;
-    // A 404 or an empty reply is no reply: every try meets it.
+    // A 404, an empty reply or an error status without a body is no reply:
+    // every try meets it.
     not_found.kind = kdserver_fault_kind::not_found;
     not_found.count = 0;
     empty.kind = kdserver_fault_kind::canned_reply;
     empty.count = 0;
+    bare_403.kind = kdserver_fault_kind::empty_status;
+    bare_403.status = 403;
+    bare_403.count = 0;
     const std::string retry = "Unable to connect to Kendavor Server, retry?";
     std::vector<row> rows = {
         {"401", "wrong", none, false, "Username/Password Login Incorrect.", 1},
@@ -286,6 +290,7 @@ TEST_F(signin_window, ARefusedOrFailedLoginStoresNothingAndKeepsTheDialogOpen)
         {"no reply: Yes, then No", "take-off", none, true, retry, 2},
         {"404: Yes, then No", "take-off", not_found, false, retry, 2},
         {"empty reply: Yes, then No", "take-off", empty, false, retry, 2},
+        {"403 without a body: Yes, then No", "take-off", bare_403, false, retry, 2},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -481,9 +486,10 @@ TEST_F(signin_window, TheDayRulesSkipOrShowTheLoginDialog)
     session_today_text(today, sizeof today);
     wxDateTime yesterday = wxDateTime::Now() - wxDateSpan::Day();
     std::string yesterday_text(yesterday.Format("%x").utf8_str());
-    kdserver_fault none, not_found, empty, html;
+    kdserver_fault none, not_found, empty, bare_500, html;
     not_found.kind = kdserver_fault_kind::not_found;
     empty.kind = kdserver_fault_kind::canned_reply;
+    bare_500.kind = kdserver_fault_kind::empty_status;
     html.kind = kdserver_fault_kind::html_page;
     struct row {
         const char* what;
@@ -502,6 +508,8 @@ TEST_F(signin_window, TheDayRulesSkipOrShowTheLoginDialog)
         // No reply: the Login dialog, without a word.
         {"remembered login, 404", "", true, "take-off", not_found, true, 0, today, ""},
         {"remembered login, empty reply", "", true, "take-off", empty, true, 0, today, ""},
+        {"remembered login, 500 without a body", "", true, "take-off", bare_500, true, 0, today,
+         ""},
         {"remembered login, a reply that does not read", "", true, "take-off", html, false, 0,
          today, "Error parsing list of users."},
     };
@@ -548,14 +556,17 @@ TEST_F(signin_window, TheDayRulesSkipOrShowTheLoginDialog)
     }
 }
 
-// Refresh asks again: no reply (a 404, an empty one) says so and keeps the
-// users shown and held; a reply that does not read says that instead.
+// Refresh asks again: no reply (a 404, an empty one, an error status
+// without a body) says so and keeps the users shown and held; a reply that
+// does not read says that instead.
 TEST_F(signin_window, RefreshTellsNoReplyAndKeepsTheList)
 {
     serve_users(user(7, "Idle", "Pat") + user(8, "1", "Lee"), 2);
-    kdserver_fault not_found, empty, html;
+    kdserver_fault not_found, empty, bare_403, html;
     not_found.kind = kdserver_fault_kind::not_found;
     empty.kind = kdserver_fault_kind::canned_reply;
+    bare_403.kind = kdserver_fault_kind::empty_status;
+    bare_403.status = 403;
     html.kind = kdserver_fault_kind::html_page;
     struct row {
         const char* what;
@@ -565,6 +576,7 @@ TEST_F(signin_window, RefreshTellsNoReplyAndKeepsTheList)
     } rows[] = {
         {"404", not_found, "Error retreiving list of users.", 2},
         {"empty reply", empty, "Error retreiving list of users.", 2},
+        {"403 without a body", bare_403, "Error retreiving list of users.", 2},
         {"a reply that does not read", html, "Error parsing list of users.", 0},
     };
     bool done = false;

@@ -72,6 +72,7 @@ enum class kdserver_fault_kind {
     not_found,         // HTTP 404 with a short page
     server_error,      // HTTP 500 with a short page
     html_page,         // HTTP 200 with an HTML page (as a captive proxy sends)
+    empty_status,      // HTTP `status` (0 = 500) and not one byte of body
     delay,             // wait delay_ms (cut short by kdserver_stop), then answer
     dropped_connection, // send the headers and part of the reply, then close
     set_tag,           // tag replies: the first element named `tag` gets the value `text`
@@ -95,7 +96,7 @@ struct kdserver_fault {
     int count = 1;
     int delay_ms = 0;  // delay only
     std::string text;  // value of error_reply/retry (empty = "Server fault" / ""); the reply of canned_reply
-    int status = 0;    // html_page only: the HTTP status sent with the page; 0 = 200
+    int status = 0;    // html_page, empty_status: the HTTP status sent; 0 = their default
     std::string tag;   // set_tag, drop_tag, rename_tag: the element changed
     int number = 0;    // partial_push: the bytes kept
 };

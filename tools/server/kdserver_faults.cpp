@@ -125,6 +125,9 @@ void kdserver_apply_fault(const kdserver_fault& fault, kdserver_reply* reply)
                           "<!DOCTYPE html>\n<html><head><title>Network sign-in</title></head>"
                           "<body><p>Sign in to use this network.</p></body></html>\n");
         break;
+    case kdserver_fault_kind::empty_status:
+        replace_with_page(reply, fault.status > 0 ? fault.status : 500, std::string());
+        break;
     case kdserver_fault_kind::none:
     case kdserver_fault_kind::partial_push:
     case kdserver_fault_kind::delay:

@@ -306,11 +306,17 @@ void KendavorFrame::OnPhases_CustomActivated(wxCommandEvent&)
     phase_lists& l = state().lists;
     if (c < 0 || c >= (int)l.custom.size())
         return;
-    if (phases_rules__add_to_project(&l, l.custom[(size_t)c]) == phase_add::full) {
+    switch (phases_rules__add_to_project(&l, l.custom[(size_t)c])) {
+    case phase_add::full:
         tell_full(this);
-        return;
+        break;
+    case phase_add::duplicate:
+        // Already on the project: the lists and the row chosen stay.
+        break;
+    case phase_add::added:
+        m_phases_fill(this);
+        break;
     }
-    m_phases_fill(this);
 }
 
 void KendavorFrame::OnPhases_AddAll(wxCommandEvent&)

@@ -16,6 +16,7 @@
 #include "core/util_config.h"
 #include "core/util_reply_tags.h"
 #include "core/util_string.h"
+#include "core/util_text_convert.h"
 #include "core/wx/util_text_wx.h"
 #include "core/wx/util_wx_controls.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
@@ -414,6 +415,8 @@ void KendavorFrame::OnShare_AddCode(wxCommandEvent&)
     char added[244] = "";
     if (!kds_set_share_code(&session_info, kept.c_str(), added, sizeof added, DLG_Share))
         return;
+    // The server names the partner escaped, as in its share list.
+    util_wx_xml_unescape_c(added, sizeof added);
     share_tell(projects_tr("Success, added:\n\n") + added, SHARING, DLG_Share);
     field->ChangeValue(wxString());
     m_fill_share_list(&session_info, DLG_Share, DLG_Share);

@@ -16,8 +16,6 @@
 
 #include <vector>
 
-#include <wx/textctrl.h>
-
 namespace {
 
 const char* const SHARING = "Kendavor Sharing";
@@ -30,14 +28,6 @@ std::vector<long> selected_accounts(wxWindow* share)
         if (list->GetItemState(row, wxLIST_STATE_SELECTED))
             ids.push_back((long)list->GetItemData(row));
     return ids;
-}
-
-void fill(wxWindow* dialog, const char* name, int limit, const char* value)
-{
-    if (auto* field = ui_control<wxTextCtrl>(dialog, name)) {
-        field->SetMaxLength(limit);
-        field->ChangeValue(wxString::FromUTF8(value));
-    }
 }
 
 void refuse(const std::string& text, const char* caption, wxWindow* dialog, const char* field)
@@ -65,11 +55,16 @@ void share_k2k_open(KendavorFrame* frame)
     if (!projects_frame_live(s))
         return;
     wxWindow* dialog = frame->DLG_K2K;
-    fill(dialog, "ID_k2k_bid_date", 10, s->project.bid_date);
-    fill(dialog, "k2k_bid_time", 8, s->project.bid_time);
-    fill(dialog, "k2k_bid_zone", 5, s->project.bid_zone);
-    fill(dialog, "ID_k2k_title", 150, s->project.name);
-    fill(dialog, "ID_k2k_note", 80, s->project.note);
+    // A name or note made longer elsewhere is shown whole: the limits only
+    // stop typing.
+    proj_set_limited_text(dialog, "ID_k2k_bid_date", 10, wxString::FromUTF8(s->project.bid_date),
+                          false);
+    proj_set_limited_text(dialog, "k2k_bid_time", 8, wxString::FromUTF8(s->project.bid_time),
+                          false);
+    proj_set_limited_text(dialog, "k2k_bid_zone", 5, wxString::FromUTF8(s->project.bid_zone),
+                          false);
+    proj_set_limited_text(dialog, "ID_k2k_title", 150, wxString::FromUTF8(s->project.name), false);
+    proj_set_limited_text(dialog, "ID_k2k_note", 80, wxString::FromUTF8(s->project.note), false);
     if (wxWindow* date = ui_control<wxWindow>(dialog, "ID_k2k_bid_date"))
         date->SetFocus();
     util_wx_fit_xrc_bitmap(1, "ID_close_k2k", dialog);

@@ -99,13 +99,14 @@ int login_request_user_list(session_info* s, const char* user_name, const char* 
     char url[2048];
     user_list_url(s->server_origin, s->version, util_clock_now(), url, sizeof url);
     int length = 0;
+    int body_bytes = 0;
     *status = 0;
-    char* reply = user_list_request(s, url, user_name, password, &length, status);
-    // The request layer keeps no body of a status other than 200. A 404 or
-    // a reply without a byte is no reply at all, like a lost connection;
-    // any other status is the server's answer, refused below.
-    *replied = (reply && length > 0) ||
-               (*status != 0 && *status != 200 && *status != 404);
+    char* reply = user_list_request(s, url, user_name, password, &length, status, &body_bytes);
+    // A 404, or an answer without a byte of body whatever its status (a
+    // bare 403 or 503 from a proxy or a server starting up), is no reply at
+    // all, like a lost connection; any other answer is the server's,
+    // refused below.
+    *replied = *status != 0 && *status != 404 && body_bytes > 0;
     // Only a whole list taken with status 200 counts: an error page of a
     // proxy or a refusal must not pass for the account's users.
     int ok = *replied && *status == 200 && user_list_read(reply, length, out);

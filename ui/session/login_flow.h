@@ -37,7 +37,8 @@ bool login_read_origin(session_info* session);
 // reads the reply into *out. 1 with *out filled (status 200 and a reply of
 // the list's form); 0 with *out empty and *status the HTTP status (0 when
 // no reply came) and *replied set when the server answered: not for a
-// lost connection, a 404 or a reply of no bytes.
+// lost connection, a 404 or an answer without a byte of body, whatever its
+// status.
 int login_request_user_list(session_info* session, const char* user_name, const char* password,
                             user_list_reply* out, int* status, bool* replied);
 

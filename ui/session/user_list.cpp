@@ -92,19 +92,23 @@ void user_list_url(const char* origin, const char* version, long long now, char*
 }
 
 char* user_list_request(const request_context* connection, const char* url,
-                        const char* user_name, const char* password, int* length, int* status)
+                        const char* user_name, const char* password, int* length, int* status,
+                        int* body_bytes)
 {
     *length = 0;
     *status = 0;
+    *body_bytes = 0;
     char line[80];
     snprintf(line, sizeof line, "using curl, handle = %p", (void*)connection->curl);
     report__log(connection->log_path, SOURCE, __LINE__, REPORT_TRACE, line, nullptr);
     if (!connection->curl)
         return nullptr;
-    return curl_http(connection->curl, url, nullptr, 0, USER_LIST_TIMEOUT, length, status, nullptr,
-                     0, user_name ? user_name : "", password ? password : "", 0, nullptr,
-                     nullptr, nullptr, 0, nullptr, nullptr, nullptr, connection->log_path,
-                     connection->version);
+    char* reply = curl_http(connection->curl, url, nullptr, 0, USER_LIST_TIMEOUT, length, status,
+                            nullptr, 0, user_name ? user_name : "", password ? password : "", 0,
+                            nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr,
+                            connection->log_path, connection->version);
+    *body_bytes = curl_http_last_body_bytes();
+    return reply;
 }
 
 int user_list_read(const char* reply, int length, user_list_reply* out)

@@ -35,9 +35,11 @@ void user_list_url(const char* origin, const char* version, long long now, char*
 // authentication as `user_name`/`password` (15 s). Returns the reply (heap,
 // NUL-terminated, freed by the caller) with its length and HTTP status, or
 // null: *status then tells a refusal (401, 403, 500, ...) from no answer
-// at all (0).
+// at all (0). *body_bytes gets the bytes of body the answer carried,
+// whatever its status (0 when none came).
 char* user_list_request(const request_context* connection, const char* url,
-                        const char* user_name, const char* password, int* length, int* status);
+                        const char* user_name, const char* password, int* length, int* status,
+                        int* body_bytes);
 
 // Reads a whole user-list reply of `length` bytes into *out: count,
 // company (at most 60 characters), account_id, time_diff, then `count`

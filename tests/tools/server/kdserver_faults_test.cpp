@@ -82,6 +82,7 @@ TEST_F(KdserverFaults, EachKindSendsItsBrokenReplyOnce)
         {"404", kdserver_fault_kind::not_found, false, "", 404, "*"},
         {"500", kdserver_fault_kind::server_error, true, "", 500, "*"},
         {"html", kdserver_fault_kind::html_page, false, "", 200, "*"},
+        {"bare status", kdserver_fault_kind::empty_status, false, "", 500, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +115,13 @@ TEST_F(KdserverFaults, EachKindSendsItsBrokenReplyOnce)
     test_reply reply = echo();
     EXPECT_EQ(407, reply.status);
     EXPECT_EQ(0u, reply.body.find("<!DOCTYPE html>"));
+    // So may a bare status.
+    kdserver_fault bare = fault(kdserver_fault_kind::empty_status);
+    bare.status = 403;
+    kdserver_set_fault(server, "echo", bare);
+    reply = echo();
+    EXPECT_EQ(403, reply.status);
+    EXPECT_EQ("", reply.body);
 }
 
 TEST_F(KdserverFaults, SwitchesCatchTheirVerbOrEveryRequestForTheirCount)
