@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include <wx/event.h>
+
 class KendavorFrame;
 class wxFrame;
-class wxFocusEvent;
-class wxMouseEvent;
 class wxTopLevelWindow;
 class wxWindow;
 struct frame_info;
@@ -53,14 +53,20 @@ struct ui_load_host {
     int slot_count;
     // Makes the sheet canvas (a plain window when not given).
     std::function<wxWindow*(wxFrame*)> create_canvas;
-    // Handlers of the main frame that the set-up binds to single controls.
-    std::function<void(wxMouseEvent&)> symbol_canvas_mouse;
+    // Handler methods of `event_sink` (the main frame) that the set-up
+    // binds to single controls; a null one is not bound. Bound as methods,
+    // not functors, so that their events pass the application's event
+    // dispatch (the frame's event log and its time of the last input) as
+    // the tables' entries do.
+    wxEvtHandler* event_sink;
+    // The symbol designer's canvas: motion and the left button.
+    wxObjectEventFunction symbol_canvas_mouse;
     // DLG_Vars' value fields 1..12 receiving the focus (row - 1 indexes).
-    std::function<void(wxFocusEvent&)> vars_value_focus[12];
-    // DLG_AutoType's row previews (region 0 number, 1 description; kind
-    // down, motion, up; row 1..8) and row texts taking the focus.
-    std::function<void(int region, int kind, int row, wxMouseEvent&)> autotype_preview_mouse;
-    std::function<void(int row, wxFocusEvent&)> autotype_text_focus;
+    wxObjectEventFunction vars_value_focus[12];
+    // DLG_AutoType's row previews, [region 0 number, 1 description][left
+    // down, motion, left up][row - 1], and row texts taking the focus.
+    wxObjectEventFunction autotype_preview_mouse[2][3][8];
+    wxObjectEventFunction autotype_text_focus[8];
     // Set by the pass from the display: the bitmap holder's pictures are
     // scaled larger on a large display.
     bool large_display;

@@ -1,7 +1,6 @@
 // The main frame's user-interface pass: its members and records handed to
 // the loader, which the frame keeps for the windows made when first used
 // (see dialog_load.h).
-#include "app/autotype_calls.h"
 #include "app/dialog_load.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
@@ -66,24 +65,40 @@ void KendavorFrame::m_load_ui(int client_width, int client_height, double displa
     host.slots = host.owned_slots.data();
     host.slot_count = (int)host.owned_slots.size();
     host.create_canvas = [this](wxFrame*) { return new KendavorCanvas(this, this); };
-    host.symbol_canvas_mouse = [this](wxMouseEvent& event) { OnSymbolDesign_CanvasMouse(event); };
-    static void (KendavorFrame::*const vars_focus[12])(wxFocusEvent&) = {
-        &KendavorFrame::OnVars_DescList1,  &KendavorFrame::OnVars_DescList2,
-        &KendavorFrame::OnVars_DescList3,  &KendavorFrame::OnVars_DescList4,
-        &KendavorFrame::OnVars_DescList5,  &KendavorFrame::OnVars_DescList6,
-        &KendavorFrame::OnVars_DescList7,  &KendavorFrame::OnVars_DescList8,
-        &KendavorFrame::OnVars_DescList9,  &KendavorFrame::OnVars_DescList10,
-        &KendavorFrame::OnVars_DescList11, &KendavorFrame::OnVars_DescList12};
+    host.event_sink = this;
+    host.symbol_canvas_mouse = wxMouseEventHandler(KendavorFrame::OnSymbolDesign_CanvasMouse);
+    const wxObjectEventFunction vars_focus[12] = {
+        wxFocusEventHandler(KendavorFrame::OnVars_DescList1),
+        wxFocusEventHandler(KendavorFrame::OnVars_DescList2),
+        wxFocusEventHandler(KendavorFrame::OnVars_DescList3),
+        wxFocusEventHandler(KendavorFrame::OnVars_DescList4),
+        wxFocusEventHandler(KendavorFrame::OnVars_DescList5),
+        wxFocusEventHandler(KendavorFrame::OnVars_DescList6),
+        wxFocusEventHandler(KendavorFrame::OnVars_DescList7),
+        wxFocusEventHandler(KendavorFrame::OnVars_DescList8),
+        wxFocusEventHandler(KendavorFrame::OnVars_DescList9),
+        wxFocusEventHandler(KendavorFrame::OnVars_DescList10),
+        wxFocusEventHandler(KendavorFrame::OnVars_DescList11),
+        wxFocusEventHandler(KendavorFrame::OnVars_DescList12)};
     for (int row = 0; row < 12; row++)
-        host.vars_value_focus[row] = [this, handler = vars_focus[row]](wxFocusEvent& event) {
-            (this->*handler)(event);
-        };
-    host.autotype_preview_mouse = [this](int region, int kind, int row, wxMouseEvent& event) {
-        autotype_preview_mouse(this, region, kind, row, event);
-    };
-    host.autotype_text_focus = [this](int row, wxFocusEvent& event) {
-        autotype_text_focus(this, row, event);
-    };
+        host.vars_value_focus[row] = vars_focus[row];
+#define KD_AUTOTYPE_ROW(n)                                                                          \
+    host.autotype_preview_mouse[0][0][n - 1] = wxMouseEventHandler(KendavorFrame::OnAT_NumMouseDown##n);  \
+    host.autotype_preview_mouse[0][1][n - 1] = wxMouseEventHandler(KendavorFrame::OnAT_NumMouseMove##n);  \
+    host.autotype_preview_mouse[0][2][n - 1] = wxMouseEventHandler(KendavorFrame::OnAT_NumMouseUp##n);    \
+    host.autotype_preview_mouse[1][0][n - 1] = wxMouseEventHandler(KendavorFrame::OnAT_DescMouseDown##n); \
+    host.autotype_preview_mouse[1][1][n - 1] = wxMouseEventHandler(KendavorFrame::OnAT_DescMouseMove##n); \
+    host.autotype_preview_mouse[1][2][n - 1] = wxMouseEventHandler(KendavorFrame::OnAT_DescMouseUp##n);   \
+    host.autotype_text_focus[n - 1] = wxFocusEventHandler(KendavorFrame::OnAT_TextFocus##n);
+    KD_AUTOTYPE_ROW(1)
+    KD_AUTOTYPE_ROW(2)
+    KD_AUTOTYPE_ROW(3)
+    KD_AUTOTYPE_ROW(4)
+    KD_AUTOTYPE_ROW(5)
+    KD_AUTOTYPE_ROW(6)
+    KD_AUTOTYPE_ROW(7)
+    KD_AUTOTYPE_ROW(8)
+#undef KD_AUTOTYPE_ROW
     host.on_failure = [this](const std::string& error) { stop_on_failure(error, session_info.log_path); };
     ui_window_by_name = [](wxWindow* main_frame, const char* name) -> wxTopLevelWindow* {
         auto* frame = dynamic_cast<KendavorFrame*>(main_frame);

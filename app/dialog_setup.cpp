@@ -135,14 +135,11 @@ bool setup_symbol_design(ui_load_host* host, wxWindow* window, std::string* erro
     auto* canvas = ui_find<wxStaticBitmap>(window, "canvas", error);
     if (!canvas)
         return false;
-    if (host->symbol_canvas_mouse) {
-        auto forward = host->symbol_canvas_mouse;
-        int id = canvas->GetId();
-        canvas->Bind(wxEVT_MOTION, forward, id);
-        canvas->Bind(wxEVT_LEFT_DOWN, forward, id);
-        canvas->Bind(wxEVT_LEFT_UP, forward, id);
+    if (host->event_sink && host->symbol_canvas_mouse) {
         // The toolkit reports a press soon after a click as a double click.
-        canvas->Bind(wxEVT_LEFT_DCLICK, forward, id);
+        for (wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK})
+            canvas->Connect(canvas->GetId(), type, host->symbol_canvas_mouse, nullptr,
+                            host->event_sink);
     }
     wxSize s = canvas->GetClientSize();
     host->vec->symbol_canvas_size = dialog_setup__square(s.GetWidth(), s.GetHeight());
@@ -260,8 +257,9 @@ bool setup_vars(ui_load_host* host, wxWindow* window, std::string* error)
         if (previous)
             field->MoveAfterInTabOrder(previous);
         previous = field;
-        if (host->vars_value_focus[row - 1])
-            field->Bind(wxEVT_SET_FOCUS, host->vars_value_focus[row - 1]);
+        if (host->event_sink && host->vars_value_focus[row - 1])
+            field->Connect(wxEVT_SET_FOCUS, host->vars_value_focus[row - 1], nullptr,
+                           host->event_sink);
     }
     return true;
 }
@@ -420,8 +418,11 @@ bool setup_edit_tags(wxWindow* window, std::string* error)
 // bindings, each reaching its row's handler.
 bool setup_autotype(ui_load_host* host, wxWindow* window, std::string* error)
 {
-    static const wxEventTypeTag<wxMouseEvent> kinds[3] = {wxEVT_LEFT_DOWN, wxEVT_MOTION,
-                                                         wxEVT_LEFT_UP};
+    const wxEventType kinds[3] = {wxEVT_LEFT_DOWN, wxEVT_MOTION, wxEVT_LEFT_UP};
+    auto bind = [host](wxWindow* control, wxEventType type, wxObjectEventFunction method) {
+        if (host->event_sink && method)
+            control->Connect(type, method, nullptr, host->event_sink);
+    };
     for (int row = 1; row <= 8; row++) {
         for (int region = 0; region < 2; region++) {
             const std::string name = (region == 0 ? "at_num_" : "at_desc_") + std::to_string(row);
@@ -429,24 +430,13 @@ bool setup_autotype(ui_load_host* host, wxWindow* window, std::string* error)
             if (!preview)
                 return false;
             for (int kind = 0; kind < 3; kind++)
-                preview->Bind(kinds[kind], [mouse = host->autotype_preview_mouse, region, kind,
-                                            row](wxMouseEvent& event) {
-                    if (mouse)
-                        mouse(region, kind, row, event);
-                    else
-                        event.Skip();
-                });
+                bind(preview, kinds[kind], host->autotype_preview_mouse[region][kind][row - 1]);
         }
         const std::string name = "at_text_" + std::to_string(row);
         auto* text = ui_find<wxTextCtrl>(window, name.c_str(), error);
         if (!text)
             return false;
-        text->Bind(wxEVT_SET_FOCUS, [focus = host->autotype_text_focus, row](wxFocusEvent& event) {
-            if (focus)
-                focus(row, event);
-            else
-                event.Skip();
-        });
+        bind(text, wxEVT_SET_FOCUS, host->autotype_text_focus[row - 1]);
     }
     return true;
 }

@@ -235,6 +235,30 @@ public:
     void OnVars_DescList11(wxFocusEvent& event);
     void OnVars_DescList12(wxFocusEvent& event);
 
+    // ---- the sheet windows (ui/sheets) ----
+
+    // DLG_AutoType's row previews (left button down, motion, left button
+    // up) and row texts receiving the focus, rows 1 to 8; bound to the
+    // controls when the windows are loaded (autotype_drag.cpp,
+    // autotype_page.cpp).
+#define KD_AUTOTYPE_ROW_HANDLERS(n)                                                                \
+    void OnAT_NumMouseDown##n(wxMouseEvent& event);                                              \
+    void OnAT_NumMouseMove##n(wxMouseEvent& event);                                              \
+    void OnAT_NumMouseUp##n(wxMouseEvent& event);                                                \
+    void OnAT_DescMouseDown##n(wxMouseEvent& event);                                             \
+    void OnAT_DescMouseMove##n(wxMouseEvent& event);                                             \
+    void OnAT_DescMouseUp##n(wxMouseEvent& event);                                               \
+    void OnAT_TextFocus##n(wxFocusEvent& event);
+    KD_AUTOTYPE_ROW_HANDLERS(1)
+    KD_AUTOTYPE_ROW_HANDLERS(2)
+    KD_AUTOTYPE_ROW_HANDLERS(3)
+    KD_AUTOTYPE_ROW_HANDLERS(4)
+    KD_AUTOTYPE_ROW_HANDLERS(5)
+    KD_AUTOTYPE_ROW_HANDLERS(6)
+    KD_AUTOTYPE_ROW_HANDLERS(7)
+    KD_AUTOTYPE_ROW_HANDLERS(8)
+#undef KD_AUTOTYPE_ROW_HANDLERS
+
     // ---- the running program (frame_running.cpp) ----
 
     // The records, the frame's own methods and fields as the handlers of

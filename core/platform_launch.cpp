@@ -2,6 +2,7 @@
 // program is adopted by the system and never waited for by us.
 #include "core/platform_launch.h"
 
+#include <cerrno>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +25,14 @@ int spawn_detached(const char* const* argv)
         _exit(grandchild < 0 ? 1 : 0);
     }
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-    }
+    pid_t waited;
+    do
+        waited = waitpid(child, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    // Reaped elsewhere (SIGCHLD ignored, another waiter): the process was
+    // made, and how it ended is not ours to know.
+    if (waited < 0)
+        return 1;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
 }
 

@@ -21,8 +21,9 @@ struct init_view {
 // the canvas has a size), asks the sheet-image thread for the larger images
 // when it was shown from a reduced one (and to write one missing ".25" or
 // ".50" copy of a project sheet from it), and asks for a repaint. Messages go
-// to the frame's window; `peek` marks the Peek window's records. False when
-// the sheet could not be loaded.
+// to the frame's window; `peek` marks the Peek window's records, whose
+// zoom the measuring engine is not told of. False when the sheet could not
+// be loaded.
 bool file_load_document_file(session_info* s, frame_info* f, view* v, vector* vec, int peek,
                              const char* path, int page, int render_dpi,
                              const init_view* initial);

@@ -270,8 +270,8 @@ void rasterizer__draw_annot(const annot* a, const raster_call* call, fill_set* s
     add_highlight(p, set);
     report__log(call->log_path, "rasterizer", __LINE__, 1, "rasterizer__rast_vector_set", nullptr);
     const int v = rasterizer__annot_font_pixels(a, raster_call_dpi(*call));
-    const double arrow = geom_clamp_mark_size(call->xform, v);
-    const double radius = geom_default_mark_size(call->xform);
+    const double arrow = geom_clamp_mark_size(raster_mark_xform(call->xform), v);
+    const double radius = geom_default_mark_size(raster_mark_xform(call->xform));
     add_work_points(p, arrow, radius, set);
     geom_point c1, c2, *pts = nullptr;
     int n = 0;

@@ -115,7 +115,7 @@ void rasterizer__annotation_bounds(const annot* a, bool super, const fill_set* s
         return;
     const double zoom = zoom_of(set);
     const double w = rasterizer__line_width(rasterizer__annot_line_width(a, set), super, set);
-    const int rc = geom_default_mark_size(set ? set->xform : nullptr);
+    const int rc = geom_default_mark_size(raster_mark_xform(set ? set->xform : nullptr));
     const int v = rasterizer__annot_font_pixels(a, dpi_of(set));
     const geom_point c = a->point;
     const int half = a->size / 2;
@@ -192,7 +192,7 @@ void rasterizer__annotation_bounds(const annot* a, bool super, const fill_set* s
         add_points_until_end(out, a->points, n);
         if (n >= 2) {
             const bool dim = a->type == ANNOT_DIM;
-            const double arrow = geom_clamp_mark_size(set ? set->xform : nullptr, v);
+            const double arrow = geom_clamp_mark_size(raster_mark_xform(set ? set->xform : nullptr), v);
             geom_point head[3];
             if ((a->arrow1 || dim) && geom_arrow_head(head, 3, arrow, a->points[1], a->points[0]))
                 add_points_until_end(out, head, 3);

@@ -25,6 +25,15 @@ inline unsigned int raster_call_dpi(const raster_call& c)
     return c.xform ? c.xform->dpi : 0;
 }
 
+// The view geometry that marker and scallop sizes read: `xform`, or
+// without one a sheet of no known size or DPI (sized at 150 DPI, as an
+// ordinary sheet).
+inline const sheet_xform* raster_mark_xform(const sheet_xform* xform)
+{
+    static const sheet_xform none{};
+    return xform ? xform : &none;
+}
+
 // The zoom of the call's view geometry (1 without one).
 inline double raster_call_zoom(const raster_call& c)
 {

@@ -33,6 +33,7 @@
 #include "volume/kds_checkout.h"
 #include "volume/kds_files.h"
 #include "volume/sheet_files.h"
+#include "volume/upload_queue_calls.h"
 #include "volume/volume_aux.h"
 
 #include <cstdio>
@@ -182,6 +183,7 @@ bool copy_spec(copy_run& run, const volume_record& server, volume_record& target
     if (!step(run))
         return false;
     char path[SHEET_PATH_SIZE] = "";
+    pending_copy_release done{path};
     volume_get__file_by_id(run.session, server.volume_id, -1, server.spec_file_id,
                            server.spec_sha1, path, sizeof path, nullptr, 0, !run.interactive, 0, 0,
                            nullptr, run.parent);

@@ -11,6 +11,7 @@
 #include "projects/zad_copy_pace.h"
 #include "projects/zip_member.h"
 #include "volume/sheet_files.h"
+#include "volume/upload_queue_calls.h"
 #include "volume/volume_aux.h"
 
 #include <cstdio>
@@ -78,6 +79,7 @@ int check_spec(session_info* session, const checked_copy* w, const volume_record
                const volume_record& target)
 {
     char path[SHEET_PATH_SIZE] = "";
+    pending_copy_release done{path};
     volume_get__file_by_id(session, server.volume_id, -1, server.spec_file_id, server.spec_sha1,
                            path, sizeof path, nullptr, 0, w->quiet, 0, 0, nullptr, w->parent);
     if (!path[0])
@@ -106,6 +108,7 @@ int check_plans(session_info* session, const checked_copy* w, const volume_recor
         zad_copy__keepalive_or_yield(w->pace);
         const sheet_record& sheet = sheets[k];
         char path[SHEET_PATH_SIZE] = "";
+        pending_copy_release done{path};
         volume_get__file_by_id(session, server.volume_id, sheet.sheet_id, sheet.file_id, sheet.sha1,
                                path, sizeof path, nullptr, 0, w->quiet, 0, 0, nullptr, w->parent);
         if (!path[0])

@@ -45,15 +45,26 @@ bool is_file(const char* path)
     return path && *path && stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// A new private folder (mode 0700) under the user's temporary folder, with
-// a trailing "/", so that a readable fixed name can never meet a file
-// planted by someone else. Empty when it cannot be made.
+// The private folder (mode 0700) under the user's temporary folder, with a
+// trailing "/", that every copy of this run goes to, so that a readable
+// fixed name can never meet a file planted by someone else. Made on first
+// use and kept, locked, for the rest of the run (a long day makes one
+// folder, not one per document); made again when it has gone. Empty when
+// it cannot be made.
 std::string private_temp_folder()
 {
-    char folder[1024];
-    if (!scratch_folder_make(folder, sizeof folder))
+    static std::string folder;
+    struct stat info;
+    if (!folder.empty() && stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return folder + "/";
+    scratch_folder_remove(folder.c_str());
+    char made[1024];
+    if (!scratch_folder_make(made, sizeof made)) {
+        folder.clear();
         return "";
-    return std::string(folder) + "/";
+    }
+    folder = made;
+    return folder + "/";
 }
 
 // The document name of a volume of a local or server project: the volume

@@ -27,3 +27,13 @@ wxImage image_render_sheet_preview(session_info* s, frame_info* f, view* v, vect
     delete made;
     return result;
 }
+
+wxImage* image_new_sheet_preview(session_info* s, frame_info* f, view* v, vector* vec,
+                                 int volume_index, int volume_id, sheet_record* sheets,
+                                 int sheet_count, int index, int width, int height, bool border,
+                                 wxWindow* window)
+{
+    return new wxImage(image_render_sheet_preview(s, f, v, vec, volume_index, volume_id, sheets,
+                                                  sheet_count, index, width, height, border,
+                                                  window));
+}

@@ -48,14 +48,3 @@ wxImage* sheet_preview_from(session_info* s, frame_info* f, view* v, vector* vec
     *result = sheet;
     return result;
 }
-
-wxImage* image_new_sheet_preview(session_info* s, frame_info* f, view* v, vector* vec,
-                                 const char* path, int rotation, int width, int height,
-                                 bool border)
-{
-    auto load = [&](sheet_images* images, bool full_size) {
-        image__load(s, images, false, full_size ? 1 : 0.2, path, 1, -1, 0, nullptr);
-        return true;
-    };
-    return sheet_preview_from(s, f, v, vec, load, rotation, width, height, border);
-}

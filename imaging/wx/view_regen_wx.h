@@ -40,19 +40,13 @@ wxImage image_regen_sheet(session_info* s, frame_info* f, view* v);
 wxImage image_render_rect(session_info* s, frame_info* f, view* v, vector* vec,
                           sheet_images* images, geom_rect rect, double zoom, bool draw_vectors);
 
-// The sheet at `path` (rotation `rotation`) drawn whole into a new image of
-// `width` x `height`: black when it cannot be loaded; with `border` centred
-// on a grey page of the full size. The caller deletes it.
-wxImage* image_new_sheet_preview(session_info* s, frame_info* f, view* v, vector* vec,
-                                 const char* path, int rotation, int width, int height,
-                                 bool border);
-
 // Loads a sheet into a zeroed image set, reduced (a wanted zoom of 0.2) or
 // at full size; false when it could not be loaded.
 typedef std::function<bool(sheet_images* images, bool full_size)> sheet_preview_loader;
 
-// The preview of the sheet that `load` brings, as image_new_sheet_preview
-// draws it.
+// The preview of the sheet that `load` brings, turned by `rotation` and
+// drawn whole into `width` x `height` (black when it cannot be loaded; with
+// `border` centred on a grey page of the full size). The caller deletes it.
 wxImage* sheet_preview_from(session_info* s, frame_info* f, view* v, vector* vec,
                             const sheet_preview_loader& load, int rotation, int width, int height,
                             bool border);
@@ -68,3 +62,9 @@ wxImage image_render_sheet_preview(session_info* s, frame_info* f, view* v, vect
                                    int volume_index, int volume_id, sheet_record* sheets,
                                    int sheet_count, int index, int width, int height, bool border,
                                    wxWindow* window, bool* loaded = nullptr);
+
+// The same preview, allocated for the caller, who deletes it.
+wxImage* image_new_sheet_preview(session_info* s, frame_info* f, view* v, vector* vec,
+                                 int volume_index, int volume_id, sheet_record* sheets,
+                                 int sheet_count, int index, int width, int height, bool border,
+                                 wxWindow* window);

@@ -32,8 +32,10 @@ void mouse_warp(view* w, wxFrame* main_frame, geom_point window_pt);
 // mouse_warp on the main window, then the whole canvas is invalidated.
 void mouse_warp_and_refresh(frame_info* f, view* w, geom_point window_pt);
 
-// The window's own cursor becomes the arrow (null: nothing).
+// The window's own cursor becomes the arrow, or the measuring cross (null:
+// nothing).
 void mouse__set_standard_cursor(wxFrame* frame);
+void mouse__set_cross_cursor(wxFrame* frame);
 
 // The text-box caret: a black bar `size` physical pixels high at `p`.
 void draw_text_caret(geom_point p, int size, void* dc, double scale);

@@ -8,6 +8,7 @@
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "measure/engine/bridge_annot.h"
+#include "measure/engine/bridge_canvas.h"
 #include "measure/engine/frame_calls.h"
 #include "measure/engine/modes.h"
 #include "measure/engine/vector_copy.h"
@@ -143,7 +144,10 @@ bool finish(session_info* s, frame_info* f, view* w, vector* v)
     vector__regen_all(s, f, w, false);
     vector__show_status(f, w, v);
     m_setup_tool_state(vector__main_frame(f));
-    if (v->measuring && f) f->measuring_cursor = 1;
+    if (v->measuring && f) {
+        f->measuring_cursor = 1;
+        mouse__set_cross_cursor(vector__main_frame(f));
+    }
     report__log(s ? s->log_path : nullptr, "vector", __LINE__, REPORT_TRACE, "done vector__undo_point",
                 nullptr);
     return true;

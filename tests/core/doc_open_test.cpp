@@ -6,6 +6,7 @@
 #include "core/records/session_info.h"
 #include "core/bridge_status_text.h"
 #include "core/bridge_volume_fetch.h"
+#include "core/util_process_figures.h"
 #include "core/util_string.h"
 #include "imaging/file_cache_front.h"
 #include "tests/core/launch_recorder.h"
@@ -222,6 +223,25 @@ TEST_F(LoadExternal, LocalProjectDocumentOpensInThePdfViewer)
     platform_open_external(session, frame, 2, -1, ".pdf", nullptr, nullptr);
     expect_opened_copy("3_spec_book.pdf");
     EXPECT_STREQ(source.c_str(), volumes[2].doc_path);
+}
+
+// A long day of Load External copies into one private folder of the run:
+// no call leaves a folder or a descriptor behind.
+TEST_F(LoadExternal, EveryCallCopiesIntoTheRunsOneFolder)
+{
+    launch_recorder recorder;
+    use_frame_volumes(3);
+    project_copy = source;
+    platform_open_external(session, frame, 2, -1, ".pdf", nullptr, nullptr);
+    const int descriptors = util_handle_count();
+    for (int call = 0; call < 3; call++)
+        platform_open_external(session, frame, 2, -1, ".pdf", nullptr, nullptr);
+    EXPECT_EQ(descriptors, util_handle_count());
+    ASSERT_EQ(4u, recorded_launches().size());
+    const std::string first = recorded_launches()[0][1];
+    for (const std::vector<std::string>& argv : recorded_launches())
+        EXPECT_EQ(first, argv[1]);
+    EXPECT_EQ("document bytes\n", kd_test_read_file(first));
 }
 
 TEST_F(LoadExternal, ServerVolumeFetchesItsSpecification)

@@ -4,6 +4,7 @@
 
 #include "tests/support/test_env.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,6 +25,24 @@ TEST(Launcher, StartsTheProgramWithItsArgumentsUntouched)
     const char* empty[] = {nullptr};
     EXPECT_EQ(0, platform_launch(empty));
     EXPECT_EQ(0, platform_launch(nullptr));
+}
+
+// Launches with SIGCHLD ignored, so that the system reaps the child, and
+// ends the process with 0 when the launch counted as started. The alarm
+// only ends a process that would otherwise wait for ever.
+void launch_with_children_reaped_elsewhere()
+{
+    signal(SIGCHLD, SIG_IGN);
+    alarm(30);
+    const char* argv[] = {"true", nullptr};
+    _exit(platform_launch(argv) == 1 ? 0 : 1);
+}
+
+// A child that something else reaps does not hold the caller: the launch
+// still counts as started.
+TEST(Launcher, AChildReapedElsewhereDoesNotHoldTheCaller)
+{
+    EXPECT_EXIT(launch_with_children_reaped_elsewhere(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -368,3 +368,44 @@ TEST(Rasterizer, EveryAnnotationTypeSurvivesHugeSizesAndNoDpi)
         geom_fill_destroy(set);
     }
 }
+
+// A set without a view geometry counts as zoom 1 and no turn, on a sheet
+// of no known DPI (sized as 150): every annotation type, its marker and
+// scallop sizes included, draws and bounds as on such a geometry.
+TEST(Rasterizer, ASetWithoutGeometryDrawsAsZoomOneUnturned)
+{
+    sheet_xform x = xform_at(1, 0);
+    std::vector<geom_point> pts = {{100, 100}, {400, 120}, {300, 400}, {-1, -1}};
+    for (int type = ANNOT_HIGH_RECT; type <= ANNOT_TEXTBOX; type++) {
+        SCOPED_TRACE(type);
+        std::vector<fill_vertex> drawn[2];
+        geom_rect bounds[2];
+        for (int with_geometry = 0; with_geometry < 2; with_geometry++) {
+            fill_set* set = geom_fill_create(with_geometry ? &x : nullptr, 600, geom_point{0, 0});
+            annot a{};
+            a.type = type;
+            a.points = pts.data();
+            a.point_count = (int)pts.size();
+            a.point = geom_point{200, 200};
+            a.size = 60;
+            a.font = 12;
+            a.arrow1 = a.arrow2 = 1;
+            a.caret = -1;
+            snprintf(a.title, sizeof a.title, "%s", "label");
+            rasterizer__rast_vector_set(nullptr, nullptr, &a, false, nullptr, false, false, -1, nullptr, 0,
+                                        set);
+            drawn[with_geometry].assign(set->vertices, set->vertices + set->vertex_count);
+            rasterizer__annotation_bounds(&a, false, set, &bounds[with_geometry]);
+            geom_fill_destroy(set);
+        }
+        ASSERT_EQ(drawn[1].size(), drawn[0].size());
+        for (size_t i = 0; i < drawn[0].size(); i++) {
+            EXPECT_EQ(drawn[1][i].x, drawn[0][i].x) << "vertex " << i;
+            EXPECT_EQ(drawn[1][i].y, drawn[0][i].y) << "vertex " << i;
+        }
+        EXPECT_EQ(bounds[1].x, bounds[0].x);
+        EXPECT_EQ(bounds[1].y, bounds[0].y);
+        EXPECT_EQ(bounds[1].width, bounds[0].width);
+        EXPECT_EQ(bounds[1].height, bounds[0].height);
+    }
+}

@@ -184,6 +184,29 @@ TEST(HistoryWindow, ListsEachRevisionOncePerSecondAndShowsTheSheetThen)
     EXPECT_EQ(0u, frame->vector.history_time);
 }
 
+// A history that cannot be read back from its table still offers the
+// sheet before its annotations, alone, and shows it.
+TEST(HistoryWindow, AHistoryThatCannotBeReadListsBeforeAnnotationsAlone)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    add_revision(sheet, {1, 0, T + 10, 0, -1, 100, 200, 0, 0, 0, 0, true});
+    sqlite3** db = &frame->session_info.item_db;
+    ASSERT_EQ(1, item_db__exec(db, "ALTER TABLE annot_history RENAME TO annot_history_away"));
+    testing::internal::CaptureStdout(); // the refused statements are reported there
+    history_window_show(frame);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(1, item_db__exec(db, "ALTER TABLE annot_history_away RENAME TO annot_history"));
+    wxListCtrl* list = history_list();
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(1, list->GetItemCount());
+    EXPECT_EQ("     Before Annotations", history_cell(list, 0, 0));
+    EXPECT_EQ(1u, frame->vector.history_time);
+    frame->m_modeless_close_all(false, false);
+    EXPECT_FALSE(history_window_is_open());
+}
+
 TEST(HistoryWindow, ASheetWithoutAnnotationsListsNothingAndItsPlaceIsRemembered)
 {
     measuring_sheet sheet;

@@ -2,8 +2,8 @@
 // through the X server's own pointer (XTEST), its canvas read back from the
 // screen. The move outline and the edit drags follow the pointer, the
 // pointer is put where a grab starts, and the red mark of a refused segment
-// leaves the screen when the pointer goes on; ending measuring gives the
-// frame its arrow back.
+// leaves the screen when the pointer goes on; an undo gives the frame the
+// cross and ending measuring its arrow back.
 #include "tests/support/screen_capture.h"
 #include "tests/support/x_pointer.h"
 #include "tests/support/x_screen.h"
@@ -12,11 +12,12 @@
 #include "tests/windows/measuring_sheet.h"
 
 #include "measure/engine/vector_select.h"
-#include "measure/engine/wx/mouse_on_event_wx.h"
+#include "measure/engine/vector_undo.h"
 
 #include <wx/cursor.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <functional>
 #include <vector>
 
@@ -280,15 +281,35 @@ TEST(MeasureDragWindow, TheRedMarkLeavesTheScreenWithThePointer)
     kd_screenshot_window(frame, "red_mark_gone.png");
 }
 
-// Ending measuring puts the frame's own cursor back to the arrow.
-TEST(MeasureDragWindow, MeasuringOffGivesTheFrameTheArrow)
+namespace {
+
+// The GDK type of a cursor, -1 for none. GDK's headers are not included:
+// the toolkit loads GDK, and the function is looked up at run time.
+int drag_cursor_type(const wxCursor& cursor)
+{
+    using type_fn = int (*)(void*);
+    auto type = reinterpret_cast<type_fn>(dlsym(RTLD_DEFAULT, "gdk_cursor_get_cursor_type"));
+    return type && cursor.IsOk() && cursor.GetCursor() ? type(cursor.GetCursor()) : -1;
+}
+
+} // namespace
+
+// An undo while measuring gives the frame's own cursor the cross, and
+// ending measuring puts the arrow back.
+TEST(MeasureDragWindow, UndoGivesTheFrameTheCrossAndMeasuringOffTheArrow)
 {
     drag_sheet sheet;
     ASSERT_TRUE(sheet.ready);
     KendavorFrame* frame = sheet.frame;
     sheet.v()->tool = MEASURE_TOOL_LINE;
     vector_measure_on(&frame->session_info, &frame->frame_info, &frame->view, sheet.v(), false);
-    mouse__set_cross_cursor(frame);
+    for (geom_point p : {geom_point{500, 500}, geom_point{900, 500}})
+        ASSERT_TRUE(vector__add_point(&frame->session_info, &frame->frame_info, &frame->view, sheet.v(), p,
+                                      nullptr));
+    frame->SetCursor(*wxSTANDARD_CURSOR);
+    ASSERT_TRUE(vector_undo__point(&frame->session_info, &frame->frame_info, &frame->view, sheet.v()));
+    EXPECT_EQ(drag_cursor_type(wxCursor(wxCURSOR_CROSS)), drag_cursor_type(frame->GetCursor()));
+    EXPECT_EQ(1, frame->frame_info.measuring_cursor);
     vector__measure_off(&frame->session_info, &frame->frame_info, &frame->view, sheet.v(), false, false);
     EXPECT_TRUE(frame->GetCursor().IsSameAs(*wxSTANDARD_CURSOR));
     EXPECT_EQ(0, frame->frame_info.measuring_cursor);

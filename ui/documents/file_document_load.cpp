@@ -45,7 +45,7 @@ void prefetch_and_keep_copy(session_info* s, view* v, wxWindow* window)
 
 } // namespace
 
-bool file_load_document_file(session_info* s, frame_info* f, view* v, vector* vec, int,
+bool file_load_document_file(session_info* s, frame_info* f, view* v, vector* vec, int peek,
                              const char* path, int page, int render_dpi,
                              const init_view* initial)
 {
@@ -62,6 +62,11 @@ bool file_load_document_file(session_info* s, frame_info* f, view* v, vector* ve
         f->busy = 1;
     if (s && f && vec)
         vector__reset_temporary(s, f, v, vec);
+    if (s && initial) {
+        char line[48];
+        snprintf(line, sizeof line, "init_view = %p", (const void*)initial);
+        report__log(s->log_path, __FILE__, __LINE__, REPORT_TRACE, line, nullptr);
+    }
     double zoom = initial ? initial->zoom : VIEW_NO_ZOOM;
     image__load(s, &v->images, v->sheet_id >= 0, zoom, path, page, render_dpi, 0, window);
     bool loaded = image_is_loaded(&v->images);
@@ -77,13 +82,15 @@ bool file_load_document_file(session_info* s, frame_info* f, view* v, vector* ve
             v->xform.pan_x = initial->pan_x;
             v->xform.pan_y = initial->pan_y;
             v->regen_needed = 1;
-            image_zoom(s, f, v, vec, false, 0, nullptr);
+            image_zoom(s, f, v, vec, peek != 0, 0, nullptr);
         } else {
             v->xform.zoom = 0;
-            image_zoom(s, f, v, vec, false, VIEW_WHEEL_FIT, nullptr);
+            image_zoom(s, f, v, vec, peek != 0, VIEW_WHEEL_FIT, nullptr);
         }
         prefetch_and_keep_copy(s, v, window);
         v->regen_needed = 1;
+        if (s)
+            report__log(s->log_path, __FILE__, __LINE__, REPORT_TRACE, "image__load", nullptr);
         image__refresh_all(s, f, v, false);
     }
     if (f)

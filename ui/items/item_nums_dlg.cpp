@@ -94,6 +94,10 @@ void run_numbering(KendavorFrame* frame)
         return;
     }
     int added = gen_item_nums__run(s, &frame->frame_info, v, phases, selected, summary, nullptr);
+    // An item that could not be read ends the run where it was: what was
+    // numbered stays, and nothing is stored, rebuilt or reported.
+    if (added < 0)
+        return;
     kds_set_item_num_gen(s, s->item_num_gen.next_number, s->item_num_gen.prefix, summary);
     bool has_unnumbered = false;
     items__build_list(s, &frame->frame_info, v,

@@ -232,6 +232,7 @@ int gen_item_nums__run(session_info* s, frame_info* f, vector* v, int phase_coun
     const int phases = clamp_phases(phase_count);
     bool changed[MAX_STORES] = {};
     int added = 0, given = 0;
+    bool unreadable = false;
     auto item = std::make_unique<measure_item>();
     auto group = std::make_unique<measure_group>();
     bool go_on = gen_item_nums__next_free(s, v, phases);
@@ -240,6 +241,7 @@ int gen_item_nums__run(session_info* s, frame_info* f, vector* v, int phase_coun
             int m = first_candidate(store_of(v, p), selected[e], item.get());
             if (m == -2) {
                 trace(s, __LINE__, "gen_item_nums__run: an item could not be read");
+                unreadable = true;
                 go_on = false;
                 break;
             }
@@ -267,5 +269,5 @@ int gen_item_nums__run(session_info* s, frame_info* f, vector* v, int phase_coun
     save_other_phases(s, f, v, changed, phases);
     if (numbered)
         *numbered = given;
-    return added;
+    return unreadable ? -1 : added;
 }

@@ -56,9 +56,10 @@ int gen_item_nums__check(const vector* v, int phase_count,
 // store written to its file when it is not the shown phase's), and is
 // added to the user's own library (no tags; the group's colour unless
 // pure blue, line width and symbol; no questions); the generator then
-// moves past the number given. Stops when no number is free or an item
-// cannot be read. Returns the library entries added; *numbered (may be
-// null) the items numbered.
+// moves past the number given. Stops when no number is free. Returns the
+// library entries added, or -1 when an item could not be read (the run
+// stopped there, keeping what it had done); *numbered (may be null) the
+// items numbered.
 int gen_item_nums__run(session_info* s, frame_info* f, vector* v, int phase_count,
                        const std::vector<std::string>& selected, wxWindow* parent,
                        int* numbered);

@@ -107,7 +107,7 @@ void dc_draw_mark(geom_point p, double size, const rgb_color* color, bool arrow,
     static const double square[5][2] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}};
     static const double arrows[11][2] = {{0, 0},     {0, 13},    {3.5999999999999996, 9.6},
                                          {10.4, 16.4}, {7, 20},  {20, 20},
-                                         {20, 7},    {16.4, 10.4}, {9.6, 3.6},
+                                         {20, 7},    {16.4, 10.4}, {9.6, 3.5999999999999996},
                                          {13, 0},    {0, 0}};
     const double ex = logical(p.x, scale), ey = logical(p.y, scale), s = size / scale;
     const int n = arrow ? 11 : 5;

@@ -1,6 +1,6 @@
 // The canvas bridge's status-bar texts, pointer functions and the frame's
-// arrow: physical pixels of the core to the toolkit's logical pixels and
-// back.
+// arrow and cross: physical pixels of the core to the toolkit's logical
+// pixels and back.
 #include "measure/engine/bridge_canvas.h"
 
 #include "core/bridge_status_text.h"
@@ -55,6 +55,12 @@ void mouse__set_standard_cursor(wxFrame* frame)
 {
     if (frame)
         frame->SetCursor(*wxSTANDARD_CURSOR);
+}
+
+void mouse__set_cross_cursor(wxFrame* frame)
+{
+    if (frame)
+        frame->SetCursor(wxCursor(wxCURSOR_CROSS));
 }
 
 void mouse_warp_and_refresh(frame_info* f, view* w, geom_point window_pt)

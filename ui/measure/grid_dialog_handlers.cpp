@@ -156,7 +156,7 @@ void KendavorFrame::OnGrid_Close(wxCommandEvent&)
 
 void KendavorFrame::OnGrid_Help(wxCommandEvent&)
 {
-    measure_help_open(&session_info, "designgrid.php");
+    measure_help_topic_open(&session_info, "designgrid.php");
 }
 
 void KendavorFrame::OnGrid_ModalClose(wxWindowModalDialogEvent& event)

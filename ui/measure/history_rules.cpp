@@ -73,8 +73,8 @@ const char* history_action(const annot& c, const annot* p)
     return "Edit";
 }
 
-bool annot_history_build(sqlite3** db, const vector_saved* store, int sheet_id,
-                         std::vector<history_entry>* entries)
+history_build annot_history_build(sqlite3** db, const vector_saved* store, int sheet_id,
+                                  std::vector<history_entry>* entries)
 {
     entries->clear();
     item_db__exec(db, "DELETE FROM annot_history");
@@ -128,11 +128,15 @@ bool annot_history_build(sqlite3** db, const vector_saved* store, int sheet_id,
         item_db__exec(db, "RELEASE annot_history");
     if (!ok) {
         item_db__exec(db, "DELETE FROM annot_history");
-        return false;
+        return HISTORY_NOT_BUILT;
     }
     item_db_rows rows;
-    if (item_db__query(db, "SELECT time, action, type FROM annot_history ORDER BY time", &rows) <= 0)
-        return true;
+    const int found =
+        item_db__query(db, "SELECT time, action, type FROM annot_history ORDER BY time", &rows);
+    if (found < 0)
+        return HISTORY_UNREAD;
+    if (found == 0)
+        return HISTORY_BUILT;
     entries->reserve((size_t)rows.count);
     for (int i = 0; i < rows.count; i++) {
         const char* line = rows.rows[i];
@@ -143,5 +147,5 @@ bool annot_history_build(sqlite3** db, const vector_saved* store, int sheet_id,
         entries->push_back({atoll(line), std::string(tab1 + 1, tab2), std::string(tab2 + 1)});
     }
     item_db__free_rows(&rows);
-    return true;
+    return HISTORY_BUILT;
 }

@@ -81,8 +81,11 @@ void annot_history_fill_window(KendavorFrame* frame)
         return;
     list->DeleteAllItems();
     std::vector<history_entry> entries;
-    annot_history_build(&frame->session_info.item_db, store, frame->view.sheet_id, &entries);
-    if (entries.empty())
+    const history_build built =
+        annot_history_build(&frame->session_info.item_db, store, frame->view.sheet_id, &entries);
+    // A history that could not be read back still offers the sheet before
+    // its annotations.
+    if (built == HISTORY_NOT_BUILT || (built == HISTORY_BUILT && entries.empty()))
         return;
     list->InsertItem(0, "     " + wxGetTranslation("Before Annotations"));
     list->SetItemData(0, 1);

@@ -284,7 +284,7 @@ void KendavorFrame::OnMeasureTool_Close(wxCommandEvent&)
 
 void KendavorFrame::OnMeasureTool_Help(wxCommandEvent&)
 {
-    measure_help_open(&session_info, "measuretool.php");
+    measure_help_topic_open(&session_info, "measuretool.php");
 }
 
 void KendavorFrame::OnMeasureTool_ModalClose(wxWindowModalDialogEvent& event)

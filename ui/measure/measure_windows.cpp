@@ -48,7 +48,7 @@ bool measure_window_shown(wxWindow* main_frame, const char* name)
     return window && window->IsShown();
 }
 
-void measure_help_open(session_info* s, const char* page)
+void measure_help_topic_open(session_info* s, const char* page)
 {
     wxConfigBase* config = s && s->config ? s->config : wxConfigBase::Get(false);
     wxString origin = config ? config->Read("/Server/WebOrigin", wxString()) : wxString();

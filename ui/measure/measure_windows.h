@@ -27,4 +27,4 @@ bool measure_window_shown(wxWindow* main_frame, const char* name);
 // "/help_topics/" of the web server named by the setting /Server/WebOrigin,
 // in the default browser with a busy cursor while it starts. Nothing
 // without that setting.
-void measure_help_open(session_info* s, const char* page);
+void measure_help_topic_open(session_info* s, const char* page);

@@ -15,6 +15,7 @@
 #include "imaging/pdf_writer.h"
 #include "volume/download_files.h"
 #include "volume/sheet_files.h"
+#include "volume/upload_queue_calls.h"
 
 #include <cerrno>
 #include <cstring>
@@ -168,6 +169,7 @@ struct run {
         if (cancelled_in_yield())
             return STEP_CANCELLED;
         char path[1024] = "", extension[8];
+        pending_copy_release done{path};
         bool fetched = fetch(v, -1, path, sizeof path, extension, sizeof extension);
         if (cancelled_after_fetch())
             return STEP_CANCELLED;
@@ -246,6 +248,7 @@ struct run {
         if (cancelled_in_yield())
             return STEP_CANCELLED;
         char path[1024] = "", extension[8];
+        pending_copy_release done{path};
         bool fetched = fetch(v, j, path, sizeof path, extension, sizeof extension);
         if (cancelled_after_fetch())
             return STEP_CANCELLED;

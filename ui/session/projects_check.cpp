@@ -16,6 +16,7 @@
 #include "ui/session/checkout_services.h"
 #include "ui/session/project_store_calls.h"
 #include "volume/kds_checkout.h"
+#include "volume/upload_queue_calls.h"
 
 #include <wx/app.h>
 #include <wx/datetime.h>
@@ -201,6 +202,9 @@ void project_checkin(session_info* s, frame_info* f, view* v, vector* vec, int l
     trace(s->log_path, __LINE__, REPORT_DETAIL, line);
     peek_unload_and_hide(f ? f->peek : nullptr);  // while the phase count holds
     projects_aux__unload(s, f, v, vec);
+    // The sheets and volumes shown from copies of files still waiting to
+    // upload are closed: the copies go.
+    upload__release_pending_paths();
     s->project_kind = 0;
     update_toolbar_sheet_name(s, f, vec, 0, 0);
 }

@@ -1,6 +1,8 @@
 // The upload queue file and its data copies (upload_queue.h).
 #include "ui/session/upload_queue.h"
 
+#include "volume/upload_queue_calls.h"
+
 #include "core/records/session_info.h"
 #include "core/util_file.h"
 #include "core/util_file_replace.h"
@@ -24,6 +26,22 @@
 #include <unistd.h>
 
 namespace {
+
+// The copies upload__find_pending_path handed out and no caller released.
+std::mutex pending_mutex;
+std::vector<std::string>& pending_copies()
+{
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+// Deletes a copy and the reduced copies a sheet load may have written
+// beside it.
+void delete_pending_copy(const std::string& path)
+{
+    for (const char* suffix : {"", ".50", ".25"})
+        util_unlink((path + suffix).c_str());
+}
 
 // Entry numbers above this are damage, not a long-lived queue.
 const long ENTRY_NUMBER_MAX = 99999999;
@@ -441,7 +459,30 @@ bool upload__find_pending_path(session_info* session, int file_id, char* destina
         return false;
     }
     util_strncpy(destination, temp.c_str(), size);
+    std::lock_guard<std::mutex> hold(pending_mutex);
+    pending_copies().push_back(temp);
     return true;
+}
+
+void upload__release_pending_path(const char* path)
+{
+    if (!path || !path[0])
+        return;
+    std::lock_guard<std::mutex> hold(pending_mutex);
+    std::vector<std::string>& copies = pending_copies();
+    auto found = std::find(copies.begin(), copies.end(), path);
+    if (found == copies.end())
+        return;
+    delete_pending_copy(*found);
+    copies.erase(found);
+}
+
+void upload__release_pending_paths()
+{
+    std::lock_guard<std::mutex> hold(pending_mutex);
+    for (const std::string& path : pending_copies())
+        delete_pending_copy(path);
+    pending_copies().clear();
 }
 
 int upload__find_entry_by_state(const char* queue_folder, const char* state,

@@ -3,7 +3,6 @@
 // rows below), after which the rows are cut and read again.
 #include "ui/sheets/autotype.h"
 
-#include "app/autotype_calls.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "core/bridge_status_text.h"
@@ -261,8 +260,14 @@ void autotype_redo_rows(KendavorFrame* frame, int first_row, bool after_drag, in
     autotype_update_rows(frame);
 }
 
-void autotype_preview_mouse(KendavorFrame* frame, int region, int kind, int row,
-                            wxMouseEvent& event)
+namespace {
+
+// What a preview's mouse event is.
+enum autotype_mouse_kind { AUTOTYPE_MOUSE_DOWN, AUTOTYPE_MOUSE_MOVE, AUTOTYPE_MOUSE_UP };
+
+// A mouse event of row `row` (1..8)'s preview of `region` (0 number,
+// 1 description).
+void preview_mouse(KendavorFrame* frame, int region, int kind, int row, wxMouseEvent& event)
 {
     static const char* const names[2][3] = {
         {"OnAT_NumMouseDown", "OnAT_NumMouseMove", "OnAT_NumMouseUp"},
@@ -279,3 +284,40 @@ void autotype_preview_mouse(KendavorFrame* frame, int region, int kind, int row,
         autotype_mouse_up(frame, region, row, at.x, at.y);
     event.Skip();
 }
+
+} // namespace
+
+#define AUTOTYPE_PREVIEW_ROW(n)                                                                  \
+    void KendavorFrame::OnAT_NumMouseDown##n(wxMouseEvent& event)                                \
+    {                                                                                            \
+        preview_mouse(this, 0, AUTOTYPE_MOUSE_DOWN, n, event);                                   \
+    }                                                                                            \
+    void KendavorFrame::OnAT_NumMouseMove##n(wxMouseEvent& event)                                \
+    {                                                                                            \
+        preview_mouse(this, 0, AUTOTYPE_MOUSE_MOVE, n, event);                                   \
+    }                                                                                            \
+    void KendavorFrame::OnAT_NumMouseUp##n(wxMouseEvent& event)                                  \
+    {                                                                                            \
+        preview_mouse(this, 0, AUTOTYPE_MOUSE_UP, n, event);                                     \
+    }                                                                                            \
+    void KendavorFrame::OnAT_DescMouseDown##n(wxMouseEvent& event)                               \
+    {                                                                                            \
+        preview_mouse(this, 1, AUTOTYPE_MOUSE_DOWN, n, event);                                   \
+    }                                                                                            \
+    void KendavorFrame::OnAT_DescMouseMove##n(wxMouseEvent& event)                               \
+    {                                                                                            \
+        preview_mouse(this, 1, AUTOTYPE_MOUSE_MOVE, n, event);                                   \
+    }                                                                                            \
+    void KendavorFrame::OnAT_DescMouseUp##n(wxMouseEvent& event)                                 \
+    {                                                                                            \
+        preview_mouse(this, 1, AUTOTYPE_MOUSE_UP, n, event);                                     \
+    }
+
+AUTOTYPE_PREVIEW_ROW(1)
+AUTOTYPE_PREVIEW_ROW(2)
+AUTOTYPE_PREVIEW_ROW(3)
+AUTOTYPE_PREVIEW_ROW(4)
+AUTOTYPE_PREVIEW_ROW(5)
+AUTOTYPE_PREVIEW_ROW(6)
+AUTOTYPE_PREVIEW_ROW(7)
+AUTOTYPE_PREVIEW_ROW(8)

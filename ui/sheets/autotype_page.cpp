@@ -4,7 +4,6 @@
 // focus).
 #include "ui/sheets/autotype.h"
 
-#include "app/autotype_calls.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "core/bridge_busy_cursor.h"
@@ -453,9 +452,8 @@ void text_focus(KendavorFrame* frame, int row)
     autotype_show_big_previews(frame, row);
 }
 
-} // namespace
-
-void autotype_text_focus(KendavorFrame* frame, int row, wxFocusEvent& event)
+// Row `row` (1..8)'s text took the focus.
+void text_focus_event(KendavorFrame* frame, int row, wxFocusEvent& event)
 {
     char text[48];
     snprintf(text, sizeof text, "top of OnAT_TextFocus%d", row);
@@ -464,12 +462,18 @@ void autotype_text_focus(KendavorFrame* frame, int row, wxFocusEvent& event)
     event.Skip();
 }
 
+} // namespace
+
 #define AUTOTYPE_TEXT_ROW(n)                                                                     \
     void KendavorFrame::OnAT_Text##n(wxCommandEvent&)                                            \
     {                                                                                            \
         trace(&session_info, __LINE__, "top of OnAT_Text" #n);                                   \
         at_text_changed(this, n);                                                                \
         autotype_update_rows(this);                                                              \
+    }                                                                                            \
+    void KendavorFrame::OnAT_TextFocus##n(wxFocusEvent& event)                                   \
+    {                                                                                            \
+        text_focus_event(this, n, event);                                                        \
     }
 
 AUTOTYPE_TEXT_ROW(1)

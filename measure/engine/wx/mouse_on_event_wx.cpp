@@ -53,11 +53,6 @@ void mouse__update_cursor(frame_info* f, wxSetCursorEvent& event)
     }
 }
 
-void mouse__set_cross_cursor(wxFrame* frame)
-{
-    if (frame) frame->SetCursor(wxCursor(wxCURSOR_CROSS));
-}
-
 void mouse__busy_on(frame_info* f)
 {
     if (!f) return;

@@ -5,7 +5,6 @@
 
 #include "measure/engine/mouse_dispatch.h"
 
-class wxFrame;
 class wxMouseEvent;
 class wxSetCursorEvent;
 
@@ -21,9 +20,6 @@ void mouse__on_event(session_info* s, frame_info* f, view* w, vector* v, double&
 // Answers the canvas's set-cursor request: hourglass while busy, hand over
 // something clickable, cross while measuring, else the arrow.
 void mouse__update_cursor(frame_info* f, wxSetCursorEvent& event);
-
-// Sets the frame's cursor to the cross (the arrow: bridge_canvas.h).
-void mouse__set_cross_cursor(wxFrame* frame);
 
 // Sets or clears the busy flag with the hourglass or the arrow.
 void mouse__busy_on(frame_info* f);

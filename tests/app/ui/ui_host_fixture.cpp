@@ -26,6 +26,11 @@ UiHostFrame::UiHostFrame() : wxFrame(nullptr, wxID_ANY, "ui host", wxDefaultPosi
     });
 }
 
+void UiHostFrame::OnSymbolCanvasMouse(wxMouseEvent&)
+{
+    ui_host().canvas_mouse_events++;
+}
+
 namespace {
 
 ui_host_state state;
@@ -69,7 +74,8 @@ ui_host_state& ui_host()
     state.host.vec = state.vec.get();
     state.host.slots = state.frame->slots.data();
     state.host.slot_count = (int)state.frame->slots.size();
-    state.host.symbol_canvas_mouse = [](wxMouseEvent&) { ui_host().canvas_mouse_events++; };
+    state.host.event_sink = state.frame;
+    state.host.symbol_canvas_mouse = wxMouseEventHandler(UiHostFrame::OnSymbolCanvasMouse);
     ui_display display{1920, 1080, 1.0, -1, false};
     state.frame->ui_loader = &state.host;
     state.loaded = dialog_load__run(&state.host, display, &state.error) &&

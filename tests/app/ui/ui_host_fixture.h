@@ -22,6 +22,10 @@ public:
     ui_load_host* ui_loader = nullptr;
 #include "XRC_resource/ui_frame_members.inc"
 
+    // Bound to the symbol designer's canvas, as the main frame's handler
+    // is: counts the events that reach it.
+    void OnSymbolCanvasMouse(wxMouseEvent& event);
+
     std::vector<ui_window_slot> slots;
 };
 

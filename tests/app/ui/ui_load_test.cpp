@@ -286,6 +286,9 @@ TEST(UiLoad, WindowsShowTheirOwnTextsAndStyles)
         {"DLG_PickOne", "symbol_label", "Please select a Symbol:", nullptr},
         {"WIN_TurboEdit", "ID_TurboReview", "Review",
          "Review and edit the existing Sheet Names in fast succession"},
+        {"DLG_Auto_Change", "turbo_review_under_dash", "Replace underscore ( _ ) with dash ( - )       ",
+         nullptr},
+        {"DLG_Auto_Change", "turbo_review_remove_sort", "Remove Plan Sheet sort (numeric prefix)   ", nullptr},
     };
     for (const auto& r : texts) {
         SCOPED_TRACE(std::string(r.window) + "/" + r.control);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -399,5 +400,49 @@ TEST_F(ViewLoad, TheDocumentLoaderSavesOneMissingCopyAndPrefetchesAHalfMonoSheet
         ASSERT_NE(nullptr, h.v.images.mono_image);
         EXPECT_EQ(r.whole ? 0 : 1, h.v.images.mono_half);
         EXPECT_EQ(r.prefetches, calls.clears);
+    }
+}
+
+// The document loader passes its zoom flag on to the zoom: a view whose
+// change the measuring engine must not hear of (the Peek window's) loads
+// without the engine's hook, fitted or at an initial view. Its trace names
+// the initial view it was given and the end of the load.
+TEST_F(ViewLoad, TheDocumentLoaderPassesItsZoomFlagAndTracesTheLoad)
+{
+    std::string path = folder("zoom_flag") + "/plan.tif";
+    ASSERT_TRUE(write_g4_sheet(path, 600, 400, 300));
+    init_view initial = {0.5, 0.5, 0.5};
+    const struct {
+        const char* name;
+        int quiet;              // the zoom flag
+        const init_view* initial;
+        int engine_hooks;       // vector__view_changed calls
+    } rows[] = {
+        {"fitted", 0, nullptr, 1},
+        {"fitted, engine kept quiet", 1, nullptr, 0},
+        {"initial view", 0, &initial, 1},
+        {"initial view, engine kept quiet", 1, &initial, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        show();
+        view_calls_reset();
+        h.clear_log();
+        ASSERT_TRUE(file_load_document_file(&h.s, &h.f, &h.v, &h.vec, r.quiet, path.c_str(), 1, -1,
+                                            r.initial));
+        EXPECT_EQ(r.engine_hooks, recorded_view_calls().view_changed);
+        std::vector<std::string> traced;
+        const std::string log = h.log();
+        for (size_t at = log.find("file_document_load:"); at != std::string::npos;
+             at = log.find("file_document_load:", at + 1)) {
+            const size_t comma = log.find(", ", at), end = log.find('\n', at);
+            if (comma < end)
+                traced.push_back(log.substr(comma + 2, end - comma - 2));
+        }
+        char init_line[64];
+        snprintf(init_line, sizeof init_line, "init_view = %p", (const void*)r.initial);
+        EXPECT_EQ(r.initial ? 1 : 0, std::count(traced.begin(), traced.end(), init_line));
+        ASSERT_FALSE(traced.empty());
+        EXPECT_EQ("image__load", traced.back());
     }
 }

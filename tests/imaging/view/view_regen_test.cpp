@@ -239,9 +239,15 @@ TEST_F(ViewRegen, RenderRectHoldsTheRectangleInsideTheSheet)
 
 TEST_F(ViewRegen, APreviewShowsTheWholeTurnedSheetCentredOnGrey)
 {
+    // The sheet at `path`, as a project's sheet loader brings it.
+    auto file = [&](const std::string& path) {
+        return [&h = h, path](sheet_images* images, bool full_size) {
+            image__load(&h.s, images, false, full_size ? 1 : 0.2, path.c_str(), 1, -1, 0, nullptr);
+            return true;
+        };
+    };
     std::string path = mono_sheet(1200, 600);
-    wxImage* preview = image_new_sheet_preview(&h.s, &h.f, &h.v, &h.vec, path.c_str(), 1, 300,
-                                               400, true);
+    wxImage* preview = sheet_preview_from(&h.s, &h.f, &h.v, &h.vec, file(path), 1, 300, 400, true);
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetWidth(), 300);
     EXPECT_EQ(preview->GetHeight(), 400);
@@ -251,8 +257,8 @@ TEST_F(ViewRegen, APreviewShowsTheWholeTurnedSheetCentredOnGrey)
     EXPECT_NE(preview->GetRed(150, 200), 94);
     delete preview;
 
-    wxImage* black = image_new_sheet_preview(&h.s, &h.f, &h.v, &h.vec, "/no/such/sheet.tif", 0,
-                                             50, 40, true);
+    wxImage* black = sheet_preview_from(&h.s, &h.f, &h.v, &h.vec, file("/no/such/sheet.tif"), 0,
+                                        50, 40, true);
     ASSERT_NE(black, nullptr);
     EXPECT_EQ(black->GetWidth(), 50);
     EXPECT_EQ(black->GetRed(25, 20), 0);

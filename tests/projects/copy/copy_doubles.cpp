@@ -13,3 +13,5 @@ void mouse_warp(view*, wxFrame*, geom_point) {}
 void mouse_warp_and_refresh(frame_info*, view*, geom_point) {}
 
 void mouse__set_standard_cursor(wxFrame*) {}
+
+void mouse__set_cross_cursor(wxFrame*) {}

@@ -120,6 +120,24 @@ TEST(CanvasBridge, PrimitivesDrawInLogicalPixels)
     EXPECT_NEAR(20, box.x, 1);
     EXPECT_NEAR(20, box.width, 1);
     EXPECT_TRUE(is(mark, 30, 30, 255, 0, 0));
+    // The arrow of size 7.5 at scale 1: its 20 x 20 figures times 7.5, cut
+    // to whole pixels. Both figures 3.6 are the double just below 3.6, so
+    // the notch by the upper head is at y 26, not 27.
+    const wxPoint arrow_vertices[11] = {{0, 0},     {0, 97},    {26, 72},  {78, 122}, {52, 150}, {150, 150},
+                                        {150, 52}, {122, 78}, {72, 26}, {97, 0},   {0, 0}};
+    wxImage arrow = drawn(170, 170, [&](wxDC* dc) {
+        dc_draw_mark(geom_point{5, 5}, 7.5, &red, true, false, dc, 1);
+    });
+    wxImage expected = drawn(170, 170, [&](wxDC* dc) {
+        dc->SetPen(*wxTRANSPARENT_PEN);
+        dc->SetBrush(wxBrush(wxColour(255, 0, 0)));
+        dc->DrawPolygon(11, arrow_vertices, 5, 5, wxODDEVEN_RULE);
+    });
+    int differing = 0;
+    for (int y = 0; y < 170; y++)
+        for (int x = 0; x < 170; x++)
+            differing += !is(arrow, x, y, expected.GetRed(x, y), expected.GetGreen(x, y), expected.GetBlue(x, y));
+    EXPECT_EQ(0, differing);
     // Translucent fills are alpha 85 whatever non-1 value asks for them.
     const geom_point square[4] = {{15, 15}, {90, 15}, {90, 90}, {15, 90}};
     for (int opaque : {0, 2}) {

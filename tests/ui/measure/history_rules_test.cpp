@@ -80,9 +80,9 @@ TEST_F(HistoryRules, ActionsFollowTheFirstRecordOfTheRevisionBeforeOnTheSameShee
         SCOPED_TRACE(pass); // the table is emptied before it is filled again
         std::vector<history_entry> entries;
         testing::internal::CaptureStdout(); // the refused second is reported there
-        const bool built = annot_history_build(&db, store, SHEET, &entries);
+        const history_build built = annot_history_build(&db, store, SHEET, &entries);
         testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(built);
+        ASSERT_EQ(HISTORY_BUILT, built);
         ASSERT_EQ(expected.size(), entries.size());
         for (size_t i = 0; i < expected.size(); i++) {
             SCOPED_TRACE(expected[i].first - T);
@@ -95,7 +95,7 @@ TEST_F(HistoryRules, ActionsFollowTheFirstRecordOfTheRevisionBeforeOnTheSameShee
         EXPECT_EQ((double)expected.size(), rows);
     }
     std::vector<history_entry> other;
-    ASSERT_TRUE(annot_history_build(&db, store, OTHER_SHEET, &other));
+    ASSERT_EQ(HISTORY_BUILT, annot_history_build(&db, store, OTHER_SHEET, &other));
     ASSERT_EQ(1u, other.size());
     EXPECT_EQ("Drawn", other[0].action);
     vector_saved__free(store);

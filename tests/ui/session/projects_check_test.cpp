@@ -9,6 +9,8 @@
 
 #include "core/records/vector.h"
 #include "core/records/view.h"
+#include "core/util_file.h"
+#include "ui/session/upload_queue.h"
 #include "volume/kds_checkout.h"
 
 #include <wx/datetime.h>
@@ -173,6 +175,20 @@ TEST_F(CheckedOut, CheckInTellsTheServerUnlessLost)
         EXPECT_EQ(0, f.session->project_kind);
         EXPECT_EQ((std::vector<std::string>{"timer_stop"}), session_double_calls());
     }
+}
+
+// The copies of files still waiting to upload that the project's sheets
+// and volumes were shown from go with the project when it is checked in.
+TEST_F(CheckedOut, CheckInDeletesThePendingCopiesItsSheetsWereShownFrom)
+{
+    const std::string source = f.file("waiting", "sheet bytes");
+    ASSERT_TRUE(upload__add_file(f.session.get(), 1, source.c_str(), 71, 7, 8, 11));
+    char copy[1024] = "";
+    ASSERT_TRUE(upload__find_pending_path(f.session.get(), 71, copy, sizeof copy));
+    ASSERT_EQ(11, util_file_size(copy));
+    project_checkin(f.session.get(), frame.get(), v.get(), vec.get(), 1, nullptr);
+    EXPECT_EQ(-1, util_file_size(copy));
+    EXPECT_EQ("sheet bytes", kd_test_read_file(source)); // the caller's own file stays
 }
 
 TEST_F(CheckedOut, TheDailyMessageShowsANewTextAtOnceAndARepeatOncePerDay)

@@ -2,6 +2,7 @@
 // reader: numbering, states, removal, damaged files, refusals, the
 // summary, the pending copy and the move into the cache.
 #include "ui/session/upload_queue.h"
+#include "volume/upload_queue_calls.h"
 
 #include "tests/ui/session/session_fixture.h"
 
@@ -225,7 +226,15 @@ TEST_F(UploadQueue, PendingCopyIsAWholeCopyOfTheOldestEntry)
     ASSERT_TRUE(upload__find_pending_path(f.session.get(), 51, path, sizeof path));
     EXPECT_EQ("older", kd_test_read_file(path));
     EXPECT_NE(upload__data_path(f.queue.c_str(), 1), path);
-    util_unlink(path);
+    // Released by its caller, the copy goes with the reduced copies a
+    // sheet load wrote beside it; a path it never handed out stays.
+    const std::string half = std::string(path) + ".50";
+    kd_test_write_file(half, "half");
+    upload__release_pending_path(upload__data_path(f.queue.c_str(), 1).c_str());
+    EXPECT_EQ("older", kd_test_read_file(upload__data_path(f.queue.c_str(), 1)));
+    upload__release_pending_path(path);
+    EXPECT_EQ(-1, util_file_size(path));
+    EXPECT_EQ(-1, util_file_size(half.c_str()));
 
     // The oldest entry's copy is gone: no answer from the newer one.
     util_unlink(upload__data_path(f.queue.c_str(), 1).c_str());

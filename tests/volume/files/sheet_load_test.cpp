@@ -13,6 +13,7 @@
 #include "core/util_sha.h"
 #include "imaging/view_change.h"
 #include "imaging/view_geometry.h"
+#include "imaging/wx/view_regen_wx.h"
 #include "measure/model/meas_modify_scale.h"
 #include "measure/model/vector_saved_access.h"
 #include "volume/volume_aux.h"
@@ -116,6 +117,30 @@ TEST_F(SheetLoad, ServerSheetsOfBothKindsLoadIntoTheView)
     ASSERT_EQ(1, set(2));
     EXPECT_EQ(1600, v->xform.image_w);
     EXPECT_TRUE(messages().empty());
+}
+
+// A sheet's preview is fetched as the project fetches its sheets and turned
+// by the sheet's stored rotation: the 1600 x 1000 sheet turned a quarter is
+// 250 x 400 in a 300 x 400 preview, centred on grey. Outside the list:
+// black.
+TEST_F(SheetLoad, APreviewOfAServerSheetIsTurnedAndCentredOnGrey)
+{
+    server_volume();
+    f->sheets[0].rotation = 1;
+    wxImage* preview = image_new_sheet_preview(session.get(), f.get(), v.get(), vec.get(), 0, 3,
+                                               f->sheets, f->sheet_ct, 0, 300, 400, true, nullptr);
+    ASSERT_NE(nullptr, preview);
+    EXPECT_EQ(wxSize(300, 400), preview->GetSize());
+    EXPECT_EQ(94, preview->GetRed(10, 200));
+    EXPECT_EQ(94, preview->GetRed(290, 200));
+    EXPECT_NE(94, preview->GetRed(150, 200));
+    delete preview;
+    wxImage* black = image_new_sheet_preview(session.get(), f.get(), v.get(), vec.get(), 0, 3,
+                                             f->sheets, f->sheet_ct, 3, 50, 40, true, nullptr);
+    ASSERT_NE(nullptr, black);
+    EXPECT_EQ(wxSize(50, 40), black->GetSize());
+    EXPECT_EQ(0, black->GetRed(25, 20));
+    delete black;
 }
 
 TEST_F(SheetLoad, AnIndexOutsideTheListIsRefused)

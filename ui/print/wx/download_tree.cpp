@@ -20,6 +20,7 @@
 #include "ui/sheets/volume_rules.h"
 #include "volume/download_files.h"
 #include "volume/sheet_files.h"
+#include "volume/upload_queue_calls.h"
 #include "volume/volume_aux.h"
 
 #include <wx/treectrl.h>
@@ -378,7 +379,8 @@ void m_download_load_sheets(KendavorFrame* frame, wxTreeCtrl* tree, wxTreeItemId
     volume_record& volume = volumes[index];
 
     busy_cursor_scope busy;
-    char path[SHEET_PATH_SIZE];
+    char path[SHEET_PATH_SIZE] = "";
+    pending_copy_release done{path};
     if (!document_file(frame, volume, path, sizeof path)) {
         trace(frame, __LINE__, "m_download_load_sheets, document not available");
         return;
