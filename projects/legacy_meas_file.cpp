@@ -2,9 +2,9 @@
 // measurements, items) converted record by record into the version 2
 // measurement text. A record that fails a test ends its section; what the
 // reader of the new text would refuse (a group without a sheet, a
-// measurement of a group not converted, a negative point count) is dropped
-// or put right here, and the whole text is loaded once before it replaces
-// anything.
+// measurement of a group not converted, an item left without raw units, a
+// negative point count) is dropped or put right here, and the whole text
+// is loaded once before it replaces anything.
 #include "projects/legacy_meas_file.h"
 
 #include "core/item_formula.h"
@@ -291,6 +291,9 @@ struct converter {
             return "";
         if (kind == 1 && raw_units.compare(0, 4, "Sq. ") == 0)
             raw_units.erase(0, 4);
+        // "Sq. " alone leaves no units, which the reader refuses.
+        if (raw_units.empty())
+            return "-";
         char raw[64];
         util_format_number(raw_quantity, raw, sizeof raw);
         int round_up = legacy_config_int(old, key("Items", n, "Round_Up"), 0) != 0;

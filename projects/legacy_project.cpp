@@ -11,6 +11,7 @@
 #include "core/util_array.h"
 #include "core/util_file.h"
 #include "core/util_string.h"
+#include "projects/bid_date.h"
 #include "projects/legacy_config.h"
 #include "projects/member_name.h"
 
@@ -43,20 +44,6 @@ int folder_number(const std::string& name)
     bool overflow = false;
     int number = legacy_leading_int(head.c_str(), &overflow);
     return overflow ? 0 : number;
-}
-
-// "01/02/2003" as "1/2/2003": one leading zero, then the zero of every
-// "/0", dropped in one pass from left to right ("1/007/2003" as
-// "1/07/2003").
-std::string bid_date(std::string date)
-{
-    if (!date.empty() && date[0] == '0')
-        date.erase(0, 1);
-    for (size_t at = 0; (at = date.find("/0", at)) != std::string::npos;) {
-        date.erase(at + 1, 1);
-        at += 1;
-    }
-    return date;
 }
 
 // Reads the text of `key` into a field of `size` bytes; false when it is
@@ -129,7 +116,7 @@ bool legacy__read_project_info(const wxString& base, const wxString& name, proje
     std::string date = legacy_config_text(info, "/Bid_Date");
     if (legacy_characters(date) > 10)
         return false;
-    util_strncpy(record->bid_date, bid_date(date).c_str(), sizeof record->bid_date);
+    util_strncpy(record->bid_date, bid_date_without_zeros(date).c_str(), sizeof record->bid_date);
     if (!read_limited(info, "/Bid_Time", 10, record->bid_time, sizeof record->bid_time) ||
         !read_limited(info, "/Bid_Zone", 10, record->bid_zone, sizeof record->bid_zone) ||
         !read_limited(info, "/Note", 80, record->note, sizeof record->note) ||

@@ -123,6 +123,43 @@ void name_sheets(session_info* session, volume_record& volume, const std::vector
     }
 }
 
+// True when renumbering gives every sheet of `volume` a member name the
+// project's reader takes, the sheets then standing in the list as
+// `order` (indexes into the sheet array, the new first one first). Else
+// tells the user and answers false: cutting the names to fit would make
+// neighbours collide, so the edit is refused before anything changes.
+bool renumbered_names_fit(session_info* session, const volume_record& volume,
+                          const std::vector<int>& order)
+{
+    for (size_t k = 0; k < order.size(); k++) {
+        const sheet_record& sheet = volume.sheets[order[k]];
+        // The extension comes from the name name_sheets() numbers from.
+        const char* from = sheet.old_file_name[0] && !is_folder(session) ? sheet.old_file_name
+                                                                          : sheet.file_name;
+        char name[sizeof sheet.file_name];
+        sheet_file_name(name, sizeof name, volume.file_base, (int)k + 1, from);
+        if (volume_zad__member_name_ok(name) != 1) {
+            report__log(session->log_path, "volume_aux", __LINE__, 7,
+                        "renumber sheets: member name too long", name);
+            static_assert(MEMBER_NAME_MAX == 40, "the message gives the bound");
+            MessageBox_replace("The sheet files of this volume cannot be renumbered: their names "
+                               "would be longer than 40 characters. Nothing was changed.",
+                               "Kendavor", MB_OK | MB_ICON_INFORMATION, nullptr);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The indexes 0 .. count - 1 in order.
+std::vector<int> sheet_order(int count)
+{
+    std::vector<int> order((size_t)(count > 0 ? count : 0));
+    for (size_t j = 0; j < order.size(); j++)
+        order[j] = (int)j;
+    return order;
+}
+
 int renumber(session_info* session, int volume_index, const std::vector<std::string>& deletes)
 {
     volume_record& volume = session->local_volumes[volume_index];
@@ -337,7 +374,9 @@ int volume_aux__delete_local_sheets(session_info* session, int volume_index, int
     volume_record& volume = session->local_volumes[volume_index];
     if (volume.spec || !volume.sheets || !valid_block(first, last, volume.sheet_count))
         return 0;
-    if (!volume_aux__edit_begin(session))
+    std::vector<int> order = sheet_order(volume.sheet_count);
+    order.erase(order.begin() + first, order.begin() + last + 1);
+    if (!renumbered_names_fit(session, volume, order) || !volume_aux__edit_begin(session))
         return 0;
     std::vector<std::string> deletes;
     if (is_folder(session))
@@ -353,7 +392,10 @@ int volume_aux__renumber_sheet_files(session_info* session, int volume_index)
 {
     if (!valid_volume(session, volume_index))
         return 0;
-    if (!volume_aux__edit_begin(session))
+    const volume_record& volume = session->local_volumes[volume_index];
+    const int count = volume.sheets ? volume.sheet_count : 0;
+    if (!renumbered_names_fit(session, volume, sheet_order(count)) ||
+        !volume_aux__edit_begin(session))
         return 0;
     return end_renumbered(session, renumber(session, volume_index, {}));
 }
@@ -427,7 +469,9 @@ int volume_aux__sort_local_sheets(session_info* session, int volume_index, int u
     volume_record& volume = session->local_volumes[volume_index];
     if (!volume.sheets || !block_fits(up, distance, first, last, volume.sheet_count))
         return 0;
-    if (!volume_aux__edit_begin(session))
+    std::vector<int> order = sheet_order(volume.sheet_count);
+    move_block(order.data(), up, distance, first, last);
+    if (!renumbered_names_fit(session, volume, order) || !volume_aux__edit_begin(session))
         return 0;
     move_block(volume.sheets, up, distance, first, last);
     return end_renumbered(session, renumber(session, volume_index, {}));

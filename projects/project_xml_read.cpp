@@ -13,6 +13,7 @@
 #include "core/util_number.h"
 #include "core/util_string.h"
 #include "core/util_text_convert.h"
+#include "projects/bid_date.h"
 #include "projects/member_name.h"
 #include "projects/project_open.h"
 #include "projects/project_xml_limits.h"
@@ -119,16 +120,6 @@ std::string attribute(const wxXmlNode* node, const char* name, bool* present = n
     return std::string(value.utf8_str());
 }
 
-std::string bid_date(std::string text)
-{
-    if (!text.empty() && text[0] == '0')
-        text.erase(0, 1);
-    size_t at;
-    while ((at = text.find("/0")) != std::string::npos)
-        text.erase(at + 1, 1);
-    return text;
-}
-
 void read_phases(const wxXmlNode* node, project_record* record)
 {
     int count = (int)leading_integer(attribute(node, "Count"));
@@ -181,7 +172,7 @@ void read_header(const wxXmlNode* root, project_record* record, long long* backu
         else if (name == "id")
             store(record->publisher_id, sizeof record->publisher_id, text, 30);
         else if (name == "biddate")
-            store(record->bid_date, sizeof record->bid_date, bid_date(text), 10);
+            store(record->bid_date, sizeof record->bid_date, bid_date_without_zeros(text), 10);
         else if (name == "bidtime")
             store(record->bid_time, sizeof record->bid_time, text, 8);
         else if (name == "bidzone")

@@ -46,8 +46,10 @@ int class_of(int letter, int tabloid, int large, int pages)
 {
     if (pages == 0 || (tabloid == 0 && large == 0))
         return 6;
+    // Half of the pages, rounded down: half of a single middle page is
+    // none, so that page alone is as good as letter pages.
     if (large == 0)
-        return letter == 0 ? 3 : letter >= pages / 2 ? 5 : 4;
+        return letter >= pages / 2 ? 5 : letter > 0 ? 4 : 3;
     if (letter > 0)
         return 2;
     return tabloid > 0 ? 1 : 0;

@@ -222,6 +222,7 @@ void projects_aux__reset_project_flags(session_info* session)
     session->autotype_italic_num = 0;
     session->autotype_italic_desc = 0;
     session->autotype_skip_desc = 0;
+    session->autotype_auto_adjust = 0;
     session->review_on = 0;
     session->scope_on = 0;
     session->tour_on = 0;

@@ -454,6 +454,7 @@ struct session_info : request_context {
     uint8_t autotype_italic_num;     // ID_italic_num
     uint8_t autotype_italic_desc;    // ID_italic_desc
     uint8_t autotype_skip_desc;      // ID_skip_desc
+    uint8_t autotype_auto_adjust;    // ID_auto_adjust: regions follow each sheet's margin
     double num_scale;                // reduction of the number region; 0 counts as 1.0
     double desc_scale;               // the same for the description region
     double reference_margin[2];      // (right, bottom) margin in inches of the sheet the

@@ -34,6 +34,13 @@ std::string sheet_files(const session_info* s, int volume_index)
     return text;
 }
 
+// The plan volume's file base as a project written by hand or by an old
+// program may give it (the reader takes up to 40 bytes).
+void set_plan_file_base(session_info* s, const std::string& base)
+{
+    util_strncpy(s->local_volumes[1].file_base, base.c_str(), sizeof s->local_volumes[1].file_base);
+}
+
 std::string volume_ids(const session_info* s)
 {
     std::string text;
@@ -383,4 +390,65 @@ TEST(LocalVolumes, ALongVolumeNameKeepsTheProjectReadable)
         if (r.added)
             EXPECT_TRUE(p.has(list.volumes[2].sheets[0].file_name));
     }
+}
+
+// A plan volume whose file base leaves no room for "_0001.jpg" within the
+// 40 bytes a member name may have (a project from before that bound reads
+// with it) cannot renumber its sheets into names the reader takes: a
+// delete or a sort is refused with a message before anything changes,
+// and the project stays as it was. A base that just fits is renumbered,
+// and the project opens again.
+TEST(LocalVolumes, ARenumberingPastTheNameBoundIsRefusedBeforeAnythingChanges)
+{
+    const std::string too_long = "1_plans_of_the_second_floor_west"; // 32: names of 41
+    const std::string fits = "1_plans_of_the_second_floor_wes";     // 31: names of 40
+    const std::function<int(session_info*)> edits[] = {
+        [](session_info* s) { return volume_aux__delete_local_sheets(s, 1, 0, 0); },
+        [](session_info* s) { return volume_aux__sort_local_sheets(s, 1, 0, 1, 0, 0); },
+        [](session_info* s) { return volume_aux__renumber_sheet_files(s, 1); },
+    };
+    for (int e = 0; e < 3; e++) {
+        SCOPED_TRACE("edit " + std::to_string(e));
+        {
+            open_folder p(3);
+            session_info* s = p.f.session.get();
+            set_plan_file_base(s, too_long);
+            const std::string files = p.files(), xml = kd_test_read_file(p.file("project.xml"));
+            bridge_recorder_message_boxes().clear();
+            EXPECT_EQ(0, edits[e](s));
+            ASSERT_EQ(1u, bridge_recorder_message_boxes().size());
+            EXPECT_NE(std::string::npos,
+                      bridge_recorder_message_boxes()[0].message.find("40 characters"));
+            EXPECT_EQ("1_plans_0001.jpg 1_plans_0002.jpg 1_plans_0003.jpg ", sheet_files(s, 1));
+            EXPECT_EQ(files, p.files());
+            EXPECT_EQ(xml, kd_test_read_file(p.file("project.xml")));
+            EXPECT_EQ(0, s->changed);
+        }
+        {
+            open_archive p(3);
+            session_info* s = p.f.session.get();
+            set_plan_file_base(s, too_long);
+            bridge_recorder_message_boxes().clear();
+            EXPECT_EQ(0, edits[e](s));
+            EXPECT_EQ(1u, bridge_recorder_message_boxes().size());
+            EXPECT_EQ("1_plans_0001.jpg 1_plans_0002.jpg 1_plans_0003.jpg ", sheet_files(s, 1));
+            EXPECT_STREQ("", s->local_volumes[1].sheets[0].old_file_name);
+            EXPECT_FALSE(p.exists(".editing"));
+            EXPECT_EQ(0, s->changed);
+        }
+    }
+
+    open_folder p(3);
+    session_info* s = p.f.session.get();
+    set_plan_file_base(s, fits);
+    bridge_recorder_message_boxes().clear();
+    ASSERT_EQ(1, volume_aux__delete_local_sheets(s, 1, 0, 0));
+    EXPECT_TRUE(bridge_recorder_message_boxes().empty());
+    EXPECT_EQ(fits + "_0001.jpg " + fits + "_0002.jpg ", sheet_files(s, 1));
+    opened_volumes list;
+    ASSERT_EQ(1, volume_zad__open_project(s, &list.count, &list.capacity, &list.volumes, 0,
+                                          p.path.c_str(), 0, 3));
+    ASSERT_EQ(2, list.count);
+    EXPECT_EQ(2, list.volumes[1].sheet_count);
+    EXPECT_EQ("sheet image 3", kd_test_read_file(p.file(fits + "_0002.jpg")));
 }

@@ -50,7 +50,7 @@ TEST(SpecPdf, PageSizeClasses)
         {pages(1, 8.5, 11) + pages(3, 11, 17), 4},
         {pages(2, 8.5, 11) + pages(3, 11, 17), 5},
         {pages(10, 11, 17), 3},
-        {pages(1, 11, 17), 3},
+        {pages(1, 11, 17), 5}, // half of one page, rounded down, is none
         {pages(2, 11, 17), 3},
         {pages(30, 24, 36), 0},
         {pages(3, 11, 8.5), 6},

@@ -254,6 +254,7 @@ TEST(ProjectFlags, OpeningClearsWhatIsNotAStoredPreference)
                    {"italic number", &session->autotype_italic_num},
                    {"italic description", &session->autotype_italic_desc},
                    {"skip descriptions", &session->autotype_skip_desc},
+                   {"auto adjust", &session->autotype_auto_adjust},
                    {"review", &session->review_on},
                    {"scope", &session->scope_on},
                    {"tour", &session->tour_on}};

@@ -395,7 +395,7 @@ TEST(AutoTypeWindow, AutoAdjustCarriesTheDragsShiftToTheNextPage)
         ASSERT_TRUE(drag_one_region(f, d));
         if (!control_checked(d, "ID_auto_adjust"))
             window_test_click(d, "ID_auto_adjust");
-        ASSERT_TRUE(autotype_state().auto_adjust);
+        ASSERT_TRUE(s->autotype_auto_adjust);
         const double margin = s->autotype_results[1].num_offset[0];
         EXPECT_NEAR(0.2, margin, 0.03);
         preview_mouse(d, "at_num_2", wxEVT_LEFT_DOWN, 20, 10);
@@ -415,7 +415,7 @@ TEST(AutoTypeWindow, AutoAdjustCarriesTheDragsShiftToTheNextPage)
         window_test_click(d, "ID_close_auto_type");
     });
     restore_drag_preferences(frame);
-    autotype_state().auto_adjust = false;
+    frame->session_info.autotype_auto_adjust = 0;
 }
 
 // A flattened row of more than 400 bytes is cut before the character the

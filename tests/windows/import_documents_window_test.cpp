@@ -595,9 +595,7 @@ TEST(SpecVolumes, PageSizesAndFileSizesDecideBeforeAnythingIsCreated)
          "This PDF file size is greater than\nthe maximum allowed for specs:\n"},
         {"big, refused.pdf", {letter}, 13, wxID_NO, false, "The largest PDF file selected ("},
         {"Div 9 \xe2\x80\x93 Finishes.pdf", {letter, tabloid}, 0, 0, true, ""},
-        {"single tabloid.pdf", {tabloid}, 0, 0, false,
-         "PDF file does not meet the requirements to be considered specifications:\nOne or more "
-         "letter size page, and none larger than 12 x 18.\n\n"},
+        {"single tabloid.pdf", {tabloid}, 0, 0, true, ""},
         {"at the limit.pdf", {letter}, 32, wxID_YES, true, "The largest PDF file selected ("},
     };
     for (const Case& c : cases) {
@@ -626,7 +624,8 @@ TEST(SpecVolumes, PageSizesAndFileSizesDecideBeforeAnythingIsCreated)
         }
         remove(path.c_str());
     }
-    EXPECT_STREQ("Div 9 - Finishes.pdf", s->local_volumes[s->local_volume_count - 2].name);
+    EXPECT_STREQ("Div 9 - Finishes.pdf", s->local_volumes[s->local_volume_count - 3].name);
+    EXPECT_STREQ("single tabloid.pdf", s->local_volumes[s->local_volume_count - 2].name);
 }
 
 TEST(ReplacePhoto, TheServerIsToldTheBytesThatAreUploaded)

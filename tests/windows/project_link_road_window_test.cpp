@@ -297,7 +297,7 @@ void road_auto_adjust(road& r)
     title_block_draw_name(r.frame);
     ASSERT_TRUE(window_test_run_until([&] { return read && !r.frame->DLG_AutoType->IsModal(); },
                                       120000));
-    autotype_state().auto_adjust = false;
+    s->autotype_auto_adjust = 0;
     EXPECT_NEAR(0.2, offset, 0.03);
     EXPECT_EQ("T-3 - SITE PLAN", third);
 }

@@ -31,7 +31,6 @@ struct autotype_dialog_state {
     int page_start;               // first row's offset from the view's sheet
     bool filled;                  // a page fill has run
     bool drag_following;
-    bool auto_adjust;
     int drag_row;                 // 1..8 while a preview is dragged, else 0
     int drag_start[2];            // pointer where the drag began (preview pixels)
     sheet_images drag_image;      // the dragged row's sheet

@@ -150,7 +150,7 @@ void start_work(KendavorFrame* frame)
     status(frame, "Detecting Rotation and Text");
     frame->Update();
     set_scales(frame);
-    set_box(d, "ID_auto_adjust", st.auto_adjust);
+    set_box(d, "ID_auto_adjust", s->autotype_auto_adjust);
     set_box(d, "ID_fill_num", s->autotype_fill_num);
     set_box(d, "ID_fill_desc", s->autotype_fill_desc);
     set_box(d, "ID_narrow", s->autotype_narrow);
@@ -456,12 +456,11 @@ void KendavorFrame::OnAT_DescRight(wxCommandEvent&)
 void KendavorFrame::OnAT_AutoAdjust(wxCommandEvent&)
 {
     trace(&session_info, __LINE__, "top of OnAT_AutoAdjust");
-    autotype_dialog_state& st = autotype_state();
     ::session_info* s = &session_info;
-    st.auto_adjust = box(DLG_AutoType, "ID_auto_adjust");
+    s->autotype_auto_adjust = box(DLG_AutoType, "ID_auto_adjust");
     s->autotype_num_carry[0] = s->autotype_num_carry[1] = 0;
     s->autotype_desc_carry[0] = s->autotype_desc_carry[1] = 0;
-    if (!st.auto_adjust) {
+    if (!s->autotype_auto_adjust) {
         autotype_fill_page(this, DLG_AutoType);
         return;
     }

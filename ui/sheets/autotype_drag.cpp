@@ -191,7 +191,7 @@ void autotype_redo_rows(KendavorFrame* frame, int first_row, bool after_drag, in
         if (!images)
             return;
         autotype_result* r = &s->autotype_results[row - 1];
-        if (st.auto_adjust) {
+        if (s->autotype_auto_adjust) {
             automove(s, &frame->frame_info, &frame->view, &frame->vector,
                      autotype_row_sheet(frame, row), row - 1, after_drag && !pairs, images);
             if (after_drag && row == first_row) {

@@ -272,7 +272,7 @@ bool fill_regular_rows(KendavorFrame* frame, int first, wxWindow* parent)
         autotype_result* r = &s->autotype_results[row - 1];
         st.rows[row - 1].dpi = geom_sheet_dpi((unsigned)(images->dpi > 0 ? images->dpi : 0));
         s->autotype_result_count = row;
-        if (st.auto_adjust)
+        if (s->autotype_auto_adjust)
             automove(s, &frame->frame_info, &frame->view, &frame->vector,
                      autotype_row_sheet(frame, row), row - 1, false, images);
         for (int k = 0; k < 2; k++) {

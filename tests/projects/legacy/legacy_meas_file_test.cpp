@@ -200,6 +200,13 @@ TEST_F(LegacyMeasFile, RecordsOfEachSection)
         {"measurement count over the records", {{"/Measurements/Measure_Count", "3"}}, "measure_count=1\n"},
         {"raw kind in lower case", {{"/Items/0/Raw_What", "area"}}, "raw_what=area\nraw_quantity=12\nraw_units=Ft.\n"},
         {"Area Count keeps Sq.", {{"/Items/0/Raw_What", "Area Count"}}, "raw_units=Sq. Ft.\n"},
+        {"raw units \"Sq. \" alone leave no units: that item is left out, the next one kept",
+         {{"/Items/Item_Count", "2"}, {"/Items/0/Raw_Units", "Sq. "}, {"/Items/1/Group_Num", "4"},
+          {"/Items/1/Raw_What", "Area"}, {"/Items/1/Raw_Quantity", "5"},
+          {"/Items/1/Raw_Units", "Sq. Yd."}, {"/Items/1/Multiplier", "1"},
+          {"/Items/1/Divisor", "1"}, {"/Items/1/Precision", "0"}, {"/Items/1/Code", "B-2"},
+          {"/Items/1/Units", "SY"}, {"/Items/1/Quantity", "5"}},
+         "item_count=1\nitem:\ngroup_id=4\nraw_what=Area\nraw_quantity=5\nraw_units=Yd.\n"},
         {"two multipliers", {{"/Items/0/Multiplier_1", "0"}, {"/Items/0/Multiplier_2", "2"}}, "mult_1=0\nmult_2=2\n"},
         {"raw quantity 1/3", {{"/Items/0/Raw_Quantity", "0.333333333333"}}, "raw_quantity=0.33333333\n"},
         {"empty description with a code", {{"/Items/0/Description", ""}}, "description=\n"},
@@ -224,8 +231,6 @@ TEST_F(LegacyMeasFile, RefusedFilesStayAsTheyWere)
     } cases[] = {
         {"group count 100,001", sample({{"/Groups/Group_Count", "100001"}})},
         {"item count 100,001", sample({{"/Items/Item_Count", "100001"}})},
-        // "Sq. " alone leaves no raw units, which the reader refuses.
-        {"text the reader refuses", sample({{"/Items/0/Raw_Units", "Sq. "}})},
     };
     for (const refused_case& c : cases) {
         SCOPED_TRACE(c.name);
