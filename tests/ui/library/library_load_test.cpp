@@ -3,6 +3,7 @@
 #include "tests/ui/library/library_session_fixture.h"
 
 #include "core/util_file.h"
+#include "tests/ui/library/store/library_fixture.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_edit.h"
 #include "ui/library/store/library_load.h"
@@ -184,20 +185,22 @@ TEST_F(LibraryLoad, FailedStepsTellTheUserAndStop)
 }
 
 // An account that never saved a library (the server has none for it: not
-// found, an empty reply or an empty file) has an empty library, and so has
-// a shared library whose owner never saved one: the load goes through
-// without a word, and the own library can take new entries.
+// found, an empty reply or an empty file, or a library of the word
+// "empty") has an empty library, and so has a shared library whose owner
+// never saved one: the load goes through without a word, and the own
+// library can take new entries.
 TEST_F(LibraryLoad, AnAccountThatNeverSavedALibraryLoadsAnEmptyOne)
 {
     struct new_account_case {
         const char* name;
-        bool stored_empty;          // the server keeps a file of no bytes
+        const char* stored;         // null: nothing; "": a file of no bytes; else a library
         kdserver_fault_kind answer; // none: the server's own answer
     } cases[] = {
-        {"nothing stored", false, kdserver_fault_kind::none},
-        {"an empty file stored", true, kdserver_fault_kind::none},
-        {"an empty reply", false, kdserver_fault_kind::canned_reply},
-        {"not found", false, kdserver_fault_kind::not_found},
+        {"nothing stored", nullptr, kdserver_fault_kind::none},
+        {"an empty file stored", "", kdserver_fault_kind::none},
+        {"an empty reply", nullptr, kdserver_fault_kind::canned_reply},
+        {"not found", nullptr, kdserver_fault_kind::not_found},
+        {"a library that reads \"empty\"", "empty\n", kdserver_fault_kind::none},
     };
     int other = kdserver_add_account(server, "newcomer", "pw");
     set_uses(uses({use(other, "Newcomer's", "t")}));
@@ -207,9 +210,12 @@ TEST_F(LibraryLoad, AnAccountThatNeverSavedALibraryLoadsAnEmptyOne)
         kdserver_clear_requests(server);
         unload_library(s, v);
         kd_test_run("rm -f '" + folder + "'/user_*");
-        if (c.stored_empty) {
+        if (c.stored && !*c.stored) {
             put_file("library/" + std::to_string(s->user_id), "");
             put_file("library/" + std::to_string(other), "");
+        } else if (c.stored) {
+            put_library(s->user_id, c.stored);
+            put_library(other, c.stored);
         }
         kdserver_fault fault;
         fault.kind = c.answer;
@@ -229,7 +235,14 @@ TEST_F(LibraryLoad, AnAccountThatNeverSavedALibraryLoadsAnEmptyOne)
         EXPECT_THAT(verbs(), Contains("read=account_hides"));
         for (const std::string& verb : verbs())
             EXPECT_EQ(std::string::npos, verb.find("issue:")) << verb;
-        EXPECT_LT(util_file_size(v->library_path_z), 1);
+        if (!c.stored || !*c.stored) {
+            EXPECT_LT(util_file_size(v->library_path_z), 1);
+        }
+        // The first entry saves.
+        measure_item entry = library_test_item(0, 0, "Walls", "N-1", "Kerb");
+        EXPECT_EQ(1, library__save_entry(&s->item_db, v, "Walls", "", "", nullptr, 0, "", nullptr,
+                                         &entry, 1, nullptr));
+        EXPECT_EQ(1, count("SELECT count ( * ) FROM entries WHERE source_id = 0"));
     }
 }
 
