@@ -7,6 +7,8 @@
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_edit.h"
 #include "ui/library/store/library_load.h"
+#include "measure/model/library_paths.h"
+#include "volume/kds_library.h"
 
 #include <gmock/gmock.h>
 
@@ -299,6 +301,28 @@ TEST_F(LibraryLoad, HidesApplyOnlyWhenTheirFileReadsWhole)
     put_file("account_hides/" + std::to_string(s->user_id), hides);
     EXPECT_EQ(0, library__load_hides(s, 1, parent));
     EXPECT_EQ(0, count("SELECT count ( * ) FROM entries WHERE show = 0"));
+}
+
+// Hiding an entry with no description stores a hide the reader skips: the
+// server's list still reads, now and at every later download, and keeps
+// hiding the others.
+TEST_F(LibraryLoad, AHideTheReaderSkipsLeavesTheOthersHidden)
+{
+    int other = kdserver_add_account(server, "publisher", "pw");
+    set_uses(uses({use(other, "Pub", "t")}));
+    put_library(other, library_text({"P1|Wall|Walls", "P2||Doors"}));
+    put_library(s->user_id, library_text({}));
+    ASSERT_EQ(1, library_load_all(s, v, nullptr, parent));
+    char* path = get_account_hides_path(s->account_id, s->server_cache_path);
+    ASSERT_NE(nullptr, path);
+    EXPECT_EQ(1, kds_hide_entry(s, other, "P1", "Wall", path, parent));
+    EXPECT_EQ(1, kds_hide_entry(s, other, "P2", "", path, parent));
+    free(path);
+    EXPECT_EQ(1, library__load_hides(s, 0, parent));
+    EXPECT_EQ(1, count("SELECT count ( * ) FROM entries WHERE show = 0 AND item_num = 'P1'"));
+    EXPECT_EQ(1, library__load_hides(s, 1, parent));
+    EXPECT_EQ(1, count("SELECT count ( * ) FROM entries WHERE show = 0 AND item_num = 'P1'"));
+    EXPECT_EQ(1, library_db__count_hides(&s->item_db));
 }
 
 } // namespace
