@@ -524,6 +524,9 @@ struct session_info : request_context {
     int32_t create_entry_source_id;  // the library entry opened in modes 3 and 4; -1 for
     int32_t create_entry_id;         // new entries
     int32_t create_entry_alias_rowid;
+    int32_t create_item_symbol_source; // the library whose symbols create_item.symbol_id
+                                       // counts in: the item's own, or 0 (the own library)
+                                       // once the chooser picked one for it
     uint8_t labor_minutes;           // the labour rows show minutes, not hours
     double library_labor;            // a shared global entry's own labour unit, hours
     double company_labor;            // the company's labour unit of its item number; 0 none

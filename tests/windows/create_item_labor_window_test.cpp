@@ -281,46 +281,109 @@ TEST(CreateItemLibraryFields, AnEntrySavedWithoutItsLineWidthLosesItsVariableToo
 // A symbol picked in the chooser for a library entry comes back with the
 // entry: Create Item opens again showing it, with its box to attach it to
 // the library ticked, and the entry carries its own library's copy of it.
+// The chooser's symbols are the own library's also for a shared entry,
+// whose library has a symbol of the same id: shown, saved to the library
+// and saved through an own copy of the entry, the entry has the one picked.
 TEST(CreateItemLibraryFields, ASymbolPickedForTheEntryComesBackWithIt)
 {
     KendavorFrame* frame = project_with_group();
     session_info* s = &frame->session_info;
-    bool picked = false, reopened = false;
-    std::string shown_name;
-    bool attached = false;
-    ASSERT_TRUE(in_entry(
-        frame, 3, [](measure_item*) {},
-        [&](wxWindow* w) {
-            window_test_when_shown("DLG_SelectSymbol", [&](wxWindow* chooser) {
-                window_test_when_shown("DLG_CreateItem", [&](wxWindow* again) {
+    struct pick_case {
+        const char* name;
+        int mode;
+        bool shared;       // an entry of library 7, which has a symbol 1 "Shared star"
+        bool through_copy; // opened through an own copy of it
+        const char* save;  // the button pressed after the pick; null: close
+        const char* shot;
+    } cases[] = {
+        {"a new own entry", 3, false, false, nullptr, "DLG_CreateItem_entry_symbol.png"},
+        {"a shared entry saved to the library", 4, true, false, "ID_create_entry",
+         "DLG_CreateItem_shared_entry_symbol.png"},
+        {"an own copy of a shared entry saved", 3, true, true, "ID_create_item", nullptr},
+    };
+    for (const pick_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        item_db__exec(&s->item_db, "DELETE FROM entries WHERE source_id IN ( 0, 7 )");
+        item_db__exec(&s->item_db, "DELETE FROM aliases");
+        frame->vector.library->symbol_count = 0;
+        measure_item shared = library_test_item(7, 5, "Signs", "S-1", "Stop sign");
+        util_strncpy(shared.raw_what, "Area", sizeof shared.raw_what);
+        util_strncpy(shared.units, "Sq. Feet", sizeof shared.units);
+        int copy_row = 0;
+        if (c.shared) {
+            symbol_def star = {};
+            util_strncpy(star.name, "Shared star", sizeof star.name);
+            util_strncpy(star.checksum, "5a", sizeof star.checksum);
+            ASSERT_EQ(1, library__add_symbol(&frame->vector, &star));
+            frame->vector.library->symbols[0].source = 7;
+            ASSERT_EQ(1, library_db__insert_entry(&s->item_db, &shared));
+            ASSERT_EQ(1, library_db__insert_alias(&s->item_db, 0, 7, 5, "Mine", "", ""));
+            copy_row = library_db__find_alias(&s->item_db, 7, 5, "Mine", "", "");
+        }
+        window_test_answers answers;
+        bool picked = false, reopened = false;
+        std::string shown_name;
+        bool attached = false;
+        ASSERT_TRUE(in_entry(
+            frame, c.mode,
+            [&](measure_item* item) {
+                if (!c.shared)
+                    return;
+                *item = shared;
+                item->raw_kind = 1;
+                if (c.through_copy)
+                    util_strncpy(item->tag_1, "Mine", sizeof item->tag_1);
+                s->create_entry_source_id = 7;
+                s->create_entry_id = 5;
+                s->create_entry_alias_rowid = c.through_copy ? copy_row : -1;
+            },
+            [&](wxWindow* w) {
+                window_test_when_shown("DLG_SelectSymbol", [&](wxWindow* chooser) {
+                    window_test_when_shown("DLG_CreateItem", [&](wxWindow* again) {
+                        window_test_pump(200);
+                        shown_name = items_label(again, "symbol_name");
+                        attached = control_checked(again, "symbol_to_lib");
+                        if (c.shot)
+                            kd_screenshot_window(again, c.shot);
+                        reopened = true;
+                        if (c.save)
+                            window_test_click(again, c.save);
+                        if (window_test_is_open(again))
+                            window_test_click(again, "ID_close_createitem");
+                    });
+                    ASSERT_TRUE(window_test_wait_mapped(chooser));
                     window_test_pump(200);
-                    shown_name = items_label(again, "symbol_name");
-                    attached = control_checked(again, "symbol_to_lib");
-                    kd_screenshot_window(again, "DLG_CreateItem_entry_symbol.png");
-                    reopened = true;
-                    window_test_click(again, "ID_close_createitem");
+                    auto* list = window_test_control<wxListCtrl>(chooser, "symbol_list");
+                    ASSERT_TRUE(list);
+                    const long row = list->FindItem(-1, "Paid");
+                    ASSERT_GE(row, 0);
+                    window_test_mouse_click_row(list, row);
+                    pointer_click(window_test_find_control(chooser, "ID_select_symbol"));
+                    picked = true;
                 });
-                ASSERT_TRUE(window_test_wait_mapped(chooser));
+                ASSERT_TRUE(window_test_wait_mapped(w));
                 window_test_pump(200);
-                auto* list = window_test_control<wxListCtrl>(chooser, "symbol_list");
-                ASSERT_TRUE(list);
-                const long row = list->FindItem(-1, "Paid");
-                ASSERT_GE(row, 0);
-                window_test_mouse_click_row(list, row);
-                pointer_click(window_test_find_control(chooser, "ID_select_symbol"));
-                picked = true;
-            });
-            ASSERT_TRUE(window_test_wait_mapped(w));
-            window_test_pump(200);
-            pointer_click(window_test_find_control(w, "ID_up_group_symbol"));
-        }));
-    EXPECT_TRUE(picked);
-    ASSERT_TRUE(window_test_run_until([&] { return reopened; }));
-    EXPECT_EQ(" Paid", shown_name);
-    EXPECT_TRUE(attached);
-    const int index = library__symbol_index(&frame->vector, s->create_item.symbol_id, 0);
-    ASSERT_GE(index, 0);
-    EXPECT_STREQ("Paid", frame->vector.library->symbols[index].name);
+                pointer_click(window_test_find_control(w, "ID_up_group_symbol"));
+            }));
+        EXPECT_TRUE(picked);
+        ASSERT_TRUE(window_test_run_until([&] { return reopened; }));
+        EXPECT_EQ(" Paid", shown_name);
+        EXPECT_TRUE(attached);
+        const int index = library__symbol_index(&frame->vector, s->create_item.symbol_id, 0);
+        ASSERT_GE(index, 0);
+        EXPECT_STREQ("Paid", frame->vector.library->symbols[index].name);
+        if (!c.save)
+            continue;
+        EXPECT_EQ(std::vector<std::string>{"Done."}, answers.texts);
+        item_db_rows rows;
+        ASSERT_EQ(1, item_db__query(&s->item_db,
+                                    "SELECT symbol_id FROM entries WHERE source_id = 0", &rows));
+        symbol_def stored;
+        EXPECT_TRUE(library__get_symbol_by_id(&frame->vector, atoi(rows.rows[0]), 0, &stored));
+        EXPECT_STREQ("Paid", stored.name);
+        item_db__free_rows(&rows);
+        EXPECT_EQ(2, library__symbol_count(&frame->vector)); // nothing copied in
+    }
     window_test_close_project(frame);
 }
 

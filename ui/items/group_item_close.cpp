@@ -31,6 +31,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
@@ -155,8 +156,13 @@ void save_entry(KendavorFrame* frame, wxWindow* dialog)
         item->line_width_var[0] = 0;
     }
     wxWindow* library = frame->DLG_KendaLibrary.if_created() ? (wxWindow*)frame->DLG_KendaLibrary : frame;
+    // A listing saved apart from its entry becomes an own entry that finds
+    // its symbol in the library of the item's source: for a picked symbol,
+    // the own library.
+    std::unique_ptr<measure_item> edited(new measure_item(*item));
+    edited->source_id = s->create_item_symbol_source;
     library__edit_entry(s, &frame->vector, s->create_entry_source_id, s->create_entry_id,
-                        s->create_entry_alias_rowid, item, library);
+                        s->create_entry_alias_rowid, edited.get(), library);
 }
 
 } // namespace

@@ -124,8 +124,8 @@ void entry_mode_attributes(::session_info* s, ::vector* v, wxWindow* dialog, boo
         a->has_color = true;
     }
     if (symbol)
-        a->has_symbol =
-            library__get_symbol_by_id(v, item->symbol_id, item->source_id, &a->symbol);
+        a->has_symbol = library__get_symbol_by_id(v, item->symbol_id,
+                                                  s->create_item_symbol_source, &a->symbol);
     if (line_width)
         take_line_width(item->line_width, item->line_width_var, a);
     item_enable(dialog, "ID_create_item", false);
@@ -184,7 +184,8 @@ void KendavorFrame::OnCreateItem_ColorSet(wxColourPickerEvent& event)
         if (item->symbol_id != 0)
             item_set_button_image(dialog, "ID_up_group_symbol",
                                   symbol_image_from_library(&vector, item_color(item), 60, nullptr,
-                                                            item->symbol_id, item->source_id));
+                                                            item->symbol_id,
+                                                            s->create_item_symbol_source));
         return;
     }
     if (auto* picker = ui_control<wxColourPickerCtrl>(DLG_ItemCreator, "line_color"))

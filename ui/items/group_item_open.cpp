@@ -94,7 +94,8 @@ void entry_attributes(::session_info* s, ::vector* v, wxWindow* dialog, attribut
         wxString name;
         if (item_set_button_image(dialog, "ID_up_group_symbol",
                                   symbol_image_from_library(v, a->color, 60, &name,
-                                                            item->symbol_id, item->source_id)))
+                                                            item->symbol_id,
+                                                            s->create_item_symbol_source)))
             item_set_label(dialog, "symbol_name", " " + name);
         else
             item_set_label(dialog, "symbol_name", wxString());
@@ -350,8 +351,10 @@ void group_item__open_dlg(::session_info* s, ::vector* v, wxWindow* dialog, int 
     if (!s || !v || !dialog || !meas_modify__current_store(v))
         return;
     trace(s, __LINE__, "group_item__open_dlg");
-    if (mode != CREATE_MODE_KEEP)
+    if (mode != CREATE_MODE_KEEP) {
         s->create_item_mode = mode;
+        s->create_item_symbol_source = s->create_item.source_id;
+    }
     const int m = s->create_item_mode;
     group_item__update_var_descs_button(s, dialog);
     labour_rows(s, dialog);

@@ -19,12 +19,26 @@
 
 enum { MAX_TRIES = 250000 };
 
+// Keeps the company rate the server gave in the company table. A rate the
+// table cannot take is told: the library list would go on showing the rate
+// it had.
+static void keep_company_rate(session_info* session, const char* item_num, double rate,
+                              wxWindow* parent)
+{
+    if (library_db__set_prod_rate(&session->item_db, item_num, rate) ||
+        library_db__get_prod_rate(&session->item_db, item_num) == (rate > 0 ? rate : 0))
+        return;
+    std::string message = std::string("The company Production Rate of Item # ") + item_num +
+                          " could not be kept in the Kenda-Library on this computer.";
+    MessageBox_replace(message.c_str(), "Kendavor", MB_OK | MB_ICON_INFORMATION, parent);
+}
+
 double library__labor_from_server(session_info* session, const char* item_num, wxWindow* parent)
 {
     double rate = 0;
     if (!session || !kds_get_labor_unit(session, item_num, &rate, parent))
         return 0; // no answer: the local rate stays as it is
-    library_db__set_prod_rate(&session->item_db, item_num, rate);
+    keep_company_rate(session, item_num, rate, parent);
     return rate;
 }
 
@@ -72,7 +86,7 @@ void library__offer_default_prod_rate(session_info* session, vector* vec, const 
         double stored = 0;
         // What the server now holds; a failed read leaves the local rate.
         if (kds_get_labor_unit(session, item_num, &stored, parent))
-            library_db__set_prod_rate(&session->item_db, item_num, stored);
+            keep_company_rate(session, item_num, stored, parent);
     }
     item_db__free_rows(&rows);
 }

@@ -14,14 +14,16 @@ class wxWindow;
 
 // Asks the server for the company rate of the item number and stores it
 // locally (a rate of 0 from the server removes the local one). When the
-// server cannot be read the local rate is kept. The server's rate; 0 when
-// it gives none or cannot be read.
+// server cannot be read the local rate is kept; a rate that cannot be
+// stored locally is told. The server's rate; 0 when it gives none or cannot
+// be read.
 double library__labor_from_server(session_info* session, const char* item_num, wxWindow* parent);
 
 // Asks whether to keep `rate` as the default of the item number: for the
 // own entries of that number without a labour unit, or (when there are
 // none but every shared entry of it is global and the company has no rate
-// for it) as the company rate on the server. Asks nothing otherwise.
+// for it) as the company rate on the server, then kept locally as the
+// server gives it back (told when it cannot be). Asks nothing otherwise.
 void library__offer_default_prod_rate(session_info* session, vector* vec, const char* item_num,
                                       double rate, wxWindow* parent);
 

@@ -57,8 +57,12 @@ static void apply_changes(const measure_item* m, const measure_item* n, const mu
         c->precision = ch->prec;
     if (ch->round_up != m->round_up)
         c->round_up = ch->round_up;
-    if (ch->symbol_id != m->symbol_id)
+    if (ch->symbol_id != m->symbol_id) {
+        // The chooser's symbols are the own library's, and a copy saved as
+        // an entry finds its symbol in the library of its source.
         c->symbol_id = ch->symbol_id;
+        c->source_id = 0;
+    }
     if (ch->has_color != m->has_color) {
         c->has_color = ch->has_color;
         if (ch->has_color) {

@@ -109,6 +109,7 @@ bool apply_choice(KendavorFrame* frame, int caller, const symbol_choice& chosen)
         // Create Item opens again from its working item: the entry being
         // edited takes the symbol there.
         s.create_item.symbol_id = pick.id;
+        s.create_item_symbol_source = 0; // the chooser's symbols are the own library's
         return true;
     case SYMBOL_CALLER_MULTI_EDIT:
         s.multi_choice.symbol_id = pick.id;

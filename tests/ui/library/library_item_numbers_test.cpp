@@ -70,6 +70,36 @@ TEST_F(ItemNumbers, OfferingARateAsTheDefault)
     bridge_recorder_reset();
     library__offer_default_prod_rate(s, v, "R-1", 0.5, nullptr);
     EXPECT_TRUE(bridge_recorder_message_boxes().empty());
+    // A company rate of 0 from the company's file is no rate: the offer is
+    // made, and the list shows the new rate at once.
+    measure_item zero = library_test_item(7, 4, "T", "R-3", "w");
+    zero.global = 1;
+    ASSERT_EQ(1, library_db__insert_entry(&s->item_db, &zero));
+    ASSERT_EQ(1, library_db__insert_prod_rate_text(&s->item_db, "R-3", "0"));
+    bridge_recorder_set_answer(MB_YES);
+    library__offer_default_prod_rate(s, v, "R-3", 0.75, nullptr);
+    EXPECT_DOUBLE_EQ(0.75, library_db__get_prod_rate(&s->item_db, "R-3"));
+    for (const auto& box : bridge_recorder_message_boxes())
+        EXPECT_EQ(std::string::npos, box.message.find("could not be kept")) << box.message;
+}
+
+// A company rate the table refuses is told: the list would go on showing
+// the rate it had. A rate of 0 where there is none has nothing to keep.
+TEST_F(ItemNumbers, ACompanyRateThatCannotBeKeptIsTold)
+{
+    ASSERT_EQ(1, item_db__exec(&s->item_db, "CREATE TRIGGER refuse BEFORE INSERT ON prod_rates "
+                                            "BEGIN SELECT RAISE ( ABORT, 'refused' ); END"));
+    const std::string key = "labor_unit/" + std::to_string(s->user_id) + "/W-1";
+    ASSERT_EQ(1, kdserver_put_file(server, key, "2.5"));
+    EXPECT_DOUBLE_EQ(2.5, library__labor_from_server(s, "W-1", nullptr));
+    ASSERT_EQ(1, (int)bridge_recorder_message_boxes().size());
+    EXPECT_EQ("The company Production Rate of Item # W-1 could not be kept in the Kenda-Library "
+              "on this computer.",
+              bridge_recorder_message_boxes()[0].message);
+    bridge_recorder_reset();
+    ASSERT_EQ(1, kdserver_put_file(server, key, "0"));
+    EXPECT_DOUBLE_EQ(0, library__labor_from_server(s, "W-1", nullptr));
+    EXPECT_TRUE(bridge_recorder_message_boxes().empty());
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "tests/ui/library/library_session_fixture.h"
 
 #include "core/util_file.h"
+#include "tests/ui/library/store/library_fixture.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_edit.h"
 #include "ui/library/store/library_load.h"
+#include "measure/model/library_paths.h"
+#include "volume/kds_library.h"
 
 #include <gmock/gmock.h>
 
@@ -184,20 +187,22 @@ TEST_F(LibraryLoad, FailedStepsTellTheUserAndStop)
 }
 
 // An account that never saved a library (the server has none for it: not
-// found, an empty reply or an empty file) has an empty library, and so has
-// a shared library whose owner never saved one: the load goes through
-// without a word, and the own library can take new entries.
+// found, an empty reply or an empty file, or a library of the word
+// "empty") has an empty library, and so has a shared library whose owner
+// never saved one: the load goes through without a word, and the own
+// library can take new entries.
 TEST_F(LibraryLoad, AnAccountThatNeverSavedALibraryLoadsAnEmptyOne)
 {
     struct new_account_case {
         const char* name;
-        bool stored_empty;          // the server keeps a file of no bytes
+        const char* stored;         // null: nothing; "": a file of no bytes; else a library
         kdserver_fault_kind answer; // none: the server's own answer
     } cases[] = {
-        {"nothing stored", false, kdserver_fault_kind::none},
-        {"an empty file stored", true, kdserver_fault_kind::none},
-        {"an empty reply", false, kdserver_fault_kind::canned_reply},
-        {"not found", false, kdserver_fault_kind::not_found},
+        {"nothing stored", nullptr, kdserver_fault_kind::none},
+        {"an empty file stored", "", kdserver_fault_kind::none},
+        {"an empty reply", nullptr, kdserver_fault_kind::canned_reply},
+        {"not found", nullptr, kdserver_fault_kind::not_found},
+        {"a library that reads \"empty\"", "empty\n", kdserver_fault_kind::none},
     };
     int other = kdserver_add_account(server, "newcomer", "pw");
     set_uses(uses({use(other, "Newcomer's", "t")}));
@@ -207,9 +212,12 @@ TEST_F(LibraryLoad, AnAccountThatNeverSavedALibraryLoadsAnEmptyOne)
         kdserver_clear_requests(server);
         unload_library(s, v);
         kd_test_run("rm -f '" + folder + "'/user_*");
-        if (c.stored_empty) {
+        if (c.stored && !*c.stored) {
             put_file("library/" + std::to_string(s->user_id), "");
             put_file("library/" + std::to_string(other), "");
+        } else if (c.stored) {
+            put_library(s->user_id, c.stored);
+            put_library(other, c.stored);
         }
         kdserver_fault fault;
         fault.kind = c.answer;
@@ -229,7 +237,14 @@ TEST_F(LibraryLoad, AnAccountThatNeverSavedALibraryLoadsAnEmptyOne)
         EXPECT_THAT(verbs(), Contains("read=account_hides"));
         for (const std::string& verb : verbs())
             EXPECT_EQ(std::string::npos, verb.find("issue:")) << verb;
-        EXPECT_LT(util_file_size(v->library_path_z), 1);
+        if (!c.stored || !*c.stored) {
+            EXPECT_LT(util_file_size(v->library_path_z), 1);
+        }
+        // The first entry saves.
+        measure_item entry = library_test_item(0, 0, "Walls", "N-1", "Kerb");
+        EXPECT_EQ(1, library__save_entry(&s->item_db, v, "Walls", "", "", nullptr, 0, "", nullptr,
+                                         &entry, 1, nullptr));
+        EXPECT_EQ(1, count("SELECT count ( * ) FROM entries WHERE source_id = 0"));
     }
 }
 
@@ -286,6 +301,28 @@ TEST_F(LibraryLoad, HidesApplyOnlyWhenTheirFileReadsWhole)
     put_file("account_hides/" + std::to_string(s->user_id), hides);
     EXPECT_EQ(0, library__load_hides(s, 1, parent));
     EXPECT_EQ(0, count("SELECT count ( * ) FROM entries WHERE show = 0"));
+}
+
+// Hiding an entry with no description stores a hide the reader skips: the
+// server's list still reads, now and at every later download, and keeps
+// hiding the others.
+TEST_F(LibraryLoad, AHideTheReaderSkipsLeavesTheOthersHidden)
+{
+    int other = kdserver_add_account(server, "publisher", "pw");
+    set_uses(uses({use(other, "Pub", "t")}));
+    put_library(other, library_text({"P1|Wall|Walls", "P2||Doors"}));
+    put_library(s->user_id, library_text({}));
+    ASSERT_EQ(1, library_load_all(s, v, nullptr, parent));
+    char* path = get_account_hides_path(s->account_id, s->server_cache_path);
+    ASSERT_NE(nullptr, path);
+    EXPECT_EQ(1, kds_hide_entry(s, other, "P1", "Wall", path, parent));
+    EXPECT_EQ(1, kds_hide_entry(s, other, "P2", "", path, parent));
+    free(path);
+    EXPECT_EQ(1, library__load_hides(s, 0, parent));
+    EXPECT_EQ(1, count("SELECT count ( * ) FROM entries WHERE show = 0 AND item_num = 'P1'"));
+    EXPECT_EQ(1, library__load_hides(s, 1, parent));
+    EXPECT_EQ(1, count("SELECT count ( * ) FROM entries WHERE show = 0 AND item_num = 'P1'"));
+    EXPECT_EQ(1, library_db__count_hides(&s->item_db));
 }
 
 } // namespace

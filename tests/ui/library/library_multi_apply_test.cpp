@@ -128,6 +128,45 @@ TEST_F(MultiApply, SharedRows)
     EXPECT_TRUE(listing("SELECT * FROM aliases").empty());
 }
 
+// The chooser gives own-library symbols: a shared entry's alias separated
+// with a picked symbol carries that one, whether or not the shared library
+// has a symbol of the same id.
+TEST_F(MultiApply, ASymbolPickedForASharedAliasIsTheOwnLibrarys)
+{
+    for (bool shared_has_the_id : {true, false}) {
+        SCOPED_TRACE(shared_has_the_id ? "the shared library has that id" : "it has not");
+        library_db__clear(&s->item_db, 1);
+        v->library->symbol_count = 0;
+        bridge_recorder_reset();
+        symbol_def star = {}, paid = {};
+        util_strncpy(star.name, "Shared star", sizeof star.name);
+        util_strncpy(star.checksum, "5a", sizeof star.checksum);
+        util_strncpy(paid.name, "Paid", sizeof paid.name);
+        util_strncpy(paid.checksum, "9d", sizeof paid.checksum);
+        if (shared_has_the_id) {
+            ASSERT_EQ(1, library__add_symbol(v, &star));
+            v->library->symbols[0].source = 9;
+        }
+        const int picked = library__add_symbol(v, &paid);
+        ASSERT_EQ(1, picked);
+        add(9, 1, "S", "1", "Old");
+        ASSERT_EQ(1, library_db__insert_alias(&s->item_db, 0, 9, 1, "Mine", "", ""));
+        int alias = library_db__find_alias(&s->item_db, 9, 1, "Mine", "", "");
+        add(0, 1, "A", "2", "Old");
+        open_dialog("Old");
+        s->multi_choice.symbol_id = picked;
+        library_listing row = {9, 1, alias};
+        library_multi_result r = library_multi__apply_save(s, v, &row, 1, &edited, parent);
+        EXPECT_EQ(1, r.stored);
+        EXPECT_TRUE(bridge_recorder_message_boxes().empty());
+        std::vector<std::string> mine =
+            listing("SELECT source_id, symbol_id FROM entries WHERE tag_1 = 'Mine'");
+        ASSERT_EQ(1u, mine.size());
+        EXPECT_EQ("0\t" + std::to_string(picked), mine[0]);
+        EXPECT_EQ(shared_has_the_id ? 2 : 1, library__symbol_count(v)); // nothing copied in
+    }
+}
+
 TEST_F(MultiApply, AbortedSaveLosesNothing)
 {
     add(0, 1, "A", "1", "Old");

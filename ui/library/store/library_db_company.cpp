@@ -24,13 +24,17 @@ int library_db__set_prod_rate(sqlite3** db, const char* item_num, double rate)
         return 0;
     library_sql key;
     key.quoted(item_num);
-    double current = 0;
-    library_sql select;
+    double current = 0, stored = 0;
+    library_sql select, count;
     select.add("SELECT labor_unit FROM prod_rates WHERE item_num = ").add(key.c_str());
-    if (!key.ok || !item_db__query_value(db, select.c_str(), &current))
+    count.add("SELECT count ( * ) FROM prod_rates WHERE item_num = ").add(key.c_str());
+    if (!key.ok || !item_db__query_value(db, select.c_str(), &current) ||
+        !item_db__query_value(db, count.c_str(), &stored))
         return 0;
     library_sql sql;
-    if (current > 0) {
+    // Whether a row is there decides, not its rate: the company's file
+    // stores rates of 0 or less too, and an insert over one fails on its key.
+    if (stored > 0) {
         if (rate <= 0)
             sql.add("DELETE FROM prod_rates WHERE item_num = ").add(key.c_str());
         else if (rate == current)

@@ -18,6 +18,8 @@ enum { LIBRARY_FILE_VERSION = 11 };
 // library's entries global and, with `substs` (`subst_count` of them),
 // applies the phrase replacements to their descriptions. Allocates
 // vec->library when there is none. Trace lines go to `log_path`.
+// An own library file of just "empty" starts the own library empty, as
+// library__start_empty_own does; a shared one loads nothing.
 // 1 loaded (also for a file of just "empty"), 0 failed: what was inserted
 // before the failure stays, and the file on disk is never changed except
 // by the conversion of a version 1 file.

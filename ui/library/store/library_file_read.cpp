@@ -375,7 +375,8 @@ int load_library(sqlite3** db, vector* vec, const char* path, int source_id, int
     }
     if (strcmp(r.line, "empty") == 0) {
         fclose(r.file);
-        return 1;
+        // A new account's own library: empty, and ready for its first entry.
+        return own ? library__start_empty_own(vec) : 1;
     }
     if (strncmp(r.line, "library_ver=", 12) != 0) {
         fclose(r.file);

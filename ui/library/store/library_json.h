@@ -20,8 +20,9 @@ int library_db__load_labor_json(sqlite3** db, const char* path);
 // Reads the hides file into table entry_hides: each object member with
 // "lib_id" above 0 and non-empty "item_num" (first 16 bytes kept) and
 // "item_desc" (first 250 bytes kept) adds a hide; "count" gives the
-// expected number. 1 only when entry_hides then holds exactly that many
-// rows; the rows stay either way.
+// expected number of object members. 1 only when the rows entry_hides then
+// holds and the members left out (no library, an empty text, a hide already
+// there) come to that many; the rows stay either way.
 int library_db__load_hides_json(sqlite3** db, const char* path);
 
 // Zeroes the LIB_SUBST_MAX records and *count, then reads the phrase

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -187,6 +188,23 @@ TEST_F(LibraryDb, ProductionRates)
     EXPECT_EQ(1, library_db__set_prod_rate(&db, "W-1", -1));
     EXPECT_EQ(0, library_db__get_prod_rate(&db, "W-1"));
     EXPECT_EQ(0, library_db__set_prod_rate(&db, "W-1", NAN));
+    // The company's file may hold rates of 0 or less: a stored row is
+    // changed or removed, never inserted over.
+    struct stored_case {
+        const char* stored;
+        double rate, after;
+        int rows;
+    } stored_cases[] = {{"0", 1.5, 1.5, 1}, {"-2", 0.25, 0.25, 1}, {"0", 0, 0, 0}, {"-2", -1, 0, 0}};
+    for (const stored_case& c : stored_cases) {
+        SCOPED_TRACE(std::string(c.stored) + " then " + std::to_string(c.rate));
+        item_db__exec(&db, "DELETE FROM prod_rates");
+        ASSERT_EQ(1, library_db__insert_prod_rate_text(&db, "Z-1", c.stored));
+        EXPECT_EQ(1, library_db__set_prod_rate(&db, "Z-1", c.rate));
+        EXPECT_EQ(c.after, library_db__get_prod_rate(&db, "Z-1"));
+        double rows = -1;
+        EXPECT_EQ(1, item_db__query_value(&db, "SELECT count ( * ) FROM prod_rates", &rows));
+        EXPECT_EQ(c.rows, rows);
+    }
     // A global entry shows the company rate in the list.
     measure_item item = library_test_item(7, 1, "A", "W-1", "Paint");
     item.global = 1;

@@ -168,8 +168,11 @@ TEST_F(LibraryFile, OldKeysAndVersions)
 
 TEST_F(LibraryFile, EmptyNewerAndVersionOne)
 {
+    // A new account's own library reads "empty": it starts empty, ready
+    // for its first entry.
     EXPECT_EQ(1, load_own("\nempty\n"));
-    EXPECT_EQ(nullptr, vec->library);
+    ASSERT_NE(nullptr, vec->library);
+    EXPECT_EQ(1, vec->library->next_entry_id);
 
     std::string newer = "library_ver=12\n" + std::string(v11_file).substr(15);
     EXPECT_EQ(0, load_own(newer));

@@ -107,9 +107,16 @@ TEST_F(LibraryJson, Hides)
     } cases[] = {
         {"two hides", "{\"count\": 2, \"a\": {\"lib_id\": 5, \"item_num\": \"X1\", \"item_desc\": \"Wall\"}, "
                       "\"b\": {\"lib_id\": 5, \"item_num\": \"X2\", \"item_desc\": \"Door\"}}", 1, 2},
-        {"without lib_id", "{\"count\": 0, \"a\": {\"item_num\": \"X1\", \"item_desc\": \"Wall\"}}", 1, 0},
-        {"empty item number", "{\"count\": 1, \"a\": {\"lib_id\": 5, \"item_num\": \"\", \"item_desc\": \"W\"}}", 0, 0},
-        {"empty description", "{\"count\": 1, \"a\": {\"lib_id\": 5, \"item_num\": \"X\", \"item_desc\": \"\"}}", 0, 0},
+        // A hide the reader skips is still one of the file's count.
+        {"without lib_id", "{\"count\": 1, \"a\": {\"item_num\": \"X1\", \"item_desc\": \"Wall\"}}", 1, 0},
+        {"empty item number", "{\"count\": 1, \"a\": {\"lib_id\": 5, \"item_num\": \"\", \"item_desc\": \"W\"}}", 1, 0},
+        {"empty description", "{\"count\": 1, \"a\": {\"lib_id\": 5, \"item_num\": \"X\", \"item_desc\": \"\"}}", 1, 0},
+        {"a skipped hide among others", "{\"count\": 3, \"a\": {\"lib_id\": 5, \"item_num\": \"X1\", \"item_desc\": \"Wall\"}, "
+                                        "\"b\": {\"lib_id\": 5, \"item_num\": \"X2\", \"item_desc\": \"\"}, "
+                                        "\"c\": {\"lib_id\": 5, \"item_num\": \"X3\", \"item_desc\": \"Door\"}}", 1, 2},
+        {"two hides that are one after the cut", "{\"count\": 2, \"a\": {\"lib_id\": 5, \"item_num\": \"" + long_num + "1\", "
+                                                 "\"item_desc\": \"W\"}, \"b\": {\"lib_id\": 5, \"item_num\": \"" + long_num +
+                                                 "2\", \"item_desc\": \"W\"}}", 1, 1},
         {"names by their first letters", "{\"counted\": 1, \"a\": {\"lib_idx\": 5, \"item_number\": \"X\", "
                                          "\"item_description\": \"W\"}}", 1, 1},
         {"count off by one keeps the row", "{\"count\": 2, \"a\": {\"lib_id\": 5, \"item_num\": \"X\", "
