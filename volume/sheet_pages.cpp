@@ -23,11 +23,14 @@
 
 namespace {
 
-// Tells the user why the pages cannot be listed; the result is then 0.
-int refuse(wxFrame* status_window, wxWindow* parent, const char* message)
+// Tells the user why the pages cannot be listed, under the title of the
+// edition running; the result is then 0.
+int refuse(const session_info* session, wxFrame* status_window, wxWindow* parent,
+           const char* message)
 {
     if (parent)
-        MessageBox_replace(message, app_title(0, nullptr), MB_OK | MB_ICON_INFORMATION, parent);
+        MessageBox_replace(message, app_title(session->organizer_mode, nullptr),
+                           MB_OK | MB_ICON_INFORMATION, parent);
     bridge_status_text(status_window, 0, "");
     return 0;
 }
@@ -47,10 +50,10 @@ int check_document(session_info* session, const char* path, wxFrame* status_wind
     if (verdict == IMAGE_CHECK_PDF)
         return 1;
     if (verdict == IMAGE_CHECK_REFUSED || verdict == IMAGE_CHECK_CANNOT_OPEN)
-        return refuse(status_window, parent, "File not valid Image");
+        return refuse(session, status_window, parent, "File not valid Image");
     if (verdict == IMAGE_CHECK_GIF || verdict == IMAGE_CHECK_ZIP ||
         verdict == IMAGE_CHECK_PROJECT_LINK)
-        return refuse(status_window, parent, "Unsupported file type");
+        return refuse(session, status_window, parent, "Unsupported file type");
     return 0;
 }
 
@@ -108,18 +111,18 @@ int volume_sheet__load_kdv_pages(session_info* session, int volume_index, int* p
     int first_oversized = 0;
     pdf_page_info* pages = explore(session, path, status_window, parent, &count, &first_oversized);
     if (!pages)
-        return refuse(status_window, parent, "Error reading pdf file");
+        return refuse(session, status_window, parent, "Error reading pdf file");
     if (first_oversized > 0) {
         free(pages);
         char text[101];
         snprintf(text, sizeof text, "Error, page %d exceeds 52x40 inche maximum page size",
                  first_oversized);
-        return refuse(status_window, parent, text);
+        return refuse(session, status_window, parent, text);
     }
 
     util_wx_pages_to_entries(count, &pages, &volume.sheet_count, &volume.sheets);
     if (!volume.sheets)
-        return refuse(status_window, parent, "Error reading pdf file");
+        return refuse(session, status_window, parent, "Error reading pdf file");
     volume.sheet_capacity = volume.sheet_count;
     volume.page_count = volume.sheet_count;
     if (!volume.file_base[0])
@@ -149,7 +152,7 @@ int volume_sheet__load_spec_pages(session_info* session, frame_info* frame, int 
     pdf_page_info* pages =
         explore(session, volume.doc_path, status_window, parent, &count, &first_oversized);
     if (!pages)
-        return refuse(status_window, parent, "Error reading pdf file");
+        return refuse(session, status_window, parent, "Error reading pdf file");
     util_wx_pages_to_entries(count, &pages, &frame->pending_sheet_ct, &frame->pending_sheets);
     frame->pending_volume_id = volume.volume_id;
     if (path)

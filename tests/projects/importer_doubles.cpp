@@ -3,6 +3,6 @@
 #include "ui/sheets/pdf_password.h"
 
 void m_pdf_password_dlg(wxWindow*, int, const import_file_entry*, int, int, const volume_record*,
-                        bool, bool)
+                        bool, bool, std::shared_ptr<void>)
 {
 }

@@ -33,6 +33,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -412,6 +413,82 @@ TEST(ImportToVolume, AnArchivesMessagesComeInOrderAndNoneAfterAPasswordStop)
         for (size_t i = 0; i < r.told.size(); i++)
             EXPECT_EQ(0u, answers.texts[i].find(r.told[i])) << answers.texts[i];
     }
+}
+
+// A locked PDF inside an archive: the password dialog's retry runs after
+// the archive's own import has returned, on the unpacked file, which stays
+// until the retry is over (also a retry after a wrong password) or the
+// dialog is closed, and is gone then.
+TEST(ImportToVolume, ALockedPdfInAnArchiveImportsWithItsPassword)
+{
+    KendavorFrame* frame = project_frame(1);
+    session_info* s = &frame->session_info;
+    std::string inner = kd_test_make_dir("import_locked_inner") + "/";
+    std::string folder = kd_test_make_dir("import_locked") + "/";
+    make_pdf(inner + "open.pdf", 1);
+    shell_output("qpdf --encrypt pw pw 256 -- '" + inner + "open.pdf' '" + inner + "Locked.pdf'");
+    shell_output("cd '" + inner + "' && zip -q '" + folder + "locked.zip' Locked.pdf");
+    import_file_entry entry;
+    memset(&entry, 0, sizeof entry);
+    util_strncpy(entry.path, (folder + "locked.zip").c_str(), sizeof entry.path);
+
+    struct row {
+        const char* name;
+        std::vector<std::string> typed;  // one per dialog; empty: its close box
+        std::vector<std::string> told;
+        bool imported;
+    } rows[] = {
+        {"right password", {"pw"}, {}, true},
+        {"wrong, then right", {"nope", "pw"}, {"This password did not work."}, true},
+        {"closed", {""}, {}, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        s->pdf_password[0] = 0;
+        const int before = s->local_volumes[0].sheet_count;
+        window_test_answers answers;
+        std::vector<std::string> asked_for;
+        std::function<void(size_t)> answer_dialog = [&](size_t k) {
+            window_test_when_shown("DLG_PDFPassword", [&, k](wxWindow* w) {
+                const std::string path = control_label(w, "display_path");
+                asked_for.push_back(path);
+                EXPECT_TRUE(path_exists(path)) << path;
+                // The screenshot runs the loop: the next dialog's watch
+                // starts after it, or it would take this dialog for its own.
+                if (k == 0)
+                    kd_screenshot_window(w, "DLG_PDFPassword_archive.png");
+                if (k + 1 < r.typed.size())
+                    answer_dialog(k + 1);
+                if (r.typed[k].empty()) {
+                    window_test_click(w, "ID_close_pdf_pw");
+                    return;
+                }
+                window_test_type(w, "pdf_password", r.typed[k]);
+                window_test_click(w, "pdf_password_apply");
+            });
+        };
+        answer_dialog(0);
+        EXPECT_TRUE(volume_import__add_files_to_plan_volume(s, true, &entry, 1, 0,
+                                                            &s->local_volumes[0], false, false,
+                                                            false, false, false, frame));
+        if (r.imported)
+            window_test_run_until([&] {
+                return s->local_volumes[0].sheet_count > before ||
+                       answers.texts.size() > r.told.size();
+            });
+        else
+            EXPECT_TRUE(window_test_close_when_shown("DLG_SelectSheet", "ID_close_sheets"));
+        window_test_pump(200);
+        EXPECT_EQ(r.typed.size(), asked_for.size());
+        EXPECT_EQ(r.told, answers.texts);
+        ASSERT_EQ(before + (r.imported ? 1 : 0), s->local_volumes[0].sheet_count);
+        if (r.imported)
+            EXPECT_STREQ("Locked", s->local_volumes[0].sheets[before].description);
+        // Nothing of the unpacked archive is left.
+        for (const std::string& path : asked_for)
+            EXPECT_FALSE(path_exists(path.substr(0, path.rfind('/')))) << path;
+    }
+    s->pdf_password[0] = 0;
 }
 
 TEST(ImportToVolume, ServerSheetsRegisterInBatchesAndQueueTheStoredFiles)

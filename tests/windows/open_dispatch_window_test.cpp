@@ -256,12 +256,13 @@ TEST(OpenDispatch, ArchivesAreJudgedByTheirEntriesAndHostileOnesRefused)
          0, wxID_YES,
          {"Do you want to import Kendavor Project from this file?", "*",
           "Direct viewing from Zip file not supported, import to project or unzip first: %s"}},
-        // A project description that unpacks to 100 MB is not read.
+        // A project description that unpacks to 100 MB is not read; it and
+        // a damaged one give our message and the dispatcher's, no third.
         {"bomb.zad", {}, 100LL << 20, wxID_OK,
-         {"*", "Error loading project file: %s",
+         {"Error loading project file: %s",
           "Direct viewing from Zip file not supported, import to project or unzip first: %s"}},
         {"damaged.zad", {{"project.xml", "<project><name>cut"}}, 0, wxID_OK,
-         {"*", "Error loading project file: %s",
+         {"Error loading project file: %s",
           "Direct viewing from Zip file not supported, import to project or unzip first: %s"}},
     };
     for (const auto& c : cases) {
@@ -286,9 +287,6 @@ TEST(OpenDispatch, ArchivesAreJudgedByTheirEntriesAndHostileOnesRefused)
         for (size_t i = 0; i < want.size() && i < got.size(); i++)
             if (want[i] == "*")
                 got[i] = "*";
-        // The store may give its reason before ours or not at all.
-        if (!want.empty() && want[0] == "*" && !got.empty() && got[0] != "*")
-            want.erase(want.begin());
         EXPECT_EQ(want, got) << c.name;
         EXPECT_EQ(0, d.s.project_kind) << c.name;
     }

@@ -429,6 +429,44 @@ void road_failed_link(road& r)
     EXPECT_EQ(3, rows);
 }
 
+// In organizer mode, a specification document of the link that turns out
+// to be a sign-in page is refused under the organizer's title.
+void road_spec_not_a_pdf(road& r)
+{
+    r.serve("/docs/Specs.pdf", "<html><body>Sign in to this network</body></html>");
+    r.serve("/xml/kdv.xml", "<project><name>Tower</name><documents><folder Name=\"Plans\">" +
+                                link_folder_xml(r.origin, "Arch", {"A-101"}) +
+                                "<file Name=\"Specs.pdf\" Viewer=\"external\">" + r.origin +
+                                "/docs/Specs.pdf</file></folder></documents></project>");
+    r.s.organizer_mode = 1;
+    r.answers.answer = [](const std::string&) {
+        screenshot_message_box("organizer_spec_not_a_pdf.png");
+        return wxID_OK;
+    };
+    EXPECT_TRUE(r.open_then(r.link, [&](wxWindow* w) {
+        auto* volumes = window_test_control<wxListCtrl>(w, "ID_volumes_list");
+        long row = -1;
+        for (long k = 0; volumes && k < volumes->GetItemCount() && row < 0; k++)
+            if (volumes->GetItemText(k, 1) == "Specs.pdf")
+                row = k;
+        EXPECT_GE(row, 0);
+        if (row >= 0)
+            r.choose(w, (int)row, 0);
+        if (window_test_is_open(w))
+            window_test_click(w, "ID_close_sheets");
+    }));
+    r.s.organizer_mode = 0;
+    r.answers.answer = nullptr;
+    // The road may read the document more than once (the volume switch,
+    // then the sheet list): every refusal it tells is the organizer's.
+    EXPECT_FALSE(r.answers.texts.empty());
+    for (size_t k = 0; k < r.answers.texts.size(); k++) {
+        EXPECT_EQ("File not valid Image", r.answers.texts[k]);
+        EXPECT_EQ("Kendavor Organizer", r.answers.captions[k]);
+    }
+    r.answers.texts.clear();
+}
+
 // Q neither shows the ruler nor asks for the sheet's scale first.
 void road_no_ruler(road& r)
 {
@@ -544,6 +582,8 @@ TEST(ProjectLinkRoad, EachStepOfTheRoadDoesWhatTheUserAsked)
         {"a local project after the link offers Set Scale and the Item Summary",
          road_local_after_link},
         {"a link that fails after its first XML leaves nothing", road_failed_link},
+        {"a specification that is no PDF is refused under the organizer's title",
+         road_spec_not_a_pdf},
         {"Q shows no ruler where the link forbids measuring", road_no_ruler},
         {"Select Sheets prints the sheets of the volume on view", road_print_sheets},
         {"Export with the History window open titles the page with the sheet's name",

@@ -21,6 +21,7 @@
 #include "tests/measure/model/store_fixture.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
+#include "volume/volume_tweak.h"
 #include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
@@ -457,6 +458,64 @@ TEST(ArrangeSheetsWindow, AutoSelectsTheLeadingRunAndSeparateHandsItsPrefix)
     EXPECT_TRUE(frame->session_info.config->ReadBool("/UserPreferences/AutoSeparateSheets", false));
     EXPECT_EQ((lines{"A101", "A102", "S101", "A103"}), stored_names(frame));
     frame->session_info.auto_separate_sheets = 0;
+}
+
+// Save as Default with the name emptied asks before it erases the stored
+// default, under the program's title for the edition: No keeps it, Yes
+// erases it.
+TEST(ArrangeSheetsWindow, SaveAsDefaultAsksBeforeErasingTheStoredName)
+{
+    const struct {
+        int organizer;
+        int answer;
+        const char* caption;
+        const char* kept;
+    } rows[] = {
+        {0, wxID_NO, "Kendavor Estimator", "Architectural"},
+        {1, wxID_YES, "Kendavor Organizer", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.caption);
+        const int closings = select_sheet_closings;
+        KendavorFrame* frame = open_project({"A101", "A102", "S101", "A103"});
+        session_info* s = &frame->session_info;
+        s->config->Write("/UserPreferences/AutoSeparateSheets", false);
+        window_test_answers answers;
+        answers.answer = [&](const std::string&) {
+            screenshot_message_box(std::string("erase_default_") +
+                                   (r.organizer ? "organizer" : "estimator") + ".png");
+            return r.answer;
+        };
+        bool named = false;
+        open_arrange_sheets(frame, [&](wxWindow* a) {
+            window_test_click(a, "auto_separate");
+            window_test_when_shown("DLG_NewVolumeName", [&](wxWindow* n) {
+                window_test_type(n, "new_volume_name", "Architectural");
+                window_test_click(n, "set_default");
+                EXPECT_TRUE(answers.texts.empty());
+                window_test_type(n, "new_volume_name", "");
+                s->organizer_mode = r.organizer;
+                window_test_click(n, "set_default");
+                s->organizer_mode = 0;
+                named = true;
+                window_test_when_shown("DLG_ArrangeSheets", [&](wxWindow* again) {
+                    close_select_sheet_when_back();
+                    window_test_click(again, "ID_close_arrangesheets");
+                });
+                window_test_click(n, "ID_close_newvolname");
+            });
+            window_test_click(a, "ID_arrangesheets_separate");
+        });
+        EXPECT_TRUE(settled(frame, closings, 1, [&] { return named; }));
+        EXPECT_EQ(std::vector<std::string>{"Do you want to erase the current\ndefault for \"A\" "
+                                           "which is:\nArchitectural?"},
+                  answers.texts);
+        EXPECT_EQ(std::vector<std::string>{r.caption}, answers.captions);
+        char stored[501] = "";
+        volume_tweak__load_def_vol_name(s, "A", stored, sizeof stored);
+        EXPECT_STREQ(r.kept, stored);
+        s->auto_separate_sheets = 0;
+    }
 }
 
 TEST(ArrangeSheetsWindow, ItsSheetListStaysWithTheProject)

@@ -7,6 +7,7 @@
 
 #include "app/kendavor_frame.h"
 #include "core/util_config.h"
+#include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
 #include "tools/server/kdserver.h"
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <wx/checkbox.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -79,6 +81,15 @@ inline bool control_checked(wxWindow* window, const std::string& name)
     if (control && !box)
         ADD_FAILURE() << name << " is not a check box";
     return box && box->GetValue();
+}
+
+// Saves the message box showing now (window_test_answers' answer runs
+// while it shows) as the screenshot `name`.
+inline void screenshot_message_box(const std::string& name)
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(w); box && box->IsModal())
+            kd_screenshot_window(box, name);
 }
 
 inline bool path_exists(const std::string& path)

@@ -77,8 +77,10 @@ bool file_open_zip(session_info* s, frame_info* f, view* v, vector* vec, const c
             return true;
         project_record project;
         memset(&project, 0, sizeof project);
+        // Without a parent the store shows no message of its own: the user
+        // reads ours and then the dispatcher's.
         if (!volume_zad__read_project_xml(s, s->organizer_mode, path, 1, 0, &project, nullptr, 0,
-                                          parent)) {
+                                          nullptr)) {
             say(wxGetTranslation("Error loading project file: ").utf8_string() + path, parent);
             return false;
         }

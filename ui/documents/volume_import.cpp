@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <wx/frame.h>
 #include <wx/intl.h>
@@ -80,6 +81,8 @@ struct run_args {
     // The findings of the archive whose files this run imports (null for
     // the files picked): told at this run's end, before its own.
     const import_zip_flags* archive;
+    // That archive's unpacked files: a password retry holds them too.
+    std::shared_ptr<void> unpacked;
 };
 
 bool run(const run_args& a);
@@ -108,24 +111,33 @@ std::string fresh_zip_folder(const session_info* s)
     return std::string(buffer.data()) + "/";
 }
 
-void remove_folder(const std::string& folder, const std::vector<std::string>& files)
-{
-    for (const std::string& file : files)
-        util_unlink(file.c_str());
-    if (!folder.empty())
-        util_rmdir(folder.c_str());
-}
+// One archive's unpacked files, removed with their folder when the last
+// holder lets go: the run importing them, and a password retry that is
+// queued to run on them after that run has returned.
+struct unpacked_archive {
+    std::string folder;
+    std::vector<std::string> paths;
+
+    ~unpacked_archive()
+    {
+        for (const std::string& file : paths)
+            util_unlink(file.c_str());
+        if (!folder.empty())
+            util_rmdir(folder.c_str());
+    }
+};
 
 // Unpacks and imports the archive entry; false ends the whole run.
 bool import_archive(const run_args& a, const import_file_entry& entry)
 {
     session_info* s = a.s;
-    std::string folder = fresh_zip_folder(s);
-    std::vector<std::string> paths;
+    auto unpacked = std::make_shared<unpacked_archive>();
+    unpacked->folder = fresh_zip_folder(s);
+    const std::string& folder = unpacked->folder;
+    std::vector<std::string>& paths = unpacked->paths;
     run_flags flags;
     if (folder.empty() ||
         !volume_import_unzip(entry.path, folder.c_str(), IMPORT_ZIP_MAX_BYTES, &paths, &flags.zip)) {
-        remove_folder(folder, paths);
         std::string text = std::string(wxGetTranslation("Error Opening zip file: ").utf8_str()) +
                            entry.path;
         say(text.c_str(), IMPORT_CAPTION, a.window);
@@ -140,8 +152,8 @@ bool import_archive(const run_args& a, const import_file_entry& entry)
     nested.files = list.data();
     nested.count = (int)list.size();
     nested.archive = &flags.zip;
+    nested.unpacked = unpacked;
     bool ok = run(nested);
-    remove_folder(folder, paths);
     if (!ok)
         status(a.window, "");
     return ok;
@@ -153,7 +165,7 @@ bool password_stop(const run_args& a, int index)
     if (!a.allow_password_retry)
         return false;
     volume_import_retry_password(a.s, index, a.files, a.count, a.volume_index, a.volume,
-                                 a.force_mono, a.no_kdi, a.window);
+                                 a.force_mono, a.no_kdi, a.window, a.unpacked);
     return true;
 }
 
@@ -405,14 +417,14 @@ bool volume_import__add_files_to_plan_volume(session_info* session, bool allow_p
         return false;
     run_args a{session, allow_password_retry, files, file_count < 0 ? 0 : file_count,
                volume_index, volume, force_mono, no_kdi, dpi_300, strip_number, quiet, window,
-               nullptr};
+               nullptr, nullptr};
     return run(a);
 }
 
 void volume_import_retry_password(session_info* session, int failed_index,
                                   const import_file_entry* files, int file_count, int volume_index,
                                   const volume_record* volume, bool force_mono, bool no_kdi,
-                                  wxWindow* window)
+                                  wxWindow* window, std::shared_ptr<void> unpacked)
 {
     if (session->pdf_password[0])
         say("This password did not work.", app_title(session->organizer_mode, "Load PDF"), window);
@@ -420,5 +432,5 @@ void volume_import_retry_password(session_info* session, int failed_index,
         return;
     // The dialog keeps its own copy of what it is given.
     m_pdf_password_dlg(window, 2, files + failed_index, file_count - failed_index, volume_index,
-                       volume, force_mono, no_kdi);
+                       volume, force_mono, no_kdi, std::move(unpacked));
 }

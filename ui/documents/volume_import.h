@@ -9,6 +9,7 @@
 #include "core/records/import_file_entry.h"
 #include "core/records/pdf_page_info.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,13 @@ int volume_import_compare_names(const char* a, const char* b);
 void volume_import_sort_paths(std::vector<std::string>* paths);
 
 // Hands the files from `failed_index` on to the PDF Password dialog (after
-// "This password did not work." when a password was tried).
+// "This password did not work." when a password was tried). `unpacked`
+// (may be null) holds the unpacked archive the files lie in: the dialog
+// keeps it until its retry has run or was cancelled.
 void volume_import_retry_password(session_info* session, int failed_index,
                                   const import_file_entry* files, int file_count, int volume_index,
                                   const volume_record* volume, bool force_mono, bool no_kdi,
-                                  wxWindow* window);
+                                  wxWindow* window, std::shared_ptr<void> unpacked);
 
 // A sheet name as the import stores it: a final document extension
 // removed, typographic dashes and quotes made plain, and with

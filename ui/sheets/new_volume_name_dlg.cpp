@@ -327,7 +327,8 @@ void KendavorFrame::OnNewVolName_SetDefault(wxCommandEvent&)
                 std::string(wxGetTranslation("Do you want to erase the current\ndefault for ")
                                 .utf8_str()) +
                 "\"" + prefix + "\"" + " which is:\n" + stored + "?";
-            if (MessageBox_replace(question.c_str(), app_title(session_info.organizer_mode, ""),
+            if (MessageBox_replace(question.c_str(),
+                                   app_title(session_info.organizer_mode, nullptr),
                                    MB_YES_NO | MB_ICON_QUESTION, DLG_NewVolumeName) != MB_YES)
                 return;
         }

@@ -4,6 +4,7 @@
 // interrupted work. Handlers are KendavorFrame methods.
 #pragma once
 
+#include <memory>
 #include <string>
 
 struct import_file_entry;
@@ -14,10 +15,13 @@ class wxWindow;
 // Keeps its own copy of the `count` entries and of the other values, then
 // shows the dialog for the first entry's path. `volume_index`, `volume`,
 // `force_mono` and `no_kdi` are handed back to the importer unchanged in
-// mode 2. The caller may free its list afterwards.
+// mode 2. The caller may free its list afterwards. `keep` (may be null)
+// is held until the repeated import has run or the dialog was cancelled:
+// the files of an unpacked archive live as long as it; without one, a
+// dialog asked for while a repeated import runs holds that import's.
 void m_pdf_password_dlg(wxWindow* window, int mode, const import_file_entry* files, int count,
                         int volume_index, const volume_record* volume, bool force_mono,
-                        bool no_kdi);
+                        bool no_kdi, std::shared_ptr<void> keep = nullptr);
 
 // Mode 1: asks for the password of the document at `path` and opens it
 // again with it.

@@ -16,6 +16,8 @@
 #include "ui/sheets/sheet_import_calls.h"
 
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include <wx/intl.h>
@@ -33,7 +35,12 @@ struct pdf_retry {
     volume_record volume;
     bool flag_1 = false;
     bool flag_2 = false;
+    std::shared_ptr<void> keep;  // what the files need until the retry is over
 } retry;
+
+// What the repeated import being run holds, while it runs: a password it
+// asks for in turn is for the same files.
+std::shared_ptr<void> running_keep;
 
 void trace(session_info* s, int line, const char* text)
 {
@@ -92,10 +99,14 @@ void import_again(KendavorFrame* frame, pdf_retry work)
     const bool server = s->project_kind == 1;
     if (server)
         upload__pause(s);
+    // The import yields to the event loop, where another queued retry may
+    // run in the middle of it.
+    std::shared_ptr<void> outer = std::exchange(running_keep, work.keep);
     volume_import__add_files_to_plan_volume(
         s, true, work.files.data(), (int)work.files.size(), work.value,
         work.has_volume ? &work.volume : nullptr, work.flag_1, work.flag_2, s->import_ask_dpi,
         s->import_strip_num, false, frame);
+    running_keep = std::move(outer);
     if (server)
         upload__resume(s);
 }
@@ -109,7 +120,7 @@ bool pdf_password__fits(const std::string& typed)
 
 void m_pdf_password_dlg(wxWindow* window, int mode, const import_file_entry* files, int count,
                         int volume_index, const volume_record* volume, bool force_mono,
-                        bool no_kdi)
+                        bool no_kdi, std::shared_ptr<void> keep)
 {
     KendavorFrame* frame = main_frame_of(window);
     if (!frame || !files || count <= 0)
@@ -133,6 +144,7 @@ void m_pdf_password_dlg(wxWindow* window, int mode, const import_file_entry* fil
     }
     retry.flag_1 = force_mono;
     retry.flag_2 = no_kdi;
+    retry.keep = keep ? std::move(keep) : (mode == 2 ? running_keep : nullptr);
     show(frame);
 }
 
