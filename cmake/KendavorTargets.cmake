@@ -85,6 +85,11 @@ endfunction()
 # precompiled header serves only files compiled with the same ones.
 set(KD_TEST_COMPILE_OPTIONS -O0 -pthread)
 set(KD_TEST_DEFINITIONS _FILE_OFFSET_BITS=64)
+# The checked build tells its tests so (tests/support/checked_build.h):
+# waits on the real program and rounds of repeated work are sized by it.
+if(KD_SANITIZE)
+  list(APPEND KD_TEST_DEFINITIONS KD_CHECKED_BUILD)
+endif()
 if(KD_BUILD_TESTS)
   add_library(kd_test_gui_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/wx_pch.cpp)
   target_link_libraries(kd_test_gui_pch PUBLIC kd_wx GTest::gtest GTest::gmock)

@@ -2,6 +2,7 @@
 // folders on the test's X display: start-up on the sample, the instance
 // lock, closing through the window manager's message and through SIGTERM,
 // and an unclean end found by the next start.
+#include "tests/support/checked_build.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/test_env.h"
 #include "tools/server/kdserver.h"
@@ -53,6 +54,9 @@ struct user_home {
             env.push_back(std::string("XAUTHORITY=") + auth);
         if (const char* path = getenv("PATH"))
             env.push_back(std::string("PATH=") + path);
+        for (const char* name : kd_test_checker_settings)
+            if (const char* value = getenv(name))
+                env.push_back(std::string(name) + "=" + value);
     }
 
     std::string data() const { return home + "/.local/share/Kendavor"; }
@@ -117,10 +121,11 @@ std::vector<std::string> windows_made(const user_home& user)
     return made;
 }
 
-// Polls `done` every 50 ms for at most `seconds`.
+// Polls `done` every 50 ms for at most `seconds` of the plain build (longer
+// in the checked build).
 template <typename F> bool wait_until(F done, int seconds = 20)
 {
-    auto deadline = clock_type::now() + std::chrono::seconds(seconds);
+    auto deadline = clock_type::now() + std::chrono::seconds(seconds * kd_test_slowdown);
     while (clock_type::now() < deadline) {
         if (done())
             return true;

@@ -17,12 +17,14 @@
 //     ...
 #pragma once
 
+#include "tests/support/checked_build.h"
 #include "tests/support/test_env.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -75,7 +77,10 @@ struct program_user {
                                         "LC_ALL=C.UTF-8",
                                         "GDK_BACKEND=x11",
                                         "NO_AT_BRIDGE=1"};
-        for (const char* name : {"DISPLAY", "XAUTHORITY", "PATH"})
+        std::vector<const char*> kept = {"DISPLAY", "XAUTHORITY", "PATH"};
+        kept.insert(kept.end(), std::begin(kd_test_checker_settings),
+                    std::end(kd_test_checker_settings));
+        for (const char* name : kept)
             if (const char* value = getenv(name))
                 env.push_back(std::string(name) + "=" + value);
         std::vector<char*> argv{&program[0]};
@@ -89,10 +94,12 @@ struct program_user {
         return posix_spawn(started, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0;
     }
 
-    // Polls `done` every 100 ms for at most `seconds`; whether it held.
+    // Polls `done` every 100 ms for at most `seconds` of the plain build
+    // (longer in the checked build, which runs the program several times
+    // slower); whether it held.
     static bool wait_for(const std::function<bool()>& done, int seconds = 30)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds * kd_test_slowdown);
         while (std::chrono::steady_clock::now() < end) {
             if (done())
                 return true;

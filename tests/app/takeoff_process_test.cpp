@@ -399,6 +399,7 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     program_user::keys(main_window, "4");
     std::string scale = user.wait_for_window("Measure Scale");
     ASSERT_NE("", scale) << user.titles();
+    usleep(500000);
     program_user::click(scale, 176, 197);   // Known Distance
     ASSERT_TRUE(user.wait_for([&] { return user.window("Measure Scale").empty(); }));
     sheet.click(main_window, k_bar[0], false);
@@ -514,7 +515,9 @@ TEST(TakeoffProcess, AKillDuringTheNextMeasurementLosesNothingSaved)
     for (const kdserver_request& r : kdserver_requests(server))
         reported = reported || r.param("crash") == "1";
     EXPECT_TRUE(reported);
-    EXPECT_TRUE(user.log_has("volume_sheet__set: the measurements of an unclosed session"));
+    // The program says so a moment after the sheet is set.
+    EXPECT_TRUE(user.wait_for(
+        [&] { return user.log_has("volume_sheet__set: the measurements of an unclosed session"); }, 10));
     // The sheet is painted in its own time after it is set, later on a
     // loaded machine: the test looks again until the area shows, as a
     // person would.

@@ -9,6 +9,7 @@
 #include "core/util_array.h"
 #include "core/util_string.h"
 #include "tests/support/bridge_recorder.h"
+#include "tests/support/checked_build.h"
 #include "tests/volume/stand_in_server.h"
 
 #include <gtest/gtest.h>
@@ -363,7 +364,10 @@ TEST(ProjectCompare, IsAnOrderOnRandomRecords)
     const char* names[] = {"a", "A", "b", "Mall", "mall"};
     const char* notes[] = {"", "x", "X", "y"};
     std::mt19937 random(12345);
-    std::vector<project_record> list(5000);
+    // Each comparison parses date and time texts, many times slower under
+    // the checkers: the checked build sorts fewer records, still enough
+    // that each date, time, name and note above comes many times a mode.
+    std::vector<project_record> list(kd_test_slowdown > 1 ? 800 : 5000);
     for (uint32_t mode = 0; mode <= 6; mode++) {
         SCOPED_TRACE(mode);
         for (project_record& r : list) {
