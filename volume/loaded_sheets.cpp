@@ -25,3 +25,11 @@ sheet_record* volume_sheet__loaded_sheets(const session_info* session, const fra
     *count = session->kdv_volumes[n].sheet_count;
     return session->kdv_volumes[n].sheets;
 }
+
+const sheet_record* volume_sheet__loaded_sheet(const session_info* session,
+                                               const frame_info* frame, int index)
+{
+    int count = 0;
+    const sheet_record* sheets = volume_sheet__loaded_sheets(session, frame, &count);
+    return sheets && index >= 0 && index < count ? &sheets[index] : nullptr;
+}

@@ -13,3 +13,8 @@ struct sheet_record;
 // list is empty though `frame->sheet_ct` holds the link volume's count.
 sheet_record* volume_sheet__loaded_sheets(const session_info* session, const frame_info* frame,
                                           int* count);
+
+// The loaded volume's sheet at `index` (as volume_sheet__loaded_sheets),
+// or null when there is none there.
+const sheet_record* volume_sheet__loaded_sheet(const session_info* session,
+                                               const frame_info* frame, int index);

@@ -96,10 +96,8 @@ void fill_row(session_info* s, const frame_info* f, const vector* v, wxGenericLi
     const summary_row& row = s->summary_rows[k];
     const bool full = row.combine_by == ITEMS_FULL_LIST && !v->tmp_measure_mode;
     if (full) {
-        int count = 0;
-        const sheet_record* sheets = volume_sheet__loaded_sheets(s, f, &count);
-        if (sheets && row.sheet_index >= 0 && row.sheet_index < count)
-            list->SetItem(k, 1, utf8(sheets[row.sheet_index].description));
+        if (const sheet_record* sheet = volume_sheet__loaded_sheet(s, f, row.sheet_index))
+            list->SetItem(k, 1, utf8(sheet->description));
         if (row.group_index != *last_group) {
             ++*band_counter;
             *last_group = row.group_index;

@@ -69,10 +69,8 @@ void append_line(std::string* text, const session_info* s, const frame_info* f,
                  const present_fields& p, const summary_row& row)
 {
     if (p.sheet_name) {
-        int count = 0;
-        const sheet_record* sheets = f ? volume_sheet__loaded_sheets(s, f, &count) : nullptr;
-        bool known = sheets && row.sheet_index >= 0 && row.sheet_index < count;
-        append_field(text, known ? sheets[row.sheet_index].description : "");
+        const sheet_record* sheet = volume_sheet__loaded_sheet(s, f, row.sheet_index);
+        append_field(text, sheet ? sheet->description : "");
     }
     if (p.phase)
         append_field(text, row.phase_name);

@@ -323,10 +323,8 @@ void review_export(session_info* s, frame_info* f, view* v, vector* vec, wxWindo
         return;
     }
     char title[201] = "";
-    int count = 0;
-    const sheet_record* sheets = volume_sheet__loaded_sheets(s, f, &count);
-    if (sheets && v->sheet_index >= 0 && v->sheet_index < count)
-        download_page_title(sheets[v->sheet_index].description, title, sizeof title);
+    if (const sheet_record* sheet = volume_sheet__loaded_sheet(s, f, v->sheet_index))
+        download_page_title(sheet->description, title, sizeof title);
     errno = 0;
     bool written = image_is_loaded(&v->images) &&
                    download_add_marked_up_page(s, f, v, vec, writer, title, "review_export");

@@ -64,10 +64,8 @@ const char pdf_folder_key[] = "/UserPreferences/Drawing_Print/PDF_Folder";
 std::string ask_output_file(session_info* s, frame_info* f, view* v, wxWindow* window)
 {
     char sheet[256] = "";
-    int count = 0;
-    const sheet_record* sheets = volume_sheet__loaded_sheets(s, f, &count);
-    if (sheets && v->sheet_index >= 0 && v->sheet_index < count)
-        util_strncpy(sheet, sheets[v->sheet_index].description, sizeof sheet);
+    if (const sheet_record* shown = volume_sheet__loaded_sheet(s, f, v->sheet_index))
+        util_strncpy(sheet, shown->description, sizeof sheet);
     util_cut_doc_extension(sheet);
     volume_aux__clean_name(sheet, sizeof sheet);
     char name[300] = "";

@@ -129,9 +129,8 @@ void print_selected(KendavorFrame* frame)
         // it under its name: that page is skipped and named.
         if (volume_sheet__set(s, 0, f, &frame->view, &frame->vector, sheet, phase, nullptr) != 1 ||
             frame->view.sheet_index != sheet || !print_has_sheet(frame)) {
-            int count = 0;
-            const sheet_record* sheets = volume_sheet__loaded_sheets(s, f, &count);
-            const char* name = sheets && sheet >= 0 && sheet < count ? sheets[sheet].description : "";
+            const sheet_record* record = volume_sheet__loaded_sheet(s, f, sheet);
+            const char* name = record ? record->description : "";
             std::string text = std::string(bridge_translate("Error - could not load sheet ")) +
                                name + bridge_translate(", it was not printed.");
             print_message(s->organizer_mode, text.c_str(), frame);
