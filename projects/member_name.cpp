@@ -33,3 +33,16 @@ int volume_zad__member_path_safe(const char* name)
 {
     return plain_within(name, 255);
 }
+
+int volume_zad__archive_member_ok(const char* name)
+{
+    static const char MEASUREMENTS[] = "_measurements.txt";
+    const size_t ending = sizeof MEASUREMENTS - 1;
+    if (volume_zad__member_name_ok(name))
+        return 1;
+    size_t length = name ? strlen(name) : 0;
+    return length > ending && strcmp(name + length - ending, MEASUREMENTS) == 0 &&
+                   volume_zad__member_path_safe(name)
+               ? 1
+               : 0;
+}

@@ -152,7 +152,7 @@ int pack_folder(const std::string& folder, const std::string& temp, const std::v
                 return 0;
         } else if (packed_as_is(name) || named.count(name)) {
             // Documents project.xml names go in whatever their extension.
-            if (!volume_zad__member_name_ok(name.c_str()) ||
+            if (!volume_zad__archive_member_ok(name.c_str()) ||
                 !zip_add_file_member(zip, path.c_str(), name.c_str(), -1))
                 return 0;
         }
@@ -354,8 +354,7 @@ bool volume_zad_copy__zad_to_folder(session_info* session, const project_record*
     if (!zip_archive_is_whole(project->path, &names))
         return false;
     for (const std::string& name : names)
-        if (!volume_zad__member_name_ok(name.c_str()) &&
-            !(ends_with(name, "_measurements.txt") && volume_zad__member_path_safe(name.c_str())))
+        if (!volume_zad__archive_member_ok(name.c_str()))
             return false;
     char folder[1024];
     for (int attempt = 0;; attempt++) {

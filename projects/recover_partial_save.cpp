@@ -61,7 +61,15 @@ void volume_zad__recover_partial_save(session_info* session, const char* path, i
         for (int phase = 0; ok && phase < phases; phase++) {
             char* copy = volume_zad__get_meas_file(path, 1, session->server_cache_path, "zad",
                                                    volumes[k].volume_id, phase, volumes[k].file_base);
-            if (copy && volume_zad__exists(copy)) {
+            // A member that cannot be taken (damaged, or its working copy
+            // not written) ends the rebuild: going on would take the older
+            // file of A.editing, and the open would then discard the only
+            // copy of the measurements made since.
+            if (!copy) {
+                report__log(log, "volume_zad", __LINE__, 7, "recover: measurement file not extracted",
+                            volumes[k].file_base);
+                ok = 0;
+            } else if (volume_zad__exists(copy)) {
                 ok = util_array_reserve(changed_count + 1, &changed, &changed_capacity);
                 if (ok)
                     changed[changed_count++] = changed_meas_file{volumes[k].volume_id, phase};
@@ -75,7 +83,7 @@ void volume_zad__recover_partial_save(session_info* session, const char* path, i
     volume_aux__free_volume_list(&count, &volumes);
     free(changed);
     if (!ok) {
-        report__log(log, "volume_zad", __LINE__, 7, "recover: full save failed, copies kept", path);
+        report__log(log, "volume_zad", __LINE__, 7, "recover: stopped, copies kept", path);
         return;
     }
     volume_aux__backup_or_delete(path, editing.c_str(), backup_time);

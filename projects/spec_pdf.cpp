@@ -75,7 +75,7 @@ int add_to_server(session_info* session, const char* name, const char* source_ur
     int volume_id = kds_new_volume(session, session->project.project_id, name, source_url, parent);
     if (volume_id <= 0)
         return 0;
-    util_strncpy(entry.description, name, sizeof entry.description);
+    // No description: the volume carries the name.
     util_strncpy(entry.source_url, source_url ? source_url : "", sizeof entry.source_url);
     util_strncpy(entry.mime_type, "application/pdf", sizeof entry.mime_type);
     entry.file_size = (int32_t)size;

@@ -187,7 +187,7 @@ bool copy_spec(copy_run& run, volume_record& volume, int new_id, int v, int n)
         return false;
     }
     entry.file_size = (int32_t)size;
-    util_strncpy(entry.description, volume.name, sizeof entry.description);
+    // No description: the volume carries the name.
     util_strncpy(entry.mime_type, "application/pdf", sizeof entry.mime_type);
     entry.page_count = volume.page_count;
     if (!kds_new_sheets(run.session, new_id, 0, 1, &entry, run.frame))

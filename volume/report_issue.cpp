@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <sys/types.h>
 
 namespace {
 
@@ -62,7 +63,9 @@ std::string trouble_address(const char* origin, const char* what, const char* ve
     return address;
 }
 
-// The file (or its head and tail around the marker) in a new buffer.
+// The file (or its head and tail around the marker) in a new buffer. Only
+// a file sent whole must fit one request (under 2 GiB); the cut form of a
+// larger file is always 55,018 bytes.
 char* read_upload(const char* path, int whole_file, int* size)
 {
     *size = 0;
@@ -70,11 +73,11 @@ char* read_upload(const char* path, int whole_file, int* size)
     if (!file)
         return nullptr;
     char* buffer = nullptr;
-    if (fseek(file, 0, SEEK_END) == 0) {
-        long length = ftell(file);
-        if (length >= 0 && length < INT_MAX - 1 && fseek(file, 0, SEEK_SET) == 0) {
+    if (fseeko(file, 0, SEEK_END) == 0) {
+        off_t length = ftello(file);
+        if (length >= 0 && fseeko(file, 0, SEEK_SET) == 0) {
             if (length <= LARGEST_WHOLE_UPLOAD || whole_file) {
-                buffer = (char*)malloc((size_t)length + 1);
+                buffer = length < INT_MAX - 1 ? (char*)malloc((size_t)length + 1) : nullptr;
                 if (buffer && fread(buffer, 1, (size_t)length, file) == (size_t)length) {
                     *size = (int)length;
                 } else {
@@ -85,7 +88,7 @@ char* read_upload(const char* path, int whole_file, int* size)
                 int total = (int)(HEAD_BYTES + MIDDLE_MARKER_SIZE + TAIL_BYTES);
                 buffer = (char*)malloc((size_t)total);
                 if (buffer && fread(buffer, 1, HEAD_BYTES, file) == (size_t)HEAD_BYTES &&
-                    fseek(file, length - TAIL_BYTES, SEEK_SET) == 0 &&
+                    fseeko(file, length - TAIL_BYTES, SEEK_SET) == 0 &&
                     fread(buffer + HEAD_BYTES + MIDDLE_MARKER_SIZE, 1, TAIL_BYTES, file) ==
                         (size_t)TAIL_BYTES) {
                     memcpy(buffer + HEAD_BYTES, MIDDLE_MARKER, MIDDLE_MARKER_SIZE);

@@ -292,3 +292,59 @@ TEST(ProjectExport, UnpackingAnArchiveIntoAFolder)
     project_record record = folder_record(p);
     EXPECT_FALSE(volume_zad_copy__zad_to_folder(p.f.session.get(), &record));
 }
+
+// A plan volume's file base may run to 30 bytes, so its measurement file's
+// name to 50: the export, the archive run's folder form and the copy to the
+// file server each pack it, and the archive opens with those measurements.
+TEST(ProjectExport, LongMeasurementFileNamesArePackedByEveryRoad)
+{
+    const char* bases[] = {"1_architectural_plans", "1_architectural_plans_level_02"};
+    const char* roads[] = {"export", "archive run", "file server"};
+    for (const char* base : bases) {
+        for (const char* road : roads) {
+            const std::string meas_name = std::string(base) + "_00_measurements.txt";
+            SCOPED_TRACE(std::string(road) + ", " + std::to_string(meas_name.size()) + "-byte " + meas_name);
+            open_folder p(2);
+            session_info* s = p.f.session.get();
+            volume_record& plans = s->local_volumes[1];
+            util_strncpy(plans.file_base, base, sizeof plans.file_base);
+            ASSERT_EQ(1, volume_zad__write_project_xml(p.path.c_str(), &s->project, s->local_volume_count,
+                                                       s->local_volumes));
+            util_unlink(p.file("1_plans_00_measurements.txt").c_str());
+            const std::string measurements = "kendavor measurements:\nmeasured in " + meas_name + "\n";
+            kd_test_write_file(p.file(meas_name), measurements);
+            project_record record = folder_record(p);
+            std::string out = p.f.root + "/out/";
+            kd_test_run("mkdir -p '" + out + "'");
+            bridge_recorder_reset();
+            std::string road_name = road;
+            bool written;
+            if (road_name == "export") {
+                fixture_dialog_answer() = out + "job.zad";
+                written = __zad_export(s, &record, nullptr, nullptr);
+            } else if (road_name == "archive run") {
+                written = __zad_export(s, &record, out.c_str(), nullptr);
+            } else {
+                util_strncpy(s->file_server_path, out.c_str(), sizeof s->file_server_path);
+                written = volume_zad_copy__to_zad(s, &record);
+            }
+            EXPECT_TRUE(written) << last_message();
+            if (!written)
+                continue;
+            std::string archive = out + "job.zad";
+            ASSERT_TRUE(unzip_test(archive)) << kd_test_run("ls '" + out + "'");
+            EXPECT_NE(std::string::npos, members_of(archive).find(meas_name + " "));
+
+            opened_volumes reopened;
+            ASSERT_EQ(1, volume_zad__open_project(s, &reopened.count, &reopened.capacity,
+                                                  &reopened.volumes, 1, archive.c_str(), 1, 3));
+            ASSERT_EQ(2, reopened.count);
+            EXPECT_STREQ(base, reopened.volumes[1].file_base);
+            char* copy = volume_zad__get_meas_file(archive.c_str(), 1, s->server_cache_path, "zad",
+                                                   reopened.volumes[1].volume_id, 0, base);
+            ASSERT_NE(nullptr, copy);
+            EXPECT_EQ(measurements, kd_test_read_file(copy));
+            free(copy);
+        }
+    }
+}

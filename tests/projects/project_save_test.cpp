@@ -203,6 +203,65 @@ TEST(SaveLocalProject, TheNextOpenRebuildsAnInterruptedSession)
     EXPECT_FALSE(p.exists(".last_save"));
 }
 
+// A measurement file of the partial save that the rebuild cannot take (its
+// member damaged, or its working copy not written on a full disk) ends the
+// rebuild: the open says why and keeps every copy, and once the disk has
+// room again the next open rebuilds the project with those measurements.
+TEST(SaveLocalProject, AMeasurementFileTheRebuildCannotTakeEndsIt)
+{
+    const std::string measured = "kendavor measurements:\n" + std::string(300000, 'm') + "\n";
+    for (const char* cause : {"damaged member", "full disk"}) {
+        SCOPED_TRACE(cause);
+        open_archive p;
+        ASSERT_TRUE(p.edit(1, measured));
+        ASSERT_EQ(1, volume_aux__save_local_project(p.f.session.get(), 0, nullptr));
+        p.stale_lock();
+        const bool damaged = std::string(cause) == "damaged member";
+        if (damaged) {
+            // One byte of the member's data flipped: its CRC no longer matches.
+            std::string bytes = kd_test_read_file(p.archive);
+            size_t name = bytes.find("1_plans_01_measurements.txt");
+            ASSERT_NE(std::string::npos, name);
+            size_t header = name - 30;
+            size_t data = name + (unsigned char)bytes[header + 26] + 256 * (unsigned char)bytes[header + 27] +
+                          (unsigned char)bytes[header + 28] + 256 * (unsigned char)bytes[header + 29];
+            bytes[data] ^= 0x55;
+            kd_test_write_file(p.archive, bytes);
+        }
+        const std::string partial = kd_test_read_file(p.archive);
+        const std::string editing = kd_test_read_file(p.folder + "proj_job.editing");
+        // The open runs in a child whose files may not grow past 100 kB on
+        // the full disk: the 300 kB working copy cannot be written, the
+        // rebuilt archive (it compresses) could.
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!damaged) {
+                signal(SIGXFSZ, SIG_IGN);
+                struct rlimit limit = {100000, 100000};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            opened_volumes result;
+            const char* why = nullptr;
+            int ok = volume_zad__open_project_why(p.f.session.get(), &result.count, &result.capacity,
+                                                  &result.volumes, 1, p.archive.c_str(), 1, 3, &why);
+            _exit(ok ? 0 : why && std::string(why).find("could not be rebuilt") != std::string::npos ? 1 : 2);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(1, WEXITSTATUS(status)) << "0: opened, 2: refused for another reason";
+        EXPECT_TRUE(partial == kd_test_read_file(p.archive)) << "the partial save is not kept as it was";
+        EXPECT_TRUE(editing == kd_test_read_file(p.folder + "proj_job.editing")) << "A.editing is not kept";
+        EXPECT_FALSE(p.exists(".last_save"));
+        if (!damaged) {
+            ASSERT_TRUE(p.reopen());
+            EXPECT_EQ(1, volume_zad__archive_is_full_save(p.archive.c_str()));
+            EXPECT_EQ(measured, p.member("1_plans_01_measurements.txt"));
+        }
+    }
+}
+
 // Killed at any moment of its first change, periodic and final saves, a
 // session leaves a project that opens complete.
 TEST(SaveLocalProject, AKilledSessionAlwaysLeavesAProjectThatOpensComplete)

@@ -1,8 +1,9 @@
 // A specification PDF added to a server project, against the stand-in
 // server on loopback: the volume and its one sheet are registered with the
-// PDF's own SHA-1, size and page count, and a volume the server refuses
-// registers no sheet. Only the server's request log and store are read, so
-// the checks hold whatever the upload queue does with the file afterwards.
+// PDF's own SHA-1, size and page count (the name goes to the volume alone),
+// and a volume the server refuses registers no sheet. Only the server's
+// request log and store are read, so the checks hold whatever the upload
+// queue does with the file afterwards.
 #include "projects/spec_pdf.h"
 
 #include "core/util_sha.h"
@@ -72,7 +73,7 @@ TEST_F(ServerSpecPdf, RegistersTheVolumeAndItsSheet)
     EXPECT_EQ(std::to_string(size), kdserver_element(sheet_body, "file_size"));
     EXPECT_EQ("application/pdf", kdserver_element(sheet_body, "mime_type"));
     EXPECT_EQ("3", kdserver_element(sheet_body, "page_count"));
-    EXPECT_EQ("General Notes", kdserver_element(sheet_body, "sheet_description"));
+    EXPECT_EQ("", kdserver_element(sheet_body, "sheet_description")); // the volume has the name
 
     std::vector<kdserver_volume> volumes;
     ASSERT_EQ(1, kdserver_get_volumes(server, PROJECT, &volumes));

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -263,37 +264,64 @@ TEST(CrashOpenReply, OnlyAReportedLineFollowedByANumberGivesAnId)
 
 TEST_F(RunStatus, UploadsCutLargeFilesInTheMiddle)
 {
+    // Files of 2 GiB and more are sparse: only their first 15,000 and last
+    // 40,000 bytes are written. Sent whole, such a file would not fit one
+    // request, so nothing is sent.
+    const long long giant = (2LL << 30) + 7;
     struct {
-        size_t size;
+        long long size;
         int whole;
-        size_t sent;
+        long long sent;  // -1: no request
     } cases[] = {
         {50000, 0, 50000},
         {50001, 0, 55018},
         {50001, 1, 50001},
         {0, 0, 0},
+        {giant, 0, 55018},
+        {giant, 1, -1},
     };
     int crash_id = report__crash_open(handle, context.server_origin, "2.5.1");
     ASSERT_GT(crash_id, 0);
     std::string path = folder + "/upload.txt";
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.size);
-        std::string bytes = numbered_bytes(c.size);
-        ASSERT_TRUE(kd_test_write_file(path, bytes));
+        SCOPED_TRACE(std::to_string(c.size) + (c.whole ? " whole" : ""));
+        std::string head, tail;
+        if (c.size < giant) {
+            head = numbered_bytes((size_t)c.size);
+            ASSERT_TRUE(kd_test_write_file(path, head));
+            tail = head;
+        } else {
+            std::string bytes = numbered_bytes(55000);
+            head = bytes.substr(0, 15000);
+            tail = bytes.substr(15000);
+            std::filesystem::remove(path);
+            ASSERT_TRUE(kd_test_write_file(path, head));
+            std::filesystem::resize_file(path, (uintmax_t)c.size);
+            FILE* file = fopen(path.c_str(), "r+b");
+            ASSERT_NE(nullptr, file);
+            ASSERT_EQ(0, fseeko(file, (off_t)(c.size - 40000), SEEK_SET));
+            ASSERT_EQ(40000u, fwrite(tail.data(), 1, tail.size(), file));
+            ASSERT_EQ(0, fclose(file));
+        }
         kdserver_clear_requests(server);
         report__crash_upload(handle, context.server_origin, path.c_str(), "progress_log", c.whole,
                              crash_id, "2.5.1");
+        if (c.sent < 0) {
+            EXPECT_TRUE(kdserver_requests(server).empty());
+            continue;
+        }
         ASSERT_EQ(1u, kdserver_requests(server).size());
         std::string body = last_request().body;
-        EXPECT_EQ(c.sent, body.size());
+        EXPECT_EQ((size_t)c.sent, body.size());
         if (c.sent == 55018) {
-            EXPECT_EQ(bytes.substr(0, 15000), body.substr(0, 15000));
+            EXPECT_EQ(head.substr(0, 15000), body.substr(0, 15000));
             EXPECT_EQ("\n\nMiddle Removed\n\n", body.substr(15000, 18));
-            EXPECT_EQ(bytes.substr(bytes.size() - 40000), body.substr(15018));
+            EXPECT_EQ(tail.substr(tail.size() - 40000), body.substr(15018));
         } else {
-            EXPECT_EQ(bytes, body);
+            EXPECT_EQ(head, body);
         }
     }
+    std::filesystem::remove(path);
     kdserver_clear_requests(server);
     report__crash_upload(handle, context.server_origin, (folder + "/missing").c_str(),
                          "progress_log", 0, crash_id, "2.5.1");

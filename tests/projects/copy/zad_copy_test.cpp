@@ -112,10 +112,19 @@ TEST_F(ProjectCopy, LocalProjectBecomesAServerProject)
     EXPECT_TRUE(at_rest());
 
     std::vector<int> batch;
+    std::string last_body;
     for (const kdserver_request& r : requests("volume_sheets"))
-        if (r.method == "POST")
+        if (r.method == "POST") {
             batch.push_back(count_of(r.body, "<page_count>"));
+            last_body = r.body;
+        }
     EXPECT_EQ((std::vector<int>{50, 50, 20, 1}), batch);
+    // The specification PDF is registered by its file alone: SHA-1, size,
+    // type and page count, no description.
+    const auto spec_entry = kdserver_body_elements(last_body);
+    EXPECT_EQ("specs", kdserver_element(spec_entry, "type"));
+    EXPECT_EQ("application/pdf", kdserver_element(spec_entry, "mime_type"));
+    EXPECT_EQ("", kdserver_element(spec_entry, "sheet_description"));
 
     ASSERT_EQ(1u, requests("project_phases").size());
     const std::string phases = requests("project_phases")[0].body;
