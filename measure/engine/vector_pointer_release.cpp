@@ -142,6 +142,8 @@ void vector_left_up(session_info* s, frame_info* f, view* w, vector* v, geom_poi
     geom_rect_clear(&c.rect);
     bool whole = false;
     if (v->known_distance) {
+        // The line ends where its band showed it: Ctrl snaps it as it snaps a line.
+        if (ctrl) geom_snap_to_axis(vector__snap_reference(v), c.p, &c.p);
         vector__known_distance(s, f, w, v, &c.p);
         c.changed = true;
     } else if (v->annot_mode || v->textbox_active) {

@@ -68,14 +68,18 @@ bool add_deductions(const vector_saved* store, measure_item* items, int count, i
 bool add_selected_shapes(const vector* v, const vector_saved* store, measure_item* items,
                          int count, int n, const measure& m, measure* totals)
 {
-    totals->tool = m.tool;
-    totals->scale = m.scale;
-    if (vector__is_run_tool(m.tool)) totals->line_width = m.line_width;
     int cursor = 0, start = 0, points = 0, last = 0, ordinal = 0;
     bool counted = false;
     for (; mea_read__next_shape(m.tool, m.points, m.point_count, &cursor, &start, &points, &last);
          ordinal++) {
         if (!is_selected(v, n, start)) continue;
+        // Only a measurement with a counted shape gives the totals its
+        // scale and line width: one with none must not rescale the others.
+        if (!counted) {
+            totals->tool = m.tool;
+            totals->scale = m.scale;
+            if (vector__is_run_tool(m.tool)) totals->line_width = m.line_width;
+        }
         counted = true;
         bool ok = true;
         if (m.tool == MEASURE_TOOL_COUNT)

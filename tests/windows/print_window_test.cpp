@@ -36,6 +36,36 @@
 #include <functional>
 #include <string>
 
+namespace {
+
+// Clicks Setup in the Print dialog `w`; `edit` changes the printer settings
+// dialog, which is then closed with OK. Our settings dialog stands in for a
+// driver's: it runs modal inside the Print dialog, so it is answered from
+// the loop it runs. False when it never showed.
+bool run_setup(wxWindow* w, const std::function<void(wxDialog*)>& edit)
+{
+    bool edited = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(top);
+            if (!dialog || top->GetName() != "DLG_PrinterSettings" || !dialog->IsModal())
+                continue;
+            edit(dialog);
+            timer.Stop();
+            edited = true;
+            dialog->EndModal(wxID_OK);
+            return;
+        }
+    });
+    timer.Start(100);
+    window_test_click(w, "ID_print_setup");
+    timer.Stop();
+    return edited;
+}
+
+} // namespace
+
 TEST(PrintWindow, ToolbarPrintOpensTheDialogAndPrintsTheSheetAsOnePage)
 {
     KendavorFrame* frame = window_test_frame();
@@ -92,6 +122,45 @@ TEST(PrintWindow, ToolbarPrintOpensTheDialogAndPrintsTheSheetAsOnePage)
     EXPECT_EQ("Office", std::string(wxConfigBase::Get()
                                         ->Read("/UserPreferences/Drawing_Print/Printer_Name")
                                         .utf8_str()));
+    window_test_close_project(frame);
+}
+
+// A sheet that tells no resolution has no printed size: it prints only
+// fitted to the page. Full, Half and Custom Scale keep Print off, also when
+// another printer or Setup brings the dialog up to date.
+TEST(PrintWindow, ASheetWithoutDpiPrintsOnlyFittedToThePage)
+{
+    KendavorFrame* frame = window_test_frame();
+    printer_folder printers;
+    window_test_sheet bare;
+    bare.dpi = 0;
+    ASSERT_TRUE(window_test_open_project(frame, {bare}));
+    ASSERT_LT(frame->view.xform.dpi, 2);
+    wxConfigBase::Get()->DeleteEntry("/UserPreferences/Drawing_Print/Scale_Choice");
+    wxImage before = kd_capture_window(frame->DLG_Print);
+    ASSERT_TRUE(in_print(frame, [&](wxWindow* w) {
+        auto* scale_choice = window_test_control<wxRadioBox>(w, "ID_print_scale_choice");
+        ASSERT_NE(nullptr, scale_choice);
+        EXPECT_EQ(0, scale_choice->GetSelection());
+        EXPECT_TRUE(control_enabled(w, "ID_print_now"));
+        for (int choice : {1, 2, 3}) {
+            SCOPED_TRACE(choice);
+            window_test_choose(w, "ID_print_scale_choice", choice);
+            EXPECT_FALSE(control_enabled(w, "ID_print_now"));
+            // Office, Plotter, Office: the print below goes to Office.
+            window_test_choose(w, "printer_choice", (choice + 1) % 2);
+            EXPECT_FALSE(control_enabled(w, "ID_print_now")) << "after the printer choice";
+            EXPECT_TRUE(run_setup(w, [](wxDialog*) {}));
+            EXPECT_FALSE(control_enabled(w, "ID_print_now")) << "after Setup";
+            EXPECT_TRUE(control_enabled(w, "ID_print_setup"));
+        }
+        kd_screenshot_window(w, "DLG_Print_without_dpi.png", &before);
+        window_test_choose(w, "ID_print_scale_choice", 0);
+        EXPECT_TRUE(control_enabled(w, "ID_print_now"));
+        window_test_click(w, "ID_print_now");
+    }));
+    ASSERT_TRUE(std::filesystem::exists(printers.job(1)));
+    EXPECT_EQ(1, pdf_page_count(printers.job(1)));
     window_test_close_project(frame);
 }
 
@@ -155,6 +224,7 @@ TEST(PrintWindow, SelectSheetsPrintsTheChosenSheetsInOneJobAndComesBack)
     printer_folder printers;
     window_test_sheet sheet;
     ASSERT_TRUE(window_test_open_project(frame, {sheet, sheet, sheet, sheet}));
+    frame->frame_info.annot_cursor = 1; // an annotation's Re-Draw was pending
     wxImage before = kd_capture_window(frame->DLG_PrintSheets);
     ASSERT_TRUE(in_print(frame, [&](wxWindow* w) {
         window_test_when_shown("DLG_PrintSheets", [&](wxWindow* sheets) {
@@ -182,8 +252,9 @@ TEST(PrintWindow, SelectSheetsPrintsTheChosenSheetsInOneJobAndComesBack)
     ASSERT_TRUE(std::filesystem::exists(printers.job(1)));
     EXPECT_EQ(3, pdf_page_count(printers.job(1)));
     EXPECT_FALSE(std::filesystem::exists(printers.job(2)));
-    // The window shows the sheet of before the run.
+    // The window shows the sheet of before the run, with no redraw left pending.
     EXPECT_EQ(0, frame->view.sheet_index);
+    EXPECT_EQ(0, frame->frame_info.annot_cursor);
     window_test_close_project(frame);
 }
 
@@ -275,28 +346,11 @@ TEST(PrintWindow, SetupEditsTheSavedSettingsOfThePrinter)
     KendavorFrame* frame = window_test_frame();
     printer_folder printers;
     ASSERT_TRUE(window_test_open_project(frame, 1));
-    bool edited = false;
     ASSERT_TRUE(in_print(frame, [&](wxWindow* w) {
-        // Our settings dialog stands in for a driver's: it runs modal
-        // inside the Print dialog, so it is answered from the loop it runs.
-        wxTimer timer;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            for (wxWindow* top : wxTopLevelWindows) {
-                auto* dialog = dynamic_cast<wxDialog*>(top);
-                if (!dialog || top->GetName() != "DLG_PrinterSettings" || !dialog->IsModal())
-                    continue;
-                if (auto* copies = dynamic_cast<wxSpinCtrl*>(top->FindWindow("printer_setting_5")))
-                    copies->SetValue(3);
-                timer.Stop();
-                edited = true;
-                dialog->EndModal(wxID_OK);
-                return;
-            }
-        });
-        timer.Start(100);
-        window_test_click(w, "ID_print_setup");
-        timer.Stop();
-        EXPECT_TRUE(edited);
+        EXPECT_TRUE(run_setup(w, [](wxDialog* settings) {
+            if (auto* copies = dynamic_cast<wxSpinCtrl*>(settings->FindWindow("printer_setting_5")))
+                copies->SetValue(3);
+        }));
         window_test_click(w, "ID_print_now");
     }));
     EXPECT_EQ("dmOrientation=1,dmPaperSize=1,dmPaperLength=2794,dmPaperWidth=2159,dmScale=100,"

@@ -1,9 +1,11 @@
 // The lifecycle beyond the click scripts: turned views, the place-point
-// zoom threshold, tool and sizes, the Ctrl key, the view hook, deduction
-// undo limits, touch mode and the small helpers.
+// zoom threshold, tool and sizes, the Ctrl key (also on the known-distance
+// line), the view hook, deduction undo limits, touch mode and the small
+// helpers.
 #include "measure/engine/vector_key.h"
 #include "measure/engine/vector_pointer.h"
 #include "tests/measure/engine/engine_fixture.h"
+#include "tests/support/bridge_windows_double.h"
 #include "tests/support/gui_test.h"
 
 #include "core/geom_quarter_turn.h"
@@ -124,6 +126,30 @@ TEST(Lifecycle, TheCtrlKeySnapsTheCountPointerAtOnce)
     vector__control_key(e.s(), e.f(), e.w(), e.v(), true);
     EXPECT_EQ((geom_point{300, 100}), e.v()->count_pointer);
     EXPECT_NEAR(200 / 100.0 * 4, e.v()->cur_length, 1e-9);
+}
+
+// The known-distance line ends where its band showed it: with Ctrl on the
+// horizontal through its first point, so the dialog reports (and the scale
+// takes) the length the user saw.
+TEST(Lifecycle, TheKnownDistanceLineEndsWhereItsBandShowedIt)
+{
+    for (bool ctrl : {false, true}) {
+        SCOPED_TRACE(ctrl);
+        const geom_point end = ctrl ? geom_point{305, 100} : geom_point{305, 110};
+        Engine e;
+        bridge_windows_calls() = {};
+        e.v()->known_distance = 1;
+        e.click(100, 100);
+        ASSERT_EQ(2, e.v()->known_distance);
+        e.send(MOUSE_MOTION, 305, 110, false, false, ctrl);
+        EXPECT_EQ(end, e.v()->rubber_end);
+        e.send(MOUSE_LEFT_DOWN, 305, 110, false, false, ctrl);
+        e.send(MOUSE_LEFT_UP, 305, 110, false, false, ctrl);
+        EXPECT_EQ(3, e.v()->known_distance);
+        EXPECT_EQ((geom_point{100, 100}), e.v()->anchor);
+        EXPECT_EQ(end, e.v()->rubber_end);
+        EXPECT_EQ(1, bridge_windows_calls().known_distance_dialogs);
+    }
 }
 
 TEST(Lifecycle, TheViewHookCancelsARowStartedAtAnotherTurn)

@@ -1,5 +1,6 @@
 // The multiple selection: toggling pairs, adding by rectangle, the delete
-// order, differing scales and the selection's share texts, on a real store.
+// order, differing scales and the selection's quantities and share texts,
+// on a real store.
 #include "tests/measure/engine/engine_fixture.h"
 
 #include "measure/model/item_calc_group.h"
@@ -195,6 +196,41 @@ TEST(Selection, ItemsOfTheSelectionCarryTheirShareTexts)
     int count = -1;
     EXPECT_EQ(nullptr, vector_select__selected_items(e.v(), &count));
     EXPECT_EQ(0, count);
+}
+
+// Two measurements of one group at scales 48 and 96 (1 inch of this 100 DPI
+// sheet is 48 or 96 feet), the second with a line width of 2 feet; only the
+// first one's shape is selected. The selection counts at the first one's
+// scale and line width: the second one, visited later, counts for nothing.
+TEST(Selection, TheQuantitiesTakeTheScaleOfTheSelectedShapes)
+{
+    const std::vector<geom_point> square{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {-1, -1}};
+    struct row {
+        int tool;
+        std::vector<geom_point> points;
+        double area, length;
+    };
+    const row rows[] = {
+        {MEASURE_TOOL_RECTANGLE, {{0, 0}, {100, 100}}, 48 * 48, 4 * 48},
+        {MEASURE_TOOL_POLYGON, square, 48 * 48, 4 * 48},
+        {MEASURE_TOOL_LINE, {{0, 0}, {100, 0}, {-1, -1}}, 0, 48}, // no width: no area
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.tool);
+        Selection e;
+        const int first = fixture_add_measure(e.store(), Engine::GROUP, r.tool, 48, r.points);
+        fixture_add_measure(e.store(), Engine::GROUP, r.tool, 96, r.points, {}, {}, 2);
+        fixture_add_item(e.store(), 1, Engine::GROUP, "Area", 1, "A-1");
+        fixture_add_item(e.store(), 2, Engine::GROUP, "Length", 2, "L-1");
+        ASSERT_EQ(0, item_calc_group_recalculate(e.store(), 0));
+        vector_select__toggle(e.v(), 0, first, 0, false);
+        int count = 0;
+        measure_item* items = vector_select__selected_items(e.v(), &count);
+        ASSERT_EQ(2, count);
+        EXPECT_NEAR(r.area, atof(items[0].quantity), 0.01) << items[0].quantity;
+        EXPECT_NEAR(r.length, atof(items[1].quantity), 0.01) << items[1].quantity;
+        free(items);
+    }
 }
 
 TEST(Selection, FirstScreenPointAndStartingTheRectangleMode)

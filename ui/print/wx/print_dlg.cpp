@@ -127,7 +127,9 @@ void update_printer(KendavorFrame* frame)
             paper->SetLabel(wxString::FromUTF8(info->paper_text));
         bool bad_custom = info->scale_choice == 3 &&
                           (info->custom_scale < 0.01 || info->custom_scale > 8);
-        enable(frame, "ID_print_now", !bad_custom);
+        // A sheet without DPI has no printed size: only Fit to Page prints it.
+        bool unsized = sheet_dpi(frame) < 2 && info->scale_choice != 0;
+        enable(frame, "ID_print_now", !bad_custom && !unsized);
         enable(frame, "ID_print_setup", true);
         int sheets = 0;
         volume_sheet__loaded_sheets(&frame->session_info, &frame->frame_info, &sheets);

@@ -149,7 +149,9 @@ void print_selected(KendavorFrame* frame)
     if (before_sheet >= 0)
         volume_sheet__set(s, 0, f, &frame->view, &frame->vector, before_sheet, before_phase,
                           nullptr);
+    // The sheet of before comes back with no annotation redraw pending.
     f->busy_cursor_on = 0;
+    f->annot_cursor = 0;
 }
 
 }  // namespace
