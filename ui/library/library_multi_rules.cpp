@@ -64,18 +64,22 @@ bool is_mixed(const char* text)
     return strcmp(text, MULTI_MIXED) == 0;
 }
 
-// A number read back that shows as the reference's number showed is the
+// A field's number that shows as the reference's number showed is the
 // reference's number: the fields show six decimals, so a stored 1/12 comes
 // back from its untouched field as 0.083333, and a field the user left
-// alone must change nothing.
-void keep_shown_value(double* value, double m_value)
+// alone must change nothing. Only a text that is a number whole is taken
+// so; anything else reads as it is.
+void keep_shown_value(const std::string& text, double* value, double m_value)
 {
-    if (library_multi__value_text(*value, "") == library_multi__value_text(m_value, ""))
+    double number = 0;
+    if (util_wx_parse_double(text.c_str(), &number) == 1 &&
+        library_multi__value_text(*value, "") == library_multi__value_text(m_value, ""))
         *value = m_value;
 }
 
 // A factor read back: "<Mixed>" over a mixed reference, else the factor
-// reader's value and variable.
+// reader's value and variable, a number showing as the reference's being
+// the reference's.
 void read_factor(const std::string& text, double m_value, const char* m_var, double* value,
                  char* variable)
 {
@@ -86,7 +90,7 @@ void read_factor(const std::string& text, double m_value, const char* m_var, dou
     }
     group__parse_factor(text.c_str(), value, variable, VS_VAR_SIZE, nullptr);
     if (!variable[0] && !m_var[0])
-        keep_shown_value(value, m_value);
+        keep_shown_value(text, value, m_value);
 }
 
 // The addend and the line width: as a factor, and a text that is neither
@@ -209,7 +213,7 @@ void library_multi__read(const multi_fields& f, const measure_item* m, measure_i
         n->labor_unit = util_wx_parse_double(f.labor_unit.c_str(), &labor) && labor >= 0 ? labor : -2;
     }
     if (n->labor_unit >= 0 && m->labor_unit >= 0)
-        keep_shown_value(&n->labor_unit, m->labor_unit);
+        keep_shown_value(f.labor_unit, &n->labor_unit, m->labor_unit);
     util_strncpy(n->units, f.units.c_str(), sizeof n->units);
     util_wx_plain_text_c(n->units, sizeof n->units, 1);
     read_value(f.line_width, m->line_width, m->line_width_var, &n->line_width,

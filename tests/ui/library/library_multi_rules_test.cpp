@@ -233,6 +233,19 @@ TEST(MultiEntrySave, AFieldLeftAsShownReadsBackAsTheStoredValue)
             EXPECT_EQ(0.08, n.labor_unit);
         }
     }
+    // Only a number stands for the stored one: text that is none still
+    // reads as an error, though it reads as 0 and a tiny stored addend
+    // shows as 0 too.
+    const measure_item tiny = entry([](measure_item* e) { e->addend = 1e-9; });
+    measure_item m, n;
+    ASSERT_TRUE(merged({tiny, tiny}, &m));
+    ASSERT_EQ("0", library_multi__value_text(m.addend, m.addend_var));
+    multi_fields typed;
+    typed.mult_1 = typed.mult_2 = typed.div_1 = typed.div_2 = "1";
+    typed.units = m.units;
+    typed.addend = "abc";
+    library_multi__read(typed, &m, &n);
+    EXPECT_EQ("Addend may be a number or a variable (or blank)", library_multi__check(&n));
 }
 
 TEST(MultiEntryValueMenu, OffersEachValueOnceInOrderOfFirstAppearance)
