@@ -1,7 +1,7 @@
 // Text conversions on C buffers that the toolkit carries out: the
 // plain-text normaliser applied before names and descriptions are stored,
 // escaping of the three XML special characters for the project XML, and
-// the reader of numbers typed by the user. Buffers are UTF-8 with their
+// the reader and writer of numbers in the user's fields. Buffers are UTF-8 with their
 // size in bytes; a buffer that is not valid UTF-8 counts as an empty text.
 // Results are cut to size - 1 bytes at a character boundary and always
 // terminated. Implemented on the toolkit side (core/wx); call them on the
@@ -30,3 +30,10 @@ char* util_wx_xml_unescape_c(char* buffer, int size);
 // range can be read at the start, *value receives it; otherwise *value is
 // left unchanged. 1 only when nothing follows the number, else 0.
 int util_wx_parse_double(const char* text, double* value);
+
+// Writes `value` as a field the user edits shows it: "%f" in the user's
+// locale without the zeros that end its fraction and without a decimal
+// mark ("." or the locale's ",") left last: 12 -> "12", 0 -> "0", 0.25 ->
+// "0.25" ("0,25" under a decimal comma), 1/12 -> "0.083333". Returns the
+// buffer, or null for a null buffer or a size <= 0.
+char* util_wx_field_number_text(double value, char* buffer, int size);

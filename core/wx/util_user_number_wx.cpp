@@ -1,5 +1,6 @@
-// Numbers typed by the user, read in the user's locale (unlike the numbers
-// of the program's files, which core/util_number.h reads locale-free).
+// Numbers typed by the user, read and shown in the user's locale (unlike
+// the numbers of the program's files, which core/util_number.h handles
+// locale-free).
 #include "core/util_text_convert.h"
 
 #include <wx/crt.h>
@@ -7,6 +8,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 int util_wx_parse_double(const char* text, double* value)
 {
@@ -25,4 +28,20 @@ int util_wx_parse_double(const char* text, double* value)
         return 0;
     *value = read;
     return *end == 0 ? 1 : 0;
+}
+
+char* util_wx_field_number_text(double value, char* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return nullptr;
+    snprintf(buffer, (size_t)size, "%f", value);
+    size_t end = strlen(buffer);
+    if (strchr(buffer, '.') || strchr(buffer, ',')) {
+        while (end > 0 && buffer[end - 1] == '0')
+            end--;
+        if (end > 0 && (buffer[end - 1] == '.' || buffer[end - 1] == ','))
+            end--;
+    }
+    buffer[end] = 0;
+    return buffer;
 }

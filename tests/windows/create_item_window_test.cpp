@@ -289,6 +289,30 @@ TEST(CreateItemWindow, AnEditedItemIsStoredOrDeleted)
     window_test_close_project(frame);
 }
 
+// A factor of 1/3 and a labour unit of 1/12 show rounded; an edit of
+// another field stores them as they were.
+TEST(CreateItemWindow, AnEditKeepsTheNumbersItsFieldsShowRounded)
+{
+    KendavorFrame* frame = fresh_project();
+    int n = measured_group(frame);
+    items_add_item(frame, n, "R-1");
+    items_store(frame)->items[0].mult_2 = 1.0 / 3;
+    items_store(frame)->items[0].labor_unit = 1.0 / 12;
+    frame->session_info.labor_unit_first = 1;
+    ASSERT_TRUE(in_create_item(frame, "ID_item_edit", [&](wxWindow* w) {
+        EXPECT_EQ("0.333333", control_value(w, "multiplier_2"));
+        EXPECT_EQ("0.0833333", control_value(w, "labor_unit_top"));
+        window_test_type(w, "item_description", "Edited");
+        window_test_click(w, "ID_create_item");
+    }));
+    vector_saved* store = items_store(frame);
+    ASSERT_EQ(1, store->item_count);
+    EXPECT_STREQ("Edited", store->items[0].description);
+    EXPECT_EQ(1.0 / 3, store->items[0].mult_2);
+    EXPECT_EQ(1.0 / 12, store->items[0].labor_unit);
+    window_test_close_project(frame);
+}
+
 TEST(CreateItemWindow, LibraryEntryModes)
 {
     KendavorFrame* frame = fresh_project();

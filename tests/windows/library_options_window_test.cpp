@@ -6,6 +6,8 @@
 // ticked library, and the phrase-replacement list and editor.
 #include "tests/windows/create_item_sub_windows.h"
 
+#include "tests/ui/measure/numeric_locale.h"
+
 #include "tests/support/screen_capture.h"
 
 #include "measure/model/library_paths.h"
@@ -522,6 +524,64 @@ TEST(LibraryOptionsWindow, EditMultipleEntriesChangesOnlyTheEditedFields)
     EXPECT_EQ(144, b.divisor_2);
     EXPECT_EQ(1, a.has_color);
     EXPECT_EQ(0, b.has_color);
+}
+
+// Numbers the fields show rounded (a labour unit of 1/12, a factor of
+// 1/3) are not changes: a choice made and taken back leaves Save
+// disabled, and Save after another change leaves them exactly as they
+// were. Whole numbers show without a decimal mark in either locale.
+TEST(LibraryOptionsWindow, EditMultipleEntriesLeavesUntouchedRoundedNumbersAlone)
+{
+    for (const char* locale : {"C", comma_locale()}) {
+        SCOPED_TRACE(locale);
+        KendavorFrame* frame = options_project();
+        own_entries(frame, {[](measure_item* e) { e->mult_1 = 12; e->mult_2 = 1.0 / 3; e->labor_unit = 1.0 / 12; },
+                            [](measure_item* e) { e->mult_1 = 12; e->mult_2 = 1.0 / 3; e->labor_unit = 1.0 / 12; e->divisor_2 = 144; }});
+        frame->session_info.labor_unit_first = 1;
+        numeric_locale numbers(locale);
+        ASSERT_TRUE(numbers.active);
+        const std::string mark = strcmp(locale, "C") == 0 ? "." : ",";
+        bool saved = false;
+        window_test_when_shown("DLG_ItemCreator", [&](wxWindow* creator) {
+            window_test_when_shown("DLG_KendaLibrary", [&](wxWindow* lib) {
+                window_test_when_shown("DLG_EditItemMulti", [&](wxWindow* multi) {
+                    EXPECT_EQ("12", control_value(multi, "multi_multiplier_1"));
+                    EXPECT_EQ("0" + mark + "333333", control_value(multi, "multi_multiplier_2"));
+                    EXPECT_EQ("0" + mark + "083333", control_value(multi, "multi_labor_unit_top"));
+                    EXPECT_EQ("12", control_value(multi, "multi_labor_unit_bot"));
+                    EXPECT_EQ("0", control_value(multi, "ID_multi_line_width"));
+                    window_test_click(multi, "round_up_on");
+                    EXPECT_TRUE(items_enabled(multi, "multi_save"));
+                    window_test_click(multi, "round_up_off");
+                    EXPECT_FALSE(items_enabled(multi, "multi_save"));
+                    EXPECT_TRUE(items_enabled(multi, "multi_raw_select_pd"));
+                    window_test_click(multi, "round_up_on");
+                    kd_screenshot_window(multi, strcmp(locale, "C") == 0
+                                                    ? "DLG_EditItemMulti_rounded.png"
+                                                    : "DLG_EditItemMulti_rounded_comma.png");
+                    items_close_library_when_reopened();
+                    window_test_click(multi, "multi_save");
+                    saved = true;
+                });
+                window_test_click(lib, "ID_lib_select_all");
+                window_test_click(lib, "ID_edit_entry");
+            });
+            window_test_click(creator, "ID_library");
+        });
+        items_send_tool(frame, "ID_Measure");
+        ASSERT_TRUE(window_test_run_until([&] { return saved && items_library_reopened_and_closed(); }, 40000));
+        // As the library stores numbers, with eight decimals; the six the
+        // fields show would be off by 3e-7.
+        for (int id : {1, 2}) {
+            SCOPED_TRACE(id);
+            const measure_item e = read_entry(frame, id);
+            EXPECT_EQ(1, e.round_up);
+            EXPECT_NEAR(1.0 / 12, e.labor_unit, 1e-8);
+            EXPECT_NEAR(1.0 / 3, e.mult_2, 1e-8);
+            EXPECT_EQ(12, e.mult_1);
+        }
+        EXPECT_EQ(144, read_entry(frame, 2).divisor_2);
+    }
 }
 
 // Import (Paste) reads the clipboard's exchange text into the own library

@@ -165,6 +165,48 @@ TEST(LibraryWindow, SelectMultipleOffRestoresTheRememberedRowAndScrollsTenBelow)
     }));
 }
 
+// The window's own ways of clearing its selection leave the status saying
+// so: nothing selected, and no button that works on a selection enabled.
+TEST(LibraryWindow, ClearingTheSelectionRefreshesItsStatus)
+{
+    KendavorFrame* frame = group_in_feet();
+    load_entries(frame, {{"U-1", "First", "Walls"}, {"U-2", "Second", "Walls"}});
+    const struct {
+        const char* road;
+        const char* screenshot;
+        std::function<void(wxWindow*)> clear;
+    } roads[] = {
+        {"Add Items to Group with Auto. Close off", "DLG_KendaLibrary_added_unselected.png",
+         [](wxWindow* lib) {
+             set_check(lib, "lib_auto_close", false);
+             window_test_click(lib, "ID_create_items");
+         }},
+        {"Select Multiple unticked", "DLG_KendaLibrary_single_unselected.png",
+         [](wxWindow* lib) { set_check(lib, "lib_multi", false); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        ASSERT_TRUE(in_library(frame, [&](wxWindow* lib) {
+            set_check(lib, "lib_multi", true);
+            window_test_select_row(lib, "ID_entry_list", 0);
+            window_test_select_row(lib, "ID_entry_list", 1);
+            ASSERT_EQ("2 Entries Selected", items_label(lib, "selected_txt"));
+            const wxImage before = kd_capture_window(lib);
+            road.clear(lib);
+            EXPECT_TRUE(library__selected_rows(lib).empty());
+            EXPECT_EQ("0 Entries Selected", items_label(lib, "selected_txt"));
+            for (const char* button : {"ID_create_items", "ID_create_items_new",
+                                       "ID_create_separate", "ID_edit_entry", "ID_edit_tags",
+                                       "ID_create_aliases"})
+                EXPECT_FALSE(items_enabled(lib, button)) << button;
+            EXPECT_EQ("Edit Entry", items_label(lib, "ID_edit_entry"));
+            kd_screenshot_window(lib, road.screenshot, &before);
+            set_check(lib, "lib_multi", true);
+            window_test_click(lib, "ID_close_library");
+        }));
+    }
+}
+
 TEST(LibraryWindow, LineWidthsMustAgreeUnlessEntriesGoToGroupsOfTheirOwn)
 {
     KendavorFrame* frame = group_in_feet();

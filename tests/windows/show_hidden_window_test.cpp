@@ -171,6 +171,151 @@ TEST(ShowHiddenWindow, HidingSeveralSendsOneRequestEachAndReloadsOnce)
     window_test_close_project(frame);
 }
 
+namespace {
+
+// Shared library 9 "Odd Texts": global entries whose hides would not load
+// back as their own (no item number or description, an item number over
+// 16 bytes, a description over 250, a double quote), and one with an item
+// number of exactly 16 characters, which can be hidden.
+struct odd_entry {
+    const char* number;
+    std::string description;
+    bool hideable;
+};
+
+const std::vector<odd_entry>& odd_entries()
+{
+    static const std::vector<odd_entry> entries = {
+        {"", "No number", false},
+        {"H-9", "", false},
+        {"H-1234567890-ABC", "Sixteen", true},
+        {"H-1234567890-ABCD", "Seventeen", false},
+        {"L-1", std::string(251, 'w'), false},
+        {"Q-1", "1/2\" Drywall", false},
+    };
+    return entries;
+}
+
+KendavorFrame* odd_library()
+{
+    KendavorFrame* frame = shared_libraries();
+    session_info* s = &frame->session_info;
+    item_db__exec(&s->item_db, "DELETE FROM entries WHERE source_id = 9");
+    library_db__insert_shared_name(&s->item_db, 9, "Odd Texts");
+    int id = 1;
+    for (const odd_entry& e : odd_entries()) {
+        measure_item item = {};
+        item.source_id = 9;
+        item.entry_id = id++;
+        item.global = 1;
+        util_strncpy(item.item_num, e.number, sizeof item.item_num);
+        util_strncpy(item.description, e.description.c_str(), sizeof item.description);
+        util_strncpy(item.raw_what, "Area", sizeof item.raw_what);
+        util_strncpy(item.units, "Sq. Feet", sizeof item.units);
+        item.mult_1 = item.mult_2 = item.divisor_1 = item.divisor_2 = 1;
+        EXPECT_EQ(1, library_db__insert_entry(&s->item_db, &item));
+    }
+    return frame;
+}
+
+const char* const one_refused =
+    "This entry cannot be hidden: a hidden entry needs an Item Number of 1 to 16 "
+    "characters and a Description of 1 to 250 characters, without double quotes or "
+    "backslashes.";
+
+} // namespace
+
+// A hide that would not load back as the entry's own is refused before
+// anything is sent: the entry would stay listed, and the hide could never
+// be found again to un-hide.
+TEST(ShowHiddenWindow, HidingOneEntryWhoseHideCannotBeKeptIsRefused)
+{
+    KendavorFrame* frame = odd_library();
+    session_info* s = &frame->session_info;
+    for (const odd_entry& e : odd_entries()) {
+        SCOPED_TRACE(std::string(e.number) + " / " + e.description.substr(0, 20));
+        account_without_hides(s);
+        library_db__apply_hides(&s->item_db);
+        kdserver_clear_requests(window_test_server());
+        window_test_answers answers;
+        std::vector<std::string> said;
+        bool stayed_open = false;
+        ASSERT_TRUE(in_entry(frame, 4, [&](measure_item* item) {
+            util_strncpy(item->item_num, e.number, sizeof item->item_num);
+            util_strncpy(item->description, e.description.c_str(), sizeof item->description);
+            item->global = 1;
+            item->source_id = 9;
+        }, [&](wxWindow* w) {
+            answers.texts.clear();   // the entry's opening told that the company has no rate
+            window_test_click(w, "hide_entry");
+            said = answers.texts;
+            stayed_open = window_test_is_open(w);
+        }));
+        if (e.hideable) {
+            EXPECT_EQ(std::vector<std::string>{
+                          "Are you sure you want to hide this library entry? (Company Wide)"},
+                      said);
+            EXPECT_EQ(1, requests("hide_entry"));
+            EXPECT_EQ(1, hidden_entries(s));
+        } else {
+            EXPECT_EQ(std::vector<std::string>{one_refused}, said);
+            EXPECT_TRUE(stayed_open);
+            EXPECT_EQ(0, requests("hide_entry"));
+            EXPECT_EQ(0, library_db__count_hides(&s->item_db));
+            EXPECT_EQ(0, hidden_entries(s));
+        }
+    }
+    window_test_close_project(frame);
+}
+
+// Hide Multiple with such entries among the selected: nothing is sent, the
+// refused rows are un-selected and the user is told; a second press hides
+// the rest.
+TEST(ShowHiddenWindow, HidingSeveralUnselectsTheEntriesWhoseHidesCannotBeKept)
+{
+    KendavorFrame* frame = odd_library();
+    session_info* s = &frame->session_info;
+    window_test_answers answers;
+    bool listed = false;
+    window_test_when_shown("DLG_ShowHidden", [&](wxWindow* d) {
+        auto* list = window_test_control<wxGenericListCtrl>(d, "hidden_entry_list");
+        ASSERT_NE(nullptr, list);
+        ASSERT_EQ((int)odd_entries().size(), list->GetItemCount());
+        for (long row = 0; row < list->GetItemCount(); row++)
+            window_test_select_row(d, "hidden_entry_list", row);
+        answers.texts.clear();
+        const wxImage before = kd_capture_window(d);
+        window_test_click(d, "unhide_entry");
+        EXPECT_EQ(std::vector<std::string>{
+                      "5 of the selected entries cannot be hidden: a hidden entry needs an Item "
+                      "Number of 1 to 16 characters and a Description of 1 to 250 characters, "
+                      "without double quotes or backslashes. They were un-selected; nothing was "
+                      "hidden."},
+                  answers.texts);
+        EXPECT_EQ(0, requests("hide_entry"));
+        EXPECT_TRUE(window_test_is_open(d));
+        ASSERT_EQ(1, list->GetSelectedItemCount());
+        const long kept = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        EXPECT_EQ("H-1234567890-ABC", hidden_cell(d, kept, 0));
+        EXPECT_TRUE(items_enabled(d, "unhide_entry"));
+        kd_screenshot_window(d, "DLG_ShowHidden_refused.png", &before);
+        listed = true;
+        window_test_click(d, "unhide_entry");
+    });
+    ASSERT_TRUE(in_entry(frame, 4, [](measure_item* item) {
+        util_strncpy(item->item_num, "H-9", sizeof item->item_num);
+        item->global = 1;
+        item->source_id = 9;
+    }, [&](wxWindow* w) { window_test_click(w, "hide_multiple"); }));
+    ASSERT_TRUE(window_test_run_until([&] {
+        return listed && !window_test_is_open(frame->DLG_ShowHidden) && library_reopens > 0;
+    }));
+    EXPECT_EQ(1, requests("hide_entry"));
+    EXPECT_EQ(1, library_db__count_hides(&s->item_db));
+    EXPECT_EQ(1, hidden_entries(s));
+    window_test_close_project(frame);
+}
+
 // Opens the list of hidden entries from a shared entry's "View Hidden",
 // runs `act` in it and waits until it has closed and the Kenda-Library was
 // asked for again.

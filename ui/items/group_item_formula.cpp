@@ -9,6 +9,7 @@
 #include "core/records/session_info.h"
 #include "core/report_log.h"
 #include "core/util_string.h"
+#include "core/util_text_convert.h"
 #include "measure/engine/vector_aux_scale.h"
 #include "measure/model/group_item_formula.h"
 #include "measure/model/group_library.h"
@@ -63,6 +64,13 @@ void drop_entry_quantity(::session_info* s, measure_item* item)
         item->quantity[0] = 0;
 }
 
+// Whether `text` is one number and nothing else, in the user's locale.
+bool whole_number(const std::string& text)
+{
+    double number = 0;
+    return util_wx_parse_double(text.c_str(), &number) == 1;
+}
+
 } // namespace
 
 bool group_item__read_dlg(::session_info* s, measure_item* item, bool quiet, wxWindow* dialog)
@@ -70,14 +78,27 @@ bool group_item__read_dlg(::session_info* s, measure_item* item, bool quiet, wxW
     bool ok = true;
     for (const factor_field& f : k_factors) {
         std::string text = item_text(dialog, f.name);
+        const double before = item->*f.value;
+        const bool had_variable = (item->*f.variable)[0] != 0;
         if (!group__parse_factor(text.c_str(), &(item->*f.value), item->*f.variable, VS_VAR_SIZE,
                                  quiet ? nullptr : dialog))
             ok = false;
+        // The field shows six decimals: a number that shows as the one
+        // before it is that number (a stored 1/3 stays 1/3 until typed over).
+        if (!had_variable && !(item->*f.variable)[0] && whole_number(text) &&
+            group_item__factor_text(item->*f.value, "") == group_item__factor_text(before, ""))
+            item->*f.value = before;
     }
     std::string labor = item_text(dialog, labor_on_top(s) ? "labor_unit_top" : "labor_unit_bot");
+    const double labor_before = item->labor_unit;
     item->labor_unit = strtod(labor.c_str(), nullptr);
     if (s->labor_minutes)
         item->labor_unit /= 60;
+    std::string shown, shown_before, rate;
+    group_item__labor_texts(item->labor_unit, s->labor_minutes != 0, &shown, &rate);
+    group_item__labor_texts(labor_before, s->labor_minutes != 0, &shown_before, &rate);
+    if (whole_number(labor) && shown == shown_before)
+        item->labor_unit = labor_before;
 
     // The item number's field holds 243 bytes: the text is cut there at a
     // character boundary before it is made plain.

@@ -86,6 +86,38 @@ void hides__report_failures(int failed, int sent, wxWindow* parent)
                        parent);
 }
 
+// Why an entry cannot be hidden, after what says which: its hide would not
+// come back from the server's hides list as its own, so the entry would
+// stay listed and the hide could never be found to un-hide.
+const char* const hide_needs =
+    "a hidden entry needs an Item Number of 1 to 16 characters and a Description of 1 to 250 "
+    "characters, without double quotes or backslashes.";
+
+// Un-selects the selected rows of `list` whose hides could not be kept
+// and, when there were any, says so: nothing is sent, and a second press
+// hides the rest. The number of rows un-selected.
+int unselect_refused_hides(wxGenericListCtrl* list, wxWindow* dialog)
+{
+    int refused = 0;
+    for (long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row >= 0;
+         row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+        if (library_db__hide_loads_back(list->GetItemText(row, 0).utf8_str(),
+                                        list->GetItemText(row, 1).utf8_str()))
+            continue;
+        list->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+        refused++;
+    }
+    if (refused == 0)
+        return 0;
+    item_enable(dialog, "unhide_entry", list->GetSelectedItemCount() > 0);
+    const wxString text =
+        wxString::Format(wxGetTranslation("%d of the selected entries cannot be hidden: "), refused) +
+        wxGetTranslation(hide_needs) + wxGetTranslation(" They were un-selected; nothing was hidden.");
+    MessageBox_replace(text.utf8_str(), item_tr("Kendavor").c_str(), MB_OK | MB_ICON_INFORMATION,
+                       dialog);
+    return refused;
+}
+
 } // namespace
 
 void show_hidden__setup_dlg(KendavorFrame* frame, bool hiding)
@@ -144,11 +176,18 @@ void KendavorFrame::OnCreateItem_HideEntry(wxCommandEvent&)
 {
     ::session_info* s = &session_info;
     trace(s, __LINE__, "OnCreateItem_HideEntry");
+    const measure_item* item = &s->create_item;
+    if (!library_db__hide_loads_back(item->item_num, item->description)) {
+        const wxString text = wxGetTranslation("This entry cannot be hidden: ") +
+                              wxGetTranslation(hide_needs);
+        MessageBox_replace(text.utf8_str(), item_tr("Kendavor").c_str(),
+                           MB_OK | MB_ICON_INFORMATION, DLG_CreateItem);
+        return;
+    }
     if (MessageBox_replace("Are you sure you want to hide this library entry? (Company Wide)",
                            item_tr("Kendavor").c_str(), MB_YES_NO | MB_ICON_QUESTION,
                            DLG_CreateItem) != MB_YES)
         return;
-    const measure_item* item = &s->create_item;
     int ok = hides__request(s, true, item->source_id, item->item_num, item->description,
                             DLG_CreateItem);
     hides__report_failures(ok ? 0 : 1, 1, DLG_CreateItem);
@@ -179,6 +218,8 @@ void KendavorFrame::OnShowHidden_Unhide(wxCommandEvent&)
     if (count == 0)
         return;
     const bool hiding = s->hides_listed_to_hide != 0;
+    if (hiding && unselect_refused_hides(list, DLG_ShowHidden) > 0)
+        return;
     const char* question =
         hiding ? (count == 1 ? "Are you sure you want to hide this library entry? (Company Wide)"
                              : "Are you sure you want to hide these library entries? (Company Wide)")

@@ -158,18 +158,10 @@ std::string group_item__factor_text(double value, const char* variable)
 {
     if (variable && variable[0])
         return std::string(variable, (size_t)util_utf8_prefix_length(variable, 99));
-    char text[64];
-    snprintf(text, sizeof text, "%f", value);
     // Shown and read back in the user's locale, whose decimal mark may be a
     // comma.
-    size_t end = strlen(text);
-    if (strchr(text, '.') || strchr(text, ',')) {
-        while (end > 0 && text[end - 1] == '0')
-            end--;
-        if (end > 0 && (text[end - 1] == '.' || text[end - 1] == ','))
-            end--;
-    }
-    return std::string(text, end);
+    char text[64];
+    return util_wx_field_number_text(value, text, sizeof text);
 }
 
 bool group_item__square_enabled(bool view_only, const std::string& units)

@@ -1,7 +1,6 @@
 // The rules of Edit Multiple Entries; see the header.
 #include "ui/library/library_multi_rules.h"
 
-#include "core/util_number.h"
 #include "core/util_string.h"
 #include "core/util_text_convert.h"
 #include "measure/model/group_item_formula.h"
@@ -65,25 +64,41 @@ bool is_mixed(const char* text)
     return strcmp(text, MULTI_MIXED) == 0;
 }
 
+// A field's number that shows as the reference's number showed is the
+// reference's number: the fields show six decimals, so a stored 1/12 comes
+// back from its untouched field as 0.083333, and a field the user left
+// alone must change nothing. Only a text that is a number whole is taken
+// so; anything else reads as it is.
+void keep_shown_value(const std::string& text, double* value, double m_value)
+{
+    double number = 0;
+    if (util_wx_parse_double(text.c_str(), &number) == 1 &&
+        library_multi__value_text(*value, "") == library_multi__value_text(m_value, ""))
+        *value = m_value;
+}
+
 // A factor read back: "<Mixed>" over a mixed reference, else the factor
-// reader's value and variable.
+// reader's value and variable, a number showing as the reference's being
+// the reference's.
 void read_factor(const std::string& text, double m_value, const char* m_var, double* value,
                  char* variable)
 {
-    (void)m_value;
     if (is_mixed(m_var) && text == MULTI_MIXED) {
         set_var(variable, MULTI_MIXED);
         *value = 0;
         return;
     }
     group__parse_factor(text.c_str(), value, variable, VS_VAR_SIZE, nullptr);
+    if (!variable[0] && !m_var[0])
+        keep_shown_value(text, value, m_value);
 }
 
 // The addend and the line width: as a factor, and a text that is neither
 // empty, a variable nor one whole number reads "<Error>".
-void read_value(const std::string& text, const char* m_var, double* value, char* variable)
+void read_value(const std::string& text, double m_value, const char* m_var, double* value,
+                char* variable)
 {
-    read_factor(text, 0, m_var, value, variable);
+    read_factor(text, m_value, m_var, value, variable);
     if (is_mixed(variable) || variable[0] || *value != 0 || text.empty())
         return;
     double number = 0;
@@ -157,9 +172,7 @@ std::string library_multi__value_text(double value, const char* variable)
     if (variable && variable[0])
         return variable;
     char text[64];
-    snprintf(text, sizeof text, "%f", value);
-    util_trim_zeros(text);
-    return text;
+    return util_wx_field_number_text(value, text, sizeof text);
 }
 
 std::string library_multi__precision_label(int precision)
@@ -190,7 +203,7 @@ void library_multi__read(const multi_fields& f, const measure_item* m, measure_i
     read_factor(f.mult_2, m->mult_2, m->mult_var_2, &n->mult_2, n->mult_var_2);
     read_factor(f.div_1, m->divisor_1, m->divisor_var_1, &n->divisor_1, n->divisor_var_1);
     read_factor(f.div_2, m->divisor_2, m->divisor_var_2, &n->divisor_2, n->divisor_var_2);
-    read_value(f.addend, m->addend_var, &n->addend, n->addend_var);
+    read_value(f.addend, m->addend, m->addend_var, &n->addend, n->addend_var);
     if (m->labor_unit == -1 && f.labor_unit == MULTI_MIXED) {
         n->labor_unit = -1;
     } else if (f.labor_unit.empty()) {
@@ -199,9 +212,12 @@ void library_multi__read(const multi_fields& f, const measure_item* m, measure_i
         double labor = 0;
         n->labor_unit = util_wx_parse_double(f.labor_unit.c_str(), &labor) && labor >= 0 ? labor : -2;
     }
+    if (n->labor_unit >= 0 && m->labor_unit >= 0)
+        keep_shown_value(f.labor_unit, &n->labor_unit, m->labor_unit);
     util_strncpy(n->units, f.units.c_str(), sizeof n->units);
     util_wx_plain_text_c(n->units, sizeof n->units, 1);
-    read_value(f.line_width, m->line_width_var, &n->line_width, n->line_width_var);
+    read_value(f.line_width, m->line_width, m->line_width_var, &n->line_width,
+               n->line_width_var);
 }
 
 bool library_multi__changed(const measure_item* m, const measure_item* n,

@@ -6,6 +6,7 @@
 #include "tests/ui/library/store/library_fixture.h"
 #include "ui/library/store/library_db.h"
 #include "ui/library/store/library_edit.h"
+#include "ui/library/store/library_json.h"
 #include "ui/library/store/library_load.h"
 #include "measure/model/library_paths.h"
 #include "volume/kds_library.h"
@@ -323,6 +324,49 @@ TEST_F(LibraryLoad, AHideTheReaderSkipsLeavesTheOthersHidden)
     EXPECT_EQ(1, library__load_hides(s, 1, parent));
     EXPECT_EQ(1, count("SELECT count ( * ) FROM entries WHERE show = 0 AND item_num = 'P1'"));
     EXPECT_EQ(1, library_db__count_hides(&s->item_db));
+}
+
+// The program lets a hide be sent only when it comes back from the
+// server's hides list as the entry's own: each one let through hides its
+// entry, each one refused would not have (and could not be un-hidden).
+TEST_F(LibraryLoad, AHideIsLetThroughExactlyWhenItLoadsBackAsTheEntrysOwn)
+{
+    int other = kdserver_add_account(server, "publisher", "pw");
+    set_uses(uses({use(other, "Pub", "t")}));
+    const struct {
+        std::string number, description;
+        bool let_through;
+    } cases[] = {
+        {"P1", "Wall", true},
+        {"", "No number", false},
+        {"P2", "", false},
+        {"P-1234567890-ABC", "Sixteen", true},
+        {"P-1234567890-ABCD", "Seventeen", false},
+        {"P3", std::string(250, 'a'), true},
+        {"P4", std::string(251, 'b'), false},
+        {"P5", "1/2\" Drywall", false},
+    };
+    std::vector<std::string> entries;
+    for (const auto& c : cases)
+        entries.push_back(c.number + "|" + c.description + "|Walls");
+    put_library(other, library_text(entries));
+    put_library(s->user_id, library_text({}));
+    ASSERT_EQ(1, library_load_all(s, v, nullptr, parent));
+    char* path = get_account_hides_path(s->account_id, s->server_cache_path);
+    ASSERT_NE(nullptr, path);
+    int id = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number + " / " + c.description.substr(0, 20));
+        EXPECT_EQ(c.let_through ? 1 : 0,
+                  library_db__hide_loads_back(c.number.c_str(), c.description.c_str()));
+        ASSERT_EQ(1, kds_hide_entry(s, other, c.number.c_str(), c.description.c_str(), path,
+                                    parent));
+        EXPECT_EQ(1, library__load_hides(s, 0, parent));
+        EXPECT_EQ(c.let_through ? 1 : 0,
+                  count(("SELECT count ( * ) FROM entries WHERE show = 0 AND entry_id = " +
+                         std::to_string(id++)).c_str()));
+    }
+    free(path);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // their order, and the values a pull-down offers.
 #include "ui/library/library_multi_rules.h"
 
+#include "tests/ui/measure/numeric_locale.h"
+
 #include "core/util_string.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +156,96 @@ TEST(MultiEntrySave, ReadsTheFieldsBackAndChecksThemInOrder)
     multi_choice_set rounded = choice;
     rounded.round_up = 1;
     EXPECT_TRUE(library_multi__changed(&m, &n, &rounded));
+}
+
+// The fields show six decimals at most: a stored value they cannot show
+// exactly still reads back from its untouched field as itself, so nothing
+// counts as changed and Save would write nothing. Whole numbers show
+// without a decimal mark, in a decimal-comma locale too.
+TEST(MultiEntrySave, AFieldLeftAsShownReadsBackAsTheStoredValue)
+{
+    const struct {
+        const char* name;
+        double value;
+        const char* shown;   // with "." for the decimal mark
+    } stored[] = {
+        {"1/12", 1.0 / 12, "0.083333"},
+        {"1/3", 1.0 / 3, "0.333333"},
+        {"12", 12, "12"},
+        {"0", 0, "0"},
+    };
+    for (const char* locale : {"C", comma_locale()}) {
+        numeric_locale numbers(locale);
+        ASSERT_TRUE(numbers.active) << "no locale " << locale;
+        const bool comma = strcmp(locale, "C") != 0;
+        auto localized = [comma](std::string text) {
+            if (comma && text.find('.') != std::string::npos)
+                text[text.find('.')] = ',';
+            return text;
+        };
+        for (const auto& v : stored) {
+            SCOPED_TRACE(std::string(locale) + ", " + v.name);
+            const double value = v.value;
+            measure_item m;
+            const measure_item both = entry([value](measure_item* e) {
+                e->mult_2 = value != 0 ? value : 1;
+                e->divisor_1 = value != 0 ? 1 / value : 1;
+                e->addend = e->line_width = e->labor_unit = value;
+            });
+            ASSERT_TRUE(merged({both, both}, &m));
+            EXPECT_EQ(localized(v.shown), library_multi__value_text(value, ""));
+            // The fields as the dialog fills them.
+            multi_fields shown;
+            shown.mult_1 = library_multi__value_text(m.mult_1, m.mult_var_1);
+            shown.mult_2 = library_multi__value_text(m.mult_2, m.mult_var_2);
+            shown.div_1 = library_multi__value_text(m.divisor_1, m.divisor_var_1);
+            shown.div_2 = library_multi__value_text(m.divisor_2, m.divisor_var_2);
+            shown.addend = library_multi__value_text(m.addend, m.addend_var);
+            shown.units = m.units;
+            shown.labor_unit = m.labor_unit > 0 ? library_multi__value_text(m.labor_unit, "") : "";
+            shown.line_width = library_multi__value_text(m.line_width, m.line_width_var);
+            const multi_choice_set choice = {m.precision, m.round_up, m.has_color, m.r, m.g, m.b,
+                                             m.symbol_id};
+            measure_item n;
+            library_multi__read(shown, &m, &n);
+            EXPECT_FALSE(library_multi__changed(&m, &n, &choice));
+            EXPECT_EQ(m.mult_2, n.mult_2);
+            EXPECT_EQ(m.divisor_1, n.divisor_1);
+            EXPECT_EQ(m.addend, n.addend);
+            EXPECT_EQ(m.line_width, n.line_width);
+            EXPECT_EQ(m.labor_unit, n.labor_unit);
+
+            // The labour unit as typing the production rate back fills it
+            // ("%g" of the reciprocal's reciprocal): still unchanged.
+            if (value > 0) {
+                multi_fields from_rate = shown;
+                char text[64];
+                snprintf(text, sizeof text, "%g", value);
+                from_rate.labor_unit = text;
+                library_multi__read(from_rate, &m, &n);
+                EXPECT_FALSE(library_multi__changed(&m, &n, &choice)) << text;
+            }
+            // A value typed in its place is a change, and reads as typed.
+            multi_fields typed = shown;
+            typed.labor_unit = localized("0.08");
+            library_multi__read(typed, &m, &n);
+            EXPECT_TRUE(library_multi__changed(&m, &n, &choice));
+            EXPECT_EQ(0.08, n.labor_unit);
+        }
+    }
+    // Only a number stands for the stored one: text that is none still
+    // reads as an error, though it reads as 0 and a tiny stored addend
+    // shows as 0 too.
+    const measure_item tiny = entry([](measure_item* e) { e->addend = 1e-9; });
+    measure_item m, n;
+    ASSERT_TRUE(merged({tiny, tiny}, &m));
+    ASSERT_EQ("0", library_multi__value_text(m.addend, m.addend_var));
+    multi_fields typed;
+    typed.mult_1 = typed.mult_2 = typed.div_1 = typed.div_2 = "1";
+    typed.units = m.units;
+    typed.addend = "abc";
+    library_multi__read(typed, &m, &n);
+    EXPECT_EQ("Addend may be a number or a variable (or blank)", library_multi__check(&n));
 }
 
 TEST(MultiEntryValueMenu, OffersEachValueOnceInOrderOfFirstAppearance)

@@ -19,6 +19,8 @@
 #include <vector>
 
 enum { MAX_TOKENS = 1000000, NAME_LIMIT = 100, HIDE_TEXT_LIMIT = 252 };
+// What a hide keeps of its item number and description.
+enum { HIDE_ITEM_NUM_BYTES = 16, HIDE_ITEM_DESC_BYTES = 250 };
 
 static const char* const labor_count_marker = "Code Count ********************";
 
@@ -177,9 +179,9 @@ int library_db__load_hides_json(sqlite3** db, const char* path)
             if (begins_with(inner, "lib_id"))
                 lib_id = atoi(text_value.c_str());
             else if (begins_with(inner, "item_num"))
-                item_num = cut(text_value, 16);
+                item_num = cut(text_value, HIDE_ITEM_NUM_BYTES);
             else if (begins_with(inner, "item_desc"))
-                item_desc = cut(text_value, 250);
+                item_desc = cut(text_value, HIDE_ITEM_DESC_BYTES);
         });
         char literal[500];
         if (lib_id <= 0 || item_num.empty() || item_desc.empty() ||
@@ -193,6 +195,25 @@ int library_db__load_hides_json(sqlite3** db, const char* path)
     // cut) is still one of the server's count: the others hold all the same.
     return expected >= 0 &&
            library_db_count(db, "SELECT count ( item_num ) FROM entry_hides") + skipped == expected;
+}
+
+// Whether `text` is non-empty, at most `bytes` long and written into the
+// hides file as it is (nothing JSON escapes).
+static bool kept_whole(const char* text, size_t bytes)
+{
+    const size_t length = strlen(text);
+    if (length == 0 || length > bytes)
+        return false;
+    for (const char* c = text; *c; c++)
+        if (*c == '"' || *c == '\\' || (unsigned char)*c < 0x20)
+            return false;
+    return true;
+}
+
+int library_db__hide_loads_back(const char* item_num, const char* item_desc)
+{
+    return item_num && item_desc && kept_whole(item_num, HIDE_ITEM_NUM_BYTES) &&
+           kept_whole(item_desc, HIDE_ITEM_DESC_BYTES);
 }
 
 int parse_lib_subst(const char* path, lib_subst* substs, int* count)

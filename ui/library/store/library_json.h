@@ -25,6 +25,15 @@ int library_db__load_labor_json(sqlite3** db, const char* path);
 // there) come to that many; the rows stay either way.
 int library_db__load_hides_json(sqlite3** db, const char* path);
 
+// 1 when a hide of an entry with this item number and description comes
+// back whole from the hides file the server answers with, so that it hides
+// the entry and can be un-hidden: both texts non-empty, the number at most
+// 16 bytes and the description at most 250, neither holding a double
+// quote, a backslash or a control character (the file writes those
+// escaped, and the reader keeps the escapes). 0 otherwise, and for a null
+// text.
+int library_db__hide_loads_back(const char* item_num, const char* item_desc);
+
 // Zeroes the LIB_SUBST_MAX records and *count, then reads the phrase
 // replacement file: "count" and members "0" to "24", each an object with
 // "search" and "replace" (at most 103 bytes kept). 1 with *count set when

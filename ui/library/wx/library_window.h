@@ -26,7 +26,9 @@ void library__set_list_headers(session_info* s, vector* v, wxWindow* window);
 void library__group_status(vector* v, wxWindow* window);
 // Counts the selected rows, remembers the first, and sets the buttons.
 void library__update_selection(session_info* s, vector* v, wxWindow* window);
-// Clears the selection of the window's list.
+// Clears the selection of the window's list at once, without a
+// deselection event per row: the caller refreshes the selection status
+// (library__update_selection).
 void library__unselect_all(wxWindow* window);
 // Empties the filter text (without a change event) and the chosen tags.
 void library__clear_filters(session_info* s, vector* v, wxWindow* window);

@@ -118,6 +118,7 @@ void create_items(KendavorFrame* frame, bool new_group, bool separate)
         } else {
             library__group_status(&frame->vector, library_window(frame));
             library__unselect_all(library_window(frame));
+            library__update_selection(s, &frame->vector, library_window(frame));
         }
     }
     trace(s, __LINE__, "back from add_selected_items");
@@ -202,8 +203,10 @@ void KendavorFrame::OnLibrary_Multi(wxCommandEvent&)
     const bool on = checked(this, "lib_multi");
     if (auto* list = ui_control<KendavorListCtrl>(library_window(this), "ID_entry_list"))
         list->set_click_toggles(on);
-    if (!on)
+    if (!on) {
         library__unselect_all(library_window(this));
+        library__update_selection(&session_info, &vector, library_window(this));
+    }
     util_wx_config_write_int(session_info.config, "/UserPreferences/Library/SelectMulti", on ? 1 : 0);
 }
 
