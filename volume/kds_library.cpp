@@ -44,6 +44,16 @@ int subst_request(session_info* session, const char* verb, const char* search,
 int kds_get_labor_unit(session_info* session, const char* code, double* labor_unit,
                        wxWindow* parent)
 {
+    double number = 0;
+    int answered = kds_read_labor_unit(session, code, &number, parent);
+    if (labor_unit)
+        *labor_unit = number;
+    return answered && number > 0;
+}
+
+int kds_read_labor_unit(session_info* session, const char* code, double* labor_unit,
+                        wxWindow* parent)
+{
     if (labor_unit)
         *labor_unit = 0;
     if (!code || !*code)
@@ -59,7 +69,7 @@ int kds_get_labor_unit(session_info* session, const char* code, double* labor_un
         return 0;
     if (labor_unit)
         *labor_unit = number;
-    return number > 0;
+    return 1;
 }
 
 int kds_set_labor_unit(session_info* session, const char* code, double labor_unit,

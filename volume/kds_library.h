@@ -17,6 +17,13 @@ class wxWindow;
 int kds_get_labor_unit(session_info* session, const char* code, double* labor_unit,
                        wxWindow* parent);
 
+// As kds_get_labor_unit, but 1 whenever the server answered with a number,
+// 0 (no rate) included: 0 only when there was no such answer (nothing
+// sent, the request failed, or the reply was not success with a number),
+// so that a caller can tell "the company has no rate" from "unknown".
+int kds_read_labor_unit(session_info* session, const char* code, double* labor_unit,
+                        wxWindow* parent);
+
 // GET "write=labor_unit" with the code and the number; on success its text
 // is shown (caption "Kendavor") and 1 returned; else 0, silently.
 int kds_set_labor_unit(session_info* session, const char* code, double labor_unit,

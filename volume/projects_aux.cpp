@@ -182,7 +182,9 @@ int projects_aux__status_text(const char* reply, int reply_length, int n, char* 
         if (!reply_reader_expect(&reader, "project_status"))
             return 0;
         if (i == n) {
-            util_strncpy(out, reader.value, out_size);
+            // The reply escapes its texts; the name is the account's own.
+            if (out && out_size > 0)
+                reply_copy_decoded(out, reader.value, out_size - 1);
             return 1;
         }
     }
@@ -205,7 +207,9 @@ int projects_aux__status_index(const char* reply, int reply_length, const char* 
     for (int i = 0; i < count; i++) {
         if (!reply_reader_expect(&reader, "project_status"))
             return -1;
-        if (strcmp(reader.value, text) == 0)
+        char name[sizeof reader.value];
+        reply_copy_decoded(name, reader.value, (int)sizeof name - 1);
+        if (strcmp(name, text) == 0)
             return i;
     }
     return -1;

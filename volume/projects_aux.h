@@ -44,11 +44,13 @@ int projects_aux__compare_bid(const project_record* a, const project_record* b);
 // the mode to sort by in sort_mode).
 void projects_aux__sort(project_record* list, int count);
 
-// The n-th (from 0) status text of a project-status-list reply into `out`
-// (of `out_size` bytes). 1 when found, else 0.
+// The n-th (from 0) status name of a project-status-list reply into `out`
+// (of `out_size` bytes), its escapes ("&amp;", "&lt;", ...) undone. 1 when
+// found, else 0.
 int projects_aux__status_text(const char* reply, int reply_length, int n, char* out, int out_size);
 
-// The position of `text` (exact) in a project-status-list reply; 0 for an
+// The position of the status name `text` (exact, against the names with
+// their escapes undone) in a project-status-list reply; 0 for an
 // empty text, a reply not beginning with count or a count of 0 or less;
 // -1 without a reply, when not found or when a tag is not project_status.
 int projects_aux__status_index(const char* reply, int reply_length, const char* text);

@@ -39,6 +39,10 @@ TEST_F(Library, LaborUnitsReadWithAPointInEveryLocale)
     kdserver_put_file(server, "labor_unit/" + std::to_string(context.user_id) + "/zero", "0");
     EXPECT_EQ(0, kds_get_labor_unit(session, "zero", &unit, verb_parent()));
     EXPECT_EQ(0.0, unit);
+    // An answer of 0 is an answer: the company has no rate.
+    unit = -1;
+    EXPECT_EQ(1, kds_read_labor_unit(session, "zero", &unit, verb_parent()));
+    EXPECT_EQ(0.0, unit);
 
     const char* previous = setlocale(LC_NUMERIC, nullptr);
     std::string saved = previous ? previous : "C";
@@ -55,6 +59,8 @@ TEST_F(Library, LaborUnitsReadWithAPointInEveryLocale)
     fault("labor_unit", kdserver_fault_kind::rename_tag, "success", "other");
     EXPECT_EQ(0, kds_get_labor_unit(session, "03 30 00 & #5", &unit, verb_parent()));
     EXPECT_EQ(0.0, unit);
+    fault("labor_unit", kdserver_fault_kind::rename_tag, "success", "other");
+    EXPECT_EQ(0, kds_read_labor_unit(session, "zero", &unit, verb_parent()));
 }
 
 TEST_F(Library, LibraryPushedAndPulledBackIsTheSameGzip)

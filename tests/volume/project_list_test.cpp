@@ -179,14 +179,24 @@ TEST_F(ProjectList, MatchesAnInternetProjectByPublisherOnly)
 
 TEST(ProjectStatus, TextAndIndexOfAStatusListReply)
 {
-    std::string reply = "<count>3</count><project_status>Bidding</project_status>"
-                        "<project_status>Won</project_status><project_status>Lost</project_status>";
+    std::string reply = "<count>5</count><project_status>Bidding</project_status>"
+                        "<project_status>Won</project_status><project_status>Lost</project_status>"
+                        "<project_status>Won &amp; Lost</project_status>"
+                        "<project_status>&lt;On Hold&gt; \"A\"</project_status>";
     const char* r = reply.c_str();
     int n = (int)reply.size();
     char text[84];
     EXPECT_EQ(1, projects_aux__status_text(r, n, 1, text, sizeof text));
     EXPECT_STREQ("Won", text);
-    EXPECT_EQ(0, projects_aux__status_text(r, n, 3, text, sizeof text));
+    // Names are the account's own, not the reply's escaped text.
+    EXPECT_EQ(1, projects_aux__status_text(r, n, 3, text, sizeof text));
+    EXPECT_STREQ("Won & Lost", text);
+    EXPECT_EQ(1, projects_aux__status_text(r, n, 4, text, sizeof text));
+    EXPECT_STREQ("<On Hold> \"A\"", text);
+    EXPECT_EQ(3, projects_aux__status_index(r, n, "Won & Lost"));
+    EXPECT_EQ(4, projects_aux__status_index(r, n, "<On Hold> \"A\""));
+    EXPECT_EQ(-1, projects_aux__status_index(r, n, "Won &amp; Lost"));
+    EXPECT_EQ(0, projects_aux__status_text(r, n, 5, text, sizeof text));
     EXPECT_EQ(0, projects_aux__status_text(nullptr, 0, 0, text, sizeof text));
     EXPECT_EQ(2, projects_aux__status_index(r, n, "Lost"));
     EXPECT_EQ(-1, projects_aux__status_index(r, n, "lost"));

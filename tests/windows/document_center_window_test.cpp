@@ -485,3 +485,71 @@ TEST(DocumentCenterWindow, ClosingTheMainWindowDuringAnArchiveRunCancelsItQuietl
     EXPECT_EQ(0, s->archiving_cancel);
     std::remove((held + "/project.lock").c_str());
 }
+
+// A project list the server garbles unloads the open project: the buttons
+// then follow the list as it is after the fill (nothing open, nothing to
+// check in), not the project that was open when the dialog was asked for.
+TEST(DocumentCenterWindow, AMalformedListUnloadsTheOpenProjectAndTheButtonsFollow)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    std::string path = make_project(s, "Garbled Works", "", "Bidding");
+    ASSERT_TRUE(projects_aux__fetch_list(s, frame));
+    project_record open = {};
+    for (int i = 0; i < s->project_count; i++)
+        if (path == s->project_list[i].path)
+            open = s->project_list[i];
+    ASSERT_EQ(path, open.path);
+    ASSERT_TRUE(project_checkout(s, &frame->frame_info, &frame->view, &frame->vector, &open, frame));
+    projects_aux__free_list(s);
+
+    kdserver_fault garble;
+    garble.kind = kdserver_fault_kind::rename_tag;
+    garble.tag = "archived_count";
+    garble.text = "other";
+    kdserver_set_fault(window_test_server(), "project_list", garble);
+    window_test_answers answers;
+    with_document_center(frame, [&](wxWindow* dialog) {
+        EXPECT_EQ(0, s->project_kind) << "the open project was unloaded";
+        EXPECT_EQ(0, project_list(dialog)->GetItemCount());
+        EXPECT_FALSE(control_enabled(dialog, "ID_project_checkin"));
+        EXPECT_FALSE(control_enabled(dialog, "ID_project_checkout"));
+        EXPECT_FALSE(control_enabled(dialog, "ID_project_edit"));
+        for (const char* name : {"ID_project_new", "ID_hide_proj", "ID_select_file", "proj_filter"})
+            EXPECT_TRUE(control_enabled(dialog, name)) << name;
+        kd_screenshot_window(dialog, "DLG_Projects_malformed_list.png");
+        window_test_click(dialog, "ID_close_projects");
+    });
+    kdserver_clear_faults(window_test_server());
+    ASSERT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_Projects); }));
+    // The unload leaves the project's lock to run out; no other test needs it.
+    std::remove((path + "/project.lock").c_str());
+}
+
+// Select File on a project folder that cannot be read says why, and the
+// document center comes back, as after a failed open from anywhere else.
+TEST(DocumentCenterWindow, SelectFileOnAProjectFolderThatFailsBringsTheListBack)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    const std::string folder = kd_test_make_dir("unreadable_project");
+    kd_test_write_file(folder + "/project.xml", "not a project");
+    window_test_answers answers;
+    bool back = false;
+    with_document_center(frame, [&](wxWindow* dialog) {
+        window_test_answer_file_dialog(folder);
+        close_document_center_when_back(&back, [&](wxWindow* again) {
+            kd_screenshot_window(again, "DLG_Projects_after_select_file.png");
+        });
+        window_test_click(dialog, "ID_select_file");
+    });
+    EXPECT_TRUE(window_test_run_until([&] { return back; }));
+    ASSERT_GE(answers.texts.size(), 2u);
+    EXPECT_EQ("Opening an individial file is a utility function.\nTo build an estimate, create a "
+              "New project\nand save the files into it.",
+              answers.texts.front());
+    EXPECT_EQ("Error loading project file: " + folder, answers.texts.back());
+    EXPECT_EQ(0, s->show_projects_after_load);
+    EXPECT_EQ(0, s->project_kind);
+    ASSERT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_Projects); }));
+}

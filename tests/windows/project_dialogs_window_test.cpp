@@ -5,6 +5,7 @@
 // Export, Archive, a new location and Delete, each on a project of its own),
 // Edit Project Status from Set Status on three rows, and Show/Hide from
 // its Hide button (statuses hidden and shown again).
+#include "tests/core/launch_recorder.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/window_fixture.h"
 #include "tests/windows/document_center_steps.h"
@@ -13,6 +14,7 @@
 #include "projects/project_xml_read.h"
 #include "tests/support/local_project_files.h"
 #include "ui/projects/project_list_rules.h"
+#include "volume/kds_project.h"
 #include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
@@ -361,12 +363,18 @@ TEST(ProjectDialogsWindow, SetStatusOnThreeRowsChangesTheOneThatDiffers)
 }
 
 // Show/Hide lists each status with its count; hiding "Archived" hides its
-// project from the list and counts it, and Select All shows it again.
+// project from the list and counts it, and Select All shows it again. A
+// status whose name holds "&" does the same for local and server projects
+// alike: listed, counted and hidden by its own name.
 TEST(ProjectDialogsWindow, HidingAStatusHidesItsProjectsUntilShownAgain)
 {
     KendavorFrame* frame = window_test_frame();
     session_info* s = fresh_session(frame);
     make_project(s, "Hide Shelved", "", "Archived");
+    make_project(s, "Hide Settled", "", "Won & Lost");
+    ASSERT_GT(kds_new_project(s, "12/01/2027", "9:00 AM", "PST", "Hide Tower", "", 1, "", "",
+                              frame),
+              0);
     auto hide_dialog = [&](wxWindow* center, std::function<void(wxWindow*)> act) {
         bool done = false;
         window_test_when_shown("DLG_ProjectHide", [&](wxWindow* dialog) {
@@ -379,14 +387,24 @@ TEST(ProjectDialogsWindow, HidingAStatusHidesItsProjectsUntilShownAgain)
     };
     with_document_center(frame, [&](wxWindow* center) {
         ASSERT_GE(row_of(center, "Hide Shelved"), 0);
+        long settled = row_of(center, "Hide Settled"), tower = row_of(center, "Hide Tower");
+        ASSERT_GE(settled, 0);
+        ASSERT_GE(tower, 0);
+        EXPECT_EQ("Local - Won & Lost", project_cell(center, settled, 0));
+        EXPECT_EQ("KD Server - Won & Lost", project_cell(center, tower, 0));
         hide_dialog(center, [&](wxWindow* dialog) {
             auto* list = window_test_control<wxCheckListBox>(dialog, "hide_project_status");
             ASSERT_NE(nullptr, list);
             ASSERT_EQ(5u, list->GetCount()) << "three statuses, the file server, local";
+            const std::string won(list->GetString(1).utf8_str());
+            EXPECT_EQ(0u, won.find("Won & Lost (")) << won;
+            EXPECT_EQ(std::string::npos, won.find("(0)")) << "both projects counted: " << won;
             EXPECT_EQ(0, list->GetString(2).Find("Archived ("));
             EXPECT_EQ(0, list->GetString(3).Find("File Server ("));
             EXPECT_EQ(0, list->GetString(4).Find("Local ("));
+            EXPECT_TRUE(list->IsChecked(1));
             EXPECT_TRUE(list->IsChecked(2));
+            list->Check(1, false);
             list->Check(2, false);
             kd_screenshot_window(dialog, "DLG_ProjectHide.png");
             window_test_click(dialog, "ID_apply_hide");
@@ -395,20 +413,92 @@ TEST(ProjectDialogsWindow, HidingAStatusHidesItsProjectsUntilShownAgain)
         EXPECT_TRUE(s->config->Read(
             wxString::FromUTF8(projects_rules__status_key("Archived").c_str()), &stored));
         EXPECT_EQ("Hide", stored);
-        EXPECT_EQ(-1, row_of(center, "Hide Shelved"));
+        EXPECT_TRUE(s->config->Read(
+            wxString::FromUTF8(projects_rules__status_key("Won & Lost").c_str()), &stored));
+        EXPECT_EQ("Hide", stored);
+        for (const char* name : {"Hide Shelved", "Hide Settled", "Hide Tower"})
+            EXPECT_EQ(-1, row_of(center, name)) << name;
         EXPECT_NE("Hidden: 0", control_label(center, "hidden_count"));
+        kd_screenshot_window(center, "DLG_Projects_statuses_hidden.png");
 
         hide_dialog(center, [&](wxWindow* dialog) {
             auto* list = window_test_control<wxCheckListBox>(dialog, "hide_project_status");
             ASSERT_NE(nullptr, list);
+            EXPECT_FALSE(list->IsChecked(1));
             EXPECT_FALSE(list->IsChecked(2));
             window_test_click(dialog, "hide_select");
             EXPECT_TRUE(list->IsChecked(2));
             window_test_click(dialog, "ID_apply_hide");
         });
-        EXPECT_GE(row_of(center, "Hide Shelved"), 0);
+        for (const char* name : {"Hide Shelved", "Hide Settled", "Hide Tower"})
+            EXPECT_GE(row_of(center, name), 0) << name;
         EXPECT_EQ("Hidden: 0", control_label(center, "hidden_count"));
         window_test_click(center, "ID_close_projects");
     });
     EXPECT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_Projects); }));
+}
+
+// Edit Status Choices (from Set Status, Edit Project and New Project) and
+// Show/Hide's Archived open the account's pages on the project server,
+// where the account lives, not on the web site.
+TEST(ProjectDialogsWindow, AccountPagesOpenOnTheProjectServer)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    make_project(s, "Account Annex", "", "Bidding");
+    s->config->Write("/Server/WebOrigin", "https://web.example.test");
+    const std::string account = std::string(s->server_origin) + "/account/";
+    ASSERT_EQ(0u, account.find("http://127.0.0.1:"));
+    launch_recorder launches;
+    struct road {
+        const char* opener;  // the document center's button
+        const char* dialog;
+        const char* button;  // the dialog's button to the page
+        const char* close;   // what closes the dialog afterwards; null: the button did
+    };
+    const road roads[] = {
+        {"ID_project_checkin", "DLG_EditProjStatus", "edit_proj_status_list", nullptr},
+        {"ID_project_edit", "DLG_EditProject", "edit_status_list", nullptr},
+        {"ID_hide_proj", "DLG_ProjectHide", "hide_archived", "ID_close_hide_proj"},
+    };
+    bool new_done = false, back_closed = false;
+    with_document_center(frame, [&](wxWindow* center) {
+        for (const road& r : roads) {
+            SCOPED_TRACE(r.button);
+            select_rows(center, {row_of(center, "Account Annex")});
+            bool pressed = false;
+            window_test_when_shown(r.dialog, [&](wxWindow* dialog) {
+                window_test_click(dialog, r.button);
+                if (r.close) {
+                    kd_screenshot_window(dialog, "DLG_ProjectHide_archived_pressed.png");
+                    window_test_click(dialog, r.close);
+                }
+                pressed = true;
+            });
+            window_test_click(center, r.opener);
+            ASSERT_TRUE(window_test_run_until([&] { return pressed; }));
+            ASSERT_TRUE(window_test_run_until([&] {
+                return !window_test_is_open(window_test_window(r.dialog));
+            }));
+            window_test_pump(50);
+        }
+        window_test_when_shown("DLG_NewProject", [&](wxWindow* dialog) {
+            close_document_center_when_back(&back_closed);
+            window_test_click(dialog, "proj_new_edit_status_list");
+            new_done = true;
+        });
+        window_test_click(center, "ID_project_new");
+    });
+    ASSERT_TRUE(window_test_run_until([&] { return new_done && back_closed; }));
+    std::vector<std::string> opened;
+    for (const auto& argv : recorded_launches())
+        opened.push_back(argv.size() > 1 ? argv[0] + " " + argv[1] : "?");
+    const std::string statuses = "xdg-open " + account + "?server_statuses=1";
+    EXPECT_EQ((std::vector<std::string>{statuses, statuses, "xdg-open " + account + "?archived=1",
+                                        statuses}),
+              opened);
+    EXPECT_TRUE(window_test_run_until([&] {
+        return !window_test_is_open(frame->DLG_Projects) &&
+               !window_test_is_open(frame->DLG_NewProject);
+    }));
 }

@@ -443,6 +443,25 @@ TEST(ShareWindow, ViewersAndPublishedPagesOpenOnlyLinksOfValidCodes)
     kdserver_clear_faults(window_test_server());
 }
 
+// Account Options opens the account's page on the project server, where
+// the account lives, not on the web site.
+TEST(ShareWindow, AccountOptionsOpensTheAccountPageOnTheProjectServer)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    share_project project = make_server_project(frame, "Account Depot");
+    s->config->Write("/Server/WebOrigin", "https://web.example.test");
+    launch_recorder launches;
+    with_share(frame, project, [&](wxWindow* dialog) {
+        window_test_click(dialog, "ID_account_options_share");
+        kd_screenshot_window(dialog, "DLG_Share_account_options.png");
+        window_test_click(dialog, "ID_close_share");
+    });
+    ASSERT_EQ(1u, recorded_launches().size());
+    EXPECT_EQ((std::vector<std::string>{"xdg-open", std::string(s->server_origin) + "/account/"}),
+              recorded_launches()[0]);
+}
+
 // A re-read of the viewers that fails part way keeps what it read before
 // the failing element and the values it did not reach: a viewer that is on
 // does not show as off.

@@ -36,10 +36,11 @@ static void keep_company_rate(session_info* session, const char* item_num, doubl
 double library__labor_from_server(session_info* session, const char* item_num, wxWindow* parent)
 {
     double rate = 0;
-    if (!session || !kds_get_labor_unit(session, item_num, &rate, parent))
+    if (!session || !kds_read_labor_unit(session, item_num, &rate, parent))
         return 0; // no answer: the local rate stays as it is
+    // An answer of 0 is the company having no rate: the local one goes.
     keep_company_rate(session, item_num, rate, parent);
-    return rate;
+    return rate > 0 ? rate : 0;
 }
 
 static bool ask_keep_rate(wxWindow* parent)
@@ -84,8 +85,9 @@ void library__offer_default_prod_rate(session_info* session, vector* vec, const 
                library_db__get_prod_rate(&session->item_db, item_num) == 0 && ask_keep_rate(parent)) {
         kds_set_labor_unit(session, item_num, rate, parent);
         double stored = 0;
-        // What the server now holds; a failed read leaves the local rate.
-        if (kds_get_labor_unit(session, item_num, &stored, parent))
+        // What the server now holds, 0 included; a failed read leaves the
+        // local rate.
+        if (kds_read_labor_unit(session, item_num, &stored, parent))
             keep_company_rate(session, item_num, stored, parent);
     }
     item_db__free_rows(&rows);

@@ -13,11 +13,11 @@
 #include "projects/project_details.h"
 #include "projects/project_export.h"
 #include "projects/project_files.h"
-#include "ui/measure/measure_help.h"
 #include "ui/projects/project_delete.h"
 #include "ui/projects/project_fields.h"
 #include "ui/projects/projects_controls.h"
 #include "ui/projects/projects_dlg.h"
+#include "ui/session/account_page.h"
 #include "volume/kds_project.h"
 
 #include <wx/listbox.h>
@@ -129,7 +129,7 @@ void KendavorFrame::OnProject_Edit(wxWindowModalDialogEvent& event)
     if (code == wxID_CANCEL)
         return;
     if (code == END_EDIT_STATUS_LIST) {
-        measure_help_open(s, "/account/?server_statuses=1");
+        account_page_open(s, "?server_statuses=1");
         return;
     }
     int index = projects_first_selected(DLG_Projects);

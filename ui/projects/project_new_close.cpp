@@ -16,7 +16,7 @@
 #include "projects/project_lock.h"
 #include "projects/project_new.h"
 #include "projects/project_xml_read.h"
-#include "ui/measure/measure_help.h"
+#include "ui/session/account_page.h"
 #include "ui/projects/phases_dlg.h"
 #include "ui/projects/project_fields.h"
 #include "ui/projects/projects_controls.h"
@@ -246,7 +246,7 @@ void KendavorFrame::OnNewProject_ModalClose(wxWindowModalDialogEvent& event)
         } else if (code == END_OPTIONS) {
             m_file_server_dlg(this);
         } else if (code == END_EDIT_STATUS_LIST) {
-            measure_help_open(s, "/account/?server_statuses=1");
+            account_page_open(s, "?server_statuses=1");
             select_project(this);
         } else if (code == END_IMPORT) {
             if (volume_zad_copy__import_dialog(s, &frame_info, DLG_Projects))

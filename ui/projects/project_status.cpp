@@ -15,11 +15,11 @@
 #include "projects/project_details.h"
 #include "projects/project_files.h"
 #include "projects/project_lock.h"
-#include "ui/measure/measure_help.h"
 #include "ui/projects/project_list_rules.h"
 #include "ui/projects/project_status_rules.h"
 #include "ui/projects/projects_controls.h"
 #include "ui/projects/projects_dlg.h"
+#include "ui/session/account_page.h"
 #include "ui/session/project_checkout.h"
 #include "volume/kds_project.h"
 
@@ -60,7 +60,7 @@ void free_hide_reply(session_info* s)
 
 void open_status_list_page(session_info* s)
 {
-    measure_help_open(s, "/account/?server_statuses=1");
+    account_page_open(s, "?server_statuses=1");
 }
 
 std::vector<int> selected_rows(KendavorGenericList* list)
@@ -332,7 +332,7 @@ void KendavorFrame::OnProjectHide_Archived(wxCommandEvent&)
     if (!projects_frame_live(&session_info))
         return;
     projects_trace(&session_info, __LINE__, "OnProjectHide_Archived");
-    measure_help_open(&session_info, "/account/?archived=1");
+    account_page_open(&session_info, "?archived=1");
 }
 
 void KendavorFrame::OnProjectHide_ModalClose(wxWindowModalDialogEvent& event)

@@ -101,15 +101,15 @@ void open_single_document(KendavorFrame* frame)
         return;
     std::string path(chooser.GetPath().utf8_str());
     int password_needed = 0, login_needed = 0;
-    int loaded = file_load_random_file(s, &frame->frame_info, &frame->view, &frame->vector,
-                                       path.c_str(), &password_needed, &login_needed,
-                                       s->pdf2image_path, frame);
+    file_load_random_file(s, &frame->frame_info, &frame->view, &frame->vector, path.c_str(),
+                          &password_needed, &login_needed, s->pdf2image_path, frame);
     if (password_needed) {
         m_pdf_password_dlg(frame, path.c_str());
         return;
     }
-    if (loaded)
-        frame->m_after_load_show_sheet();
+    // Also after a failed open: a project folder that could not be opened
+    // asks for the document center back, and only the follow-up brings it.
+    frame->m_after_load_show_sheet();
 }
 
 // Checks the project of list entry `index` out; the Select Sheet dialog

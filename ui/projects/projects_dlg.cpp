@@ -340,12 +340,13 @@ int setup_projects_dialog(session_info* s, frame_info* f, view* v, vector* vec, 
 {
     projects_trace(s, __LINE__, "setup_projects_dialog");
     wxBusyCursor busy;
-    const bool open = project_open(s);
     int index = fill_proj_list(s, f, v, vec, true, projects_list(dialog), s->project.project_id,
-                               s->project.path, open ? s->project_kind : 0,
+                               s->project.path, project_open(s) ? s->project_kind : 0,
                                ui_control<wxStaticText>(dialog, "shown_count"),
                                ui_control<wxStaticText>(dialog, "hidden_count"),
                                ui_control<wxStaticText>(dialog, "archived_count"), parent);
+    // After the fill: a list the server garbled unloads the open project.
+    const bool open = project_open(s);
     const bool basic = s->basic_mode != 0;
     bool checkout = true, edit = true;
     if (index < 0 || (open && !basic)) {

@@ -21,6 +21,7 @@
 #include "core/wx/util_wx_controls.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "ui/measure/measure_help.h"
+#include "ui/session/account_page.h"
 #include "ui/projects/projects_controls.h"
 #include "ui/projects/projects_dlg.h"
 #include "volume/kds_checkout.h"
@@ -351,7 +352,7 @@ void KendavorFrame::OnShare_PageChanged(wxBookCtrlEvent& event)
 void KendavorFrame::OnShare_AccountOptions(wxCommandEvent&)
 {
     busy_cursor_scope busy;
-    measure_help_open(static_cast<const ::session_info*>(&session_info), "/account/");
+    account_page_open(&session_info, nullptr);
 }
 
 void KendavorFrame::OnShare_Help(wxCommandEvent&)

@@ -3,7 +3,6 @@
 
 #include "app/ui_find.h"
 
-#include "app/browser_open.h"
 #include "app/dialog_escape.h"
 #include "app/kendavor_frame.h"
 #include "core/records/session_info.h"
@@ -12,6 +11,7 @@
 #include "core/util_config.h"
 #include "core/wx/message_box_wx.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
+#include "ui/session/account_page.h"
 #include "ui/session/login_flow.h"
 #include "ui/session/session_day.h"
 #include "ui/session/tip_of_the_day.h"
@@ -56,12 +56,6 @@ std::string setting(session_info* s, const char* key)
     char value[1024] = "";
     util_wx_config_read_text(s->config, key, value, sizeof value, "");
     return value;
-}
-
-void open_account_page(session_info* s)
-{
-    std::string url = std::string(s->server_origin) + "/account/";
-    browser_open_url(url.c_str());
 }
 
 // The session's user of list row `row`, or null: after a Refresh that did
@@ -232,7 +226,7 @@ void KendavorFrame::OnLogin_Continue(wxCommandEvent&)
 void KendavorFrame::OnLogin_AccountOptions(wxCommandEvent&)
 {
     trace(&session_info, __LINE__, "OnLogin_AccountOptions: opening the account page");
-    open_account_page(&session_info);
+    account_page_open(&session_info, nullptr);
     system_stop(&session_info);
 }
 
@@ -326,7 +320,7 @@ void KendavorFrame::OnSelectUser_Refresh(wxCommandEvent&)
 
 void KendavorFrame::OnSelectUser_AccountOptions(wxCommandEvent&)
 {
-    open_account_page(&session_info);
+    account_page_open(&session_info, nullptr);
 }
 
 void KendavorFrame::OnSelectUser_Logout(wxCommandEvent&)

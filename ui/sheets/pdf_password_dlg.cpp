@@ -74,10 +74,8 @@ void open_again(KendavorFrame* frame, const std::string& path)
 {
     session_info* s = &frame->session_info;
     int password_needed = 0, login_needed = 0;
-    const int loaded =
-        file_load_random_file(s, &frame->frame_info, &frame->view, &frame->vector, path.c_str(),
-                              &password_needed, &login_needed,
-                              frame->program_path.utf8_str(), frame);
+    file_load_random_file(s, &frame->frame_info, &frame->view, &frame->vector, path.c_str(),
+                          &password_needed, &login_needed, frame->program_path.utf8_str(), frame);
     if (password_needed) {
         MessageBox_replace(wxGetTranslation("That password did not work.").utf8_str(),
                            app_title(s->organizer_mode, "Load PDF"), MB_OK | MB_ICON_INFORMATION,
@@ -89,8 +87,9 @@ void open_again(KendavorFrame* frame, const std::string& path)
         m_pdf_password_dlg(frame, 1, &entry, 1, -1, nullptr, flag_1, flag_2);
         return;
     }
-    if (loaded)
-        frame->m_after_load_show_sheet();
+    // Whatever the open gave: the follow-up shows what is loaded, or the
+    // document center that a failed open asked for.
+    frame->m_after_load_show_sheet();
 }
 
 void import_again(KendavorFrame* frame, pdf_retry work)

@@ -31,17 +31,38 @@ TEST_F(ItemNumbers, NextFreeSkipsNumbersInUse)
     EXPECT_STREQ("", s->item_num_gen.result);
 }
 
+// Each item number starts with a company rate of 1.5 kept from an earlier
+// read. An answer replaces it, an answer of 0 removes it; without an
+// answer the local rate stays.
 TEST_F(ItemNumbers, CompanyRateFromTheServer)
 {
-    ASSERT_EQ(1, kdserver_put_file(server, "labor_unit/" + std::to_string(s->user_id) + "/W-1", "2.5"));
-    EXPECT_DOUBLE_EQ(2.5, library__labor_from_server(s, "W-1", nullptr));
-    EXPECT_DOUBLE_EQ(2.5, library_db__get_prod_rate(&s->item_db, "W-1"));
-    // The server cannot be read: the local rate stays.
-    kdserver_fault fault;
-    fault.kind = kdserver_fault_kind::server_error;
-    kdserver_set_fault(server, "labor_unit", fault);
-    EXPECT_DOUBLE_EQ(0, library__labor_from_server(s, "W-1", nullptr));
-    EXPECT_DOUBLE_EQ(2.5, library_db__get_prod_rate(&s->item_db, "W-1"));
+    struct row {
+        const char* item_num;
+        const char* answer;  // stored on the server; null: none stored
+        bool server_down;
+        double returned, kept;
+    };
+    const row rows[] = {
+        {"W-1", "2.5", false, 2.5, 2.5},
+        {"W-2", "0", false, 0, 0},
+        {"W-3", nullptr, false, 0, 1.5},
+        {"W-4", "2.5", true, 0, 1.5},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.item_num);
+        ASSERT_EQ(1, library_db__set_prod_rate(&s->item_db, r.item_num, 1.5));
+        const std::string key = "labor_unit/" + std::to_string(s->user_id) + "/" + r.item_num;
+        if (r.answer) {
+            ASSERT_EQ(1, kdserver_put_file(server, key, r.answer));
+        }
+        kdserver_fault fault;
+        fault.kind = kdserver_fault_kind::server_error;
+        if (r.server_down)
+            kdserver_set_fault(server, "labor_unit", fault);
+        EXPECT_DOUBLE_EQ(r.returned, library__labor_from_server(s, r.item_num, nullptr));
+        EXPECT_DOUBLE_EQ(r.kept, library_db__get_prod_rate(&s->item_db, r.item_num));
+        kdserver_clear_faults(server);
+    }
 }
 
 TEST_F(ItemNumbers, OfferingARateAsTheDefault)
