@@ -4,19 +4,33 @@
 // and the dialog reached from the toolbar's Export button, started into a
 // folder, with its option dialogs and their screenshots.
 #include "tests/support/screen_capture.h"
+#include "tests/support/sha1_text.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
+#include "tools/server/kdserver.h"
+#include "tools/server/kdserver_static.h"
 
 #include "app/kendavor_app.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
 #include "app/feature_windows.h"
+#include "core/records/project_record.h"
 #include "core/records/volume_records.h"
 #include "core/util_config.h"
 #include "core/util_string.h"
 #include "imaging/pdf_writer.h"
+#include "measure/engine/vector_measure.h"
+#include "measure/model/group_create.h"
+#include "measure/model/meas_modify_group.h"
+#include "measure/model/meas_modify_scale.h"
+#include "measure/model/meas_modify_store.h"
 #include "ui/print/download_run.h"
 #include "ui/print/wx/download_tree.h"
+#include "ui/session/project_checkout.h"
+#include "volume/kds_project.h"
+#include "volume/volume_aux.h"
+#include "volume/volume_set.h"
+#include "volume/volume_sheet_set.h"
 #include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
@@ -578,4 +592,89 @@ TEST(DownloadDialogWindow, AMarkedUpExportOfAnEmptyVolumeItemHasNothingToExport)
     EXPECT_EQ(std::vector<std::string>{"Nothing to export: no sheet or page is checked."}, answers.texts);
     EXPECT_EQ(shown_volume, frame->frame_info.volume_id);
     EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+// The server has withdrawn the check-out when Export reads the sheets of
+// every volume: the project closes as a lost check-out does, with the
+// server's word, and the rectangle measured on the shown sheet since the
+// last timed save is in the sheet's measurement file. (A check-in for a
+// lost check-out frees the stores without writing them: they must be
+// written before, or the rectangle would be gone.)
+TEST(DownloadDialogWindow, ACheckOutLostWhileEverySheetIsReadKeepsTheShownSheetsMeasurements)
+{
+    KendavorFrame* frame = window_test_frame();
+    window_test_close_project(frame);
+    ASSERT_TRUE(window_test_sign_in(frame));
+    session_info* s = &frame->session_info;
+    kdserver* server = window_test_server();
+    const int project_id = kds_new_project(s, "12/01/2027", "", "", "Lost Tower", "", 0, "", "",
+                                           frame);
+    ASSERT_GT(project_id, 0);
+    kdserver_volume plans;
+    plans.project_id = project_id;
+    plans.name = "Plans";
+    plans.sort = 1;
+    const int volume_id = kdserver_add_volume(server, plans);
+    ASSERT_GT(volume_id, 0);
+    const std::string image = kd_test_read_file(KD_SOURCE_DIR "/samples/kendavor_sample_a101.tif");
+    kdserver_sheet sheet;
+    sheet.volume_id = volume_id;
+    sheet.sheet_id = 1;
+    sheet.file_id = 8801;
+    sheet.sort = 1;
+    sheet.description = "A-101";
+    sheet.mime_type = "image/tiff";
+    sheet.file_size = (int)image.size();
+    sheet.file_sha = sha1_of(image);
+    sheet.upload_status = "done";
+    ASSERT_EQ(1, kdserver_put_sheet(server, sheet));
+    kdserver_put_static(server, kdserver_server_file_path(sheet.file_id), image, 1700000000);
+
+    project_record project = {};
+    project.kind = project_kind_server;
+    project.project_id = project_id;
+    util_strncpy(project.name, "Lost Tower", sizeof project.name);
+    ASSERT_TRUE(project_checkout(s, &frame->frame_info, &frame->view, &frame->vector, &project,
+                                 frame));
+    ASSERT_EQ(1, volume_aux__load_volume_list(s, &frame->frame_info, &frame->view, &frame->vector,
+                                              frame));
+    ASSERT_EQ(1, volume__set(s, &frame->frame_info, &frame->view, &frame->vector, 0, 0, frame,
+                             frame));
+    ASSERT_EQ(1, volume_sheet__set(s, 0, &frame->frame_info, &frame->view, &frame->vector, 0, 0,
+                                   nullptr));
+    vector* v = &frame->vector;
+    const view& w = frame->view;
+    ASSERT_TRUE(meas_modify__set_scale(v, w.sheet_id, 4, "Feet", w.xform.image_w,
+                                       w.xform.image_h, true));
+    ASSERT_TRUE(group__new(s, w.sheet_id, v));
+    ASSERT_TRUE(meas_modify__keep_group(v, v->current_group_index));
+    v->tool = MEASURE_TOOL_RECTANGLE;
+    vector_measure_on(s, &frame->frame_info, &frame->view, v, false);
+    window_test_click_sheet(frame, {600, 500});
+    window_test_click_sheet(frame, {1400, 1100});
+    vector__measure_off(s, &frame->frame_info, &frame->view, v, false, false);
+    ASSERT_EQ(1, meas_modify__current_store(v)->measure_count);
+    ASSERT_NE(nullptr, meas_modify__current_store(v)->path);
+    const std::string file = meas_modify__current_store(v)->path;
+    ASSERT_EQ(std::string::npos, kd_test_read_file(file).find("measure_count=1"))
+        << "measured since the last save";
+
+    kdserver_fault refusal;
+    refusal.kind = kdserver_fault_kind::error_reply;
+    refusal.text = "Project not checked out";
+    refusal.count = 0;
+    kdserver_set_fault(server, "volume_list", refusal);
+    window_test_answers answers;
+    window_test_when_shown("DLG_DownloadExport", [&](wxWindow* dialog) {
+        static_cast<wxDialog*>(dialog)->EndModal(wxID_CANCEL);
+    }, 5000);
+    send_export_tool(frame);
+    EXPECT_TRUE(window_test_run_until([&] { return !answers.texts.empty(); }));
+    window_test_pump(300);
+    kdserver_clear_faults(server);
+    kd_screenshot_window(frame, "checkout_lost_in_export.png");
+    EXPECT_EQ(std::vector<std::string>{"Project not checked out"}, answers.texts);
+    EXPECT_EQ(0, s->project_kind);
+    EXPECT_EQ(-1, frame->frame_info.volume_id);
+    EXPECT_NE(std::string::npos, kd_test_read_file(file).find("measure_count=1"));
 }
