@@ -9,8 +9,9 @@ struct view;
 struct vector;
 
 // Ends a lost server check-out: stops the main timer, reports the problem,
-// saves a local or file-server project, checks the project in, closes the
-// modal dialogs with `text` (the server's error text), tells the user
-// "Project checkout lost" and leaves no project open.
+// writes what `vec` measured since the last save to its measurement file
+// (no upload), saves a local or file-server project, checks the project
+// in, closes the modal dialogs with `text` (the server's error text),
+// tells the user "Project checkout lost" and leaves no project open.
 void project_checkout_lost(session_info* session, frame_info* frame, view* v, vector* vec,
                            const char* text);

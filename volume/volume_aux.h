@@ -45,9 +45,11 @@ int volume_aux__load_sheets_for_kd_volume(session_info* session, frame_info* fra
                                           int fetch, wxWindow* parent);
 
 // For a server project: reloads tmp_volumes and the sheets of every plan
-// volume that has sheets into the volume's own list.
+// volume that has sheets into the volume's own list. `vec` holds the shown
+// volume's measurement stores: a check-out the server says is lost closes
+// them with the project.
 void volume_aux__load_all_server_sheets(session_info* session, frame_info* frame, view* v,
-                                        wxWindow* parent);
+                                        vector* vec, wxWindow* parent);
 
 // Copies `count` volumes of `source` into a new *out (see the fields the
 // copy keeps; no sheet arrays). 1, or 0 for an empty source or no memory.

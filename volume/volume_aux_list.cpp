@@ -291,11 +291,11 @@ int volume_aux__load_sheets_for_kd_volume(session_info* session, frame_info* fra
 }
 
 void volume_aux__load_all_server_sheets(session_info* session, frame_info* frame, view* v,
-                                        wxWindow* parent)
+                                        vector* vec, wxWindow* parent)
 {
     if (session->project_kind != 1)
         return;
-    if (!get_server_volumes(session, frame, v, nullptr, &frame->tmp_volume_ct, &frame->tmp_volumes,
+    if (!get_server_volumes(session, frame, v, vec, &frame->tmp_volume_ct, &frame->tmp_volumes,
                             session->project.project_id, parent))
         return;
     for (int i = 0; i < frame->tmp_volume_ct; i++) {

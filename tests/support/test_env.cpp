@@ -157,3 +157,25 @@ bool kd_test_in_own_process()
     run_current_test_in_child("KD_TEST_OWN_PROCESS=1 ");
     return true;
 }
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KD_SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KD_SANITIZED_BUILD 1
+#endif
+#endif
+
+bool kd_test_with_failing_allocation(size_t bytes)
+{
+    if (getenv("KD_ALLOC_FAULT_BYTES"))
+        return false;
+#ifdef KD_SANITIZED_BUILD
+    (void)bytes;
+    [] { GTEST_SKIP() << "the sanitizers' runtime cannot follow a preloaded allocator"; }();
+#else
+    run_current_test_in_child("LD_PRELOAD='" KD_ALLOC_FAULT_PRELOAD "' KD_ALLOC_FAULT_BYTES=" +
+                              std::to_string(bytes) + " ");
+#endif
+    return true;
+}

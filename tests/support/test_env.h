@@ -1,6 +1,7 @@
 // Test environment shared by every test program.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The private folder of this test run, set as HOME, XDG_CONFIG_HOME,
@@ -42,6 +43,16 @@ bool kd_test_on_own_display();
 // true (the test then returns); in that child it returns false and the
 // test goes on.
 bool kd_test_in_own_process();
+
+// A test of what the code does when memory runs out calls this first with
+// the size in bytes of the allocation that is to fail: it runs the current
+// test again in a child process in which every calloc and realloc of
+// exactly `bytes` bytes fails (alloc_fault_preload.cpp, preloaded),
+// reports the child's failures as its own and returns true (the test then
+// returns); in that child it returns false and the test goes on. Under the
+// sanitizers, whose runtime must be loaded first, it skips the test and
+// returns true.
+bool kd_test_with_failing_allocation(size_t bytes);
 
 // True when `program` is on the PATH.
 bool kd_test_have_program(const char* program);

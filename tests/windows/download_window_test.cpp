@@ -2,21 +2,38 @@
 // sheets read back by the image and PDF checkers, a failing sheet, a
 // sheet stored beside the combined PDF, a cancel, hostile volume names,
 // and the dialog reached from the toolbar's Export button, started into a
-// folder, with its option dialogs and their screenshots.
+// folder, with its option dialogs and their screenshots; and a server
+// project's check-out lost while its volumes are read, which keeps the
+// shown sheet's measurements.
 #include "tests/support/screen_capture.h"
+#include "tests/support/sha1_text.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_fixture.h"
+#include "tools/server/kdserver.h"
+#include "tools/server/kdserver_static.h"
 
 #include "app/kendavor_app.h"
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "app/document_calls.h"
 #include "app/feature_windows.h"
+#include "core/records/project_record.h"
 #include "core/records/volume_records.h"
 #include "core/util_config.h"
 #include "core/util_string.h"
 #include "imaging/pdf_writer.h"
+#include "measure/engine/vector_measure.h"
+#include "measure/model/group_create.h"
+#include "measure/model/meas_modify_group.h"
+#include "measure/model/meas_modify_scale.h"
+#include "measure/model/meas_modify_store.h"
 #include "ui/print/download_run.h"
 #include "ui/print/wx/download_tree.h"
+#include "ui/session/project_checkout.h"
+#include "volume/kds_project.h"
+#include "volume/volume_aux.h"
+#include "volume/volume_set.h"
+#include "volume/volume_sheet_set.h"
 #include "tests/windows/window_helpers.h"
 
 #include <gtest/gtest.h>
@@ -578,4 +595,109 @@ TEST(DownloadDialogWindow, AMarkedUpExportOfAnEmptyVolumeItemHasNothingToExport)
     EXPECT_EQ(std::vector<std::string>{"Nothing to export: no sheet or page is checked."}, answers.texts);
     EXPECT_EQ(shown_volume, frame->frame_info.volume_id);
     EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+namespace {
+
+// A server project "Lost Tower" checked out into the frame, its sheet
+// A-101 shown with a rectangle measured on it and not saved yet. The
+// path of that sheet's measurement file, or "" when a step failed.
+std::string measured_server_sheet(KendavorFrame* frame)
+{
+    session_info* s = &frame->session_info;
+    kdserver* server = window_test_server();
+    const int project_id =
+        kds_new_project(s, "12/01/2027", "", "", "Lost Tower", "", 0, "", "", frame);
+    kdserver_volume plans;
+    plans.project_id = project_id;
+    plans.name = "Plans";
+    plans.sort = 1;
+    const int volume_id = kdserver_add_volume(server, plans);
+    const std::string image = kd_test_read_file(KD_SOURCE_DIR "/samples/kendavor_sample_a101.tif");
+    kdserver_sheet sheet;
+    sheet.volume_id = volume_id;
+    sheet.sheet_id = 1;
+    sheet.file_id = 8800 + volume_id;
+    sheet.sort = 1;
+    sheet.description = "A-101";
+    sheet.mime_type = "image/tiff";
+    sheet.file_size = (int)image.size();
+    sheet.file_sha = sha1_of(image);
+    sheet.upload_status = "done";
+    if (project_id <= 0 || volume_id <= 0 || kdserver_put_sheet(server, sheet) != 1)
+        return "";
+    kdserver_put_static(server, kdserver_server_file_path(sheet.file_id), image, 1700000000);
+    project_record project = {};
+    project.kind = project_kind_server;
+    project.project_id = project_id;
+    util_strncpy(project.name, "Lost Tower", sizeof project.name);
+    vector* v = &frame->vector;
+    const view& w = frame->view;
+    if (!project_checkout(s, &frame->frame_info, &frame->view, v, &project, frame) ||
+        volume_aux__load_volume_list(s, &frame->frame_info, &frame->view, v, frame) != 1 ||
+        volume__set(s, &frame->frame_info, &frame->view, v, 0, 0, frame, frame) != 1 ||
+        volume_sheet__set(s, 0, &frame->frame_info, &frame->view, v, 0, 0, nullptr) != 1 ||
+        !meas_modify__set_scale(v, w.sheet_id, 4, "Feet", w.xform.image_w, w.xform.image_h, true) ||
+        !group__new(s, w.sheet_id, v) || !meas_modify__keep_group(v, v->current_group_index))
+        return "";
+    v->tool = MEASURE_TOOL_RECTANGLE;
+    vector_measure_on(s, &frame->frame_info, &frame->view, v, false);
+    window_test_click_sheet(frame, {600, 500});
+    window_test_click_sheet(frame, {1400, 1100});
+    vector__measure_off(s, &frame->frame_info, &frame->view, v, false, false);
+    const vector_saved* store = meas_modify__current_store(v);
+    if (!store || store->measure_count != 1 || !store->path)
+        return "";
+    return store->path;
+}
+
+} // namespace
+
+// The server has withdrawn the check-out when Export reads the sheets of
+// every volume, or when Select Sheet reads the volume list: the project
+// closes as a lost check-out does, with the server's word, and the
+// rectangle measured on the shown sheet since the last timed save is in
+// the sheet's measurement file (the check-in of a lost check-out frees
+// the stores without writing them).
+TEST(DownloadDialogWindow, ACheckOutLostWhileTheVolumesAreReadKeepsTheShownSheetsMeasurements)
+{
+    KendavorFrame* frame = window_test_frame();
+    window_test_close_project(frame);
+    ASSERT_TRUE(window_test_sign_in(frame));
+    session_info* s = &frame->session_info;
+    kdserver* server = window_test_server();
+    struct row {
+        const char* road;
+        const char* dialog;  // ended should it show
+        std::function<void()> open;
+    } rows[] = {
+        {"Export", "DLG_DownloadExport", [frame] { send_export_tool(frame); }},
+        {"Select Sheet", "DLG_SelectSheet",
+         [frame] { frame->CallAfter([frame] { m_volume_select_sheet(frame); }); }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.road);
+        const std::string file = measured_server_sheet(frame);
+        ASSERT_NE("", file);
+        ASSERT_EQ(std::string::npos, kd_test_read_file(file).find("measure_count=1"))
+            << "measured since the last save";
+        kdserver_fault refusal;
+        refusal.kind = kdserver_fault_kind::error_reply;
+        refusal.text = "Project not checked out";
+        refusal.count = 0;
+        kdserver_set_fault(server, "volume_list", refusal);
+        window_test_answers answers;
+        window_test_when_shown(r.dialog, [&](wxWindow* dialog) {
+            static_cast<wxDialog*>(dialog)->EndModal(wxID_CANCEL);
+        }, 5000);
+        r.open();
+        EXPECT_TRUE(window_test_run_until([&] { return !answers.texts.empty(); }));
+        window_test_pump(300);
+        kdserver_clear_faults(server);
+        kd_screenshot_window(frame, std::string("checkout_lost_") + r.dialog + ".png");
+        EXPECT_EQ(std::vector<std::string>{"Project not checked out"}, answers.texts);
+        EXPECT_EQ(0, s->project_kind);
+        EXPECT_EQ(-1, frame->frame_info.volume_id);
+        EXPECT_NE(std::string::npos, kd_test_read_file(file).find("measure_count=1"));
+    }
 }

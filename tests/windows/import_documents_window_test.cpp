@@ -11,6 +11,7 @@
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "core/records/new_document_entry.h"
 #include "core/records/volume_records.h"
 #include "core/util_string.h"
 #include "imaging/jpeg_exif.h"
@@ -489,6 +490,36 @@ TEST(ImportToVolume, ALockedPdfInAnArchiveImportsWithItsPassword)
             EXPECT_FALSE(path_exists(path.substr(0, path.rfind('/')))) << path;
     }
     s->pdf_password[0] = 0;
+}
+
+// A local import whose sheet list cannot grow, memory having run out
+// when the list takes its first room (101 sheets): the run fails and names
+// every document it did not add, the volume keeps the sheets it had, and
+// the sheet files made for a document not added are not left behind.
+TEST(ImportToVolume, AListThatCannotGrowFailsAndNamesTheDocumentsNotAdded)
+{
+    if (kd_test_with_failing_allocation(101 * sizeof(new_document_entry)))
+        return;
+    KendavorFrame* frame = project_frame(3);
+    session_info* s = &frame->session_info;
+    volume_aux__unload_volume(s, &frame->frame_info, &frame->view, &frame->vector, 0);
+    const int before = s->local_volumes[0].sheet_count;
+    std::string folder = kd_test_make_dir("import_no_memory") + "/";
+    make_pdf(folder + "a.pdf", 2);
+    shell_output("convert -size 300x200 plasma:fractal '" + folder + "b.jpg'");
+    std::vector<import_file_entry> list(2);
+    memset(list.data(), 0, list.size() * sizeof list[0]);
+    util_strncpy(list[0].path, (folder + "a.pdf").c_str(), sizeof list[0].path);
+    util_strncpy(list[1].path, (folder + "b.jpg").c_str(), sizeof list[1].path);
+    window_test_answers answers;
+    EXPECT_FALSE(volume_import__add_files_to_plan_volume(s, true, list.data(), 2, 0,
+                                                         &s->local_volumes[0], false, false, false,
+                                                         false, false, frame));
+    EXPECT_EQ(std::vector<std::string>{"Not enough memory to add these documents to the volume:\n" +
+                                       folder + "a.pdf\n" + folder + "b.jpg"},
+              answers.texts);
+    EXPECT_EQ(before, s->local_volumes[0].sheet_count);
+    EXPECT_EQ("", shell_output("ls '" + std::string(s->server_cache_path) + "' | grep '^zad_'"));
 }
 
 TEST(ImportToVolume, ServerSheetsRegisterInBatchesAndQueueTheStoredFiles)

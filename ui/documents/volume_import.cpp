@@ -313,6 +313,32 @@ struct sheet_list {
     }
 };
 
+// Deletes the sheet files that document `d` was converted into in
+// `folder`, for a document that is not added.
+void delete_sheet_files(const char* folder, const document& d)
+{
+    if (!d.call.pages) {
+        if (d.call.out_name[0])
+            util_unlink((std::string(folder) + d.call.out_name).c_str());
+        return;
+    }
+    for (int p = 0; p < d.call.page_count; p++)
+        if (d.call.pages[p].import_text[0])
+            util_unlink((std::string(folder) + d.call.pages[p].import_text).c_str());
+}
+
+// Tells that memory ran out before the documents from entry `first` on
+// were added (not the archives among them: their files came first).
+void tell_not_added(const run_args& a, int first)
+{
+    std::string text(
+        wxGetTranslation("Not enough memory to add these documents to the volume:").utf8_str());
+    for (int i = first; i < a.count; i++)
+        if (!is_zip(a.files[i]))
+            text += std::string("\n") + a.files[i].path;
+    say(text.c_str(), IMPORT_CAPTION, a.window);
+}
+
 bool local_run(const run_args& a, run_flags* flags)
 {
     session_info* s = a.s;
@@ -325,6 +351,18 @@ bool local_run(const run_args& a, run_flags* flags)
         next_id = std::max(next_id, target.sheets[j].sheet_id + 1);
     sheet_list list;
     auto store = [&] { return volume_zad__add_files(s, a.volume_index, list.entries, list.count); };
+    // A list that cannot grow ends the run with a failure: the sheets
+    // gathered before entry `index` (the first `kept`) are stored, that
+    // document's sheet files are deleted, and it and the documents after
+    // it are named as not added.
+    auto not_added = [&](int index, int kept, const document& d) {
+        list.count = kept;
+        delete_sheet_files(s->server_cache_path, d);
+        store();
+        tell_not_added(a, index);
+        finish(a, false, *flags, false);
+        return false;
+    };
     for (int i = 0; i < a.count; i++) {
         const import_file_entry& entry = a.files[i];
         document d;
@@ -347,10 +385,11 @@ bool local_run(const run_args& a, run_flags* flags)
             store();
             return password_stop(a, i);
         }
+        const int kept = list.count;
         if (!d.call.pages) {
             new_document_entry* e = list.add();
             if (!e)
-                break;
+                return not_added(i, kept, d);
             util_strncpy(e->description, d.name.c_str(), sizeof e->description);
             util_strncpy(e->source_url, entry.source_url, sizeof e->source_url);
             util_strncpy(e->cached_name, d.call.out_name, sizeof e->cached_name);
@@ -363,7 +402,7 @@ bool local_run(const run_args& a, run_flags* flags)
             const pdf_page_info& page = d.call.pages[p];
             new_document_entry* e = list.add();
             if (!e)
-                break;
+                return not_added(i, kept, d);
             const char* description =
                 p == 0 && !d.name.empty() && d.call.page_count == 1 ? d.name.c_str() : page.title;
             util_strncpy(e->description, description, sizeof e->description);

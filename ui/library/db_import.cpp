@@ -196,9 +196,15 @@ int db_import__read_file(const char* path, session_info* session, wxWindow* pare
             break;
         if (outcome == LINE_SKIPPED)
             continue;
+        // The records read so far must not pass for the whole file.
         if (!util_array_reserve(accepted + 1, &session->db_import_records,
-                                &session->db_import_capacity))
-            break;
+                                &session->db_import_capacity)) {
+            fclose(file);
+            db_import__free_records(session);
+            tell(session, std::string("Not enough memory to read the database file: ") + path,
+                 parent);
+            return 0;
+        }
         session->db_import_records[accepted++] = record;
         session->db_import_count = accepted;
     }

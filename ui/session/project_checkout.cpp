@@ -62,7 +62,7 @@ void close_open_document(session_info* s, frame_info* f, view* v, vector* vec, w
     if ((uint32_t)s->project_kind == project_kind_local)
         project_close__save_local(s, f, parent);
     peek_unload_and_hide(f ? f->peek : nullptr);  // while the phase count holds
-    projects_aux__unload(s, f, v, vec);
+    project_close__unload(s, f, v, vec);
 }
 
 // Takes the local or file-server project's lock and loads its phases and

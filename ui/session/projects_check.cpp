@@ -76,6 +76,12 @@ void project_close__stores(session_info* s, frame_info* f, view* v, vector* vec,
     unprepare_volume(s, vec, f ? f->volume_id : -1, lost, 0, 0);
 }
 
+void project_close__unload(session_info* s, frame_info* f, view* v, vector* vec)
+{
+    projects_aux__unload(s, f, v, vec);
+    upload__release_pending_paths();
+}
+
 void projects_check__set_clock(projects_check_clock clock)
 {
     clock_function = clock ? clock : real_clock;
@@ -179,7 +185,7 @@ void project_checkin(session_info* s, frame_info* f, view* v, vector* vec, int l
             timer_stop(s->timer_main);
             project_close__save_local(s, f, parent);
         }
-        projects_aux__unload(s, f, v, vec);
+        project_close__unload(s, f, v, vec);
         return;
     }
     timer_stop(s->timer_main);
@@ -201,10 +207,7 @@ void project_checkin(session_info* s, frame_info* f, view* v, vector* vec, int l
     snprintf(line, sizeof line, "Checked in project: %d, %d", project_id, kind);
     trace(s->log_path, __LINE__, REPORT_DETAIL, line);
     peek_unload_and_hide(f ? f->peek : nullptr);  // while the phase count holds
-    projects_aux__unload(s, f, v, vec);
-    // The sheets and volumes shown from copies of files still waiting to
-    // upload are closed: the copies go.
-    upload__release_pending_paths();
+    project_close__unload(s, f, v, vec);
     s->project_kind = 0;
     update_toolbar_sheet_name(s, f, vec, 0, 0);
 }

@@ -42,6 +42,9 @@ void project_close__stores(session_info* s, frame_info* f, view* v, vector* vec,
 // Saves the current local project as at closing (its lock deleted), with
 // the status text meanwhile; `parent` (may be null) is told of a failure.
 void project_close__save_local(session_info* s, frame_info* f, wxWindow* parent);
+// Unloads the project and deletes the copies of files still waiting to
+// upload that its sheets and volumes were shown from.
+void project_close__unload(session_info* s, frame_info* f, view* v, vector* vec);
 
 // The clock of the idle time (seconds since 1970). Tests replace it; null
 // restores the real one.

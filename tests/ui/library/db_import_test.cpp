@@ -1,6 +1,7 @@
 // The database import: reading files as a table of cases, the record
 // order and filters, and adding chosen records to the own library.
 #include "tests/ui/library/library_session_fixture.h"
+#include "tests/support/test_env.h"
 
 #include "ui/library/db_import.h"
 #include "tests/ui/library/library_window_double.h"
@@ -93,6 +94,22 @@ TEST_F(DbImport, ReadingFiles)
     bridge_recorder_reset();
     EXPECT_EQ(0, db_import__read_file((folder + "/missing.txt").c_str(), s, parent));
     EXPECT_THAT(messages(), HasSubstr("Unable to open database file: "));
+}
+
+// Memory running out while the records are read (the list cannot grow
+// past its first room of 101 records): nothing is loaded and the user is
+// told, instead of the records read so far passing for the whole file.
+TEST_F(DbImport, MemoryRunningOutLoadsNothingAndSaysSo)
+{
+    if (kd_test_with_failing_allocation(303 * sizeof(db_import_record)))
+        return;
+    std::string text = header;
+    for (int i = 0; i < 150; i++)
+        text += record("A", std::to_string(i));
+    write(text);
+    EXPECT_EQ(0, db_import__read_file(path().c_str(), s, parent));
+    EXPECT_EQ(0, s->db_import_count);
+    EXPECT_EQ("Not enough memory to read the database file: " + path() + "|", messages());
 }
 
 // What spreadsheets export is Windows-1252; the records hold UTF-8, which

@@ -18,6 +18,7 @@
 #include "core/util_file.h"
 #include "projects/project_lock.h"
 #include "ui/session/projects_check.h"
+#include "ui/session/upload_queue.h"
 #include "volume/kds_checkout.h"
 #include "volume/zad_store.h"
 
@@ -208,6 +209,26 @@ TEST_F(CheckOut, ARefusedOpenSaysWhyAndGivesTheLockBack)
         EXPECT_LT(util_file_size(lock_of(p).c_str()), 0) << "the lock is given back";
         EXPECT_EQ(0, f.session->project_kind);
     }
+}
+
+// In basic mode a server project is only viewed, and opening another
+// project closes it here: the copies of files still waiting to upload
+// that its sheets were shown from go with it.
+TEST_F(CheckOut, ABasicModeCheckOutDeletesThePendingCopiesOfTheProjectItCloses)
+{
+    session_info* s = f.session.get();
+    s->basic_mode = 1;
+    s->project_kind = (int)project_kind_server;
+    s->project.project_id = 41;
+    const std::string source = f.file("waiting", "sheet bytes");
+    ASSERT_TRUE(upload__add_file(s, 1, source.c_str(), 71, 7, 8, 11));
+    char copy[1024] = "";
+    ASSERT_TRUE(upload__find_pending_path(s, 71, copy, sizeof copy));
+    project_record p = folder_project("next");
+    ASSERT_TRUE(check_out(&p));
+    EXPECT_EQ((int)project_kind_local, s->project_kind);
+    EXPECT_EQ(-1, util_file_size(copy));
+    EXPECT_EQ("sheet bytes", kd_test_read_file(source)); // the caller's own file stays
 }
 
 TEST_F(CheckOut, ModeAndKindSetTheViewFlagsAndTheTimer)

@@ -178,17 +178,24 @@ TEST_F(CheckedOut, CheckInTellsTheServerUnlessLost)
 }
 
 // The copies of files still waiting to upload that the project's sheets
-// and volumes were shown from go with the project when it is checked in.
+// and volumes were shown from go with the project when it is checked in,
+// also a server project only viewed in basic mode.
 TEST_F(CheckedOut, CheckInDeletesThePendingCopiesItsSheetsWereShownFrom)
 {
     const std::string source = f.file("waiting", "sheet bytes");
     ASSERT_TRUE(upload__add_file(f.session.get(), 1, source.c_str(), 71, 7, 8, 11));
-    char copy[1024] = "";
-    ASSERT_TRUE(upload__find_pending_path(f.session.get(), 71, copy, sizeof copy));
-    ASSERT_EQ(11, util_file_size(copy));
-    project_checkin(f.session.get(), frame.get(), v.get(), vec.get(), 1, nullptr);
-    EXPECT_EQ(-1, util_file_size(copy));
-    EXPECT_EQ("sheet bytes", kd_test_read_file(source)); // the caller's own file stays
+    for (int basic : {0, 1}) {
+        SCOPED_TRACE(basic);
+        f.session->basic_mode = (uint8_t)basic;
+        f.session->project_kind = 1;
+        char copy[1024] = "";
+        ASSERT_TRUE(upload__find_pending_path(f.session.get(), 71, copy, sizeof copy));
+        ASSERT_EQ(11, util_file_size(copy));
+        project_checkin(f.session.get(), frame.get(), v.get(), vec.get(), 1, nullptr);
+        EXPECT_EQ(-1, util_file_size(copy));
+        EXPECT_EQ("sheet bytes", kd_test_read_file(source)); // the caller's own file stays
+    }
+    f.session->basic_mode = 0;
 }
 
 TEST_F(CheckedOut, TheDailyMessageShowsANewTextAtOnceAndARepeatOncePerDay)

@@ -174,7 +174,8 @@ void m_download_dlg(KendavorFrame* frame, int from_sheet_dialog)
     if (is_internet(s) && s->kdv_limited)
         return;
     if (s->project_kind == 1 && !is_internet(s))
-        volume_aux__load_all_server_sheets(s, &frame->frame_info, &frame->view, frame);
+        volume_aux__load_all_server_sheets(s, &frame->frame_info, &frame->view, &frame->vector,
+                                           frame);
     download_request_now().from_sheets = (uint8_t)from_sheet_dialog;
     download_read_settings(frame);
     if (auto* destination = dynamic_cast<wxRadioBox*>(control(frame, "dl_destination")))
