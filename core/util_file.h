@@ -3,9 +3,9 @@
 // anything; every failure is reported through the result, and through
 // errno where a function says so.
 //
-// A file that replaces another (util_write_file, util_copy_file) is written
-// to a temporary file beside its target and renamed over it, so the target
-// is either the old file or the whole new one.
+// A file that replaces another (util_write_file and the file copies) is
+// written to a temporary file beside its target and renamed over it, so the
+// target is either the old file or the whole new one.
 #pragma once
 
 #include <cstddef>
@@ -64,6 +64,12 @@ int util_rename_new_at(int folder_fd, const char* target, const char* source);
 // target then holds the whole source; 0 for a null, empty, missing or
 // oversized source or a failed copy (the target is then left as it was).
 int util_copy_file(const char* target, const char* source);
+
+// Copies the regular file `source`, of any size (empty too), over the
+// target. 1 when the target then holds the whole source; 0 for a null,
+// empty or missing path, a source that is no regular file or a failed
+// copy (the target is then left as it was).
+int util_copy_file_whole(const char* target, const char* source);
 
 // The whole file in a new buffer with a zero byte after the data, its
 // length in *length. Null (and *length 0) when an argument is null or the

@@ -1,4 +1,4 @@
-// Writing files that replace others: util_write_file and util_copy_file
+// Writing files that replace others: util_write_file and the file copies
 // write through a replacement of the target, so a failure at any step
 // leaves the target as it was.
 #include "core/util_file.h"
@@ -72,14 +72,10 @@ int util_write_file_whole(const char* path, const void* data, size_t size, int n
     return util_replace_finish(&file, path, ok);
 }
 
-int util_copy_file(const char* target, const char* source)
+// Copies the regular file `source`, described by `info`, over `target`
+// through a replacement beside it. 1 when the target holds the whole source.
+static int copy_replacing(const char* target, const char* source, const struct stat& info)
 {
-    if (!target || !*target || !source || !*source)
-        return 0;
-    struct stat info;
-    if (stat(source, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
-        info.st_size > INT_MAX)
-        return 0;
     util_replacement file;
     if (!util_replace_open(target, (int)(info.st_mode & 07777), &file))
         return 0;
@@ -98,4 +94,25 @@ int util_copy_file(const char* target, const char* source)
     if (copied < (long long)info.st_size)
         ok = false;
     return util_replace_finish(&file, target, ok);
+}
+
+int util_copy_file(const char* target, const char* source)
+{
+    if (!target || !*target || !source || !*source)
+        return 0;
+    struct stat info;
+    if (stat(source, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+        info.st_size > INT_MAX)
+        return 0;
+    return copy_replacing(target, source, info);
+}
+
+int util_copy_file_whole(const char* target, const char* source)
+{
+    if (!target || !*target || !source || !*source)
+        return 0;
+    struct stat info;
+    if (stat(source, &info) != 0 || !S_ISREG(info.st_mode))
+        return 0;
+    return copy_replacing(target, source, info);
 }

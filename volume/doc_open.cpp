@@ -10,6 +10,7 @@
 #include "core/platform_launch.h"
 #include "core/platform_registry.h"
 #include "core/report_log.h"
+#include "core/util_file.h"
 #include "core/util_file_name.h"
 #include "core/util_path.h"
 #include "core/util_string.h"
@@ -17,11 +18,14 @@
 #include "imaging/scratch_folder.h"
 #include "core/records/volume_records.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <fcntl.h>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +69,49 @@ std::string private_temp_folder()
     }
     folder = made;
     return folder + "/";
+}
+
+// Whether the file at `path` is open anywhere else (in another program, or
+// in this one), as far as the system can tell: a write lease is refused
+// while any other descriptor of the file is open. False for a missing or
+// free file, and where the system grants no leases.
+bool held_open(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool held = fcntl(fd, F_SETLEASE, F_WRLCK) != 0 && errno == EAGAIN;
+    if (!held)
+        fcntl(fd, F_SETLEASE, F_UNLCK);
+    close(fd);
+    return held;
+}
+
+// The path in `folder` (ending in "/") for the copy named `name`: the name
+// itself unless a program holds that file open, else the first
+// "stem (n).ext" for n = 2 ... 99 that none holds, else a new unique name
+// there. Empty when none can be made. A copy still open in its program
+// keeps what it shows: the path's old file is replaced by a rename.
+std::string copy_target(const std::string& folder, const std::string& name)
+{
+    std::string target = folder + name;
+    if (!held_open(target))
+        return target;
+    const size_t dot = name.rfind('.');
+    const bool has_extension = dot != std::string::npos && dot > 0;
+    const std::string stem = has_extension ? name.substr(0, dot) : name;
+    const std::string extension = has_extension ? name.substr(dot) : "";
+    for (int n = 2; n <= 99; n++) {
+        target = folder + stem + " (" + std::to_string(n) + ")" + extension;
+        if (!held_open(target))
+            return target;
+    }
+    target = folder + "XXXXXX";
+    const int fd = mkostemp(&target[0], O_CLOEXEC);
+    if (fd < 0)
+        return "";
+    close(fd);
+    return target;
 }
 
 // The document name of a volume of a local or server project: the volume
@@ -257,11 +304,8 @@ void platform_open_external(session_info* session, frame_info* frame, int volume
     char name[256];
     platform_document_file_name(document_name.c_str(), extension, name, sizeof name);
     std::string folder = private_temp_folder();
-    std::string target = folder + name;
-    std::error_code error;
-    if (folder.empty() ||
-        !std::filesystem::copy_file(local_file, target,
-                                    std::filesystem::copy_options::overwrite_existing, error)) {
+    std::string target = folder.empty() ? "" : copy_target(folder, name);
+    if (target.empty() || !util_copy_file_whole(target.c_str(), local_file.c_str())) {
         tell(session, parent, "Error creating temp file.", "Load External");
         return;
     }

@@ -42,7 +42,9 @@ int platform_run_handler(session_info* session, const char* path);
 // table), sheet `sheet_index` (or -1 for the volume's own document) of an
 // internet volume, with document extension `extension`. Fetches the file
 // when needed, copies it to a private temporary folder and opens the copy
-// in the default program of its type. Shows its own messages over
+// in the default program of its type. A copy of the same name that a
+// program still holds open is left as it is: the new copy goes beside it
+// as "name (2).ext" and so on. Shows its own messages over
 // `parent`; progress goes to `main_frame`'s status bar. No result.
 void platform_open_external(session_info* session, frame_info* frame, int volume_index,
                             int sheet_index, const char* extension, wxFrame* main_frame,

@@ -1,8 +1,11 @@
 // Gzip files on the toolkit's zlib streams: compressing the user's library
-// before upload, expanding downloaded libraries and language data.
+// before upload, expanding downloaded libraries and language data. Each
+// target is written beside itself and renamed over the old file only when
+// whole: an end cut short (an error, the program killed, the machine
+// stopped) never leaves a cut file newer than the file it was made from.
 #include "core/util_gzip.h"
 
-#include "core/util_file.h"
+#include "core/util_file_replace.h"
 
 #include <cstdio>
 #include <wx/log.h>
@@ -14,11 +17,18 @@ int util_wx_gzip_file(const char* source_path, const char* target_path)
     if (!source_path || !target_path)
         return 0;
     wxLogNull quiet; // failures are answered by the result alone
+    util_replacement replacement;
+    if (!util_replace_open(target_path, 0666, &replacement))
+        return 0;
+    FILE* file = fdopen(replacement.fd, "wb");
+    if (!file) {
+        util_replace_finish(&replacement, target_path, 0);
+        return 0;
+    }
+    replacement.fd = -1; // the stream closes it
     bool ok;
     {
-        wxFFileOutputStream target(wxString::FromUTF8(target_path), "wb");
-        if (!target.IsOk())
-            return 0;
+        wxFFileOutputStream target(file);
         {
             wxZlibOutputStream zlib(target, -1, wxZLIB_GZIP);
             wxFFileInputStream source(wxString::FromUTF8(source_path), "rb");
@@ -33,11 +43,7 @@ int util_wx_gzip_file(const char* source_path, const char* target_path)
         }
         ok = target.Close() && ok;
     }
-    if (!ok) {
-        util_unlink(target_path);
-        return 0;
-    }
-    return 1;
+    return util_replace_finish(&replacement, target_path, ok);
 }
 
 int util_wx_gunzip_file(const char* log_path, const char* source_path, const char* target_path)
@@ -52,9 +58,15 @@ int util_wx_gunzip_file(const char* log_path, const char* source_path, const cha
     wxZlibInputStream zlib(source, wxZLIB_AUTO);
     if (!zlib.IsOk())
         return 0;
-    FILE* target = fopen(target_path, "wb");
-    if (!target)
+    util_replacement replacement;
+    if (!util_replace_open(target_path, 0666, &replacement))
         return 0;
+    FILE* target = fdopen(replacement.fd, "wb");
+    if (!target) {
+        util_replace_finish(&replacement, target_path, 0);
+        return 0;
+    }
+    replacement.fd = -1; // fclose closes it
     char block[1024];
     bool ok = true;
     for (;;) {
@@ -71,9 +83,5 @@ int util_wx_gunzip_file(const char* log_path, const char* source_path, const cha
     }
     if (fclose(target) != 0)
         ok = false;
-    if (!ok) {
-        util_unlink(target_path);
-        return 0;
-    }
-    return 1;
+    return util_replace_finish(&replacement, target_path, ok);
 }

@@ -15,7 +15,9 @@
 #include "core/records/volume_records.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 // Recording doubles of the fetchers and the status bar.
 namespace {
@@ -242,6 +244,75 @@ TEST_F(LoadExternal, EveryCallCopiesIntoTheRunsOneFolder)
     for (const std::vector<std::string>& argv : recorded_launches())
         EXPECT_EQ(first, argv[1]);
     EXPECT_EQ("document bytes\n", kd_test_read_file(first));
+}
+
+// Two documents of one name in one run (internet sheets /a/plan.xlsx and
+// /b/plan.xlsx; the volume "Spec Book" of two projects): the copy still
+// open in its program keeps the first document's bytes, the next goes
+// beside it as "name (2)", "(3)" while that is held too, and to the name
+// itself again once nothing holds it.
+TEST_F(LoadExternal, ASecondDocumentOfTheSameNameNeverRewritesAHeldCopy)
+{
+    const std::string second = kd_test_make_dir("documents") + "/second.bin";
+    kd_test_write_file(second, "second document\n");
+    // Where the system grants no leases, it cannot tell a held copy; the
+    // copies are still never rewritten in place.
+    const bool tells_held = kd_test_read_file("/proc/sys/fs/leases-enable") == "1\n";
+    struct {
+        const char* what;
+        const char* first_url;   // null: the frame's volume "Spec Book"
+        const char* second_url;
+        const char* extension;
+        const char* name;
+        const char* beside;
+        const char* third;
+    } cases[] = {
+        {"internet sheets", "https://p.test/a/plan.xlsx", "https://p.test/b/plan.xlsx?v=2", "xlsx",
+         "plan.xlsx", "plan (2).xlsx", "plan (3).xlsx"},
+        {"volume documents", nullptr, nullptr, ".pdf", "3_spec_book.pdf", "3_spec_book (2).pdf",
+         "3_spec_book (3).pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        launch_recorder recorder;
+        auto open = [&](const std::string& local, const char* url) {
+            if (url) {
+                use_internet_sheet(url);
+                fetched_copy = local;
+                platform_open_external(session, frame, 0, 0, c.extension, nullptr, nullptr);
+            } else {
+                session->kdv_volumes = nullptr;
+                session->kdv_volume_count = 0;
+                use_frame_volumes(3);
+                project_copy = local;
+                platform_open_external(session, frame, 2, -1, c.extension, nullptr, nullptr);
+            }
+            EXPECT_TRUE(bridge_recorder_message_boxes().empty());
+            return recorded_launches().empty() ? std::string() : recorded_launches().back()[1];
+        };
+        auto name_of = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+
+        const std::string first = open(source, c.first_url);
+        ASSERT_EQ(c.name, name_of(first));
+        const int held = ::open(first.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        const std::string beside = open(second, c.second_url);
+        char bytes[64] = "";
+        EXPECT_EQ(15, pread(held, bytes, sizeof bytes, 0));
+        EXPECT_STREQ("document bytes\n", bytes);
+        EXPECT_EQ("second document\n", kd_test_read_file(beside));
+        if (tells_held) {
+            EXPECT_EQ(c.beside, name_of(beside));
+            EXPECT_EQ("document bytes\n", kd_test_read_file(first));
+            const int also_held = ::open(beside.c_str(), O_RDONLY | O_CLOEXEC);
+            EXPECT_EQ(c.third, name_of(open(source, c.first_url)));
+            close(also_held);
+        }
+        close(held);
+        const std::string again = open(second, c.second_url);
+        EXPECT_EQ(c.name, name_of(again));
+        EXPECT_EQ("second document\n", kd_test_read_file(again));
+    }
 }
 
 TEST_F(LoadExternal, ServerVolumeFetchesItsSpecification)

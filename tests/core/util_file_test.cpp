@@ -147,6 +147,17 @@ TEST(Files, CopyReplacesTheTargetOnlyWithTheWholeSource)
     // A target in a missing folder fails.
     EXPECT_EQ(0, util_copy_file((folder + "/no/target").c_str(), source.c_str()));
     EXPECT_EQ("empty\nsource\ntarget\n", kd_test_run("ls -A '" + folder + "'"));
+
+    // The copy of any size takes an empty source too, and still refuses a
+    // source that is no file without touching the target.
+    EXPECT_EQ(0, util_copy_file_whole(target.c_str(), folder.c_str()));
+    EXPECT_EQ(0, util_copy_file_whole(target.c_str(), (folder + "/missing").c_str()));
+    EXPECT_EQ("old target", kd_test_read_file(target));
+    EXPECT_EQ(1, util_copy_file_whole(target.c_str(), source.c_str()));
+    EXPECT_EQ(content, kd_test_read_file(target));
+    EXPECT_EQ(1, util_copy_file_whole(target.c_str(), empty.c_str()));
+    EXPECT_EQ(0, util_file_size(target.c_str()));
+    EXPECT_EQ("empty\nsource\ntarget\n", kd_test_run("ls -A '" + folder + "'"));
 }
 
 TEST(Files, SameSize)

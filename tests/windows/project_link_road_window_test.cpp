@@ -11,6 +11,7 @@
 // renamed in Zizar Avir.
 // Each row opens its own link and closes what it opened.
 #include "tests/core/launch_recorder.h"
+#include "tests/imaging/file_size_limit.h"
 #include "tests/support/screen_capture.h"
 #include "tests/windows/context_commands.h"
 #include "tests/windows/link_stand_in.h"
@@ -41,6 +42,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <wx/config.h>
 #include <wx/listctrl.h>
 #include <wx/treectrl.h>
@@ -240,25 +244,76 @@ void road_half_copy(road& r)
 }
 
 // The spreadsheet of the Bid volume, chosen with no volume loaded, goes to
-// its program: fetched, copied under its own name, launched once.
+// its program: fetched, copied under its own name, launched once. Viewed
+// again while its program still has that copy open, it goes beside it.
 void road_view_external(road& r)
 {
     r.serve_plans();
     road_desktop desktop;
     launch_recorder launches;
+    int held = -1;
     ASSERT_TRUE(r.open_then(r.link, [&](wxWindow* w) {
         window_test_select_row(w, "ID_volumes_list", 2);
         window_test_select_row(w, "ID_sheets_list", 0);
         EXPECT_EQ("View External", control_label(w, "ID_view_adobe"));
         window_test_click(w, "ID_view_adobe");
+        if (recorded_launches().size() == 1 && recorded_launches()[0].size() == 2)
+            held = open(recorded_launches()[0][1].c_str(), O_RDONLY | O_CLOEXEC);
+        window_test_click(w, "ID_view_adobe");
         window_test_click(w, "ID_close_sheets");
     }));
-    ASSERT_EQ(1u, recorded_launches().size());
+    if (held >= 0)
+        close(held);
+    ASSERT_EQ(2u, recorded_launches().size());
     const std::vector<std::string>& argv = recorded_launches()[0];
     ASSERT_EQ(2u, argv.size());
     EXPECT_EQ("xdg-open", argv[0]);
     EXPECT_EQ("Forms.xlsx", argv[1].substr(argv[1].rfind('/') + 1));
     EXPECT_EQ("PK\x03\x04 the bid forms", kd_test_read_file(argv[1]));
+    const std::string beside = recorded_launches()[1].back();
+    // Without leases the system cannot tell a held copy: the name is reused.
+    const bool tells_held = kd_test_read_file("/proc/sys/fs/leases-enable") == "1\n";
+    EXPECT_EQ(tells_held ? "Forms (2).xlsx" : "Forms.xlsx", beside.substr(beside.rfind('/') + 1));
+    EXPECT_EQ("PK\x03\x04 the bid forms", kd_test_read_file(beside));
+}
+
+// Download Ext. saves the Bid forms under the name the user picks. Saved
+// again over that file, by then the user's own, on a disk that fills
+// before the copy ends: the user hears so and keeps the file they had.
+void road_download_external(road& r)
+{
+    r.serve_plans();
+    const std::string saved = kd_test_make_dir("link_download") + "/Forms.xlsx";
+    struct rlimit unlimited;
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    r.answers.answer = [&](const std::string& text) {
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        if (text != "Success")
+            screenshot_message_box("download_external_full_disk.png");
+        return wxID_OK;
+    };
+    ASSERT_TRUE(r.open_then(r.link, [&](wxWindow* w) {
+        window_test_select_row(w, "ID_volumes_list", 2);
+        window_test_select_row(w, "ID_sheets_list", 0);
+        window_test_answer_file_dialog(saved);
+        window_test_click(w, "dl_external");
+        EXPECT_EQ("PK\x03\x04 the bid forms", kd_test_read_file(saved));
+        kd_test_write_file(saved, "the user's own forms");
+        // The forms are in the disk cache now: the copy is the one write.
+        window_test_answer_file_dialog(saved);
+        {
+            file_size_limit full_disk(8);
+            window_test_click(w, "dl_external");
+        }
+        window_test_click(w, "ID_close_sheets");
+    }));
+    r.answers.answer = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"Success", "Error saving file."}), r.answers.texts);
+    EXPECT_EQ((std::vector<std::string>(2, "Kendavor Estimator - Download External")),
+              r.answers.captions);
+    r.answers.texts.clear();
+    EXPECT_EQ("the user's own forms", kd_test_read_file(saved));
+    EXPECT_EQ("Forms.xlsx\n", kd_test_run("ls -A '" + saved.substr(0, saved.rfind('/')) + "'"));
 }
 
 // Three sheets of a folder Titles, the third drawn 40 pixels (0.2 inch)
@@ -575,6 +630,7 @@ TEST(ProjectLinkRoad, EachStepOfTheRoadDoesWhatTheUserAsked)
         {"a sheet of the second volume shows", road_second_volume},
         {"zooming past the half copy fetches the full sheet", road_half_copy},
         {"View External opens the sheet file once", road_view_external},
+        {"Download Ext. keeps the saved file when the disk fills", road_download_external},
         {"Auto Adjust follows a moved title block", road_auto_adjust},
         {"the reload a minute later keeps the view's document", road_reload},
         {"the download tree names the link's folders", road_download_tree},

@@ -14,7 +14,9 @@
 #include "core/records/volume_records.h"
 #include "core/report_log.h"
 #include "core/util_config.h"
+#include "core/util_file.h"
 #include "core/wx/util_wx_doc_names.h"
+#include "core/wx/util_wx_file_stream.h"
 #include "imaging/file_cache_front.h"
 #include "ui/items/item_controls.h"
 #include "ui/sheets/select_sheet.h"
@@ -203,7 +205,10 @@ void m_download_external(session_info* s, const char* file_name, const char* ext
     wxString name = save.GetFilename();
     util_wx_set_extension(name, dotted.c_str());
     wxFileName target(save.GetDirectory(), name);
-    const bool copied = wxCopyFile(wxString::FromUTF8(local_path), target.GetFullPath(), true);
+    // Written beside the chosen file and renamed over it: a copy that fails
+    // (a full disk) leaves the user's file as it was.
+    const bool copied =
+        util_copy_file_whole(util_wx_path_bytes(target.GetFullPath()).c_str(), local_path) == 1;
     MessageBox_replace(copied ? "Success" : "Error saving file.",
                        app_title(s->organizer_mode, "Download External"),
                        MB_OK | MB_ICON_INFORMATION, parent);
