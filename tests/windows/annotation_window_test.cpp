@@ -418,7 +418,6 @@ TEST(AnnotationWindow, AnEditedLabelIsPickedOverItsNewTextAndSavedWithItsWidth)
     measuring_sheet sheet;
     ASSERT_TRUE(sheet.ready);
     KendavorFrame* frame = sheet.frame;
-    const int pixels = rasterizer__font_pixels(frame->view.xform.dpi, 16);
     // The width the measurement file gives the newest label record.
     auto saved_width = [&] {
         EXPECT_TRUE(vector__save_to_server(&frame->session_info, &frame->frame_info, sheet.v(), false,
@@ -429,22 +428,27 @@ TEST(AnnotationWindow, AnEditedLabelIsPickedOverItsNewTextAndSavedWithItsWidth)
         return size == std::string::npos ? -1 : atoi(file.c_str() + size + 6);
     };
     // A point 80 sheet pixels right of the label's centre lies inside
-    // "A-101 North" and beyond "A" and "B".
+    // "A-101 North" and beyond "A" and "B". A label resized with the size
+    // keys has tenths of a point: its text is drawn, and so measured, at
+    // the size as it stands.
     const struct {
         const char* name;
         const char* stored;
         const char* typed;
         geom_point at;
         bool past_end_picked;
+        double font;
     } rows[] = {
-        {"lengthened", "A", "A-101 North", {1500, 800}, true},
-        {"shortened", "A-101 North", "B", {1500, 1200}, false},
+        {"lengthened", "A", "A-101 North", {1500, 800}, true, 16},
+        {"shortened", "A-101 North", "B", {1500, 1200}, false, 16},
+        {"resized to 17.6 pt, lengthened", "C", "C-202 South", {1500, 1600}, true, 17.6},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
+        const int pixels = rasterizer__font_pixels(frame->view.xform.dpi, r.font);
         saved_annot& label = fixture_add_annot(sheet.store(), frame->view.sheet_id, ANNOT_LABEL, {r.at});
         util_strncpy(label.title, r.stored, sizeof label.title);
-        label.font = 16;
+        label.font = r.font;
         label.size = rasterize__text_width(pixels, r.stored);
         label.color = rgb_color{0, 0, 255};
         const geom_point past_end{r.at.x + 80, r.at.y};

@@ -309,8 +309,9 @@ void KendavorFrame::OnAnnotation_LabelText(wxCommandEvent&)
     }
     if (text.empty()) return;
     util_strncpy(a.title, text.c_str(), util_utf8_prefix_length(text.c_str(), 12) + 1);
-    // The stored width is what picks the label on the sheet: it follows the new text.
-    a.size = rasterize__text_width(rasterizer__font_pixels(view.xform.dpi, (int)a.font), a.title);
+    // The stored width is what picks the label on the sheet: it follows the
+    // new text, measured at the size it is drawn, tenths of a point and all.
+    a.size = rasterize__text_width(rasterizer__font_pixels(view.xform.dpi, a.font), a.title);
     annot_save_edit(&session_info, &frame_info, &view, &vector);
 }
 
