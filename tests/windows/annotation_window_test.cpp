@@ -3,10 +3,11 @@
 // and drawing on the sheet, Undo, text boxes (blank with its caret in
 // place, refused and saved), the presets, repeating onto later sheets, the
 // web-address menu, a Dimension's label placed where its preview showed
-// it, an edited label picked and saved at its new width, a drawn
-// annotation surviving the measurement file's save and reload, the window
-// back after a cancelled link dialog, Auto-Repeat after Add Link, and a
-// symbol stamp's controls after drawing and while edited.
+// it, an edited label picked and saved at its new width, labels counted
+// up by Auto-Increment, a drawn annotation surviving the measurement
+// file's save and reload, the window back after a cancelled link dialog,
+// Auto-Repeat after Add Link, and a symbol stamp's controls after drawing
+// and while edited.
 #include "tests/windows/measuring_sheet.h"
 
 #include "app/kendavor_dialog.h"
@@ -227,6 +228,52 @@ TEST(AnnotationWindow, SetUpShowsWhatEachToolNeeds)
     EXPECT_FALSE(control_enabled(w, "label_autoincrement"));
 }
 
+// Placing labels with Auto-Increment counts their number up; a label
+// counted past the 12 characters a label keeps is cut back to 12, in the
+// field and in the next label, and is not lost.
+TEST(AnnotationWindow, AutoIncrementCountsLabelsUpAndCutsALongOneToTwelve)
+{
+    measuring_sheet sheet;
+    ASSERT_TRUE(sheet.ready);
+    KendavorFrame* frame = sheet.frame;
+    const int sheet_id = frame->view.sheet_id;
+    const struct {
+        const char* typed;
+        const char* next;  // the field and the next label's title
+    } rows[] = {
+        {"Bay 9", "Bay 10"},
+        {"Detail AB-99", "Detail AB-10"},  // "Detail AB-100" is 13 characters
+    };
+    int y = 600;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        annotation_window open(sheet);
+        wxWindow* w = open_new(sheet, 17);
+        ASSERT_TRUE(window_test_wait_mapped(w));
+        window_test_click(w, "an_tool_stamp");
+        window_test_click(w, "an_shape_ellipse");
+        window_test_type(w, "label_text", r.typed);
+        if (!control_checked(w, "label_autoincrement"))
+            window_test_click(w, "label_autoincrement");
+        ASSERT_TRUE(control_checked(w, "label_autoincrement"));
+        const int before = records_of_type(sheet.store(), sheet_id, ANNOT_LABEL);
+        for (const char* title : {r.typed, r.next}) {
+            if (!sheet.v()->annot_mode)
+                window_test_click(w, "annot_go");
+            ASSERT_TRUE(sheet.v()->annot_mode);
+            window_test_click_sheet(frame, {1500, y});
+            y += 150;
+            ASSERT_TRUE(window_test_run_until(
+                [&] { return records_of_type(sheet.store(), sheet_id, ANNOT_LABEL) > before; }));
+            const saved_annot& placed = sheet.store()->annotations[sheet.store()->annotation_count - 1];
+            EXPECT_STREQ(title, placed.title);
+        }
+        EXPECT_EQ(before + 2, records_of_type(sheet.store(), sheet_id, ANNOT_LABEL));
+        window_test_pump(200);
+        kd_screenshot_window(frame->frame_info.canvas, "annotation_labels_counted.png");
+    }
+}
+
 TEST(AnnotationWindow, ACloudDrawnOnTheSheetIsSavedAndSurvivesReopening)
 {
     measuring_sheet sheet;
@@ -418,7 +465,6 @@ TEST(AnnotationWindow, AnEditedLabelIsPickedOverItsNewTextAndSavedWithItsWidth)
     measuring_sheet sheet;
     ASSERT_TRUE(sheet.ready);
     KendavorFrame* frame = sheet.frame;
-    const int pixels = rasterizer__font_pixels(frame->view.xform.dpi, 16);
     // The width the measurement file gives the newest label record.
     auto saved_width = [&] {
         EXPECT_TRUE(vector__save_to_server(&frame->session_info, &frame->frame_info, sheet.v(), false,
@@ -429,22 +475,27 @@ TEST(AnnotationWindow, AnEditedLabelIsPickedOverItsNewTextAndSavedWithItsWidth)
         return size == std::string::npos ? -1 : atoi(file.c_str() + size + 6);
     };
     // A point 80 sheet pixels right of the label's centre lies inside
-    // "A-101 North" and beyond "A" and "B".
+    // "A-101 North" and beyond "A" and "B". A label resized with the size
+    // keys has tenths of a point: its text is drawn, and so measured, at
+    // the size as it stands.
     const struct {
         const char* name;
         const char* stored;
         const char* typed;
         geom_point at;
         bool past_end_picked;
+        double font;
     } rows[] = {
-        {"lengthened", "A", "A-101 North", {1500, 800}, true},
-        {"shortened", "A-101 North", "B", {1500, 1200}, false},
+        {"lengthened", "A", "A-101 North", {1500, 800}, true, 16},
+        {"shortened", "A-101 North", "B", {1500, 1200}, false, 16},
+        {"resized to 17.6 pt, lengthened", "C", "C-202 South", {1500, 1600}, true, 17.6},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
+        const int pixels = rasterizer__font_pixels(frame->view.xform.dpi, r.font);
         saved_annot& label = fixture_add_annot(sheet.store(), frame->view.sheet_id, ANNOT_LABEL, {r.at});
         util_strncpy(label.title, r.stored, sizeof label.title);
-        label.font = 16;
+        label.font = r.font;
         label.size = rasterize__text_width(pixels, r.stored);
         label.color = rgb_color{0, 0, 255};
         const geom_point past_end{r.at.x + 80, r.at.y};

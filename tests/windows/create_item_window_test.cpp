@@ -1,7 +1,8 @@
 // Create Item on the real main frame: its modes as the Item Creator and the
 // Kenda-Library open it, the group attributes it brings along, the reading
 // and checking of its formula fields, "Square", the labour rows kept across
-// the symbol chooser, and storing or deleting an edited item.
+// the symbol chooser, storing or deleting an edited item, and stored
+// texts longer than their fields' typing limits.
 #include "tests/windows/create_item_sub_windows.h"
 
 #include "tests/support/screen_capture.h"
@@ -10,6 +11,7 @@
 #include "measure/model/vector_saved_access.h"
 #include "tools/server/kdserver.h"
 #include "ui/items/group_item.h"
+#include "ui/items/group_item_rules.h"
 #include "ui/library/store/library_db.h"
 #include "tests/windows/window_helpers.h"
 
@@ -310,6 +312,49 @@ TEST(CreateItemWindow, AnEditKeepsTheNumbersItsFieldsShowRounded)
     EXPECT_STREQ("Edited", store->items[0].description);
     EXPECT_EQ(1.0 / 3, store->items[0].mult_2);
     EXPECT_EQ(1.0 / 12, store->items[0].labor_unit);
+    window_test_close_project(frame);
+}
+
+// A stored item number, units or tag may be longer than the 16, 20 and 50
+// characters typing allows (the measurement file holds numbers of 60, the
+// library more of each): Create Item shows them whole. The long number is
+// refused until it is shortened.
+TEST(CreateItemWindow, NumbersUnitsAndTagsLongerThanTypingAllowsOpenWhole)
+{
+    KendavorFrame* frame = fresh_project();
+    int n = measured_group(frame);
+    const std::string number = "WALL-BOARD-0000001", units = "Sq. Feet of Wall Board",
+                      tag = "Interior finishes, " + std::string(40, 't');
+    items_add_item(frame, n, number.c_str());
+    vector_saved* store = items_store(frame);
+    window_test_answers answers;
+    ASSERT_TRUE(in_create_item(frame, "ID_item_edit", [&](wxWindow* w) {
+        EXPECT_EQ(number, control_value(w, "item_num"));
+        window_test_click(w, "ID_create_item");
+        EXPECT_EQ((std::vector<std::string>{"Item Number is too long."}), answers.texts);
+        ASSERT_TRUE(window_test_is_open(w));
+        window_test_type(w, "item_num", "WB-1");
+        window_test_click(w, "ID_create_item");
+    }));
+    ASSERT_EQ(1, store->item_count);
+    EXPECT_STREQ("WB-1", store->items[0].item_num);
+    // An own library entry, opened twice: whole both times.
+    for (int opening = 1; opening <= 2; opening++) {
+        SCOPED_TRACE(opening);
+        ASSERT_TRUE(in_entry(
+            frame, CREATE_MODE_OWN_ENTRY,
+            [&](measure_item* item) {
+                util_strncpy(item->item_num, number.c_str(), sizeof item->item_num);
+                util_strncpy(item->units, units.c_str(), sizeof item->units);
+                util_strncpy(item->tag_1, tag.c_str(), sizeof item->tag_1);
+            },
+            [&](wxWindow* w) {
+                EXPECT_EQ(number, control_value(w, "item_num"));
+                EXPECT_EQ(units, control_value(w, "item_units"));
+                EXPECT_EQ(tag, control_value(w, "library_tag1"));
+                kd_screenshot_window(w, "DLG_CreateItem_long_fields.png");
+            }));
+    }
     window_test_close_project(frame);
 }
 

@@ -2,12 +2,14 @@
 // key 4, filled from the store of the shown sheet, its enabled states in
 // the five situations, titles by phase, its group commands (new, delete,
 // Apply, the sheet issues), the summed quantities and Copy, the item
-// limit, the context-menu commands and help.
+// limit, the context-menu commands and help, and locations and work types
+// longer than typing allows.
 #include "tests/windows/item_windows.h"
 
 #include "tests/core/launch_recorder.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/screen_capture.h"
+#include "tests/windows/window_helpers.h"
 
 #include "core/wx/util_wx_clipboard.h"
 #include "app/measure_windows.h"
@@ -95,6 +97,48 @@ TEST(ItemCreatorWindow, ShowsTheSheetsGroupsAndTheCurrentGroupsQuantities)
         EXPECT_EQ("0.00 Sq. Feet", items_label(w, "txt_area"));
         window_test_click(w, "ID_close_groups");
     }));
+    window_test_close_project(frame);
+}
+
+// A group's location and work type, and the current location, may be
+// longer than the 30 characters typing allows (the measurement file holds
+// more): they show whole, and a change of another field of the group
+// keeps them.
+TEST(ItemCreatorWindow, LocationsAndWorkTypesLongerThanTypingAllowsOpenWholeAndAreKept)
+{
+    KendavorFrame* frame = two_sheet_project();
+    const std::string work_type = "Gypsum board, " + std::string(40, 'w'),
+                      location = "Second floor, " + std::string(30, 'l'),
+                      current = "Third floor, " + std::string(30, 'c');
+    int n = items_add_group(frame, work_type.c_str());
+    util_strncpy(items_store(frame)->groups[n].location, location.c_str(),
+                 sizeof items_store(frame)->groups[n].location);
+    int other = items_add_group(frame, "Paint");
+    util_strncpy(frame->vector.current_location, current.c_str(), sizeof frame->vector.current_location);
+    frame->vector.current_group_index = n;
+    ASSERT_TRUE(items_in_item_creator(frame, [&](wxWindow* w) {
+        EXPECT_EQ(work_type, control_value(w, "ID_group_work_type"));
+        EXPECT_EQ(location, control_value(w, "ID_group_location"));
+        EXPECT_EQ(current, control_value(w, "ID_current_location"));
+        kd_screenshot_window(w, "DLG_ItemCreator_long_fields.png");
+        window_test_type(w, "ID_line_width", "2");
+        // Another group and back: each shows its own.
+        auto* groups = window_test_control<wxListCtrl>(w, "measurement_groups");
+        groups->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        ASSERT_EQ(other, frame->vector.current_group_index);
+        EXPECT_EQ("Paint", control_value(w, "ID_group_work_type"));
+        EXPECT_EQ("", control_value(w, "ID_group_location"));
+        groups->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        EXPECT_EQ(work_type, control_value(w, "ID_group_work_type"));
+        EXPECT_EQ(location, control_value(w, "ID_group_location"));
+        window_test_click(w, "ID_close_groups");
+    }));
+    const measure_group& group = items_store(frame)->groups[n];
+    EXPECT_EQ(2, group.line_width);
+    EXPECT_EQ(work_type, group.work_type);
+    EXPECT_EQ(location, group.location);
+    EXPECT_EQ(current, frame->vector.current_location);
+    frame->vector.current_location[0] = 0;
     window_test_close_project(frame);
 }
 

@@ -680,3 +680,38 @@ TEST(LibraryOptionsWindow, CopyFromFileReadsAUtf16LibraryFileAndCopyToFileKeepsT
                              remembered, sizeof remembered, "");
     EXPECT_EQ(folder, remembered);
 }
+
+// Units longer than the 20 characters typing allows (a library holds more)
+// show whole in Edit Multiple Entries, and a save of another field keeps
+// them.
+TEST(LibraryOptionsWindow, EditMultipleEntriesShowsLongUnitsWholeAndKeepsThem)
+{
+    KendavorFrame* frame = options_project();
+    const std::string units = "Sq. Feet of Wall Board";
+    own_entries(frame, {[&](measure_item* e) { util_strncpy(e->units, units.c_str(), sizeof e->units); },
+                        [&](measure_item* e) { util_strncpy(e->units, units.c_str(), sizeof e->units); }});
+    bool saved = false;
+    window_test_when_shown("DLG_ItemCreator", [&](wxWindow* creator) {
+        window_test_when_shown("DLG_KendaLibrary", [&](wxWindow* lib) {
+            window_test_when_shown("DLG_EditItemMulti", [&](wxWindow* multi) {
+                EXPECT_EQ(units, control_value(multi, "multi_item_units"));
+                kd_screenshot_window(multi, "DLG_EditItemMulti_long_units.png");
+                window_test_click(multi, "round_up_on");
+                EXPECT_TRUE(items_enabled(multi, "multi_save"));
+                items_close_library_when_reopened();
+                window_test_click(multi, "multi_save");
+                saved = true;
+            });
+            window_test_click(lib, "ID_lib_select_all");
+            window_test_click(lib, "ID_edit_entry");
+        });
+        window_test_click(creator, "ID_library");
+    });
+    items_send_tool(frame, "ID_Measure");
+    ASSERT_TRUE(window_test_run_until([&] { return saved && items_library_reopened_and_closed(); }, 40000));
+    for (int id : {1, 2}) {
+        const measure_item entry = read_entry(frame, id);
+        EXPECT_EQ(1, entry.round_up) << id;
+        EXPECT_EQ(units, entry.units) << id;
+    }
+}

@@ -3,8 +3,9 @@
 // document center back), Edit Project from Edit on one row (checks, a
 // saved change read back from the list, a close that changes nothing; its
 // Export, Archive, a new location and Delete, each on a project of its own),
-// Edit Project Status from Set Status on three rows, and Show/Hide from
-// its Hide button (statuses hidden and shown again).
+// Edit Project Status from Set Status on three rows, Show/Hide from its
+// Hide button (statuses hidden and shown again), the account's pages, and
+// titles and notes longer than typing allows.
 #include "tests/core/launch_recorder.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/window_fixture.h"
@@ -13,6 +14,8 @@
 #include "projects/project_files.h"
 #include "projects/project_xml_read.h"
 #include "tests/support/local_project_files.h"
+#include "core/util_string.h"
+#include "ui/projects/project_dialogs.h"
 #include "ui/projects/project_list_rules.h"
 #include "volume/kds_project.h"
 #include "tests/windows/window_helpers.h"
@@ -501,4 +504,68 @@ TEST(ProjectDialogsWindow, AccountPagesOpenOnTheProjectServer)
         return !window_test_is_open(frame->DLG_Projects) &&
                !window_test_is_open(frame->DLG_NewProject);
     }));
+}
+
+// A title or note may be longer than the 150 and 80 characters typing
+// allows (a server project's, a download's): the fields show them whole,
+// Save keeps them, and a shorter one opens within the limit again.
+TEST(ProjectDialogsWindow, TitlesAndNotesLongerThanTypingAllowsOpenWholeAndAreKept)
+{
+    KendavorFrame* frame = window_test_frame();
+    session_info* s = fresh_session(frame);
+    const std::string title = "Long Tower " + std::string(150, 't');
+    const std::string note = "long note " + std::string(80, 'n');
+    ASSERT_GT(kds_new_project(s, "12/01/2027", "9:00 AM", "PST", title.c_str(), note.c_str(), 0,
+                              "", "", frame),
+              0);
+    with_document_center(frame, [&](wxWindow* center) {
+        long row = row_of(center, title);
+        ASSERT_GE(row, 0);
+        select_rows(center, {row});
+        bool edited = false;
+        window_test_answers answers;
+        window_test_when_shown("DLG_EditProject", [&](wxWindow* dialog) {
+            EXPECT_EQ(title, control_value(dialog, "ID_project_title"));
+            EXPECT_EQ(note, control_value(dialog, "ID_project_note"));
+            kd_screenshot_window(dialog, "DLG_EditProject_long_title.png");
+            window_test_click(dialog, "ID_ProjectSave");
+            EXPECT_EQ(std::vector<std::string>{}, answers.texts) << "Save refused the fields";
+            if (!answers.texts.empty())
+                window_test_click(dialog, "ID_close_edit_proj");
+            edited = true;
+        });
+        window_test_click(center, "ID_project_edit");
+        ASSERT_TRUE(window_test_run_until([&] { return edited; }));
+        ASSERT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_EditProject); }));
+        row = row_of(center, title);
+        ASSERT_GE(row, 0) << "the title was saved as it was";
+        EXPECT_EQ(note, project_cell(center, row, 4));
+        window_test_click(center, "ID_close_projects");
+    });
+    ASSERT_TRUE(window_test_run_until([&] { return !window_test_is_open(frame->DLG_Projects); }));
+
+    // New Project for a download: the published project's title, then a
+    // short one on the next opening.
+    ASSERT_TRUE(window_test_open_project(frame, 1));
+    for (const std::string& prefilled : {title + " (published)", std::string("Short Annex")}) {
+        SCOPED_TRACE(prefilled.size());
+        util_strncpy(s->new_project_title, prefilled.c_str(), sizeof s->new_project_title);
+        bool seen = false;
+        window_test_when_shown("DLG_NewProject", [&](wxWindow* dialog) {
+            EXPECT_EQ(prefilled, control_value(dialog, "ID_project_title"));
+            if (prefilled.size() > 150)
+                kd_screenshot_window(dialog, "DLG_NewProject_download_title.png");
+            window_test_click(dialog, "ID_close_new_proj");
+            seen = true;
+        });
+        frame->CallAfter([frame] { m_new_project_dlg(frame, 2); });
+        ASSERT_TRUE(window_test_run_until([&] { return seen; }));
+        EXPECT_TRUE(window_test_close_when_shown("DLG_SelectSheet", "ID_close_sheets"));
+        ASSERT_TRUE(window_test_run_until([&] {
+            return !window_test_is_open(frame->DLG_NewProject) &&
+                   !window_test_is_open(frame->DLG_SelectSheet);
+        }));
+    }
+    s->new_project_title[0] = 0;
+    window_test_close_project(frame);
 }

@@ -207,6 +207,8 @@ TEST(ScaleWindow, SetRefusesBadEntriesAndKeepsTheWindowOpen)
         {"nan", "Feet", drawing_inches.c_str(), ""},
         {"0,25", "Feet", drawing_inches.c_str(), ""},
         {".5", "", "Please enter Output Units", "2"},
+        // A mirror longer than the 9 characters typing allows shows whole.
+        {".003", "", "Please enter Output Units", "333.333333"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.inches) + "|" + r.units);

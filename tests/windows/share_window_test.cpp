@@ -497,7 +497,10 @@ TEST(ShareWindow, PublishPasswordIsMaskedAndSwitchesOnlyOnceStored)
 {
     KendavorFrame* frame = window_test_frame();
     session_info* s = fresh_session(frame);
-    share_project project = make_server_project(frame, "Password Mill");
+    // A project title longer than the 150 characters the list title takes
+    // by typing: Copy Current Title still copies it whole.
+    const std::string title = "Password Mill, " + std::string(150, 'm');
+    share_project project = make_server_project(frame, title.c_str());
     publishing_account_unpublished(s);
     window_test_answers answers;
     with_share(frame, project, [&](wxWindow* dialog) {
@@ -515,7 +518,7 @@ TEST(ShareWindow, PublishPasswordIsMaskedAndSwitchesOnlyOnceStored)
             window_test_type(pw, "ID_pub_username", "owner");
             window_test_type(pw, "ID_pub_password", "s3cret");
             window_test_click(pw, "ID_copy_current");
-            EXPECT_EQ("Password Mill", proj_text(pw, "ID_pub_title"));
+            EXPECT_EQ(title, proj_text(pw, "ID_pub_title"));
             EXPECT_TRUE(control_enabled(pw, "ID_pub_pw_save"));
             kd_screenshot_window(pw, "DLG_PublishPw.png");
             kdserver_fault refuse;

@@ -14,6 +14,7 @@
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "core/util_string.h"
+#include "core/wx/util_wx_text_limit.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "imaging/label_geometry.h"
 #include "imaging/view_refresh.h"
@@ -248,8 +249,10 @@ void annot_label_next(vector* v, wxWindow* window)
     char buffer[26];
     util_strncpy(buffer, text.c_str(), sizeof buffer);
     if (!vector_annot_aux__next_label(buffer, (int)sizeof buffer)) return;
-    if (auto* field = ui_control<wxTextCtrl>(window, "label_text"))
-        field->SetValue(wxString::FromUTF8(buffer));  // runs the label rules
+    // As typed, so that the label rules cut a label counted past 12
+    // characters (the toolkit would refuse it whole).
+    util_wx_text_write(ui_control<wxTextCtrl>(window, "label_text"), wxString::FromUTF8(buffer),
+                       true);
     std::string title = measure_field_text(window, "label_text", 12);
     util_strncpy(v->annot.title, title.c_str(), (int)(sizeof v->annot.title < 13 ? sizeof v->annot.title : 13));
 }
@@ -309,8 +312,9 @@ void KendavorFrame::OnAnnotation_LabelText(wxCommandEvent&)
     }
     if (text.empty()) return;
     util_strncpy(a.title, text.c_str(), util_utf8_prefix_length(text.c_str(), 12) + 1);
-    // The stored width is what picks the label on the sheet: it follows the new text.
-    a.size = rasterize__text_width(rasterizer__font_pixels(view.xform.dpi, (int)a.font), a.title);
+    // The stored width is what picks the label on the sheet: it follows the
+    // new text, measured at the size it is drawn, tenths of a point and all.
+    a.size = rasterize__text_width(rasterizer__font_pixels(view.xform.dpi, a.font), a.title);
     annot_save_edit(&session_info, &frame_info, &view, &vector);
 }
 

@@ -14,6 +14,7 @@
 #include "core/records/view.h"
 #include "core/report_log.h"
 #include "core/util_config.h"
+#include "core/wx/util_wx_text_limit.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "measure/engine/bridge_windows.h"
 #include "measure/engine/vector_aux_scale.h"
@@ -223,7 +224,7 @@ void annot_open(KendavorFrame* frame)
     annot_link_volumes_forget();
     s->annot_auto_repeat = 0;
     vector__save_to_server(s, &frame->frame_info, v, false, nullptr);
-    if (auto* label = ui_control<wxTextCtrl>(window, "label_text")) label->SetMaxLength(12);
+    util_wx_text_limit(ui_control<wxTextCtrl>(window, "label_text"), 12);
     measure_control_show(window, "auto_repeat", s->tour_mode != 0);
     const int index = v->context_annotation;
     v->annot_edit_index = index >= 0 && index < vector_saved__annot_count(annot_store(v)) ? index : -1;

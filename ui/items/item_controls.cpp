@@ -1,6 +1,7 @@
 // Control helpers of the item windows (item_controls.h).
 #include "ui/items/item_controls.h"
 
+#include "core/wx/util_wx_text_limit.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
 
 #include <wx/bitmap.h>
@@ -31,14 +32,12 @@ void item_set_label(wxWindow* dialog, const char* name, const wxString& label)
 
 void item_set_text_quiet(wxWindow* dialog, const char* name, const wxString& text)
 {
-    if (auto* field = ui_control<wxTextCtrl>(dialog, name))
-        field->ChangeValue(text);
+    util_wx_text_write(ui_control<wxTextCtrl>(dialog, name), text, false);
 }
 
 void item_set_text(wxWindow* dialog, const char* name, const wxString& text)
 {
-    if (auto* field = ui_control<wxTextCtrl>(dialog, name))
-        field->SetValue(text);
+    util_wx_text_write(ui_control<wxTextCtrl>(dialog, name), text, true);
 }
 
 std::string item_text(wxWindow* dialog, const char* name)
@@ -51,9 +50,7 @@ void item_set_max_length(wxWindow* dialog, const char* name, int characters)
 {
     // The toolkit limits single-line fields only; a multi-line field's
     // handler keeps its own limit (item_keep_max_length).
-    auto* field = ui_control<wxTextCtrl>(dialog, name);
-    if (field && !field->IsMultiLine())
-        field->SetMaxLength((unsigned long)characters);
+    util_wx_text_limit(ui_control<wxTextCtrl>(dialog, name), characters);
 }
 
 bool item_keep_max_length(wxWindow* dialog, const char* name, int characters)

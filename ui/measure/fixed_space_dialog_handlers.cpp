@@ -3,6 +3,7 @@
 // the remembered spacing; Continue starts the row.
 #include "app/kendavor_frame.h"
 #include "core/util_config.h"
+#include "core/wx/util_wx_text_limit.h"
 #include "measure/engine/vector_row.h"
 #include "ui/measure/fixed_space_dialog.h"
 #include "ui/measure/fixed_space_rules.h"
@@ -40,9 +41,10 @@ void KendavorFrame::OnFixedSpace_UseLast(wxCommandEvent&)
 {
     double last = 0;
     util_wx_config_read_double(session_info.config, "/Last_Values/Fixed_Row_Spacing", &last, 0);
-    // SetValue sends the text event, so the field's handler checks it.
-    if (auto* field = ui_control<wxTextCtrl>(measure_dialog(this, k_dialog), "spacing_txt"))
-        field->SetValue(wxString::Format(wxGetTranslation("%.02f"), last));
+    // Written as typed, so the field's handler checks it; whole even
+    // where it is longer than typing allows.
+    util_wx_text_write(ui_control<wxTextCtrl>(measure_dialog(this, k_dialog), "spacing_txt"),
+                       wxString::Format(wxGetTranslation("%.02f"), last), true);
 }
 
 void KendavorFrame::OnFixedSpace_Continue(wxCommandEvent&)

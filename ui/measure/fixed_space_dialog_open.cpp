@@ -6,6 +6,7 @@
 #include "core/records/view.h"
 #include "core/report_log.h"
 #include "core/util_config.h"
+#include "core/wx/util_wx_text_limit.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "measure/engine/bridge_measure_dialogs.h"
 #include "measure/engine/vector_measure.h"
@@ -60,7 +61,7 @@ void m_run_fixed_spacing_dlg(session_info* s, frame_info* f, view* w, vector* v)
     if (wxWindow* button = ui_control<wxWindow>(dialog, "sp_continue"))
         button->Enable(false);
     if (auto* field = ui_control<wxTextCtrl>(dialog, "spacing_txt")) {
-        field->SetMaxLength(10);
+        util_wx_text_limit(field, 10);
         field->SetFocus();
         field->ChangeValue(wxString());
     }

@@ -3,6 +3,7 @@
 
 #include "core/bridge_message_box.h"
 #include "core/util_string.h"
+#include "core/wx/util_wx_text_limit.h"
 
 #include <wx/intl.h>
 #include <wx/textctrl.h>
@@ -37,8 +38,8 @@ std::string measure_field_text(wxWindow* window, const char* name, int max_bytes
 
 void measure_field_change(wxWindow* window, const char* name, const char* utf8)
 {
-    if (auto* field = ui_control<wxTextCtrl>(window, name))
-        field->ChangeValue(wxString::FromUTF8(utf8 ? utf8 : ""));
+    util_wx_text_write(ui_control<wxTextCtrl>(window, name), wxString::FromUTF8(utf8 ? utf8 : ""),
+                       false);
 }
 
 int measure_message(const char* text, const char* caption, int style, wxWindow* parent)

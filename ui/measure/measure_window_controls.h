@@ -19,7 +19,8 @@ void measure_control_label(wxWindow* window, const char* name, const wxString& l
 // without splitting a character; "" when there is no such field.
 std::string measure_field_text(wxWindow* window, const char* name, int max_bytes);
 
-// Sets text field `name` without a text event.
+// Sets text field `name` without a text event; a text longer than the
+// field's typing limit (util_wx_text_limit) is shown whole.
 void measure_field_change(wxWindow* window, const char* name, const char* utf8);
 
 // MessageBox_replace with the caption passed through the translation

@@ -12,6 +12,7 @@
 #include "core/report_log.h"
 #include "core/util_config.h"
 #include "core/util_string.h"
+#include "core/wx/util_wx_text_limit.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "measure/engine/vector_aux_scale.h"
 #include "measure/engine/vector_ruler.h"
@@ -76,10 +77,11 @@ int chosen_system(const scale_window_target& t)
     return radio ? radio->GetSelection() + 1 : SCALE_IMPERIAL;
 }
 
+// Typing only: a number or units name written into the field, such as a
+// mirror's reciprocal, is shown whole.
 void limit(wxWindow* window, const char* name, int chars)
 {
-    if (auto* field = ui_control<wxTextCtrl>(window, name))
-        field->SetMaxLength(chars);
+    util_wx_text_limit(ui_control<wxTextCtrl>(window, name), chars);
 }
 
 void limit_fields(const scale_window_target& t)

@@ -47,12 +47,10 @@ wxString ui(const std::string& utf8)
     return wxString::FromUTF8(utf8.c_str());
 }
 
+// A stored title or note may be longer than typing allows: shown whole.
 void set_field(wxWindow* dialog, const char* name, int max_length, const char* value)
 {
-    if (auto* field = ui_control<wxTextCtrl>(dialog, name)) {
-        field->SetMaxLength(max_length);
-        field->ChangeValue(wxString::FromUTF8(value ? value : ""));
-    }
+    proj_set_limited_text(dialog, name, max_length, wxString::FromUTF8(value ? value : ""), false);
 }
 
 void end_dialog(wxWindow* dialog, int code)

@@ -1,7 +1,7 @@
 // Control helpers of the projects windows (see projects_controls.h).
 #include "ui/projects/projects_controls.h"
 
-#include <algorithm>
+#include "core/wx/util_wx_text_limit.h"
 
 #include <wx/textctrl.h>
 
@@ -33,14 +33,8 @@ void proj_set_limited_text(wxWindow* dialog, const char* name, int limit, const 
                            bool typed)
 {
     auto* field = ui_control<wxTextCtrl>(dialog, name);
-    if (!field)
-        return;
-    field->SetMaxLength(0);
-    if (typed)
-        field->SetValue(value);
-    else
-        field->ChangeValue(value);
-    field->SetMaxLength(std::max<unsigned long>((unsigned long)limit, value.length()));
+    util_wx_text_limit(field, limit);
+    util_wx_text_write(field, value, typed);
 }
 
 std::string proj_text(wxWindow* dialog, const char* name)

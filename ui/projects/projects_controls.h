@@ -19,8 +19,8 @@ void proj_set_tip(wxWindow* dialog, const char* name, const wxString& tip);
 // Gives a text field its input limit (characters) and `value`: with
 // `typed` the way typing does (its text event follows), else without an
 // event. The limit only stops typing: a longer value is shown whole, the
-// limit then being its length, since the toolkit keeps no text longer
-// than a field's limit.
+// limit then being its length (util_wx_text_limit), and a later value
+// written with util_wx_text_write meets the limit given here.
 void proj_set_limited_text(wxWindow* dialog, const char* name, int limit, const wxString& value,
                            bool typed);
 

@@ -8,6 +8,7 @@
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "core/wx/util_wx_text_limit.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "ui/projects/projects_controls.h"
 #include "ui/projects/projects_dlg.h"
@@ -67,8 +68,9 @@ void KendavorFrame::OnPublishPw_Title(wxCommandEvent&) { m_publish_pw_enable(DLG
 
 void KendavorFrame::OnPublishPw_CopyCurrent(wxCommandEvent&)
 {
-    if (auto* field = ui_control<wxTextCtrl>(DLG_PublishPw, "ID_pub_title"))
-        field->SetValue(wxString::FromUTF8(session_info.project.name));
+    // A project title longer than the list title's typing limit: whole.
+    util_wx_text_write(ui_control<wxTextCtrl>(DLG_PublishPw, "ID_pub_title"),
+                       wxString::FromUTF8(session_info.project.name), true);
 }
 
 void KendavorFrame::OnPublishPw_Save(wxCommandEvent&)

@@ -7,6 +7,7 @@
 
 #include "app/kendavor_dialog.h"
 #include "app/kendavor_frame.h"
+#include "core/wx/util_wx_text_limit.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "measure/model/library_paths.h"
 #include "ui/library/library_options_rules.h"
@@ -79,11 +80,11 @@ void open_editor(KendavorFrame* frame, const char* title, const wxString& search
         return;
     if (auto* label = ui_control<wxStaticText>(editor, "replace_title"))
         label->SetLabel(wxGetTranslation(title));
+    // The list may hold longer phrases than typing allows: shown whole.
     for (const char* name : {"search_text", "replace_text"}) {
-        if (auto* text = ui_control<wxTextCtrl>(editor, name)) {
-            text->SetMaxLength(25);
-            text->ChangeValue(name[0] == 's' ? search : replace);
-        }
+        auto* text = ui_control<wxTextCtrl>(editor, name);
+        util_wx_text_limit(text, 25);
+        util_wx_text_write(text, name[0] == 's' ? search : replace, false);
     }
     enable(editor, "replace_save", false);
     util_wx_fit_xrc_bitmap(1, "ID_close_editcustom", editor);

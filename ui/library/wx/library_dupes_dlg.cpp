@@ -5,6 +5,7 @@
 #include "app/kendavor_frame.h"
 #include "core/bridge_message_box.h"
 #include "core/util_string.h"
+#include "core/wx/util_wx_text_limit.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "ui/library/library_dupes.h"
 #include "ui/library/library_item_numbers.h"
@@ -77,10 +78,10 @@ void open_regenerate(KendavorFrame* frame)
         s->item_num_gen.next_number = number;
     }
     item_num_next_free(s, &frame->vector);
-    if (auto* field = ui_control<wxTextCtrl>(dialog, "rg_item_num_prefix")) {
-        field->SetMaxLength(5);
-        field->ChangeValue(wxString::FromUTF8(s->item_num_gen.prefix));
-    }
+    // The server's prefix may be longer than typing allows: shown whole.
+    auto* prefix_field = ui_control<wxTextCtrl>(dialog, "rg_item_num_prefix");
+    util_wx_text_limit(prefix_field, 5);
+    util_wx_text_write(prefix_field, wxString::FromUTF8(s->item_num_gen.prefix), false);
     if (auto* field = ui_control<wxTextCtrl>(dialog, "rg_item_num_num"))
         field->ChangeValue(wxString::Format("%d", s->item_num_gen.next_number));
     show_sample(frame);

@@ -11,6 +11,7 @@
 #include "core/item_formula.h"
 #include "core/util_string.h"
 #include "core/util_text_convert.h"
+#include "core/wx/util_wx_text_limit.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "measure/model/group_item_formula.h"
 #include "ui/library/bridge_raw_select.h"
@@ -64,10 +65,12 @@ wxDialog* multi_window(KendavorFrame* frame)
     return frame->DLG_EditItemMulti;
 }
 
+// Without a text event; a text longer than the field's typing limit (the
+// entries' units may be) is shown whole.
 void set_text(wxWindow* dialog, const char* name, const std::string& text)
 {
-    if (auto* field = ui_control<wxTextCtrl>(dialog, name))
-        field->ChangeValue(wxString::FromUTF8(text.c_str()));
+    util_wx_text_write(ui_control<wxTextCtrl>(dialog, name), wxString::FromUTF8(text.c_str()),
+                       false);
 }
 
 std::string get_text(wxWindow* dialog, const char* name)
@@ -414,8 +417,7 @@ void library_multi__open_dlg(KendavorFrame* frame, int symbol_only)
     set_label(d, "multi_labor_top_label2", unit_first ? " Hours (per Unit)" : " Units (per Hour)");
     set_label(d, "multi_labor_bot_label", unit_first ? "Production Rate:" : "Labor Unit:");
     set_label(d, "multi_labor_bot_label2", unit_first ? " Units (per Hour)" : " Hours (per Unit)");
-    if (auto* units = ui_control<wxTextCtrl>(d, "multi_item_units"))
-        units->SetMaxLength(20);
+    util_wx_text_limit(ui_control<wxTextCtrl>(d, "multi_item_units"), 20);
     measure_item* m = &s->multi_ref;
     library_multi__ref_clear(m);
     std::unique_ptr<measure_item> e(new measure_item());

@@ -8,6 +8,7 @@
 #include "core/records/session_info.h"
 #include "core/records/vector.h"
 #include "core/report_log.h"
+#include "core/wx/util_wx_text_limit.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "ui/library/library_tag_edit.h"
 #include "ui/library/library_window_calls.h"
@@ -52,10 +53,10 @@ std::string field_tag(wxWindow* dialog, const char* name)
     return tag;
 }
 
+// A stored tag may be longer than typing allows: shown whole.
 void set_field(wxWindow* dialog, const char* name, const std::string& value)
 {
-    if (wxTextCtrl* text = field(dialog, name))
-        text->ChangeValue(wxString::FromUTF8(value.c_str()));
+    util_wx_text_write(field(dialog, name), wxString::FromUTF8(value.c_str()), false);
 }
 
 // The listings of the library window's selected rows, in list order.
@@ -91,8 +92,7 @@ void open_edit_tags(KendavorFrame* frame, bool copies, const std::string tags[3]
     if (auto* save = ui_find<wxButton>(dialog, "ID_save_tags", nullptr))
         save->SetLabel(copies ? "Copy Entries" : "Change Tags");
     for (int i = 0; i < 3; i++) {
-        if (wxTextCtrl* text = field(dialog, tag_fields[i]))
-            text->SetMaxLength(LIBRARY_TAG_FIELD_CHARS);
+        util_wx_text_limit(field(dialog, tag_fields[i]), LIBRARY_TAG_FIELD_CHARS);
         set_field(dialog, tag_fields[i], tags[i]);
     }
     if (wxTextCtrl* first = field(dialog, tag_fields[0]))
@@ -129,7 +129,7 @@ void open_edit_tag_multi(KendavorFrame* frame)
         choice->SetSelection(0);
     show_common_value(frame);
     if (wxTextCtrl* text = field(dialog, "edit_tag_value")) {
-        text->SetMaxLength(LIBRARY_TAG_FIELD_CHARS);
+        util_wx_text_limit(text, LIBRARY_TAG_FIELD_CHARS);
         text->SetFocus();
     }
     util_wx_fit_xrc_bitmap(0, "ID_edit_tag_pd", dialog);

@@ -11,6 +11,7 @@
 #include "core/bridge_message_box.h"
 #include "core/report_log.h"
 #include "core/util_config.h"
+#include "core/wx/util_wx_text_limit.h"
 #include "core/wx/util_wx_xrc_bitmap.h"
 #include "imaging/view_geometry.h"
 #include "ui/measure/measure_frame.h"
@@ -59,8 +60,9 @@ void refresh_fit(KendavorFrame* frame)
     char scale[100] = "", size[100] = "", verdict[100] = "";
     print_scale_text(info, &frame->view, scale, sizeof scale);
     print_fit_text(info, &frame->view, size, sizeof size, verdict, sizeof verdict);
-    if (auto* text = print_control<wxTextCtrl>(frame, "ID_print_scale"))
-        text->ChangeValue(wxString::FromUTF8(scale));
+    // A scale of 10,000 % or more is longer than typing allows: whole.
+    util_wx_text_write(print_control<wxTextCtrl>(frame, "ID_print_scale"),
+                       wxString::FromUTF8(scale), false);
     if (auto* label = print_control<wxStaticText>(frame, "image_size"))
         label->SetLabel(wxString::FromUTF8(size));
     if (auto* label = print_control<wxStaticText>(frame, "print_fit"))
@@ -166,8 +168,7 @@ void KendavorFrame::OnTBPrint(wxCommandEvent&)
         return;
     }
     fill_printer_choice(this);
-    if (auto* scale = print_control<wxTextCtrl>(this, "ID_print_scale"))
-        scale->SetMaxLength(6);
+    util_wx_text_limit(print_control<wxTextCtrl>(this, "ID_print_scale"), 6);
 
     auto* include = print_control<wxRadioBox>(this, "ID_print_include");
     const sheet_xform& xf = view.xform;
