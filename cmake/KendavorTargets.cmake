@@ -160,10 +160,48 @@ function(kd_unity_batches target)
   endif()
 endfunction()
 
+# The fuzz build (KD_BUILD_FUZZ) compiles only the product sources that its
+# targets take from the libraries: the ones listed in
+# tests/fuzz/reached_sources.txt (`scripts/fuzz --reach` lists them again).
+# The targets link archives, which give a program only the members it
+# calls, so leaving the other sources out changes no target; each library
+# keeps its own settings for the sources it keeps. A library none of whose
+# sources is reached is an empty archive that links nothing. Every other
+# program of a fuzz build is left unbuildable: scripts/fuzz builds only
+# the targets. KD_FUZZ_ALL_SOURCES compiles everything, for the listing.
+option(KD_FUZZ_ALL_SOURCES "In a fuzz build, compile every source of the libraries" OFF)
+if(KD_BUILD_FUZZ AND NOT KD_FUZZ_ALL_SOURCES)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/tests/fuzz/reached_sources.txt KD_FUZZ_REACHED REGEX "^[^#]")
+  list(TRANSFORM KD_FUZZ_REACHED PREPEND ${PROJECT_SOURCE_DIR}/)
+  foreach(source IN LISTS KD_FUZZ_REACHED)
+    if(NOT EXISTS ${source})
+      message(FATAL_ERROR "tests/fuzz/reached_sources.txt lists ${source}, which is gone: "
+                          "scripts/fuzz --reach lists the reached sources again")
+    endif()
+  endforeach()
+  set(KD_FUZZ_UNREACHED_SOURCE ${PROJECT_BINARY_DIR}/fuzz_unreached.cpp)
+  file(WRITE ${KD_FUZZ_UNREACHED_SOURCE}
+       "// The one source of a library that no fuzz target takes anything from.\n")
+endif()
+
 function(kd_library name)
   cmake_parse_arguments(ARG "TOOLKIT" "" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(DEFINED KD_FUZZ_UNREACHED_SOURCE)
+    set(all_sources ${sources})
+    set(sources "")
+    foreach(source IN LISTS all_sources)
+      if(source IN_LIST KD_FUZZ_REACHED)
+        list(APPEND sources ${source})
+      endif()
+    endforeach()
+    if(NOT sources)
+      add_library(${name} STATIC ${KD_FUZZ_UNREACHED_SOURCE})
+      target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+      return()
+    endif()
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
