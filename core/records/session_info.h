@@ -627,7 +627,8 @@ struct frame_info {
     // loaded sheets
     int32_t sheet_ct;
     uint8_t volume_pdf;              // one PDF shown page by page
-    uint8_t multi_page;              // that PDF has more than one page
+    uint8_t multi_page;              // that PDF's pages were listed now and are several:
+                                     // the sheet chooser comes back to choose one
     uint8_t volume_new_file;
     sheet_record* sheets;            // owned array of sheet_ct
     int32_t volume_index;            // position in tmp_volumes
@@ -703,5 +704,4 @@ struct frame_info {
     int32_t sheets_listed_total;     // sheets of the volume last listed; 0 when none
     char sheet_filter[41];           // UTF-8, at most 40 bytes; empty: every sheet
     uint8_t with_meas_only;          // list only sheets with marks
-    uint8_t choose_page_pending;     // the volume just loaded has several pages: choose one
 };

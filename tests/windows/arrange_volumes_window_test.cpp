@@ -2,7 +2,8 @@
 // Sheet's Edit Vol and its Arrange button: a block picked with real mouse
 // clicks, moves stored in a local project.xml and sent to the stand-in
 // server, the grey pictures of disabled moves, the relays to Select Sheet
-// through the main timer, and moving volumes into another server project.
+// through the main timer, moving volumes into another server project, and
+// merging with automatic numbering on the server and in a local project.
 #include "tests/windows/volume_projects.h"
 #include "tests/windows/document_center_steps.h"
 
@@ -440,4 +441,74 @@ TEST(ArrangeVolumesServer, ANewProjectForVolumesStartsEmptyAndChecksTheProjectIn
         EXPECT_NE("project_phases", r.param("write")) << "no phases step";
     s->standard_phase_count = 0;
     s->config->Write("/UserPreferences/Project_New_Phases_Choice", 0L);
+}
+
+// Merge with automatic numbering on, through Arrange Volumes' Merge and
+// the New Volume Name dialog: the two volumes become one under the first
+// one's number and every volume after them moves up a number, in the
+// server's store and in a local project.xml alike.
+TEST(ArrangeVolumesWindow, MergeRenumbersTheVolumesAfterTheBlock)
+{
+    const struct {
+        const char* where;
+        bool server;
+        names more;       // the volumes the project has (after "Plans" when local)
+        std::string offered;  // the merged volume's name as the dialog offers it
+        names after;
+    } cases[] = {
+        {"server project", true, {"01 A", "02 B", "03 C", "04 D"}, "A", {"01 A", "02 C", "03 D"}},
+        {"local project", false, {"02 B", "03 C", "04 D"}, "Plans", {"01 Plans", "02 C", "03 D"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        server_volumes server{};
+        std::string folder;
+        KendavorFrame* frame;
+        if (c.server) {
+            server = open_server_volumes(7104, c.more);
+            frame = server.frame;
+        } else {
+            std::vector<volume_spec> more;
+            for (const std::string& name : c.more)
+                more.push_back({name});
+            frame = open_volume_project(more, &folder);
+        }
+        ASSERT_TRUE(frame);
+        frame->session_info.auto_number_volumes = 1;
+        window_test_answers answers;
+        std::string offered;
+        names listed;  // Select Sheet's volume rows once it is back
+        bool back = false;
+        ASSERT_TRUE(volumes_in_select_sheet(frame, [&](wxWindow* select) {
+            in_arrange_volumes(frame, select, 0, [&](wxWindow* d) {
+                window_test_when_shown("DLG_NewVolumeName", [&](wxWindow* n) {
+                    offered = control_value(n, "new_volume_name");
+                    window_test_when_shown("DLG_SelectSheet", [&](wxWindow* chooser) {
+                        back = true;
+                        listed = volume_list_column(chooser, "ID_volumes_list", 1);
+                        kd_screenshot_window(chooser, std::string("DLG_SelectSheet_merged_") +
+                                                          (c.server ? "server" : "local") + ".png");
+                        window_test_click(chooser, "ID_close_sheets");
+                    });
+                    window_test_click(n, "ID_new_name_continue");
+                });
+                window_test_click(d, "unselect_vols");
+                click_row(d, 0);
+                click_row(d, 1);
+                window_test_click(d, "ID_arrangevols_merge");
+            });
+        }));
+        EXPECT_TRUE(window_test_run_until(
+            [&] { return back && !window_test_is_open(frame->DLG_SelectSheet); }));
+        window_test_pump(100);
+        EXPECT_EQ(c.offered, offered);
+        EXPECT_EQ(c.after, c.server ? server_order(server, 7104) : stored_volume_names(folder));
+        ASSERT_EQ(c.after.size(), listed.size());
+        for (size_t k = 0; k < listed.size(); k++)
+            EXPECT_EQ(0u, listed[k].find(c.after[k])) << listed[k];
+        EXPECT_EQ(names{}, answers.texts);
+        if (c.server)
+            close_server_volumes(server);
+        frame->session_info.auto_number_volumes = 0;
+    }
 }

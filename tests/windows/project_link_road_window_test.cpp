@@ -6,6 +6,7 @@
 // minute later, the download tree's folders, a preview link's sheets kept
 // out of the disk cache, and nothing of the link left for the local
 // project opened after it; a link that fails after its first project XML,
+// Select Sheet back after a PDF of several pages loaded for View Sheet,
 // the ruler refused where the link forbids measuring, and the sheets of
 // the volume on view printed from Select Sheets, named in a PDF export and
 // renamed in Zizar Avir.
@@ -522,6 +523,70 @@ void road_spec_not_a_pdf(road& r)
     r.answers.texts.clear();
 }
 
+// Plans holds Specs.pdf (three pages) and Notes.pdf (one page), neither
+// on disk yet. View Sheet on each one's "<double-click to load>" row,
+// chosen with one click, shows its first page; only the document of
+// several pages then brings Select Sheet back, listing its pages.
+void road_pages_to_choose(road& r)
+{
+    const std::string sample = std::string(KD_SOURCE_DIR) + "/samples/kendavor_sample_plans.pdf";
+    const std::string three = r.folder + "/three.pdf", one = r.folder + "/one.pdf";
+    kd_test_run("qpdf --empty --pages '" + sample + "' 1-2 '" + sample + "' 1 -- '" + three + "'");
+    kd_test_run("qpdf --empty --pages '" + sample + "' 1 -- '" + one + "'");
+    r.serve("/docs/Specs.pdf", kd_test_read_file(three));
+    r.serve("/docs/Notes.pdf", kd_test_read_file(one));
+    r.serve("/xml/kdv.xml", "<project><name>Tower</name><documents><folder Name=\"Plans\">" +
+                                link_folder_xml(r.origin, "Arch", {"A-101"}) +
+                                "<file Name=\"Specs.pdf\" Viewer=\"external\">" + r.origin +
+                                "/docs/Specs.pdf</file><file Name=\"Notes.pdf\" "
+                                "Viewer=\"external\">" + r.origin +
+                                "/docs/Notes.pdf</file></folder></documents></project>");
+    const struct {
+        const char* document;
+        int pages;
+    } documents[] = {{"Specs.pdf", 3}, {"Notes.pdf", 1}};
+    bool opened = false;
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.document);
+        std::string load_row;
+        auto view_load_row = [&](wxWindow* w) {
+            auto* volumes = window_test_control<wxListCtrl>(w, "ID_volumes_list");
+            long row = -1;
+            for (long k = 0; volumes && k < volumes->GetItemCount() && row < 0; k++)
+                if (volumes->GetItemText(k, 1).EndsWith(d.document))
+                    row = k;
+            ASSERT_GE(row, 0);
+            window_test_select_row(w, "ID_volumes_list", row);
+            load_row = window_test_control<wxListCtrl>(w, "ID_sheets_list")->GetItemText(0, 1).utf8_string();
+            window_test_select_row(w, "ID_sheets_list", 0);
+            window_test_click(w, "ID_open_sheet");
+        };
+        ASSERT_TRUE(opened ? r.select_sheet_then(view_load_row) : r.open_then(r.link, view_load_row));
+        opened = true;
+        EXPECT_EQ("<double-click to load>", load_row);
+        EXPECT_EQ(0, r.frame->view.sheet_index);
+        EXPECT_GT(r.frame->view.images.width, 0);
+        EXPECT_EQ(d.pages, r.frame->frame_info.sheet_ct);
+        // Select Sheet comes back a quarter of a second later, or not at all.
+        bool back = false, gone = false;
+        int rows = -1;
+        window_driver_when_shown(
+            "DLG_SelectSheet",
+            [&](wxWindow* chooser) {
+                back = true;
+                rows = window_test_control<wxListCtrl>(chooser, "ID_sheets_list")->GetItemCount();
+                kd_screenshot_window(chooser, "DLG_SelectSheet_pages_to_choose.png");
+                window_test_click(chooser, "ID_close_sheets");
+            },
+            1500, [&] { gone = true; });
+        ASSERT_TRUE(window_test_run_until(
+            [&] { return gone || (back && !window_test_is_open(r.frame->DLG_SelectSheet)); }));
+        EXPECT_EQ(d.pages > 1, back);
+        if (back)
+            EXPECT_EQ(d.pages, rows);
+    }
+}
+
 // Q neither shows the ruler nor asks for the sheet's scale first.
 void road_no_ruler(road& r)
 {
@@ -640,6 +705,7 @@ TEST(ProjectLinkRoad, EachStepOfTheRoadDoesWhatTheUserAsked)
         {"a link that fails after its first XML leaves nothing", road_failed_link},
         {"a specification that is no PDF is refused under the organizer's title",
          road_spec_not_a_pdf},
+        {"View Sheet on a document of several pages brings Select Sheet back", road_pages_to_choose},
         {"Q shows no ruler where the link forbids measuring", road_no_ruler},
         {"Select Sheets prints the sheets of the volume on view", road_print_sheets},
         {"Export with the History window open titles the page with the sheet's name",

@@ -145,6 +145,17 @@ TEST(SelectSheetWindow, ToolbarListsVolumesAndSheetsAndADoubleClickShowsTheRow)
         EXPECT_EQ("Export", control_label(w, "ID_download"));
         EXPECT_FALSE(window_test_find_control(w, "open_adobe")->IsShown());
         kd_screenshot_window(w, "DLG_SelectSheet.png", &before);
+        // The loader hides the close button; shown, it stands at the top
+        // right, after the Select Phase button in the title's row.
+        wxWindow* close = window_test_find_control(w, "ID_close_sheets");
+        close->Show();
+        w->Layout();
+        const wxRect at = close->GetScreenRect();
+        EXPECT_LT(at.GetBottom(), window_test_find_control(w, "ID_project_info")->GetScreenRect().GetTop());
+        EXPECT_GT(at.GetLeft(), window_test_find_control(w, "vol_select_phase")->GetScreenRect().GetRight());
+        kd_screenshot_window(w, "DLG_SelectSheet_close_shown.png");
+        close->Hide();
+        w->Layout();
         activate_row(w, "ID_sheets_list", 1);
     }));
     EXPECT_EQ(1, frame->view.sheet_index);

@@ -405,7 +405,10 @@ void KendavorFrame::OnNewVolName_ModalClose(wxWindowModalDialogEvent& event)
     }
     if (!name.empty())
         volume_tweak__add_recent_volume(s->local_projects_path, name.c_str());
-    if (s->auto_number_volumes)
+    // Numbered by the volumes that are left: the merge does not reload the
+    // table, which still lists the volumes it merged.
+    if (s->auto_number_volumes &&
+        volume_aux__load_volume_list(s, &frame_info, &view, &vector, this))
         volume_number_update_all(s, &frame_info, this);
     back();
 }

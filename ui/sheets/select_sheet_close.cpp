@@ -68,7 +68,9 @@ void view_sheet(KendavorFrame* frame, int code)
     const int row = selected_volume_row(d);
     if (row < 0)
         return;
-    f->choose_page_pending = 0;
+    // Set again by the volume's loading when it lists a PDF of several
+    // pages just now: the user then chooses the page.
+    f->multi_page = 0;
     // A single opened document is the loaded volume already: making its
     // one listed volume current again would unload it.
     if (s->project_kind != 6 &&
@@ -97,9 +99,9 @@ void view_sheet(KendavorFrame* frame, int code)
             if (frame->frame_info.canvas)
                 frame->frame_info.canvas->SetFocus();
         });
-        if (!f->choose_page_pending)
+        if (!f->multi_page)
             return;
-        f->choose_page_pending = 0;
+        f->multi_page = 0;
     }
     main_timer_defer(s, &s->pending_select_sheet, 250);
 }

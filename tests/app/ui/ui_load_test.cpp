@@ -313,6 +313,37 @@ TEST(UiLoad, WindowsShowTheirOwnTextsAndStyles)
     }
 }
 
+// Close buttons that their windows put at the top right end the first row,
+// beside the heading, whether or not the loader hides them afterwards.
+TEST(UiLoad, TopRightCloseButtonsEndTheHeadingsRow)
+{
+    ASSERT_TRUE(ui_host().loaded) << ui_host().error;
+    const struct {
+        const char* window;
+        const char* heading;
+        const char* close;
+    } rows[] = {
+        {"DLG_SelectSheet", "select_sheet_title", "ID_close_sheets"},
+        {"DLG_EditVolume", "edit_vol_hdr", "ID_close_edit_vol"},
+        {"DLG_Login", "login_hdr", "ID_close_login"},
+        {"DLG_SelectUser", "selectuser_hdr", "ID_close_users"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.window);
+        std::string error;
+        wxWindow* window = ui_host_window(r.window);
+        auto* heading = ui_find<wxWindow>(window, r.heading, &error);
+        auto* close = ui_find<wxWindow>(window, r.close, &error);
+        ASSERT_TRUE(heading && close) << error;
+        wxSizer* row = close->GetContainingSizer();
+        ASSERT_NE(nullptr, row);
+        EXPECT_EQ(heading->GetContainingSizer(), row);
+        EXPECT_EQ(close, row->GetItem(row->GetItemCount() - 1)->GetWindow());
+        ASSERT_NE(nullptr, window->GetSizer());
+        EXPECT_EQ(row, window->GetSizer()->GetItem((size_t)0)->GetSizer());
+    }
+}
+
 TEST(UiLoad, HandWrittenFactsOfTheMeasuringWindows)
 {
     ASSERT_TRUE(ui_host().loaded) << ui_host().error;
