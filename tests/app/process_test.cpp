@@ -272,10 +272,9 @@ TEST(Program, StartsOnTheSampleAndEndsOnTheWindowManagersClose)
     // once Select Sheet is gone from over it. The window opens at its
     // default place (50, 100, 1000 x 800): the picture is taken once the
     // canvas below the toolbar shows the sheet.
-    if (kd_test_have_program("import"))
-        kd_screenshot_screen_when("main_window_sample.png", [](const wxImage& screen) {
-            return !kd_picture_is_uniform(screen, wxRect(150, 300, 800, 450));
-        });
+    kd_screenshot_screen_when("main_window_sample.png", [](const wxImage& screen) {
+        return !kd_picture_is_uniform(screen, wxRect(150, 300, 800, 450));
+    });
     int status = 1;
     user.x_tool(main_title(user, pid).c_str(), pid, &status);
     EXPECT_EQ(0, status) << "the main window was not found";

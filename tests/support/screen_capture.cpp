@@ -1,11 +1,14 @@
-// Screenshots read from the X server's root window with ImageMagick's
-// `import`, checked and saved under the build folder.
+// Screenshots read from the X server's root window, checked and saved
+// under the build folder.
 #include "tests/support/screen_capture.h"
 
 #include "tests/support/test_env.h"
+#include "tests/support/x_screen.h"
 
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/toplevel.h>
@@ -40,6 +43,7 @@ wxRect on_screen(const wxImage& screen, wxRect rect)
 void save_checked(const wxImage& picture, const std::string& name, const wxImage* before)
 {
     std::string path = kd_screenshot_path(name);
+    ensure_png_handler();
     if (!picture.IsOk()) {
         ADD_FAILURE() << "screenshot " << name << ": the screen could not be read";
         return;
@@ -69,14 +73,15 @@ wxImage retry_capture(const std::function<wxImage()>& take, const wxImage* befor
 
 wxImage kd_capture_screen()
 {
-    ensure_png_handler();
-    std::string path = kd_test_make_dir("capture") + "/screen.png";
-    int code = -1;
-    kd_test_run("import -window root '" + path + "' 2>/dev/null", &code);
-    wxImage screen;
-    if (code == 0)
-        screen.LoadFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG);
-    remove(path.c_str());
+    // Read straight from the X server: a screenshot program started for
+    // each picture, writing and reading back a PNG of the whole screen,
+    // cost the test run far more.
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    if (!x_screen_size(&width, &height) || !x_screen_pixels(0, 0, width, height, &rgb))
+        return wxImage();
+    wxImage screen(width, height, false);
+    memcpy(screen.GetData(), rgb.data(), rgb.size());
     return screen;
 }
 
@@ -132,7 +137,8 @@ std::string kd_screenshot_path(const std::string& name)
 {
     std::string path = std::string(KD_BUILD_DIR) + "/screenshots/" + name;
     std::string folder = path.substr(0, path.rfind('/'));
-    kd_test_run("mkdir -p '" + folder + "'");
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
     return path;
 }
 

@@ -4,11 +4,27 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
+// The connection to the X server that DISPLAY names now, opened again
+// when DISPLAY names another server.
 Display* screen_display()
 {
-    static Display* display = XOpenDisplay(nullptr);
+    static Display* display = nullptr;
+    static std::string opened_for;
+    const char* name = getenv("DISPLAY");
+    const std::string wanted = name ? name : "";
+    if (display && wanted != opened_for) {
+        XCloseDisplay(display);
+        display = nullptr;
+    }
+    if (!display) {
+        display = XOpenDisplay(nullptr);
+        opened_for = wanted;
+    }
     return display;
 }
 
@@ -39,6 +55,17 @@ unsigned char channel(unsigned long pixel, int shift, int bits)
 }
 
 } // namespace
+
+bool x_screen_size(int* width, int* height)
+{
+    Display* display = screen_display();
+    XWindowAttributes attributes;
+    if (!display || !XGetWindowAttributes(display, DefaultRootWindow(display), &attributes))
+        return false;
+    *width = attributes.width;
+    *height = attributes.height;
+    return true;
+}
 
 bool x_screen_pixels(int x, int y, int width, int height, std::vector<unsigned char>* rgb)
 {

@@ -30,8 +30,8 @@ TEST(UiScreenshot, ContactSheetOfTheFilledWindowsAndBothToolbars)
 {
     ui_host_state& ui = ui_host();
     ASSERT_TRUE(ui.loaded) << ui.error;
-    if (!kd_test_have_program("import") || !kd_test_have_program("montage"))
-        GTEST_SKIP() << "ImageMagick's import and montage are not installed";
+    if (!kd_test_have_program("montage"))
+        GTEST_SKIP() << "ImageMagick's montage is not installed";
     std::string files;
     int n = 0;
     for (int i = 0; i < ui_window_count; i++) {
