@@ -37,9 +37,10 @@ TEST(SigninProcess, TheProgramLogsInThroughBothDialogsAndTheSecondStartThatDayNe
     program_user::keys(login, "Tab space shift+Tab Return");
     std::string select = user.wait_for_window("Kendavor Select User");
     ASSERT_NE("", select) << user.log();
-    // The account's one user, the list's first row (below the two labels
-    // and the column heads), is clicked; Return presses Continue.
-    program_user::click(select, 60, 130);
+    // The account's one user, the list's first row (below the heading with
+    // its close button, the two labels and the column heads), is clicked;
+    // Return presses Continue.
+    program_user::click(select, 60, 151);
     program_user::keys(select, "Return");
     ASSERT_TRUE(user.wait_for([&] { return user.log_has("top of ::login_after"); })) << user.log();
     EXPECT_TRUE(user.log_has(user_selected));
