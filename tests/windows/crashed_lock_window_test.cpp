@@ -5,11 +5,8 @@
 // can; the list frees the project by itself when the lock runs out; the
 // open then shows the measurements the session saved, and the status bar
 // says they were recovered.
-#include "measure/engine/vector_measure.h"
-#include "measure/model/group_create.h"
-#include "measure/model/meas_modify_group.h"
-#include "measure/model/meas_modify_scale.h"
 #include "measure/model/meas_modify_store.h"
+#include "tests/windows/measure_steps.h"
 #include "projects/project_lock.h"
 #include "volume/volume_set.h"
 #include "volume/volume_sheet_set.h"
@@ -43,22 +40,11 @@ std::string project_left_by_a_crash(KendavorFrame* frame)
                                      &project) ||
         !project_checkout(s, &frame->frame_info, &frame->view, &frame->vector, &project, frame) ||
         volume__set(s, &frame->frame_info, &frame->view, &frame->vector, 0, 0, frame, frame) != 1 ||
-        volume_sheet__set(s, 0, &frame->frame_info, &frame->view, &frame->vector, 0, 0, nullptr) != 1)
-        return "";
-    vector* v = &frame->vector;
-    const view& w = frame->view;
-    if (!meas_modify__set_scale(v, w.sheet_id, 4, "Feet", w.xform.image_w, w.xform.image_h, true) ||
-        !group__new(s, w.sheet_id, v) || !meas_modify__keep_group(v, v->current_group_index))
-        return "";
-    v->tool = MEASURE_TOOL_RECTANGLE;
-    vector_measure_on(s, &frame->frame_info, &frame->view, v, false);
-    window_test_click_sheet(frame, {600, 500});
-    window_test_click_sheet(frame, {1400, 1100});
-    vector__measure_off(s, &frame->frame_info, &frame->view, v, false, false);
-    if (meas_modify__current_store(v)->measure_count != 1)
+        volume_sheet__set(s, 0, &frame->frame_info, &frame->view, &frame->vector, 0, 0, nullptr) != 1 ||
+        !window_test_measure_rectangle(frame))
         return "";
     window_test_close_project(frame);
-    project_checkin(s, &frame->frame_info, &frame->view, v, 0, frame);
+    project_checkin(s, &frame->frame_info, &frame->view, &frame->vector, 0, frame);
     kd_test_run("touch '" + folder + "/project.lock'");
     return folder;
 }

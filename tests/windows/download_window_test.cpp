@@ -22,11 +22,8 @@
 #include "core/util_config.h"
 #include "core/util_string.h"
 #include "imaging/pdf_writer.h"
-#include "measure/engine/vector_measure.h"
-#include "measure/model/group_create.h"
-#include "measure/model/meas_modify_group.h"
-#include "measure/model/meas_modify_scale.h"
 #include "measure/model/meas_modify_store.h"
+#include "tests/windows/measure_steps.h"
 #include "ui/print/download_run.h"
 #include "ui/print/wx/download_tree.h"
 #include "ui/session/project_checkout.h"
@@ -632,21 +629,14 @@ std::string measured_server_sheet(KendavorFrame* frame)
     project.project_id = project_id;
     util_strncpy(project.name, "Lost Tower", sizeof project.name);
     vector* v = &frame->vector;
-    const view& w = frame->view;
     if (!project_checkout(s, &frame->frame_info, &frame->view, v, &project, frame) ||
         volume_aux__load_volume_list(s, &frame->frame_info, &frame->view, v, frame) != 1 ||
         volume__set(s, &frame->frame_info, &frame->view, v, 0, 0, frame, frame) != 1 ||
         volume_sheet__set(s, 0, &frame->frame_info, &frame->view, v, 0, 0, nullptr) != 1 ||
-        !meas_modify__set_scale(v, w.sheet_id, 4, "Feet", w.xform.image_w, w.xform.image_h, true) ||
-        !group__new(s, w.sheet_id, v) || !meas_modify__keep_group(v, v->current_group_index))
+        !window_test_measure_rectangle(frame))
         return "";
-    v->tool = MEASURE_TOOL_RECTANGLE;
-    vector_measure_on(s, &frame->frame_info, &frame->view, v, false);
-    window_test_click_sheet(frame, {600, 500});
-    window_test_click_sheet(frame, {1400, 1100});
-    vector__measure_off(s, &frame->frame_info, &frame->view, v, false, false);
     const vector_saved* store = meas_modify__current_store(v);
-    if (!store || store->measure_count != 1 || !store->path)
+    if (!store->path)
         return "";
     return store->path;
 }

@@ -13,11 +13,8 @@
 #include "app/kendavor_frame.h"
 #include "core/records/session_info.h"
 #include "core/util_string.h"
-#include "measure/engine/vector_measure.h"
-#include "measure/model/group_create.h"
-#include "measure/model/meas_modify_group.h"
-#include "measure/model/meas_modify_scale.h"
 #include "measure/model/meas_modify_store.h"
+#include "tests/windows/measure_steps.h"
 #include "projects/project_export.h"
 #include "projects/project_lock.h"
 #include "projects/project_open.h"
@@ -64,23 +61,6 @@ std::string make_archive_project(session_info* s, const std::string& server)
     return archive;
 }
 
-// Measures a rectangle with two clicks on the shown sheet, in a new group.
-bool measure_rectangle(KendavorFrame* frame)
-{
-    session_info* s = &frame->session_info;
-    vector* v = &frame->vector;
-    const view& w = frame->view;
-    if (!meas_modify__set_scale(v, w.sheet_id, 4, "Feet", w.xform.image_w, w.xform.image_h, true) ||
-        !group__new(s, w.sheet_id, v) || !meas_modify__keep_group(v, v->current_group_index))
-        return false;
-    v->tool = MEASURE_TOOL_RECTANGLE;
-    vector_measure_on(s, &frame->frame_info, &frame->view, v, false);
-    window_test_click_sheet(frame, {600, 500});
-    window_test_click_sheet(frame, {1400, 1100});
-    vector__measure_off(s, &frame->frame_info, &frame->view, v, false, false);
-    return meas_modify__current_store(v)->measure_count == 1;
-}
-
 } // namespace
 
 // The export holds the whole project with the rectangle, and the project
@@ -101,7 +81,7 @@ TEST(ExportZadWindow, AnEditedArchiveIsSavedExportedWholeAndOpenedAgainWithItsLo
     ASSERT_NE("", archive);
     ASSERT_TRUE(open_archive_project(frame, archive));
     ASSERT_EQ(1, s->project.zipped);
-    ASSERT_TRUE(measure_rectangle(frame));
+    ASSERT_TRUE(window_test_measure_rectangle(frame));
 
     const std::string exported = kd_test_make_dir("zad_export") + "/Exported.zad";
     window_test_answers answers;

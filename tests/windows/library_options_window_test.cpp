@@ -398,6 +398,30 @@ measure_item read_entry(KendavorFrame* frame, int id)
     return item;
 }
 
+// Edit Multiple Entries over every own entry, opened as a user opens it
+// (Item Creator, Kenda-Library, Select All, Edit Entry): `act` runs in it,
+// then Save. True once the save came back to the library, reopened, and
+// that closed.
+bool edit_all_entries(KendavorFrame* frame, const std::function<void(wxWindow*)>& act)
+{
+    bool saved = false;
+    window_test_when_shown("DLG_ItemCreator", [&](wxWindow* creator) {
+        window_test_when_shown("DLG_KendaLibrary", [&](wxWindow* lib) {
+            window_test_when_shown("DLG_EditItemMulti", [&](wxWindow* multi) {
+                act(multi);
+                items_close_library_when_reopened();
+                window_test_click(multi, "multi_save");
+                saved = true;
+            });
+            window_test_click(lib, "ID_lib_select_all");
+            window_test_click(lib, "ID_edit_entry");
+        });
+        window_test_click(creator, "ID_library");
+    });
+    items_send_tool(frame, "ID_Measure");
+    return window_test_run_until([&] { return saved && items_library_reopened_and_closed(); }, 40000);
+}
+
 } // namespace
 
 TEST(LibraryOptionsWindow, DuplicatesLeadToRenumberingTheOwnEntries)
@@ -465,54 +489,41 @@ TEST(LibraryOptionsWindow, EditMultipleEntriesChangesOnlyTheEditedFields)
     own_entries(frame, {[](measure_item* e) { e->mult_1 = 12; e->divisor_2 = 1; e->has_color = 1; e->r = 200; },
                         [](measure_item* e) { e->mult_1 = 12; e->divisor_2 = 144; util_strncpy(e->units, "Each", 8); }});
     frame->session_info.labor_unit_first = 1;
-    bool saved = false;
-    window_test_when_shown("DLG_ItemCreator", [&](wxWindow* creator) {
-        window_test_when_shown("DLG_KendaLibrary", [&](wxWindow* lib) {
-            window_test_when_shown("DLG_EditItemMulti", [&](wxWindow* multi) {
-                EXPECT_EQ("12", control_value(multi, "multi_multiplier_1"));
-                EXPECT_FALSE(items_enabled(multi, "multi_multiplier_1_pd"));
-                EXPECT_EQ("<Mixed>", control_value(multi, "multi_divisor_2"));
-                EXPECT_TRUE(items_enabled(multi, "multi_divisor_2_pd"));
-                EXPECT_EQ("<Mixed>", control_value(multi, "multi_item_units"));
-                EXPECT_EQ("<Mixed>", items_label(multi, "color_label"));
-                EXPECT_FALSE(items_shown(multi, "multi_addend"));
-                EXPECT_FALSE(items_enabled(multi, "multi_save"));
-                kd_screenshot_window(multi, "DLG_EditItemMulti.png");
-                // While the main window closes (its data folder path
-                // emptied first) the handlers do nothing.
-                session_info* s = &frame->session_info;
-                const std::string marker = s->running_marker;
-                s->running_marker[0] = 0;
-                const int precision = s->multi_choice.prec;
-                window_test_click(multi, precision == 0 ? "precision_1" : "precision_0");
-                window_test_click(multi, "round_up_on");
-                EXPECT_EQ(precision, s->multi_choice.prec);
-                EXPECT_FALSE(items_enabled(multi, "multi_save"));
-                util_strncpy(s->running_marker, marker.c_str(), sizeof s->running_marker);
-                window_test_click(multi, "round_up_on");
-                EXPECT_TRUE(items_enabled(multi, "multi_save"));
-                EXPECT_FALSE(items_enabled(multi, "multi_raw_select_pd"));
-                window_test_type(multi, "multi_labor_unit_top", "4");
-                EXPECT_EQ("0.25", control_value(multi, "multi_labor_unit_bot"));
-                // Each handler writes its trace line before it acts.
-                std::vector<std::string> handlers;
-                for (const std::string& line : log_from(frame, "OnEditItemMulti_RoundUpOn"))
-                    if (line.compare(0, 16, "OnEditItemMulti_") == 0)
-                        handlers.push_back(line);
-                EXPECT_EQ((std::vector<std::string>{"OnEditItemMulti_RoundUpOn",
-                                                    "OnEditItemMulti_LaborTopChanged"}),
-                          handlers);
-                items_close_library_when_reopened();
-                window_test_click(multi, "multi_save");
-                saved = true;
-            });
-            window_test_click(lib, "ID_lib_select_all");
-            window_test_click(lib, "ID_edit_entry");
-        });
-        window_test_click(creator, "ID_library");
-    });
-    items_send_tool(frame, "ID_Measure");
-    ASSERT_TRUE(window_test_run_until([&] { return saved && items_library_reopened_and_closed(); }, 40000));
+    ASSERT_TRUE(edit_all_entries(frame, [&](wxWindow* multi) {
+        EXPECT_EQ("12", control_value(multi, "multi_multiplier_1"));
+        EXPECT_FALSE(items_enabled(multi, "multi_multiplier_1_pd"));
+        EXPECT_EQ("<Mixed>", control_value(multi, "multi_divisor_2"));
+        EXPECT_TRUE(items_enabled(multi, "multi_divisor_2_pd"));
+        EXPECT_EQ("<Mixed>", control_value(multi, "multi_item_units"));
+        EXPECT_EQ("<Mixed>", items_label(multi, "color_label"));
+        EXPECT_FALSE(items_shown(multi, "multi_addend"));
+        EXPECT_FALSE(items_enabled(multi, "multi_save"));
+        kd_screenshot_window(multi, "DLG_EditItemMulti.png");
+        // While the main window closes (its data folder path
+        // emptied first) the handlers do nothing.
+        session_info* s = &frame->session_info;
+        const std::string marker = s->running_marker;
+        s->running_marker[0] = 0;
+        const int precision = s->multi_choice.prec;
+        window_test_click(multi, precision == 0 ? "precision_1" : "precision_0");
+        window_test_click(multi, "round_up_on");
+        EXPECT_EQ(precision, s->multi_choice.prec);
+        EXPECT_FALSE(items_enabled(multi, "multi_save"));
+        util_strncpy(s->running_marker, marker.c_str(), sizeof s->running_marker);
+        window_test_click(multi, "round_up_on");
+        EXPECT_TRUE(items_enabled(multi, "multi_save"));
+        EXPECT_FALSE(items_enabled(multi, "multi_raw_select_pd"));
+        window_test_type(multi, "multi_labor_unit_top", "4");
+        EXPECT_EQ("0.25", control_value(multi, "multi_labor_unit_bot"));
+        // Each handler writes its trace line before it acts.
+        std::vector<std::string> handlers;
+        for (const std::string& line : log_from(frame, "OnEditItemMulti_RoundUpOn"))
+            if (line.compare(0, 16, "OnEditItemMulti_") == 0)
+                handlers.push_back(line);
+        EXPECT_EQ((std::vector<std::string>{"OnEditItemMulti_RoundUpOn",
+                                            "OnEditItemMulti_LaborTopChanged"}),
+                  handlers);
+    }));
     const measure_item a = read_entry(frame, 1), b = read_entry(frame, 2);
     EXPECT_EQ(1, a.round_up);
     EXPECT_EQ(1, b.round_up);
@@ -541,35 +552,22 @@ TEST(LibraryOptionsWindow, EditMultipleEntriesLeavesUntouchedRoundedNumbersAlone
         numeric_locale numbers(locale);
         ASSERT_TRUE(numbers.active);
         const std::string mark = strcmp(locale, "C") == 0 ? "." : ",";
-        bool saved = false;
-        window_test_when_shown("DLG_ItemCreator", [&](wxWindow* creator) {
-            window_test_when_shown("DLG_KendaLibrary", [&](wxWindow* lib) {
-                window_test_when_shown("DLG_EditItemMulti", [&](wxWindow* multi) {
-                    EXPECT_EQ("12", control_value(multi, "multi_multiplier_1"));
-                    EXPECT_EQ("0" + mark + "333333", control_value(multi, "multi_multiplier_2"));
-                    EXPECT_EQ("0" + mark + "083333", control_value(multi, "multi_labor_unit_top"));
-                    EXPECT_EQ("12", control_value(multi, "multi_labor_unit_bot"));
-                    EXPECT_EQ("0", control_value(multi, "ID_multi_line_width"));
-                    window_test_click(multi, "round_up_on");
-                    EXPECT_TRUE(items_enabled(multi, "multi_save"));
-                    window_test_click(multi, "round_up_off");
-                    EXPECT_FALSE(items_enabled(multi, "multi_save"));
-                    EXPECT_TRUE(items_enabled(multi, "multi_raw_select_pd"));
-                    window_test_click(multi, "round_up_on");
-                    kd_screenshot_window(multi, strcmp(locale, "C") == 0
-                                                    ? "DLG_EditItemMulti_rounded.png"
-                                                    : "DLG_EditItemMulti_rounded_comma.png");
-                    items_close_library_when_reopened();
-                    window_test_click(multi, "multi_save");
-                    saved = true;
-                });
-                window_test_click(lib, "ID_lib_select_all");
-                window_test_click(lib, "ID_edit_entry");
-            });
-            window_test_click(creator, "ID_library");
-        });
-        items_send_tool(frame, "ID_Measure");
-        ASSERT_TRUE(window_test_run_until([&] { return saved && items_library_reopened_and_closed(); }, 40000));
+        ASSERT_TRUE(edit_all_entries(frame, [&](wxWindow* multi) {
+            EXPECT_EQ("12", control_value(multi, "multi_multiplier_1"));
+            EXPECT_EQ("0" + mark + "333333", control_value(multi, "multi_multiplier_2"));
+            EXPECT_EQ("0" + mark + "083333", control_value(multi, "multi_labor_unit_top"));
+            EXPECT_EQ("12", control_value(multi, "multi_labor_unit_bot"));
+            EXPECT_EQ("0", control_value(multi, "ID_multi_line_width"));
+            window_test_click(multi, "round_up_on");
+            EXPECT_TRUE(items_enabled(multi, "multi_save"));
+            window_test_click(multi, "round_up_off");
+            EXPECT_FALSE(items_enabled(multi, "multi_save"));
+            EXPECT_TRUE(items_enabled(multi, "multi_raw_select_pd"));
+            window_test_click(multi, "round_up_on");
+            kd_screenshot_window(multi, strcmp(locale, "C") == 0
+                                            ? "DLG_EditItemMulti_rounded.png"
+                                            : "DLG_EditItemMulti_rounded_comma.png");
+        }));
         // As the library stores numbers, with eight decimals; the six the
         // fields show would be off by 3e-7.
         for (int id : {1, 2}) {
@@ -690,25 +688,12 @@ TEST(LibraryOptionsWindow, EditMultipleEntriesShowsLongUnitsWholeAndKeepsThem)
     const std::string units = "Sq. Feet of Wall Board";
     own_entries(frame, {[&](measure_item* e) { util_strncpy(e->units, units.c_str(), sizeof e->units); },
                         [&](measure_item* e) { util_strncpy(e->units, units.c_str(), sizeof e->units); }});
-    bool saved = false;
-    window_test_when_shown("DLG_ItemCreator", [&](wxWindow* creator) {
-        window_test_when_shown("DLG_KendaLibrary", [&](wxWindow* lib) {
-            window_test_when_shown("DLG_EditItemMulti", [&](wxWindow* multi) {
-                EXPECT_EQ(units, control_value(multi, "multi_item_units"));
-                kd_screenshot_window(multi, "DLG_EditItemMulti_long_units.png");
-                window_test_click(multi, "round_up_on");
-                EXPECT_TRUE(items_enabled(multi, "multi_save"));
-                items_close_library_when_reopened();
-                window_test_click(multi, "multi_save");
-                saved = true;
-            });
-            window_test_click(lib, "ID_lib_select_all");
-            window_test_click(lib, "ID_edit_entry");
-        });
-        window_test_click(creator, "ID_library");
-    });
-    items_send_tool(frame, "ID_Measure");
-    ASSERT_TRUE(window_test_run_until([&] { return saved && items_library_reopened_and_closed(); }, 40000));
+    ASSERT_TRUE(edit_all_entries(frame, [&](wxWindow* multi) {
+        EXPECT_EQ(units, control_value(multi, "multi_item_units"));
+        kd_screenshot_window(multi, "DLG_EditItemMulti_long_units.png");
+        window_test_click(multi, "round_up_on");
+        EXPECT_TRUE(items_enabled(multi, "multi_save"));
+    }));
     for (int id : {1, 2}) {
         const measure_item entry = read_entry(frame, id);
         EXPECT_EQ(1, entry.round_up) << id;
