@@ -37,3 +37,10 @@ int util_wx_parse_double(const char* text, double* value);
 // "0.25" ("0,25" under a decimal comma), 1/12 -> "0.083333". Returns the
 // buffer, or null for a null buffer or a size <= 0.
 char* util_wx_field_number_text(double value, char* buffer, int size);
+
+// The number a field filled with `stored` holds once the user is done:
+// `read`, the value its text `text` reads as, unless `text` is one number
+// that shows just as `stored` shows (util_wx_field_number_text). The field
+// shows six decimals, so an untouched 1/12 reads back as 0.083333: a field
+// left as it was shown must keep the stored value.
+double util_wx_field_number_kept(const char* text, double read, double stored);

@@ -12,20 +12,30 @@
 #include <wx/wfstream.h>
 #include <wx/zstream.h>
 
+// Opens the file that will replace `target_path` as a stream the caller
+// closes before util_replace_finish. Null (nothing left behind) on failure.
+static FILE* open_replacement(const char* target_path, util_replacement* replacement)
+{
+    if (!util_replace_open(target_path, 0666, replacement))
+        return nullptr;
+    FILE* file = fdopen(replacement->fd, "wb");
+    if (!file) {
+        util_replace_finish(replacement, target_path, 0);
+        return nullptr;
+    }
+    replacement->fd = -1; // closing the stream closes it
+    return file;
+}
+
 int util_wx_gzip_file(const char* source_path, const char* target_path)
 {
     if (!source_path || !target_path)
         return 0;
     wxLogNull quiet; // failures are answered by the result alone
     util_replacement replacement;
-    if (!util_replace_open(target_path, 0666, &replacement))
+    FILE* file = open_replacement(target_path, &replacement);
+    if (!file)
         return 0;
-    FILE* file = fdopen(replacement.fd, "wb");
-    if (!file) {
-        util_replace_finish(&replacement, target_path, 0);
-        return 0;
-    }
-    replacement.fd = -1; // the stream closes it
     bool ok;
     {
         wxFFileOutputStream target(file);
@@ -59,14 +69,9 @@ int util_wx_gunzip_file(const char* log_path, const char* source_path, const cha
     if (!zlib.IsOk())
         return 0;
     util_replacement replacement;
-    if (!util_replace_open(target_path, 0666, &replacement))
+    FILE* target = open_replacement(target_path, &replacement);
+    if (!target)
         return 0;
-    FILE* target = fdopen(replacement.fd, "wb");
-    if (!target) {
-        util_replace_finish(&replacement, target_path, 0);
-        return 0;
-    }
-    replacement.fd = -1; // fclose closes it
     char block[1024];
     bool ok = true;
     for (;;) {

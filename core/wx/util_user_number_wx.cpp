@@ -45,3 +45,14 @@ char* util_wx_field_number_text(double value, char* buffer, int size)
     buffer[end] = 0;
     return buffer;
 }
+
+double util_wx_field_number_kept(const char* text, double read, double stored)
+{
+    double number = 0;
+    if (!text || util_wx_parse_double(text, &number) != 1)
+        return read;
+    char read_text[64], stored_text[64];
+    util_wx_field_number_text(read, read_text, sizeof read_text);
+    util_wx_field_number_text(stored, stored_text, sizeof stored_text);
+    return strcmp(read_text, stored_text) == 0 ? stored : read;
+}

@@ -85,9 +85,8 @@ bool group_item__read_dlg(::session_info* s, measure_item* item, bool quiet, wxW
             ok = false;
         // The field shows six decimals: a number that shows as the one
         // before it is that number (a stored 1/3 stays 1/3 until typed over).
-        if (!had_variable && !(item->*f.variable)[0] && whole_number(text) &&
-            group_item__factor_text(item->*f.value, "") == group_item__factor_text(before, ""))
-            item->*f.value = before;
+        if (!had_variable && !(item->*f.variable)[0])
+            item->*f.value = util_wx_field_number_kept(text.c_str(), item->*f.value, before);
     }
     std::string labor = item_text(dialog, labor_on_top(s) ? "labor_unit_top" : "labor_unit_bot");
     const double labor_before = item->labor_unit;

@@ -64,19 +64,6 @@ bool is_mixed(const char* text)
     return strcmp(text, MULTI_MIXED) == 0;
 }
 
-// A field's number that shows as the reference's number showed is the
-// reference's number: the fields show six decimals, so a stored 1/12 comes
-// back from its untouched field as 0.083333, and a field the user left
-// alone must change nothing. Only a text that is a number whole is taken
-// so; anything else reads as it is.
-void keep_shown_value(const std::string& text, double* value, double m_value)
-{
-    double number = 0;
-    if (util_wx_parse_double(text.c_str(), &number) == 1 &&
-        library_multi__value_text(*value, "") == library_multi__value_text(m_value, ""))
-        *value = m_value;
-}
-
 // A factor read back: "<Mixed>" over a mixed reference, else the factor
 // reader's value and variable, a number showing as the reference's being
 // the reference's.
@@ -90,7 +77,7 @@ void read_factor(const std::string& text, double m_value, const char* m_var, dou
     }
     group__parse_factor(text.c_str(), value, variable, VS_VAR_SIZE, nullptr);
     if (!variable[0] && !m_var[0])
-        keep_shown_value(text, value, m_value);
+        *value = util_wx_field_number_kept(text.c_str(), *value, m_value);
 }
 
 // The addend and the line width: as a factor, and a text that is neither
@@ -213,7 +200,8 @@ void library_multi__read(const multi_fields& f, const measure_item* m, measure_i
         n->labor_unit = util_wx_parse_double(f.labor_unit.c_str(), &labor) && labor >= 0 ? labor : -2;
     }
     if (n->labor_unit >= 0 && m->labor_unit >= 0)
-        keep_shown_value(f.labor_unit, &n->labor_unit, m->labor_unit);
+        n->labor_unit = util_wx_field_number_kept(f.labor_unit.c_str(), n->labor_unit,
+                                                  m->labor_unit);
     util_strncpy(n->units, f.units.c_str(), sizeof n->units);
     util_wx_plain_text_c(n->units, sizeof n->units, 1);
     read_value(f.line_width, m->line_width, m->line_width_var, &n->line_width,
